@@ -1,0 +1,58 @@
+# Compiler settings shared by every target of the three configurations.
+
+option(ORVO_WERROR "Treat compiler warnings as errors" OFF)
+
+if(WIN32)
+  set(ORVO_WINDOWS ON)
+  set(ORVO_NATIVE OFF)
+else()
+  set(ORVO_WINDOWS OFF)
+  set(ORVO_NATIVE ON)
+endif()
+
+if(ORVO_NATIVE)
+  option(ORVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    option(ORVO_FUZZ "Build libFuzzer targets" ON)
+  else()
+    set(ORVO_FUZZ OFF)
+  endif()
+else()
+  set(ORVO_SANITIZE OFF)
+  set(ORVO_FUZZ OFF)
+endif()
+
+find_program(ORVO_CCACHE ccache)
+if(ORVO_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ORVO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVO_CCACHE})
+endif()
+
+# Warnings: high everywhere; errors when asked (the test command asks).
+add_compile_options(-Wall -Wextra)
+if(ORVO_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(ORVO_SANITIZE)
+  set(ORVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${ORVO_SANITIZER_FLAGS})
+  add_link_options(${ORVO_SANITIZER_FLAGS})
+endif()
+
+if(ORVO_WINDOWS)
+  # Windows 7 API level, ANSI strings (the system's text is the ANSI code page).
+  add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
+  # Programs run from any folder under Wine and on users' machines without
+  # shipping the MinGW runtime DLLs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(ORVO_ARCH i686)
+  else()
+    set(ORVO_ARCH x86_64)
+  endif()
+else()
+  set(ORVO_ARCH native)
+endif()
+
+# orvo_pe_check(<target> <PE32|PE32+>) is done by the tests: see tests/platform.

@@ -1,0 +1,102 @@
+# Test helpers shared by every area.
+#
+# orvo_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...]
+#               [NATIVE_ONLY | WINDOWS_ONLY] [GUI] [TIMEOUT s] [ENV k=v ...])
+#   One GoogleTest program, one CTest test. Labels are added for the
+#   configuration: "native" in the Linux build, "wine" in the Windows builds,
+#   and "gui" for tests that open windows. Each test runs in a folder of its
+#   own under <build>/test-output/<name>, where it may write what it produces;
+#   ORVO_TEST_DATA names tests/data in a form the program can open.
+#
+# orvo_add_fuzzer(<name> SOURCES ... [LIBS ...] SEEDS <dir> [SECONDS n])
+#   A fuzz entry point (LLVMFuzzerTestOneInput). In the clang native build it
+#   is a libFuzzer program with two tests: <name>_seeds replays every seed
+#   file and <name>_fuzz fuzzes for a few seconds from a copy of the seeds.
+#   Elsewhere it is linked with a replay driver and only the seeds run.
+
+set(ORVO_TEST_OUTPUT ${CMAKE_BINARY_DIR}/test-output)
+file(MAKE_DIRECTORY ${ORVO_TEST_OUTPUT})
+
+if(ORVO_WINDOWS)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_SOURCE_DIR}/tools/wine-run.sh --build ${CMAKE_BINARY_DIR} --arch ${ORVO_ARCH})
+endif()
+
+# GoogleTest from Debian's source package, built by whichever compiler this
+# configuration uses.
+set(ORVO_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(${ORVO_GTEST_SRC} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# Path of a source-tree folder as the test program sees it: Wine maps Z: to /.
+function(orvo_program_path out path)
+  if(ORVO_WINDOWS)
+    set(${out} "Z:${path}" PARENT_SCOPE)
+  else()
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(orvo_test_labels out gui)
+  if(ORVO_WINDOWS)
+    set(l wine)
+  else()
+    set(l native)
+  endif()
+  if(gui)
+    list(APPEND l gui)
+  endif()
+  set(${out} ${l} PARENT_SCOPE)
+endfunction()
+
+function(orvo_add_test name)
+  cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY;GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(T_NATIVE_ONLY AND ORVO_WINDOWS)
+    return()
+  endif()
+  if(T_WINDOWS_ONLY AND NOT ORVO_WINDOWS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE orvo_test_support ${T_LIBS} GTest::gmock GTest::gtest_main)
+  set(dir ${ORVO_TEST_OUTPUT}/${name})
+  file(MAKE_DIRECTORY ${dir})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})
+  orvo_test_labels(labels "${T_GUI}")
+  orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${labels};${T_LABELS}"
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "ORVO_TEST_DATA=${data};${T_ENV}")
+endfunction()
+
+function(orvo_add_fuzzer name)
+  cmake_parse_arguments(F "" "SEEDS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 5)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  orvo_test_labels(labels OFF)
+  if(ORVO_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name}_seeds COMMAND ${name} -runs=0 ${F_SEEDS})
+    set(corpus ${ORVO_TEST_OUTPUT}/${name}_corpus)
+    add_test(NAME ${name}_fuzz
+      COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DSEEDS=${F_SEEDS}
+              -DCORPUS=${corpus} -DSECONDS=${F_SECONDS}
+              -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+    set_tests_properties(${name}_fuzz PROPERTIES LABELS "${labels};fuzz" TIMEOUT 120)
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+    orvo_program_path(seeds ${F_SEEDS})
+    add_test(NAME ${name}_seeds COMMAND ${name} ${seeds})
+  endif()
+  set_tests_properties(${name}_seeds PROPERTIES LABELS "${labels};fuzz" TIMEOUT 120)
+endfunction()

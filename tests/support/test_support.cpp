@@ -1,0 +1,33 @@
+#include "test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvo::test {
+
+std::string DataPath(const std::string& relative) {
+  const char* root = std::getenv("ORVO_TEST_DATA");
+  std::string base = root ? root : "tests/data";
+  return base + "/" + relative;
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  std::uint8_t buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteFile(const std::string& path, const void* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace orvo::test

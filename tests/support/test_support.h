@@ -1,0 +1,19 @@
+// Helpers shared by the test programs of every configuration.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+
+// Path of a file under tests/data, in the form this program can open
+// (under Wine the source tree is reached through drive Z:).
+std::string DataPath(const std::string& relative);
+
+// Whole-file helpers; a test runs in its own output folder, so relative
+// names land in <build>/test-output/<test>.
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out);
+bool WriteFile(const std::string& path, const void* data, std::size_t size);
+
+}  // namespace orvo::test

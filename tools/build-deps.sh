@@ -1,0 +1,113 @@
+#!/bin/bash
+# Cross-builds the system's third-party libraries for both MinGW targets into
+# $ORVO_DEPS/<triple> (outside the work tree: never committed), and builds and
+# installs the Wine bridge that stands in for xvidcore.dll in the tests.
+#   libgsm, libjpeg-turbo: from Debian's source packages (apt-get source)
+#   xvidcore: xvid.h from libxvidcore-dev and an import library for
+#             xvidcore.dll made by dlltool
+# Each step leaves a stamp that names the inputs it was built from, so a second
+# run does nothing and a change to this script rebuilds.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/env.sh"
+TRIPLES=(i686-w64-mingw32 x86_64-w64-mingw32)
+src=$ORVO_DEPS/src
+mkdir -p "$src" "$ORVO_DEPS/stamps"
+jobs=$(nproc)
+key=$(cat "$0" "$here"/xvid-bridge/* | sha1sum | cut -c1-12)
+
+done_stamp() { [ -f "$ORVO_DEPS/stamps/$1.$key" ]; }
+mark() { rm -f "$ORVO_DEPS/stamps/$1".*; touch "$ORVO_DEPS/stamps/$1.$key"; }
+
+fetch_source() {            # fetch_source <package> -> prints the unpacked folder
+  local pkg=$1 dir
+  dir=$(ls -d "$src/$pkg"/*/ 2>/dev/null | head -1 || true)
+  if [ -z "$dir" ]; then
+    mkdir -p "$src/$pkg"
+    (cd "$src/$pkg" && apt-get source -q "$pkg" >/dev/null 2>&1) || {
+      echo "build-deps: apt-get source $pkg failed (is deb-src enabled? run tools/setup.sh)" >&2; exit 1; }
+    dir=$(ls -d "$src/$pkg"/*/ | head -1)
+  fi
+  echo "${dir%/}"
+}
+
+build_gsm() {
+  local t=$1 dir obj
+  done_stamp "gsm-$t" && return 0
+  dir=$(fetch_source libgsm)
+  obj=$src/gsm-build-$t
+  rm -rf "$obj"; mkdir -p "$obj" "$ORVO_DEPS/$t/lib" "$ORVO_DEPS/$t/include"
+  local f
+  for f in add code debug decode long_term lpc preprocess rpe gsm_destroy gsm_decode \
+           gsm_encode gsm_explode gsm_implode gsm_create gsm_print gsm_option short_term table; do
+    "$t-gcc-posix" -O2 -DNeedFunctionPrototypes=1 -DSASR -DWAV49 -DUSE_FLOAT_MUL \
+      -I"$dir/inc" -c "$dir/src/$f.c" -o "$obj/$f.o" &
+  done
+  wait
+  rm -f "$ORVO_DEPS/$t/lib/libgsm.a"
+  "$t-ar" rcs "$ORVO_DEPS/$t/lib/libgsm.a" "$obj"/*.o
+  cp "$dir/inc/gsm.h" "$ORVO_DEPS/$t/include/"
+  mark "gsm-$t"
+}
+
+build_jpeg() {
+  local t=$1 dir obj
+  done_stamp "jpeg-$t" && return 0
+  dir=$(fetch_source libjpeg-turbo)
+  obj=$src/jpeg-build-$t
+  rm -rf "$obj"
+  cmake -S "$dir" -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR="${t%%-*}" \
+    -DCMAKE_C_COMPILER="$t-gcc-posix" -DCMAKE_RC_COMPILER="$t-windres" \
+    -DCMAKE_INSTALL_PREFIX="$ORVO_DEPS/$t" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JPEG8=OFF -DWITH_JPEG7=OFF \
+    -DCMAKE_INSTALL_DOCDIR=share/doc -DCMAKE_INSTALL_MANDIR=share/man >"$obj.log" 2>&1 \
+    || { echo "build-deps: configuring libjpeg-turbo for $t failed, see $obj.log" >&2; exit 1; }
+  ninja -C "$obj" -j"$jobs" jpeg-static >>"$obj.log" 2>&1 \
+    || { echo "build-deps: building libjpeg-turbo for $t failed, see $obj.log" >&2; exit 1; }
+  mkdir -p "$ORVO_DEPS/$t/lib" "$ORVO_DEPS/$t/include"
+  cp "$obj/libjpeg.a" "$ORVO_DEPS/$t/lib/libjpeg.a"
+  cp "$obj/jconfig.h" "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$ORVO_DEPS/$t/include/"
+  mark "jpeg-$t"
+}
+
+build_xvid_import() {
+  local t=$1
+  done_stamp "xvid-$t" && return 0
+  mkdir -p "$ORVO_DEPS/$t/lib" "$ORVO_DEPS/$t/include"
+  "$t-dlltool" -d "$here/xvid-bridge/xvidcore.def" -l "$ORVO_DEPS/$t/lib/libxvidcore.a"
+  cp /usr/include/xvid.h "$ORVO_DEPS/$t/include/"
+  mark "xvid-$t"
+}
+
+# The bridge: a Wine builtin xvidcore.dll whose exports call Debian's Linux
+# libxvidcore. 64-bit always; 32-bit where the machine runs 32-bit Wine.
+build_bridge() {
+  local bits=$1 name=bridge-$1 obj=$src/xvid-bridge-$1
+  local winelib pe_t
+  if [ "$bits" = 64 ]; then winelib=/usr/lib/x86_64-linux-gnu/wine; pe_t=x86_64-w64-mingw32; sub=x86_64
+  else winelib=/usr/lib/i386-linux-gnu/wine; pe_t=i686-w64-mingw32; sub=i386; fi
+  if done_stamp "$name" && [ -f "$winelib/$sub-windows/xvidcore.dll" ] && [ -f "$winelib/$sub-unix/xvidcore.so" ]; then
+    return 0
+  fi
+  rm -rf "$obj"; mkdir -p "$obj"
+  local m=-m64; [ "$bits" = 32 ] && m=-m32
+  winegcc -b "$pe_t" -mno-cygwin -shared -o "$obj/xvidcore.dll" \
+    "$here/xvid-bridge/pe.c" "$here/xvid-bridge/xvidcore.spec" -lwinecrt0 -lntdll -lkernel32
+  winebuild --builtin "$obj/xvidcore.dll"
+  gcc $m -O2 -shared -fPIC -o "$obj/xvidcore.so" "$here/xvid-bridge/unix.c" -lxvidcore
+  install -m 644 "$obj/xvidcore.dll" "$winelib/$sub-windows/xvidcore.dll"
+  install -m 755 "$obj/xvidcore.so" "$winelib/$sub-unix/xvidcore.so"
+  mark "$name"
+}
+
+for t in "${TRIPLES[@]}"; do
+  build_gsm "$t"
+  build_jpeg "$t"
+  build_xvid_import "$t"
+done
+build_bridge 64
+if [ "$("$here/arch-probe.sh")" = i686 ]; then
+  build_bridge 32
+fi
+echo "build-deps: ready in $ORVO_DEPS"

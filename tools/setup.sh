@@ -1,0 +1,86 @@
+#!/bin/bash
+# Installs everything Orvo5 needs to build and test on Debian 12, from
+# Debian's packages only, and cross-builds the third-party libraries for both
+# MinGW targets. Idempotent: a second run only checks stamps and returns.
+#
+#   tools/setup.sh            packages + dependencies
+#   tools/setup.sh packages   only the Debian packages
+#   tools/setup.sh deps       only the cross-built dependencies
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+# shellcheck source=tools/env.sh
+. "$here/env.sh"
+
+SUDO=
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+
+PKGS_COMMON=(
+  # build
+  cmake ninja-build ccache pkg-config python3 clang libclang-rt-14-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
+  googletest gcc-multilib g++-multilib qemu-user dpkg-dev
+  # wine and display
+  wine wine64 wine64-tools libwine-dev fonts-wine
+  xvfb xauth xdotool x11-apps imagemagick
+  # third-party headers and Linux libraries used by the Wine bridges
+  libxvidcore-dev libxvidcore4 libbcg729-dev libgsm1-dev libjpeg-dev
+  # test oracles
+  ffmpeg sox libgsm-tools libjpeg-turbo-progs curl espeak-ng chromium busybox
+)
+PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 libasound2:i386)
+
+stamp_dir=$ORVO_DEPS/stamps
+mkdir -p "$stamp_dir"
+
+have_all() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || return 1
+  done
+}
+
+enable_deb_src() {
+  local f=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$f" ] && ! grep -q '^Types:.*deb-src' "$f"; then
+    $SUDO sed -i 's/^Types: deb$/Types: deb deb-src/' "$f"
+    return 0
+  fi
+  return 1
+}
+
+packages() {
+  local arch need_update=0
+  arch=$("$here/arch-probe.sh")
+  local want=("${PKGS_COMMON[@]}")
+  if [ "$arch" = i686 ]; then
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+      $SUDO dpkg --add-architecture i386
+      need_update=1
+    fi
+    want+=("${PKGS_I386[@]}")
+  fi
+  enable_deb_src && need_update=1
+  if have_all "${want[@]}" && [ $need_update -eq 0 ]; then
+    return 0
+  fi
+  [ -n "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v lock)" ] && [ $need_update -eq 0 ] || need_update=1
+  if [ $need_update -eq 1 ] || ! have_all "${want[@]}"; then
+    $SUDO apt-get update -q
+  fi
+  $SUDO apt-get install -y -q --no-install-recommends "${want[@]}"
+  # fonts-wine and friends are recommends of wine; a plain chromium needs its
+  # sandbox-less flags only, which the tests pass themselves.
+}
+
+deps() {
+  "$here/build-deps.sh"
+}
+
+case "${1:-all}" in
+  packages) packages ;;
+  deps) deps ;;
+  all) packages; deps ;;
+  *) echo "usage: $0 [packages|deps|all]" >&2; exit 2 ;;
+esac

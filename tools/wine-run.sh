@@ -1,0 +1,106 @@
+#!/bin/bash
+# CTest's cross-compiling emulator for the Windows builds, and the launcher
+# of the run command:
+#
+#   wine-run.sh --build DIR --arch i686|x86_64 PROGRAM.exe [ARGS...]
+#
+# Every build folder has a Wine prefix, a HOME and an Xvfb display of its
+# own, so builds and test runs never disturb each other or the user's Wine.
+# The prefix is created once (under a lock, since CTest runs tests in
+# parallel), the wine server is kept alive between test programs, and
+# Mono/Gecko are disabled so that no installer dialog can block a test.
+#   wine-run.sh --build DIR --stop     ends that folder's wine server and Xvfb
+set -u
+build= arch= stop=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --arch) arch=$2; shift 2 ;;
+    --stop) stop=1; shift ;;
+    *) break ;;
+  esac
+done
+[ -n "$build" ] || { echo "wine-run: --build DIR missing" >&2; exit 2; }
+build=$(cd "$build" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/env.sh"
+
+export WINEPREFIX=$build/wineprefix
+export WINEARCH=win64
+export WINEDEBUG=${ORVO_WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME=$build/winehome
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROXY no_proxy NO_PROXY
+
+if [ -x /usr/lib/wine/wineserver64 ]; then server=/usr/lib/wine/wineserver64; else server=/usr/lib/wine/wineserver32; fi
+xpid=$build/xvfb.pid xdisp=$build/xvfb.display
+
+if [ $stop -eq 1 ]; then
+  [ -d "$WINEPREFIX" ] && "$server" -k 2>/dev/null
+  if [ -f "$xpid" ]; then kill "$(cat "$xpid")" 2>/dev/null; rm -f "$xpid" "$xdisp"; fi
+  exit 0
+fi
+
+case "$arch" in
+  i686) loader=/usr/bin/wine ;;              # 32-bit loader: PE32 through WoW64
+  x86_64) loader=/usr/lib/wine/wine64 ;;     # 64-bit loader, present everywhere
+  *) echo "wine-run: --arch i686|x86_64 missing" >&2; exit 2 ;;
+esac
+[ -x "$loader" ] || { echo "wine-run: $loader not installed (run tools/setup.sh)" >&2; exit 2; }
+export WINELOADER=$loader
+[ "$arch" = x86_64 ] && export WINESERVER=$server
+
+mkdir -p "$HOME"
+# DirectSound needs an ALSA device: the null device accepts playback and
+# capture without a sound card.
+[ -f "$HOME/.asoundrc" ] || printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+
+start_xvfb() {
+  if [ -f "$xpid" ] && kill -0 "$(cat "$xpid")" 2>/dev/null && [ -s "$xdisp" ]; then return 0; fi
+  local fifo=$build/xvfb.fd
+  rm -f "$fifo"
+  # -displayfd lets Xvfb pick a free display number itself.
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
+    3>"$fifo" </dev/null >"$build/xvfb.log" 2>&1 &
+  echo $! >"$xpid"
+  local i
+  for i in $(seq 100); do
+    [ -s "$fifo" ] && break
+    sleep 0.1
+  done
+  [ -s "$fifo" ] || { echo "wine-run: Xvfb did not start (see $build/xvfb.log)" >&2; return 1; }
+  echo ":$(head -1 "$fifo" | tr -d '[:space:]')" >"$xdisp"
+}
+
+install_bridges() {
+  # XviD is reached through a Wine builtin bridge (tools/xvid-bridge); a
+  # program's static import finds it only in the prefix's system folder.
+  local dir
+  for dir in x86_64-windows:system32 i386-windows:syswow64; do
+    local src=/usr/lib/x86_64-linux-gnu/wine/${dir%%:*}/xvidcore.dll
+    [ "${dir%%:*}" = i386-windows ] && src=/usr/lib/i386-linux-gnu/wine/i386-windows/xvidcore.dll
+    [ -f "$src" ] && cp -f "$src" "$WINEPREFIX/drive_c/windows/${dir##*:}/xvidcore.dll"
+  done
+  return 0
+}
+
+setup_prefix() {
+  [ -f "$WINEPREFIX/.orvo-ready" ] && [ "$WINEPREFIX/.orvo-ready" -nt "$here/wine-run.sh" ] && return 0
+  "$loader" wineboot -i >"$build/wineboot.log" 2>&1 || { echo "wine-run: wineboot failed (see $build/wineboot.log)" >&2; return 1; }
+  "$server" -w
+  install_bridges
+  touch "$WINEPREFIX/.orvo-ready"
+}
+
+(
+  flock 9
+  start_xvfb || exit 1
+  setup_prefix || exit 1
+  # Keep the server alive between test programs; --stop ends it.
+  "$server" -p600 </dev/null >/dev/null 2>&1
+  exit 0
+) 9>"$build/wine-run.lock" || exit 2
+
+export DISPLAY=$(cat "$xdisp")
+[ $# -gt 0 ] || exit 0
+exec "$loader" "$@"
