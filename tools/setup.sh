@@ -62,16 +62,11 @@ packages() {
     want+=("${PKGS_I386[@]}")
   fi
   enable_deb_src && need_update=1
-  if have_all "${want[@]}" && [ $need_update -eq 0 ]; then
+  if [ $need_update -eq 0 ] && have_all "${want[@]}"; then
     return 0
   fi
-  [ -n "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v lock)" ] && [ $need_update -eq 0 ] || need_update=1
-  if [ $need_update -eq 1 ] || ! have_all "${want[@]}"; then
-    $SUDO apt-get update -q
-  fi
+  $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${want[@]}"
-  # fonts-wine and friends are recommends of wine; a plain chromium needs its
-  # sandbox-less flags only, which the tests pass themselves.
 }
 
 deps() {

@@ -61,7 +61,7 @@ start_xvfb() {
   rm -f "$fifo"
   # -displayfd lets Xvfb pick a free display number itself.
   setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
-    3>"$fifo" </dev/null >"$build/xvfb.log" 2>&1 &
+    3>"$fifo" 9>&- </dev/null >"$build/xvfb.log" 2>&1 &
   echo $! >"$xpid"
   local i
   for i in $(seq 100); do
@@ -86,8 +86,8 @@ install_bridges() {
 
 setup_prefix() {
   [ -f "$WINEPREFIX/.orvo-ready" ] && [ "$WINEPREFIX/.orvo-ready" -nt "$here/wine-run.sh" ] && return 0
-  "$loader" wineboot -i >"$build/wineboot.log" 2>&1 || { echo "wine-run: wineboot failed (see $build/wineboot.log)" >&2; return 1; }
-  "$server" -w
+  "$loader" wineboot -i 9>&- </dev/null >"$build/wineboot.log" 2>&1 || { echo "wine-run: wineboot failed (see $build/wineboot.log)" >&2; return 1; }
+  "$server" -w 9>&-
   install_bridges
   touch "$WINEPREFIX/.orvo-ready"
 }
@@ -96,11 +96,17 @@ setup_prefix() {
   flock 9
   start_xvfb || exit 1
   setup_prefix || exit 1
-  # Keep the server alive between test programs; --stop ends it.
-  "$server" -p600 </dev/null >/dev/null 2>&1
+  # Keep the server alive between test programs; --stop ends it. Nothing
+  # started here may inherit the lock's descriptor, or it would hold the lock.
+  "$server" -p600 9>&- </dev/null >/dev/null 2>&1
+  # Wine's system services (services.exe, winedevice, rpcss...) start with the
+  # first program and outlive it; started by a test they would inherit its
+  # output pipe and keep CTest waiting. Start them here, detached.
+  "$loader" cmd.exe /c exit 9>&- </dev/null >>"$build/wineboot.log" 2>&1
   exit 0
 ) 9>"$build/wine-run.lock" || exit 2
 
-export DISPLAY=$(cat "$xdisp")
+# The run command shows windows on the user's own display when there is one.
+export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
 [ $# -gt 0 ] || exit 0
 exec "$loader" "$@"

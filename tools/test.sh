@@ -1,0 +1,66 @@
+#!/bin/bash
+# Runs every test of Orvo5 from a fresh Debian 12 machine or a warm one:
+#   tools/test.sh [ctest arguments, e.g. -L gui or -R framework]
+# 1. set-up (Debian packages, cross-built dependencies; idempotent)
+# 2. configures and builds the three configurations: native, i686, x86_64
+# 3. runs the native tests (sanitizers, fuzzers), then the Windows tests on
+#    the i686 build (the product) under 32-bit Wine where this machine runs
+#    32-bit code, else on the x86_64 build under wine64; the build checks of
+#    the other Windows build run too. It says which one was tested.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+. "$here/env.sh"
+ctest_args=("$@")
+jobs=$(nproc)
+
+step() { printf '\n== %s\n' "$*"; }
+die() { echo "test: $*" >&2; exit 1; }
+
+step "set-up"
+"$here/setup.sh" || die "set-up failed"
+
+arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-bit code"
+if [ "$arch" = i686 ]; then other=x86_64; how="the i686 build (the product) under 32-bit Wine"
+else other=i686; how="the x86_64 build under wine64 (this machine's kernel does not run 32-bit code)"; fi
+
+for cfg in native i686 x86_64; do
+  step "configure and build: $cfg"
+  dir=$root/build/$cfg
+  if [ ! -f "$dir/build.ninja" ]; then
+    "$here/configure.sh" "$cfg" "$dir" >"$root/build/configure-$cfg.log" 2>&1 \
+      || { tail -30 "$root/build/configure-$cfg.log"; die "configuring $cfg failed"; }
+  fi
+  ninja -C "$dir" -j"$jobs" || die "building $cfg failed"
+done
+
+passed=0 failed=0
+run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
+  local dir=$1; shift
+  local log=$dir/ctest-summary.log
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@" 2>&1 | tee "$log"
+  local line total bad
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+  if [ -z "$line" ]; then
+    grep -q "No tests were found" "$log" && return 0
+    failed=$((failed + 1)); return 0
+  fi
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + total - bad)); failed=$((failed + bad))
+}
+
+step "native tests (AddressSanitizer, UBSan, libFuzzer)"
+run_ctest "$root/build/native" "${ctest_args[@]}"
+
+step "Windows tests on $how"
+run_ctest "$root/build/$arch" "${ctest_args[@]}"
+"$here/wine-run.sh" --build "$root/build/$arch" --stop
+
+step "build checks of the $other build"
+run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
+
+step "summary"
+echo "Windows code was tested on $how."
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
