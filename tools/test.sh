@@ -24,6 +24,7 @@ arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-b
 if [ "$arch" = i686 ]; then other=x86_64; how="the i686 build (the product) under 32-bit Wine"
 else other=i686; how="the x86_64 build under wine64 (this machine's kernel does not run 32-bit code)"; fi
 
+mkdir -p "$root/build"
 for cfg in native i686 x86_64; do
   step "configure and build: $cfg"
   dir=$root/build/$cfg
