@@ -14,6 +14,8 @@ arch=$("$here/arch-probe.sh")
 dir=$root/build/$arch
 [ -f "$dir/build.ninja" ] || "$here/configure.sh" "$arch" "$dir" >/dev/null
 ninja -C "$dir" Orvo5 >/dev/null
-if [ -n "${DISPLAY:-}" ]; then export ORVO_DISPLAY=$DISPLAY; fi
+# The wine server of the build folder may serve the virtual display: restart
+# it on the user's own.
+if [ -n "${DISPLAY:-}" ]; then export ORVO_DISPLAY=$DISPLAY; "$here/wine-run.sh" --build "$dir" --stop; fi
 echo "Orvo5 ($arch build) is starting under Wine; display: ${DISPLAY:-$(cat "$dir/xvfb.display" 2>/dev/null || echo virtual)}"
 exec "$here/wine-run.sh" --build "$dir" --arch "$arch" "$dir/app/Orvo5.exe" "$@"

@@ -13,6 +13,8 @@ root=$(dirname "$here")
 . "$here/env.sh"
 ctest_args=("$@")
 jobs=$(nproc)
+# ccache hits across clones in other folders (CI clones afresh each run).
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
 step() { printf '\n== %s\n' "$*"; }
 die() { echo "test: $*" >&2; exit 1; }

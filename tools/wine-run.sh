@@ -95,6 +95,9 @@ setup_prefix() {
 (
   flock 9
   start_xvfb || exit 1
+  # Wine's desktop process starts with the first program and serves every
+  # later one: it must see the display, or no window can ever be created.
+  export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
   setup_prefix || exit 1
   # Keep the server alive between test programs; --stop ends it. Nothing
   # started here may inherit the lock's descriptor, or it would hold the lock.
