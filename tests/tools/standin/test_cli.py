@@ -1,0 +1,91 @@
+"""The stand-in as the run command and test wrappers start it: a process on
+free ports that reports them, answers on its control interface and stops
+cleanly on a signal."""
+
+import http.client
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                       "..", "..", "..", "tools", "standin", "standin.py")
+START_TIMEOUT_S = 10
+
+
+class Process(unittest.TestCase):
+    def start(self, *args):
+        self.dir = tempfile.mkdtemp()
+        self.ready = os.path.join(self.dir, "ready.json")
+        self.proc = subprocess.Popen(
+            [sys.executable, STANDIN, "--web-port", "0", "--rendezvous-port", "0",
+             "--control-port", "0", "--ready-file", self.ready] + list(args),
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(self._end)
+        deadline = time.monotonic() + START_TIMEOUT_S
+        while not os.path.exists(self.ready):
+            self.assertIsNone(self.proc.poll(), self.proc.stderr.read() if self.proc.poll() is not None else "")
+            self.assertLess(time.monotonic(), deadline, "stand-in did not start")
+            time.sleep(0.02)
+        with open(self.ready) as f:
+            return json.load(f)
+
+    def _end(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait(START_TIMEOUT_S)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+
+    def request(self, port, method, path, body=b""):
+        conn = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+        try:
+            conn.request(method, path, body=body)
+            resp = conn.getresponse()
+            return resp.status, resp.read()
+        finally:
+            conn.close()
+
+    def test_start_login_control_and_stop(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            f.write(subprocess.run([sys.executable, STANDIN, "--make-account", "brisk"],
+                                   input=b"brisk\n", capture_output=True,
+                                   check=True, timeout=30).stdout.decode())
+        self.addCleanup(os.unlink, f.name)
+        ports = self.start("--accounts", f.name, "--user", "tovik:lumo")
+        self.assertEqual(ports["bind"], "127.0.0.1")
+        self.assertEqual(ports["web_port"], ports["push_port"])
+        for user, password in [("tovik", "lumo"), ("brisk", "brisk")]:
+            status, reply = self.request(ports["web_port"], "POST", "/Glintmarch/QJFunc",
+                                         ("login\r\n%s\r\n%s\r\nPC\r\n" % (user, password)).encode())
+            self.assertEqual(status, 200)
+            self.assertRegex(reply, rb"\A[0-9a-f]{32}\r\n\Z")
+        status, body = self.request(ports["control_port"], "GET", "/control/sessions")
+        self.assertEqual(sorted(s["user"] for s in json.loads(body)["sessions"]),
+                         ["brisk", "tovik"])
+        status, body = self.request(ports["control_port"], "GET",
+                                    "/control/wait?kind=command&name=login&user=brisk")
+        self.assertEqual((status, json.loads(body)["reply"][-2:]), (200, "\r\n"))
+        status, _ = self.request(ports["control_port"], "GET",
+                                 "/control/wait?kind=command&name=logout&timeout=0.1")
+        self.assertEqual(status, 408)
+        self.assertEqual(self.request(ports["control_port"], "GET", "/control/nothing")[0], 404)
+        self.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.proc.wait(START_TIMEOUT_S), 0)
+        out = self.proc.stdout.read().decode()
+        self.assertIn("standin ready bind=127.0.0.1 web=%d" % ports["web_port"], out)
+        self.assertNotIn("lumo", out)
+
+    def test_bad_user_option_fails(self):
+        proc = subprocess.run([sys.executable, STANDIN, "--user", "nopassword",
+                               "--web-port", "0", "--rendezvous-port", "0",
+                               "--control-port", "0"], capture_output=True, timeout=30)
+        self.assertEqual(proc.returncode, 2)
+
+
+if __name__ == "__main__":
+    unittest.main()

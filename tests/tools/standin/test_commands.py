@@ -1,0 +1,169 @@
+"""The command page over HTTP: every command's reply, the session rules,
+the record, scripted replies and the accounts file."""
+
+import os
+import tempfile
+import unittest
+
+from orvostandin import accounts
+from standin_fixture import StandInCase, command_body
+
+
+class Login(StandInCase):
+    def test_login_replies_a_fresh_key_as_first_line(self):
+        status, reply = self.command("login", "tovik", "lumo", "MyComputer")
+        self.assertEqual(status, 200)
+        self.assertRegex(reply, rb"\A[0-9a-f]{32}\r\n\Z")
+        other = self.login()
+        self.assertNotEqual(other.encode() + b"\r\n", reply)
+
+    def test_wrong_credentials_reply_false(self):
+        for user, password in [("tovik", "LUMO"), ("Tovik", "lumo"),
+                               ("nobody", "lumo"), ("tovik", "")]:
+            with self.subTest(user=user, password=password):
+                self.assertEqual(self.command("login", user, password, "PC"),
+                                 (200, b"false\r\n"))
+        self.assertEqual(self.standin.service.sessions(), [])
+
+    def test_record_holds_the_body_without_the_password(self):
+        self.login(host="Desk 1")
+        event = self.wait_event(kind="command", name="login")
+        self.assertEqual(event["body"], "login\r\ntovik\r\n***\r\nDesk 1\r\n")
+        self.assertEqual(event["fields"], ["tovik", "***", "Desk 1"])
+        self.assertTrue(event["exact"])
+        self.assertIsNone(event["content_type"])
+        for e in self.standin.recorder.events():
+            self.assertNotIn("lumo", repr(e))
+
+    def test_content_type_header_is_recorded(self):
+        self.post("/Glintmarch/QJFunc", command_body("getClient", "x"),
+                  {"Content-Type": "text/plain"})
+        self.assertEqual(self.wait_event(kind="command")["content_type"], "text/plain")
+
+
+class SessionCommands(StandInCase):
+    def test_inform_local_web_port_and_logout(self):
+        key = self.login()
+        self.assertEqual(self.command("informLocalWebPort", "tovik", key, "90"),
+                         (200, b"true\r\n"))
+        self.assertEqual(self.standin.service.sessions()[0]["local_web_port"], 90)
+        self.assertEqual(self.command("logout", "tovik", key), (200, b"true\r\n"))
+        self.assertEqual(self.standin.service.sessions(), [])
+        self.assertEqual(self.command("informLocalWebPort", "tovik", key, "90"),
+                         (200, b"false\r\n"))
+        self.assertEqual(self.command("logout", "tovik", key), (200, b"false\r\n"))
+
+    def test_a_key_is_good_only_for_its_user_and_latest_login(self):
+        key = self.login()
+        self.login("brisk")
+        self.assertEqual(self.command("informLocalWebPort", "brisk", key, "90"),
+                         (200, b"false\r\n"))
+        newer = self.login()
+        self.assertEqual(self.command("informLocalWebPort", "tovik", key, "90"),
+                         (200, b"false\r\n"))
+        self.assertEqual(self.command("informLocalWebPort", "tovik", newer, "91"),
+                         (200, b"true\r\n"))
+
+    def test_sync_folder(self):
+        key = self.login()
+        listing = "/a.txt|3|1700000000\r\n/pics|0|0\r\n/pics/b.jpg|10|1700000001\r\n"
+        self.assertEqual(self.command("syncFolder", "tovik", key, listing),
+                         (200, b"success\r\n"))
+        self.assertEqual(self.standin.service.sessions()[0]["listing"],
+                         [("/a.txt", 3, 1700000000), ("/pics", 0, 0),
+                          ("/pics/b.jpg", 10, 1700000001)])
+        # An empty hosted folder: the body ends with two line ends in a row.
+        status, reply = self.post("/Glintmarch/QJFunc",
+                                  ("syncFolder\r\ntovik\r\n%s\r\n\r\n" % key).encode())
+        self.assertEqual((status, reply), (200, b"success\r\n"))
+        self.assertEqual(self.standin.service.sessions()[0]["listing"], [])
+        self.assertEqual(self.command("syncFolder", "tovik", "bad", ""),
+                         (200, b"fail\r\n"))
+
+    def test_get_client(self):
+        self.assertEqual(self.command("getClient", "brisk"), (200, b"\r\n"))
+        self.standin.service.set_endpoint("brisk", "10.0.0.7", 5123)
+        self.assertEqual(self.command("getClient", "brisk"),
+                         (200, b"brisk\r\n10.0.0.7\r\n5123\r\n"))
+        self.assertEqual(self.command("getClient", "Brisk"), (200, b"\r\n"))
+
+    def test_authenticate(self):
+        for user, password, reply in [("tovik", "lumo", b"true\r\n"),
+                                      ("tovik", "lumo ", b"false\r\n"),
+                                      ("ghost", "x", b"false\r\n")]:
+            with self.subTest(user=user, password=password):
+                self.assertEqual(self.command("authenticate", user, password),
+                                 (200, reply))
+
+    def test_signup_adds_an_account_once(self):
+        self.assertEqual(self.command("signup", "newbie", "pw1", "n@example.org"),
+                         (200, b"ok\r\n"))
+        self.assertEqual(self.command("signup", "newbie", "pw2", "n@example.org"),
+                         (200, b"fail\r\n"))
+        self.assertEqual(self.command("authenticate", "newbie", "pw1"), (200, b"true\r\n"))
+        for user, password in [("", "pw"), ("x", ""), ("a:b", "pw")]:
+            with self.subTest(user=user):
+                self.assertEqual(self.command("signup", user, password, "e"),
+                                 (200, b"fail\r\n"))
+
+
+class MalformedAndScripted(StandInCase):
+    def test_malformed_body_is_refused_and_recorded(self):
+        status, _ = self.post("/Glintmarch/QJFunc", b"login\r\ntovik\r\nlumo\r\nPC")
+        self.assertEqual(status, 400)
+        event = self.wait_event(kind="command")
+        self.assertEqual((event["name"], event["exact"]), ("login", False))
+        self.assertNotIn("lumo", repr(event))
+        self.assertEqual(self.standin.service.sessions(), [])
+
+    def test_unknown_pages_and_methods(self):
+        self.assertEqual(self.post("/Glintmarch/qjfunc", b"x")[0], 404)
+        self.assertEqual(self.get("/Glintmarch/QJFunc")[0], 404)
+        self.assertEqual(self.wait_event(kind="http", method="POST")["path"],
+                         "/Glintmarch/qjfunc")
+
+    def test_scripted_replies_replace_the_next_answers(self):
+        long_reply = b"k" * 5000 + b"\r\n"
+        status, _ = self.control("POST", "reply", b"<html>Not Found</html>",
+                                 command="login", status=404)
+        self.assertEqual(status, 200)
+        self.control("POST", "reply", long_reply, command="login", times=2)
+        self.assertEqual(self.command("login", "tovik", "lumo", "PC"),
+                         (404, b"<html>Not Found</html>"))
+        self.assertEqual(self.command("login", "tovik", "lumo", "PC"), (200, long_reply))
+        self.assertEqual(self.command("login", "tovik", "lumo", "PC"), (200, long_reply))
+        self.assertEqual(self.standin.service.sessions(), [])
+        self.login()     # back to the service's own answer
+        self.assertEqual(self.control("POST", "reply", b"", command="nope")[0], 400)
+
+
+class AccountsFile(unittest.TestCase):
+    def test_file_holds_hashes_and_loads(self):
+        line = accounts.account_line("tovik", "lumo")
+        self.assertNotIn("lumo", line.split(":", 1)[1])
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "accounts.txt")
+            with open(path, "w") as f:
+                f.write("# test accounts\n\n" + line + "\n")
+            table = accounts.AccountTable()
+            table.load_file(path)
+        self.assertTrue(table.check("tovik", "lumo"))
+        self.assertFalse(table.check("tovik", "lumo2"))
+        self.assertEqual(table.names(), ["tovik"])
+
+    def test_bad_lines_are_refused(self):
+        for text in ["tovik\n", "tovik:plain\n", ":pbkdf2_sha256$1$00$00\n"]:
+            with self.subTest(text=text), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "a.txt")
+                with open(path, "w") as f:
+                    f.write(text)
+                with self.assertRaises(accounts.AccountError):
+                    accounts.AccountTable().load_file(path)
+
+    def test_damaged_hash_never_matches(self):
+        self.assertFalse(accounts.check_password("pbkdf2_sha256$x$zz$00", "a"))
+        self.assertFalse(accounts.check_password("md5$1$00$00", "a"))
+
+
+if __name__ == "__main__":
+    unittest.main()

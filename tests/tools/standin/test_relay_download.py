@@ -1,0 +1,85 @@
+"""Relayed browser requests (message 2 and the upload page) and pushed
+downloads (message 4 and the download page)."""
+
+import base64
+import json
+import unittest
+
+from orvostandin import wire
+from standin_fixture import StandInCase
+
+
+class Relay(StandInCase):
+    def test_request_and_answer(self):
+        _, reader = self.logged_in_with_push()
+        status, result = self.control("POST", "relay", user="tovik",
+                                      path="/_PF_/a b.txt?x=1", extra=["default:lumo", "more"])
+        self.assertEqual(status, 200)
+        req_id = result["id"]
+        _, payload = reader.read_message()
+        self.assertEqual(payload, b"\x02" + wire.join_lines(req_id, "/_PF_/a b.txt?x=1",
+                                                            "default:lumo", "more"))
+        status, reply = self.raw_post("/Glintmarch/UploadPage/tovik/%s/_PF_/a b.txt?x=1" % req_id,
+                                      b"\x00\xffbytes", "text/plain")
+        self.assertEqual((status, reply), (200, b"ok"))
+        status, event = self.control("GET", "wait", kind="upload", id=req_id)
+        self.assertEqual(status, 200)
+        self.assertEqual(base64.b64decode(event["body_b64"]), b"\x00\xffbytes")
+        self.assertEqual((event["content_type"], event["path"], event["requested_path"],
+                          event["expected"], event["path_matches"]),
+                         ("text/plain", "/_PF_/a b.txt?x=1", "/_PF_/a b.txt?x=1", True, True))
+        # An id is answered once.
+        self.assertEqual(self.post("/Glintmarch/UploadPage/tovik/%s/x" % req_id, b"")[0], 404)
+
+    def test_escaped_spaces_match_the_relayed_path(self):
+        self.logged_in_with_push()
+        _, result = self.control("POST", "relay", user="tovik", path="/a b/\xe9.txt")
+        target = "/Glintmarch/UploadPage/tovik/%s/a%%20b/\xe9.txt" % result["id"]
+        self.assertEqual(self.raw_post(target, b"", "text/html")[0], 200)
+        event = self.wait_event(kind="upload")
+        self.assertEqual((event["path"], event["path_matches"]), ("/a%20b/\xe9.txt", True))
+
+    def test_answers_nobody_asked_for(self):
+        self.logged_in_with_push()
+        _, result = self.control("POST", "relay", user="tovik", path="/")
+        for path in ["/Glintmarch/UploadPage/brisk/%s/" % result["id"],
+                     "/Glintmarch/UploadPage/tovik/999/",
+                     "/Glintmarch/UploadPage/tovik"]:
+            with self.subTest(path=path):
+                self.assertEqual(self.post(path, b"x")[0], 404)
+        self.assertEqual(len(self.standin.recorder.events(kind="upload", expected=False)), 3)
+
+    def test_relay_needs_a_push_channel(self):
+        self.login()
+        self.assertEqual(self.control("POST", "relay", user="tovik", path="/",
+                                      timeout=0.2)[0], 409)
+
+
+class Download(StandInCase):
+    def test_pushed_download(self):
+        _, reader = self.logged_in_with_push()
+        spec = {"files": [{"name": "C:\\docs\\a.txt",
+                           "data_b64": base64.b64encode(b"A\r\n--x").decode()}]}
+        status, result = self.control("POST", "download", json.dumps(spec).encode(),
+                                      user="tovik", subfolder="from brisk", boundary="x")
+        self.assertEqual(status, 200)
+        path = result["path"]
+        self.assertEqual(reader.read_message()[1],
+                         b"\x04" + wire.join_lines("from brisk", path))
+        status, content_type, body = self.get("/DownloadPage" + path)
+        self.assertEqual(status, 200)
+        self.assertEqual(content_type, "multipart/form-data; boundary=x")
+        self.assertEqual(body, wire.build_multipart([("C:\\docs\\a.txt", b"A\r\n--x")], "x"))
+        self.assertTrue(self.wait_event(kind="download-fetch")["found"])
+
+    def test_raw_body_is_served_verbatim(self):
+        _, reader = self.logged_in_with_push()
+        _, result = self.control("POST", "download-raw", b"--b\r\nbroken", user="tovik",
+                                 subfolder="s")
+        reader.read_message()
+        self.assertEqual(self.get("/DownloadPage" + result["path"])[2], b"--b\r\nbroken")
+        self.assertEqual(self.get("/DownloadPage/nothing")[0], 404)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,130 @@
+"""The service's HTTP side: the command page, the push channel, the upload
+page of relayed answers and the download page of pushed downloads. Every
+listener serves every page, so the web host and the conference host may be
+one port (as the service's port 80) or two."""
+
+import http.server
+import socketserver
+
+from . import service as svc
+from . import wire
+
+# An idle kept-alive connection is dropped after this long, so that no
+# handler thread waits for ever.
+IDLE_TIMEOUT_S = 30
+
+
+class ServiceHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "Glintmarch"
+    sys_version = ""
+    timeout = IDLE_TIMEOUT_S
+
+    # The request target is kept as the program sent it (its ANSI bytes,
+    # read as latin-1), even when it holds spaces.
+    def parse_request(self):
+        line = str(self.raw_requestline, "iso-8859-1").rstrip("\r\n")
+        words = line.split(" ")
+        if len(words) > 3 and words[-1].startswith("HTTP/"):
+            self.target = " ".join(words[1:-1])
+            joined = " ".join([words[0], self.target.replace(" ", "%20"), words[-1]])
+            self.raw_requestline = (joined + "\r\n").encode("iso-8859-1")
+        else:
+            self.target = words[1] if len(words) > 1 else ""
+        return super().parse_request()
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            super().log_message(fmt, *args)
+
+    @property
+    def service(self):
+        return self.server.service
+
+    def client(self):
+        return "%s:%d" % self.client_address[:2]
+
+    def do_POST(self):
+        body = self._read_body()
+        if body is None:
+            return
+        content_type = self.headers.get("Content-Type")
+        if self.target == wire.COMMAND_PATH:
+            status, reply = self.service.handle_command(body, content_type,
+                                                        self.client())
+            self._reply(status, reply)
+        elif self.target.startswith(wire.UPLOAD_PREFIX):
+            status, reply = self.service.handle_upload(self.target, content_type,
+                                                       body, self.client())
+            self._reply(status, reply)
+        else:
+            self._unknown(len(body))
+
+    def do_GET(self):
+        if self.target.startswith(wire.PUSH_PREFIX):
+            self._push(self.target[len(wire.PUSH_PREFIX):])
+        elif self.target.startswith(wire.DOWNLOAD_PREFIX):
+            found = self.service.handle_download(
+                self.target[len(wire.DOWNLOAD_PREFIX):], self.client())
+            if found is None:
+                self._reply(404, b"The requested page does not exist.")
+            else:
+                self._reply(200, found[1], found[0])
+        else:
+            self._unknown(0)
+
+    def _push(self, key):
+        status, channel = self.service.open_push(key, self.connection, self.client())
+        self.close_connection = True
+        if status == svc.PUSH_CLOSE:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
+            return
+        if channel is None:
+            self._reply(status, b"")
+            return
+        reason = channel.run()
+        self.service.push_closed(channel, reason)
+
+    def _read_body(self):
+        length = self.headers.get("Content-Length")
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            self._reply(411, b"")
+            self.close_connection = True
+            return None
+        try:
+            length = int(length) if length is not None else 0
+        except ValueError:
+            length = -1
+        if not 0 <= length <= svc.BODY_LIMIT:
+            self.service.recorder.add("http", method=self.command,
+                                      path=self.target, status=413,
+                                      client=self.client())
+            self._reply(413, b"")
+            self.close_connection = True
+            return None
+        return self.rfile.read(length)
+
+    def _unknown(self, length):
+        self.service.recorder.add("http", method=self.command, path=self.target,
+                                  length=length, status=404, client=self.client())
+        self._reply(404, b"The requested page does not exist.")
+
+    def _reply(self, status, body, content_type="text/plain"):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+class ServiceHTTPServer(socketserver.ThreadingTCPServer):
+    # A plain TCP server: the HTTP server class would look the bound address
+    # up in DNS, which a machine without a resolver answers slowly.
+    daemon_threads = True
+    allow_reuse_address = True
+    block_on_close = False
+
+    def __init__(self, address, service, verbose=False):
+        self.service = service
+        self.verbose = verbose
+        super().__init__(address, ServiceHandler)

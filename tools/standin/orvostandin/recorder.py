@@ -1,0 +1,54 @@
+"""Everything the program sends to the stand-in, in arrival order, for tests
+to read and wait on."""
+
+import threading
+import time
+
+# A long development run must not grow without bound.
+RECORD_LIMIT = 100000
+
+
+class Recorder:
+    def __init__(self):
+        self._cond = threading.Condition()   # guards _events, _next_seq
+        self._events = []
+        self._next_seq = 1
+
+    def add(self, kind, **fields):
+        with self._cond:
+            event = {"seq": self._next_seq, "time": time.time(), "kind": kind}
+            event.update(fields)
+            self._next_seq += 1
+            self._events.append(event)
+            if len(self._events) > RECORD_LIMIT:
+                del self._events[:len(self._events) - RECORD_LIMIT]
+            self._cond.notify_all()
+            return event
+
+    def events(self, since=0, **match):
+        with self._cond:
+            return [e for e in self._events
+                    if e["seq"] > since and _matches(e, match)]
+
+    def last_seq(self):
+        with self._cond:
+            return self._next_seq - 1
+
+    def wait(self, timeout, since=0, **match):
+        """The first event after since that matches, or None after timeout
+        seconds."""
+        deadline = time.monotonic() + timeout
+        with self._cond:
+            while True:
+                for e in self._events:
+                    if e["seq"] > since and _matches(e, match):
+                        return e
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self._cond.wait(left)
+
+
+def _matches(event, match):
+    return all(str(event.get(k)) == str(v) for k, v in match.items()
+               if v is not None)

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Starts the local stand-in of the maker's servers. See README.md."""
+
+import argparse
+import getpass
+import json
+import os
+import signal
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from orvostandin import accounts as acc          # noqa: E402
+from orvostandin import standin as si            # noqa: E402
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(description="Local stand-in of the service: "
+                                "command page, push channel, upload and "
+                                "download pages, rendezvous server.")
+    p.add_argument("--bind", default=si.LOOPBACK,
+                   help="address to listen on (default 127.0.0.1)")
+    p.add_argument("--web-port", type=int, default=None,
+                   help="web host port (default 80 as root, else 8080; 0 = any free)")
+    p.add_argument("--push-port", type=int, default=None,
+                   help="conference host port (default: the web host's listener)")
+    p.add_argument("--rendezvous-port", type=int, default=si.RENDEZVOUS_PORT,
+                   help="rendezvous server UDP port (default 4445; 0 = any free)")
+    p.add_argument("--control-port", type=int, default=si.CONTROL_PORT,
+                   help="control interface port (default 4446; 0 = any free)")
+    p.add_argument("--accounts", action="append", default=[],
+                   help="accounts file (name:hash lines); may be repeated")
+    p.add_argument("--user", action="append", default=[],
+                   help="NAME:PASSWORD account for this run; may be repeated")
+    p.add_argument("--ready-file",
+                   help="write the bound ports to this file as JSON once listening")
+    p.add_argument("--make-account", metavar="NAME",
+                   help="print an accounts-file line for NAME (password read "
+                   "from standard input) and exit")
+    p.add_argument("--verbose", action="store_true", help="log every request")
+    return p.parse_args(argv)
+
+
+def make_account(name):
+    password = (getpass.getpass("Password: ") if sys.stdin.isatty()
+                else sys.stdin.readline().rstrip("\r\n"))
+    print(acc.account_line(name, password))
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    if args.make_account:
+        make_account(args.make_account)
+        return 0
+    table = acc.AccountTable()
+    for path in args.accounts:
+        table.load_file(path)
+    for entry in args.user:
+        name, sep, password = entry.partition(":")
+        if not sep or not table.add(name, password):
+            print("standin: bad --user %r" % name, file=sys.stderr)
+            return 2
+    web_port = si.default_service_port() if args.web_port is None else args.web_port
+    standin = si.StandIn(table, args.bind, web_port, args.push_port,
+                         args.rendezvous_port, args.control_port, args.verbose)
+    stop = threading.Event()
+    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    standin.start()
+    ports = standin.ports()
+    if args.ready_file:
+        tmp = args.ready_file + ".tmp"
+        with open(tmp, "w") as f:
+            json.dump(ports, f)
+        os.replace(tmp, args.ready_file)
+    print("standin ready bind=%(bind)s web=%(web_port)d push=%(push_port)d "
+          "rendezvous=%(rendezvous_port)d control=%(control_port)d" % ports,
+          flush=True)
+    while not stop.wait(0.5):
+        pass
+    standin.stop()
+    print("standin stopped", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
