@@ -6,6 +6,7 @@ import getpass
 import json
 import os
 import signal
+import subprocess
 import sys
 import threading
 
@@ -39,7 +40,14 @@ def parse_args(argv):
                    help="print an accounts-file line for NAME (password read "
                    "from standard input) and exit")
     p.add_argument("--verbose", action="store_true", help="log every request")
-    return p.parse_args(argv)
+    p.add_argument("command", nargs=argparse.REMAINDER,
+                   help="after --: a program to run against the stand-in, with "
+                   "its ports in ORVO_STANDIN_* variables; the stand-in stops "
+                   "when it ends and exits with its exit code")
+    args = p.parse_args(argv)
+    if args.command and args.command[0] == "--":
+        args.command = args.command[1:]
+    return args
 
 
 def make_account(name):
@@ -77,11 +85,45 @@ def main(argv=None):
     print("standin ready bind=%(bind)s web=%(web_port)d push=%(push_port)d "
           "rendezvous=%(rendezvous_port)d control=%(control_port)d" % ports,
           flush=True)
-    while not stop.wait(0.5):
-        pass
+    code = 0
+    if args.command:
+        code = run_command(args.command, ports, stop)
+    else:
+        while not stop.wait(0.5):
+            pass
     standin.stop()
     print("standin stopped", flush=True)
-    return 0
+    return code
+
+
+def command_environment(ports):
+    env = dict(os.environ)
+    env.update({"ORVO_STANDIN_HOST": ports["bind"],
+                "ORVO_STANDIN_WEB_PORT": str(ports["web_port"]),
+                "ORVO_STANDIN_PUSH_PORT": str(ports["push_port"]),
+                "ORVO_STANDIN_RENDEZVOUS_PORT": str(ports["rendezvous_port"]),
+                "ORVO_STANDIN_CONTROL_PORT": str(ports["control_port"])})
+    # The program must reach the stand-in directly, never through a proxy.
+    for name in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                 "all_proxy", "ALL_PROXY"):
+        env.pop(name, None)
+    env["no_proxy"] = env["NO_PROXY"] = "127.0.0.1,localhost"
+    return env
+
+
+def run_command(command, ports, stop):
+    try:
+        child = subprocess.Popen(command, env=command_environment(ports))
+    except OSError as e:
+        print("standin: cannot run %s: %s" % (command[0], e), file=sys.stderr)
+        return 127
+    while True:
+        try:
+            return child.wait(0.2)
+        except subprocess.TimeoutExpired:
+            if stop.is_set():
+                child.terminate()
+                return child.wait()
 
 
 if __name__ == "__main__":

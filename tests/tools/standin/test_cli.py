@@ -80,6 +80,21 @@ class Process(unittest.TestCase):
         self.assertIn("standin ready bind=127.0.0.1 web=%d" % ports["web_port"], out)
         self.assertNotIn("lumo", out)
 
+    def test_runs_a_program_against_itself(self):
+        child = ("import http.client, os, sys\n"
+                 "assert 'http_proxy' not in os.environ\n"
+                 "c = http.client.HTTPConnection(os.environ['ORVO_STANDIN_HOST'],"
+                 " int(os.environ['ORVO_STANDIN_WEB_PORT']), timeout=5)\n"
+                 "c.request('POST', '/Glintmarch/QJFunc', 'authenticate\\r\\ntovik\\r\\nlumo\\r\\n')\n"
+                 "sys.exit(7 if c.getresponse().read() == b'true\\r\\n' else 1)\n")
+        env = dict(os.environ, http_proxy="http://127.0.0.1:9")
+        proc = subprocess.run([sys.executable, STANDIN, "--user", "tovik:lumo",
+                               "--web-port", "0", "--rendezvous-port", "0",
+                               "--control-port", "0", "--", sys.executable, "-c", child],
+                              capture_output=True, timeout=60, env=env)
+        self.assertEqual(proc.returncode, 7, proc.stderr.decode())
+        self.assertTrue(proc.stdout.decode().endswith("standin stopped\n"))
+
     def test_bad_user_option_fails(self):
         proc = subprocess.run([sys.executable, STANDIN, "--user", "nopassword",
                                "--web-port", "0", "--rendezvous-port", "0",

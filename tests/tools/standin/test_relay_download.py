@@ -48,6 +48,8 @@ class Relay(StandInCase):
             with self.subTest(path=path):
                 self.assertEqual(self.post(path, b"x")[0], 404)
         self.assertEqual(len(self.standin.recorder.events(kind="upload", expected=False)), 3)
+        status, record = self.control("GET", "record", kind="upload", expected="false")
+        self.assertEqual((status, len(record["events"])), (200, 3))
 
     def test_relay_needs_a_push_channel(self):
         self.login()

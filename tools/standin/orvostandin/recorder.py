@@ -50,5 +50,12 @@ class Recorder:
 
 
 def _matches(event, match):
-    return all(str(event.get(k)) == str(v) for k, v in match.items()
-               if v is not None)
+    return all(_same(event.get(k), v) for k, v in match.items() if v is not None)
+
+
+def _same(value, wanted):
+    """Compares as text, as a query string gives the wanted value; a flag
+    matches "true"/"false" (any case) or "1"/"0"."""
+    if isinstance(value, bool) and isinstance(wanted, str):
+        return value == (wanted.lower() in ("true", "1"))
+    return str(value) == str(wanted)
