@@ -48,6 +48,13 @@ class Holding(StandInCase):
         self.assertTrue(self.standin.service.push_message("tovik", 1, b"brisk"))
         self.assertEqual(second.read_message()[1], b"\x01brisk")
 
+    def test_stopping_the_stand_in_ends_held_channels(self):
+        _, reader = self.logged_in_with_push()
+        self.standin.stop()
+        self.assertTrue(reader.at_end())
+        self.assertEqual(self.wait_event(kind="push-close")["reason"], "stand-in stopping")
+        self.standin.stop()     # a second stop (the test's clean-up) is harmless
+
     def test_separate_conference_port(self):
         self.standin.stop()
         from orvostandin.standin import StandIn
