@@ -35,10 +35,11 @@ class Login(StandInCase):
         for e in self.standin.recorder.events():
             self.assertNotIn("lumo", repr(e))
 
-    def test_content_type_header_is_recorded(self):
+    def test_headers_are_recorded(self):
         self.post("/Glintmarch/QJFunc", command_body("getClient", "x"),
-                  {"Content-Type": "text/plain"})
-        self.assertEqual(self.wait_event(kind="command")["content_type"], "text/plain")
+                  {"Content-Type": "text/plain", "User-Agent": "Glintmarch"})
+        event = self.wait_event(kind="command")
+        self.assertEqual((event["content_type"], event["agent"]), ("text/plain", "Glintmarch"))
 
 
 class SessionCommands(StandInCase):

@@ -14,7 +14,7 @@ class Holding(StandInCase):
         self.assertIn(b"Connection: close", reader.headers)
         self.assertNotIn(b"Content-Length", reader.headers)
         event = self.wait_event(kind="push-open")
-        self.assertEqual(event["user"], "tovik")
+        self.assertEqual((event["user"], event["agent"]), ("tovik", "BFQJ"))
         self.assertTrue(self.standin.service.sessions()[0]["push_open"])
 
     def test_unknown_key_is_refused(self):

@@ -44,6 +44,9 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
     def client(self):
         return "%s:%d" % self.client_address[:2]
 
+    def agent(self):
+        return self.headers.get("User-Agent")
+
     def do_POST(self):
         body = self._read_body()
         if body is None:
@@ -51,11 +54,12 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
         content_type = self.headers.get("Content-Type")
         if self.target == wire.COMMAND_PATH:
             status, reply = self.service.handle_command(body, content_type,
-                                                        self.client())
+                                                        self.client(), self.agent())
             self._reply(status, reply)
         elif self.target.startswith(wire.UPLOAD_PREFIX):
             status, reply = self.service.handle_upload(self.target, content_type,
-                                                       body, self.client())
+                                                       body, self.client(),
+                                                       self.agent())
             self._reply(status, reply)
         else:
             self._unknown(len(body))
@@ -65,7 +69,8 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             self._push(self.target[len(wire.PUSH_PREFIX):])
         elif self.target.startswith(wire.DOWNLOAD_PREFIX):
             found = self.service.handle_download(
-                self.target[len(wire.DOWNLOAD_PREFIX):], self.client())
+                self.target[len(wire.DOWNLOAD_PREFIX):], self.client(),
+                self.agent())
             if found is None:
                 self._reply(404, b"The requested page does not exist.")
             else:
@@ -74,7 +79,8 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             self._unknown(0)
 
     def _push(self, key):
-        status, channel = self.service.open_push(key, self.connection, self.client())
+        status, channel = self.service.open_push(key, self.connection, self.client(),
+                                                 self.agent())
         self.close_connection = True
         if status == svc.PUSH_CLOSE:
             self.wfile.write(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")

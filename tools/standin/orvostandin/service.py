@@ -57,14 +57,15 @@ class WebService:
 
     # --- command page -------------------------------------------------------
 
-    def handle_command(self, body, content_type, client):
+    def handle_command(self, body, content_type, client, agent=None):
         """Answers one POST to the command page: (HTTP status, reply)."""
         name = wire.command_word(body)
         try:
             cmd = wire.parse_command(body)
         except wire.MalformedBody as e:
             self.recorder.add("command", name=name, exact=False, error=str(e),
-                              length=len(body), client=client, status=400)
+                              length=len(body), client=client, agent=agent,
+                              status=400)
             return 400, wire.reply_line("malformed command")
         override = self._take_override(cmd.name)
         if override is not None:
@@ -76,7 +77,7 @@ class WebService:
         self.recorder.add("command", name=cmd.name, exact=True,
                           fields=cmd.masked_fields(), body=cmd.masked_body(),
                           user=cmd.fields[0], content_type=content_type,
-                          client=client, status=status,
+                          client=client, agent=agent, status=status,
                           reply=reply.decode(wire.TEXT),
                           overridden=override is not None)
         return status, reply
@@ -173,7 +174,7 @@ class WebService:
                                    else (PUSH_NORMAL, 0, None))
             return mode, status
 
-    def open_push(self, key, sock, client):
+    def open_push(self, key, sock, client, agent=None):
         """Called by the HTTP front for GET /qjsdl/<key>. Returns
         (status, None) to refuse, ("close", None) to accept and close at
         once, or (200, channel) for a held channel that the caller runs."""
@@ -206,7 +207,8 @@ class WebService:
             return 404, None
         if old is not None:
             old.close("replaced by a new connection")
-        self.recorder.add("push-open", user=session.user, client=client)
+        self.recorder.add("push-open", user=session.user, client=client,
+                          agent=agent)
         return 200, channel
 
     def push_closed(self, channel, reason):
@@ -302,7 +304,7 @@ class WebService:
             return None
         return req_id
 
-    def handle_upload(self, path, content_type, body, client):
+    def handle_upload(self, path, content_type, body, client, agent=None):
         parsed = wire.parse_upload_path(path)
         if parsed is None:
             self.recorder.add("upload", path=path, expected=False,
@@ -324,7 +326,7 @@ class WebService:
                           path_matches=requested in (relayed_path, unescaped),
                           content_type=content_type, body=body,
                           length=len(body), expected=expected,
-                          client=client, status=status)
+                          client=client, agent=agent, status=status)
         return status, (UPLOAD_OK if expected else "unknown request").encode(wire.TEXT)
 
     # --- pushed downloads -------------------------------------------------------------
@@ -343,10 +345,10 @@ class WebService:
             return None
         return path
 
-    def handle_download(self, path, client):
+    def handle_download(self, path, client, agent=None):
         """GET /DownloadPage<path>."""
         with self._cond:
             found = self._downloads.get(path)
         self.recorder.add("download-fetch", path=path, found=found is not None,
-                          client=client)
+                          client=client, agent=agent)
         return found
