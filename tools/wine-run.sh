@@ -74,22 +74,37 @@ start_xvfb() {
 
 install_bridges() {
   # XviD is reached through a Wine builtin bridge (tools/xvid-bridge); a
-  # program's static import finds it only in the prefix's system folder.
-  local dir
-  for dir in x86_64-windows:system32 i386-windows:syswow64; do
-    local src=/usr/lib/x86_64-linux-gnu/wine/${dir%%:*}/xvidcore.dll
-    [ "${dir%%:*}" = i386-windows ] && src=/usr/lib/i386-linux-gnu/wine/i386-windows/xvidcore.dll
-    [ -f "$src" ] && cp -f "$src" "$WINEPREFIX/drive_c/windows/${dir##*:}/xvidcore.dll"
+  # program's static import finds it only in the prefix's system folder
+  # (syswow64 for 32-bit programs in this 64-bit prefix).
+  local pair src dst
+  for pair in /usr/lib/x86_64-linux-gnu/wine/x86_64-windows:system32 \
+              /usr/lib/i386-linux-gnu/wine/i386-windows:syswow64; do
+    src=${pair%%:*}/xvidcore.dll
+    dst=$WINEPREFIX/drive_c/windows/${pair##*:}/xvidcore.dll
+    [ -f "$src" ] && [ -d "${dst%/*}" ] && ! cmp -s "$src" "$dst" && cp -f "$src" "$dst"
   done
   return 0
 }
 
+# True when this prefix's services.exe runs (then its server does too).
+services_up() {
+  local pid
+  for pid in $(pgrep -f 'services\.exe' 2>/dev/null); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+
 setup_prefix() {
-  [ -f "$WINEPREFIX/.orvo-ready" ] && [ "$WINEPREFIX/.orvo-ready" -nt "$here/wine-run.sh" ] && return 0
-  "$loader" wineboot -i 9>&- </dev/null >"$build/wineboot.log" 2>&1 || { echo "wine-run: wineboot failed (see $build/wineboot.log)" >&2; return 1; }
-  "$server" -w 9>&-
+  if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
+    "$loader" wineboot -i 9>&- </dev/null >"$build/wineboot.log" 2>&1 \
+      || { echo "wine-run: wineboot failed (see $build/wineboot.log)" >&2; return 1; }
+    # wineboot's server is not persistent: let it end, so that the persistent
+    # one below starts the services afresh, detached.
+    "$server" -w 9>&-
+    touch "$WINEPREFIX/.orvo-ready"
+  fi
   install_bridges
-  touch "$WINEPREFIX/.orvo-ready"
 }
 
 (
@@ -99,6 +114,7 @@ setup_prefix() {
   # later one: it must see the display, or no window can ever be created.
   export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
   setup_prefix || exit 1
+  services_up && exit 0
   # Keep the server alive between test programs; --stop ends it. Nothing
   # started here may inherit the lock's descriptor, or it would hold the lock.
   "$server" -p600 9>&- </dev/null >/dev/null 2>&1
