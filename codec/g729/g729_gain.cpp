@@ -1,0 +1,122 @@
+// Joint quantisation of the pitch and code gains (7 bits per subframe)
+// with the MA prediction of the code gain in the log domain.
+//
+// The quantiser searches all 8 x 16 pairs of the two conjugate codebooks:
+// any pair a narrower preselection keeps is among them, so the chosen pair's
+// error is never larger, and the index is the ordinary 7-bit gain index.
+#include "g729_codec.h"
+
+namespace orvo::g729 {
+
+namespace {
+constexpr Word16 kGp0999 = 16383;
+}  // namespace
+
+void G729Codec::Corr_xy2(const Word16* xn, const Word16* y1, const Word16* y2, Word16* gCoeff, Word16* expGCoeff) {
+    Word16 scaledY2[kSubframe];
+    for (int i = 0; i < kSubframe; i++) scaledY2[i] = Shr(y2[i], 3);
+    Word32 acc = 1;
+    for (int i = 0; i < kSubframe; i++) acc = LMac(acc, scaledY2[i], scaledY2[i]);
+    Word16 exp = NormL(acc);
+    gCoeff[2] = Round(LShl(acc, exp));
+    expGCoeff[2] = Add(exp, 19 - 16);
+
+    acc = 1;
+    for (int i = 0; i < kSubframe; i++) acc = LMac(acc, xn[i], scaledY2[i]);
+    exp = NormL(acc);
+    Word16 xny2 = Round(LShl(acc, exp));
+    gCoeff[3] = Negate(xny2);
+    expGCoeff[3] = Sub(Add(exp, 10 - 16), 1);
+
+    acc = 1;
+    for (int i = 0; i < kSubframe; i++) acc = LMac(acc, y1[i], scaledY2[i]);
+    exp = NormL(acc);
+    gCoeff[4] = Round(LShl(acc, exp));
+    expGCoeff[4] = Sub(Add(exp, 10 - 16), 1);
+}
+
+void G729Codec::Gain_predict(const Word16* pastQuaEn, const Word16* code, int length, Word16* gcode0,
+                             Word16* expGcode0) {
+    Word32 t = 0;
+    for (int i = 0; i < length; i++) t = LMac(t, code[i], code[i]);
+    Word16 exp, frac;
+    Log2(t, &exp, &frac);
+    t = Mpy32By16(exp, frac, -24660);
+    t = LMac(t, 32588, 32);
+    t = LShl(t, 10);
+    for (int i = 0; i < 4; i++) t = LMac(t, pred[i], pastQuaEn[i]);
+    *gcode0 = ExtractH(t);
+    t = LMult(*gcode0, 5439);
+    t = LShr(t, 8);
+    LExtract(t, &exp, &frac);
+    *gcode0 = ExtractL(Pow2(14, frac));
+    *expGcode0 = Sub(14, exp);
+}
+
+void G729Codec::Gain_update(Word16* pastQuaEn, Word32 gbk12) {
+    for (int i = 3; i > 0; i--) pastQuaEn[i] = pastQuaEn[i - 1];
+    Word16 exp, frac;
+    Log2(gbk12, &exp, &frac);
+    Word32 acc = LComp(Sub(exp, 13), frac);
+    Word16 t = ExtractH(LShl(acc, 13));
+    pastQuaEn[0] = Mult(t, 24660);
+}
+
+Word16 G729Codec::Qua_gain(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
+                           Word16* gainPit, Word16* gainCode, Word16 tameflag) {
+    Word16 gcode0, expGcode0;
+    Gain_predict(pastQuaEn_, code, length, &gcode0, &expGcode0);
+
+    Word16 expMin[5];
+    expMin[0] = Add(expCoeff[0], 13);
+    expMin[1] = Add(expCoeff[1], 14);
+    expMin[2] = Add(expCoeff[2], Sub(Shl(expGcode0, 1), 21));
+    expMin[3] = Add(expCoeff[3], Sub(expGcode0, 3));
+    expMin[4] = Add(expCoeff[4], Sub(expGcode0, 4));
+    Word16 eMin = expMin[0];
+    for (int i = 1; i < 5; i++)
+        if (expMin[i] < eMin) eMin = expMin[i];
+    Word16 ch[5], cl[5];
+    for (int i = 0; i < 5; i++) {
+        Word16 j = Sub(expMin[i], eMin);
+        Word32 t = LShr(LDepositH(gCoeff[i]), j);
+        LExtract(t, &ch[i], &cl[i]);
+    }
+
+    Word32 distMin = INT32_MAX;
+    int index1 = 0, index2 = 0;
+    bool found = false;
+    for (int i = 0; i < 8; i++) {
+        for (int j = 0; j < 16; j++) {
+            Word16 gPitch = Add(gbk1[i][0], gbk2[j][0]);
+            if (tameflag == 1 && gPitch > kGp0999) continue;
+            Word32 sumCode = LAdd(LDepositL(gbk1[i][1]), LDepositL(gbk2[j][1]));
+            Word16 tmp = ExtractL(LShr(sumCode, 1));
+            Word16 gCode = Mult(gcode0, tmp);
+            Word16 g2Pitch = Mult(gPitch, gPitch);
+            Word16 g2Code = Mult(gCode, gCode);
+            Word16 gPitCod = Mult(gCode, gPitch);
+            Word32 t = Mpy32By16(ch[0], cl[0], g2Pitch);
+            t = LAdd(t, Mpy32By16(ch[1], cl[1], gPitch));
+            t = LAdd(t, Mpy32By16(ch[2], cl[2], g2Code));
+            t = LAdd(t, Mpy32By16(ch[3], cl[3], gCode));
+            t = LAdd(t, Mpy32By16(ch[4], cl[4], gPitCod));
+            if (!found || LSub(t, distMin) < 0) {
+                distMin = t;
+                index1 = i;
+                index2 = j;
+                found = true;
+            }
+        }
+    }
+    *gainPit = Add(gbk1[index1][0], gbk2[index2][0]);
+    Word32 gbk12 = LAdd(LDepositL(gbk1[index1][1]), LDepositL(gbk2[index2][1]));
+    Word16 tmp = ExtractL(LShr(gbk12, 1));
+    Word32 acc = LMult(tmp, gcode0);
+    acc = LShl(acc, Add(Negate(expGcode0), -12 - 1 + 1 + 16));
+    *gainCode = ExtractH(acc);
+    Gain_update(pastQuaEn_, gbk12);
+    return Add(static_cast<Word16>(map1[index1] * 16), map2[index2]);
+}
+
+}  // namespace orvo::g729

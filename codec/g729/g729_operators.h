@@ -1,0 +1,129 @@
+// Inline bodies of the saturating operators of G729Codec: they run in every
+// inner loop of the coder. The larger mathematical functions live in
+// g729_operators.cpp.
+#pragma once
+
+namespace orvo::g729 {
+
+inline Word16 G729Codec::Saturate(Word32 x) {
+    if (x > 32767) {
+        Overflow = 1;
+        return 32767;
+    }
+    if (x < -32768) {
+        Overflow = 1;
+        return -32768;
+    }
+    Overflow = 0;
+    return static_cast<Word16>(x);
+}
+
+inline Word16 G729Codec::Mult(Word16 a, Word16 b) {
+    Word32 p = (static_cast<Word32>(a) * b) >> 15;
+    return Saturate(p);
+}
+
+inline Word32 G729Codec::LMult(Word16 a, Word16 b) {
+    Word32 p = static_cast<Word32>(a) * b;
+    if (p == 0x40000000) {
+        Overflow = 1;
+        return INT32_MAX;
+    }
+    return p * 2;
+}
+
+inline Word32 G729Codec::LAdd(Word32 a, Word32 b) {
+    std::int64_t s = static_cast<std::int64_t>(a) + b;
+    if (s > INT32_MAX) {
+        Overflow = 1;
+        return INT32_MAX;
+    }
+    if (s < INT32_MIN) {
+        Overflow = 1;
+        return INT32_MIN;
+    }
+    return static_cast<Word32>(s);
+}
+
+inline Word32 G729Codec::LSub(Word32 a, Word32 b) {
+    std::int64_t s = static_cast<std::int64_t>(a) - b;
+    if (s > INT32_MAX) {
+        Overflow = 1;
+        return INT32_MAX;
+    }
+    if (s < INT32_MIN) {
+        Overflow = 1;
+        return INT32_MIN;
+    }
+    return static_cast<Word32>(s);
+}
+
+inline Word16 G729Codec::MultR(Word16 a, Word16 b) {
+    Word32 p = (static_cast<Word32>(a) * b + 0x4000) >> 15;
+    return Saturate(p);
+}
+
+inline Word16 G729Codec::Shr(Word16 a, Word16 n) {
+    if (n < 0) return Shl(a, static_cast<Word16>(n < -16 ? 16 : -n));
+    if (n >= 15) return a < 0 ? -1 : 0;
+    return static_cast<Word16>(a >> n);
+}
+
+inline Word16 G729Codec::Shl(Word16 a, Word16 n) {
+    if (n < 0) return Shr(a, static_cast<Word16>(n < -16 ? 16 : -n));
+    if (a == 0) return 0;
+    if (n > 15) {
+        Overflow = 1;
+        return a > 0 ? 32767 : -32768;
+    }
+    Word32 r = static_cast<Word32>(a) * (1 << n);
+    if (r != static_cast<Word16>(r)) {
+        Overflow = 1;
+        return a > 0 ? 32767 : -32768;
+    }
+    return static_cast<Word16>(r);
+}
+
+inline Word32 G729Codec::LShr(Word32 x, Word16 n) {
+    if (n < 0) return LShl(x, static_cast<Word16>(n < -32 ? 32 : -n));
+    if (n >= 31) return x < 0 ? -1 : 0;
+    return x >> n;
+}
+
+inline Word32 G729Codec::LShl(Word32 x, Word16 n) {
+    if (n <= 0) return LShr(x, static_cast<Word16>(n < -32 ? 32 : -n));
+    for (; n > 0; n--) {
+        if (x > 0x3FFFFFFF) {
+            Overflow = 1;
+            return INT32_MAX;
+        }
+        if (x < static_cast<Word32>(0xC0000000u)) {
+            Overflow = 1;
+            return INT32_MIN;
+        }
+        x *= 2;
+    }
+    return x;
+}
+
+inline void G729Codec::LExtract(Word32 x, Word16* hi, Word16* lo) {
+    *hi = ExtractH(x);
+    *lo = ExtractL(LMsu(LShr(x, 1), *hi, 16384));
+}
+
+inline Word32 G729Codec::LComp(Word16 hi, Word16 lo) {
+    return LMac(LDepositH(hi), lo, 1);
+}
+
+inline Word32 G729Codec::Mpy32(Word16 hi1, Word16 lo1, Word16 hi2, Word16 lo2) {
+    Word32 x = LMult(hi1, hi2);
+    x = LMac(x, Mult(hi1, lo2), 1);
+    return LMac(x, Mult(lo1, hi2), 1);
+}
+
+inline Word32 G729Codec::Mpy32By16(Word16 hi, Word16 lo, Word16 n) {
+    Word32 x = LMult(hi, n);
+    return LMac(x, Mult(lo, n), 1);
+}
+
+}  // namespace orvo::g729

@@ -1,0 +1,339 @@
+// Adaptive codebook: open- and closed-loop pitch, lag coding, the filters
+// every stage uses and the taming of the pitch loop.
+#include "g729_codec.h"
+
+namespace orvo::g729 {
+
+namespace {
+constexpr Word16 kThreshPit = 27853;            // 0.85 in Q15
+constexpr Word32 kThreshErr = 983040000;        // taming threshold
+constexpr int kInter4 = 4;
+}  // namespace
+
+Word16 G729Codec::Pitch_ol(const Word16* signal, int pitMin, int pitMax, int length) {
+    Word16 scal[kPitMax + kFrame];
+    Word16* scaled = scal + pitMax;
+    Overflow = 0;
+    Word32 sum = 0;
+    for (int i = -pitMax; i < length; i++) sum = LMac(sum, signal[i], signal[i]);
+    if (Overflow == 1) {
+        for (int i = -pitMax; i < length; i++) scaled[i] = Shr(signal[i], 3);
+    } else if (LSub(sum, 1048576) < 0) {
+        for (int i = -pitMax; i < length; i++) scaled[i] = Shl(signal[i], 3);
+    } else {
+        for (int i = -pitMax; i < length; i++) scaled[i] = signal[i];
+    }
+    Word16 max1, max2, max3;
+    int j = pitMin * 4;
+    Word16 p1 = Lag_max(scaled, length, pitMax, j, &max1);
+    int i = j - 1;
+    j = pitMin * 2;
+    Word16 p2 = Lag_max(scaled, length, i, j, &max2);
+    i = j - 1;
+    Word16 p3 = Lag_max(scaled, length, i, pitMin, &max3);
+    if (Sub(Mult(max1, kThreshPit), max2) < 0) {
+        max1 = max2;
+        p1 = p2;
+    }
+    if (Sub(Mult(max1, kThreshPit), max3) < 0) p1 = p3;
+    return p1;
+}
+
+Word16 G729Codec::Lag_max(const Word16* signal, int length, int lagMax, int lagMin, Word16* corMax) {
+    Word32 max = INT32_MIN;
+    Word16 pMax = static_cast<Word16>(lagMax);
+    for (int i = lagMax; i >= lagMin; i--) {
+        Word32 t = 0;
+        for (int j = 0; j < length; j++) t = LMac(t, signal[j], signal[j - i]);
+        if (LSub(t, max) >= 0) {
+            max = t;
+            pMax = static_cast<Word16>(i);
+        }
+    }
+    Word32 t = 0;
+    for (int i = 0; i < length; i++) t = LMac(t, signal[i - pMax], signal[i - pMax]);
+    t = InvSqrt(t);
+    Word16 mh, ml, eh, el;
+    LExtract(max, &mh, &ml);
+    LExtract(t, &eh, &el);
+    t = Mpy32(mh, ml, eh, el);
+    *corMax = ExtractL(t);
+    return pMax;
+}
+
+Word16 G729Codec::Pitch_fr3cp(const Word16* exc, const Word16* xn, const Word16* h, int length,
+                              Word16 t0Min, Word16 t0Max, int iSubfr, Word16* frac) {
+    // Normalised correlations of lags tMin..tMax, stored from index 0.
+    Word16 corr[kPitMax + 2 * kInter4 + 1];
+    int tMin = t0Min - kInter4;
+    int tMax = t0Max + kInter4;
+    Norm_Corr(exc, xn, h, length, tMin, tMax, corr);
+
+    Word16 max = corr[t0Min - tMin];
+    Word16 lag = t0Min;
+    for (int i = t0Min + 1; i <= t0Max; i++) {
+        if (Sub(corr[i - tMin], max) >= 0) {
+            max = corr[i - tMin];
+            lag = static_cast<Word16>(i);
+        }
+    }
+    if (iSubfr == 0 && lag > 84) {
+        *frac = 0;
+        return lag;
+    }
+    max = Interpol_3(&corr[lag - tMin], -2);
+    Word16 f = -2;
+    for (Word16 i = -1; i <= 2; i++) {
+        Word16 c = Interpol_3(&corr[lag - tMin], i);
+        if (Sub(c, max) > 0) {
+            max = c;
+            f = i;
+        }
+    }
+    if (f == -2) {
+        f = 1;
+        lag = Sub(lag, 1);
+    }
+    if (f == 2) {
+        f = -1;
+        lag = Add(lag, 1);
+    }
+    *frac = f;
+    return lag;
+}
+
+void G729Codec::Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, int length,
+                          int tMin, int tMax, Word16* corrNorm) {
+    Word16 excf[kSubframe], scaledExcf[kSubframe];
+    int k = -tMin;
+    Convolve(&exc[k], h, excf, length);
+    for (int j = 0; j < length; j++) scaledExcf[j] = Shr(excf[j], 2);
+    Word32 s = 0;
+    for (int j = 0; j < length; j++) s = LMac(s, excf[j], excf[j]);
+    Word16* sExcf;
+    Word16 hFac, scaling;
+    if (LSub(s, 67108864) <= 0) {
+        sExcf = excf;
+        hFac = 15 - 12;
+        scaling = 0;
+    } else {
+        sExcf = scaledExcf;
+        hFac = 15 - 12 - 2;
+        scaling = 2;
+    }
+    for (int i = tMin; i <= tMax; i++) {
+        s = 0;
+        for (int j = 0; j < length; j++) s = LMac(s, sExcf[j], sExcf[j]);
+        s = InvSqrt(s);
+        Word16 nh, nl, ch, cl;
+        LExtract(s, &nh, &nl);
+        s = 0;
+        for (int j = 0; j < length; j++) s = LMac(s, xn[j], sExcf[j]);
+        LExtract(s, &ch, &cl);
+        s = Mpy32(ch, cl, nh, nl);
+        // A loud target can exceed 16 bits here; saturate rather than wrap.
+        corrNorm[i - tMin] = Saturate(s);
+        if (i != tMax) {
+            k--;
+            for (int j = length - 1; j > 0; j--) {
+                s = LMult(exc[k], h[j]);
+                s = LShl(s, hFac);
+                sExcf[j] = Add(ExtractH(s), sExcf[j - 1]);
+            }
+            sExcf[0] = Shr(exc[k], scaling);
+        }
+    }
+}
+
+Word16 G729Codec::Enc_lag3cp(Word16 t0, Word16 frac, Word16* t0Min, Word16* t0Max, int pitMin, int pitMax,
+                             int subframe) {
+    Word16 index;
+    if (subframe == 0) {
+        if (t0 <= 85)
+            index = Add(Sub(Add(Add(t0, t0), t0), 58), frac);
+        else
+            index = Add(t0, 112);
+        *t0Min = Sub(t0, 5);
+        if (*t0Min < pitMin) *t0Min = static_cast<Word16>(pitMin);
+        *t0Max = Add(*t0Min, 9);
+        if (*t0Max > pitMax) {
+            *t0Max = static_cast<Word16>(pitMax);
+            *t0Min = Sub(*t0Max, 9);
+        }
+    } else {
+        Word16 i = Sub(t0, *t0Min);
+        index = Add(Add(Add(Add(i, i), i), 2), frac);
+    }
+    return index;
+}
+
+Word16 G729Codec::Parity_Pitch(Word16 index) {
+    Word16 temp = Shr(index, 1);
+    Word16 sum = 1;
+    for (int i = 0; i <= 5; i++) {
+        temp = Shr(temp, 1);
+        sum = Add(sum, static_cast<Word16>(temp & 1));
+    }
+    return static_cast<Word16>(sum & 1);
+}
+
+void G729Codec::Pred_lt_3(Word16* exc, Word16 t0, Word16 frac, int length) {
+    Word16* x0 = &exc[-t0];
+    frac = Negate(frac);
+    if (frac < 0) {
+        frac = Add(frac, 3);
+        x0--;
+    }
+    for (int j = 0; j < length; j++) {
+        Word16* x1 = x0++;
+        Word16* x2 = x0;
+        const Word16* c1 = &inter_3l[frac];
+        const Word16* c2 = &inter_3l[3 - frac];
+        Word32 s = 0;
+        for (int i = 0, k = 0; i < kInterpol; i++, k += 3) {
+            s = LMac(s, x1[-i], c1[k]);
+            s = LMac(s, x2[i], c2[k]);
+        }
+        exc[j] = Round(s);
+    }
+}
+
+Word16 G729Codec::Interpol_3(const Word16* x, Word16 frac) {
+    if (frac < 0) {
+        frac = Add(frac, 3);
+        x--;
+    }
+    const Word16* x1 = &x[0];
+    const Word16* x2 = &x[1];
+    const Word16* c1 = &inter_3[frac];
+    const Word16* c2 = &inter_3[3 - frac];
+    Word32 s = 0;
+    for (int i = 0, k = 0; i < kInter4; i++, k += 3) {
+        s = LMac(s, x1[-i], c1[k]);
+        s = LMac(s, x2[i], c2[k]);
+    }
+    return Round(s);
+}
+
+Word16 G729Codec::G_pitch(const Word16* xn, const Word16* y1, Word16* gCoeff, int length) {
+    Word16 scaledY1[kSubframe];
+    for (int i = 0; i < length; i++) scaledY1[i] = Shr(y1[i], 2);
+    Word16 expYy, yy, expXy, xy;
+    Overflow = 0;
+    Word32 s = 1;
+    for (int i = 0; i < length; i++) s = LMac(s, y1[i], y1[i]);
+    if (Overflow == 0) {
+        expYy = NormL(s);
+        yy = Round(LShl(s, expYy));
+    } else {
+        s = 1;
+        for (int i = 0; i < length; i++) s = LMac(s, scaledY1[i], scaledY1[i]);
+        expYy = NormL(s);
+        yy = Round(LShl(s, expYy));
+        expYy = Sub(expYy, 4);
+    }
+    Overflow = 0;
+    s = 0;
+    for (int i = 0; i < length; i++) s = LMac(s, xn[i], y1[i]);
+    if (Overflow == 0) {
+        expXy = NormL(s);
+        xy = Round(LShl(s, expXy));
+    } else {
+        s = 0;
+        for (int i = 0; i < length; i++) s = LMac(s, xn[i], scaledY1[i]);
+        expXy = NormL(s);
+        xy = Round(LShl(s, expXy));
+        expXy = Sub(expXy, 2);
+    }
+    gCoeff[0] = yy;
+    gCoeff[1] = Sub(15, expYy);
+    gCoeff[2] = xy;
+    gCoeff[3] = Sub(15, expXy);
+    if (xy <= 0) {
+        gCoeff[3] = -15;
+        return 0;
+    }
+    xy = Shr(xy, 1);
+    Word16 gain = DivS(xy, yy);
+    gain = Shr(gain, Sub(expXy, expYy));
+    if (gain > 19661) gain = 19661;
+    return gain;
+}
+
+void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length) {
+    for (int n = 0; n < length; n++) {
+        Word32 s = 0;
+        for (int i = 0; i <= n; i++) s = LMac(s, x[i], h[n - i]);
+        s = LShl(s, 3);
+        y[n] = ExtractH(s);
+    }
+}
+
+void G729Codec::Residue(int m, const Word16* a, const Word16* x, Word16* y, int length) {
+    for (int i = 0; i < length; i++) {
+        Word32 s = LMult(x[i], a[0]);
+        for (int j = 1; j <= m; j++) s = LMac(s, a[j], x[i - j]);
+        s = LShl(s, 3);
+        y[i] = Round(s);
+    }
+}
+
+void G729Codec::Syn_filte(int m, const Word16* a, const Word16* x, Word16* y, int length, Word16* mem, bool update) {
+    Word16 tmp[kSubframe + kOrderBwd];
+    Word16* yy = tmp;
+    for (int i = 0; i < m; i++) *yy++ = mem[i];
+    for (int i = 0; i < length; i++) {
+        Word32 s = LMult(x[i], a[0]);
+        for (int j = 1; j <= m; j++) s = LMsu(s, a[j], yy[-j]);
+        s = LShl(s, 3);
+        *yy++ = Round(s);
+    }
+    for (int i = 0; i < length; i++) y[i] = tmp[i + m];
+    if (update)
+        for (int i = 0; i < m; i++) mem[i] = y[length - m + i];
+}
+
+Word16 G729Codec::test_err(Word16 t0, Word16 frac) {
+    Word16 t1 = frac > 0 ? Add(t0, 1) : t0;
+    int i = t1 - (kSubframe + kInterpol);
+    if (i < 0) i = 0;
+    Word16 zone1 = tab_zone[i];
+    i = t1 + (kInterpol - 2);
+    Word16 zone2 = tab_zone[i];
+    Word32 maxloc = -1;
+    for (int z = zone2; z >= zone1; z--)
+        if (LSub(excErr_[z], maxloc) > 0) maxloc = excErr_[z];
+    return LSub(maxloc, kThreshErr) > 0 ? 1 : 0;
+}
+
+void G729Codec::update_exc_err(Word16 gainPit, Word16 t0) {
+    Word32 worst = -1;
+    Word16 hi, lo;
+    int n = t0 - kSubframe;
+    if (n < 0) {
+        LExtract(excErr_[0], &hi, &lo);
+        Word32 t = Mpy32By16(hi, lo, gainPit);
+        t = LShl(t, 1);
+        t = LAdd(0x00004000, t);
+        if (LSub(t, worst) > 0) worst = t;
+        LExtract(t, &hi, &lo);
+        t = Mpy32By16(hi, lo, gainPit);
+        t = LShl(t, 1);
+        t = LAdd(0x00004000, t);
+        if (LSub(t, worst) > 0) worst = t;
+    } else {
+        Word16 zone1 = tab_zone[n];
+        Word16 zone2 = tab_zone[t0 - 1];
+        for (int i = zone1; i <= zone2; i++) {
+            LExtract(excErr_[i], &hi, &lo);
+            Word32 t = Mpy32By16(hi, lo, gainPit);
+            t = LShl(t, 1);
+            t = LAdd(0x00004000, t);
+            if (LSub(t, worst) > 0) worst = t;
+        }
+    }
+    for (int i = 3; i >= 1; i--) excErr_[i] = excErr_[i - 1];
+    excErr_[0] = worst;
+}
+
+}  // namespace orvo::g729

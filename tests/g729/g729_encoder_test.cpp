@@ -1,0 +1,229 @@
+// The encoder as its callers see it: the buffer loop, frame types with and
+// without VAD, silence descriptors, the output capacity, a partial frame kept
+// between calls, independence of objects, and the pinned bytes of a fixed
+// input that every build must reproduce.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "g729_codec.h"
+#include "g729_test_signal.h"
+#include "test_support.h"
+
+using namespace orvo::g729;
+
+namespace {
+
+std::vector<std::uint8_t> EncodeAll(G729Codec& c, const std::vector<std::uint8_t>& in, int chunk = 1280) {
+    std::vector<std::uint8_t> out;
+    std::uint8_t buf[16 * 200];
+    for (std::size_t pos = 0; pos < in.size(); pos += chunk) {
+        int n = static_cast<int>(std::min<std::size_t>(chunk, in.size() - pos));
+        int w = c.Encode(in.data() + pos, n, buf, sizeof buf);
+        out.insert(out.end(), buf, buf + w);
+    }
+    return out;
+}
+
+// Frame types of a packed stream (by header byte).
+std::vector<int> Types(const std::vector<std::uint8_t>& s) {
+    std::vector<int> t;
+    for (std::size_t p = 0; p < s.size();) {
+        int h = s[p];
+        t.push_back(h == 0 ? 0 : h == 16 ? 1 : h == 64 ? 2 : h == 80 ? 3 : h == 118 ? 4 : -1);
+        p += 1 + (h + 7) / 8;
+    }
+    return t;
+}
+
+std::vector<std::uint8_t> Silence(int frames) { return std::vector<std::uint8_t>(frames * 160, 0); }
+
+}  // namespace
+
+TEST(G729Encoder, EmptyInputWritesNothing) {
+    G729Codec c;
+    c.InitForEncoding();
+    std::uint8_t out[4] = {9, 9, 9, 9};
+    EXPECT_EQ(c.Encode(out, 0, out, 4), 0);
+    EXPECT_EQ(out[0], 9);
+}
+
+TEST(G729Encoder, ACaptureBlockGivesEightFramesOfAllowedTypes) {
+    auto pcm = test::ToBytes(test::SyntheticSignal(2));
+    G729Codec c;
+    c.InitForEncoding();
+    std::uint8_t out[200];
+    for (std::size_t pos = 0; pos + 1280 <= pcm.size(); pos += 1280) {
+        int n = c.Encode(pcm.data() + pos, 1280, out, sizeof out);
+        ASSERT_GE(n, 8);
+        ASSERT_LE(n, 88);
+        std::vector<int> t = Types(std::vector<std::uint8_t>(out, out + n));
+        ASSERT_EQ(t.size(), 8u);
+        for (int k : t) EXPECT_TRUE(k == 0 || k == 1 || k == 3) << k;
+    }
+}
+
+TEST(G729Encoder, DigitalSilenceSendsOneSidThenMostlyNothing) {
+    G729Codec c;
+    c.InitForEncoding();
+    std::vector<int> t = Types(EncodeAll(c, Silence(100)));
+    ASSERT_EQ(t.size(), 100u);
+    EXPECT_EQ(t[0], 1);
+    int sid = 0, last = -100;
+    for (int i = 0; i < 100; i++) {
+        EXPECT_NE(t[i], 3) << i;
+        if (t[i] == 1) {
+            if (i > 0) {
+                EXPECT_GE(i - last, 3) << "SID frames too close at " << i;
+            }
+            last = i;
+            sid++;
+        }
+    }
+    EXPECT_LE(sid, 10);
+}
+
+TEST(G729Encoder, NoiseSendsSidFramesAtLeastThreeFramesApart) {
+    std::vector<std::int16_t> s;
+    std::uint32_t r = 7;
+    for (int i = 0; i < 8000 * 4; i++) {
+        r = r * 1664525u + 1013904223u;
+        int amp = (i / 4000) % 2 ? 600 : 150;   // the level changes every half second
+        s.push_back(static_cast<std::int16_t>((static_cast<std::int32_t>(r >> 16) - 32768) * amp / 32768));
+    }
+    G729Codec c;
+    c.InitForEncoding();
+    std::vector<int> t = Types(EncodeAll(c, test::ToBytes(s)));
+    int last = -100;
+    for (std::size_t i = 0; i < t.size(); i++)
+        if (t[i] == 1) {
+            if (last >= 0 && t[i - 1] != 3) {
+                EXPECT_GE(static_cast<int>(i) - last, 3) << i;
+            }
+            last = static_cast<int>(i);
+        }
+}
+
+TEST(G729Encoder, WithVadOffEveryFrameIsSpeech) {
+    G729Codec c;
+    c.InitForEncoding();
+    c.SetVadEnabled(false);
+    std::vector<int> t = Types(EncodeAll(c, Silence(50)));
+    ASSERT_EQ(t.size(), 50u);
+    for (int k : t) EXPECT_EQ(k, 3);
+}
+
+TEST(G729Encoder, VoiceAfterNoiseIsSpeechAgain) {
+    auto sig = test::SyntheticSignal(4);   // silence, voice, noise, voice ...
+    G729Codec c;
+    c.InitForEncoding();
+    std::vector<int> t = Types(EncodeAll(c, test::ToBytes(sig)));
+    int speechInVoiced = 0;
+    for (int k = 60; k < 100; k++) speechInVoiced += t[k] == 3;   // second half-second: voiced
+    EXPECT_GT(speechInVoiced, 30);
+    int quietInSilence = 0;
+    for (int k = 200; k < 250; k++) quietInSilence += t[k] != 3;  // third 2 s block starts with silence
+    EXPECT_GT(quietInSilence, 35);
+}
+
+TEST(G729Encoder, APartialFrameIsKeptForTheNextCall) {
+    auto pcm = test::ToBytes(test::SyntheticSignal(2));
+    G729Codec whole, split;
+    whole.InitForEncoding();
+    split.InitForEncoding();
+    std::vector<std::uint8_t> a = EncodeAll(whole, pcm, 1280);
+    std::vector<std::uint8_t> b = EncodeAll(split, pcm, 333);   // odd sizes, even cut inside a sample
+    EXPECT_EQ(a, b);
+    std::uint8_t out[16];
+    G729Codec c;
+    c.InitForEncoding();
+    EXPECT_EQ(c.Encode(pcm.data(), 159, out, sizeof out), 0);
+    EXPECT_EQ(c.PendingBytes(), 159);
+    EXPECT_GT(c.Encode(pcm.data() + 159, 1, out, sizeof out), 0);
+    EXPECT_EQ(c.PendingBytes(), 0);
+}
+
+TEST(G729Encoder, NeverWritesPastTheOutputCapacity) {
+    auto pcm = test::ToBytes(test::SyntheticSignal(1));
+    for (int cap : {0, 1, 10, 11, 12, 21, 22, 50}) {
+        G729Codec c;
+        c.InitForEncoding();
+        c.SetVadEnabled(false);
+        std::vector<std::uint8_t> out(cap + 8, 0xEE);
+        int n = c.Encode(pcm.data(), 1280, out.data(), cap);
+        EXPECT_LE(n, cap);
+        EXPECT_EQ(n, (cap / 11) * 11) << cap;
+        for (int i = cap; i < cap + 8; i++) EXPECT_EQ(out[i], 0xEE) << cap;
+    }
+}
+
+TEST(G729Encoder, TwoObjectsCodeAsEachAlone) {
+    auto a = test::ToBytes(test::SyntheticSignal(2));
+    std::vector<std::uint8_t> b(a.rbegin(), a.rend());
+    G729Codec ca, cb, alone;
+    ca.InitForEncoding();
+    cb.InitForEncoding();
+    std::vector<std::uint8_t> oa, ob;
+    std::uint8_t buf[100];
+    for (std::size_t p = 0; p < a.size(); p += 1280) {
+        int n = ca.Encode(a.data() + p, 1280, buf, sizeof buf);
+        oa.insert(oa.end(), buf, buf + n);
+        n = cb.Encode(b.data() + p, 1280, buf, sizeof buf);
+        ob.insert(ob.end(), buf, buf + n);
+    }
+    alone.InitForEncoding();
+    EXPECT_EQ(oa, EncodeAll(alone, a));
+    alone.InitForEncoding();
+    EXPECT_EQ(ob, EncodeAll(alone, b));
+}
+
+TEST(G729Encoder, FrameCounterWrapsTo256) {
+    G729Codec c;
+    c.InitForEncoding();
+    auto z = Silence(1);
+    std::uint8_t out[16];
+    for (int i = 0; i < 32767; i++) c.Encode(z.data(), 160, out, sizeof out);
+    EXPECT_EQ(c.FrameCounter(), 32767);
+    c.Encode(z.data(), 160, out, sizeof out);
+    EXPECT_EQ(c.FrameCounter(), 256);
+}
+
+TEST(G729Encoder, OnlyTheBuiltRateIsAccepted) {
+    G729Codec c;
+    c.InitForEncoding();
+    auto z = Silence(1);
+    std::uint8_t out[16];
+    for (Word16 r : {-1, 0, 2, 3}) {
+        c.SetRate(r);
+        EXPECT_EQ(c.Encode(z.data(), 160, out, sizeof out), 0) << r;
+    }
+    c.SetRate(1);
+    EXPECT_EQ(c.Encode(z.data(), 160, out, sizeof out), 3);   // the first silent frame is a SID
+}
+
+TEST(G729Encoder, InitForDecodingSetsTheDecoderState) {
+    G729Codec c;
+    c.InitForDecoding();
+    EXPECT_EQ(c.FrameCounter(), 0);
+}
+
+// The same input gives the same bytes in the native, Windows and 32-bit
+// builds: the expected stream is kept in the test data.
+TEST(G729Encoder, SyntheticSignalGivesThePinnedBytes) {
+    auto pcm = test::ToBytes(test::SyntheticSignal(6));
+    G729Codec c;
+    c.InitForEncoding();
+    std::vector<std::uint8_t> got = EncodeAll(c, pcm);
+    orvo::test::WriteFile("synthetic_8k.g729", got.data(), got.size());
+    std::vector<std::uint8_t> want;
+    ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath("g729/synthetic_8k.g729"), want));
+    EXPECT_EQ(got, want);
+    G729Codec off;
+    off.InitForEncoding();
+    off.SetVadEnabled(false);
+    std::vector<std::uint8_t> gotOff = EncodeAll(off, pcm);
+    orvo::test::WriteFile("synthetic_8k_vadoff.g729", gotOff.data(), gotOff.size());
+    ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath("g729/synthetic_8k_vadoff.g729"), want));
+    EXPECT_EQ(gotOff, want);
+}
