@@ -11,7 +11,13 @@
  *       encodes IN with bcg729 as well, decodes both streams with bcg729,
  *       aligns each for the coder's delay and prints the segmental SNR over
  *       the frames both encoders coded as speech; fails when ours is more
- *       than 1 dB below bcg729's own, or when a frame type is unknown. */
+ *       than 1 dB below bcg729's own, when a frame type is unknown, or when
+ *       bcg729's own stream scores below 1.5 dB (a broken harness).
+ *   bcg729_check types PACKED
+ *       prints the number of speech, SID and no-transmission frames.
+ *   bcg729_check pcmsnr IN.pcm DECODED.pcm MIN_DB
+ *       segmental SNR of a decoded file against the input after aligning
+ *       for the delay; fails below MIN_DB. */
 #include <bcg729/decoder.h>
 #include <bcg729/encoder.h>
 #include <math.h>
@@ -188,7 +194,38 @@ int main(int argc, char** argv) {
         printf("frames %d; ours: speech %d sid %d none %d; bcg729: speech %d sid %d none %d\n", nframes, counts[0][3],
                counts[0][1], counts[0][0], counts[1][3], counts[1][1], counts[1][0]);
         printf("segmental SNR over %d frames: ours %.2f dB (delay %d), bcg729 %.2f dB (delay %d)\n", ua, sa, la, sb, lb);
-        return ua > 0 && sa >= sb - 1.0 ? 0 : 1;
+        return ua > 0 && sb >= 1.5 && sa >= sb - 1.0 ? 0 : 1;
+    }
+    if (argc == 3 && strcmp(argv[1], "types") == 0) {
+        Buf s;
+        if (!ReadFile(argv[2], &s)) return 2;
+        int cap = (int)s.size + 1;
+        int* t = calloc((size_t)cap, sizeof(int));
+        int n = FrameTypes(&s, t, cap);
+        if (n < 0) {
+            fprintf(stderr, "malformed stream\n");
+            return 1;
+        }
+        int c[4] = {0};
+        for (int k = 0; k < n; k++) c[t[k]]++;
+        printf("speech %d sid %d none %d\n", c[3], c[1], c[0]);
+        return 0;
+    }
+    if (argc == 5 && strcmp(argv[1], "pcmsnr") == 0) {
+        Buf a, b;
+        if (!ReadFile(argv[2], &a) || !ReadFile(argv[3], &b)) return 2;
+        int nx = (int)(a.size / 2), ny = (int)(b.size / 2);
+        int16_t* x = malloc(a.size + 2);
+        int16_t* y = malloc(b.size + 2);
+        for (int i = 0; i < nx; i++) x[i] = (int16_t)(a.data[2 * i] | (a.data[2 * i + 1] << 8));
+        for (int i = 0; i < ny; i++) y[i] = (int16_t)(b.data[2 * i] | (b.data[2 * i + 1] << 8));
+        int nframes = nx / 80;
+        int* all = malloc(sizeof(int) * ((size_t)nframes + 1));
+        for (int k = 0; k < nframes; k++) all[k] = 3;
+        int lag = BestLag(x, nx, y, ny), used;
+        double snr = SegSnr(x, nframes, y, ny, lag, all, all, &used);
+        printf("decoded %d of %d samples; segmental SNR over %d frames %.2f dB (delay %d)\n", ny, nx, used, snr, lag);
+        return used > 0 && ny >= nx - 160 && snr >= atof(argv[4]) ? 0 : 1;
     }
     fprintf(stderr, "usage: bcg729_check decode|encode|snr ...\n");
     return 2;

@@ -1,0 +1,51 @@
+#!/bin/bash
+# Checks of the whole encoder by decoders no one here wrote:
+#   libbcg729 decodes the packed 8 kbit/s stream of espeak-ng speech (clean
+#   and mixed with noise) at least as well as bcg729's own encoder's stream,
+#   minus 1 dB of segmental SNR; digital silence gives only SID and
+#   no-transmission frames; ffmpeg decodes the serial form of a stream coded
+#   with VAD off. A missing oracle is a failure, not a skip.
+#   oracle_check.sh G729ENC BCG729_CHECK WORKDIR
+set -euo pipefail
+enc=$1 check=$2 work=$3
+mkdir -p "$work" && cd "$work"
+for tool in espeak-ng sox ffmpeg; do
+  command -v $tool >/dev/null || { echo "oracle missing: $tool" >&2; exit 1; }
+done
+[ -x "$check" ] || { echo "oracle missing: bcg729 harness (libbcg729-dev)" >&2; exit 1; }
+raw="-t raw -r 8000 -c 1 -b 16 -e signed"
+
+espeak-ng -w speech.wav "The quick brown fox jumps over the lazy dog. \
+Please call me back when you have a moment. I will be at the office until six o'clock tonight."
+sox speech.wav $raw speech.raw rate 8000
+sox -n $raw silence.raw trim 0 1
+cat silence.raw speech.raw silence.raw > clean.pcm
+len=$(( $(stat -c %s clean.pcm) / 16000 + 1 ))
+sox -n $raw noise.raw synth $len whitenoise vol 0.03
+sox -m $raw clean.pcm $raw noise.raw $raw noisy.pcm trim 0 $(( $(stat -c %s clean.pcm) / 2 ))s
+
+echo "== harness on bcg729's own stream"
+"$check" encode clean.pcm bcg.g729
+"$check" types bcg.g729
+for f in clean noisy; do
+  echo "== $f speech"
+  "$enc" $f.pcm $f.g729
+  "$check" types $f.g729
+  "$check" snr $f.pcm $f.g729
+done
+
+echo "== silence"
+sox -n $raw silence3.raw trim 0 3
+"$enc" silence3.raw silence.g729
+out=$("$check" types silence.g729)
+echo "$out"
+[[ "$out" == "speech 0 sid "* ]] || { echo "silence coded as speech" >&2; exit 1; }
+[[ "$out" != *"sid 0 "* ]] || { echo "silence without a SID frame" >&2; exit 1; }
+
+echo "== ffmpeg, serial form, VAD off"
+"$enc" --vad-off --serial clean.bit clean.pcm clean_off.g729
+ffmpeg -nostdin -hide_banner -loglevel error -y -f bit -i clean.bit -f s16le -ar 8000 -ac 1 ffmpeg.pcm
+"$check" pcmsnr clean.pcm ffmpeg.pcm 1.5
+"$check" decode clean_off.g729 bcg_off.pcm
+"$check" pcmsnr clean.pcm bcg_off.pcm 1.5
+echo "all oracle checks passed"
