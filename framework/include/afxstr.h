@@ -64,16 +64,16 @@ _AfxFormatArg _AfxMakeFormatArg(const T& v) {
                        std::is_same_v<D, unsigned char*> || std::is_same_v<D, const unsigned char*> ||
                        std::is_same_v<D, signed char*> || std::is_same_v<D, const signed char*>) {
     a.kind = _AfxFormatArg::kString;
-    a.s = reinterpret_cast<const char*>(static_cast<D>(v));
+    a.s = reinterpret_cast<const char*>(static_cast<std::add_const_t<std::remove_pointer_t<D>>*>(v));
   } else if constexpr (std::is_same_v<D, wchar_t*> || std::is_same_v<D, const wchar_t*>) {
     a.kind = _AfxFormatArg::kWideString;
-    a.ws = static_cast<D>(v);
+    a.ws = static_cast<const wchar_t*>(v);
   } else if constexpr (std::is_same_v<D, std::nullptr_t>) {
     a.kind = _AfxFormatArg::kPointer;
     a.p = nullptr;
   } else if constexpr (std::is_pointer_v<D>) {
     a.kind = _AfxFormatArg::kPointer;
-    a.p = reinterpret_cast<const void*>(static_cast<D>(v));
+    a.p = reinterpret_cast<const void*>(static_cast<std::add_const_t<std::remove_pointer_t<D>>*>(v));
   } else {
     static_assert(std::is_pointer_v<D>, "CString::Format takes numbers, pointers, C strings and CString");
   }

@@ -72,7 +72,8 @@ AFX_INLINE UINT AFXAPI HashKey<ULONGLONG>(ULONGLONG key) {
 }
 
 // Stored form of elements: CString as a counted string, plain data bit for
-// bit (little-endian as in memory). Specialise for other types.
+// bit (little-endian as in memory). Specialise for other types; class
+// types without a specialisation throw CNotSupportedException.
 template <class TYPE>
 void AFXAPI SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
   if constexpr (std::is_same_v<TYPE, CString>) {
@@ -80,8 +81,13 @@ void AFXAPI SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
       if (ar.IsStoring()) ar << pElements[i];
       else ar >> pElements[i];
     }
+  } else if constexpr (!std::is_trivially_copyable_v<TYPE>) {
+    // Bits of an object with its own copy semantics are not a stored form;
+    // such element types need their own SerializeElements.
+    (void)ar;
+    (void)pElements;
+    if (nCount > 0) AfxThrowNotSupportedException();
   } else {
-    static_assert(std::is_trivially_copyable_v<TYPE>, "SerializeElements must be specialised for this type");
     UINT_PTR nLeft = static_cast<UINT_PTR>(nCount);
     BYTE* p = reinterpret_cast<BYTE*>(pElements);
     const UINT_PTR nChunk = 0x7FFFFFFF / sizeof(TYPE);

@@ -76,7 +76,16 @@ LONG OpenFile(LPCSTR lpszFileName, UINT nOpenFlags, HANDLE* phFile) {
   flags |= O_CLOEXEC;
   std::string path = NativePath(lpszFileName);
   int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return LastError();
+  if (fd < 0) {
+    LONG e = LastError();
+    // Windows tells a missing folder from a missing file.
+    std::size_t slash = path.rfind('/');
+    if (e == ERROR_FILE_NOT_FOUND && slash != std::string::npos && slash > 0) {
+      struct stat st;
+      if (::stat(path.substr(0, slash).c_str(), &st) != 0) e = ERROR_PATH_NOT_FOUND;
+    }
+    return e;
+  }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);

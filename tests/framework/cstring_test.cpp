@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "afx.h"
+#include "afx_test_util.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(CStringBuffer, ReleaseBufferTrustsOnlyTheAllocation) {
   EXPECT_STREQ(s, "api result");
   s.GetBufferSetLength(3);
   EXPECT_STREQ(s, "api");
-  EXPECT_THROW(s.ReleaseBuffer(s.GetAllocLength() + 1), CInvalidArgException*);
+  EXPECT_AFX_THROW(s.ReleaseBuffer(s.GetAllocLength() + 1), CInvalidArgException);
 }
 
 TEST(CStringExtract, MidLeftRightClampAsMfc) {
@@ -196,10 +197,10 @@ TEST(CStringEdit, TrimCaseAndCompare) {
 TEST(CStringEdit, IndexErrorsThrowInvalidArgument) {
   CString s("ab");
   EXPECT_EQ(s.GetAt(2), '\0');  // the terminator may be read
-  EXPECT_THROW(s.GetAt(3), CInvalidArgException*);
-  EXPECT_THROW(s.SetAt(2, 'x'), CInvalidArgException*);
-  EXPECT_THROW(s.GetAt(-1), CInvalidArgException*);
-  EXPECT_THROW(s.Truncate(3), CInvalidArgException*);
+  EXPECT_AFX_THROW(s.GetAt(3), CInvalidArgException);
+  EXPECT_AFX_THROW(s.SetAt(2, 'x'), CInvalidArgException);
+  EXPECT_AFX_THROW(s.GetAt(-1), CInvalidArgException);
+  EXPECT_AFX_THROW(s.Truncate(3), CInvalidArgException);
 }
 
 TEST(CStringFormat, WindowsConversions) {

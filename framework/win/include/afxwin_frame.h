@@ -1,0 +1,60 @@
+// A minimal frame window: enough for frames to exist, to be found from their
+// children (GetParentFrame), to look up bars by id and to route commands to
+// the application. Control bars, docking and MDI come with the docking layer.
+//
+// Classes in this file: CFrameWnd.
+#ifndef ORVO_AFXWIN_FRAME_H
+#define ORVO_AFXWIN_FRAME_H
+
+#include "afxwin_wnd.h"
+
+class CControlBar;
+
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00004000L
+#define FWS_SNAPTOBARS 0x00002000L
+
+class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+ public:
+  CFrameWnd();
+  ~CFrameWnd() override;
+
+  static const CRect rectDefault;
+  BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+              const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
+              DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
+
+  // Bars registered with this frame (the docking layer adds and removes
+  // them); GetControlBar finds one by its control id.
+  CPtrList m_listControlBars;
+  CControlBar* GetControlBar(UINT nID);
+  BOOL m_bHelpMode;
+  BOOL m_bAutoMenuEnable;
+  BOOL m_bInRecalcLayout;
+  UINT m_nIdleFlags;
+  enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
+  CRuntimeClass* m_pFloatingFrameClass;
+
+  virtual void RecalcLayout(BOOL bNotify = TRUE);
+  void DelayRecalcLayout(BOOL bNotify = TRUE);
+  virtual BOOL IsFrameWnd() const { return TRUE; }
+  virtual CWnd* GetMessageBar();
+  virtual void SetMessageText(LPCTSTR lpszText);
+  void SetMessageText(UINT nID);
+  void* GetActiveView() const { return nullptr; }     // no views in this framework
+  void* GetActiveDocument() { return nullptr; }
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void PostNcDestroy() override;  // frames delete themselves
+
+ protected:
+  afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+};
+
+#endif  // ORVO_AFXWIN_FRAME_H

@@ -1,0 +1,343 @@
+// The application object, the framework's WinMain, the message pump with
+// idle processing, message boxes, resources and registered window classes.
+#include "winstate.h"
+
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+void ReplaceString(LPCTSTR& field, LPCTSTR value) {
+  free(const_cast<LPTSTR>(field));
+  field = value != nullptr ? _strdup(value) : nullptr;
+}
+
+}  // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_pszAppName(nullptr),
+      m_hInstance(nullptr),
+      m_lpCmdLine(nullptr),
+      m_nCmdShow(SW_SHOWNORMAL),
+      m_pszExeName(nullptr),
+      m_pszHelpFilePath(nullptr),
+      m_pszProfileName(nullptr),
+      m_pszRegistryKey(nullptr),
+      m_bHelpMode(FALSE),
+      m_pMainWnd(nullptr),
+      m_pActiveWnd(nullptr),
+      m_hThread(::GetCurrentThread()),
+      m_nThreadID(::GetCurrentThreadId()),
+      m_msgCur(),
+      m_pRecentFileList(nullptr) {
+  if (lpszAppName != nullptr) m_pszAppName = _strdup(lpszAppName);
+  g_pApp = this;  // one application object per program
+}
+
+CWinApp::~CWinApp() {
+  ReplaceString(m_pszAppName, nullptr);
+  ReplaceString(m_pszExeName, nullptr);
+  ReplaceString(m_pszHelpFilePath, nullptr);
+  ReplaceString(m_pszProfileName, nullptr);
+  ReplaceString(m_pszRegistryKey, nullptr);
+  if (g_pApp == this) g_pApp = nullptr;
+}
+
+CWinApp* AFXAPI AfxGetApp() { return g_pApp; }
+
+CWnd* AFXAPI AfxGetMainWnd() {
+  // Worker threads see the application's main window too (owner of their
+  // message boxes).
+  return g_pApp != nullptr ? g_pApp->GetMainWnd() : nullptr;
+}
+
+LPCTSTR AFXAPI AfxGetAppName() { return g_pApp != nullptr ? g_pApp->m_pszAppName : ""; }
+
+CWnd* CWinApp::GetMainWnd() { return m_pMainWnd; }
+
+BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
+  _AfxSetInstanceHandle(hInstance);
+  CWinApp* pApp = AfxGetApp();
+  if (pApp != nullptr) {
+    pApp->m_hInstance = hInstance;
+    pApp->m_lpCmdLine = lpCmdLine;
+    pApp->m_nCmdShow = nCmdShow;
+    pApp->m_hThread = ::GetCurrentThread();
+    pApp->m_nThreadID = ::GetCurrentThreadId();
+    // Names derived from the executable: "C:\dir\Prog.exe" -> "Prog".
+    char szPath[MAX_PATH] = "";
+    ::GetModuleFileName(hInstance, szPath, MAX_PATH);
+    CString strPath = szPath;
+    CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+    int nDot = strName.ReverseFind('.');
+    if (nDot > 0) strName = strName.Left(nDot);
+    if (pApp->m_pszExeName == nullptr) ReplaceString(pApp->m_pszExeName, strName);
+    if (pApp->m_pszAppName == nullptr) {
+      CString strTitle;
+      ReplaceString(pApp->m_pszAppName, strTitle.LoadString(AFX_IDS_APP_TITLE) ? strTitle : strName);
+    }
+    if (pApp->m_pszHelpFilePath == nullptr) {
+      int nDotPath = strPath.ReverseFind('.');
+      CString strHelp = (nDotPath > 0 ? strPath.Left(nDotPath) : strPath) + ".HLP";
+      ReplaceString(pApp->m_pszHelpFilePath, strHelp);
+    }
+    if (pApp->m_pszProfileName == nullptr) ReplaceString(pApp->m_pszProfileName, CString(pApp->m_pszExeName) + ".INI");
+  }
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&icc);
+  return TRUE;
+}
+
+int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow) {
+  int nReturnCode = -1;
+  CWinApp* pApp = AfxGetApp();
+  try {
+    if (pApp == nullptr || !AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow) || !pApp->InitApplication()) {
+      AfxWinTerm();
+      return nReturnCode;
+    }
+    if (!pApp->InitInstance()) {
+      // A main window still alive is destroyed; its WM_NCDESTROY clears
+      // m_pMainWnd, so a window already gone is not touched again.
+      if (pApp->m_pMainWnd != nullptr) pApp->m_pMainWnd->DestroyWindow();
+      nReturnCode = pApp->ExitInstance();
+    } else {
+      nReturnCode = pApp->Run();
+    }
+  } catch (CException* e) {
+    e->ReportError(MB_ICONSTOP);
+    e->Delete();
+  } catch (...) {
+    orvo_afx::ReportUnexpectedException("the application");
+  }
+  AfxWinTerm();
+  return nReturnCode;
+}
+
+void AFXAPI AfxWinTerm() {
+  AfxLockTempMaps();
+  AfxUnlockTempMaps(TRUE);
+}
+
+BOOL CWinApp::InitApplication() { return TRUE; }
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return static_cast<int>(AfxGetCurrentMessage()->wParam); }
+void CWinApp::EnableModeless(BOOL) {}
+BOOL CWinApp::ProcessMessageFilter(int, LPMSG) { return FALSE; }
+
+int CWinApp::Run() {
+  BOOL bIdle = TRUE;
+  LONG lIdleCount = 0;
+  MSG* pMsg = AfxGetCurrentMessage();
+  for (;;) {
+    while (bIdle && !::PeekMessage(pMsg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(lIdleCount++)) bIdle = FALSE;
+    }
+    do {
+      if (!PumpMessage()) return ExitInstance();
+      if (IsIdleMessage(pMsg)) {
+        bIdle = TRUE;
+        lIdleCount = 0;
+      }
+    } while (::PeekMessage(pMsg, nullptr, 0, 0, PM_NOREMOVE));
+  }
+}
+
+BOOL CWinApp::PumpMessage() {
+  MSG* pMsg = AfxGetCurrentMessage();
+  if (!::GetMessage(pMsg, nullptr, 0, 0)) return FALSE;  // WM_QUIT
+  m_msgCur = *pMsg;
+  if (pMsg->message != WM_KICKIDLE && !PreTranslateMessage(pMsg)) {
+    ::TranslateMessage(pMsg);
+    ::DispatchMessage(pMsg);
+  }
+  return TRUE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+  CWnd* pMainWnd = AfxGetMainWnd();
+  if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+  // A modeless window outside the main window's tree: the main window gets
+  // the last chance (its accelerators).
+  if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMsg->hwnd != nullptr) {
+    CWnd* pWnd = CWnd::FromHandle(pMsg->hwnd);
+    if (pWnd->GetTopLevelParent() != pMainWnd) return pMainWnd->PreTranslateMessage(pMsg);
+  }
+  return FALSE;
+}
+
+BOOL CWinApp::IsIdleMessage(MSG* pMsg) {
+  _AFX_THREAD_STATE* pState = AfxGetThreadState();
+  if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
+    // A mouse move to where the pointer already was is not activity.
+    if (pState->m_ptCursorLast == CPoint(pMsg->pt) && pMsg->message == pState->m_nMsgLast) return FALSE;
+    pState->m_ptCursorLast = pMsg->pt;
+    pState->m_nMsgLast = pMsg->message;
+    return TRUE;
+  }
+  // WM_PAINT and the caret-blink system timer (0x118) neither.
+  return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
+}
+
+BOOL CWinApp::OnIdle(LONG lCount) {
+  if (lCount <= 0) {
+    // Command-UI update of the main window and its descendants.
+    CWnd* pMainWnd = m_pMainWnd;
+    if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMainWnd->IsWindowVisible()) {
+      AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+      pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+  } else if (lCount == 1) {
+    // Temporary objects made by FromHandle live until here.
+    if (AfxGetThreadState()->m_nTempMapLock == 0) {
+      AfxLockTempMaps();
+      AfxUnlockTempMaps(TRUE);
+    }
+  }
+  return lCount < 1;
+}
+
+LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* pMsg) {
+  // The message fails the way Windows expects a failure of it.
+  if (pMsg != nullptr && pMsg->message == WM_CREATE) return -1;
+  if (pMsg != nullptr && pMsg->message == WM_PAINT) ::ValidateRect(pMsg->hwnd, nullptr);
+  if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError(MB_ICONEXCLAMATION);
+  return 0;
+}
+
+int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
+  HWND hWndOwner = nullptr;
+  CWnd* pMainWnd = AfxGetMainWnd();
+  if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) hWndOwner = ::GetLastActivePopup(pMainWnd->m_hWnd);
+  if ((nType & MB_ICONMASK) == 0) {
+    switch (nType & MB_TYPEMASK) {
+      case MB_OK:
+      case MB_OKCANCEL:
+        nType |= MB_ICONEXCLAMATION;
+        break;
+      case MB_YESNO:
+      case MB_YESNOCANCEL:
+        nType |= MB_ICONQUESTION;
+        break;
+      case MB_ABORTRETRYIGNORE:
+      case MB_RETRYCANCEL:
+        break;  // the buttons say enough
+    }
+  }
+  return ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
+}
+
+int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp != nullptr) return pApp->DoMessageBox(lpszText, nType, nIDHelp);
+  return ::MessageBox(nullptr, lpszText, "", nType);
+}
+
+int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+  CString text;
+  text.LoadString(nIDPrompt);
+  if (nIDHelp == static_cast<UINT>(-1)) nIDHelp = nIDPrompt;
+  return AfxMessageBox(text, nType, nIDHelp);
+}
+
+void CWinApp::OnHelp() {}  // no help files in this framework
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const {
+  return ::LoadIcon(AfxFindResourceHandle(lpszResourceName, RT_GROUP_ICON), lpszResourceName);
+}
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return LoadIcon(MAKEINTRESOURCE(nIDResource)); }
+HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const { return ::LoadIcon(nullptr, lpszIconName); }
+HICON CWinApp::LoadOEMIcon(UINT nIDIcon) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDIcon)); }
+HCURSOR CWinApp::LoadCursor(LPCTSTR lpszResourceName) const {
+  return ::LoadCursor(AfxFindResourceHandle(lpszResourceName, RT_GROUP_CURSOR), lpszResourceName);
+}
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const { return LoadCursor(MAKEINTRESOURCE(nIDResource)); }
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
+HCURSOR CWinApp::LoadOEMCursor(UINT nIDCursor) const { return ::LoadCursor(nullptr, MAKEINTRESOURCE(nIDCursor)); }
+
+// ---------------------------------------------------------------------------
+// Free functions of the application layer.
+
+BOOL AFXAPI AfxPumpMessage() {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp != nullptr && pApp->m_nThreadID == ::GetCurrentThreadId()) return pApp->PumpMessage();
+  MSG* pMsg = AfxGetCurrentMessage();
+  if (!::GetMessage(pMsg, nullptr, 0, 0)) return FALSE;
+  if (pMsg->message != WM_KICKIDLE && !AfxPreTranslateMessage(pMsg)) {
+    ::TranslateMessage(pMsg);
+    ::DispatchMessage(pMsg);
+  }
+  return TRUE;
+}
+
+BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp != nullptr && pApp->m_nThreadID == ::GetCurrentThreadId()) return pApp->PreTranslateMessage(pMsg);
+  return CWnd::WalkPreTranslateTree(nullptr, pMsg);
+}
+
+BOOL AFXAPI AfxIsIdleMessage(MSG* pMsg) {
+  CWinApp* pApp = AfxGetApp();
+  if (pApp != nullptr) return pApp->IsIdleMessage(pMsg);
+  return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
+}
+
+void AFXAPI AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }
+
+// One module: the resource handle of the program answers every lookup.
+HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(); }
+
+void AFXAPI AfxEnableControlContainer() {}  // OLE controls in dialogs come later
+
+BOOL AFXAPI AfxInitRichEdit() { return ::LoadLibraryA("riched20.dll") != nullptr; }
+
+namespace {
+AFX_MODULE_STATE* ModuleState() {
+  static AFX_MODULE_STATE state;
+  state.m_hCurrentInstanceHandle = AfxGetInstanceHandle();
+  state.m_hCurrentResourceHandle = AfxGetResourceHandle();
+  return &state;
+}
+}  // namespace
+
+AFX_MODULE_STATE* AFXAPI AfxGetModuleState() { return ModuleState(); }
+AFX_MODULE_STATE* AFXAPI AfxGetStaticModuleState() { return ModuleState(); }
+AFX_MODULE_STATE* AFXAPI AfxGetAppModuleState() { return ModuleState(); }
+
+BOOL AFXAPI AfxRegisterClass(WNDCLASS* lpWndClass) {
+  WNDCLASS wndcls;
+  if (::GetClassInfo(lpWndClass->hInstance, lpWndClass->lpszClassName, &wndcls)) return TRUE;  // registered already
+  return ::RegisterClass(lpWndClass) != 0;
+}
+
+LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
+  // The name says what the class is: instance, style and the three handles.
+  LPTSTR lpszName = orvo_afx::ThreadData().wndClassName;
+  HINSTANCE hInst = AfxGetInstanceHandle();
+  if (hCursor == nullptr && hbrBackground == nullptr && hIcon == nullptr)
+    wsprintfA(lpszName, "Afx:%p:%x", static_cast<void*>(hInst), nClassStyle);
+  else
+    wsprintfA(lpszName, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(hInst), nClassStyle, static_cast<void*>(hCursor),
+              static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+  WNDCLASS wndcls = {};
+  if (::GetClassInfo(hInst, lpszName, &wndcls)) return lpszName;
+  wndcls.style = nClassStyle;
+  wndcls.lpfnWndProc = ::DefWindowProc;  // the creation hook subclasses every window
+  wndcls.hInstance = hInst;
+  wndcls.hIcon = hIcon;
+  wndcls.hCursor = hCursor;
+  wndcls.hbrBackground = hbrBackground;
+  wndcls.lpszClassName = lpszName;
+  if (!AfxRegisterClass(&wndcls)) AfxThrowResourceException();
+  return lpszName;
+}

@@ -1,0 +1,140 @@
+// A minimal frame window (see afxwin_frame.h for what is left for later).
+#include "winstate.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+  ON_MESSAGE(WM_SETMESSAGESTRING, CFrameWnd::OnSetMessageString)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, CFrameWnd::OnIdleUpdateCmdUI)
+  ON_WM_SIZE()
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, CFrameWnd::OnToolTipText)
+END_MESSAGE_MAP()
+
+const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+
+CFrameWnd::CFrameWnd()
+    : m_bHelpMode(FALSE),
+      m_bAutoMenuEnable(TRUE),
+      m_bInRecalcLayout(FALSE),
+      m_nIdleFlags(0),
+      m_pFloatingFrameClass(nullptr) {}
+
+CFrameWnd::~CFrameWnd() {}
+
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext*) {
+  HMENU hMenu = nullptr;
+  if (lpszMenuName != nullptr) {
+    hMenu = ::LoadMenu(AfxFindResourceHandle(lpszMenuName, RT_MENU), lpszMenuName);
+    if (hMenu == nullptr) {
+      PostNcDestroy();
+      return FALSE;
+    }
+  }
+  int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
+  if (rect.left == CW_USEDEFAULT) cx = cy = CW_USEDEFAULT;
+  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
+                pParentWnd->GetSafeHwnd(), hMenu)) {
+    if (hMenu != nullptr) ::DestroyMenu(hMenu);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  if (cs.lpszClass == nullptr) {
+    static const char kFrameClass[] = "AfxFrameOrView";
+    WNDCLASS wc = {};
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kFrameClass;
+    if (!AfxRegisterClass(&wc)) return FALSE;
+    cs.lpszClass = kFrameClass;
+  }
+  return TRUE;
+}
+
+void CFrameWnd::PostNcDestroy() { delete this; }
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) {
+  if (nID == 0) return nullptr;
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+    // Bars are windows first: the list holds them as their CWnd base.
+    CWnd* pBar = static_cast<CWnd*>(m_listControlBars.GetNext(pos));
+    if (pBar != nullptr && static_cast<UINT>(::GetDlgCtrlID(pBar->m_hWnd)) == nID)
+      return reinterpret_cast<CControlBar*>(pBar);
+  }
+  return nullptr;
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+  if (m_bInRecalcLayout) return;
+  m_bInRecalcLayout = TRUE;
+  m_nIdleFlags &= ~(idleLayout | idleNotify);
+  RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+  m_bInRecalcLayout = FALSE;
+}
+
+void CFrameWnd::DelayRecalcLayout(BOOL bNotify) { m_nIdleFlags |= (idleLayout | (bNotify ? idleNotify : 0)); }
+
+CWnd* CFrameWnd::GetMessageBar() { return reinterpret_cast<CWnd*>(GetControlBar(AFX_IDW_STATUS_BAR)); }
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText) {
+  CWnd* pMessageBar = GetMessageBar();
+  if (pMessageBar != nullptr) pMessageBar->SetWindowText(lpszText);
+}
+
+void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID); }
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+  // The prompt is the part of the string before "\n" (after it: the tip).
+  CString strMessage;
+  LPCTSTR lpsz = nullptr;
+  if (lParam != 0) {
+    lpsz = reinterpret_cast<LPCTSTR>(lParam);
+  } else if (wParam != 0) {
+    if (strMessage.LoadString(static_cast<UINT>(wParam))) {
+      int nNewLine = strMessage.Find('\n');
+      if (nNewLine >= 0) strMessage = strMessage.Left(nNewLine);
+    }
+    lpsz = strMessage;
+  }
+  SetMessageText(lpsz != nullptr ? lpsz : "");
+  return 0;
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+  if (m_nIdleFlags & (idleLayout | idleNotify)) RecalcLayout(m_nIdleFlags & idleNotify);
+  m_nIdleFlags = 0;
+  return 0;
+}
+
+void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED) RecalcLayout();
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+  // The tip is the part of the command's string after "\n".
+  TOOLTIPTEXTA* pTTT = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
+  UINT_PTR nID = pNMHDR->idFrom;
+  if (pTTT->uFlags & TTF_IDISHWND) nID = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(nID)));
+  CString strTip;
+  if (nID != 0 && strTip.LoadString(static_cast<UINT>(nID))) {
+    int nNewLine = strTip.Find('\n');
+    strTip = nNewLine >= 0 ? strTip.Mid(nNewLine + 1) : CString();
+  }
+  lstrcpynA(pTTT->szText, strTip, static_cast<int>(sizeof pTTT->szText));
+  *pResult = 0;
+  return TRUE;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The frame itself, then the application (no views in this framework).
+  if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  CWinApp* pApp = AfxGetApp();
+  return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
