@@ -160,10 +160,11 @@ public:
     Word16 Pitch_ol(const Word16* signal, int pitMin, int pitMax, int length);
     Word16 Lag_max(const Word16* signal, int length, int lagMax, int lagMin, Word16* corMax);
     Word16 Pitch_fr3cp(const Word16* exc, const Word16* xn, const Word16* h, int length,
-                       Word16 t0Min, Word16 t0Max, int iSubfr, Word16* frac);
+                       Word16 t0Min, Word16 t0Max, int iSubfr, Word16* frac, Word16 rate);
     void Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, int length,
                    int tMin, int tMax, Word16* corrNorm);
-    Word16 Enc_lag3cp(Word16 t0, Word16 frac, Word16* t0Min, Word16* t0Max, int pitMin, int pitMax, int subframe);
+    Word16 Enc_lag3cp(Word16 t0, Word16 frac, Word16* t0Min, Word16* t0Max, int pitMin, int pitMax, int subframe,
+                      Word16 rate);
     Word16 Parity_Pitch(Word16 index);
     void Pred_lt_3(Word16* exc, Word16 t0, Word16 frac, int length);
     Word16 Interpol_3(const Word16* x, Word16 frac);
@@ -182,10 +183,21 @@ public:
     Word16 D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h, Word16* cod, Word16* y,
                     Word16* sign, int iSubfr);
 
+    // ---- fixed codebook, 6.4 kbit/s ----
+    Word16 ACELP_CodebookD(const Word16* x, Word16* h, Word16 t0, Word16 sharp, Word16* code, Word16* y,
+                           Word16* sign);
+    Word16 D2i40_11(const Word16* dn, Word16 (*rr)[kSubframe], const Word16* h, Word16* cod, Word16* y,
+                    Word16* sign);
+
     // ---- gains ----
     void Corr_xy2(const Word16* xn, const Word16* y1, const Word16* y2, Word16* gCoeff, Word16* expGCoeff);
     Word16 Qua_gain(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
                     Word16* gainPit, Word16* gainCode, Word16 tameflag);
+    Word16 Qua_gain_6k(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
+                       Word16* gainPit, Word16* gainCode, Word16 tameflag);
+    Word16 GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)[2], int n2, const Word16* code,
+                      const Word16* gCoeff, const Word16* expCoeff, int length, Word16* gainPit, Word16* gainCode,
+                      Word16 tameflag, int* index1, int* index2);
     void Gain_predict(const Word16* pastQuaEn, const Word16* code, int length, Word16* gcode0, Word16* expGcode0);
     void Gain_update(Word16* pastQuaEn, Word32 gbk12);
 

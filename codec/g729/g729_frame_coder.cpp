@@ -205,10 +205,10 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
 
         // Adaptive codebook.
         Word16 frac;
-        Word16 t0 = Pitch_fr3cp(exc + s, xn, h1, kSubframe, t0Min, t0Max, s, &frac);
-        Word16 index = Enc_lag3cp(t0, frac, &t0Min, &t0Max, kPitMin, kPitMax, k);
+        Word16 t0 = Pitch_fr3cp(exc + s, xn, h1, kSubframe, t0Min, t0Max, s, &frac, rate);
+        Word16 index = Enc_lag3cp(t0, frac, &t0Min, &t0Max, kPitMin, kPitMax, k, rate);
         *ana++ = index;
-        if (k == 0) *ana++ = Parity_Pitch(index);
+        if (k == 0 && rate != 0) *ana++ = Parity_Pitch(index);
         Pred_lt_3(exc + s, t0, frac, kSubframe);
         Convolve(exc + s, h1, y1, kSubframe);
         Word16 gainPit = G_pitch(xn, y1, gCoeff, kSubframe);
@@ -221,7 +221,10 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
 
         // Fixed codebook.
         Word16 sign;
-        index = ACELP_Codebook(xn2, h1, t0, sharp_, s, code, y2, &sign);
+        if (rate == 0)
+            index = ACELP_CodebookD(xn2, h1, t0, sharp_, code, y2, &sign);
+        else
+            index = ACELP_Codebook(xn2, h1, t0, sharp_, s, code, y2, &sign);
         *ana++ = index;
         *ana++ = sign;
 
@@ -232,7 +235,8 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
         expGCoeffCs[1] = Negate(Add(gCoeff[3], 1));
         Corr_xy2(xn, y1, y2, gCoeffCs, expGCoeffCs);
         Word16 gainCode;
-        *ana++ = Qua_gain(code, gCoeffCs, expGCoeffCs, kSubframe, &gainPit, &gainCode, tame);
+        *ana++ = rate == 0 ? Qua_gain_6k(code, gCoeffCs, expGCoeffCs, kSubframe, &gainPit, &gainCode, tame)
+                           : Qua_gain(code, gCoeffCs, expGCoeffCs, kSubframe, &gainPit, &gainCode, tame);
 
         sharp_ = gainPit;
         if (sharp_ > kSharpMax) sharp_ = kSharpMax;

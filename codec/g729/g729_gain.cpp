@@ -1,9 +1,10 @@
 // Joint quantisation of the pitch and code gains (7 bits per subframe)
 // with the MA prediction of the code gain in the log domain.
 //
-// The quantiser searches all 8 x 16 pairs of the two conjugate codebooks:
-// any pair a narrower preselection keeps is among them, so the chosen pair's
-// error is never larger, and the index is the ordinary 7-bit gain index.
+// The quantisers search all pairs of the two conjugate codebooks (8 x 16 at
+// 8 kbit/s, 8 x 8 at 6.4 kbit/s): any pair a narrower preselection keeps is
+// among them, so the chosen pair's error is never larger, and the index is
+// the ordinary gain index.
 #include "g729_codec.h"
 
 namespace orvo::g729 {
@@ -62,8 +63,12 @@ void G729Codec::Gain_update(Word16* pastQuaEn, Word32 gbk12) {
     pastQuaEn[0] = Mult(t, 24660);
 }
 
-Word16 G729Codec::Qua_gain(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
-                           Word16* gainPit, Word16* gainCode, Word16 tameflag) {
+// Searches every pair of the two codebooks for the least weighted error
+// (skipping pitch gains above 16383 when the loop is being tamed), sets the
+// quantised gains and updates the gain predictor.
+Word16 G729Codec::GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)[2], int n2, const Word16* code,
+                             const Word16* gCoeff, const Word16* expCoeff, int length, Word16* gainPit,
+                             Word16* gainCode, Word16 tameflag, int* index1, int* index2) {
     Word16 gcode0, expGcode0;
     Gain_predict(pastQuaEn_, code, length, &gcode0, &expGcode0);
 
@@ -84,13 +89,15 @@ Word16 G729Codec::Qua_gain(const Word16* code, const Word16* gCoeff, const Word1
     }
 
     Word32 distMin = INT32_MAX;
-    int index1 = 0, index2 = 0;
-    bool found = false;
-    for (int i = 0; i < 8; i++) {
-        for (int j = 0; j < 16; j++) {
-            Word16 gPitch = Add(gbk1[i][0], gbk2[j][0]);
+    int best1 = -1, best2 = -1;
+    for (int i = 0; i < n1; i++) {
+        for (int j = 0; j < n2; j++) {
+            Word16 gPitch = Add(cb1[i][0], cb2[j][0]);
             if (tameflag == 1 && gPitch > kGp0999) continue;
-            Word32 sumCode = LAdd(LDepositL(gbk1[i][1]), LDepositL(gbk2[j][1]));
+            Word32 sumCode = LAdd(LDepositL(cb1[i][1]), LDepositL(cb2[j][1]));
+            // A code-gain factor below 1024 is one that decoders treat
+            // differently (some raise it to 1024): never choose it.
+            if (sumCode < 1024) continue;
             Word16 tmp = ExtractL(LShr(sumCode, 1));
             Word16 gCode = Mult(gcode0, tmp);
             Word16 g2Pitch = Mult(gPitch, gPitch);
@@ -101,22 +108,38 @@ Word16 G729Codec::Qua_gain(const Word16* code, const Word16* gCoeff, const Word1
             t = LAdd(t, Mpy32By16(ch[2], cl[2], g2Code));
             t = LAdd(t, Mpy32By16(ch[3], cl[3], gCode));
             t = LAdd(t, Mpy32By16(ch[4], cl[4], gPitCod));
-            if (!found || LSub(t, distMin) < 0) {
+            if (best1 < 0 || LSub(t, distMin) < 0) {
                 distMin = t;
-                index1 = i;
-                index2 = j;
-                found = true;
+                best1 = i;
+                best2 = j;
             }
         }
     }
-    *gainPit = Add(gbk1[index1][0], gbk2[index2][0]);
-    Word32 gbk12 = LAdd(LDepositL(gbk1[index1][1]), LDepositL(gbk2[index2][1]));
+    if (best1 < 0) best1 = best2 = 0;
+    *gainPit = Add(cb1[best1][0], cb2[best2][0]);
+    Word32 gbk12 = LAdd(LDepositL(cb1[best1][1]), LDepositL(cb2[best2][1]));
     Word16 tmp = ExtractL(LShr(gbk12, 1));
     Word32 acc = LMult(tmp, gcode0);
     acc = LShl(acc, Add(Negate(expGcode0), -12 - 1 + 1 + 16));
     *gainCode = ExtractH(acc);
     Gain_update(pastQuaEn_, gbk12);
-    return Add(static_cast<Word16>(map1[index1] * 16), map2[index2]);
+    *index1 = best1;
+    *index2 = best2;
+    return 0;
+}
+
+Word16 G729Codec::Qua_gain(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
+                           Word16* gainPit, Word16* gainCode, Word16 tameflag) {
+    int i1, i2;
+    GainSearch(gbk1, 8, gbk2, 16, code, gCoeff, expCoeff, length, gainPit, gainCode, tameflag, &i1, &i2);
+    return Add(static_cast<Word16>(map1[i1] * 16), map2[i2]);
+}
+
+Word16 G729Codec::Qua_gain_6k(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
+                              Word16* gainPit, Word16* gainCode, Word16 tameflag) {
+    int i1, i2;
+    GainSearch(gbk1_6k, 8, gbk2_6k, 8, code, gCoeff, expCoeff, length, gainPit, gainCode, tameflag, &i1, &i2);
+    return Add(static_cast<Word16>(map1_6k[i1] * 8), map2_6k[i2]);
 }
 
 }  // namespace orvo::g729

@@ -62,7 +62,7 @@ Word16 G729Codec::Lag_max(const Word16* signal, int length, int lagMax, int lagM
 }
 
 Word16 G729Codec::Pitch_fr3cp(const Word16* exc, const Word16* xn, const Word16* h, int length,
-                              Word16 t0Min, Word16 t0Max, int iSubfr, Word16* frac) {
+                              Word16 t0Min, Word16 t0Max, int iSubfr, Word16* frac, Word16 rate) {
     // Normalised correlations of lags tMin..tMax, stored from index 0.
     Word16 corr[kPitMax + 2 * kInter4 + 1];
     int tMin = t0Min - kInter4;
@@ -76,6 +76,30 @@ Word16 G729Codec::Pitch_fr3cp(const Word16* exc, const Word16* xn, const Word16*
             max = corr[i - tMin];
             lag = static_cast<Word16>(i);
         }
+    }
+    if (rate == 0 && iSubfr != 0) {
+        // 6.4 kbit/s second subframe (4-bit lag): whole lags t0Min..t0Min+3
+        // and t0Min+6..t0Max, thirds only between t0Min+3 and t0Min+6.
+        Word16 best = 0;
+        int bestD = -1;
+        for (int d = 3 * t0Min; d <= 3 * t0Max; d++) {
+            int rel = d - 3 * t0Min;
+            bool allowed = (rel % 3 == 0 && (rel <= 9 || rel >= 18)) || (rel > 9 && rel < 18);
+            if (!allowed) continue;
+            Word16 c = Interpol_3(&corr[d / 3 - tMin], static_cast<Word16>(d % 3));
+            if (bestD < 0 || Sub(c, best) > 0) {
+                best = c;
+                bestD = d;
+            }
+        }
+        Word16 t = static_cast<Word16>(bestD / 3);
+        Word16 f = static_cast<Word16>(bestD % 3);
+        if (f == 2) {
+            t++;
+            f = -1;
+        }
+        *frac = f;
+        return t;
     }
     if (iSubfr == 0 && lag > 84) {
         *frac = 0;
@@ -146,7 +170,7 @@ void G729Codec::Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, 
 }
 
 Word16 G729Codec::Enc_lag3cp(Word16 t0, Word16 frac, Word16* t0Min, Word16* t0Max, int pitMin, int pitMax,
-                             int subframe) {
+                             int subframe, Word16 rate) {
     Word16 index;
     if (subframe == 0) {
         if (t0 <= 85)
@@ -160,6 +184,16 @@ Word16 G729Codec::Enc_lag3cp(Word16 t0, Word16 frac, Word16* t0Min, Word16* t0Ma
             *t0Max = static_cast<Word16>(pitMax);
             *t0Min = Sub(*t0Max, 9);
         }
+    } else if (rate == 0) {
+        // 4 bits: 0..3 whole lags from t0Min, 4..11 thirds from t0Min + 3 1/3
+        // to t0Min + 5 2/3, 12..15 whole lags from t0Min + 6.
+        Word16 d = Add(Sub(Add(Add(t0, t0), t0), Add(Add(*t0Min, *t0Min), *t0Min)), frac);
+        if (d <= 9)
+            index = static_cast<Word16>(d / 3);
+        else if (d < 18)
+            index = static_cast<Word16>(d - 6);
+        else
+            index = static_cast<Word16>(d / 3 + 6);
     } else {
         Word16 i = Sub(t0, *t0Min);
         index = Add(Add(Add(Add(i, i), i), 2), frac);

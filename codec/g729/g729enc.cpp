@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     }
     if (files.size() != 2) return Usage();
     if (!G729Codec::RateSupported(rate)) {
-        std::fprintf(stderr, "g729enc: this build codes 8 kbit/s only\n");
+        std::fprintf(stderr, "g729enc: this build codes 6.4 and 8 kbit/s only\n");
         return 2;
     }
     std::vector<unsigned char> pcm;

@@ -194,12 +194,30 @@ TEST(G729Encoder, OnlyTheBuiltRateIsAccepted) {
     c.InitForEncoding();
     auto z = Silence(1);
     std::uint8_t out[16];
-    for (Word16 r : {-1, 0, 2, 3}) {
+    for (Word16 r : {-1, 2, 3}) {
         c.SetRate(r);
         EXPECT_EQ(c.Encode(z.data(), 160, out, sizeof out), 0) << r;
     }
     c.SetRate(1);
     EXPECT_EQ(c.Encode(z.data(), 160, out, sizeof out), 3);   // the first silent frame is a SID
+    c.SetRate(0);
+    c.SetVadEnabled(false);
+    EXPECT_EQ(c.Encode(z.data(), 160, out, sizeof out), 9);
+    EXPECT_EQ(out[0], 0x40);
+}
+
+TEST(G729Encoder, At6k4EveryFieldFitsItsWidthAndVoiceIsType2) {
+    auto pcm = test::ToBytes(test::SyntheticSignal(4));
+    G729Codec c;
+    c.InitForEncoding();
+    c.SetRate(0);
+    std::vector<int> t = Types(EncodeAll(c, pcm));
+    int speech = 0;
+    for (int k : t) {
+        EXPECT_TRUE(k == 0 || k == 1 || k == 2) << k;
+        speech += k == 2;
+    }
+    EXPECT_GT(speech, 50);
 }
 
 TEST(G729Encoder, InitForDecodingSetsTheDecoderState) {
@@ -209,21 +227,18 @@ TEST(G729Encoder, InitForDecodingSetsTheDecoderState) {
 }
 
 // The same input gives the same bytes in the native, Windows and 32-bit
-// builds: the expected stream is kept in the test data.
+// builds: the expected streams are kept in the test data.
 TEST(G729Encoder, SyntheticSignalGivesThePinnedBytes) {
     auto pcm = test::ToBytes(test::SyntheticSignal(6));
-    G729Codec c;
-    c.InitForEncoding();
-    std::vector<std::uint8_t> got = EncodeAll(c, pcm);
-    orvo::test::WriteFile("synthetic_8k.g729", got.data(), got.size());
-    std::vector<std::uint8_t> want;
-    ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath("g729/synthetic_8k.g729"), want));
-    EXPECT_EQ(got, want);
-    G729Codec off;
-    off.InitForEncoding();
-    off.SetVadEnabled(false);
-    std::vector<std::uint8_t> gotOff = EncodeAll(off, pcm);
-    orvo::test::WriteFile("synthetic_8k_vadoff.g729", gotOff.data(), gotOff.size());
-    ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath("g729/synthetic_8k_vadoff.g729"), want));
-    EXPECT_EQ(gotOff, want);
+    for (const test::PinnedStream& p : test::kPinnedStreams) {
+        G729Codec c;
+        c.InitForEncoding();
+        c.SetRate(p.rate);
+        c.SetVadEnabled(p.vad);
+        std::vector<std::uint8_t> got = EncodeAll(c, pcm);
+        orvo::test::WriteFile(p.file, got.data(), got.size());
+        std::vector<std::uint8_t> want;
+        ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath(std::string("g729/") + p.file), want)) << p.file;
+        EXPECT_EQ(got, want) << p.file;
+    }
 }

@@ -23,10 +23,11 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-bool Check(const std::string& dataDir, const char* name, bool vad) {
+bool Check(const std::string& dataDir, const char* name, Word16 rate, bool vad) {
     auto pcm = test::ToBytes(test::SyntheticSignal(6));
     static G729Codec c;
     c.InitForEncoding();
+    c.SetRate(rate);
     c.SetVadEnabled(vad);
     std::vector<std::uint8_t> got;
     std::uint8_t buf[200];
@@ -51,7 +52,6 @@ int main(int argc, char** argv) {
     std::printf("pointer size %zu\n", sizeof(void*));
     bool ok = test::OperatorSweepChecksum() == test::kOperatorSweepChecksum;
     std::printf("operator checksum %s\n", ok ? "identical" : "DIFFERENT");
-    ok = Check(argv[1], "synthetic_8k.g729", true) && ok;
-    ok = Check(argv[1], "synthetic_8k_vadoff.g729", false) && ok;
+    for (const test::PinnedStream& p : test::kPinnedStreams) ok = Check(argv[1], p.file, p.rate, p.vad) && ok;
     return ok ? 0 : 1;
 }

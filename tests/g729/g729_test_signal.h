@@ -146,4 +146,17 @@ inline std::uint64_t OperatorSweepChecksum() {
 
 constexpr std::uint64_t kOperatorSweepChecksum = 1379499805928137553ull;
 
+// Streams of the synthetic signal (6 s) pinned in tests/data/g729.
+struct PinnedStream {
+    const char* file;
+    Word16 rate;
+    bool vad;
+};
+constexpr PinnedStream kPinnedStreams[] = {
+    {"synthetic_8k.g729", 1, true},
+    {"synthetic_8k_vadoff.g729", 1, false},
+    {"synthetic_6k4.g729", 0, true},
+    {"synthetic_6k4_vadoff.g729", 0, false},
+};
+
 }  // namespace orvo::g729::test

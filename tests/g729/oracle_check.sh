@@ -4,7 +4,8 @@
 #   and mixed with noise) at least as well as bcg729's own encoder's stream,
 #   minus 1 dB of segmental SNR; digital silence gives only SID and
 #   no-transmission frames; ffmpeg decodes the serial form of a stream coded
-#   with VAD off. A missing oracle is a failure, not a skip.
+#   with VAD off at 8 and 6.4 kbit/s. A missing oracle is a failure, not a
+#   skip.
 #   oracle_check.sh G729ENC BCG729_CHECK WORKDIR
 set -euo pipefail
 enc=$1 check=$2 work=$3
@@ -48,4 +49,8 @@ ffmpeg -nostdin -hide_banner -loglevel error -y -f bit -i clean.bit -f s16le -ar
 "$check" pcmsnr clean.pcm ffmpeg.pcm 1.5
 "$check" decode clean_off.g729 bcg_off.pcm
 "$check" pcmsnr clean.pcm bcg_off.pcm 1.5
+echo "== ffmpeg, serial form, 6.4 kbit/s, VAD off"
+"$enc" --rate 6.4 --vad-off --serial clean6k4.bit clean.pcm clean6k4.g729
+ffmpeg -nostdin -hide_banner -loglevel error -y -f bit -i clean6k4.bit -f s16le -ar 8000 -ac 1 ffmpeg6k4.pcm
+"$check" pcmsnr clean.pcm ffmpeg6k4.pcm 0.0
 echo "all oracle checks passed"
