@@ -35,7 +35,7 @@ class CImageList : public CObject {
   BOOL Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
   HICON ExtractIcon(int nImage) { return ImageList_ExtractIcon(NULL, m_hImageList, nImage); }
   BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) {
-    return ImageList_Draw(m_hImageList, nImage, pDC->GetSafeHdc(), pt.x, pt.y, nStyle);
+    return ImageList_Draw(m_hImageList, nImage, _AfxGetSafeHdc(pDC), pt.x, pt.y, nStyle);
   }
 };
 

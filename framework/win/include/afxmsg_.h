@@ -12,7 +12,7 @@
 
 #define WM_REFLECT_BASE 0xBC00
 
-#define _AFX_PMSG(type, pmf) reinterpret_cast<AFX_PMSG>(static_cast<type>(pmf))
+#define _AFX_PMSG(type, pmf) _AfxPmsg(static_cast<type>(pmf))
 
 // Commands, command ranges and command-UI updates.
 #define ON_COMMAND(id, memberFxn) \

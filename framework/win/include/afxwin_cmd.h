@@ -28,6 +28,25 @@ struct CCreateContext;
 #define afx_msg
 typedef void (AFX_MSG_CALL CCmdTarget::*AFX_PMSG)();
 
+// A handler of any signature as the one stored type, bit for bit (the map
+// entry's signature number says how to call it back).
+template <class F>
+inline AFX_PMSG _AfxPmsg(F pfn) {
+  static_assert(sizeof(F) == sizeof(AFX_PMSG), "handlers are members of single-inheritance classes");
+  AFX_PMSG result;
+  __builtin_memcpy(&result, &pfn, sizeof result);
+  return result;
+}
+
+// The stored handler back as its own type.
+template <class F>
+inline F _AfxPmsgAs(AFX_PMSG pfn) {
+  static_assert(sizeof(F) == sizeof(AFX_PMSG), "handlers are members of single-inheritance classes");
+  F result;
+  __builtin_memcpy(&result, &pfn, sizeof result);
+  return result;
+}
+
 struct AFX_MSGMAP_ENTRY {
   UINT nMessage;   // window message (0xC000 = registered, see nSig)
   UINT nCode;      // control code or WM_NOTIFY code

@@ -39,6 +39,9 @@ class CGdiObject : public CObject {
   BOOL operator!=(const CGdiObject& obj) const { return obj.m_hObject != m_hObject; }
 };
 
+// The handle of a possibly null object (default arguments are null).
+inline HGDIOBJ _AfxGetSafeHandle(const CGdiObject* p) { return p != nullptr ? p->m_hObject : nullptr; }
+
 class CPen : public CGdiObject {
   DECLARE_DYNAMIC(CPen)
  public:
@@ -293,6 +296,8 @@ class CDC : public CObject {
   BOOL GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount,
                   int x, int y, int nWidth, int nHeight);
 };
+
+inline HDC _AfxGetSafeHdc(const CDC* p) { return p != nullptr ? p->m_hDC : nullptr; }
 
 // BeginPaint/EndPaint for the life of the object.
 class CPaintDC : public CDC {

@@ -163,7 +163,7 @@ BOOL CWinApp::PumpMessage() {
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
   CWnd* pMainWnd = AfxGetMainWnd();
-  if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+  if (CWnd::WalkPreTranslateTree(_AfxGetSafeHwnd(pMainWnd), pMsg)) return TRUE;
   // A modeless window outside the main window's tree: the main window gets
   // the last chance (its accelerators).
   if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMsg->hwnd != nullptr) {

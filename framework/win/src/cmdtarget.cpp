@@ -39,7 +39,7 @@ typedef BOOL (CCmdTarget::*PmfNotifyBW)(UINT, NMHDR*, LRESULT*);
 
 template <class F>
 F As(AFX_PMSG pfn) {
-  return reinterpret_cast<F>(pfn);
+  return _AfxPmsgAs<F>(pfn);
 }
 
 }  // namespace

@@ -38,11 +38,11 @@ BOOL CImageList::DeleteImageList() {
   return ImageList_Destroy(Detach());
 }
 int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask) {
-  return ImageList_Add(m_hImageList, static_cast<HBITMAP>(pbmImage->GetSafeHandle()),
-                       static_cast<HBITMAP>(pbmMask->GetSafeHandle()));
+  return ImageList_Add(m_hImageList, static_cast<HBITMAP>(_AfxGetSafeHandle(pbmImage)),
+                       static_cast<HBITMAP>(_AfxGetSafeHandle(pbmMask)));
 }
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {
-  return ImageList_AddMasked(m_hImageList, static_cast<HBITMAP>(pbmImage->GetSafeHandle()), crMask);
+  return ImageList_AddMasked(m_hImageList, static_cast<HBITMAP>(_AfxGetSafeHandle(pbmImage)), crMask);
 }
 
 CToolTipCtrl::CToolTipCtrl() {}
@@ -53,7 +53,7 @@ BOOL CToolTipCtrl::CreateEx(CWnd* pParentWnd, DWORD dwStyle, DWORD dwStyleEx) {
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&icc);
   BOOL bResult = CWnd::CreateEx(dwStyleEx, TOOLTIPS_CLASS, nullptr, WS_POPUP | dwStyle, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd->GetSafeHwnd(), nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, _AfxGetSafeHwnd(pParentWnd), nullptr);
   if (bResult) SetOwner(pParentWnd);
   return bResult;
 }
@@ -61,7 +61,7 @@ BOOL CToolTipCtrl::CreateEx(CWnd* pParentWnd, DWORD dwStyle, DWORD dwStyleEx) {
 void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const {
   ti = TOOLINFO();
   ti.cbSize = sizeof ti;
-  HWND hWnd = pWnd->GetSafeHwnd();
+  HWND hWnd = _AfxGetSafeHwnd(pWnd);
   if (nIDTool == 0) {
     // The whole window is the tool: it is named by its handle.
     ti.hwnd = ::GetParent(hWnd);
@@ -148,7 +148,7 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
 }
 CImageList* CTabCtrl::SetImageList(CImageList* pImageList) {
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
-      SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pImageList->GetSafeHandle()))));
+      SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>((pImageList != nullptr ? pImageList->m_hImageList : nullptr)))));
 }
 void CTabCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CTabCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -239,5 +239,5 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 }
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
-      SendMessage(LVM_SETIMAGELIST, nImageListType, reinterpret_cast<LPARAM>(pImageList->GetSafeHandle()))));
+      SendMessage(LVM_SETIMAGELIST, nImageListType, reinterpret_cast<LPARAM>((pImageList != nullptr ? pImageList->m_hImageList : nullptr)))));
 }

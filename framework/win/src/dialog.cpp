@@ -76,7 +76,7 @@ BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, 
   m_nModalResult = -1;
   m_nFlags |= WF_CONTINUEMODAL;
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+  HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, _AfxGetSafeHwnd(pParentWnd), AfxDlgProc, 0);
   if (!AfxUnhookWindowCreate()) PostNcDestroy();
   // EndDialog during OnInitDialog: the window is not wanted.
   if (hWnd != nullptr && !(m_nFlags & WF_CONTINUEMODAL)) {
@@ -168,7 +168,7 @@ HWND CDialog::PreModal() {
   if (pApp != nullptr) pApp->EnableModeless(FALSE);
   // The owner: the given parent or the main window; a popup cannot be owned
   // by a child, so climb to the first top-level window.
-  HWND hParent = m_pParentWnd->GetSafeHwnd();
+  HWND hParent = _AfxGetSafeHwnd(m_pParentWnd);
   HWND hWnd = hParent;
   if (hWnd == nullptr) hWnd = AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr;
   while (hWnd != nullptr && (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);

@@ -56,7 +56,7 @@ void CFileDialog::SetFileBufferSize(DWORD nChars) {
 }
 
 INT_PTR CFileDialog::DoModal() {
-  HWND hWndOwner = m_pParentWnd->GetSafeHwnd();
+  HWND hWndOwner = _AfxGetSafeHwnd(m_pParentWnd);
   if (hWndOwner == nullptr && AfxGetMainWnd() != nullptr) hWndOwner = AfxGetMainWnd()->m_hWnd;
   m_ofn.hwndOwner = hWndOwner;
   m_ofn.lpstrFile = m_szFileName.GetData();

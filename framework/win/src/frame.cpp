@@ -34,7 +34,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
   int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
   if (rect.left == CW_USEDEFAULT) cx = cy = CW_USEDEFAULT;
   if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
-                pParentWnd->GetSafeHwnd(), hMenu)) {
+                _AfxGetSafeHwnd(pParentWnd), hMenu)) {
     if (hMenu != nullptr) ::DestroyMenu(hMenu);
     return FALSE;
   }

@@ -50,7 +50,7 @@ CBrush::CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
 BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
 BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor) { return Attach(::CreateHatchBrush(nIndex, crColor)); }
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) { return Attach(::CreateBrushIndirect(lpLogBrush)); }
-BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) { return Attach(::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->GetSafeHandle()))); }
+BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) { return Attach(::CreatePatternBrush(static_cast<HBITMAP>(_AfxGetSafeHandle(pBitmap)))); }
 BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::GetSysColorBrush(nIndex)); }
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) { return Attach(::CreateFontIndirect(lpLogFont)); }
@@ -104,7 +104,7 @@ DWORD CBitmap::SetBitmapBits(DWORD dwCount, const void* lpBits) {
 }
 
 BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette) { return Attach(::CreatePalette(lpLogPalette)); }
-BOOL CPalette::CreateHalftonePalette(CDC* pDC) { return Attach(::CreateHalftonePalette(pDC->GetSafeHdc())); }
+BOOL CPalette::CreateHalftonePalette(CDC* pDC) { return Attach(::CreateHalftonePalette(_AfxGetSafeHdc(pDC))); }
 int CPalette::GetEntryCount() {
   WORD nEntries = 0;
   ::GetObject(m_hObject, sizeof(WORD), &nEntries);
@@ -132,14 +132,14 @@ BOOL CRgn::CreatePolygonRgn(LPPOINT lpPoints, int nCount, int nMode) {
 void CRgn::SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn(static_cast<HRGN>(m_hObject), x1, y1, x2, y2); }
 void CRgn::SetRectRgn(LPCRECT lpRect) { SetRectRgn(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
 int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode) {
-  return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(pRgn1->GetSafeHandle()),
-                      static_cast<HRGN>(pRgn2->GetSafeHandle()), nCombineMode);
+  return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(_AfxGetSafeHandle(pRgn1)),
+                      static_cast<HRGN>(_AfxGetSafeHandle(pRgn2)), nCombineMode);
 }
 int CRgn::CopyRgn(const CRgn* pRgnSrc) {
-  return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(pRgnSrc->GetSafeHandle()), nullptr, RGN_COPY);
+  return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(_AfxGetSafeHandle(pRgnSrc)), nullptr, RGN_COPY);
 }
 BOOL CRgn::EqualRgn(const CRgn* pRgn) const {
-  return ::EqualRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(pRgn->GetSafeHandle()));
+  return ::EqualRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(_AfxGetSafeHandle(pRgn)));
 }
 int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn(static_cast<HRGN>(m_hObject), x, y); }
 int CRgn::GetRgnBox(LPRECT lpRect) const { return ::GetRgnBox(static_cast<HRGN>(m_hObject), lpRect); }

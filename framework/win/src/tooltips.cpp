@@ -8,10 +8,10 @@ namespace {
 
 // The visible child (not a group box) under a client point; disabled windows
 // count too, unlike WindowFromPoint.
-HWND ChildWindowFromPoint(HWND hWnd, POINT pt) {
+HWND ChildFromPoint(HWND hWnd, POINT pt) {
   ::ClientToScreen(hWnd, &pt);
   for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild != nullptr;
-       hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT)) {
+       hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
     if (static_cast<WORD>(::GetDlgCtrlID(hWndChild)) == 0xFFFF) continue;
     if (!(::GetWindowLongPtr(hWndChild, GWL_STYLE) & WS_VISIBLE)) continue;
     char szClass[16] = "";
@@ -38,7 +38,7 @@ void RemoveLastTool(_AFX_THREAD_STATE* pState) {
 }  // namespace
 
 INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
-  HWND hWndChild = ChildWindowFromPoint(m_hWnd, point);
+  HWND hWndChild = ChildFromPoint(m_hWnd, point);
   if (hWndChild == nullptr) return -1;
   INT_PTR nHit = ::GetDlgCtrlID(hWndChild);
   if (pTI != nullptr) {

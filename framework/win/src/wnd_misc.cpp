@@ -46,7 +46,7 @@ CFont* CWnd::GetFont() const {
 }
 
 CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
-BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu->GetSafeHmenu()); }
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, (pMenu != nullptr ? pMenu->m_hMenu : nullptr)); }
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert)); }
 
 void CWnd::ClientToScreen(LPRECT lpRect) const {
@@ -124,16 +124,16 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
-  return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+  return FromHandle(::GetNextDlgTabItem(m_hWnd, _AfxGetSafeHwnd(pWndCtl), bPrevious));
 }
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
-  return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+  return FromHandle(::GetNextDlgGroupItem(m_hWnd, _AfxGetSafeHwnd(pWndCtl), bPrevious));
 }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   DWORD dwStyle = GetStyle();
-  HWND hWndCenter = pAlternateOwner->GetSafeHwnd();
+  HWND hWndCenter = _AfxGetSafeHwnd(pAlternateOwner);
   if (pAlternateOwner == nullptr) {
     hWndCenter = (dwStyle & WS_CHILD) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
     if (hWndCenter != nullptr) {
@@ -189,7 +189,7 @@ void CWnd::WinHelp(DWORD_PTR, UINT) {}  // no help files in this framework
 void PASCAL CWnd::SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
                                            BOOL bOnlyPerm) {
   for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild != nullptr;
-       hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT)) {
+       hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
     if (bOnlyPerm) {
       CWnd* pWnd = FromHandlePermanent(hWndChild);
       if (pWnd != nullptr) AfxCallWndProc(pWnd, pWnd->m_hWnd, message, wParam, lParam);
@@ -271,7 +271,7 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
   CCmdUI state;
   CWnd wndTemp;  // not entered in any map
   for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != nullptr;
-       hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT)) {
+       hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
     wndTemp.m_hWnd = hWndChild;
     state.m_nID = static_cast<UINT>(::GetDlgCtrlID(hWndChild));
     state.m_pOther = &wndTemp;
@@ -309,7 +309,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
   if (lpRectClient != nullptr) layout.rect = *lpRectClient; else ::GetClientRect(m_hWnd, &layout.rect);
   layout.hDWP = nFlags != reposQuery ? ::BeginDeferWindowPos(8) : nullptr;
   for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != nullptr;
-       hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT)) {
+       hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
     UINT nIDC = static_cast<UINT>(::GetDlgCtrlID(hWndChild));
     CWnd* pWnd = FromHandlePermanent(hWndChild);
     if (nIDC == nIDLeftOver)

@@ -18,7 +18,7 @@ namespace {
 
 template <class F>
 F As(AFX_PMSG pfn) {
-  return reinterpret_cast<F>(pfn);
+  return _AfxPmsgAs<F>(pfn);
 }
 
 CPoint PointOf(LPARAM lParam) {
