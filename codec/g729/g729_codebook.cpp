@@ -30,8 +30,7 @@ void G729Codec::Cor_h_X(const Word16* h, const Word16* x, Word16* d) {
     Word32 y32[kSubframe];
     Word32 max = 0;
     for (int i = 0; i < kSubframe; i++) {
-        Word32 s = 0;
-        for (int j = i; j < kSubframe; j++) s = LMac(s, x[j], h[j - i]);
+        Word32 s = MacFwd(0, x + i, h, kSubframe - i);
         y32[i] = s;
         s = LAbs(s);
         if (LSub(s, max) > 0) max = s;
@@ -78,10 +77,16 @@ Word16 G729Codec::D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h,
             dn[i] = Negate(dn[i]);
         }
     }
-    // Fold the signs into the off-diagonal correlations.
+    // Fold the signs into the off-diagonal correlations: Mult(rr,
+    // Mult(si, sj)) with si, sj in {32767, -32768}, whose products stay in 16
+    // bits for every rr, so plain arithmetic gives the same words.
     for (int i = 0; i < kSubframe; i++)
-        for (int j = 0; j < kSubframe; j++)
-            if (i != j) rr[i][j] = Mult(rr[i][j], Mult(signDn[i], signDn[j]));
+        for (int j = 0; j < kSubframe; j++) {
+            if (i == j) continue;
+            Word32 f = (static_cast<Word32>(signDn[i]) * signDn[j]) >> 15;
+            if (f > 32767) f = 32767;
+            rr[i][j] = static_cast<Word16>((static_cast<Word32>(rr[i][j]) * f) >> 15);
+        }
 
     // Threshold for entering the fourth pulse loop.
     Word16 max0 = dn[0], max1 = dn[1], max2 = dn[2];
@@ -106,30 +111,28 @@ Word16 G729Codec::D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h,
     int ip0 = 0, ip1 = 1, ip2 = 2, ip3 = 3;
     bool done = false;
     for (int i0 = 0; i0 < kSubframe && !done; i0 += kStep) {
+        // As in the fourth loop below, these sums of 16-bit terms cannot
+        // saturate: plain arithmetic gives the operators' results.
         Word16 ps0 = dn[i0];
-        Word16 alp0 = rr[i0][i0];
+        Word32 alp0 = rr[i0][i0];
         for (int i1 = 1; i1 < kSubframe && !done; i1 += kStep) {
-            Word16 ps1 = Add(ps0, dn[i1]);
-            Word32 alp1 = LMult(alp0, 1);
-            alp1 = LMac(alp1, rr[i1][i1], 1);
-            alp1 = LMac(alp1, rr[i0][i1], 2);
+            Word16 ps1 = static_cast<Word16>(ps0 + dn[i1]);
+            Word32 alp1 = 2 * (alp0 + rr[i1][i1] + 2 * rr[i0][i1]);
             for (int i2 = 2; i2 < kSubframe && !done; i2 += kStep) {
-                Word16 ps2 = Add(ps1, dn[i2]);
-                Word32 alp2 = LMac(alp1, rr[i2][i2], 1);
-                alp2 = LMac(alp2, rr[i0][i2], 2);
-                alp2 = LMac(alp2, rr[i1][i2], 2);
-                if (Sub(ps2, thres) <= 0) continue;
+                Word16 ps2 = static_cast<Word16>(ps1 + dn[i2]);
+                if (ps2 <= thres) continue;
+                Word32 alp2 = alp1 + 2 * (rr[i2][i2] + 2 * (rr[i0][i2] + rr[i1][i2]));
                 for (int track = 3; track <= 4; track++) {
                     for (int i3 = track; i3 < kSubframe; i3 += kStep) {
-                        Word16 ps3 = Add(ps2, dn[i3]);
-                        Word32 alp3 = LMac(alp2, rr[i3][i3], 1);
-                        alp3 = LMac(alp3, rr[i0][i3], 2);
-                        alp3 = LMac(alp3, rr[i1][i3], 2);
-                        alp3 = LMac(alp3, rr[i2][i3], 2);
-                        Word16 alp = ExtractL(LShr(alp3, 5));
-                        Word16 ps3c = Mult(ps3, ps3);
-                        Word32 t = LMult(ps3c, alpk);
-                        t = LMsu(t, psk, alp);
+                        // Correlations are at most 13 bits each and the
+                        // energies a sum of sixteen 16-bit terms: none of
+                        // these steps can saturate, so plain arithmetic
+                        // gives the operators' results.
+                        Word16 ps3 = static_cast<Word16>(ps2 + dn[i3]);
+                        Word32 alp3 = alp2 + 2 * (rr[i3][i3] + 2 * (rr[i0][i3] + rr[i1][i3] + rr[i2][i3]));
+                        Word16 alp = ExtractL(alp3 >> 5);
+                        Word16 ps3c = static_cast<Word16>((static_cast<Word32>(ps3) * ps3) >> 15);
+                        std::int64_t t = 2 * (static_cast<std::int64_t>(ps3c) * alpk - static_cast<std::int64_t>(psk) * alp);
                         if (t > 0) {
                             psk = ps3c;
                             alpk = alp;

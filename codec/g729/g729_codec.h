@@ -106,6 +106,11 @@ public:
     Word32 Pow2(Word16 exponent, Word16 fraction);
     void Log2(Word32 x, Word16* exponent, Word16* fraction);
     Word32 InvSqrt(Word32 x);
+    // Sums of products with the exact result and Overflow of a chain of LMac
+    // (or LMsu): summed in 64 bits when no partial sum can leave 32 bits,
+    // else operator by operator.
+    Word32 MacFwd(Word32 acc, const Word16* x, const Word16* y, int n);
+    Word32 MacRev(Word32 acc, const Word16* a, const Word16* xEnd, int n, bool subtract);
     static void SetZero(Word16* x, int n) { for (int i = 0; i < n; i++) x[i] = 0; }
     static void Copy(const Word16* src, Word16* dst, int n);
     static Word16 NextRandom(Word16* seed);

@@ -12,8 +12,7 @@ void G729Codec::Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, 
     *expR0 = 1;
     do {
         Overflow = 0;
-        sum = 1;
-        for (int i = 0; i < kWindow; i++) sum = LMac(sum, y[i], y[i]);
+        sum = MacFwd(1, y, y, kWindow);
         if (Overflow != 0) {
             for (int i = 0; i < kWindow; i++) y[i] = Shr(y[i], 2);
             *expR0 = Add(*expR0, 4);
@@ -24,8 +23,7 @@ void G729Codec::Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, 
     LExtract(sum, &rh[0], &rl[0]);
     *expR0 = Sub(*expR0, norm);
     for (int i = 1; i <= m; i++) {
-        sum = 0;
-        for (int j = 0; j < kWindow - i; j++) sum = LMac(sum, y[j], y[j + i]);
+        sum = MacFwd(0, y, y + i, kWindow - i);
         sum = LShl(sum, norm);
         LExtract(sum, &rh[i], &rl[i]);
     }

@@ -62,11 +62,9 @@ void G729Codec::Lsp_pre_select(const Word16* rbuf, Word16* cand) {
     Word32 dmin = INT32_MAX;
     *cand = 0;
     for (int i = 0; i < 128; i++) {
-        Word32 dist = 0;
-        for (int j = 0; j < kOrder; j++) {
-            Word16 t = Sub(rbuf[j], lspcb1[i][j]);
-            dist = LMac(dist, t, t);
-        }
+        Word16 d[kOrder];
+        for (int j = 0; j < kOrder; j++) d[j] = Sub(rbuf[j], lspcb1[i][j]);
+        Word32 dist = MacFwd(0, d, d, kOrder);
         if (LSub(dist, dmin) < 0) {
             dmin = dist;
             *cand = static_cast<Word16>(i);

@@ -126,4 +126,32 @@ inline Word32 G729Codec::Mpy32By16(Word16 hi, Word16 lo, Word16 n) {
     return LMac(x, Mult(lo, n), 1);
 }
 
+inline Word32 G729Codec::MacFwd(Word32 acc, const Word16* x, const Word16* y, int n) {
+    std::int64_t sum = 0, bound = 0;
+    for (int i = 0; i < n; i++) {
+        std::int32_t p = static_cast<std::int32_t>(x[i]) * y[i];
+        sum += p;
+        bound += p < 0 ? -static_cast<std::int64_t>(p) : p;
+    }
+    std::int64_t a = acc < 0 ? -static_cast<std::int64_t>(acc) : acc;
+    // Every partial sum lies within |acc| + 2 * bound: no step saturates.
+    if (a + 2 * bound <= INT32_MAX) return static_cast<Word32>(acc + 2 * sum);
+    for (int i = 0; i < n; i++) acc = LMac(acc, x[i], y[i]);
+    return acc;
+}
+
+// acc +/- sum over j = 1..n of a[j] * xEnd[-j].
+inline Word32 G729Codec::MacRev(Word32 acc, const Word16* a, const Word16* xEnd, int n, bool subtract) {
+    std::int64_t sum = 0, bound = 0;
+    for (int j = 1; j <= n; j++) {
+        std::int32_t p = static_cast<std::int32_t>(a[j]) * xEnd[-j];
+        sum += p;
+        bound += p < 0 ? -static_cast<std::int64_t>(p) : p;
+    }
+    std::int64_t m = acc < 0 ? -static_cast<std::int64_t>(acc) : acc;
+    if (m + 2 * bound <= INT32_MAX) return static_cast<Word32>(subtract ? acc - 2 * sum : acc + 2 * sum);
+    for (int j = 1; j <= n; j++) acc = subtract ? LMsu(acc, a[j], xEnd[-j]) : LMac(acc, a[j], xEnd[-j]);
+    return acc;
+}
+
 }  // namespace orvo::g729

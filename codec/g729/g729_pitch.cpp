@@ -42,16 +42,29 @@ Word16 G729Codec::Pitch_ol(const Word16* signal, int pitMin, int pitMax, int len
 Word16 G729Codec::Lag_max(const Word16* signal, int length, int lagMax, int lagMin, Word16* corMax) {
     Word32 max = INT32_MIN;
     Word16 pMax = static_cast<Word16>(lagMax);
+    // When 2 * length * peak^2 fits 32 bits no correlation can saturate and
+    // plain sums give the operators' results.
+    Word32 peak = 0;
+    for (int j = -lagMax; j < length; j++) {
+        Word32 a = signal[j] < 0 ? -static_cast<Word32>(signal[j]) : signal[j];
+        if (a > peak) peak = a;
+    }
+    bool plain = static_cast<std::int64_t>(peak) * peak * 2 * length <= INT32_MAX;
     for (int i = lagMax; i >= lagMin; i--) {
-        Word32 t = 0;
-        for (int j = 0; j < length; j++) t = LMac(t, signal[j], signal[j - i]);
+        Word32 t;
+        if (plain) {
+            Word32 sum = 0;
+            for (int j = 0; j < length; j++) sum += static_cast<Word32>(signal[j]) * signal[j - i];
+            t = 2 * sum;
+        } else {
+            t = MacFwd(0, signal, signal - i, length);
+        }
         if (LSub(t, max) >= 0) {
             max = t;
             pMax = static_cast<Word16>(i);
         }
     }
-    Word32 t = 0;
-    for (int i = 0; i < length; i++) t = LMac(t, signal[i - pMax], signal[i - pMax]);
+    Word32 t = MacFwd(0, signal - pMax, signal - pMax, length);
     t = InvSqrt(t);
     Word16 mh, ml, eh, el;
     LExtract(max, &mh, &ml);
@@ -132,8 +145,7 @@ void G729Codec::Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, 
     int k = -tMin;
     Convolve(&exc[k], h, excf, length);
     for (int j = 0; j < length; j++) scaledExcf[j] = Shr(excf[j], 2);
-    Word32 s = 0;
-    for (int j = 0; j < length; j++) s = LMac(s, excf[j], excf[j]);
+    Word32 s = MacFwd(0, excf, excf, length);
     Word16* sExcf;
     Word16 hFac, scaling;
     if (LSub(s, 67108864) <= 0) {
@@ -146,13 +158,11 @@ void G729Codec::Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, 
         scaling = 2;
     }
     for (int i = tMin; i <= tMax; i++) {
-        s = 0;
-        for (int j = 0; j < length; j++) s = LMac(s, sExcf[j], sExcf[j]);
+        s = MacFwd(0, sExcf, sExcf, length);
         s = InvSqrt(s);
         Word16 nh, nl, ch, cl;
         LExtract(s, &nh, &nl);
-        s = 0;
-        for (int j = 0; j < length; j++) s = LMac(s, xn[j], sExcf[j]);
+        s = MacFwd(0, xn, sExcf, length);
         LExtract(s, &ch, &cl);
         s = Mpy32(ch, cl, nh, nl);
         // A loud target can exceed 16 bits here; saturate rather than wrap.
@@ -296,8 +306,20 @@ Word16 G729Codec::G_pitch(const Word16* xn, const Word16* y1, Word16* gCoeff, in
 
 void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length) {
     for (int n = 0; n < length; n++) {
-        Word32 s = 0;
-        for (int i = 0; i <= n; i++) s = LMac(s, x[i], h[n - i]);
+        // Sum of x[i] h[n - i]: in 64 bits when no partial sum can saturate.
+        std::int64_t sum = 0, bound = 0;
+        for (int i = 0; i <= n; i++) {
+            std::int32_t p = static_cast<std::int32_t>(x[i]) * h[n - i];
+            sum += p;
+            bound += p < 0 ? -static_cast<std::int64_t>(p) : p;
+        }
+        Word32 s;
+        if (2 * bound <= INT32_MAX) {
+            s = static_cast<Word32>(2 * sum);
+        } else {
+            s = 0;
+            for (int i = 0; i <= n; i++) s = LMac(s, x[i], h[n - i]);
+        }
         s = LShl(s, 3);
         y[n] = ExtractH(s);
     }
@@ -305,8 +327,7 @@ void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length
 
 void G729Codec::Residue(int m, const Word16* a, const Word16* x, Word16* y, int length) {
     for (int i = 0; i < length; i++) {
-        Word32 s = LMult(x[i], a[0]);
-        for (int j = 1; j <= m; j++) s = LMac(s, a[j], x[i - j]);
+        Word32 s = MacRev(LMult(x[i], a[0]), a, x + i, m, false);
         s = LShl(s, 3);
         y[i] = Round(s);
     }
@@ -317,8 +338,7 @@ void G729Codec::Syn_filte(int m, const Word16* a, const Word16* x, Word16* y, in
     Word16* yy = tmp;
     for (int i = 0; i < m; i++) *yy++ = mem[i];
     for (int i = 0; i < length; i++) {
-        Word32 s = LMult(x[i], a[0]);
-        for (int j = 1; j <= m; j++) s = LMsu(s, a[j], yy[-j]);
+        Word32 s = MacRev(LMult(x[i], a[0]), a, yy, m, true);
         s = LShl(s, 3);
         *yy++ = Round(s);
     }
