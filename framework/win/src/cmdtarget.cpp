@@ -94,8 +94,15 @@ BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode,
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // The high word names the message (0 = WM_COMMAND), the low word the code.
-  UINT nMsg = HIWORD(static_cast<UINT>(nCode));
-  UINT nNotify = LOWORD(static_cast<UINT>(nCode));
+  // CN_UPDATE_COMMAND_UI (-1) is a command code of its own, not a message.
+  UINT nMsg = 0;
+  UINT nNotify = static_cast<UINT>(nCode);
+  if (static_cast<UINT>(nCode) != CN_UPDATE_COMMAND_UI) {
+    nMsg = HIWORD(static_cast<UINT>(nCode));
+    nNotify = LOWORD(static_cast<UINT>(nCode));
+  } else {
+    nNotify = LOWORD(nNotify);
+  }
   if (nMsg == 0) nMsg = WM_COMMAND;
   for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr;
        pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {
