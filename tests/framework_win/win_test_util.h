@@ -1,0 +1,54 @@
+// Helpers shared by the window-layer tests: a message pump with a time
+// bound and an event log that prints expected and actual sequences.
+#pragma once
+
+#include "afxwin.h"
+
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+
+// Dispatches what is queued for up to ms milliseconds (through the
+// framework's pre-translation when pretranslate is set).
+inline void PumpFor(DWORD ms, bool pretranslate = false) {
+  DWORD end = GetTickCount() + ms;
+  MSG msg;
+  do {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      if (pretranslate && AfxPreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+// Removes a WM_QUIT left in the queue; true when there was one.
+inline bool TakeQuit(int* code = nullptr) {
+  MSG msg;
+  if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    if (code != nullptr) *code = static_cast<int>(msg.wParam);
+    return true;
+  }
+  return false;
+}
+
+struct EventLog {
+  std::vector<std::string> events;
+  void Add(const std::string& e) { events.push_back(e); }
+  // The entries of `events` that are in `interesting`, in order.
+  std::vector<std::string> Only(const std::vector<std::string>& interesting) const {
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+      for (const std::string& i : interesting)
+        if (e == i) out.push_back(e);
+    return out;
+  }
+};
+
+}  // namespace orvo::test
