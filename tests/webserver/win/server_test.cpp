@@ -1,0 +1,463 @@
+// The web server under Wine, talked to over loopback with literal bytes:
+// the answers of every kind, the HTTP/0.9 forms curl cannot send, slow and
+// hostile clients, stopping, content types from the registry, and
+// thumbnails.
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "CHttpClient.h"
+#include "CHttpServer.h"
+#include "HttpAnswer.h"
+#include "server_fixture.h"
+#include "test_support.h"
+
+using namespace orvo::test;
+
+namespace {
+
+class WinsockEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+  }
+  void TearDown() override { WSACleanup(); }
+};
+const auto* const kWinsock = ::testing::AddGlobalTestEnvironment(new WinsockEnvironment);
+
+const char kBasicBob[] = "Authorization: Basic Ym9iOnNlY3JldA==\r\n";
+
+std::string Page(int id) {
+  std::string page;
+  LoadHtmlResource(id, page);
+  return page;
+}
+
+// Width and height from a baseline JPEG's SOF0 segment.
+bool JpegSize(const std::string& f, int& w, int& h) {
+  if (f.size() < 4 || static_cast<unsigned char>(f[0]) != 0xFF || static_cast<unsigned char>(f[1]) != 0xD8)
+    return false;
+  std::size_t i = 2;
+  while (i + 9 < f.size()) {
+    const auto b = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(f[k])); };
+    if (b(i) != 0xFF) return false;
+    if (b(i + 1) == 0xC0) {
+      h = b(i + 5) << 8 | b(i + 6);
+      w = b(i + 7) << 8 | b(i + 8);
+      return true;
+    }
+    i += 2 + static_cast<std::size_t>(b(i + 2) << 8 | b(i + 3));
+  }
+  return false;
+}
+
+int CountTemporaryThumbnails() {
+  char folder[MAX_PATH + 1] = {};
+  GetTempPathA(MAX_PATH, folder);
+  int count = 0;
+  for (const std::string& pattern : {std::string(folder) + "_temp_*", std::string("_temp_*")}) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    do ++count;
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  return count;
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root = CurrentFolder();
+    CreateDirectoryA((root + "\\pub").c_str(), nullptr);
+    CreateDirectoryA((root + "\\pub\\docs").c_str(), nullptr);
+    CreateDirectoryA((root + "\\prot").c_str(), nullptr);
+    WriteWholeFile(root + "\\pub\\a.txt", "hello");
+    WriteWholeFile(root + "\\pub\\docs\\d.txt", "doc");
+    WriteWholeFile(root + "\\pub\\x.orvotst", "typed");
+    WriteWholeFile(root + "\\prot\\s.txt", "protected");
+    WriteWholeFile(root + "\\secret.txt", "TOPSECRET");
+    for (const char* name : {"wide.jpg", "tall.jpg", "square.jpg", "wide.png", "CAPS.JPG", "anim.gif", "thin.jpg"}) {
+      CopyFileA(DataPath(std::string("webserver/pictures/") + name).c_str(), (root + "\\pub\\" + name).c_str(),
+                FALSE);
+    }
+    // The content types the answers are expected to carry.
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, ".orvotst", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+      const char type[] = "application/x-orvo-test";
+      RegSetValueExA(key, "Content Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type), sizeof type);
+      RegCloseKey(key);
+    }
+  }
+
+  void SetUp() override { Start(HubConfig(root, 1)); }
+  void TearDown() override { server.Stop(); }
+
+  void Start(const HttpServerConfig& config) {
+    server.Stop();
+    ASSERT_EQ(server.Start(config), 1u);
+    port = server.GetListenPort();
+    ASSERT_NE(port, 0);
+  }
+
+  RawAnswer Get(const std::string& request) { return Exchange(port, request); }
+
+  static std::string root;
+  CHttpServer server;
+  WORD port = 0;
+};
+std::string ServerTest::root;
+
+TEST(ServerLifecycle, StopWithoutServerReturnsAtOnce) {
+  CHttpServer server;
+  EXPECT_EQ(server.Stop(), 1u);
+  EXPECT_EQ(server.Wait(), 0u);
+}
+
+TEST(ServerLifecycle, PortInUseFailsToStart) {
+  CHttpServer first, second;
+  HttpServerConfig config = HubConfig(CurrentFolder(), 1);
+  ASSERT_EQ(first.Start(config), 1u);
+  config.m_nPort = first.GetListenPort();
+  EXPECT_EQ(second.Start(config), 0u);
+  EXPECT_EQ(second.Wait(), 1u);  // the failed listener has ended
+  EXPECT_EQ(first.Stop(), 1u);
+}
+
+TEST(ServerLifecycle, HandlerClassIsFoundByName) {
+  HttpServerConfig config;
+  ASSERT_NE(config.m_pHandlerClass, nullptr);
+  EXPECT_STREQ(config.m_pHandlerClass->m_lpszClassName, "CHttpClient");
+}
+
+TEST(ServerLifecycle, RunAsAccountThatCannotLogOn) {
+  CHttpServer server;
+  HttpServerConfig config = HubConfig(CurrentFolder(), 1);
+  config.m_strRunAsUserName = "orvo-no-such-user";
+  config.m_strRunAsPassword = "wrong";
+  const DWORD result = server.Start(config);
+  // Wine's LogonUser accepts any account (see the notes); on Windows the
+  // logon fails and nothing listens. Either way the password is gone.
+  EXPECT_TRUE(server.GetSettings().m_strRunAsPassword.IsEmpty());
+  if (result == 0) {
+    EXPECT_EQ(server.GetListenPort(), 0);
+  }
+  server.Stop();
+}
+
+struct WireCase {
+  const char* request;
+  const char* statusLine;  // "" = no status line expected (HTTP/0.9 form)
+  int pageId;              // expected body is this page (0: see body)
+  const char* body;
+};
+
+TEST_F(ServerTest, AnswersTable) {
+  const WireCase cases[] = {
+      {"GET /a.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", 0, "hello"},
+      {"GET /a.txt HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.0 200 OK", 0, "hello"},
+      {"HEAD /a.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", 0, ""},
+      {"GET /docs/d.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", 0, "doc"},
+      {"GET /_PUB_/a.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", 0, "hello"},
+      {"GET /missing.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not Found", 112, nullptr},
+      {"HEAD /missing.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not Found", 112, nullptr},
+      {"GET /_CMD_/username HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", 0, "alice"},
+      {"POST /_CMD_/username HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", 0, "alice"},
+      {"PUT /a.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 501 Not Implemented", 114, nullptr},
+      {"DELETE /a.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 501 Not Implemented", 114, nullptr},
+      {"GET /_PF_/s.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 401 Unauthorized", 111, nullptr},
+      {"GET bob:secret@/_PF_/s.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", 0, "protected"},
+      {"GET bob:wrong@/_PF_/s.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 401 Unauthorized", 111, nullptr},
+      {"GET /_PUB_/ HTTP/1.0\r\n\r\n", "HTTP/1.0 301 Moved Permanently", 109, nullptr},
+      {"GET /a.txt%00.jpg HTTP/1.0\r\n\r\n", "HTTP/1.0 400 Bad Request", 110, nullptr},
+      {"GET /a.txt HTTP/1.0 extra\r\n\r\n", "HTTP/1.0 200 OK", 0, "hello"},
+      // HTTP/0.9: a bare GET gets the body alone; other version-less lines
+      // are 400s, also without a status line.
+      {"GET /a.txt\r\n\r\n", "", 0, "hello"},
+      {"GET /_CMD_/username\r\n\r\n", "", 0, "alice"},
+      {"HEAD /a.txt\r\n\r\n", "", 110, nullptr},
+      {"GET /missing\r\n\r\n", "", 112, nullptr},
+      {"NONSENSE\r\n\r\n", "", 110, nullptr},
+  };
+  for (const WireCase& c : cases) {
+    const RawAnswer a = Get(c.request);
+    std::string expectedBody = c.pageId != 0 ? Page(c.pageId) : std::string(c.body ? c.body : "");
+    if (*c.statusLine == '\0') {
+      EXPECT_EQ(a.bytes, expectedBody) << c.request;
+      continue;
+    }
+    EXPECT_EQ(a.StatusLine(), c.statusLine) << c.request;
+    EXPECT_TRUE(a.HasHeader("Server: Orvo5/1.1")) << c.request;
+    EXPECT_TRUE(a.HasHeader("Allow: GET, HEAD, DELETE")) << c.request;
+    EXPECT_FALSE(a.Header("Date").empty()) << c.request;
+    if (c.pageId != 0 || c.body != nullptr) {
+      EXPECT_EQ(a.Body(), expectedBody) << c.request;
+    }
+  }
+}
+
+TEST_F(ServerTest, HeadGetsTheFilesLengthAndNoBody) {
+  const RawAnswer a = Get("HEAD /a.txt HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.Header("Content-Length"), "5");
+  EXPECT_EQ(a.Body(), "");
+  EXPECT_FALSE(a.Header("Last-Modified").empty());
+}
+
+TEST_F(ServerTest, RedirectsAndChallenges) {
+  RawAnswer a = Get("GET /_PUB_/ HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.Header("Location"), "http://service.example/alice/_PUB_/");
+  EXPECT_EQ(a.Header("Content-Type"), "text/html");
+  a = Get("GET /docs HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.Header("Location"), "http://service.example/alice/docs/");
+  a = Get("GET / HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.Header("Location"), "http://service.example/alice/");
+  a = Get(std::string("GET /_PF_/ HTTP/1.0\r\n") + kBasicBob + "\r\n");
+  EXPECT_EQ(a.Header("Location"), "http://service.example/alice/_PF_/?Basic Ym9iOnNlY3JldA==");
+  a = Get("GET /_PF_/ HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.StatusLine(), "HTTP/1.0 401 Unauthorized");
+  EXPECT_EQ(a.Header("WWW-Authenticate"), "Basic realm=Orvo5");
+  a = Get(std::string("GET /_PF_/s.txt HTTP/1.0\r\n") + kBasicBob + "\r\n");
+  EXPECT_EQ(a.Body(), "protected");
+}
+
+TEST_F(ServerTest, RequestBytesNeverReachAHeaderRaw) {
+  // A lone CR and a TAB in the Authorization value travel in the /_PF_/
+  // redirect; they arrive percent-encoded.
+  const RawAnswer a = Get("GET /_PF_/ HTTP/1.0\r\nAuthorization: Basic Ym9iOnNlY3JldA== \rX-Evil: 1\t\r\n\r\n");
+  EXPECT_EQ(a.StatusLine(), "HTTP/1.0 301 Moved Permanently");
+  EXPECT_EQ(a.Header("Location"), "http://service.example/alice/_PF_/?Basic Ym9iOnNlY3JldA== %0DX-Evil: 1%09");
+  EXPECT_EQ(a.Head().find("\rX-Evil"), std::string::npos);
+}
+
+TEST_F(ServerTest, WithoutAccessFlagAFolderServesItsDefaultFile) {
+  HttpServerConfig config = HubConfig(root, 0);
+  config.m_directories[0].m_strDefaultFile = "a.txt";
+  Start(config);
+  EXPECT_EQ(Get("GET / HTTP/1.0\r\n\r\n").Body(), "hello");
+}
+
+TEST_F(ServerTest, IfModifiedSinceInItsThreeForms) {
+  const char* later[] = {"Fri, 01 Jan 2100 00:00:00 GMT", "Friday, 01-Jan-2100 00:00:00 GMT",
+                         "Fri Jan  1 00:00:00 2100"};
+  for (const char* date : later) {
+    const RawAnswer a = Get(std::string("GET /a.txt HTTP/1.0\r\nIf-Modified-Since: ") + date + "\r\n\r\n");
+    EXPECT_EQ(a.StatusLine(), "HTTP/1.0 304 Not Modified") << date;
+    EXPECT_EQ(a.Header("Content-Length"), "0") << date;
+    EXPECT_FALSE(a.Header("Last-Modified").empty()) << date;
+    EXPECT_EQ(a.Body(), "") << date;
+  }
+  const char* earlier[] = {"Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT",
+                           "Sun Nov  6 08:49:37 1994"};
+  for (const char* date : earlier) {
+    const RawAnswer a = Get(std::string("GET /a.txt HTTP/1.0\r\nIf-Modified-Since: ") + date + "\r\n\r\n");
+    EXPECT_EQ(a.StatusLine(), "HTTP/1.0 200 OK") << date;
+  }
+  // Header names are exact; HEAD never gets a 304.
+  EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\nif-modified-since: Fri, 01 Jan 2100 00:00:00 GMT\r\n\r\n").StatusLine(),
+            "HTTP/1.0 200 OK");
+  EXPECT_EQ(Get("HEAD /a.txt HTTP/1.0\r\nIf-Modified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n\r\n").StatusLine(),
+            "HTTP/1.0 200 OK");
+}
+
+TEST_F(ServerTest, FutureFileTimeIsAnnouncedAsNow) {
+  const std::string path = root + "\\pub\\future.txt";
+  WriteWholeFile(path, "f");
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SYSTEMTIME st{2100, 1, 5, 1, 0, 0, 0, 0};
+  FILETIME ft;
+  SystemTimeToFileTime(&st, &ft);
+  SetFileTime(f, nullptr, nullptr, &ft);
+  CloseHandle(f);
+  const RawAnswer a = Get("GET /future.txt HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.Header("Last-Modified"), a.Header("Date"));
+}
+
+TEST_F(ServerTest, ContentTypesComeFromTheRegistry) {
+  EXPECT_EQ(Get("GET /x.orvotst HTTP/1.0\r\n\r\n").Header("Content-Type"), "application/x-orvo-test");
+  // Cached: still the same after the registry entry is gone.
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".orvotst");
+  EXPECT_EQ(server.MimeTypeForExtension(".ORVOTST"), "application/x-orvo-test");
+  EXPECT_EQ(server.MimeTypeForExtension(".orvo-none"), "text/plain");
+  EXPECT_EQ(server.MimeTypeForExtension(""), "text/plain");
+}
+
+TEST_F(ServerTest, HostilePathsReadNothingOutside) {
+  const char* urls[] = {
+      "/../secret.txt",          "/%2e%2e/secret.txt",       "/%2E%2E%5Csecret.txt",     "/_PUB_/../../secret.txt",
+      "/..%5csecret.txt",        "/docs/..%5c..%5csecret.txt", "/C:/windows/win.ini",   "/c%3a%5cwindows%5cwin.ini",
+      "/a.txt::$DATA",           "/a.txt%3a%3a$DATA",        "//localhost/c$/secret.txt", "/%5c%5c.%5cC:%5csecret.txt",
+      "/CON",                    "/nul.txt",                 "/docs/COM1",               "/aux%20.txt",
+      "/a.txt.",                 "/a.txt%20",                "/*.txt",                   "/_PF_./s.txt",
+      "/a.txt%00.jpg",           "/%00",                     "/secret.txt%0d%0aX:%20y",  "/_PUB_%5c..%5csecret.txt",
+  };
+  const std::string root_ = root;
+  for (const char* url : urls) {
+    for (const char* suffix : {" HTTP/1.0\r\n\r\n", "?thumbnail HTTP/1.0\r\n\r\n"}) {
+      const RawAnswer a = Get(std::string("GET ") + url + suffix);
+      const std::string status = a.StatusLine();
+      EXPECT_TRUE(status == "HTTP/1.0 404 Not Found" || status == "HTTP/1.0 400 Bad Request") << url << " " << status;
+      EXPECT_EQ(a.bytes.find("TOPSECRET"), std::string::npos) << url;
+      EXPECT_EQ(a.bytes.find("protected"), std::string::npos) << url;
+    }
+  }
+  // Also without any separator in front and in the credential form.
+  EXPECT_EQ(Get("GET C:\\windows\\win.ini HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 404 Not Found");
+  EXPECT_EQ(Get("GET x@/..%2fsecret.txt HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 404 Not Found");
+}
+
+TEST_F(ServerTest, OversizedHeadIsRefused) {
+  std::string request = "GET /a.txt HTTP/1.0\r\nX-Fill: " + std::string(70 * 1024, 'a') + "\r\n\r\n";
+  const RawAnswer a = Get(request);
+  EXPECT_EQ(a.StatusLine(), "HTTP/1.0 400 Bad Request");
+}
+
+TEST_F(ServerTest, PeerThatClosesEarlyIsDroppedAtOnce) {
+  HttpServerConfig config = HubConfig(root, 1);
+  config.m_dwRequestTimeout = 600000;  // were the close not noticed, the next request would wait
+  Start(config);
+  SOCKET s = OpenAndSend(port, "GET /a.t");
+  shutdown(s, SD_SEND);
+  closesocket(s);
+  const DWORD before = GetTickCount();
+  EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
+  EXPECT_LT(GetTickCount() - before, 10000u);
+}
+
+TEST_F(ServerTest, TricklingClientIsCutAtTheRequestTimeOut) {
+  HttpServerConfig config = HubConfig(root, 1);
+  config.m_dwRequestTimeout = 1500;
+  Start(config);
+  SOCKET slow = OpenAndSend(port, "G");
+  const DWORD before = GetTickCount();
+  // The trickler keeps sending a byte well within the time-out; it is still
+  // cut once the whole head has taken longer than the time-out.
+  bool closed = false;
+  for (int i = 0; i < 40 && !closed; ++i) {
+    Sleep(250);
+    if (send(slow, "E", 1, 0) <= 0) closed = true;
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(slow, &set);
+    timeval zero{0, 0};
+    char c;
+    if (select(0, &set, nullptr, nullptr, &zero) == 1 && recv(slow, &c, 1, 0) <= 0) closed = true;
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_LT(GetTickCount() - before, 8000u);
+  closesocket(slow);
+  EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
+}
+
+TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
+  const std::string big = root + "\\pub\\big.bin";
+  WriteWholeFile(big, std::string(48 * 1024 * 1024, 'b'));
+  HttpServerConfig config = HubConfig(root, 1);
+  config.m_dwSendTimeout = 1000;
+  config.m_dwConnectionDeadline = 4000;
+  Start(config);
+  SOCKET stuck = OpenAndSend(port, "GET /big.bin HTTP/1.0\r\n\r\n");
+  Sleep(200);
+  const DWORD before = GetTickCount();
+  EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
+  EXPECT_LT(GetTickCount() - before, 15000u);
+  closesocket(stuck);
+  DeleteFileA(big.c_str());
+}
+
+TEST_F(ServerTest, StopWakesAConnectionBeingServed) {
+  SOCKET held = OpenAndSend(port, "GET /a.txt HTTP/1.0\r\n");  // head never completes
+  Sleep(300);
+  const DWORD before = GetTickCount();
+  EXPECT_EQ(server.Stop(), 1u);
+  EXPECT_LT(GetTickCount() - before, 5000u);
+  EXPECT_EQ(server.Wait(), 0u);  // joined: no listener left
+  closesocket(held);
+}
+
+TEST_F(ServerTest, FilesOfTwoGibibytesAndMoreKeepTheirLength) {
+  const std::string path = root + "\\pub\\huge.bin";
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = 0x80000001LL;
+  SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
+  SetEndOfFile(f);
+  CloseHandle(f);
+  const RawAnswer a = Get("HEAD /huge.bin HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.Header("Content-Length"), "2147483649");
+  DeleteFileA(path.c_str());
+}
+
+// A handler that answers "?listing" with the folder listing, so that the
+// listing (not on the request path of the hub's folders) runs on the wire.
+class ListingClient : public CHttpClient {
+  DECLARE_DYNCREATE(ListingClient)
+
+ public:
+  void ServeRequest(const CString& path) override {
+    if (Request().query == "listing") {
+      SendDirectoryListing(path);
+    } else {
+      CHttpClient::ServeRequest(path);
+    }
+  }
+};
+IMPLEMENT_DYNCREATE(ListingClient, CHttpClient)
+
+TEST_F(ServerTest, FolderListingThroughAHandlerClass) {
+  const std::string odd = root + "\\pub\\docs\\x'&b;%1.txt";
+  WriteWholeFile(odd, std::string(2000, 'x'));
+  HttpServerConfig config = HubConfig(root, 0);
+  config.m_pHandlerClass = RUNTIME_CLASS(ListingClient);
+  Start(config);
+  const RawAnswer a = Get("GET /docs?listing HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.StatusLine(), "HTTP/1.0 200 OK");
+  EXPECT_EQ(a.Header("Content-Type"), "text/html");
+  const std::string body = a.Body();
+  EXPECT_EQ(a.Header("Content-Length"), std::to_string(body.size()));
+  EXPECT_NE(body.find("<title>Directory Listing for /docs</title>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<a href=\"/docs/d.txt\">d.txt</a></td><td>1KB</td>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<a href=\"/docs/x%27%26b%3B%251.txt\">x&#39;&amp;b;%1.txt</a></td><td>2KB</td>"),
+            std::string::npos)
+      << body;
+  DeleteFileA(odd.c_str());
+}
+
+struct ThumbnailCase {
+  const char* name;
+  int width;  // 0: the file is sent as it is
+  int height;
+};
+
+TEST_F(ServerTest, Thumbnails) {
+  const ThumbnailCase cases[] = {
+      {"wide.jpg", 48, 14}, {"tall.jpg", 19, 48}, {"CAPS.JPG", 48, 14}, {"anim.gif", 48, 16},
+      {"thin.jpg", 48, 1},  {"square.jpg", 0, 0}, {"wide.png", 0, 0},
+  };
+  const int before = CountTemporaryThumbnails();
+  for (const ThumbnailCase& c : cases) {
+    const RawAnswer a = Get(std::string("GET /") + c.name + "?thumbnail HTTP/1.0\r\n\r\n");
+    ASSERT_EQ(a.StatusLine(), "HTTP/1.0 200 OK") << c.name;
+    EXPECT_EQ(a.Header("Content-Length"), std::to_string(a.Body().size())) << c.name;
+    if (c.width == 0) {
+      EXPECT_EQ(a.Body(), ReadWholeFile(root + "\\pub\\" + c.name)) << c.name;
+      continue;
+    }
+    int w = 0, h = 0;
+    ASSERT_TRUE(JpegSize(a.Body(), w, h)) << c.name;
+    EXPECT_EQ(w, c.width) << c.name;
+    EXPECT_EQ(h, c.height) << c.name;
+  }
+  EXPECT_EQ(Get("GET /missing.jpg?thumbnail HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 404 Not Found");
+  EXPECT_EQ(Get("GET /docs?thumbnail HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 301 Moved Permanently");
+  EXPECT_EQ(CountTemporaryThumbnails(), before);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// What the server answers to one parsed request: the decisions of the
+// connection handler (user-name query, method check, folder mapping,
+// authentication, redirect, thumbnail or file), without any socket or file.
+// CHttpClient carries the decision out.
+#ifndef ORVO_WEBSERVER_REQUESTROUTE_H
+#define ORVO_WEBSERVER_REQUESTROUTE_H
+
+#include <afx.h>
+
+#include <vector>
+
+#include "HttpDirectory.h"
+#include "HttpRequest.h"
+#include "UrlMapping.h"
+
+namespace orvo::web {
+
+enum class AnswerKind {
+  kErrorPage,     // status
+  kTextPage,      // text
+  kUnauthorized,  // text = realm
+  kRedirect,      // text = location
+  kThumbnail,     // localPath
+  kFile,          // localPath (honouring If-Modified-Since)
+};
+
+struct RequestRoute {
+  AnswerKind kind = AnswerKind::kErrorPage;
+  int status = 400;
+  CString text;
+  CString localPath;
+};
+
+struct RouteSettings {
+  const std::vector<CHttpDirectory>* directories = nullptr;
+  CString ownUserName;
+  CString serviceAddress;  // http URL ending in "/"
+};
+
+// Compares two secrets over their whole length so that the time taken does
+// not tell how many leading bytes were right.
+bool SecretsEqual(const CString& a, const CString& b);
+
+// `parsed` is the result of ParseRequestHead (and the accept hook).
+// `request.url` may change (see MapUrlToLocalPath).
+RequestRoute RouteRequest(bool parsed, HttpRequest& request, const RouteSettings& settings,
+                          const FolderProbe& probe);
+
+}  // namespace orvo::web
+
+#endif  // ORVO_WEBSERVER_REQUESTROUTE_H

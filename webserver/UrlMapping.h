@@ -1,0 +1,47 @@
+// From a request URL to a served folder and a local path.
+//
+// Pure: the one question it asks the file system (is this path a folder?)
+// goes through FolderProbe, which the shell answers with
+// GetFileAttributes and the tests with a table.
+#ifndef ORVO_WEBSERVER_URLMAPPING_H
+#define ORVO_WEBSERVER_URLMAPPING_H
+
+#include <afx.h>
+
+#include <vector>
+
+#include "HttpDirectory.h"
+
+namespace orvo::web {
+
+class FolderProbe {
+ public:
+  virtual ~FolderProbe() = default;
+  virtual bool IsFolder(const CString& localPath) const = 0;
+};
+
+// True when a URL path (with "\" separators) could leave a served folder
+// or reach something other than a plain file under it on Windows: "..",
+// drive letters and alternate data streams (":"), empty segments (UNC and
+// "\\?\" forms), device names (CON, NUL, COM1, ...), segments that Windows
+// would silently shorten (trailing dot or space), and wildcard or reserved
+// characters.
+bool IsHostilePath(const CString& path);
+
+// First directory whose alias matches without regard to case, or null.
+const CHttpDirectory* FindDirectory(const std::vector<CHttpDirectory>& directories, const CString& alias);
+
+struct UrlMapping {
+  CString localPath;
+  bool redirect = false;
+  const CHttpDirectory* directory = nullptr;
+};
+
+// Maps `url` (which may be changed: a final "/" is dropped, and added again
+// for a folder that redirects). False: no served folder, or a hostile path.
+bool MapUrlToLocalPath(CString& url, const std::vector<CHttpDirectory>& directories, const FolderProbe& probe,
+                       UrlMapping& out);
+
+}  // namespace orvo::web
+
+#endif  // ORVO_WEBSERVER_URLMAPPING_H

@@ -1,0 +1,75 @@
+// The built-in HTTP/1.0 web server: one listener thread that accepts
+// connections one at a time and lets its CHttpClient serve each in turn.
+//
+// Classes in this file: CHttpServer.
+#ifndef ORVO_WEBSERVER_CHTTPSERVER_H
+#define ORVO_WEBSERVER_CHTTPSERVER_H
+
+#ifndef _WIN32
+#error CHttpServer is the Windows shell of the web server
+#endif
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <afx.h>
+
+#include <vector>
+
+#include "HttpDirectory.h"
+
+class CHttpServer : public CObject {
+  DECLARE_DYNAMIC(CHttpServer)
+
+ public:
+  CHttpServer();
+  ~CHttpServer() override;
+  void Serialize(CArchive& ar) override;
+
+  // Starts the listener and waits until it listens or has failed; 1 when
+  // listening, 0 otherwise.
+  DWORD Start(const HttpServerConfig& config);
+  // Waits until the listener has ended; 1 then, 0 when no server runs.
+  DWORD Wait();
+  // Stops the listener: wakes a connection being served, then joins the
+  // thread. Returns 1.
+  DWORD Stop();
+
+  // The settings of the running server (a copy made by Start).
+  const HttpServerConfig& GetSettings() const { return m_settings; }
+  // The port actually bound (useful when the settings asked for port 0).
+  WORD GetListenPort() const { return m_nListenPort; }
+
+  // Content type of an extension (".jpg"), from HKEY_CLASSES_ROOT with a
+  // cache; "text/plain" when the registry has none (not cached).
+  CString MimeTypeForExtension(const CString& extension);
+
+  // Called by the handler around each connection, so that Stop can wake it.
+  void SetServedSocket(SOCKET socket);
+  bool IsStopping() const { return m_bStop != 0; }
+  const volatile LONG* StopFlag() const { return &m_bStop; }
+
+ private:
+  static DWORD WINAPI ListenerEntry(LPVOID server);
+  void ListenLoop();
+  bool WaitForListener(DWORD chunkMs, bool wake);
+  void ReleaseThread();
+
+  HANDLE m_hThread = nullptr;       // listener thread; null when no server runs
+  HANDLE m_hStarted = nullptr;      // manual event: listening or failed
+  volatile LONG m_bStop = 0;        // the listener loop runs while it is 0
+  volatile LONG m_nListenResult = 0;
+  HttpServerConfig m_settings;
+  WORD m_nListenPort = 0;
+
+  // Guards the content-type cache (both arrays).
+  CRITICAL_SECTION m_csContentTypes;
+  std::vector<CString> m_extensions;
+  std::vector<CString> m_contentTypes;
+
+  // Guards m_hThread's closing and m_servedSocket.
+  CRITICAL_SECTION m_csState;
+  SOCKET m_servedSocket = INVALID_SOCKET;
+};
+
+#endif  // ORVO_WEBSERVER_CHTTPSERVER_H
