@@ -1,0 +1,200 @@
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "Communicator.h"
+
+#include "FolderListing.h"
+#include "NetTrace.h"
+
+namespace orvo::net {
+
+#define ORVO_SETTER(Name, Type, member)            \
+  void Communicator::Name(Type value) {           \
+    std::lock_guard<std::mutex> guard(settingsLock_); \
+    member = value;                                \
+  }
+
+ORVO_SETTER(SetUserName, const CString&, userName_)
+ORVO_SETTER(SetPassword, const CString&, password_)
+ORVO_SETTER(SetHostName, const CString&, hostName_)
+ORVO_SETTER(SetWebServiceHost, const CString&, webServiceHost_)
+ORVO_SETTER(SetWebServicePort, std::int32_t, webServicePort_)
+ORVO_SETTER(SetConferenceHost, const CString&, conferenceHost_)
+ORVO_SETTER(SetConferencePort, std::int32_t, conferencePort_)
+ORVO_SETTER(SetLocalWebPort, std::int32_t, localWebPort_)
+ORVO_SETTER(SetHostedFolderPath, const CString&, hostedFolder_)
+ORVO_SETTER(SetPublicFolderPath, const CString&, publicFolder_)
+ORVO_SETTER(SetProtectedFolderPath, const CString&, protectedFolder_)
+ORVO_SETTER(SetProtectedFolderUser, const CString&, protectedUser_)
+ORVO_SETTER(SetProtectedFolderPassword, const CString&, protectedPassword_)
+ORVO_SETTER(SetIncomingFolderPath, const CString&, incomingFolder_)
+ORVO_SETTER(SetIncomingFolderUser, const CString&, incomingUser_)
+ORVO_SETTER(SetIncomingFolderPassword, const CString&, incomingPassword_)
+ORVO_SETTER(EnableSharedFolders, std::uint8_t, sharedFoldersEnabled_)
+ORVO_SETTER(EnableIncomingFolder, std::uint8_t, incomingFolderEnabled_)
+ORVO_SETTER(SetOwnerWindow, HWND, ownerWindow_)
+ORVO_SETTER(SetPushStopWait, std::uint32_t, pushStopWaitMs_)
+#undef ORVO_SETTER
+
+Communicator::Communicator()
+    : dispatcher_(std::make_shared<MessageDispatcher>()), udp_(this), poster_(std::make_shared<WinInetPoster>()) {}
+
+Communicator::~Communicator() { Stop(); }
+
+void Communicator::SetRendezvousHost(const CString& value) { udp_.SetRendezvousHost(value); }
+void Communicator::SetRendezvousPort(std::int32_t value) { udp_.SetRendezvousPort(value); }
+
+void Communicator::ApplyServerSettings(const ServerSettings& settings) {
+  SetConferenceHost(settings.conferenceHost);
+  SetConferencePort(settings.conferencePort);
+  SetWebServiceHost(settings.webServiceHost);
+  SetWebServicePort(settings.webServicePort);
+  SetRendezvousHost(settings.rendezvousHost);
+  SetRendezvousPort(settings.rendezvousPort);
+}
+
+CString Communicator::GetHostedFolderPath() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  return hostedFolder_;
+}
+
+CString Communicator::GetUserName() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  return userName_;
+}
+
+CString Communicator::GetSessionKey() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  return sessionKey_;
+}
+
+std::int32_t Communicator::GetLocalWebPort() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  return localWebPort_;
+}
+
+void Communicator::SetWebServerFactory(WebServerFactory factory) {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  webServerFactory_ = std::move(factory);
+}
+
+void Communicator::SetHttpPoster(std::shared_ptr<HttpPoster> poster) {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  poster_ = std::move(poster);
+}
+
+WebServiceClient Communicator::Client() {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  return WebServiceClient(CommandUrl(webServiceHost_, webServicePort_), *poster_);
+}
+
+bool Communicator::Login() {
+  CString user, password, host;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    user = userName_;
+    password = password_;
+    host = hostName_;
+  }
+  CString key = Client().Login(user, password, host);
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  sessionKey_ = key;
+  return WebServiceClient::IsSessionKey(key);
+}
+
+void Communicator::Logout() {
+  Client().Logout(GetUserName(), GetSessionKey());
+}
+
+void Communicator::InformLocalWebPort() {
+  Client().InformLocalWebPort(GetUserName(), GetSessionKey(), GetLocalWebPort());
+}
+
+bool Communicator::SyncHostedFolder() {
+  CString listing = ListFolderRecursive(GetHostedFolderPath(), "/");
+  return Client().SyncFolder(GetUserName(), GetSessionKey(), listing) == "success";
+}
+
+bool Communicator::Authenticate(const CString& user, const CString& password) {
+  return Client().Authenticate(user, password);
+}
+
+bool Communicator::SignUp(const CString& host, std::int32_t port, const CString& field1, const CString& field2,
+                          const CString& field3) {
+  WinInetPoster poster;
+  WebServiceClient client(CommandUrl(host, port), poster);
+  return client.SignUp(field1, field2, field3) == "ok";
+}
+
+bool Communicator::Start() {
+  NetTrace("Communicator start\r\n");
+  if (running_.load()) return true;
+  running_ = 1;
+  dispatcher_->SetRunning(true);
+  if (!Login()) {
+    dispatcher_->SetRunning(false);
+    running_ = 0;
+    return false;
+  }
+  udp_.Open();  // a hub without UDP still serves the push channel
+  CString url;
+  HWND owner;
+  WebServerFactory factory;
+  WebServerSettings web;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    url = PushUrl(conferenceHost_, conferencePort_, sessionKey_);
+    owner = ownerWindow_;
+    factory = webServerFactory_;
+    web = BuildWebServerSettings(userName_, publicFolder_, protectedFolder_, protectedUser_, protectedPassword_,
+                                 localWebPort_);
+  }
+  push_.Start(url, dispatcher_, owner);
+  web_.Start(factory, web);
+  InformLocalWebPort();
+  return true;
+}
+
+bool Communicator::OpenPeerTransport() {
+  running_ = 1;
+  dispatcher_->SetRunning(true);
+  return udp_.Open();
+}
+
+void Communicator::Stop() {
+  NetTrace("Communicator stop\r\n");
+  bool wasRunning = running_.exchange(0) != 0;
+  // No handler runs after this; then every thread the hub started ends,
+  // also those of a hub whose flag was already cleared.
+  dispatcher_->SetRunning(false);
+  udp_.Stop();
+  web_.Stop();
+  bool loggedIn = wasRunning && WebServiceClient::IsSessionKey(GetSessionKey());
+  if (loggedIn) {
+    // The service ends the push connection on logout: that is what wakes
+    // a reader blocked in WinINet.
+    Logout();
+  }
+  std::uint32_t wait;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    wait = pushStopWaitMs_;
+    if (loggedIn) sessionKey_ = "false";
+  }
+  push_.Stop(wait);
+}
+
+void Communicator::OnMessage(MessageChannel channel, const CString& from, std::uint8_t type, const std::uint8_t* body,
+                             int length) {
+  dispatcher_->Dispatch(channel, from, type, body, length);
+}
+
+void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
+  dispatcher_->DispatchPacket(MessageChannel::Push, CString(), data, length);
+}
+
+bool Communicator::RequestPeerFile(const CString& path) {
+  return udp_.SendTyped(peers_.CurrentPeer(), 101, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
+                        path.GetLength());
+}
+
+}  // namespace orvo::net

@@ -1,0 +1,148 @@
+// The network hub of a window: account settings, peers, the UDP transport,
+// the push channel, the web-server thread and the dispatcher through which
+// every message passes.
+//
+// Start logs in, opens UDP, starts the push reader and the web server and
+// announces the web port; Stop stops everything the hub started, whatever
+// its running flag says, and logs out.
+#ifndef ORVO_NET_COMMUNICATOR_H
+#define ORVO_NET_COMMUNICATOR_H
+
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "MessageDispatcher.h"
+#include "PacketHandler.h"
+#include "PeerDirectory.h"
+#include "PushChannel.h"
+#include "ServerSettings.h"
+#include "UDPNetManager.h"
+#include "WebServerRunner.h"
+#include "WebServiceClient.h"
+#include "WinInetPoster.h"
+
+#include <afx.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace orvo::net {
+
+class Communicator : public PacketHandler {
+ public:
+  Communicator();
+  ~Communicator() override;
+  Communicator(const Communicator&) = delete;
+  Communicator& operator=(const Communicator&) = delete;
+
+  // Settings (call before Start).
+  void SetUserName(const CString& value);
+  void SetPassword(const CString& value);
+  void SetHostName(const CString& value);
+  void SetWebServiceHost(const CString& value);
+  void SetWebServicePort(std::int32_t value);
+  void SetConferenceHost(const CString& value);
+  void SetConferencePort(std::int32_t value);
+  void SetRendezvousHost(const CString& value);
+  void SetRendezvousPort(std::int32_t value);
+  void SetLocalWebPort(std::int32_t value);
+  void SetHostedFolderPath(const CString& value);
+  void SetPublicFolderPath(const CString& value);
+  void SetProtectedFolderPath(const CString& value);
+  void SetProtectedFolderUser(const CString& value);
+  void SetProtectedFolderPassword(const CString& value);
+  void SetIncomingFolderPath(const CString& value);
+  void SetIncomingFolderUser(const CString& value);
+  void SetIncomingFolderPassword(const CString& value);
+  void EnableSharedFolders(std::uint8_t on);
+  void EnableIncomingFolder(std::uint8_t on);
+  // Copies the service endpoints of a settings record.
+  void ApplyServerSettings(const ServerSettings& settings);
+  CString GetHostedFolderPath() const;
+  CString GetUserName() const;
+  CString GetSessionKey() const;
+  std::int32_t GetLocalWebPort() const;
+
+  // The window that hears of a push channel that cannot be opened.
+  void SetOwnerWindow(HWND owner);
+  // The built-in web server, once the program has one.
+  void SetWebServerFactory(WebServerFactory factory);
+  // How commands reach the service (WinINet unless a test sets another).
+  void SetHttpPoster(std::shared_ptr<HttpPoster> poster);
+  // How long Stop waits for the push reader after logging out.
+  void SetPushStopWait(std::uint32_t ms);
+
+  bool Start();
+  void Stop();
+  bool IsRunning() const { return running_.load() != 0; }
+
+  // Opens the UDP transport and lets peer messages in without logging in
+  // (a hand-over window's hub before its rendezvous).
+  bool OpenPeerTransport();
+
+  // Web-service commands.
+  bool Login();
+  void Logout();
+  void InformLocalWebPort();
+  bool SyncHostedFolder();
+  bool Authenticate(const CString& user, const CString& password);
+  static bool SignUp(const CString& host, std::int32_t port, const CString& field1, const CString& field2,
+                     const CString& field3);
+
+  // Dispatch.
+  void OnMessage(MessageChannel channel, const CString& from, std::uint8_t type, const std::uint8_t* body,
+                 int length) override;
+  void OnPushPacket(const std::uint8_t* data, int length);
+  MessageDispatcher& Dispatcher() { return *dispatcher_; }
+
+  // Peers.
+  std::optional<PeerRecord> FindPeerByName(const CString& name) const { return peers_.FindPeerByName(name); }
+  std::optional<PeerRecord> FindPeerByAddress(const CString& text) const { return peers_.FindPeerByAddress(text); }
+  PeerRecord ResolvePeer(const CString& text) { return peers_.ResolvePeer(text); }
+  PeerDirectory& Peers() { return peers_; }
+  bool RequestPeerFile(const CString& path);
+
+  UDPNetManager& Transport() { return udp_; }
+  PushChannel& Push() { return push_; }
+  bool WebServerThreadRunning() const { return web_.ThreadRunning(); }
+
+ private:
+  WebServiceClient Client();
+
+  std::shared_ptr<MessageDispatcher> dispatcher_;
+  PeerDirectory peers_;
+  UDPNetManager udp_;
+  PushChannel push_;
+  WebServerRunner web_;
+  std::atomic<int> running_{0};
+
+  mutable std::mutex settingsLock_;  // guards the settings below and sessionKey_
+  CString userName_ = "brisk";
+  CString password_ = "brisk";
+  CString hostName_ = "MyComputer";
+  CString sessionKey_ = "false";
+  std::int32_t localWebPort_ = 90;
+  CString webServiceHost_;
+  std::int32_t webServicePort_ = kDefaultServicePort;
+  CString conferenceHost_;
+  std::int32_t conferencePort_ = kDefaultServicePort;
+  CString hostedFolder_;
+  CString publicFolder_ = "c:/Orvo5Public/";
+  CString protectedFolder_ = "c:/Orvo5Protected/";
+  CString protectedUser_ = "default";
+  CString protectedPassword_ = "lumo";
+  CString incomingFolder_ = "c:/Orvo5Incoming/";
+  CString incomingUser_ = "default";
+  CString incomingPassword_ = "lumo";
+  std::uint8_t sharedFoldersEnabled_ = 1;
+  std::uint8_t incomingFolderEnabled_ = 1;
+  HWND ownerWindow_ = nullptr;
+  WebServerFactory webServerFactory_;
+  std::shared_ptr<HttpPoster> poster_;
+  std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
+};
+
+}  // namespace orvo::net
+
+#endif  // ORVO_NET_COMMUNICATOR_H

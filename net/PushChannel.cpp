@@ -1,0 +1,154 @@
+#include "PushChannel.h"
+
+#include "NetTrace.h"
+#include "PushFrameReader.h"
+#include "ReconnectPause.h"
+#include "WinInetPoster.h"
+
+#include <wininet.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace orvo::net {
+
+// Shared by the hub and its reader thread.
+struct PushChannel::State {
+  CString url;
+  std::shared_ptr<MessageDispatcher> dispatcher;
+  HWND owner = nullptr;
+  std::atomic<bool> running{true};
+  std::atomic<int> connections{0};
+  std::atomic<int> frames{0};
+  std::mutex lock;  // guards done; with wake, ends pauses and Stop's wait
+  std::condition_variable wake;
+  bool done = false;
+
+  // Sleeps up to ms unless the channel is stopped; false when stopped.
+  bool Pause(std::uint32_t ms) {
+    std::unique_lock<std::mutex> guard(lock);
+    wake.wait_for(guard, std::chrono::milliseconds(ms), [this] { return !running.load(); });
+    return running.load();
+  }
+};
+
+namespace {
+
+constexpr DWORD kPushUrlFlags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
+
+// The response body of the push request. Asking what is there before each
+// read hands on every frame the moment it arrives (a plain read would wait
+// until it had all it asked for).
+class WinInetSource : public ByteSource {
+ public:
+  explicit WinInetSource(HINTERNET url) : url_(url) {}
+  int Read(std::uint8_t* buffer, int want) override {
+    DWORD available = 0;
+    if (!::InternetQueryDataAvailable(url_, &available, 0, 0)) return -1;
+    if (available == 0) return 0;  // the connection ended
+    DWORD ask = available < static_cast<DWORD>(want) ? available : static_cast<DWORD>(want);
+    DWORD got = 0;
+    if (!::InternetReadFile(url_, buffer, ask, &got)) return -1;
+    return static_cast<int>(got);
+  }
+
+ private:
+  HINTERNET url_;
+};
+
+DWORD StatusOf(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof(status);
+  if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
+  return status;
+}
+
+}  // namespace
+
+CString PushUrl(const CString& conferenceHost, int conferencePort, const CString& sessionKey) {
+  CString url;
+  url.Format("http://%s:%d/qjsdl/%s", static_cast<const char*>(conferenceHost), conferencePort,
+             static_cast<const char*>(sessionKey));
+  return url;
+}
+
+PushChannel::~PushChannel() { Stop(); }
+
+void PushChannel::Start(const CString& url, std::shared_ptr<MessageDispatcher> dispatcher, HWND owner) {
+  Stop();
+  state_ = std::make_shared<State>();
+  state_->url = url;
+  state_->dispatcher = std::move(dispatcher);
+  state_->owner = owner;
+  std::shared_ptr<State> state = state_;
+  thread_ = std::thread([state] {
+    try {
+      Run(state);
+    } catch (...) {
+      NetTrace("push channel thread ended by an exception\r\n");
+    }
+    std::lock_guard<std::mutex> guard(state->lock);
+    state->done = true;
+    state->wake.notify_all();
+  });
+}
+
+void PushChannel::Run(std::shared_ptr<State> state) {
+  ReconnectPause pause;
+  while (state->running) {
+    HINTERNET session = ::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    HINTERNET url = session ? ::InternetOpenUrlA(session, state->url, nullptr, static_cast<DWORD>(-1), kPushUrlFlags, 0)
+                            : nullptr;
+    if (url != nullptr && !IsSuccessStatus(StatusOf(url))) {
+      // An error page is not a push channel.
+      ::InternetCloseHandle(url);
+      url = nullptr;
+    }
+    if (url == nullptr) {
+      if (session) ::InternetCloseHandle(session);
+      if (state->owner && state->running) ::PostMessageA(state->owner, kPushChannelFailedMessage, 0, 0);
+      return;
+    }
+    ++state->connections;
+    WinInetSource source(url);
+    PushReadResult result = ReadPushFrames(
+        source, [&] { return state->running.load(); },
+        [&](const std::uint8_t* payload, int length) {
+          ++state->frames;
+          state->dispatcher->DispatchPacket(MessageChannel::Push, CString(), payload, length);
+        });
+    ::InternetCloseHandle(url);
+    ::InternetCloseHandle(session);
+    NetTrace("TCP connection lost");
+    std::uint32_t ms = pause.After(result.frames);
+    if (ms > 0 && !state->Pause(ms)) return;
+  }
+}
+
+bool PushChannel::Stop(std::uint32_t waitMs) {
+  if (!state_) return true;
+  std::shared_ptr<State> state = std::move(state_);
+  bool ended;
+  {
+    std::unique_lock<std::mutex> guard(state->lock);
+    state->running = false;
+    state->wake.notify_all();
+    ended = state->wake.wait_for(guard, std::chrono::milliseconds(waitMs), [&] { return state->done; });
+  }
+  if (ended) {
+    thread_.join();
+  } else {
+    // Still blocked in a read the service has not ended: it owns a share
+    // of its state and ends by itself when the read returns.
+    NetTrace("push channel reader still blocked; left to end by itself\r\n");
+    thread_.detach();
+  }
+  return ended;
+}
+
+bool PushChannel::Running() const { return state_ != nullptr; }
+
+int PushChannel::Connections() const { return state_ ? state_->connections.load() : 0; }
+int PushChannel::Frames() const { return state_ ? state_->frames.load() : 0; }
+
+}  // namespace orvo::net

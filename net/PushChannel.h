@@ -1,0 +1,63 @@
+// The push channel: one long GET on the conference host whose response body
+// carries framed messages from the service. A worker thread reads frames,
+// hands each to the dispatcher with an empty source, and connects again
+// when the connection ends; when the URL cannot be opened (or answers with
+// an error status) it tells the owner window with WM_USER+101 and ends.
+//
+// Under Wine a read blocked in WinINet cannot be woken from another thread,
+// so Stop cannot interrupt it: the service ends the connection on logout.
+// Stop waits for the thread with a bound; what the thread uses is shared
+// with it, so a thread that is still blocked after Stop touches nothing
+// that the hub frees.
+#ifndef ORVO_NET_PUSHCHANNEL_H
+#define ORVO_NET_PUSHCHANNEL_H
+
+#include "MessageDispatcher.h"
+
+#include <afx.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace orvo::net {
+
+constexpr UINT kPushChannelFailedMessage = WM_USER + 101;
+// How long Stop waits for the reader after the hub logged out.
+constexpr std::uint32_t kPushStopWaitMs = 5000;
+
+// "http://%s:%d/qjsdl/%s"
+CString PushUrl(const CString& conferenceHost, int conferencePort, const CString& sessionKey);
+
+class PushChannel {
+ public:
+  PushChannel() = default;
+  ~PushChannel();
+  PushChannel(const PushChannel&) = delete;
+  PushChannel& operator=(const PushChannel&) = delete;
+
+  // Starts the reader for the URL; frames go to the dispatcher, the failure
+  // message to the owner window (when set).
+  void Start(const CString& url, std::shared_ptr<MessageDispatcher> dispatcher, HWND owner);
+  // Asks the reader to end and waits for it up to `waitMs`. True when it
+  // ended; otherwise it is left to end by itself when its read returns.
+  bool Stop(std::uint32_t waitMs = kPushStopWaitMs);
+  bool Running() const;
+
+  // Connections made and frames delivered so far (tests, diagnostics).
+  int Connections() const;
+  int Frames() const;
+
+ private:
+  struct State;
+  static void Run(std::shared_ptr<State> state);
+
+  std::shared_ptr<State> state_;
+  std::thread thread_;
+};
+
+}  // namespace orvo::net
+
+#endif  // ORVO_NET_PUSHCHANNEL_H
