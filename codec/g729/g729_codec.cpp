@@ -108,8 +108,7 @@ int G729Codec::Encode(const std::uint8_t* input, int length, std::uint8_t* outpu
 }
 
 bool G729Codec::RateSupported(Word16 rate) {
-    // The 8 and 6.4 kbit/s coders are built; 11.8 kbit/s is refused.
-    return rate == 0 || rate == 1;
+    return rate >= 0 && rate <= 2;
 }
 
 bool G729Codec::EncodeSamples(const Word16* samples, Word16* parm) {

@@ -67,6 +67,9 @@ public:
     Word16 FrameCounter() const { return frame_; }
     int PendingBytes() const { return pendingBytes_; }
     int OverflowCount() const { return overflowFrames_; }
+    // The coder's own synthesis of the last frame (what a decoder rebuilds
+    // before its post-filter), for checks of the coding quality.
+    const Word16* LastSynthesis() const { return lastSynth_; }
 
     // ---- basic operators (they read and write Overflow) ----
     Word16 Overflow = 0;
@@ -206,6 +209,29 @@ public:
     void Gain_predict(const Word16* pastQuaEn, const Word16* code, int length, Word16* gcode0, Word16* expGcode0);
     void Gain_update(Word16* pastQuaEn, Word32 gbk12);
 
+    // ---- fixed codebooks, 11.8 kbit/s ----
+    void ACELP_10i40_35bits(const Word16* x, Word16* h, Word16 t0, Word16 sharp, Word16* code,
+                            Word16* y, Word16* indx);
+    void ACELP_12i40_44bits(const Word16* x, Word16* h, Word16 t0, Word16 sharp, Word16* code,
+                            Word16* y, Word16* indx);
+    void SearchPulses(const Word16* dn, Word16 (*rr)[kSubframe], const int* perTrack, int total, int* pos);
+    static Word16 q_p(int posA, int posB, bool negA, bool negB);
+
+    // ---- backward LPC, LPC-mode decision, music detection ----
+    void autocorr_hyb_window(const Word16* x, Word16* rh, Word16* rl);
+    void Lag_window_bwd(std::int64_t* r, Word16* rh, Word16* rl);
+    Word16 set_lpc_mode(const Word16* speech, const Word16* aqFwd, Word16* aBwd, const Word16* lspNew,
+                        const Word16* lspOld);
+    void update_bwd();
+    void calc_stat(Word16 gapBwd, Word16 gapFwd, Word16 mode);
+    void tst_bwd_dominant(Word16 mode);
+    void int_bwd(Word16* aBwd);
+    Word16 ener_dB(const Word16* x, int length);
+    void perc_vare(Word16* gamma1, Word16* gamma2);
+    void musdetect(Word16 rate, const Word16* rc, Word16 frame, Word16* vad, Word16 energyDb);
+    void UpdateLagBuffer(Word16 tOp);
+    void UpdateGainBuffer(Word16 gainPit);
+
     // ---- voice activity detection ----
     void InitVad();
     void DetectVoiceActivity(Word16 rc, const Word16* lsf, const Word16* rh, const Word16* rl, Word16 expR0,
@@ -245,6 +271,7 @@ private:
     std::uint8_t pending_[kFrameBytes] = {};
     int pendingBytes_ = 0;
     int overflowFrames_ = 0;
+    Word16 lastSynth_[kFrame] = {};
 
     // pre-processing
     Word16 ppX0_ = 0, ppX1_ = 0, ppY1Hi_ = 0, ppY1Lo_ = 0, ppY2Hi_ = 0, ppY2Lo_ = 0;
@@ -308,15 +335,33 @@ private:
     Word16 cngOldRc_[2] = {};
     Word16 noiseFg_[2][kMaNp][kOrder] = {};
 
-    // Annex E state (forward mode only at the rates built here)
+public:
+    // Annex E state, readable by tests.
+    Word16 LpcMode() const { return prevLpcMode_; }
+    Word16 GlobStat() const { return globStat_; }
+    Word16 StatBwd() const { return statBwd_; }
+    void SetGlobStat(Word16 v) { globStat_ = v; }
+
+private:
+    // Annex E state
     Word16 prevLpcMode_ = 0;
     Word16 bwdDominant_ = 0;
     Word16 cInt_ = 4506;
     Word16 globStat_ = 10000;
+    Word16 statBwd_ = 0, valStatBwd_ = 0;
+    Word16 countBwd_ = 0, countFwd_ = 0;
     Word16 lagBuf_[5] = {};
     Word16 pgainBuf_[5] = {};
     Word16 musMeanPgain_ = 8192;
+    Word16 musMeanRc_[kOrder] = {};
+    Word16 musCount_ = 0, musMeanCount_ = 0, musFlag_ = 0, musBwdShare_ = 0;
     Word16 synthBuf_[kOrderBwd + 35 + kFrame] = {};
+    std::int64_t hybMem_[kOrderBwd + 1] = {};
+    Word16 prevFilter_[kOrderBwd + 1] = {};
+    Word16 bwdFilterGood_[kOrderBwd + 1] = {};
+    Word16 bwdFilterOld_[kOrderBwd + 1] = {};
+    Word16 oldABwd_[kOrderBwd + 1] = {};
+    Word16 oldRcB_[2] = {};
 
     // decoder state (initialised only)
     struct DecoderState {

@@ -61,6 +61,13 @@ void G729Codec::InitEncoder(Word16 dtxEnable) {
     bwdDominant_ = 0;
     cInt_ = 4506;
     globStat_ = 10000;
+    statBwd_ = valStatBwd_ = 0;
+    for (std::int64_t& v : hybMem_) v = 0;
+    for (int i = 0; i <= kOrderBwd; i++) {
+        Word16 v = i == 0 ? 4096 : 0;
+        prevFilter_[i] = bwdFilterGood_[i] = bwdFilterOld_[i] = oldABwd_[i] = v;
+    }
+    oldRcB_[0] = oldRcB_[1] = 0;
     if (dtxEnable == 1) {
         pastVad_ = 1;
         ppastVad_ = 1;
@@ -81,13 +88,16 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
     Word16* exc = oldExc_ + kExcOff;
     Word16* error = memErr_ + kOrderBwd;
     Word16* zero = aiZero_ + kOrderBwd + 1;
+    constexpr int kBwdP1 = kOrderBwd + 1;
+    constexpr int kSynthKeep = kOrderBwd + 35;   // samples the backward window keeps
 
-    Word16 rh[13], rl[13], rc[kOrder], expR0;
+    Word16 rh[kBwdP1], rl[kBwdP1], rc[kOrderBwd], expR0;
     Word16 rhCng[kOrderP1];
     Word16 aT[2 * kOrderP1], aqT[2 * kOrderP1];
-    Word16 lspNew[kOrder], lspNewQ[kOrder], lsfInt[kOrder], lsfNew[kOrder];
+    Word16 aBwd[2 * kBwdP1];
+    Word16 lspNew[kOrder], lspNewQ[kOrder], lsfInt[kOrder], lsfNew[kOrder], lspPrev[kOrder];
     Word16 gamma1[2], gamma2[2];
-    Word16 ap1[kOrderP1], ap2[kOrderP1];
+    Word16 ap1[kBwdP1], ap2[kBwdP1];
     Word16 xn[kSubframe], xn2[kSubframe], y1[kSubframe], y2[kSubframe];
     Word16 code[kSubframe], h1[kSubframe], synth[kSubframe];
     Word16 gCoeff[4], gCoeffCs[5], expGCoeffCs[5];
@@ -101,7 +111,7 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
     Levinson(kOrder, rh, rl, aT + kOrderP1, rc, oldA_, oldRc_, &err, &errExp);
     LpcToLsp(aT + kOrderP1, lspNew, lspOld_);
 
-    // 2. Voice activity.
+    // 2. Voice activity (and, at 11.8 kbit/s, music).
     Word16 vad = 1;
     if (dtxEnable == 1) {
         Word16 lsfVad[kOrder];
@@ -109,22 +119,58 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
         Lsp_lsf(lspNew, lsfVad, kOrder);
         DetectVoiceActivity(rc[1], lsfVad, rh, rl, expR0, pWindow, frame, pastVad_, ppastVad_, &vad,
                             &energyDb);
+        musdetect(rate, rc, frame, &vad, energyDb);
         Update_cng(rhCng, expR0, vad);
     }
 
-    // 4. Unquantised filters of both subframes (forward mode throughout).
+    // 3. Backward LPC analysis of the past synthesis (11.8 kbit/s voice).
+    if (rate == 2 && vad == 1) {
+        Word16 rhB[kBwdP1], rlB[kBwdP1], rcB[kOrderBwd], aNew[kBwdP1];
+        autocorr_hyb_window(synthBuf_, rhB, rlB);
+        Levinson(kOrderBwd, rhB, rlB, aNew, rcB, oldABwd_, oldRcB_, &err, &errExp);
+        bool saturated = false;
+        for (int i = 0; i < kBwdP1; i++)
+            if (aNew[i] == 32767 || aNew[i] == -32768) saturated = true;
+        if (!saturated) Copy(aNew, bwdFilterGood_, kBwdP1);
+        Weight_Az(bwdFilterGood_, 32113, kOrderBwd, aBwd);
+    }
+    if (rate == 2) ShiftLeft(synthBuf_, kSynthKeep + kFrame, kFrame);
+
+    // 4. Unquantised filters of both subframes.
+    Copy(lspOld_, lspPrev, kOrder);
     Int_lpc(lspOld_, lspNew, lsfInt, lsfNew, aT);
     Copy(lspNew, lspOld_, kOrder);
 
-    // 6. Perceptual weighting factors.
-    perc_var(gamma1, gamma2, lsfInt, lsfNew, rc);
+    // 5. Quantised filters and the LPC mode.
+    Word16 mode = 0;
+    if (vad == 1) {
+        Word16 savedFreqPrev[kMaNp][kOrder];
+        for (int k = 0; k < kMaNp; k++) Copy(freqPrev_[k], savedFreqPrev[k], kOrder);
+        QuantizeLsp(lspNew, lspNewQ, parm + (rate == 2 ? 2 : 1));
+        Int_qlpc(lspOldQ_, lspNewQ, aqT);
+        if (rate == 2) mode = set_lpc_mode(speech, aqT, aBwd, lspNew, lspPrev);
+        if (mode == 1) {
+            // The LSPs are not sent: the predictor stays as a decoder has it.
+            for (int k = 0; k < kMaNp; k++) Copy(savedFreqPrev[k], freqPrev_[k], kOrder);
+        } else {
+            Copy(lspNewQ, lspOldQ_, kOrder);
+        }
+    }
+    if (vad == 0 || rate != 2) update_bwd();
 
-    // 7. Weighted speech of the whole frame.
+    // 6. Perceptual weighting factors; 7. weighted speech of the frame.
+    const int m = mode == 1 ? kOrderBwd : kOrder;
+    const int stride = m + 1;
+    const Word16* aW = mode == 1 ? aBwd : aT;
+    if (mode == 1)
+        perc_vare(gamma1, gamma2);
+    else
+        perc_var(gamma1, gamma2, lsfInt, lsfNew, rc);
     for (int k = 0; k < 2; k++) {
-        Weight_Az(aT + k * kOrderP1, gamma1[k], kOrder, ap1);
-        Weight_Az(aT + k * kOrderP1, gamma2[k], kOrder, ap2);
-        Residue(kOrder, ap1, speech + k * kSubframe, wsp + k * kSubframe, kSubframe);
-        Syn_filte(kOrder, ap2, wsp + k * kSubframe, wsp + k * kSubframe, kSubframe, memW_ + kOrderBwd - kOrder, true);
+        Weight_Az(aW + k * stride, gamma1[k], m, ap1);
+        Weight_Az(aW + k * stride, gamma2[k], m, ap2);
+        Residue(m, ap1, speech + k * kSubframe, wsp + k * kSubframe, kSubframe);
+        Syn_filte(m, ap2, wsp + k * kSubframe, wsp + k * kSubframe, kSubframe, memW_ + kOrderBwd - m, true);
     }
 
     if (vad == 0) {
@@ -146,22 +192,16 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
             Syn_filte(kOrder, aq, exc + s, synth, kSubframe, memSyn_ + kOrderBwd - kOrder, true);
             for (int i = 0; i < kOrderBwd; i++)
                 memErr_[i] = Sub(speech[s + kSubframe - kOrderBwd + i], synth[kSubframe - kOrderBwd + i]);
+            if (rate == 2) Copy(synth, synthBuf_ + kSynthKeep + s, kSubframe);
+            Copy(synth, lastSynth_ + s, kSubframe);
         }
+        for (int i = 0; i <= kOrderBwd; i++) prevFilter_[i] = i <= kOrder ? aqT[kOrderP1 + i] : 0;
         sharp_ = kSharpMin;
         ShiftLeft(oldSpeech_, kWindow, kFrame);
         ShiftLeft(oldWsp_, kFrame + kPitMax, kFrame);
         ShiftLeft(oldExc_, kFrame + kExcOff, kFrame);
         return;
     }
-
-    // 5. Quantised filters (forward mode).
-    QuantizeLsp(lspNew, lspNewQ, parm + 1);
-    Int_qlpc(lspOldQ_, lspNewQ, aqT);
-    Copy(lspNewQ, lspOldQ_, kOrder);
-    bwdDominant_ = 0;
-    prevLpcMode_ = 0;
-    cInt_ = 4506;
-    if (globStat_ > 10000) globStat_ = globStat_ - 2621 < 10000 ? 10000 : static_cast<Word16>(globStat_ - 2621);
 
     // 9. Speech frame.
     parm[0] = static_cast<Word16>(rate + 2);
@@ -171,9 +211,14 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
         pastVad_ = vad;
     }
     Word16* ana = parm + 3;
+    if (rate == 2) {
+        parm[1] = mode;
+        ana = parm + (mode == 1 ? 2 : 4);
+    }
 
-    // 10. Open-loop pitch.
+    // 10. Open-loop pitch, and the lag history of the music detector.
     Word16 tOp = Pitch_ol(wsp, kPitMin, kPitMax, kFrame);
+    UpdateLagBuffer(tOp);
     Word16 t0Min = static_cast<Word16>(tOp - 3);
     if (t0Min < kPitMin) t0Min = kPitMin;
     Word16 t0Max = static_cast<Word16>(t0Min + 6);
@@ -183,25 +228,26 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
     }
 
     // 11. Subframes.
+    const Word16* aqAll = mode == 1 ? aBwd : aqT;
     bool overflowed = false;
     for (int k = 0; k < 2; k++) {
         int s = k * kSubframe;
-        const Word16* a = aT + k * kOrderP1;
-        const Word16* aq = aqT + k * kOrderP1;
-        Weight_Az(a, gamma1[k], kOrder, ap1);
-        Weight_Az(a, gamma2[k], kOrder, ap2);
+        const Word16* a = aW + k * stride;
+        const Word16* aq = aqAll + k * stride;
+        Weight_Az(a, gamma1[k], m, ap1);
+        Weight_Az(a, gamma2[k], m, ap2);
 
         // Impulse response of the weighted synthesis filter.
-        for (int i = 0; i <= kOrder; i++) aiZero_[i] = ap1[i];
-        for (int i = kOrderP1; i < kSubframe + kOrderBwd + 1; i++) aiZero_[i] = 0;
-        Syn_filte(kOrder, aq, aiZero_, h1, kSubframe, zero, false);
-        Syn_filte(kOrder, ap2, h1, h1, kSubframe, zero, false);
+        for (int i = 0; i <= m; i++) aiZero_[i] = ap1[i];
+        for (int i = m + 1; i < kSubframe + kOrderBwd + 1; i++) aiZero_[i] = 0;
+        Syn_filte(m, aq, aiZero_, h1, kSubframe, zero, false);
+        Syn_filte(m, ap2, h1, h1, kSubframe, zero, false);
 
         // Target signal.
-        Residue(kOrder, aq, speech + s, exc + s, kSubframe);
-        Syn_filte(kOrder, aq, exc + s, error, kSubframe, memErr_ + kOrderBwd - kOrder, false);
-        Residue(kOrder, ap1, error, xn, kSubframe);
-        Syn_filte(kOrder, ap2, xn, xn, kSubframe, memW0_ + kOrderBwd - kOrder, false);
+        Residue(m, aq, speech + s, exc + s, kSubframe);
+        Syn_filte(m, aq, exc + s, error, kSubframe, memErr_ + kOrderBwd - m, false);
+        Residue(m, ap1, error, xn, kSubframe);
+        Syn_filte(m, ap2, xn, xn, kSubframe, memW0_ + kOrderBwd - m, false);
 
         // Adaptive codebook.
         Word16 frac;
@@ -220,13 +266,21 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
         }
 
         // Fixed codebook.
-        Word16 sign;
-        if (rate == 0)
-            index = ACELP_CodebookD(xn2, h1, t0, sharp_, code, y2, &sign);
-        else
-            index = ACELP_Codebook(xn2, h1, t0, sharp_, s, code, y2, &sign);
-        *ana++ = index;
-        *ana++ = sign;
+        if (rate == 0) {
+            Word16 sign;
+            *ana++ = ACELP_CodebookD(xn2, h1, t0, sharp_, code, y2, &sign);
+            *ana++ = sign;
+        } else if (rate == 1) {
+            Word16 sign;
+            *ana++ = ACELP_Codebook(xn2, h1, t0, sharp_, s, code, y2, &sign);
+            *ana++ = sign;
+        } else {
+            if (mode == 1)
+                ACELP_12i40_44bits(xn2, h1, t0, sharp_, code, y2, ana);
+            else
+                ACELP_10i40_35bits(xn2, h1, t0, sharp_, code, y2, ana);
+            ana += 5;
+        }
 
         // Gains.
         gCoeffCs[0] = gCoeff[0];
@@ -237,11 +291,13 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
         Word16 gainCode;
         *ana++ = rate == 0 ? Qua_gain_6k(code, gCoeffCs, expGCoeffCs, kSubframe, &gainPit, &gainCode, tame)
                            : Qua_gain(code, gCoeffCs, expGCoeffCs, kSubframe, &gainPit, &gainCode, tame);
+        UpdateGainBuffer(gainPit);
 
         sharp_ = gainPit;
         if (sharp_ > kSharpMax) sharp_ = kSharpMax;
         if (sharp_ < kSharpMin) sharp_ = kSharpMin;
 
+        Overflow = 0;
         for (int i = 0; i < kSubframe; i++) {
             Word32 t = LMult(exc[s + i], gainPit);
             t = LMac(t, code[i], gainCode);
@@ -251,7 +307,9 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
         if (Overflow) overflowed = true;
         update_exc_err(gainPit, t0);
 
-        Syn_filte(kOrder, aq, exc + s, synth, kSubframe, memSyn_ + kOrderBwd - kOrder, true);
+        Syn_filte(m, aq, exc + s, synth, kSubframe, memSyn_ + kOrderBwd - m, true);
+        if (rate == 2) Copy(synth, synthBuf_ + kSynthKeep + s, kSubframe);
+        Copy(synth, lastSynth_ + s, kSubframe);
         for (int i = 0; i < kOrderBwd; i++) {
             int j = kSubframe - kOrderBwd + i;
             memErr_[i] = Sub(speech[s + j], synth[j]);
@@ -264,11 +322,33 @@ void G729Codec::EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16
         }
     }
     if (overflowed) overflowFrames_++;
+    for (int i = 0; i <= kOrderBwd; i++) prevFilter_[i] = i <= m ? aqAll[stride + i] : 0;
+    if (rate == 2) prevLpcMode_ = mode;
 
     // 12. Shift the signal buffers.
     ShiftLeft(oldSpeech_, kWindow, kFrame);
     ShiftLeft(oldWsp_, kFrame + kPitMax, kFrame);
     ShiftLeft(oldExc_, kFrame + kExcOff, kFrame);
+}
+
+// Five recent open-loop lags: a lag near twice or three times the recent
+// mean is kept as the submultiple.
+void G729Codec::UpdateLagBuffer(Word16 tOp) {
+    for (int i = 4; i > 0; i--) lagBuf_[i] = lagBuf_[i - 1];
+    Word32 sum = 0;
+    for (int i = 1; i < 5; i++) sum += lagBuf_[i];
+    Word16 avg = static_cast<Word16>((sum * 8192) >> 15);
+    Word16 v = tOp;
+    if (Abs(Sub(tOp, Shl(avg, 1))) < 4)
+        v = Shr(tOp, 1);
+    else if (Abs(Sub(tOp, static_cast<Word16>(3 * avg))) < 6)
+        v = Mult(tOp, 10923);
+    lagBuf_[0] = v;
+}
+
+void G729Codec::UpdateGainBuffer(Word16 gainPit) {
+    for (int i = 4; i > 0; i--) pgainBuf_[i] = pgainBuf_[i - 1];
+    pgainBuf_[0] = gainPit;
 }
 
 }  // namespace orvo::g729

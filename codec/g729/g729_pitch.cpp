@@ -343,8 +343,12 @@ void G729Codec::Syn_filte(int m, const Word16* a, const Word16* x, Word16* y, in
         *yy++ = Round(s);
     }
     for (int i = 0; i < length; i++) y[i] = tmp[i + m];
-    if (update)
-        for (int i = 0; i < m; i++) mem[i] = y[length - m + i];
+    // Memories hold the last 30 outputs (mem points at the newest m of
+    // them), so that a change of filter order finds its history.
+    if (update) {
+        Word16* base = mem + m - kOrderBwd;
+        for (int i = 0; i < kOrderBwd; i++) base[i] = y[length - kOrderBwd + i];
+    }
 }
 
 Word16 G729Codec::test_err(Word16 t0, Word16 frac) {

@@ -69,10 +69,6 @@ int main(int argc, char** argv) {
         }
     }
     if (files.size() != 2) return Usage();
-    if (!G729Codec::RateSupported(rate)) {
-        std::fprintf(stderr, "g729enc: this build codes 6.4 and 8 kbit/s only\n");
-        return 2;
-    }
     std::vector<unsigned char> pcm;
     if (!ReadAll(files[0], pcm)) {
         std::fprintf(stderr, "g729enc: cannot read %s\n", files[0]);

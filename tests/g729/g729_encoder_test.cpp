@@ -194,7 +194,7 @@ TEST(G729Encoder, OnlyTheBuiltRateIsAccepted) {
     c.InitForEncoding();
     auto z = Silence(1);
     std::uint8_t out[16];
-    for (Word16 r : {-1, 2, 3}) {
+    for (Word16 r : {-1, 3}) {
         c.SetRate(r);
         EXPECT_EQ(c.Encode(z.data(), 160, out, sizeof out), 0) << r;
     }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static orvo::g729::G729Codec codec;
     codec.InitForEncoding();
     codec.SetVadEnabled((data[0] & 1) != 0);
-    codec.SetRate((data[0] & 2) != 0 ? 0 : 1);
+    codec.SetRate(static_cast<orvo::g729::Word16>((data[0] >> 1) % 3));
     int chunk = 1 + data[1] * 7;
     std::vector<std::uint8_t> out(64 * 16 + 1);
     for (std::size_t pos = 2; pos < size; pos += static_cast<std::size_t>(chunk)) {

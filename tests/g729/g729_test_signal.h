@@ -157,6 +157,8 @@ constexpr PinnedStream kPinnedStreams[] = {
     {"synthetic_8k_vadoff.g729", 1, false},
     {"synthetic_6k4.g729", 0, true},
     {"synthetic_6k4_vadoff.g729", 0, false},
+    {"synthetic_11k8.g729", 2, true},
+    {"synthetic_11k8_vadoff.g729", 2, false},
 };
 
 }  // namespace orvo::g729::test

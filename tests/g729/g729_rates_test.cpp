@@ -1,0 +1,177 @@
+// The 6.4 and 11.8 kbit/s coders: fields within their widths, the backward
+// LPC mode on harmonically rich music, its statistics and their bounds.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "g729_codec.h"
+#include "g729_test_signal.h"
+
+using namespace orvo::g729;
+
+namespace {
+
+// A chord of four sawtooth waves (110, 138.6, 164.8 and 220 Hz), each
+// +/-5000, about 6000 RMS (-15 dBFS): loud and stationary, with far more
+// harmonics than an order-10 filter can follow.
+std::vector<std::int16_t> SawChord(int seconds) {
+    const int periods[4] = {7273, 5772, 4854, 3636};   // 8000 / f in 1/100 samples
+    std::vector<std::int16_t> s;
+    for (int n = 0; n < seconds * 8000; n++) {
+        std::int32_t v = 0;
+        for (int p : periods) {
+            std::int32_t phase = (n * 100) % p;                 // 0 .. p-1
+            v += (phase * 2 * 5000) / p - 5000;                 // -5000 .. 5000
+        }
+        s.push_back(static_cast<std::int16_t>(v));
+    }
+    return s;
+}
+
+struct Coded {
+    std::vector<std::vector<Word16>> parms;
+    std::vector<Word16> globStat;
+    int overflowFrames = 0;
+};
+
+Coded Code(const std::vector<std::int16_t>& pcm, Word16 rate, bool vad) {
+    static G729Codec c;
+    c.InitForEncoding();
+    c.SetRate(rate);
+    c.SetVadEnabled(vad);
+    Coded out;
+    for (std::size_t p = 0; p + kFrame <= pcm.size(); p += kFrame) {
+        std::vector<Word16> parm(kParmSize);
+        EXPECT_TRUE(c.EncodeSamples(&pcm[p], parm.data()));
+        out.parms.push_back(parm);
+        out.globStat.push_back(c.GlobStat());
+    }
+    out.overflowFrames = c.OverflowCount();
+    return out;
+}
+
+void ExpectFieldsFit(const Coded& c) {
+    for (const auto& parm : c.parms) {
+        const std::uint8_t* w = G729Codec::FieldWidths(parm[0], parm[0] == kSpeech11k8 ? parm[1] : 0);
+        const Word16* p = parm.data() + (parm[0] == kSpeech11k8 ? 2 : 1);
+        for (; *w != 0; w++, p++) {
+            EXPECT_GE(*p, 0);
+            EXPECT_LT(*p, 1 << *w) << "frame type " << parm[0];
+        }
+    }
+}
+
+}  // namespace
+
+TEST(G729Rates, EveryFieldFitsItsWidthAtEachRate) {
+    auto speech = test::SyntheticSignal(4);
+    auto music = SawChord(2);
+    for (Word16 rate : {0, 1, 2}) {
+        for (bool vad : {true, false}) {
+            ExpectFieldsFit(Code(speech, rate, vad));
+            ExpectFieldsFit(Code(music, rate, vad));
+        }
+    }
+}
+
+TEST(G729Rates, MusicAt11k8SwitchesToBackwardModeAndStaysStable) {
+    Coded c = Code(SawChord(8), 2, true);
+    int backward = 0, speech = 0;
+    for (const auto& parm : c.parms) {
+        EXPECT_TRUE(parm[0] == kSpeech11k8 || parm[0] == kSid || parm[0] == kNoTransmission);
+        if (parm[0] == kSpeech11k8) {
+            speech++;
+            backward += parm[1] == 1;
+        }
+    }
+    EXPECT_GT(backward, static_cast<int>(c.parms.size()) / 3) << "backward frames " << backward;
+    EXPECT_GT(speech, static_cast<int>(c.parms.size()) * 9 / 10) << "the music detector keeps music voice";
+    EXPECT_LE(c.overflowFrames, static_cast<int>(c.parms.size()) / 100);
+    for (Word16 g : c.globStat) {
+        EXPECT_GE(g, 0);
+        EXPECT_LE(g, 32000);
+    }
+}
+
+TEST(G729Rates, At8kTheModeIsAlwaysForward) {
+    static G729Codec c;
+    c.InitForEncoding();
+    auto music = SawChord(3);
+    Word16 parm[kParmSize];
+    for (std::size_t p = 0; p + kFrame <= music.size(); p += kFrame) {
+        c.EncodeSamples(&music[p], parm);
+        EXPECT_EQ(c.LpcMode(), 0);
+        EXPECT_TRUE(parm[0] == kSpeech8k || parm[0] <= kSid);
+    }
+}
+
+TEST(G729Rates, SynthesisAt11k8IsCloserThanAt8k) {
+    auto speech = test::SyntheticSignal(4);
+    double err[3];
+    for (Word16 rate : {1, 2}) {
+        static G729Codec c;
+        c.InitForEncoding();
+        c.SetRate(rate);
+        c.SetVadEnabled(false);
+        Word16 parm[kParmSize];
+        double e = 0;
+        for (std::size_t p = 0; p + kFrame <= speech.size(); p += kFrame) {
+            c.EncodeSamples(&speech[p], parm);
+            if (p < 2 * kFrame) continue;
+            for (int i = 0; i < kFrame; i++) {
+                // Synthesis lags the input by 40 samples and is at half scale.
+                double d = speech[p + i - 40] / 2.0 - c.LastSynthesis()[i];
+                e += d * d;
+            }
+        }
+        err[rate] = e;
+    }
+    EXPECT_LT(err[2], err[1]);
+}
+
+TEST(G729Rates, TwentyBackwardFramesRaiseTheStatisticBy2500) {
+    G729Codec c;
+    c.InitForEncoding();
+    c.SetGlobStat(15000);
+    for (int i = 1; i <= 19; i++) c.calc_stat(0, 0, 1);
+    EXPECT_EQ(c.GlobStat(), 15000);
+    c.calc_stat(0, 0, 1);
+    EXPECT_EQ(c.GlobStat(), 17500);
+    c.calc_stat(0, 0, 1);
+    EXPECT_EQ(c.GlobStat(), 18000);
+}
+
+TEST(G729Rates, GlobalStationarityStaysWithinItsRange) {
+    G729Codec c;
+    c.InitForEncoding();
+    for (int i = 0; i < 50; i++) c.calc_stat(-20000, 20000, 0);
+    EXPECT_EQ(c.GlobStat(), 0);
+    for (int i = 0; i < 200; i++) c.calc_stat(20000, -20000, 1);
+    EXPECT_EQ(c.GlobStat(), 32000);
+}
+
+TEST(G729Rates, AFrameBelow40dBIsCodedForward) {
+    G729Codec c;
+    c.InitForEncoding();
+    c.SetGlobStat(32000);
+    Word16 buf[kOrderBwd + kFrame] = {};
+    for (int i = 0; i < kOrderBwd + kFrame; i++) buf[i] = static_cast<Word16>((i % 7) - 3);   // about 10 dB
+    Word16 aq[2 * kOrderP1] = {4096};
+    aq[kOrderP1] = 4096;
+    Word16 aBwd[2 * (kOrderBwd + 1)] = {4096, -2000};
+    Word16 lsp[kOrder] = {};
+    EXPECT_LT(c.ener_dB(buf + kOrderBwd, kFrame), 8192);
+    EXPECT_EQ(c.set_lpc_mode(buf + kOrderBwd, aq, aBwd, lsp, lsp), 0);
+    EXPECT_LE(c.GlobStat(), 13000);
+}
+
+TEST(G729Rates, EnergyIn205thsOfADecibel) {
+    G729Codec c;
+    std::vector<Word16> x(80, 0);
+    x[0] = 100;   // energy 10^4: 40 dB
+    EXPECT_NEAR(c.ener_dB(x.data(), 80), 8192, 3);
+    x[0] = 1000;  // 60 dB
+    EXPECT_NEAR(c.ener_dB(x.data(), 80), 12288, 3);
+    x[0] = 0;
+    EXPECT_EQ(c.ener_dB(x.data(), 80), 0);
+}
