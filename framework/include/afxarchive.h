@@ -81,7 +81,6 @@ class CArchive {
 #endif
   CArchive& operator<<(short w) { return *this << static_cast<WORD>(w); }
   CArchive& operator<<(char ch) { return *this << static_cast<BYTE>(ch); }
-  CArchive& operator<<(bool b) { return *this << static_cast<BYTE>(b ? 1 : 0); }
 
   CArchive& operator>>(BYTE& by) { return _ReadRaw(&by, sizeof by); }
   CArchive& operator>>(WORD& w) { return _ReadLE(w); }
@@ -97,7 +96,6 @@ class CArchive {
 #endif
   CArchive& operator>>(short& w);
   CArchive& operator>>(char& ch);
-  CArchive& operator>>(bool& b);
 
   // Strings: MFC's narrow form (see ARCHIVE-FORMAT.md)
   friend CArchive& AFXAPI operator<<(CArchive& ar, const CString& string);

@@ -268,13 +268,6 @@ CArchive& CArchive::operator>>(char& ch) {
   return *this;
 }
 
-CArchive& CArchive::operator>>(bool& b) {
-  BYTE by;
-  *this >> by;
-  b = by != 0;
-  return *this;
-}
-
 void CArchive::WriteCount(DWORD_PTR dwCount) {
   if (dwCount < 0xFFFF) {
     *this << static_cast<WORD>(dwCount);
