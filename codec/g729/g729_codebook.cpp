@@ -80,13 +80,18 @@ Word16 G729Codec::D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h,
     // Fold the signs into the off-diagonal correlations: Mult(rr,
     // Mult(si, sj)) with si, sj in {32767, -32768}, whose products stay in 16
     // bits for every rr, so plain arithmetic gives the same words.
-    for (int i = 0; i < kSubframe; i++)
+    // Mult(si, sj) is 32766 for two positive signs, 32767 for two negative
+    // ones and -32767 for mixed signs.
+    for (int i = 0; i < kSubframe; i++) {
+        const Word32 withPos = signDn[i] > 0 ? 32766 : -32767;
+        const Word32 withNeg = signDn[i] > 0 ? -32767 : 32767;
+        Word16 diag = rr[i][i];
         for (int j = 0; j < kSubframe; j++) {
-            if (i == j) continue;
-            Word32 f = (static_cast<Word32>(signDn[i]) * signDn[j]) >> 15;
-            if (f > 32767) f = 32767;
+            Word32 f = signDn[j] > 0 ? withPos : withNeg;
             rr[i][j] = static_cast<Word16>((static_cast<Word32>(rr[i][j]) * f) >> 15);
         }
+        rr[i][i] = diag;
+    }
 
     // Threshold for entering the fourth pulse loop.
     Word16 max0 = dn[0], max1 = dn[1], max2 = dn[2];

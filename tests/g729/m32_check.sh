@@ -10,7 +10,8 @@ command -v g++ >/dev/null || { echo "g++ missing" >&2; exit 1; }
 g++ -m32 -static -O2 -std=c++17 -Wall -Wextra -Werror \
   -I"$src/codec/g729" -I"$src/tests/g729" \
   "$src"/codec/g729/g729_*.cpp "$src/tests/g729/g729_m32_check.cpp" -o g729_m32_check
-file g729_m32_check | grep -q "32-bit" || { echo "not a 32-bit program" >&2; exit 1; }
+# ELF class byte: 1 = 32-bit.
+[ "$(od -An -tu1 -j4 -N1 g729_m32_check | tr -d ' ')" = 1 ] || { echo "not a 32-bit program" >&2; exit 1; }
 rc=0
 ./g729_m32_check "$src/tests/data/g729" 2>/dev/null || rc=$?
 if [ $rc -ne 126 ]; then
