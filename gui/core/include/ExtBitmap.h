@@ -9,7 +9,8 @@
 // GDI operations.
 //
 // Classes in this file: CExtBitmap (its resampling filter CExtBitmap::Filter
-// is in ExtBitmapFilter.h), CExtBitmapCache (Windows only).
+// is in ExtBitmapFilter.h; CExtBitmapCache, Windows only, in
+// ExtBitmapCache.h).
 #ifndef ORVO_GUI_EXTBITMAP_H
 #define ORVO_GUI_EXTBITMAP_H
 
@@ -161,6 +162,10 @@ class CExtBitmap {
                    bool bSetAlpha);
   // The rectangle clipped to the image; false when it ends up empty.
   bool _ClipRect(const RECT* pRect, RECT& rcOut) const;
+#ifdef ORVO_EXT_GDI
+  // A top-down 32-bit DIB section of a premultiplied copy, or null.
+  HBITMAP _CreatePremultipliedSection(HDC hDC) const;
+#endif
 
   BITMAPINFOHEADER* m_pImageBuffer;
 };

@@ -35,6 +35,10 @@ extern const ExtImageMasks kMasks565;
 // more is refused rather than allocated. 128 MiB holds a 4096 x 8192 32-bit
 // picture, far beyond any icon, skin or dock marker.
 constexpr std::uint64_t kMaxPixelBytes = 128u * 1024u * 1024u;
+// The limit in force (kMaxPixelBytes unless lowered, as the stream fuzzer
+// does to keep each run short). GUI thread only.
+std::uint64_t MaxPixelBytes();
+void SetMaxPixelBytes(std::uint64_t nBytes);
 
 // A requested depth that is not 1, 4, 8, 16, 24 or 32 becomes 8.
 WORD NormalizeDepth(unsigned bitsPerPixel);

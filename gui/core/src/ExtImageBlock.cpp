@@ -16,6 +16,7 @@ const ExtImageMasks kMasks565 = {0xF800u, 0x7E0u, 0x1Fu, 0};
 namespace {
 
 constexpr std::size_t kMaskBytes = 16;
+std::uint64_t g_nMaxPixelBytes = kMaxPixelBytes;
 constexpr std::align_val_t kAlign{16};
 
 std::size_t HeaderAndPaletteBytes(WORD bitsPerPixel) {
@@ -26,6 +27,9 @@ std::size_t HeaderAndPaletteBytes(WORD bitsPerPixel) {
 BYTE* StartOf(BITMAPINFOHEADER* pHeader) { return reinterpret_cast<BYTE*>(pHeader) - kMaskBytes; }
 
 }  // namespace
+
+std::uint64_t MaxPixelBytes() { return g_nMaxPixelBytes; }
+void SetMaxPixelBytes(std::uint64_t nBytes) { g_nMaxPixelBytes = nBytes; }
 
 WORD NormalizeDepth(unsigned bitsPerPixel) {
   switch (bitsPerPixel) {
@@ -58,7 +62,7 @@ std::uint64_t Stride(LONG width, WORD bitsPerPixel) {
   if (width <= 0) return 0;
   const std::uint64_t bytes = (static_cast<std::uint64_t>(width) * bitsPerPixel + 7) / 8;
   const std::uint64_t stride = (bytes + 3) & ~static_cast<std::uint64_t>(3);
-  return stride > kMaxPixelBytes ? 0 : stride;
+  return stride > g_nMaxPixelBytes ? 0 : stride;
 }
 
 std::uint64_t PixelBytes(LONG width, LONG height, WORD bitsPerPixel) {
@@ -66,7 +70,7 @@ std::uint64_t PixelBytes(LONG width, LONG height, WORD bitsPerPixel) {
   const std::uint64_t stride = Stride(width, bitsPerPixel);
   if (stride == 0) return 0;
   const std::uint64_t total = stride * static_cast<std::uint64_t>(height);
-  return total > kMaxPixelBytes ? 0 : total;
+  return total > g_nMaxPixelBytes ? 0 : total;
 }
 
 BITMAPINFOHEADER* Alloc(LONG width, LONG height, unsigned bitsPerPixel, const ExtImageMasks& masks, bool bThrow) {

@@ -11,11 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > (1u << 20)) return 0;
+  // Blocks of up to 4 MiB: large enough for every seed, small enough that
+  // a header asking for more is refused rather than zero-filled each run.
+  ExtImageBlock::SetMaxPixelBytes(4u << 20);
   const bool bNoFileHeader = (data[0] & 1) != 0 && data[1] != 'B';
   CExtBitmap img;
   if (!img.LoadBmpFromBuffer(data, static_cast<UINT>(size), false, false, bNoFileHeader)) return 0;
   const CSize size0 = img.GetSize();
-  if (static_cast<long long>(size0.cx) * size0.cy > 1 << 22) return 0;  // keep each run short
   CMemFile file;
   {
     CArchive ar(&file, CArchive::store);
