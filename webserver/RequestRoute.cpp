@@ -43,6 +43,11 @@ bool SecretsEqual(const CString& a, const CString& b) {
   return difference == 0;
 }
 
+RequestRoute RouteOpenFailure(bool accessDenied, bool isFolder) {
+  if (accessDenied && !isFolder) return WithText(AnswerKind::kUnauthorized, 401, kRealm);
+  return Error(404);
+}
+
 RequestRoute RouteRequest(bool parsed, HttpRequest& request, const RouteSettings& settings,
                           const FolderProbe& probe) {
   if (!parsed) return Error(400);

@@ -41,6 +41,11 @@ struct RouteSettings {
 // not tell how many leading bytes were right.
 bool SecretsEqual(const CString& a, const CString& b);
 
+// A file or thumbnail answer whose file cannot be opened: 401 (with the
+// server's own realm) when access was denied to a file, else 404 (a folder
+// opened as a file is denied too, and is simply not found).
+RequestRoute RouteOpenFailure(bool accessDenied, bool isFolder);
+
 // `parsed` is the result of ParseRequestHead (and the accept hook).
 // `request.url` may change (see MapUrlToLocalPath).
 RequestRoute RouteRequest(bool parsed, HttpRequest& request, const RouteSettings& settings,

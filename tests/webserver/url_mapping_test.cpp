@@ -242,3 +242,21 @@ TEST(Secrets, CompareInFull) {
 }
 
 }  // namespace
+
+namespace {
+
+// Root reads every file, so the access-denied answer is checked here, at
+// the decision, rather than over the wire.
+TEST(Route, FileThatCannotBeOpened) {
+  RequestRoute r = RouteOpenFailure(true, false);
+  EXPECT_EQ(r.kind, AnswerKind::kUnauthorized);
+  EXPECT_EQ(r.status, 401);
+  EXPECT_STREQ(r.text, "Orvo5");  // never the request's URL
+  r = RouteOpenFailure(true, true);
+  EXPECT_EQ(r.kind, AnswerKind::kErrorPage);
+  EXPECT_EQ(r.status, 404);
+  r = RouteOpenFailure(false, false);
+  EXPECT_EQ(r.status, 404);
+}
+
+}  // namespace

@@ -56,6 +56,16 @@ CString FormatLocal(const SYSTEMTIME& time, bool date) {
   return n > 0 ? CString(text) : CString();
 }
 
+// Why CreateFile failed, read right after it: access denied, a folder
+// (which Windows also denies), or anything else.
+CHttpClient::FileOpen OpenFailure(const CString& path) {
+  const DWORD error = GetLastError();
+  const DWORD attributes = GetFileAttributesA(path);
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (error != ERROR_ACCESS_DENIED) return CHttpClient::FileOpen::kMissing;
+  return folder ? CHttpClient::FileOpen::kFolder : CHttpClient::FileOpen::kAccessDenied;
+}
+
 }  // namespace
 
 bool LoadHtmlResource(int id, std::string& page) {
@@ -174,10 +184,7 @@ CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honour
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesA(path);
-    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return error == ERROR_ACCESS_DENIED && !folder ? FileOpen::kAccessDenied : FileOpen::kMissing;
+    return OpenFailure(path);
   }
   // Only plain files are served; a device or pipe that slipped through a
   // name is not.
@@ -240,10 +247,12 @@ CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honour
 
 void CHttpClient::AnswerOpenFailure(FileOpen failure, const CString&) {
   // The realm is the server's own; the request's URL is outside input.
-  if (failure == FileOpen::kAccessDenied) {
-    SendUnauthorized(kRealm);
+  const RequestRoute answer =
+      RouteOpenFailure(failure == FileOpen::kAccessDenied || failure == FileOpen::kFolder, failure == FileOpen::kFolder);
+  if (answer.kind == AnswerKind::kUnauthorized) {
+    SendUnauthorized(answer.text);
   } else {
-    SendErrorPage(404);
+    SendErrorPage(answer.status);
   }
 }
 
@@ -257,10 +266,7 @@ void CHttpClient::SendFileIfModified(const CString& path) {
 void CHttpClient::SendThumbnail(const CString& path) {
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesA(path);
-    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    AnswerOpenFailure(error == ERROR_ACCESS_DENIED && !folder ? FileOpen::kAccessDenied : FileOpen::kMissing, path);
+    AnswerOpenFailure(OpenFailure(path), path);
     return;
   }
   CloseHandle(file);

@@ -53,8 +53,10 @@ class CHttpClient : public CObject {
 
   const orvo::web::HttpRequest& Request() const { return m_request; }
 
+  // How opening a file to answer with it went.
+  enum class FileOpen { kOpened, kAccessDenied, kMissing, kFolder };
+
  protected:
-  enum class FileOpen { kOpened, kAccessDenied, kMissing };
   // Sends the file when it opens; the caller answers a failure.
   FileOpen SendFileBody(const CString& path, bool honourIfModifiedSince);
   void SendPage(int status, const std::string& body, const CString& location, const CString& realm);
