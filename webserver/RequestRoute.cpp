@@ -49,15 +49,13 @@ RequestRoute RouteOpenFailure(bool accessDenied, bool isFolder) {
 }
 
 RequestRoute RouteRequest(bool parsed, HttpRequest& request, const RouteSettings& settings,
-                          const FolderProbe& probe) {
+                          const UrlMapper& mapper) {
   if (!parsed) return Error(400);
   if (request.url == "/_CMD_/username") return WithText(AnswerKind::kTextPage, 200, settings.ownUserName);
   if (request.method != kMethodGet && request.method != kMethodHead) return Error(501);
 
   UrlMapping mapping;
-  static const std::vector<CHttpDirectory> kNone;
-  const std::vector<CHttpDirectory>& directories = settings.directories ? *settings.directories : kNone;
-  if (!MapUrlToLocalPath(request.url, directories, probe, mapping)) return Error(404);
+  if (!mapper.Map(request.url, mapping) || mapping.directory == nullptr) return Error(404);
 
   if (!mapping.directory->m_strUserName.IsEmpty() && !CredentialsMatch(request, *mapping.directory)) {
     return WithText(AnswerKind::kUnauthorized, 401, kRealm);

@@ -32,7 +32,6 @@ struct RequestRoute {
 };
 
 struct RouteSettings {
-  const std::vector<CHttpDirectory>* directories = nullptr;
   CString ownUserName;
   CString serviceAddress;  // http URL ending in "/"
 };
@@ -49,7 +48,7 @@ RequestRoute RouteOpenFailure(bool accessDenied, bool isFolder);
 // `parsed` is the result of ParseRequestHead (and the accept hook).
 // `request.url` may change (see MapUrlToLocalPath).
 RequestRoute RouteRequest(bool parsed, HttpRequest& request, const RouteSettings& settings,
-                          const FolderProbe& probe);
+                          const UrlMapper& mapper);
 
 }  // namespace orvo::web
 

@@ -42,6 +42,28 @@ struct UrlMapping {
 bool MapUrlToLocalPath(CString& url, const std::vector<CHttpDirectory>& directories, const FolderProbe& probe,
                        UrlMapping& out);
 
+// The mapping step as the connection handler takes it, so that a handler
+// class may supply its own.
+class UrlMapper {
+ public:
+  virtual ~UrlMapper() = default;
+  virtual bool Map(CString& url, UrlMapping& out) const = 0;
+};
+
+// MapUrlToLocalPath over a list of served folders.
+class DirectoryMapper : public UrlMapper {
+ public:
+  DirectoryMapper(const std::vector<CHttpDirectory>& directories, const FolderProbe& probe)
+      : m_directories(directories), m_probe(probe) {}
+  bool Map(CString& url, UrlMapping& out) const override {
+    return MapUrlToLocalPath(url, m_directories, m_probe, out);
+  }
+
+ private:
+  const std::vector<CHttpDirectory>& m_directories;
+  const FolderProbe& m_probe;
+};
+
 }  // namespace orvo::web
 
 #endif  // ORVO_WEBSERVER_URLMAPPING_H

@@ -39,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return d;
   }();
   RouteSettings settings;
-  settings.directories = directories;
   settings.ownUserName = "alice";
   settings.serviceAddress = "http://s/";
-  const RequestRoute route = RouteRequest(parsed, request, settings, NoFolders());
+  const NoFolders probe;
+  const DirectoryMapper mapper(*directories, probe);
+  const RequestRoute route = RouteRequest(parsed, request, settings, mapper);
 
   PageHead head;
   head.status = route.status;

@@ -190,10 +190,10 @@ struct RouteCase {
 TEST(Route, ConnectionDecisions) {
   const std::vector<CHttpDirectory> dirs = HubDirectories();
   RouteSettings settings;
-  settings.directories = &dirs;
   settings.ownUserName = "alice";
   settings.serviceAddress = "http://service.example/";
   const TableProbe probe({"C:\\pub\\photos"});
+  const DirectoryMapper mapper(dirs, probe);
   const RouteCase cases[] = {
       {"GET /_CMD_/username HTTP/1.0", AnswerKind::kTextPage, 200, "alice", ""},
       {"POST /_CMD_/username HTTP/1.0", AnswerKind::kTextPage, 200, "alice", ""},
@@ -225,7 +225,7 @@ TEST(Route, ConnectionDecisions) {
     HttpRequest r;
     const std::string head = c.head;
     const bool parsed = ParseRequestHead(head.data(), head.size(), r);
-    const RequestRoute route = RouteRequest(parsed, r, settings, probe);
+    const RequestRoute route = RouteRequest(parsed, r, settings, mapper);
     EXPECT_EQ(route.kind, c.kind) << c.head;
     EXPECT_EQ(route.status, c.status) << c.head;
     EXPECT_STREQ(route.text, c.text) << c.head;

@@ -66,6 +66,19 @@ CHttpClient::FileOpen OpenFailure(const CString& path) {
   return folder ? CHttpClient::FileOpen::kFolder : CHttpClient::FileOpen::kAccessDenied;
 }
 
+// The handler's own mapping slot, as the routing takes it. The URL the
+// routing passes is the handler's request URL itself.
+class HandlerMapper : public UrlMapper {
+ public:
+  explicit HandlerMapper(CHttpClient& client) : m_client(client) {}
+  bool Map(CString&, UrlMapping& out) const override {
+    return m_client.MapUrlToLocalPath(out.localPath, out.redirect, out.directory);
+  }
+
+ private:
+  CHttpClient& m_client;
+};
+
 }  // namespace
 
 bool LoadHtmlResource(int id, std::string& page) {
@@ -116,10 +129,9 @@ void CHttpClient::ServeConnection(SOCKET socket, const sockaddr_in& peer) {
     bool parsed = ParseRequestHead(head.data(), head.size(), m_request);
     if (parsed) parsed = OnRequestParsed();
     RouteSettings route;
-    route.directories = &settings.m_directories;
     route.ownUserName = settings.m_strOwnUserName;
     route.serviceAddress = settings.m_strServiceAddress;
-    const RequestRoute answer = RouteRequest(parsed, m_request, route, FileSystemProbe());
+    const RequestRoute answer = RouteRequest(parsed, m_request, route, HandlerMapper(*this));
     switch (answer.kind) {
       case AnswerKind::kErrorPage: SendErrorPage(answer.status); break;
       case AnswerKind::kTextPage: SendTextPage(answer.text); break;
