@@ -330,7 +330,7 @@ bool CExtBitmap::AssignFromHICON(HICON hIcon) {
         CExtBitmap mask;
         const CSize colorSize = GetSize();
         const RECT rcMask = {0, 0, colorSize.cx, colorSize.cy};
-        if (mask.FromBitmap(ii.hbmMask, &rcMask, false, false)) {
+        if (mask.FromBitmap(ii.hbmMask, &rcMask, false, false) && mask.ConvertTo32Bit(false)) {
           for (int y = 0; y < colorSize.cy; ++y)
             for (int x = 0; x < colorSize.cx; ++x) {
               RGBQUAD q;

@@ -265,6 +265,40 @@ TEST(GdiTest, IconRoundTripKeepsTransparency) {
   EXPECT_TRUE(back.IsEmpty());
 }
 
+TEST(GdiTest, IconWithoutAlphaTakesItsMask) {
+  // A classic icon: a device-dependent colour bitmap and a monochrome mask
+  // whose set bits are the transparent pixels.
+  HDC hScreen = ::GetDC(NULL);
+  HBITMAP hColor = ::CreateCompatibleBitmap(hScreen, 16, 16);
+  ::ReleaseDC(NULL, hScreen);
+  Canvas canvas(16, 16);
+  canvas.Fill(RGB(40, 80, 120));
+  {
+    HDC hMem = ::CreateCompatibleDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hMem, hColor);
+    ::BitBlt(hMem, 0, 0, 16, 16, canvas.dc(), 0, 0, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+  }
+  std::vector<BYTE> maskBits(2 * 16, 0);
+  maskBits[0] = 0x80;  // (0, 0) transparent
+  HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, maskBits.data());
+  ICONINFO ii = {TRUE, 0, 0, hMask, hColor};
+  HICON hIcon = ::CreateIconIndirect(&ii);
+  ::DeleteObject(hMask);
+  ::DeleteObject(hColor);
+  ASSERT_NE(hIcon, nullptr);
+  CExtBitmap img;
+  ASSERT_TRUE(img.AssignFromHICON(hIcon));
+  ::DestroyIcon(hIcon);
+  EXPECT_EQ(img.GetSize(), CSize(16, 16));
+  BYTE a = 0;
+  img.GetPixelColor(0, 0, &a);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(img.GetPixelColor(3, 3, &a), RGB(40, 80, 120));
+  EXPECT_EQ(a, 255);
+}
+
 TEST(GdiTest, ColorKeyRegionAndSkinFrameRegion) {
   TestBitmap bmp(4500, 3, 32, kMasks32Alpha);
   bmp.Put32(10, 1, 0xFF, 0, 0xFF, 255);  // one key pixel (magenta)
@@ -332,6 +366,21 @@ TEST(GdiTest, ReaderAgreesWithGdiOnHandBuiltStreams) {
       }
     EXPECT_EQ(bad, 0) << name;
   }
+}
+
+TEST(GdiTest, BitmapResourceLoadsWithoutFileHeader) {
+  CExtBitmap img;
+  ASSERT_TRUE(img.LoadBmpResource(MAKEINTRESOURCE(101), RT_BITMAP, ::GetModuleHandle(NULL), true));
+  std::vector<BYTE> rgba;
+  ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath("gui/bmp/im_pal4.rgba"), rgba));
+  const CSize size = img.GetSize();
+  ASSERT_EQ(rgba.size(), static_cast<std::size_t>(size.cx) * size.cy * 4);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const BYTE* e = &rgba[(static_cast<std::size_t>(y) * size.cx + x) * 4];
+      EXPECT_EQ(img.GetPixelColor(x, y), RGB(e[0], e[1], e[2])) << x << "," << y;
+    }
+  EXPECT_FALSE(img.LoadBmpResource(MAKEINTRESOURCE(999), RT_BITMAP, ::GetModuleHandle(NULL)));
 }
 
 TEST(GdiTest, PictureForPeople) {
