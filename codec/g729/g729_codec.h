@@ -295,7 +295,6 @@ private:
     Word16 oldRc_[2] = {};
     Word16 larOld_[2] = {};
     Word16 smoothFlag_ = 1;
-    Word16 pastGamma1_[2] = {};
 
     // excitation state
     Word32 excErr_[4] = {};
@@ -359,7 +358,6 @@ private:
     std::int64_t hybMem_[kOrderBwd + 1] = {};
     Word16 prevFilter_[kOrderBwd + 1] = {};
     Word16 bwdFilterGood_[kOrderBwd + 1] = {};
-    Word16 bwdFilterOld_[kOrderBwd + 1] = {};
     Word16 oldABwd_[kOrderBwd + 1] = {};
     Word16 oldRcB_[2] = {};
 

@@ -65,7 +65,7 @@ void G729Codec::InitEncoder(Word16 dtxEnable) {
     for (std::int64_t& v : hybMem_) v = 0;
     for (int i = 0; i <= kOrderBwd; i++) {
         Word16 v = i == 0 ? 4096 : 0;
-        prevFilter_[i] = bwdFilterGood_[i] = bwdFilterOld_[i] = oldABwd_[i] = v;
+        prevFilter_[i] = bwdFilterGood_[i] = oldABwd_[i] = v;
     }
     oldRcB_[0] = oldRcB_[1] = 0;
     if (dtxEnable == 1) {

@@ -400,7 +400,6 @@ void G729Codec::perc_var(Word16* gamma1, Word16* gamma2, const Word16* lsfInt, c
             gamma1[k] = 30802;
             gamma2[k] = 19661;
         }
-        pastGamma1_[k] = gamma1[k];
     }
 }
 

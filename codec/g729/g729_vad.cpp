@@ -126,7 +126,6 @@ void G729Codec::DetectVoiceActivity(Word16 rc, const Word16* lsf, const Word16* 
         for (int i = 0; i < kOrder; i++) vadMeanLsf_[i] = static_cast<Word16>(vadSumLsf_[i] / n);
         vadInitFrames_ = kInitFrames;
     }
-    (void)frame;
 
     // Differences against the background model.
     Word32 sd = 0;
