@@ -136,4 +136,33 @@ TEST(SyncObjects, SemaphoreCountsAndLimits) {
   EXPECT_AFX_THROW(CSemaphore(3, 2), CInvalidArgException);
 }
 
+CString g_sharedText("shared between threads");
+
+UINT CopyManyTimes(LPVOID) {
+  for (int i = 0; i < 20000; ++i) {
+    CString copy(g_sharedText);
+    if (copy.GetLength() != g_sharedText.GetLength()) return 1;
+    if ((i & 255) == 0) copy.MakeUpper();  // forks its own buffer
+  }
+  return 0;
+}
+
+TEST(SyncObjects, StringCopiesOnManyThreadsKeepTheCountExact) {
+  ASSERT_EQ(g_sharedText._GetRefCount(), 1);
+  CWinThread* threads[4];
+  for (CWinThread*& t : threads) {
+    t = AfxBeginThread(CopyManyTimes, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    t->m_bAutoDelete = FALSE;
+  }
+  for (CWinThread* t : threads) t->ResumeThread();
+  for (CWinThread* t : threads) {
+    ASSERT_EQ(::WaitForSingleObject(t->m_hThread, 30000), WAIT_OBJECT_0);
+    DWORD code = 9;
+    ::GetExitCodeThread(t->m_hThread, &code);
+    EXPECT_EQ(code, 0u);
+    delete t;
+  }
+  EXPECT_EQ(g_sharedText._GetRefCount(), 1);
+}
+
 }  // namespace

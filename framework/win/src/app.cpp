@@ -341,3 +341,9 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
   if (!AfxRegisterClass(&wndcls)) AfxThrowResourceException();
   return lpszName;
 }
+
+// The framework's WinMain for GUI programs built on the application object
+// (kept beside the application so that linking the application links it).
+extern "C" int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
+  return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
+}
