@@ -180,7 +180,7 @@ void Communicator::Stop() {
     wait = pushStopWaitMs_;
     if (loggedIn) sessionKey_ = "false";
   }
-  push_.Stop(wait);
+  stoppedCleanly_ = push_.Stop(wait);
 }
 
 void Communicator::OnMessage(MessageChannel channel, const CString& from, std::uint8_t type, const std::uint8_t* body,

@@ -76,6 +76,8 @@ class Communicator : public PacketHandler {
   bool Start();
   void Stop();
   bool IsRunning() const { return running_.load() != 0; }
+  // Whether the last Stop saw every thread end (the push reader included).
+  bool StoppedCleanly() const { return stoppedCleanly_.load(); }
 
   // Opens the UDP transport and lets peer messages in without logging in
   // (a hand-over window's hub before its rendezvous).
@@ -116,6 +118,7 @@ class Communicator : public PacketHandler {
   PushChannel push_;
   WebServerRunner web_;
   std::atomic<int> running_{0};
+  std::atomic<bool> stoppedCleanly_{true};
 
   mutable std::mutex settingsLock_;  // guards the settings below and sessionKey_
   CString userName_ = "brisk";

@@ -1,0 +1,252 @@
+// A hub against the stand-in of the service: start, the push channel and
+// its frames, reconnection, failure to the owner, and stop.
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "Communicator.h"
+#include "standin_control.h"
+
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace orvo::net;
+using orvo::test::Escape;
+using orvo::test::JsonField;
+using orvo::test::StandinControl;
+
+namespace {
+
+std::string Frame(const std::string& payload) {
+  std::uint32_t n = static_cast<std::uint32_t>(payload.size());
+  std::string f(1, '\0');
+  f += static_cast<char>(n >> 24);
+  f += static_cast<char>(n >> 16);
+  f += static_cast<char>(n >> 8);
+  f += static_cast<char>(n);
+  return f + payload;
+}
+
+int ThreadsOfThisProcess() {
+  HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 e;
+  e.dwSize = sizeof(e);
+  int count = 0;
+  for (BOOL ok = ::Thread32First(snap, &e); ok; ok = ::Thread32Next(snap, &e))
+    if (e.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
+  ::CloseHandle(snap);
+  return count;
+}
+
+// What reached the hub's filled slots.
+class Inbox {
+ public:
+  void Add(int type, const CString& from, const CString& text) {
+    std::lock_guard<std::mutex> guard(lock_);
+    got_.push_back({type, std::string(from), std::string(text)});
+    cv_.notify_all();
+  }
+  bool WaitFor(std::size_t count, int seconds = 5) {
+    std::unique_lock<std::mutex> guard(lock_);
+    return cv_.wait_for(guard, std::chrono::seconds(seconds), [&] { return got_.size() >= count; });
+  }
+  struct Item {
+    int type;
+    std::string from;
+    std::string text;
+  };
+  std::vector<Item> Items() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return got_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable cv_;
+  std::vector<Item> got_;
+};
+
+class HubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(standin.Available()) << "run through the stand-in (ORVO_STANDIN_* missing)";
+    standin.Post("/control/push-mode?mode=normal");
+    Configure(hub);
+    for (std::uint8_t type : {1, 2, 3, 4, 61, 63, 64})
+      hub.Dispatcher().SetTextHandler(type, [this, type](const CString& from, const CString& text) {
+        inbox.Add(type, from, text);
+      });
+    hub.Dispatcher().SetByteHandler(102, [this](const CString& from, const std::uint8_t*, int) {
+      inbox.Add(102, from, "file packet");
+    });
+  }
+  void TearDown() override { hub.Stop(); }
+
+  void Configure(Communicator& h, const char* user = "brisk", const char* password = "brisk") {
+    h.SetUserName(user);
+    h.SetPassword(password);
+    h.SetWebServiceHost(standin.Host());
+    h.SetWebServicePort(standin.WebPort());
+    h.SetConferenceHost(standin.Host());
+    h.SetConferencePort(standin.PushPort());
+    h.SetRendezvousHost(standin.Host());
+    h.SetRendezvousPort(standin.RendezvousPort());
+    h.SetLocalWebPort(9090);
+  }
+  bool Push(int type, const std::string& body) {
+    return standin.Post("/control/push?user=brisk&type=" + std::to_string(type), body) == 200;
+  }
+
+  StandinControl standin;
+  Inbox inbox;
+  Communicator hub;
+};
+
+}  // namespace
+
+TEST_F(HubTest, StartLogsInHoldsThePushChannelAndAnnouncesThePort) {
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  EXPECT_TRUE(hub.IsRunning());
+  EXPECT_FALSE(standin.Wait("command", since, "&name=login").empty());
+  std::string inform = standin.Wait("command", since, "&name=informLocalWebPort");
+  EXPECT_NE(std::string::npos, JsonField(inform, "body").find("9090")) << inform;
+  EXPECT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
+  EXPECT_TRUE(hub.Transport().IsOpen());
+  EXPECT_TRUE(hub.Start());  // already running: nothing more starts
+  hub.Stop();
+  EXPECT_FALSE(standin.Wait("command", since, "&name=logout").empty());
+  EXPECT_FALSE(hub.Transport().IsOpen());
+}
+
+TEST_F(HubTest, AWrongPasswordStartsNothing) {
+  Communicator other;
+  Configure(other, "brisk", "wrong");
+  long since = standin.LastSeq();
+  EXPECT_FALSE(other.Start());
+  EXPECT_FALSE(other.IsRunning());
+  EXPECT_FALSE(other.Transport().IsOpen());
+  EXPECT_TRUE(standin.Wait("push-open", since, "", 0.5).empty());
+}
+
+TEST_F(HubTest, ServerMessagesOnThePushChannelReachTheirHandlers) {
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  ASSERT_TRUE(Push(102, "forged file packet"));  // a peer's type: never from the service
+  ASSERT_TRUE(Push(61, "127.0.0.1\r\n5000\r\n"));
+  ASSERT_TRUE(inbox.WaitFor(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::vector<Inbox::Item> items = inbox.Items();
+  ASSERT_EQ(1u, items.size());
+  EXPECT_EQ(61, items[0].type);
+  EXPECT_EQ("", items[0].from);
+  EXPECT_EQ("127.0.0.1\r\n5000\r\n", items[0].text);
+}
+
+TEST_F(HubTest, FramesCutIntoPiecesArriveWhole) {
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  std::string body = Frame("\x01" "alice") + Frame("\x03" "x\r\n10.0.0.7\r\n4100") + Frame("\x40" "10.0.0.8\r\n4200");
+  std::string cuts;
+  for (std::size_t at = 1; at < body.size(); at += 3) cuts += (cuts.empty() ? "" : ",") + std::to_string(at);
+  ASSERT_EQ(200, standin.Post("/control/push-raw?user=brisk&delay_ms=2&split=" + cuts, body));
+  ASSERT_TRUE(inbox.WaitFor(3));
+  std::vector<Inbox::Item> items = inbox.Items();
+  EXPECT_EQ("alice", items[0].text);
+  EXPECT_EQ("x\r\n10.0.0.7\r\n4100", items[1].text);
+  EXPECT_EQ(64, items[2].type);
+}
+
+TEST_F(HubTest, ZeroLengthAndOversizeFrames) {
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  // Oversize: read and dropped, the channel goes on.
+  std::string big = Frame("\x02" + std::string(9000, 'z')) + Frame("\x01" "after");
+  ASSERT_EQ(200, standin.Post("/control/push-raw?user=brisk", big));
+  ASSERT_TRUE(inbox.WaitFor(1));
+  EXPECT_EQ("after", inbox.Items()[0].text);
+  // Zero length: the reader connects again and the service can reach it.
+  long beforeZero = standin.LastSeq();
+  ASSERT_EQ(200, standin.Post("/control/push-raw?user=brisk", Frame("")));
+  ASSERT_FALSE(standin.Wait("push-open", beforeZero).empty());
+  ASSERT_TRUE(Push(1, "bob"));
+  ASSERT_TRUE(inbox.WaitFor(2));
+  EXPECT_EQ("bob", inbox.Items()[1].text);
+}
+
+TEST_F(HubTest, AServiceThatClosesAtOnceDoesNotMakeTheReaderSpin) {
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  standin.Post("/control/push-mode?mode=close");
+  long closing = standin.LastSeq();
+  standin.Post("/control/close-push?user=brisk");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  int reconnects = standin.Count("push-closed-at-once", closing);
+  EXPECT_GE(reconnects, 2);
+  EXPECT_LE(reconnects, 6);  // 100, 200, 400, 800 ms pauses
+  standin.Post("/control/push-mode?mode=normal");
+}
+
+TEST_F(HubTest, ARefusedPushChannelTellsTheOwner) {
+  HWND owner = ::CreateWindowExA(0, "STATIC", "owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, owner);
+  hub.SetOwnerWindow(owner);
+  standin.Post("/control/push-mode?mode=status&status=503");
+  ASSERT_TRUE(hub.Start());
+  MSG msg;
+  bool told = false;
+  for (int i = 0; i < 500 && !told; ++i) {
+    told = ::PeekMessageA(&msg, owner, kPushChannelFailedMessage, kPushChannelFailedMessage, PM_REMOVE) != 0;
+    if (!told) ::Sleep(10);
+  }
+  EXPECT_TRUE(told);
+  if (told) {
+    EXPECT_EQ(0u, msg.wParam);
+    EXPECT_EQ(0, msg.lParam);
+  }
+  standin.Post("/control/push-mode?mode=normal");
+  hub.Stop();
+  ::DestroyWindow(owner);
+}
+
+TEST_F(HubTest, AHandOverHubStopsItsTransportThoughNotLoggedIn) {
+  ASSERT_TRUE(hub.OpenPeerTransport());
+  EXPECT_TRUE(hub.Transport().IsOpen());
+  hub.Stop();
+  EXPECT_FALSE(hub.Transport().IsOpen());
+}
+
+TEST_F(HubTest, StartAndStopAHundredTimes) {
+  int threadsBefore = ThreadsOfThisProcess();
+  auto began = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(hub.Start()) << i;
+    hub.Stop();
+    ASSERT_FALSE(hub.IsRunning());
+    ASSERT_TRUE(hub.StoppedCleanly()) << i;
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("100 start/stop cycles: %.1f s\n", seconds);
+  // WinINet's own worker threads may linger a moment after the last request.
+  int threadsAfter = 0;
+  for (int i = 0; i < 50; ++i) {
+    threadsAfter = ThreadsOfThisProcess();
+    if (threadsAfter <= threadsBefore + 2) break;
+    ::Sleep(100);
+  }
+  EXPECT_LE(threadsAfter, threadsBefore + 2);
+  // Still usable: a fresh start reaches the service.
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  EXPECT_FALSE(standin.Wait("push-open", since).empty());
+}
