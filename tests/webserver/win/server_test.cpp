@@ -80,7 +80,7 @@ class ServerTest : public ::testing::Test {
     CreateDirectoryA((root + "\\prot").c_str(), nullptr);
     WriteWholeFile(root + "\\pub\\a.txt", "hello");
     WriteWholeFile(root + "\\pub\\docs\\d.txt", "doc");
-    WriteWholeFile(root + "\\pub\\x.orvotst", "typed");
+    WriteWholeFile(root + "\\pub\\x.orvosrv", "typed");
     WriteWholeFile(root + "\\prot\\s.txt", "protected");
     WriteWholeFile(root + "\\secret.txt", "TOPSECRET");
     for (const char* name : {"wide.jpg", "tall.jpg", "square.jpg", "wide.png", "CAPS.JPG", "anim.gif", "thin.jpg"}) {
@@ -89,9 +89,9 @@ class ServerTest : public ::testing::Test {
     }
     // The content types the answers are expected to carry.
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, ".orvotst", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, ".orvosrv", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
         ERROR_SUCCESS) {
-      const char type[] = "application/x-orvo-test";
+      const char type[] = "application/x-orvo-server-test";
       RegSetValueExA(key, "Content Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type), sizeof type);
       RegCloseKey(key);
     }
@@ -280,10 +280,10 @@ TEST_F(ServerTest, FutureFileTimeIsAnnouncedAsNow) {
 }
 
 TEST_F(ServerTest, ContentTypesComeFromTheRegistry) {
-  EXPECT_EQ(Get("GET /x.orvotst HTTP/1.0\r\n\r\n").Header("Content-Type"), "application/x-orvo-test");
+  EXPECT_EQ(Get("GET /x.orvosrv HTTP/1.0\r\n\r\n").Header("Content-Type"), "application/x-orvo-server-test");
   // Cached: still the same after the registry entry is gone.
-  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".orvotst");
-  EXPECT_EQ(server.MimeTypeForExtension(".ORVOTST"), "application/x-orvo-test");
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".orvosrv");
+  EXPECT_EQ(server.MimeTypeForExtension(".ORVOSRV"), "application/x-orvo-server-test");
   EXPECT_EQ(server.MimeTypeForExtension(".orvo-none"), "text/plain");
   EXPECT_EQ(server.MimeTypeForExtension(""), "text/plain");
 }
