@@ -22,8 +22,12 @@ void G729Codec::Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, 
     sum = LShl(sum, norm);
     LExtract(sum, &rh[0], &rl[0]);
     *expR0 = Sub(*expR0, norm);
+    // The energy sum did not saturate, so no lag's sum can (2|ab| <= a^2 + b^2):
+    // plain sums give the operators' results.
     for (int i = 1; i <= m; i++) {
-        sum = MacFwd(0, y, y + i, kWindow - i);
+        Word32 plain = 0;
+        for (int j = 0; j < kWindow - i; j++) plain += static_cast<Word32>(y[j]) * y[j + i];
+        sum = 2 * plain;
         sum = LShl(sum, norm);
         LExtract(sum, &rh[i], &rl[i]);
     }

@@ -7,6 +7,18 @@ namespace orvo::g729 {
 
 namespace {
 constexpr Word16 kGap1 = 10, kGap2 = 5, kGap3 = 321;
+
+// The distances below add products that are never negative (the weights and
+// fg_sum are positive, and each factor pair has one sign), so a chain of
+// saturating LMac ends at INT32_MAX exactly when the true sum 2 x sum
+// exceeds it: the exact 64-bit sum, clipped, is the operators' result.
+Word32 SaturatedSum(std::int64_t sum) {
+    return 2 * sum > INT32_MAX ? INT32_MAX : static_cast<Word32>(2 * sum);
+}
+
+Word32 Clamp16(Word32 v) {
+    return v > 32767 ? 32767 : v < -32768 ? -32768 : v;
+}
 constexpr Word16 kLLimit = 40, kMLimit = 25681;
 constexpr Word16 kPi04 = 1029, kPi92 = 23677;
 }  // namespace
@@ -62,9 +74,12 @@ void G729Codec::Lsp_pre_select(const Word16* rbuf, Word16* cand) {
     Word32 dmin = INT32_MAX;
     *cand = 0;
     for (int i = 0; i < 128; i++) {
-        Word16 d[kOrder];
-        for (int j = 0; j < kOrder; j++) d[j] = Sub(rbuf[j], lspcb1[i][j]);
-        Word32 dist = MacFwd(0, d, d, kOrder);
+        std::int64_t sum = 0;
+        for (int j = 0; j < kOrder; j++) {
+            std::int64_t d = Clamp16(static_cast<Word32>(rbuf[j]) - lspcb1[i][j]);
+            sum += d * d;
+        }
+        Word32 dist = SaturatedSum(sum);
         if (LSub(dist, dmin) < 0) {
             dmin = dist;
             *cand = static_cast<Word16>(i);
@@ -78,11 +93,12 @@ void G729Codec::Lsp_select_1(const Word16* rbuf, const Word16* row, const Word16
     Word32 dmin = INT32_MAX;
     *index = 0;
     for (int k = 0; k < 32; k++) {
-        Word32 dist = 0;
+        std::int64_t sum = 0;
         for (int j = 0; j < kNc; j++) {
-            Word16 t = Sub(buf[j], lspcb2[k][j]);
-            dist = LMac(dist, Mult(wegt[j], t), t);
+            Word32 t = Clamp16(static_cast<Word32>(buf[j]) - lspcb2[k][j]);
+            sum += static_cast<std::int64_t>((wegt[j] * t) >> 15) * t;
         }
+        Word32 dist = SaturatedSum(sum);
         if (LSub(dist, dmin) < 0) {
             dmin = dist;
             *index = static_cast<Word16>(k);
@@ -96,11 +112,12 @@ void G729Codec::Lsp_select_2(const Word16* rbuf, const Word16* row, const Word16
     Word32 dmin = INT32_MAX;
     *index = 0;
     for (int k = 0; k < 32; k++) {
-        Word32 dist = 0;
+        std::int64_t sum = 0;
         for (int j = kNc; j < kOrder; j++) {
-            Word16 t = Sub(buf[j], lspcb2[k][j]);
-            dist = LMac(dist, Mult(wegt[j], t), t);
+            Word32 t = Clamp16(static_cast<Word32>(buf[j]) - lspcb2[k][j]);
+            sum += static_cast<std::int64_t>((wegt[j] * t) >> 15) * t;
         }
+        Word32 dist = SaturatedSum(sum);
         if (LSub(dist, dmin) < 0) {
             dmin = dist;
             *index = static_cast<Word16>(k);
@@ -110,14 +127,15 @@ void G729Codec::Lsp_select_2(const Word16* rbuf, const Word16* row, const Word16
 
 void G729Codec::Lsp_get_tdist(const Word16* wegt, const Word16* buf, Word32* tdist, const Word16* rbuf,
                               const Word16* fgSum) {
-    *tdist = 0;
+    std::int64_t sum = 0;
     for (int j = 0; j < kOrder; j++) {
-        Word16 t = Sub(buf[j], rbuf[j]);
-        t = Mult(t, fgSum[j]);
-        Word32 acc = LMult(wegt[j], t);
-        Word16 t2 = ExtractH(LShl(acc, 4));
-        *tdist = LMac(*tdist, t2, t);
+        Word32 t = Clamp16(static_cast<Word32>(buf[j]) - rbuf[j]);
+        t = (t * fgSum[j]) >> 15;
+        Word32 acc = 2 * wegt[j] * t;
+        Word32 t2 = acc > 0x07FFFFFF ? 32767 : acc < -0x08000000 ? -32768 : (acc * 16) >> 16;
+        sum += static_cast<std::int64_t>(t2) * t;
     }
+    *tdist = SaturatedSum(sum);
 }
 
 void G729Codec::Lsp_last_select(const Word32* tdist, Word16* modeIndex) {

@@ -42,14 +42,12 @@ Word16 G729Codec::Pitch_ol(const Word16* signal, int pitMin, int pitMax, int len
 Word16 G729Codec::Lag_max(const Word16* signal, int length, int lagMax, int lagMin, Word16* corMax) {
     Word32 max = INT32_MIN;
     Word16 pMax = static_cast<Word16>(lagMax);
-    // When 2 * length * peak^2 fits 32 bits no correlation can saturate and
-    // plain sums give the operators' results.
-    Word32 peak = 0;
-    for (int j = -lagMax; j < length; j++) {
-        Word32 a = signal[j] < 0 ? -static_cast<Word32>(signal[j]) : signal[j];
-        if (a > peak) peak = a;
-    }
-    bool plain = static_cast<std::int64_t>(peak) * peak * 2 * length <= INT32_MAX;
+    // Every partial correlation is at most sum |s_j s_(j-i)| <= the energy of
+    // the whole span (2|ab| <= a^2 + b^2): when twice that fits 32 bits no
+    // step can saturate and plain sums give the operators' results.
+    std::int64_t energy = 0;
+    for (int j = -lagMax; j < length; j++) energy += static_cast<std::int32_t>(signal[j]) * signal[j];
+    bool plain = 2 * energy <= INT32_MAX;
     for (int i = lagMax; i >= lagMin; i--) {
         Word32 t;
         if (plain) {
@@ -157,12 +155,22 @@ void G729Codec::Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, 
         hFac = 15 - 12 - 2;
         scaling = 2;
     }
+    std::int64_t exn = 0;
+    for (int j = 0; j < length; j++) exn += static_cast<std::int32_t>(xn[j]) * xn[j];
     for (int i = tMin; i <= tMax; i++) {
-        s = MacFwd(0, sExcf, sExcf, length);
+        // Exact 64-bit sums, used as they are when no step of the saturating
+        // chain could have saturated (2|ab| <= a^2 + b^2 bounds the
+        // correlation's partial sums).
+        std::int64_t eexc = 0, cxy = 0;
+        for (int j = 0; j < length; j++) {
+            eexc += static_cast<std::int32_t>(sExcf[j]) * sExcf[j];
+            cxy += static_cast<std::int32_t>(xn[j]) * sExcf[j];
+        }
+        s = 2 * eexc <= INT32_MAX ? static_cast<Word32>(2 * eexc) : MacFwd(0, sExcf, sExcf, length);
         s = InvSqrt(s);
         Word16 nh, nl, ch, cl;
         LExtract(s, &nh, &nl);
-        s = MacFwd(0, xn, sExcf, length);
+        s = exn + eexc <= INT32_MAX ? static_cast<Word32>(2 * cxy) : MacFwd(0, xn, sExcf, length);
         LExtract(s, &ch, &cl);
         s = Mpy32(ch, cl, nh, nl);
         // A loud target can exceed 16 bits here; saturate rather than wrap.
@@ -305,17 +313,20 @@ Word16 G729Codec::G_pitch(const Word16* xn, const Word16* y1, Word16* gCoeff, in
 }
 
 void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length) {
+    // Every partial sum of x[i] h[n - i] is at most (energy of x + energy of
+    // h) / 2 (2|ab| <= a^2 + b^2): when that sum fits, plain sums are exact.
+    std::int64_t ex = 0, eh = 0;
+    for (int i = 0; i < length; i++) {
+        ex += static_cast<std::int32_t>(x[i]) * x[i];
+        eh += static_cast<std::int32_t>(h[i]) * h[i];
+    }
+    bool plain = ex + eh <= INT32_MAX;
     for (int n = 0; n < length; n++) {
-        // Sum of x[i] h[n - i]: in 64 bits when no partial sum can saturate.
-        std::int64_t sum = 0, bound = 0;
-        for (int i = 0; i <= n; i++) {
-            std::int32_t p = static_cast<std::int32_t>(x[i]) * h[n - i];
-            sum += p;
-            bound += p < 0 ? -static_cast<std::int64_t>(p) : p;
-        }
         Word32 s;
-        if (2 * bound <= INT32_MAX) {
-            s = static_cast<Word32>(2 * sum);
+        if (plain) {
+            Word32 sum = 0;
+            for (int i = 0; i <= n; i++) sum += static_cast<Word32>(x[i]) * h[n - i];
+            s = 2 * sum;
         } else {
             s = 0;
             for (int i = 0; i <= n; i++) s = LMac(s, x[i], h[n - i]);
@@ -325,7 +336,23 @@ void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length
     }
 }
 
+// Sum of |a_j| of a filter: with it at most 32767 every partial sum of a
+// filter step stays within 2 x 32767 x 32768, inside 32 bits.
+static bool FilterCannotSaturate(const Word16* a, int m) {
+    Word32 sum = 0;
+    for (int j = 0; j <= m; j++) sum += a[j] < 0 ? -static_cast<Word32>(a[j]) : a[j];
+    return sum <= 32767;
+}
+
 void G729Codec::Residue(int m, const Word16* a, const Word16* x, Word16* y, int length) {
+    if (FilterCannotSaturate(a, m)) {
+        for (int i = 0; i < length; i++) {
+            Word32 s = 0;
+            for (int j = 0; j <= m; j++) s += static_cast<Word32>(a[j]) * x[i - j];
+            y[i] = Round(LShl(2 * s, 3));
+        }
+        return;
+    }
     for (int i = 0; i < length; i++) {
         Word32 s = MacRev(LMult(x[i], a[0]), a, x + i, m, false);
         s = LShl(s, 3);
@@ -337,10 +364,18 @@ void G729Codec::Syn_filte(int m, const Word16* a, const Word16* x, Word16* y, in
     Word16 tmp[kSubframe + kOrderBwd];
     Word16* yy = tmp;
     for (int i = 0; i < m; i++) *yy++ = mem[i];
-    for (int i = 0; i < length; i++) {
-        Word32 s = MacRev(LMult(x[i], a[0]), a, yy, m, true);
-        s = LShl(s, 3);
-        *yy++ = Round(s);
+    if (FilterCannotSaturate(a, m)) {
+        for (int i = 0; i < length; i++) {
+            Word32 s = static_cast<Word32>(x[i]) * a[0];
+            for (int j = 1; j <= m; j++) s -= static_cast<Word32>(a[j]) * yy[-j];
+            *yy++ = Round(LShl(2 * s, 3));
+        }
+    } else {
+        for (int i = 0; i < length; i++) {
+            Word32 s = MacRev(LMult(x[i], a[0]), a, yy, m, true);
+            s = LShl(s, 3);
+            *yy++ = Round(s);
+        }
     }
     for (int i = 0; i < length; i++) y[i] = tmp[i + m];
     // Memories hold the last 30 outputs (mem points at the newest m of
