@@ -58,23 +58,28 @@ void Pad(std::string& out, int n, char c) {
 }
 
 // Places `body` (with `prefix`: sign or 0x) in the field.
-void EmitField(std::string& out, const Spec& s, const std::string& prefix, const std::string& body,
-               bool zero_pad_allowed) {
-  int len = static_cast<int>(prefix.size() + body.size());
+void EmitField(std::string& out, const Spec& s, const char* prefix, std::size_t nPrefix, const char* body,
+               std::size_t nBody, bool zero_pad_allowed) {
+  int len = static_cast<int>(nPrefix + nBody);
   int pad = s.width - len;
   if (s.left) {
-    out += prefix;
-    out += body;
+    out.append(prefix, nPrefix);
+    out.append(body, nBody);
     Pad(out, pad, ' ');
   } else if (s.zero && zero_pad_allowed) {
-    out += prefix;
+    out.append(prefix, nPrefix);
     Pad(out, pad, '0');
-    out += body;
+    out.append(body, nBody);
   } else {
     Pad(out, pad, ' ');
-    out += prefix;
-    out += body;
+    out.append(prefix, nPrefix);
+    out.append(body, nBody);
   }
+}
+
+void EmitField(std::string& out, const Spec& s, const std::string& prefix, const std::string& body,
+               bool zero_pad_allowed) {
+  EmitField(out, s, prefix.data(), prefix.size(), body.data(), body.size(), zero_pad_allowed);
 }
 
 int IntBits(const Spec& s) {
@@ -116,15 +121,21 @@ void EmitInteger(std::string& out, const Spec& s, const _AfxFormatArg& a) {
     digits = "0123456789ABCDEF";
   }
   if (s.type == 'o') base = 8;
-  std::string body;
-  for (unsigned long long t = v; t != 0; t /= base) body.insert(body.begin(), digits[t % base]);
+  // Digits are written backwards from the end of a buffer large enough for
+  // 64 bits in octal and the clamped precision is padded in separately.
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  for (unsigned long long t = v; t != 0; t /= base) *--p = digits[t % base];
+  std::size_t nDigits = static_cast<std::size_t>(end - p);
+  std::size_t nZeros = 0;
   if (s.precision >= 0) {
-    if (static_cast<int>(body.size()) < s.precision)
-      body.insert(0, static_cast<std::size_t>(s.precision) - body.size(), '0');
-  } else if (body.empty()) {
-    body = "0";
+    if (nDigits < static_cast<std::size_t>(s.precision)) nZeros = static_cast<std::size_t>(s.precision) - nDigits;
+  } else if (nDigits == 0) {
+    *--p = '0';
+    nDigits = 1;
   }
-  std::string prefix;
+  const char* prefix = "";
   if (is_signed) {
     if (negative) prefix = "-";
     else if (s.plus) prefix = "+";
@@ -133,9 +144,15 @@ void EmitInteger(std::string& out, const Spec& s, const _AfxFormatArg& a) {
   if (s.alt && v != 0) {
     if (s.type == 'x') prefix = "0x";
     if (s.type == 'X') prefix = "0X";
-    if (s.type == 'o' && (body.empty() || body[0] != '0')) body.insert(0, "0");
+    if (s.type == 'o' && nZeros == 0) nZeros = 1;
   }
-  EmitField(out, s, prefix, body, s.precision < 0);
+  if (nZeros == 0) {
+    EmitField(out, s, prefix, std::strlen(prefix), p, nDigits, s.precision < 0);
+    return;
+  }
+  std::string body(nZeros, '0');
+  body.append(p, nDigits);
+  EmitField(out, s, prefix, std::strlen(prefix), body.data(), body.size(), s.precision < 0);
 }
 
 void EmitPointer(std::string& out, const Spec& s, const _AfxFormatArg& a) {
