@@ -13,18 +13,6 @@ constexpr DWORD kAcceptWaitMs = 250;  // the stop flag is seen within this
 constexpr DWORD kStopWakeMs = 250;     // how often Stop wakes a busy listener
 constexpr DWORD kContentTypeBytes = 260;
 
-// Holds a critical section for one scope.
-class CriticalSectionLock {
- public:
-  explicit CriticalSectionLock(CRITICAL_SECTION& cs) : m_cs(cs) { EnterCriticalSection(&m_cs); }
-  ~CriticalSectionLock() { LeaveCriticalSection(&m_cs); }
-  CriticalSectionLock(const CriticalSectionLock&) = delete;
-  CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
-
- private:
-  CRITICAL_SECTION& m_cs;
-};
-
 // Overwrites a secret before its memory is let go.
 void EraseSecret(CString& secret) {
   if (secret.IsEmpty()) return;
@@ -36,37 +24,28 @@ void EraseSecret(CString& secret) {
 
 }  // namespace
 
-CHttpServer::CHttpServer() {
-  m_hStarted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  InitializeCriticalSection(&m_csContentTypes);
-  InitializeCriticalSection(&m_csState);
-}
+CHttpServer::CHttpServer() = default;
 
-CHttpServer::~CHttpServer() {
-  Stop();
-  DeleteCriticalSection(&m_csState);
-  DeleteCriticalSection(&m_csContentTypes);
-  if (m_hStarted != nullptr) CloseHandle(m_hStarted);
-}
+CHttpServer::~CHttpServer() { Stop(); }
 
 void CHttpServer::Serialize(CArchive&) {}
 
 DWORD CHttpServer::Start(const HttpServerConfig& config) {
-  if (m_hThread != nullptr) return 0;  // one listener per server
+  if (m_pThread != nullptr) return 0;  // one listener per server
   m_settings = config;
   m_nListenResult = 0;
   m_bStop = 0;
   m_nListenPort = 0;
-  ResetEvent(m_hStarted);
-  HANDLE thread = CreateThread(nullptr, 0, ListenerEntry, this, CREATE_SUSPENDED, nullptr);
+  m_started.ResetEvent();
+  CWinThread* thread = AfxBeginThread(ListenerEntry, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   if (thread == nullptr) return 0;
-  SetThreadPriority(thread, THREAD_PRIORITY_NORMAL);
+  thread->m_bAutoDelete = FALSE;  // joined and deleted by Wait or Stop
   {
-    CriticalSectionLock lock(m_csState);
-    m_hThread = thread;
+    CSingleLock lock(&m_csState, TRUE);
+    m_pThread = thread;
   }
-  ResumeThread(thread);
-  WaitForSingleObject(m_hStarted, INFINITE);
+  thread->ResumeThread();
+  WaitForSingleObject(m_started, INFINITE);
   return static_cast<DWORD>(m_nListenResult);
 }
 
@@ -76,16 +55,17 @@ bool CHttpServer::WaitForListener(DWORD chunkMs, bool wake) {
   // while either of them closes the original.
   HANDLE copy = nullptr;
   {
-    CriticalSectionLock lock(m_csState);
-    if (m_hThread == nullptr) return false;
-    if (!DuplicateHandle(GetCurrentProcess(), m_hThread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0))
+    CSingleLock lock(&m_csState, TRUE);
+    if (m_pThread == nullptr) return false;
+    if (!DuplicateHandle(GetCurrentProcess(), m_pThread->m_hThread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE,
+                         0))
       return false;
   }
   for (;;) {
     if (wake) {
       // Wake a connection that is being served: a blocked receive or send
       // returns at once, and the listener then sees the stop flag.
-      CriticalSectionLock lock(m_csState);
+      CSingleLock lock(&m_csState, TRUE);
       if (m_servedSocket != INVALID_SOCKET) shutdown(m_servedSocket, SD_BOTH);
     }
     if (WaitForSingleObject(copy, chunkMs) == WAIT_OBJECT_0) break;
@@ -96,11 +76,9 @@ bool CHttpServer::WaitForListener(DWORD chunkMs, bool wake) {
 }
 
 void CHttpServer::ReleaseThread() {
-  CriticalSectionLock lock(m_csState);
-  if (m_hThread != nullptr) {
-    CloseHandle(m_hThread);
-    m_hThread = nullptr;
-  }
+  CSingleLock lock(&m_csState, TRUE);
+  delete m_pThread;  // closes the thread handle
+  m_pThread = nullptr;
 }
 
 DWORD CHttpServer::Wait() { return WaitForListener(INFINITE, false) ? 1 : 0; }
@@ -112,11 +90,11 @@ DWORD CHttpServer::Stop() {
 }
 
 void CHttpServer::SetServedSocket(SOCKET socket) {
-  CriticalSectionLock lock(m_csState);
+  CSingleLock lock(&m_csState, TRUE);
   m_servedSocket = socket;
 }
 
-DWORD WINAPI CHttpServer::ListenerEntry(LPVOID server) {
+UINT AFX_CDECL CHttpServer::ListenerEntry(LPVOID server) {
   // No C++ exception may leave through the system's thread start.
   try {
     static_cast<CHttpServer*>(server)->ListenLoop();
@@ -129,7 +107,7 @@ DWORD WINAPI CHttpServer::ListenerEntry(LPVOID server) {
 void CHttpServer::ListenLoop() {
   HttpSocket listener;
   if (!listener.Create()) {
-    SetEvent(m_hStarted);
+    m_started.SetEvent();
     return;
   }
   sockaddr_in address{};
@@ -137,7 +115,7 @@ void CHttpServer::ListenLoop() {
   address.sin_port = htons(m_settings.m_nPort);
   address.sin_addr.s_addr = m_settings.m_bBindToAddress ? m_settings.m_dwBindAddress : htonl(INADDR_ANY);
   if (!listener.Bind(address) || !listener.Listen()) {
-    SetEvent(m_hStarted);
+    m_started.SetEvent();
     return;
   }
   sockaddr_in bound{};
@@ -154,7 +132,7 @@ void CHttpServer::ListenLoop() {
     EraseSecret(m_settings.m_strRunAsPassword);
     if (!impersonating) {
       if (token != nullptr) CloseHandle(token);
-      SetEvent(m_hStarted);
+      m_started.SetEvent();
       return;
     }
   }
@@ -173,7 +151,7 @@ void CHttpServer::ListenLoop() {
   handler->SetServer(this);
   if (boundKnown) m_nListenPort = ntohs(bound.sin_port);
   m_nListenResult = 1;
-  SetEvent(m_hStarted);
+  m_started.SetEvent();
 
   while (m_bStop == 0) {
     bool readable = false;
@@ -196,7 +174,7 @@ void CHttpServer::ListenLoop() {
 }
 
 CString CHttpServer::MimeTypeForExtension(const CString& extension) {
-  CriticalSectionLock lock(m_csContentTypes);
+  CSingleLock lock(&m_csContentTypes, TRUE);
   for (std::size_t i = 0; i < m_extensions.size(); ++i) {
     if (m_extensions[i].CompareNoCase(extension) == 0) return m_contentTypes[i];
   }

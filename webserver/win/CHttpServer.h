@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include <afx.h>
+#include <afxmt.h>
+#include <afxthread.h>
 
 #include <vector>
 
@@ -50,25 +52,25 @@ class CHttpServer : public CObject {
   const volatile LONG* StopFlag() const { return &m_bStop; }
 
  private:
-  static DWORD WINAPI ListenerEntry(LPVOID server);
+  static UINT AFX_CDECL ListenerEntry(LPVOID server);
   void ListenLoop();
   bool WaitForListener(DWORD chunkMs, bool wake);
   void ReleaseThread();
 
-  HANDLE m_hThread = nullptr;       // listener thread; null when no server runs
-  HANDLE m_hStarted = nullptr;      // manual event: listening or failed
+  CWinThread* m_pThread = nullptr;  // listener thread, not deleted automatically; null when no server runs
+  CEvent m_started{FALSE, TRUE};     // manual event: listening or failed
   volatile LONG m_bStop = 0;        // the listener loop runs while it is 0
   volatile LONG m_nListenResult = 0;
   HttpServerConfig m_settings;
   WORD m_nListenPort = 0;
 
   // Guards the content-type cache (both arrays).
-  CRITICAL_SECTION m_csContentTypes;
+  CCriticalSection m_csContentTypes;
   std::vector<CString> m_extensions;
   std::vector<CString> m_contentTypes;
 
-  // Guards m_hThread's closing and m_servedSocket.
-  CRITICAL_SECTION m_csState;
+  // Guards m_pThread (its deletion) and m_servedSocket.
+  CCriticalSection m_csState;
   SOCKET m_servedSocket = INVALID_SOCKET;
 };
 
