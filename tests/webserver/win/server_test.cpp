@@ -131,6 +131,19 @@ TEST(ServerLifecycle, PortInUseFailsToStart) {
   EXPECT_EQ(first.Stop(), 1u);
 }
 
+TEST(ServerLifecycle, RepeatedStartAndStopLeaveNoListener) {
+  CHttpServer server;
+  const HttpServerConfig config = HubConfig(CurrentFolder(), 1);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(server.Start(config), 1u) << i;
+    const WORD port = server.GetListenPort();
+    EXPECT_EQ(Exchange(port, "GET /_CMD_/username HTTP/1.0\r\n\r\n").Body(), "alice") << i;
+    EXPECT_EQ(server.Stop(), 1u);
+    EXPECT_EQ(server.Wait(), 0u);  // joined
+    EXPECT_EQ(OpenAndSend(port, ""), INVALID_SOCKET) << i;  // nothing listens
+  }
+}
+
 TEST(ServerLifecycle, HandlerClassIsFoundByName) {
   HttpServerConfig config;
   ASSERT_NE(config.m_pHandlerClass, nullptr);
