@@ -10,14 +10,18 @@ void G729Codec::Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, 
     for (int i = 0; i < kWindow; i++) y[i] = MultR(x[i], hamwindow[i]);
     Word32 sum;
     *expR0 = 1;
+    bool overflowed;
     do {
+        // Scale the window down until its energy fits. The flag is read into
+        // a local at once: Add clears Overflow when its own result fits.
         Overflow = 0;
         sum = MacFwd(1, y, y, kWindow);
-        if (Overflow != 0) {
+        overflowed = Overflow != 0;
+        if (overflowed) {
             for (int i = 0; i < kWindow; i++) y[i] = Shr(y[i], 2);
             *expR0 = Add(*expR0, 4);
         }
-    } while (Overflow != 0);
+    } while (overflowed);
     Word16 norm = NormL(sum);
     sum = LShl(sum, norm);
     LExtract(sum, &rh[0], &rl[0]);
