@@ -246,6 +246,33 @@ TEST(GdiTest, HbitmapRoundTrip) {
   ::DeleteObject(hKeyed);
 }
 
+TEST(GdiTest, PaletteBitmapKeepsItsPalette) {
+  // An 8-bit DIB section: GetDIBits must fill the palette that follows the
+  // block's header.
+  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+  BITMAPINFO* pInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+  pInfo->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  pInfo->bmiHeader.biWidth = 3;
+  pInfo->bmiHeader.biHeight = 2;
+  pInfo->bmiHeader.biPlanes = 1;
+  pInfo->bmiHeader.biBitCount = 8;
+  pInfo->bmiColors[7] = RGBQUAD{30, 20, 10, 0};
+  pInfo->bmiColors[9] = RGBQUAD{1, 200, 3, 0};
+  BYTE* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(NULL, pInfo, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), NULL, 0);
+  ASSERT_NE(hBitmap, nullptr);
+  pBits[0] = 7;  // bottom row, x = 0
+  pBits[4 + 2] = 9;  // top row, x = 2
+  ::GdiFlush();
+  CExtBitmap img;
+  ASSERT_TRUE(img.FromBitmap(hBitmap));
+  ::DeleteObject(hBitmap);
+  EXPECT_EQ(img.GetBitsPerPixel(), 8);
+  ASSERT_TRUE(img.ConvertTo32Bit());
+  EXPECT_EQ(img.GetPixelColor(0, 1), RGB(10, 20, 30));
+  EXPECT_EQ(img.GetPixelColor(2, 0), RGB(3, 200, 1));
+}
+
 TEST(GdiTest, IconRoundTripKeepsTransparency) {
   // Opaque pixels and one transparent pixel at (0, 0).
   TestBitmap bmp = NamedPicture(16, 16, 32);
