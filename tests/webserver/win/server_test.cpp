@@ -299,6 +299,16 @@ TEST_F(ServerTest, ContentTypesComeFromTheRegistry) {
   EXPECT_EQ(server.MimeTypeForExtension(".ORVOSRV"), "application/x-orvo-server-test");
   EXPECT_EQ(server.MimeTypeForExtension(".orvo-none"), "text/plain");
   EXPECT_EQ(server.MimeTypeForExtension(""), "text/plain");
+  // A miss is not cached: an entry made later is found.
+  EXPECT_EQ(server.MimeTypeForExtension(".orvosrv2"), "text/plain");
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ".orvosrv2", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const char type[] = "image/x-orvo-later";
+  RegSetValueExA(key, "Content Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type), sizeof type);
+  RegCloseKey(key);
+  EXPECT_EQ(server.MimeTypeForExtension(".orvosrv2"), "image/x-orvo-later");
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".orvosrv2");
 }
 
 TEST_F(ServerTest, HostilePathsReadNothingOutside) {
