@@ -2,6 +2,7 @@
 // LPC mode on harmonically rich music, its statistics and their bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "g729_codec.h"
@@ -11,19 +12,29 @@ using namespace orvo::g729;
 
 namespace {
 
-// A chord of four sawtooth waves (110, 138.6, 164.8 and 220 Hz), each
-// +/-5000, about 6000 RMS (-15 dBFS): loud and stationary, with far more
-// harmonics than an order-10 filter can follow.
-std::vector<std::int16_t> SawChord(int seconds) {
-    const int periods[4] = {7273, 5772, 4854, 3636};   // 8000 / f in 1/100 samples
+// A steady chord: three tones (220, 277.18 and 329.63 Hz) with four
+// harmonics each (amplitudes 1, 0.6, 0.36, 0.22), about 1500 RMS (-27 dBFS),
+// over white noise of about 100 RMS (-24 dB below the chord). Twelve partials
+// need more than the forward filter's ten poles; the noise keeps the order-30
+// analysis well conditioned, as real recordings are.
+std::vector<std::int16_t> Chord(int seconds) {
+    const double f0[3] = {220.0, 277.18, 329.63};
+    std::uint32_t rng = 99;
     std::vector<std::int16_t> s;
     for (int n = 0; n < seconds * 8000; n++) {
-        std::int32_t v = 0;
-        for (int p : periods) {
-            std::int32_t phase = (n * 100) % p;                 // 0 .. p-1
-            v += (phase * 2 * 5000) / p - 5000;                 // -5000 .. 5000
+        double v = 0;
+        int k = 0;
+        for (double f : f0) {
+            double a = 1.0;
+            for (int h = 1; h <= 4; h++, k++, a *= 0.6) v += a * std::sin(2 * 3.14159265358979 * f * h * n / 8000 + k);
         }
-        s.push_back(static_cast<std::int16_t>(v));
+        std::int32_t noise = 0;
+        for (int i = 0; i < 4; i++) {
+            rng = rng * 1664525u + 1013904223u;
+            noise += static_cast<std::int32_t>(rng >> 24) - 128;   // 4 x uniform(-128, 127): about 148 RMS... scaled below
+        }
+        std::int32_t x = static_cast<std::int32_t>(std::lround(1000 * v)) + noise * 100 / 148;
+        s.push_back(static_cast<std::int16_t>(x > 32767 ? 32767 : x < -32768 ? -32768 : x));
     }
     return s;
 }
@@ -65,7 +76,7 @@ void ExpectFieldsFit(const Coded& c) {
 
 TEST(G729Rates, EveryFieldFitsItsWidthAtEachRate) {
     auto speech = test::SyntheticSignal(4);
-    auto music = SawChord(2);
+    auto music = Chord(2);
     for (Word16 rate : {0, 1, 2}) {
         for (bool vad : {true, false}) {
             ExpectFieldsFit(Code(speech, rate, vad));
@@ -75,7 +86,7 @@ TEST(G729Rates, EveryFieldFitsItsWidthAtEachRate) {
 }
 
 TEST(G729Rates, MusicAt11k8SwitchesToBackwardModeAndStaysStable) {
-    Coded c = Code(SawChord(8), 2, true);
+    Coded c = Code(Chord(8), 2, true);
     int backward = 0, speech = 0;
     for (const auto& parm : c.parms) {
         EXPECT_TRUE(parm[0] == kSpeech11k8 || parm[0] == kSid || parm[0] == kNoTransmission);
@@ -96,7 +107,7 @@ TEST(G729Rates, MusicAt11k8SwitchesToBackwardModeAndStaysStable) {
 TEST(G729Rates, At8kTheModeIsAlwaysForward) {
     static G729Codec c;
     c.InitForEncoding();
-    auto music = SawChord(3);
+    auto music = Chord(3);
     Word16 parm[kParmSize];
     for (std::size_t p = 0; p + kFrame <= music.size(); p += kFrame) {
         c.EncodeSamples(&music[p], parm);
