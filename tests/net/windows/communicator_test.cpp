@@ -165,6 +165,27 @@ TEST_F(HubTest, FramesCutIntoPiecesArriveWhole) {
   EXPECT_EQ(64, items[2].type);
 }
 
+TEST_F(HubTest, ServerDatagramsCountOnlyFromTheRendezvousServer) {
+  ASSERT_TRUE(hub.Start());
+  int port = hub.Transport().LocalPort();
+  ASSERT_NE(0, port);
+  // A peer's datagram of type 2 must not start a relayed request.
+  UDPNetManager peer(nullptr);
+  ASSERT_TRUE(peer.Open());
+  PeerRecord toHub;
+  toHub.address = "127.0.0.1";
+  toHub.port = port;
+  ASSERT_TRUE(peer.SendCStr(toHub, 2, "7\r\n/secret.txt"));
+  ASSERT_EQ(200, standin.Post("/control/datagram?to=127.0.0.1:" + std::to_string(port) + "&type=63", "fail"));
+  ASSERT_TRUE(inbox.WaitFor(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::vector<Inbox::Item> items = inbox.Items();
+  ASSERT_EQ(1u, items.size());
+  EXPECT_EQ(63, items[0].type);
+  EXPECT_EQ("fail", items[0].text);
+  EXPECT_EQ("127.0.0.1:" + std::to_string(standin.RendezvousPort()), items[0].from);
+}
+
 TEST_F(HubTest, ZeroLengthAndOversizeFrames) {
   long since = standin.LastSeq();
   ASSERT_TRUE(hub.Start());

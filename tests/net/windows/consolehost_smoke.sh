@@ -1,0 +1,47 @@
+#!/bin/bash
+# The console host against the stand-in: it logs in, announces its web
+# port, holds the push channel, prints an injected server message, and on
+# its stop file logs out and ends with status 0.
+#   consolehost_smoke.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
+set -u
+src=$1 build=$2 arch=$3 host=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5smoke.XXXXXX")
+fail() { echo "FAILED: $*"; echo "--- host output"; cat "$work/host.log"; kill "$standin" 2>/dev/null; rm -rf "$work"; exit 1; }
+python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
+  --user brisk:brisk --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
+standin=$!
+for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+ctl() {  # ctl METHOD PATH [BODY]: prints the answer
+  python3 - "$work/ready.json" "$@" <<'PY'
+import json, sys, urllib.request
+p = json.load(open(sys.argv[1]))
+method, path = sys.argv[2], sys.argv[3]
+body = sys.argv[4].encode().decode("unicode_escape").encode("latin-1") if len(sys.argv) > 4 else None
+req = urllib.request.Request("http://127.0.0.1:%d%s" % (p["control_port"], path), data=body, method=method)
+try:
+    print(urllib.request.urlopen(req, timeout=30).read().decode())
+except Exception as e:
+    print("ERROR", e)
+PY
+}
+read -r web push rendezvous < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'])" "$work/ready.json")
+stop="Z:$(echo "$work/stop" | tr / '\\')"
+"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk \
+  --web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push" \
+  --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 \
+  --stop-file "$stop" --exit-after-ms 60000 >"$work/host.log" 2>&1 &
+hostpid=$!
+ctl GET "/control/wait?kind=push-open&user=brisk&timeout=30" | grep -q '"push-open"' || fail "no push channel"
+ctl GET "/control/record?kind=command&name=informLocalWebPort" | grep -q '"exact": true' || fail "no informLocalWebPort"
+ctl POST "/control/push?user=brisk&type=61" '127.0.0.1\r\n5000\r\n' | grep -q '"ok": true' || fail "push refused"
+for _ in $(seq 50); do grep -q "server message 61" "$work/host.log" && break; sleep 0.1; done
+grep -q 'server message 61 from the push channel: 127.0.0.1\\r\\n5000\\r\\n' "$work/host.log" || fail "message 61 not handled"
+touch "$work/stop"
+wait "$hostpid"; code=$?
+[ $code -eq 0 ] || fail "host exit status $code"
+ctl GET "/control/wait?kind=command&name=logout&timeout=5" | grep -q '"logout"' || fail "no logout"
+grep -q "^stopped" "$work/host.log" || fail "no clean stop"
+cat "$work/host.log"
+kill "$standin"; wait "$standin" 2>/dev/null
+rm -rf "$work"
+echo "console host smoke: 1 passed, 0 failed"

@@ -1,0 +1,44 @@
+// Settings of the console host: a settings file of "key=value" lines and
+// command-line switches "--key value" (the switches win).
+#ifndef ORVO_CONSOLEHOST_HOSTOPTIONS_H
+#define ORVO_CONSOLEHOST_HOSTOPTIONS_H
+
+#include "ServerSettings.h"
+
+#include <afx.h>
+
+#include <cstdint>
+#include <string>
+
+struct HostOptions {
+  orvo::net::ServerSettings server;  // hosts, ports and the account
+  CString hostName = "MyComputer";
+  std::int32_t localWebPort = 90;
+  CString publicFolder;
+  CString protectedFolder;
+  CString protectedUser;
+  CString protectedPassword;
+  CString incomingFolder;
+  CString incomingUser;
+  CString incomingPassword;
+  CString hostedFolder;
+  int sharedFolders = 1;
+  int incomingFolderOn = 1;
+  bool webServer = true;
+  CString stopFile;
+  int startAttempts = 1;
+  std::uint32_t retryIntervalMs = 30000;
+  std::uint32_t exitAfterMs = 0;  // 0 = run until stopped
+};
+
+// Applies one setting; false (with a message) for an unknown key or a bad
+// number.
+bool ApplyHostOption(HostOptions& options, const std::string& key, const std::string& value, std::string& error);
+// Reads a settings file; false when it cannot be read or holds a bad line.
+bool LoadHostSettingsFile(HostOptions& options, const std::string& path, std::string& error);
+// The whole command line: "--settings FILE" first, then the switches.
+bool ParseHostCommandLine(HostOptions& options, int argc, char** argv, std::string& error);
+
+const char* HostUsage();
+
+#endif  // ORVO_CONSOLEHOST_HOSTOPTIONS_H

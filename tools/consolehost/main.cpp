@@ -1,0 +1,189 @@
+// Console host of one Communicator: logs in to the service, keeps the push
+// channel and the UDP transport, runs the built-in web server, prints the
+// server messages that arrive, and stops cleanly on Ctrl+C or a stop file.
+// When the push channel cannot be opened it stops and starts the service
+// again, up to five login attempts apart by the retry interval.
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "Communicator.h"
+#include "HostOptions.h"
+#include "LoginAttempts.h"
+#ifdef ORVO_HOST_WEB_SERVER
+#include "HubWebServer.h"
+#endif
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace orvo::net;
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+std::atomic<bool> g_restart{false};
+
+BOOL WINAPI OnConsoleControl(DWORD) {
+  g_stop = true;
+  return TRUE;
+}
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPushChannelFailedMessage) {
+    g_restart = true;
+    return 0;
+  }
+  return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND CreateOwnerWindow() {
+  WNDCLASSA cls = {};
+  cls.lpfnWndProc = OwnerProc;
+  cls.hInstance = ::GetModuleHandleA(nullptr);
+  cls.lpszClassName = "Orvo5ConsoleHostOwner";
+  ::RegisterClassA(&cls);
+  return ::CreateWindowExA(0, cls.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+}
+
+std::string Printable(const CString& text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\r') out += "\\r";
+    else if (*p == '\n') out += "\\n";
+    else out += *p;
+  }
+  return out;
+}
+
+class Host {
+ public:
+  Host(const HostOptions& options, HWND owner) : options_(options), owner_(owner) {}
+
+  // Handles window messages and looks at the stop signals for up to ms;
+  // false when the host is to end.
+  bool Idle(std::uint32_t ms) {
+    DWORD until = ::GetTickCount() + ms;
+    do {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+      if (StopRequested()) return false;
+    } while (static_cast<LONG>(until - ::GetTickCount()) > 0);
+    return true;
+  }
+
+  bool StopRequested() {
+    if (g_stop) return true;
+    if (!options_.stopFile.IsEmpty() && ::GetFileAttributesA(options_.stopFile) != INVALID_FILE_ATTRIBUTES) {
+      g_stop = true;
+      return true;
+    }
+    if (options_.exitAfterMs && ::GetTickCount() - began_ >= options_.exitAfterMs) {
+      g_stop = true;
+      return true;
+    }
+    return false;
+  }
+
+  // Starts a fresh hub with up to `attempts` logins.
+  bool StartService(int attempts) {
+    return RunLoginAttempts(
+        attempts, options_.retryIntervalMs,
+        [&] {
+          hub_.reset();
+          hub_ = MakeHub();
+          std::printf("logging in as %s at %s:%d...\n", static_cast<const char*>(options_.server.userName),
+                      static_cast<const char*>(options_.server.webServiceHost), options_.server.webServicePort);
+          bool ok = hub_->Start();
+          std::printf(ok ? "logged in; push channel http://%s:%d/qjsdl/..., UDP port %d\n" : "login failed\n",
+                      static_cast<const char*>(options_.server.conferenceHost), options_.server.conferencePort,
+                      hub_->Transport().LocalPort());
+          std::fflush(stdout);
+          return ok;
+        },
+        [&](std::uint32_t ms) { return Idle(ms); });
+  }
+
+  int Run() {
+    began_ = ::GetTickCount();
+    if (!StartService(options_.startAttempts)) {
+      hub_.reset();
+      return 1;
+    }
+    while (Idle(200)) {
+      if (g_restart.exchange(false)) {
+        std::printf("push channel could not be opened: restarting the service\n");
+        hub_->Stop();
+        if (!StartService(kRestartLoginAttempts)) break;
+      }
+    }
+    std::printf("stopping...\n");
+    hub_->Stop();
+    hub_.reset();
+    std::printf("stopped\n");
+    return 0;
+  }
+
+ private:
+  std::unique_ptr<Communicator> MakeHub() {
+    auto hub = std::make_unique<Communicator>();
+    hub->SetUserName(options_.server.userName);
+    hub->SetPassword(options_.server.password);
+    hub->SetHostName(options_.hostName);
+    hub->ApplyServerSettings(options_.server);
+    hub->SetLocalWebPort(options_.localWebPort);
+    if (!options_.publicFolder.IsEmpty()) hub->SetPublicFolderPath(options_.publicFolder);
+    if (!options_.protectedFolder.IsEmpty()) hub->SetProtectedFolderPath(options_.protectedFolder);
+    if (!options_.protectedUser.IsEmpty()) hub->SetProtectedFolderUser(options_.protectedUser);
+    if (!options_.protectedPassword.IsEmpty()) hub->SetProtectedFolderPassword(options_.protectedPassword);
+    if (!options_.incomingFolder.IsEmpty()) hub->SetIncomingFolderPath(options_.incomingFolder);
+    if (!options_.incomingUser.IsEmpty()) hub->SetIncomingFolderUser(options_.incomingUser);
+    if (!options_.incomingPassword.IsEmpty()) hub->SetIncomingFolderPassword(options_.incomingPassword);
+    if (!options_.hostedFolder.IsEmpty()) hub->SetHostedFolderPath(options_.hostedFolder);
+    hub->EnableSharedFolders(static_cast<std::uint8_t>(options_.sharedFolders));
+    hub->EnableIncomingFolder(static_cast<std::uint8_t>(options_.incomingFolderOn));
+    hub->SetOwnerWindow(owner_);
+#ifdef ORVO_HOST_WEB_SERVER
+    if (options_.webServer) hub->SetWebServerFactory([] { return std::make_unique<HubWebServer>(); });
+#endif
+    // Until the handlers of the later parts exist, the host shows what the
+    // service sends.
+    for (std::uint8_t type : {1, 2, 3, 4, 61, 63, 64}) {
+      hub->Dispatcher().SetTextHandler(type, [type](const CString& from, const CString& text) {
+        std::printf("server message %d from %s: %s\n", type, from.IsEmpty() ? "the push channel" : static_cast<const char*>(from),
+                    Printable(text).c_str());
+        std::fflush(stdout);
+      });
+    }
+    return hub;
+  }
+
+  HostOptions options_;
+  HWND owner_;
+  std::unique_ptr<Communicator> hub_;
+  DWORD began_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  FillServerSettingsDefaults(options.server);
+  std::string error;
+  if (!ParseHostCommandLine(options, argc, argv, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), HostUsage());
+    return 2;
+  }
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  HWND owner = CreateOwnerWindow();
+  int code = 1;
+  try {
+    Host host(options, owner);
+    code = host.Run();
+  } catch (...) {
+    std::fprintf(stderr, "the host ended by an exception\n");
+  }
+  if (owner) ::DestroyWindow(owner);
+  return code;
+}
