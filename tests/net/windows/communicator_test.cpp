@@ -125,6 +125,26 @@ TEST_F(HubTest, StartLogsInHoldsThePushChannelAndAnnouncesThePort) {
   EXPECT_FALSE(hub.Transport().IsOpen());
 }
 
+TEST_F(HubTest, SyncHostedFolderSendsTheListing) {
+  ::CreateDirectoryA("hosted", nullptr);
+  ::CreateDirectoryA("hosted\\pics", nullptr);
+  HANDLE f = ::CreateFileA("hosted\\a.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  ::WriteFile(f, "hello", 5, &written, nullptr);
+  ::CloseHandle(f);
+  char cwd[MAX_PATH];
+  ::GetCurrentDirectoryA(MAX_PATH, cwd);
+  hub.SetHostedFolderPath(CString(cwd) + "/hosted/");
+  ASSERT_TRUE(hub.Start());
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.SyncHostedFolder());
+  std::string sync = standin.Wait("command", since, "&name=syncFolder");
+  EXPECT_EQ("true", JsonField(sync, "exact"));
+  std::string body = JsonField(sync, "body");
+  EXPECT_NE(std::string::npos, body.find("\r\n/a.txt|5|")) << body;
+  EXPECT_NE(std::string::npos, body.find("\r\n/pics|0|0\r\n")) << body;
+}
+
 TEST_F(HubTest, AWrongPasswordStartsNothing) {
   Communicator other;
   Configure(other, "brisk", "wrong");

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The console host against the stand-in: it logs in, announces its web
 # port, holds the push channel, prints an injected server message, and on
-# its stop file logs out and ends with status 0.
+# its stop file logs out and ends with status 0; a refused push channel
+# makes it restart the service.
 #   consolehost_smoke.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
 set -u
 src=$1 build=$2 arch=$3 host=$4
@@ -29,13 +30,20 @@ stop="Z:$(echo "$work/stop" | tr / '\\')"
 "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk \
   --web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push" \
   --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 \
-  --stop-file "$stop" --exit-after-ms 60000 >"$work/host.log" 2>&1 &
+  --stop-file "$stop" --exit-after-ms 90000 --retry-interval-ms 500 >"$work/host.log" 2>&1 &
 hostpid=$!
 ctl GET "/control/wait?kind=push-open&user=brisk&timeout=30" | grep -q '"push-open"' || fail "no push channel"
 ctl GET "/control/record?kind=command&name=informLocalWebPort" | grep -q '"exact": true' || fail "no informLocalWebPort"
 ctl POST "/control/push?user=brisk&type=61" '127.0.0.1\r\n5000\r\n' | grep -q '"ok": true' || fail "push refused"
 for _ in $(seq 50); do grep -q "server message 61" "$work/host.log" && break; sleep 0.1; done
 grep -q 'server message 61 from the push channel: 127.0.0.1\\r\\n5000\\r\\n' "$work/host.log" || fail "message 61 not handled"
+# A push channel refused once: the host stops and starts the service again.
+since=$(ctl GET "/control/record?since=999999999" | python3 -c "import json,sys;print(json.load(sys.stdin)['last'])")
+ctl POST "/control/push-mode?mode=status&status=503&count=1" >/dev/null
+ctl POST "/control/close-push?user=brisk" >/dev/null
+ctl GET "/control/wait?kind=push-refused&since=$since&timeout=20" | grep -q '"push-refused"' || fail "no refused push request"
+ctl GET "/control/wait?kind=push-open&since=$since&timeout=30" | grep -q '"push-open"' || fail "no push channel after the restart"
+grep -q "restarting the service" "$work/host.log" || fail "no restart"
 touch "$work/stop"
 wait "$hostpid"; code=$?
 [ $code -eq 0 ] || fail "host exit status $code"
