@@ -124,6 +124,26 @@ public:
     void InitEncoder(Word16 dtxEnable);
     void EncodeFrame(Word16* parm, Word16 frame, Word16 dtxEnable, Word16 rate);
 
+    // Per-frame values the stages of EncodeFrame hand on.
+    struct FrameWork {
+        Word16 rate = 1, vad = 1, mode = 0;
+        int m = kOrder, stride = kOrderP1;
+        const Word16* aW = nullptr;                  // filters for the weighting, order m
+        Word16 rc[kOrderBwd] = {};
+        Word16 aT[2 * kOrderP1] = {}, aqT[2 * kOrderP1] = {};
+        Word16 aBwd[2 * (kOrderBwd + 1)] = {};
+        Word16 lspNew[kOrder] = {}, lspNewQ[kOrder] = {}, lspPrev[kOrder] = {};
+        Word16 lsfInt[kOrder] = {}, lsfNew[kOrder] = {};
+        Word16 gamma1[2] = {}, gamma2[2] = {};
+    };
+    void AnalyseFrame(FrameWork& w, Word16 frame, Word16 dtxEnable);
+    void ChooseFilters(FrameWork& w, Word16* parm);
+    void WeightSpeech(FrameWork& w);
+    void CodeNoiseFrame(FrameWork& w, Word16* parm);
+    void CodeSpeechFrame(FrameWork& w, Word16* parm, Word16 dtxEnable);
+    bool CodeSubframe(FrameWork& w, int k, const Word16* aq, Word16** ana, Word16* t0Min, Word16* t0Max);
+    void ShiftBuffers();
+
     // ---- LPC analysis ----
     void Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, Word16* expR0);
     void Lag_window(int m, Word16* rh, Word16* rl);
