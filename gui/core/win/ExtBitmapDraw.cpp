@@ -72,9 +72,28 @@ HBITMAP CreateSection32(HDC hDC, int cx, int cy, void** ppBits) {
 int CExtBitmap::Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,
                      int nSrcWidth, int nSrcHeight, DWORD dwRop) const {
   if (IsEmpty() || hDC == NULL) return -1;
+  const BITMAPINFO* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pImageBuffer);
+  // GDI reads BI_RGB 16-bit pixels as 5-5-5 and 32-bit ones as 8-8-8; other
+  // layouts (5-6-5 above all) need BI_BITFIELDS with the masks right behind
+  // the header, where the block keeps its padding: describe them on the
+  // side.
+  struct {
+    BITMAPINFOHEADER header;
+    DWORD masks[3];
+  } fields;
+  const ExtImageMasks m = GetMasks(m_pImageBuffer);
+  const WORD depth = m_pImageBuffer->biBitCount;
+  const ExtImageMasks& plain = depth == 16 ? kMasks555 : kMasksRgb;
+  if ((depth == 16 || depth == 32) && (m.red != plain.red || m.green != plain.green || m.blue != plain.blue)) {
+    fields.header = *m_pImageBuffer;
+    fields.header.biCompression = BI_BITFIELDS;
+    fields.masks[0] = m.red;
+    fields.masks[1] = m.green;
+    fields.masks[2] = m.blue;
+    pInfo = reinterpret_cast<const BITMAPINFO*>(&fields);
+  }
   return ::StretchDIBits(hDC, nDstX, nDstY, nDstWidth, nDstHeight, nSrcX, nSrcY, nSrcWidth, nSrcHeight,
-                         Bits(m_pImageBuffer), reinterpret_cast<const BITMAPINFO*>(m_pImageBuffer), DIB_RGB_COLORS,
-                         dwRop);
+                         Bits(m_pImageBuffer), pInfo, DIB_RGB_COLORS, dwRop);
 }
 
 int CExtBitmap::DrawTopDown(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,

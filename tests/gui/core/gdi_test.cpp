@@ -119,6 +119,19 @@ TEST(GdiTest, DrawRectsTakesTheSourceFromThePicturesTop) {
   EXPECT_EQ(bmp.DrawRects(NULL, dst, src), -1);
 }
 
+TEST(GdiTest, SixteenBitLayoutsDrawInTheirColours) {
+  for (const ExtImageMasks* masks : {&kMasks565, &kMasks555}) {
+    TestBitmap bmp(2, 1, 16, *masks);
+    const RGBQUAD red = {0, 0, 255, 255}, green = {0, 255, 0, 255};
+    bmp.SetPixel(0, 0, red);
+    bmp.SetPixel(1, 0, green);
+    Canvas canvas(2, 1);
+    EXPECT_GT(bmp.DrawWhole(canvas.dc(), 0, 0, 2, 1), 0);
+    EXPECT_EQ(canvas.Color(0, 0), bmp.GetPixelColor(0, 0)) << (masks == &kMasks565 ? "5-6-5" : "5-5-5");
+    EXPECT_EQ(canvas.Color(1, 0), bmp.GetPixelColor(1, 0)) << (masks == &kMasks565 ? "5-6-5" : "5-5-5");
+  }
+}
+
 TEST(GdiTest, NineGridKeepsCornersAndStretchesTheRest) {
   // 6x6 skin with a 2-pixel border.
   TestBitmap skin = NamedPicture(6, 6);
