@@ -2,6 +2,7 @@
 // bits filling each byte from its top; byte vectors written out by hand.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "g729_codec.h"
@@ -16,6 +17,18 @@ std::vector<int> Pack(std::vector<Word16> parm, std::uint8_t fill = 0xAA) {
     int n = G729Codec::PackG729Frame(parm.data(), out);
     std::vector<int> v(out, out + n);
     v.push_back(out[n]);   // the byte after the frame must be untouched
+    return v;
+}
+// Expected frame from its header byte and its payload written out as a bit
+// string, field by field; the byte after the frame stays 0xAA.
+std::vector<int> FromBits(int header, const std::string& bits) {
+    std::vector<int> v = {header};
+    for (std::size_t i = 0; i < bits.size(); i += 8) {
+        int b = 0;
+        for (std::size_t j = 0; j < 8; j++) b = b * 2 + (i + j < bits.size() ? bits[i + j] - '0' : 0);
+        v.push_back(b);
+    }
+    v.push_back(0xAA);
     return v;
 }
 }  // namespace
@@ -47,9 +60,30 @@ TEST(G729Packing, SpeechAt8kWritesElevenFieldsInOrder) {
 }
 
 TEST(G729Packing, SpeechAt6k4HasNoParity) {
-    std::vector<Word16> p = {2, 0xFF, 0x3FF, 0xFF, 0x1FF, 3, 0x3F, 0xF, 0x1FF, 3, 0x3F};
-    std::vector<int> want = {0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAA};
-    EXPECT_EQ(Pack(p), want);
+    std::vector<Word16> p = {2, 0xA5, 0x155, 0x3C, 0x1F0, 2, 0x2B, 0x9, 0x00F, 1, 0x30};
+    std::string bits = std::string("10100101") + "0101010101" + "00111100" + "111110000" + "10" + "101011" +
+                       "1001" + "000001111" + "01" + "110000";
+    EXPECT_EQ(Pack(p), FromBits(0x40, bits));
+}
+
+TEST(G729Packing, ForwardFrameAt11k8) {
+    std::vector<Word16> p = {4, 0, 0x81, 0x3FF, 0x01, 1, 0x7F, 0x00, 0x55, 0x2A, 0x01, 0x40,
+                             0x1F, 0x3C, 0x03, 0x70, 0x0F, 0x66, 0x19};
+    std::string bits = std::string("00") + "10000001" + "1111111111" + "00000001" + "1" + "1111111" + "0000000" +
+                       "1010101" + "0101010" + "0000001" + "1000000" + "11111" + "0111100" + "0000011" +
+                       "1110000" + "0001111" + "1100110" + "0011001" + "00";
+    ASSERT_EQ(bits.size(), 120u);
+    EXPECT_EQ(Pack(p), FromBits(0x76, bits));
+}
+
+TEST(G729Packing, BackwardFrameAt11k8) {
+    std::vector<Word16> p = {4, 1, 0x96, 0, 0x1234, 0x2AB, 0x11, 0x22, 0x33, 0x44,
+                             0x0A, 0x0F0F, 0x155, 0x01, 0x7E, 0x40, 0x3F};
+    std::string bits = std::string("11") + "10010110" + "0" + "1001000110100" + "1010101011" + "0010001" +
+                       "0100010" + "0110011" + "1000100" + "01010" + "0111100001111" + "0101010101" +
+                       "0000001" + "1111110" + "1000000" + "0111111" + "00";
+    ASSERT_EQ(bits.size(), 120u);
+    EXPECT_EQ(Pack(p), FromBits(0x76, bits));
 }
 
 TEST(G729Packing, SpeechAt11k8CarriesTheModeBits) {
