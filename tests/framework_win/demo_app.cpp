@@ -1,0 +1,222 @@
+// A dialog-based program built only on the framework: its application
+// object shows a dialog with every control of the window layer. Run without
+// arguments it takes a screenshot of the dialog (every_control.png in the
+// working folder) and checks a few pixels; run with --keys it waits for the
+// keyboard (Tab Tab Tab Space Return, sent by the test script through the
+// virtual desktop) and writes what the keys did to keys.txt.
+#include "afxcmn.h"
+
+#include <cstdio>
+
+#include "dialogs.h"
+#include "png_file.h"
+
+namespace {
+
+const COLORREF kOwnerDrawFill = RGB(0x20, 0x90, 0x40);
+
+class COwnerDrawnButton : public CButton {
+ public:
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override {
+    CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+    CRect rc(lpDIS->rcItem);
+    pDC->FillSolidRect(&rc, kOwnerDrawFill);
+    pDC->Draw3dRect(&rc, RGB(255, 255, 255), RGB(0, 0, 0));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(255, 255, 255));
+    CString text;
+    GetWindowText(text);
+    pDC->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+};
+
+class CEveryControlDialog : public CDialog {
+ public:
+  CEveryControlDialog() : CDialog(IDD_ALL) {}
+  CEdit m_edit;
+  CComboBox m_combo;
+  CListBox m_list;
+  CButton m_check, m_radio1;
+  COwnerDrawnButton m_ownerDrawn;
+  CProgressCtrl m_progress;
+  CTabCtrl m_tab;
+  CListCtrl m_listView;
+  CStatic m_label;
+  CToolTipCtrl m_tips;
+  std::vector<int> m_focusAfterTab;
+  UINT m_nTimeoutMs = 0;
+  int m_nCheckOnExit = -1;
+
+  void OnOK() override {
+    m_nCheckOnExit = m_check.GetCheck();
+    CDialog::OnOK();
+  }
+  afx_msg void OnTimer(UINT_PTR) { EndDialog(99); }
+
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, IDC_EDIT, m_edit);
+    DDX_Control(pDX, IDC_COMBO, m_combo);
+    DDX_Control(pDX, IDC_LIST, m_list);
+    DDX_Control(pDX, IDC_CHECK, m_check);
+    DDX_Control(pDX, IDC_RADIO1, m_radio1);
+    DDX_Control(pDX, IDC_OWNERDRAW, m_ownerDrawn);
+    DDX_Control(pDX, IDC_PROGRESS, m_progress);
+    DDX_Control(pDX, IDC_TAB, m_tab);
+    DDX_Control(pDX, IDC_LISTVIEW, m_listView);
+    DDX_Control(pDX, IDC_LABEL, m_label);
+  }
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_edit.SetWindowText("Orvo5");
+    m_combo.SetCurSel(0);
+    m_list.SetCurSel(1);
+    m_radio1.SetCheck(BST_CHECKED);
+    m_progress.SetRange(0, 100);
+    m_progress.SetPos(60);
+    m_tab.InsertItem(0, "General");
+    m_tab.InsertItem(1, "Network");
+    m_listView.InsertColumn(0, "Name", LVCFMT_LEFT, 70);
+    m_listView.InsertColumn(1, "State", LVCFMT_LEFT, 60);
+    m_listView.InsertItem(0, "alice");
+    m_listView.SetItemText(0, 1, "online");
+    m_listView.InsertItem(1, "bob");
+    m_listView.SetItemText(1, 1, "away");
+    m_tips.Create(this);
+    m_tips.AddTool(&m_edit, "Your name");
+    m_tips.Activate(TRUE);
+    if (m_nTimeoutMs != 0) SetTimer(1, m_nTimeoutMs);
+    return TRUE;
+  }
+
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    BOOL bDone = CDialog::PreTranslateMessage(pMsg);
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+      HWND hFocus = ::GetFocus();
+      m_focusAfterTab.push_back(hFocus != nullptr ? ::GetDlgCtrlID(hFocus) : 0);
+    }
+    return bDone;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CEveryControlDialog, CDialog)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+// What the screen shows in a rectangle, as an RGB picture.
+orvo::test::Image Capture(const CRect& r) {
+  CDC screen;
+  screen.Attach(::GetDC(nullptr));
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = r.Width();
+  bi.bmiHeader.biHeight = -r.Height();
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  CBitmap dib;
+  dib.Attach(::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  CBitmap* pOld = mem.SelectObject(&dib);
+  mem.BitBlt(0, 0, r.Width(), r.Height(), &screen, r.left, r.top, SRCCOPY);
+  ::GdiFlush();
+  orvo::test::Image img;
+  img.width = r.Width();
+  img.height = r.Height();
+  const auto* px = static_cast<const std::uint8_t*>(bits);
+  for (int i = 0; i < img.width * img.height; ++i) {
+    img.pixels.push_back(px[i * 4 + 2]);
+    img.pixels.push_back(px[i * 4 + 1]);
+    img.pixels.push_back(px[i * 4 + 0]);
+  }
+  mem.SelectObject(pOld);
+  ::ReleaseDC(nullptr, screen.Detach());
+  return img;
+}
+
+void Pump(DWORD ms) {
+  DWORD end = ::GetTickCount() + ms;
+  while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+    ::Sleep(10);
+  }
+}
+
+class CDemoApp : public CWinApp {
+ public:
+  CDemoApp() : CWinApp("Every control") {}
+  int m_nResult = 1;
+
+  BOOL InitInstance() override {
+    CWinApp::InitInstance();
+    if (CString(m_lpCmdLine).Find("--keys") >= 0) {
+      m_nResult = RunKeys();
+    } else {
+      m_nResult = RunScreenshot();
+    }
+    return FALSE;  // all done inside InitInstance
+  }
+  int ExitInstance() override {
+    CWinApp::ExitInstance();
+    return m_nResult;
+  }
+
+  int RunScreenshot() {
+    CEveryControlDialog dlg;
+    if (!dlg.Create(IDD_ALL)) return 2;
+    m_pMainWnd = &dlg;
+    dlg.SetWindowPos(nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    Pump(700);
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    orvo::test::Image shot = Capture(rc);
+    if (!orvo::test::WritePng("every_control.png", shot)) return 3;
+    // The owner-drawn button shows its fill where its centre is.
+    CRect rcButton;
+    dlg.GetDlgItem(IDC_OWNERDRAW)->GetWindowRect(&rcButton);
+    CPoint c(rcButton.CenterPoint().x - rc.left, rcButton.CenterPoint().y - rc.top);
+    std::size_t at = (static_cast<std::size_t>(c.y + 6) * shot.width + c.x) * 3;
+    int result = 0;
+    if (shot.pixels[at] != GetRValue(kOwnerDrawFill) || shot.pixels[at + 1] != GetGValue(kOwnerDrawFill) ||
+        shot.pixels[at + 2] != GetBValue(kOwnerDrawFill))
+      result = 4;
+    // The progress bar's filled part differs from its empty part.
+    CRect rcProgress;
+    dlg.GetDlgItem(IDC_PROGRESS)->GetWindowRect(&rcProgress);
+    int y = rcProgress.CenterPoint().y - rc.top;
+    std::size_t filled = (static_cast<std::size_t>(y) * shot.width + (rcProgress.left - rc.left + 10)) * 3;
+    std::size_t empty = (static_cast<std::size_t>(y) * shot.width + (rcProgress.right - rc.left - 10)) * 3;
+    if (shot.pixels[filled] == shot.pixels[empty] && shot.pixels[filled + 1] == shot.pixels[empty + 1] &&
+        shot.pixels[filled + 2] == shot.pixels[empty + 2] && result == 0)
+      result = 5;
+    dlg.DestroyWindow();  // clears m_pMainWnd and posts WM_QUIT
+    return result;
+  }
+
+  int RunKeys() {
+    CEveryControlDialog dlg;
+    dlg.m_nTimeoutMs = 30000;  // ends itself when no key comes
+    INT_PTR result = dlg.DoModal();
+    FILE* f = std::fopen("keys.txt", "w");
+    if (f == nullptr) return 6;
+    std::fprintf(f, "result %d\n", static_cast<int>(result));
+    std::fprintf(f, "focus");
+    for (int id : dlg.m_focusAfterTab) std::fprintf(f, " %d", id);
+    std::fprintf(f, "\ncheck %d\n", dlg.m_nCheckOnExit);
+    std::fclose(f);
+    return 0;
+  }
+};
+
+CDemoApp theApp;
+
+}  // namespace

@@ -1,0 +1,40 @@
+#!/bin/bash
+# Keyboard navigation of a dialog through the dialog manager, with real key
+# events: the program runs in Wine's virtual desktop (keys always arrive
+# there, without a window manager) and xdotool types Tab Tab Tab Space
+# Return. Expected: the focus walks edit -> combo -> list -> check box,
+# Space checks the box, Return presses the default button (IDOK = 1).
+#   keys_test.sh <wine-run.sh> <build dir> <arch> <program.exe>
+set -u
+runner=$1 build=$2 arch=$3 prog=$4
+rm -f keys.txt
+"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
+export DISPLAY=$(cat "$build/xvfb.display")
+"$runner" --build "$build" --arch "$arch" explorer /desktop=orvokeys,1024x768 "$prog" --keys &
+runner_pid=$!
+win=
+for i in $(seq 150); do
+  win=$(xdotool search --name "^Every control$" 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.2
+done
+if [ -z "$win" ]; then
+  echo "keys_test: the dialog did not appear"
+  kill "$runner_pid" 2>/dev/null
+  exit 1
+fi
+sleep 1
+xdotool key --delay 80 Tab Tab Tab space Return
+for i in $(seq 100); do
+  [ -s keys.txt ] && break
+  sleep 0.2
+done
+wait "$runner_pid" 2>/dev/null
+cat keys.txt 2>/dev/null || { echo "keys_test: no keys.txt"; exit 1; }
+expected=$'result 1\nfocus 1003 1002 1004\ncheck 1'
+if [ "$(tr -d '\r' <keys.txt)" != "$expected" ]; then
+  echo "keys_test: expected:"
+  echo "$expected"
+  exit 1
+fi
+echo "keys_test: ok"
