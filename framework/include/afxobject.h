@@ -121,17 +121,17 @@ CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
       #class_name, sizeof(class class_name), wSchema, pfnNew, \
       RUNTIME_CLASS(base_class_name), nullptr, nullptr}; \
   static AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name)); \
-  CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+  [[maybe_unused]] CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
-  CObject* PASCAL class_name::CreateObject() { return new class_name; } \
+  [[maybe_unused]] CObject* PASCAL class_name::CreateObject() { return new class_name; } \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema) \
-  CObject* PASCAL class_name::CreateObject() { return new class_name; } \
+  [[maybe_unused]] CObject* PASCAL class_name::CreateObject() { return new class_name; } \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
   CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) { \
     pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name)); \

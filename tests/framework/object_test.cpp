@@ -11,12 +11,18 @@ class CTestHandler : public CHandlerBase {
 };
 IMPLEMENT_DYNCREATE(CTestHandler, CHandlerBase)
 
+namespace {
+
+// Classes local to one file compile in every build, used or not.
 class CAbstractOnly : public CObject {
   DECLARE_DYNAMIC(CAbstractOnly)
 };
 IMPLEMENT_DYNAMIC(CAbstractOnly, CObject)
 
-namespace {
+class CUnusedLocal : public CObject {
+  DECLARE_DYNCREATE(CUnusedLocal)
+};
+IMPLEMENT_DYNCREATE(CUnusedLocal, CObject)
 
 // Counts deletions, to show when the CATCH macros delete an exception.
 class CCountedException : public CException {
