@@ -19,9 +19,12 @@ class StretchModeScope {
   StretchModeScope(HDC hDC, bool bSmootherAsPossible) : m_hDC(hDC) {
     const int mode = (bSmootherAsPossible && ExtGdiPlatform::IsNtFamily()) ? HALFTONE : COLORONCOLOR;
     m_nOld = ::SetStretchBltMode(hDC, mode);
-    if (mode == HALFTONE) ::SetBrushOrgEx(hDC, 0, 0, &m_ptOldBrushOrg);
+    // HALFTONE stretching reads the brush origin, which must be reset after
+    // the mode is set; the caller's origin is put back afterwards.
+    if (mode == HALFTONE) m_bBrushOrgSet = ::SetBrushOrgEx(hDC, 0, 0, &m_ptOldBrushOrg) != FALSE;
   }
   ~StretchModeScope() {
+    if (m_bBrushOrgSet) ::SetBrushOrgEx(m_hDC, m_ptOldBrushOrg.x, m_ptOldBrushOrg.y, NULL);
     if (m_nOld != 0) ::SetStretchBltMode(m_hDC, m_nOld);
   }
   StretchModeScope(const StretchModeScope&) = delete;
@@ -31,6 +34,7 @@ class StretchModeScope {
   HDC m_hDC;
   int m_nOld;
   POINT m_ptOldBrushOrg = {0, 0};
+  bool m_bBrushOrgSet = false;
 };
 
 // A memory DC with a bitmap selected into it, released in order.
