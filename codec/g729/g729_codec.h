@@ -258,6 +258,12 @@ public:
                              const Word16* sigpp, Word16 frame, Word16 pastVad, Word16 ppastVad,
                              Word16* marker, Word16* energyDb);
     Word16 MakeDec(Word32 dS, Word32 dEf, Word32 dEl, Word32 dZc);
+    Word16 VadLog10Energy(Word32 acc, Word16 expR0);
+    Word16 VadZeroCrossings(const Word16* sigpp);
+    bool VadInitialise(Word16 energy, Word16 zc, const Word16* lsf, Word16* marker);
+    Word16 VadSmooth(Word16 m, Word16 energy, Word16 rc, Word16 frame, Word16 pastVad, Word16 ppastVad);
+    void VadUpdateBackground(Word16 energy, Word16 energyLow, Word16 zc, const Word16* lsf, Word16 rc, Word32 sd,
+                             Word16 frame, Word16 prevMin);
 
     // ---- DTX and comfort noise ----
     void InitCodCng();

@@ -53,100 +53,67 @@ Word16 G729Codec::MakeDec(Word32 dS, Word32 dEf, Word32 dEl, Word32 dZc) {
     return kNoise;
 }
 
-void G729Codec::DetectVoiceActivity(Word16 rc, const Word16* lsf, const Word16* rh, const Word16* rl, Word16 expR0,
-                                    const Word16* sigpp, Word16 frame, Word16 pastVad, Word16 ppastVad,
-                                    Word16* marker, Word16* energyDb) {
+// log10 of an autocorrelation value (normalised, with the exponent of the
+// window's energy) per sample of the 240-sample window, in Q11.
+Word16 G729Codec::VadLog10Energy(Word32 acc, Word16 expR0) {
     Word16 e, f;
-    // Full-band energy: log10(R(0) / 240) in Q11.
-    Word32 acc = LComp(rh[0], rl[0]);
     Log2(acc, &e, &f);
     acc = Mpy32By16(e, f, kLog10Of2);
     acc = LMac(acc, kLog10Of2, Sub(expR0, 2));
     acc = LShl(acc, 11);
-    Word16 energy = Sub(ExtractH(acc), kLog10Of240);
-    *energyDb = energy;
+    return Sub(ExtractH(acc), kLog10Of240);
+}
 
-    // Low-band energy through the low-pass filter's autocorrelation.
-    acc = 0;
-    for (int i = 1; i <= 12; i++) acc = LMac(acc, rh[i], lbf_corr[i]);
-    acc = LShl(acc, 1);
-    acc = LMac(acc, rh[0], lbf_corr[0]);
-    Word16 energyLow = -32768;
-    if (acc > 0) {
-        Log2(acc, &e, &f);
-        acc = Mpy32By16(e, f, kLog10Of2);
-        acc = LMac(acc, kLog10Of2, Sub(expR0, 2));
-        acc = LShl(acc, 11);
-        energyLow = Sub(ExtractH(acc), kLog10Of240);
-    }
-
-    // Zero crossings of the current frame.
+// Sign changes over the current frame (samples 120..199 of the window).
+Word16 G729Codec::VadZeroCrossings(const Word16* sigpp) {
     Word16 zc = 0;
     for (int i = 121; i < 200; i++)
         if ((sigpp[i - 1] < 0) != (sigpp[i] < 0) && sigpp[i - 1] != 0 && sigpp[i] != 0)
             zc = Add(zc, static_cast<Word16>(ConstOf(15)));
+    return zc;
+}
 
-    // Minimum energy over the last 128 frames.
-    vadMinBuf_[vadMinPos_] = energy;
-    vadMinPos_ = static_cast<Word16>((vadMinPos_ + 1) % 128);
-    Word16 prevMin = 32767;
-    for (Word16 m : vadMinBuf_)
-        if (m < prevMin) prevMin = m;
-    vadPrevMin_ = prevMin;
-
-    // Initialisation: the first frames are classified by energy alone and
-    // the voiced ones build the background model. When none of them reached
-    // the energy floor the initialisation starts again.
-    if (vadInitFrames_ < kInitFrames) {
-        vadInitFrames_++;
-        if (energy < kEnergyFloor) {
-            *marker = kNoise;
-            vadLessCount_++;
-        } else {
-            *marker = kVoice;
-            vadMeanE_ += energy;
-            vadSumZc_ += zc;
-            for (int i = 0; i < kOrder; i++) vadSumLsf_[i] += lsf[i];
-        }
-        if (vadInitFrames_ < kInitFrames) {
-            vadPrevEnergy_ = energy;
-            return;
-        }
-        int n = kInitFrames - vadLessCount_;
-        if (n == 0) {
-            vadInitFrames_ = 0;
-            vadLessCount_ = 0;
-            vadPrevEnergy_ = energy;
-            return;
-        }
-        Word32 meanE = vadMeanE_ / n;
-        vadMeanSe_ = meanE - ConstOf(4);
-        vadMeanSle_ = meanE - ConstOf(5);
-        vadMeanSzc_ = vadSumZc_ / n;
-        for (int i = 0; i < kOrder; i++) vadMeanLsf_[i] = static_cast<Word16>(vadSumLsf_[i] / n);
-        vadInitFrames_ = kInitFrames;
+// The first frames are classified by energy alone and the voiced ones build
+// the background model. When none of them reached the energy floor the
+// initialisation starts again. Returns true while it decides the frame.
+bool G729Codec::VadInitialise(Word16 energy, Word16 zc, const Word16* lsf, Word16* marker) {
+    if (vadInitFrames_ >= kInitFrames) return false;
+    vadInitFrames_++;
+    if (energy < kEnergyFloor) {
+        *marker = kNoise;
+        vadLessCount_++;
+    } else {
+        *marker = kVoice;
+        vadMeanE_ += energy;
+        vadSumZc_ += zc;
+        for (int i = 0; i < kOrder; i++) vadSumLsf_[i] += lsf[i];
     }
-
-    // Differences against the background model.
-    Word32 sd = 0;
-    for (int i = 0; i < kOrder; i++) {
-        Word16 d = Sub(lsf[i], vadMeanLsf_[i]);
-        sd = LAdd(sd, LShr(LMult(d, d), 3));
+    if (vadInitFrames_ < kInitFrames) return true;
+    int n = kInitFrames - vadLessCount_;
+    if (n == 0) {
+        vadInitFrames_ = 0;
+        vadLessCount_ = 0;
+        return true;
     }
-    Word32 dEf = (vadMeanSe_ - energy) * 10;
-    Word32 dEl = (vadMeanSle_ - energyLow) * 10;
-    Word32 dZc = vadMeanSzc_ - zc;
+    Word32 meanE = vadMeanE_ / n;
+    vadMeanSe_ = meanE - ConstOf(4);
+    vadMeanSle_ = meanE - ConstOf(5);
+    vadMeanSzc_ = vadSumZc_ / n;
+    for (int i = 0; i < kOrder; i++) vadMeanLsf_[i] = static_cast<Word16>(vadSumLsf_[i] / n);
+    return false;   // frame 32 itself goes through the boundary tests
+}
 
-    Word16 m = energy < kEnergyFloor ? kNoise : MakeDec(sd, dEf, dEl, dZc);
+// The four smoothing stages of the initial decision m.
+Word16 G729Codec::VadSmooth(Word16 m, Word16 energy, Word16 rc, Word16 frame, Word16 pastVad, Word16 ppastVad) {
     bool vFlag = false;
-    // Smoothing 1: noise right after voice stays voice while the energy is
-    // clearly above the background.
+    // 1: noise right after voice stays voice while the energy is clearly
+    // above the background.
     if (pastVad == kVoice && m == kNoise && energy > vadMeanSe_ + ConstOf(7) && energy > kEnergyFloor) {
         m = kVoice;
         vFlag = true;
     }
-    // Smoothing 2: after two voice frames, a steady energy keeps voice, for a
-    // limited number of frames.
+    // 2: after two voice frames, a steady energy keeps voice, for a limited
+    // number of frames.
     if (vadFlag_ == 1) {
         Word32 step = energy - vadPrevEnergy_;
         if (step < 0) step = -step;
@@ -163,17 +130,21 @@ void G729Codec::DetectVoiceActivity(Word16 rc, const Word16* lsf, const Word16* 
         vadFlag_ = 1;
     }
     if (m == kNoise) vadCountSil_++;
-    // Smoothing 3: an isolated voice decision in a long run of noise without
-    // an energy rise is noise.
+    // 3: an isolated voice decision in a long run of noise without an energy
+    // rise is noise.
     if (m == kVoice && vadCountSil_ > ConstOf(10) && energy - vadPrevEnergy_ <= ConstOf(11)) {
         m = kNoise;
         vadCountSil_ = 0;
     }
     if (m == kVoice) vadCountSil_ = 0;
-    // Smoothing 4: near the background energy with a flat spectrum is noise.
+    // 4: near the background energy with a flat spectrum is noise.
     if (energy < vadMeanSe_ + ConstOf(12) && frame > 128 && !vFlag && rc < 19661) m = kNoise;
+    return m;
+}
 
-    // Background model update.
+// Background model update and the minimum rule.
+void G729Codec::VadUpdateBackground(Word16 energy, Word16 energyLow, Word16 zc, const Word16* lsf, Word16 rc,
+                                    Word32 sd, Word16 frame, Word16 prevMin) {
     if (energy < vadMeanSe_ + ConstOf(12) && rc < 24576 && sd < kSdLimit) {
         if (vadCountUpdate_ < 32767) vadCountUpdate_++;
         int r = 0;
@@ -190,11 +161,52 @@ void G729Codec::DetectVoiceActivity(Word16 rc, const Word16* lsf, const Word16* 
         for (int i = 0; i < kOrder; i++)
             vadMeanLsf_[i] = static_cast<Word16>(blend(vadMeanLsf_[i], lsf[i], vad_beta_bcg729[r][6]));
     }
-    // Minimum rule: the background energy follows the tracked minimum.
     if (frame > 128 && ((vadMeanSe_ < prevMin && sd < kSdLimit) || vadMeanSe_ > prevMin + ConstOf(13))) {
         vadMeanSe_ = prevMin;
         vadCountUpdate_ = 0;
     }
+}
+
+void G729Codec::DetectVoiceActivity(Word16 rc, const Word16* lsf, const Word16* rh, const Word16* rl, Word16 expR0,
+                                    const Word16* sigpp, Word16 frame, Word16 pastVad, Word16 ppastVad,
+                                    Word16* marker, Word16* energyDb) {
+    // Full-band energy, and the low band through the low-pass filter's
+    // autocorrelation.
+    Word16 energy = VadLog10Energy(LComp(rh[0], rl[0]), expR0);
+    *energyDb = energy;
+    Word32 acc = 0;
+    for (int i = 1; i <= 12; i++) acc = LMac(acc, rh[i], lbf_corr[i]);
+    acc = LShl(acc, 1);
+    acc = LMac(acc, rh[0], lbf_corr[0]);
+    Word16 energyLow = acc > 0 ? VadLog10Energy(acc, expR0) : static_cast<Word16>(-32768);
+    Word16 zc = VadZeroCrossings(sigpp);
+
+    // Minimum energy over the last 128 frames.
+    vadMinBuf_[vadMinPos_] = energy;
+    vadMinPos_ = static_cast<Word16>((vadMinPos_ + 1) % 128);
+    Word16 prevMin = 32767;
+    for (Word16 m : vadMinBuf_)
+        if (m < prevMin) prevMin = m;
+    vadPrevMin_ = prevMin;
+
+    if (VadInitialise(energy, zc, lsf, marker)) {
+        vadPrevEnergy_ = energy;
+        return;
+    }
+
+    // Differences against the background model.
+    Word32 sd = 0;
+    for (int i = 0; i < kOrder; i++) {
+        Word16 d = Sub(lsf[i], vadMeanLsf_[i]);
+        sd = LAdd(sd, LShr(LMult(d, d), 3));
+    }
+    Word32 dEf = (vadMeanSe_ - energy) * 10;
+    Word32 dEl = (vadMeanSle_ - energyLow) * 10;
+    Word32 dZc = vadMeanSzc_ - zc;
+
+    Word16 m = energy < kEnergyFloor ? kNoise : MakeDec(sd, dEf, dEl, dZc);
+    m = VadSmooth(m, energy, rc, frame, pastVad, ppastVad);
+    VadUpdateBackground(energy, energyLow, zc, lsf, rc, sd, frame, prevMin);
     vadPrevEnergy_ = energy;
     *marker = m;
 }
