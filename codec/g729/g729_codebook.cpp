@@ -155,6 +155,15 @@ Word16 G729Codec::D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h,
     }
     searchExtra_ = time;
 
+    const int pos[4] = {ip0, ip1, ip2, ip3};
+    return BuildCode4(pos, signDn, h, cod, y, sign);
+}
+
+// The codeword of four signed pulses (Q13), its filtered version, the sign
+// word and the 13-bit position index.
+Word16 G729Codec::BuildCode4(const int* pos, const Word16* signDn, const Word16* h, Word16* cod, Word16* y,
+                             Word16* sign) {
+    const int ip0 = pos[0], ip1 = pos[1], ip2 = pos[2], ip3 = pos[3];
     Word16 s0 = signDn[ip0], s1 = signDn[ip1], s2 = signDn[ip2], s3 = signDn[ip3];
     for (int i = 0; i < kSubframe; i++) cod[i] = 0;
     cod[ip0] = Shr(s0, 2);
@@ -162,7 +171,6 @@ Word16 G729Codec::D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h,
     cod[ip2] = Shr(s2, 2);
     cod[ip3] = Shr(s3, 2);
     for (int i = 0; i < kSubframe; i++) y[i] = 0;
-    const int pos[4] = {ip0, ip1, ip2, ip3};
     const Word16 sg[4] = {s0, s1, s2, s3};
     for (int p = 0; p < 4; p++) {
         for (int i = pos[p], j = 0; i < kSubframe; i++, j++) y[i] = sg[p] > 0 ? Add(y[i], h[j]) : Sub(y[i], h[j]);

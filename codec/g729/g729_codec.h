@@ -210,6 +210,7 @@ public:
     void Cor_h(const Word16* h, Word16 (*rr)[kSubframe]);
     Word16 D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h, Word16* cod, Word16* y,
                     Word16* sign, int iSubfr);
+    Word16 BuildCode4(const int* pos, const Word16* signDn, const Word16* h, Word16* cod, Word16* y, Word16* sign);
 
     // ---- fixed codebook, 6.4 kbit/s ----
     Word16 ACELP_CodebookD(const Word16* x, Word16* h, Word16 t0, Word16 sharp, Word16* code, Word16* y,
