@@ -191,6 +191,46 @@ TEST_F(Fixture, ExceptionsStopAtTheWindowProcedure) {
   wnd.DestroyWindow();
 }
 
+// Throws from the creation hook or from WM_CREATE, as configured.
+class CThrowingWnd : public CWnd {
+ public:
+  enum Where { kNowhere, kPreSubclass, kCreate } m_where = kNowhere;
+  int m_nPostNcDestroy = 0;
+  void PreSubclassWindow() override {
+    if (m_where == kPreSubclass) AfxThrowUserException();
+  }
+  afx_msg int OnCreate(LPCREATESTRUCT) {
+    if (m_where == kCreate) throw std::runtime_error("creation failed");
+    return 0;
+  }
+  void PostNcDestroy() override { ++m_nPostNcDestroy; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(Fixture, ExceptionsDuringCreationLeaveNoHalfAttachedWindow) {
+  const struct {
+    CThrowingWnd::Where where;
+    BOOL created;
+  } cases[] = {{CThrowingWnd::kNowhere, TRUE}, {CThrowingWnd::kPreSubclass, TRUE}, {CThrowingWnd::kCreate, FALSE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.where));
+    CThrowingWnd wnd;
+    wnd.m_where = c.where;
+    EXPECT_EQ(wnd.CreateEx(0, AfxRegisterWndClass(0), "t", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr), c.created);
+    if (c.created) {
+      EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(wnd.m_hWnd, GWLP_WNDPROC)), AfxGetAfxWndProc());
+      wnd.DestroyWindow();
+    }
+    // Either way the object ends detached, through its own WM_NCDESTROY.
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+    EXPECT_EQ(wnd.m_nPostNcDestroy, 1);
+  }
+}
+
 TEST_F(Fixture, CommandsAndNotificationsAreRoutedAndReflected) {
   CRecordingWnd wnd;
   ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "rec", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));

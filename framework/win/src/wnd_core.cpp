@@ -122,7 +122,10 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     e->Delete();
   } catch (...) {
     orvo_afx::ReportUnexpectedException("a window procedure");
-    lResult = 0;
+    // The message fails the way Windows understands: creation is refused,
+    // a paint is not asked for again and again.
+    lResult = nMsg == WM_CREATE ? -1 : 0;
+    if (nMsg == WM_PAINT) ::ValidateRect(hWnd, nullptr);
   }
   pState->m_lastSentMsg = oldState;
   return lResult;
@@ -165,19 +168,21 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     CWnd* pWndInit = pState->m_pWndInit;
     HWND hWnd = reinterpret_cast<HWND>(wParam);
     pState->m_pWndInit = nullptr;  // windows created by this one are not ours
+    pWndInit->Attach(hWnd);
     try {
-      pWndInit->Attach(hWnd);
       pWndInit->PreSubclassWindow();
-      WNDPROC* pOldWndProc = pWndInit->GetSuperWndProcAddr();
-      WNDPROC oldWndProc = reinterpret_cast<WNDPROC>(
-          ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxGetAfxWndProc())));
-      if (oldWndProc != AfxGetAfxWndProc()) *pOldWndProc = oldWndProc;
     } catch (CException* e) {
       e->Delete();
-      orvo_afx::ReportUnexpectedException("the window creation hook");
+      orvo_afx::ReportUnexpectedException("PreSubclassWindow");
     } catch (...) {
-      orvo_afx::ReportUnexpectedException("the window creation hook");
+      orvo_afx::ReportUnexpectedException("PreSubclassWindow");
     }
+    // Subclassed whatever happened above: the object is attached and must
+    // see the window's messages, WM_NCDESTROY above all.
+    WNDPROC* pOldWndProc = pWndInit->GetSuperWndProcAddr();
+    WNDPROC oldWndProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxGetAfxWndProc())));
+    if (oldWndProc != AfxGetAfxWndProc()) *pOldWndProc = oldWndProc;
   }
   return ::CallNextHookEx(pState->m_hHookOldCbtFilter, code, wParam, lParam);
 }
