@@ -43,7 +43,7 @@ void MethodParts(const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding, in
 
 // One part tiled: along x and/or y the source part is repeated at its own
 // length from the part's start; the last tile is cut at the part's end and
-// shows the tile's leading piece. A part of zero length is skipped.
+// shows the tile's leading pixels. A part of zero length is skipped.
 void TilePart(const RECT& rcDst, const RECT& rcSrc, bool bTileX, bool bTileY, std::vector<ExtDrawPart>& out);
 
 }  // namespace ExtNineGrid
