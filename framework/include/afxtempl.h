@@ -61,6 +61,8 @@ AFX_INLINE UINT AFXAPI HashKey<LPSTR>(LPSTR key) { return _AfxHashString(key); }
 template <>
 AFX_INLINE UINT AFXAPI HashKey<const CString&>(const CString& key) { return _AfxHashString(key); }
 template <>
+AFX_INLINE UINT AFXAPI HashKey<CString&>(CString& key) { return _AfxHashString(key); }
+template <>
 AFX_INLINE UINT AFXAPI HashKey<CString>(CString key) { return _AfxHashString(key); }
 template <>
 AFX_INLINE UINT AFXAPI HashKey<LONGLONG>(LONGLONG key) {

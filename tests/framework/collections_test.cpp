@@ -189,6 +189,14 @@ TEST(CMapTest, StringKeysHashTimes33) {
   EXPECT_STREQ(order[0], "ab");
   EXPECT_STREQ(order[1], "a");
   EXPECT_STREQ(order[2], "b");
+  // Every key form of a string map hashes the characters.
+  CString ab("ab");
+  EXPECT_EQ(HashKey<const CString&>(ab), 3299u);
+  EXPECT_EQ(HashKey<CString&>(ab), 3299u);
+  CMap<CString, const CString&, int, int> byRef;
+  byRef[ab] = 1;
+  int one = 0;
+  EXPECT_TRUE(byRef.Lookup(CString("ab"), one));
   LPCTSTR stored = nullptr;
   EXPECT_TRUE(map.LookupKey("ab", stored));
   EXPECT_STREQ(stored, "ab");

@@ -98,6 +98,17 @@ struct AFX_SIZEPARENTPARAMS {
   BOOL bStretch;
 };
 
+// System metrics the framework keeps, as MFC keeps them (twice the border
+// widths are the bars' border lines and the start of a dock row).
+struct AUX_DATA {
+  int cxBorder2;  // 2 * SM_CXBORDER
+  int cyBorder2;  // 2 * SM_CYBORDER
+  BOOL bWin4;     // always TRUE here
+  AUX_DATA();
+  void UpdateSysMetrics();
+};
+extern AUX_DATA afxData;
+
 class CWnd;
 class CToolTipCtrl;
 class CFrameWnd;

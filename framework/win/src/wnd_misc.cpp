@@ -25,6 +25,15 @@ BOOL ModifyStyleAt(HWND hWnd, int nOffset, DWORD dwRemove, DWORD dwAdd, UINT nFl
 
 }  // namespace
 
+AUX_DATA afxData;
+
+AUX_DATA::AUX_DATA() : cxBorder2(2), cyBorder2(2), bWin4(TRUE) { UpdateSysMetrics(); }
+
+void AUX_DATA::UpdateSysMetrics() {
+  cxBorder2 = ::GetSystemMetrics(SM_CXBORDER) * 2;
+  cyBorder2 = ::GetSystemMetrics(SM_CYBORDER) * 2;
+}
+
 void CWnd::GetWindowText(CString& rString) const {
   int nLen = ::GetWindowTextLength(m_hWnd);
   ::GetWindowText(m_hWnd, rString.GetBufferSetLength(nLen), nLen + 1);
