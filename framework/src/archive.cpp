@@ -20,7 +20,7 @@ constexpr DWORD dwBigClassTag = 0x80000000;
 constexpr WORD wBigObjectTag = 0x7FFF;
 constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
 
-// Strings arrive in pieces, so that a stored length is never trusted for
+// Strings arrive in chunks, so that a stored length is never trusted for
 // one allocation.
 constexpr UINT kStringChunk = 64 * 1024;
 
