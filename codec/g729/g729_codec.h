@@ -226,7 +226,7 @@ public:
                        Word16* gainPit, Word16* gainCode, Word16 tameflag);
     Word16 GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)[2], int n2, const Word16* code,
                       const Word16* gCoeff, const Word16* expCoeff, int length, Word16* gainPit, Word16* gainCode,
-                      Word16 tameflag, int* index1, int* index2);
+                      Word16 tameflag, int* index1, int* index2, Word16 codeQ);
     void Gain_predict(const Word16* pastQuaEn, const Word16* code, int length, Word16* gcode0, Word16* expGcode0);
     void Gain_update(Word16* pastQuaEn, Word32 gbk12);
 

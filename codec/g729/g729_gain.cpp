@@ -68,7 +68,11 @@ void G729Codec::Gain_update(Word16* pastQuaEn, Word32 gbk12) {
 // quantised gains and updates the gain predictor.
 Word16 G729Codec::GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)[2], int n2, const Word16* code,
                              const Word16* gCoeff, const Word16* expCoeff, int length, Word16* gainPit,
-                             Word16* gainCode, Word16 tameflag, int* index1, int* index2) {
+                             Word16* gainCode, Word16 tameflag, int* index1, int* index2, Word16 codeQ) {
+    // The code-gain factors are Q13 at 8 and 11.8 kbit/s and Q14 at 6.4 kbit/s
+    // (twice as fine): bring the sum of the two to Q12 for the search and to
+    // Q13 for the predictor update.
+    const Word16 toQ12 = static_cast<Word16>(codeQ - 12);
     Word16 gcode0, expGcode0;
     Gain_predict(pastQuaEn_, code, length, &gcode0, &expGcode0);
 
@@ -98,7 +102,7 @@ Word16 G729Codec::GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)
             // A code-gain factor below 1024 is one that decoders treat
             // differently (some raise it to 1024): never choose it.
             if (sumCode < 1024) continue;
-            Word16 tmp = ExtractL(LShr(sumCode, 1));
+            Word16 tmp = ExtractL(LShr(sumCode, toQ12));
             Word16 gCode = Mult(gcode0, tmp);
             Word16 g2Pitch = Mult(gPitch, gPitch);
             Word16 g2Code = Mult(gCode, gCode);
@@ -118,7 +122,8 @@ Word16 G729Codec::GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)
     if (best1 < 0) best1 = best2 = 0;
     *gainPit = Add(cb1[best1][0], cb2[best2][0]);
     Word32 gbk12 = LAdd(LDepositL(cb1[best1][1]), LDepositL(cb2[best2][1]));
-    Word16 tmp = ExtractL(LShr(gbk12, 1));
+    Word16 tmp = ExtractL(LShr(gbk12, toQ12));
+    gbk12 = LShr(gbk12, static_cast<Word16>(codeQ - 13));
     Word32 acc = LMult(tmp, gcode0);
     acc = LShl(acc, Add(Negate(expGcode0), -12 - 1 + 1 + 16));
     *gainCode = ExtractH(acc);
@@ -131,14 +136,14 @@ Word16 G729Codec::GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)
 Word16 G729Codec::Qua_gain(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
                            Word16* gainPit, Word16* gainCode, Word16 tameflag) {
     int i1, i2;
-    GainSearch(gbk1, 8, gbk2, 16, code, gCoeff, expCoeff, length, gainPit, gainCode, tameflag, &i1, &i2);
+    GainSearch(gbk1, 8, gbk2, 16, code, gCoeff, expCoeff, length, gainPit, gainCode, tameflag, &i1, &i2, 13);
     return Add(static_cast<Word16>(map1[i1] * 16), map2[i2]);
 }
 
 Word16 G729Codec::Qua_gain_6k(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length,
                               Word16* gainPit, Word16* gainCode, Word16 tameflag) {
     int i1, i2;
-    GainSearch(gbk1_6k, 8, gbk2_6k, 8, code, gCoeff, expCoeff, length, gainPit, gainCode, tameflag, &i1, &i2);
+    GainSearch(gbk1_6k, 8, gbk2_6k, 8, code, gCoeff, expCoeff, length, gainPit, gainCode, tameflag, &i1, &i2, 14);
     return Add(static_cast<Word16>(map1_6k[i1] * 8), map2_6k[i2]);
 }
 

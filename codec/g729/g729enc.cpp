@@ -1,9 +1,12 @@
 // g729enc: encodes raw 16-bit mono 8 kHz PCM (little-endian) into the packed
 // G.729 frame stream, and optionally into the ITU serial "bit" form.
 //
-//   g729enc [--rate 8] [--vad-off] [--serial OUT.bit] IN.pcm OUT
+//   g729enc [--rate 8] [--vad-off] [--serial OUT.bit] [--synth OUT.pcm] IN.pcm OUT
 //
-// --vad-off is a test entry: the product always codes with VAD on.
+// --vad-off and --synth are test entries: the product always codes with VAD
+// on; --synth writes the coder's own synthesis (what a decoder rebuilds
+// before its post-filter, at the input's scale) so that decoders can be
+// compared with it.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,7 +21,7 @@ using orvo::g729::Word16;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: g729enc [--rate 6.4|8|11.8] [--vad-off] [--serial OUT.bit] IN.pcm OUT\n");
+    std::fprintf(stderr, "usage: g729enc [--rate 6.4|8|11.8] [--vad-off] [--serial OUT.bit] [--synth OUT.pcm] IN.pcm OUT\n");
     return 2;
 }
 
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     Word16 rate = 1;
     bool vad = true;
     const char* serialPath = nullptr;
+    const char* synthPath = nullptr;
     std::vector<const char*> files;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
             vad = false;
         } else if (a == "--serial" && i + 1 < argc) {
             serialPath = argv[++i];
+        } else if (a == "--synth" && i + 1 < argc) {
+            synthPath = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
             return Usage();
         } else {
@@ -78,7 +84,7 @@ int main(int argc, char** argv) {
     codec.InitForEncoding();
     codec.SetRate(rate);
     codec.SetVadEnabled(vad);
-    std::vector<unsigned char> packed, serial;
+    std::vector<unsigned char> packed, serial, synth;
     Word16 parm[orvo::g729::kParmSize];
     unsigned char frame[orvo::g729::kMaxPackedFrame];
     for (size_t pos = 0; pos + orvo::g729::kFrameBytes <= pcm.size(); pos += orvo::g729::kFrameBytes) {
@@ -89,8 +95,15 @@ int main(int argc, char** argv) {
         int n = G729Codec::PackG729Frame(parm, frame);
         packed.insert(packed.end(), frame, frame + n);
         if (serialPath) orvo::g729::AppendSerialFrame(parm, serial);
+        for (int i = 0; synthPath && i < orvo::g729::kFrame; i++) {
+            int v = codec.LastSynthesis()[i] * 2;   // the coder works on half the input's scale
+            v = v > 32767 ? 32767 : v < -32768 ? -32768 : v;
+            synth.push_back(static_cast<unsigned char>(v & 0xFF));
+            synth.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+        }
     }
-    if (!WriteAll(files[1], packed) || (serialPath && !WriteAll(serialPath, serial))) {
+    if (!WriteAll(files[1], packed) || (serialPath && !WriteAll(serialPath, serial)) ||
+        (synthPath && !WriteAll(synthPath, synth))) {
         std::fprintf(stderr, "g729enc: cannot write output\n");
         return 1;
     }

@@ -44,13 +44,17 @@ echo "$out"
 [[ "$out" != *"sid 0 "* ]] || { echo "silence without a SID frame" >&2; exit 1; }
 
 echo "== ffmpeg, serial form, VAD off"
-"$enc" --vad-off --serial clean.bit clean.pcm clean_off.g729
+"$enc" --vad-off --serial clean.bit --synth synth8k.pcm clean.pcm clean_off.g729
 ffmpeg -nostdin -hide_banner -loglevel error -y -f bit -i clean.bit -f s16le -ar 8000 -ac 1 ffmpeg.pcm
 "$check" pcmsnr clean.pcm ffmpeg.pcm 1.5
+# The decoder rebuilds what the coder synthesised (up to its post-filter).
+"$check" pcmsnr synth8k.pcm ffmpeg.pcm 6
 "$check" decode clean_off.g729 bcg_off.pcm
 "$check" pcmsnr clean.pcm bcg_off.pcm 1.5
+"$check" pcmsnr synth8k.pcm bcg_off.pcm 6
 echo "== ffmpeg, serial form, 6.4 kbit/s, VAD off"
-"$enc" --rate 6.4 --vad-off --serial clean6k4.bit clean.pcm clean6k4.g729
+"$enc" --rate 6.4 --vad-off --serial clean6k4.bit --synth synth6k4.pcm clean.pcm clean6k4.g729
 ffmpeg -nostdin -hide_banner -loglevel error -y -f bit -i clean6k4.bit -f s16le -ar 8000 -ac 1 ffmpeg6k4.pcm
-"$check" pcmsnr clean.pcm ffmpeg6k4.pcm 0.0
+"$check" pcmsnr clean.pcm ffmpeg6k4.pcm 1.0
+"$check" pcmsnr synth6k4.pcm ffmpeg6k4.pcm 6
 echo "all oracle checks passed"
