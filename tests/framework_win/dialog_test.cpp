@@ -186,6 +186,12 @@ TEST_F(DialogFixture, ModalRunsEndWithTheirCodes) {
          };
        },
        IDCANCEL, true},
+      {"exception in OnInitDialog: the dialog still runs", IDD_PLAIN,
+       [](CTestDialog& d) {
+         d.onInit = [](CTestDialog*) { AfxThrowUserException(); };
+         d.onKickIdle = [](CTestDialog* p, LONG) { p->EndDialog(7); };
+       },
+       7, true},
       {"close box reaches OnCancel", IDD_PLAIN,
        [](CTestDialog& d) { d.onKickIdle = [](CTestDialog* p, LONG) { p->PostMessage(WM_CLOSE); }; }, IDCANCEL,
        true},

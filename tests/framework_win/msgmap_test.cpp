@@ -426,6 +426,11 @@ TEST_F(Fixture, SelectObjectReturnsThePreviousObject) {
   dc.SelectObject(pOld);
 }
 
+TEST_F(Fixture, BorderMetricsAreKeptDoubled) {
+  EXPECT_EQ(afxData.cxBorder2, 2 * GetSystemMetrics(SM_CXBORDER));
+  EXPECT_EQ(afxData.cyBorder2, 2 * GetSystemMetrics(SM_CYBORDER));
+}
+
 TEST_F(Fixture, RegisteredClassNamesDescribeTheClass) {
   HCURSOR hArrow = LoadCursor(nullptr, IDC_ARROW);
   CString a = AfxRegisterWndClass(CS_DBLCLKS, hArrow, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
