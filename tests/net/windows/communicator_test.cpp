@@ -176,7 +176,7 @@ TEST_F(HubTest, FramesCutIntoPiecesArriveWhole) {
   ASSERT_FALSE(standin.Wait("push-open", since).empty());
   std::string body = Frame("\x01" "alice") + Frame("\x03" "x\r\n10.0.0.7\r\n4100") + Frame("\x40" "10.0.0.8\r\n4200");
   std::string cuts;
-  for (std::size_t at = 1; at < body.size(); at += 3) cuts += (cuts.empty() ? "" : ",") + std::to_string(at);
+  for (std::size_t at = 1; at < body.size(); ++at) cuts += (cuts.empty() ? "" : ",") + std::to_string(at);
   ASSERT_EQ(200, standin.Post("/control/push-raw?user=brisk&delay_ms=2&split=" + cuts, body));
   ASSERT_TRUE(inbox.WaitFor(3));
   std::vector<Inbox::Item> items = inbox.Items();
