@@ -266,6 +266,12 @@ TEST_F(DialogFixture, TabMovesTheFocusThroughTheDialogManager) {
   EXPECT_EQ(focus, expected);
 }
 
+TEST_F(DialogFixture, ResourceScriptsUseTheFrameworkIds) {
+  CString text;
+  ASSERT_TRUE(text.LoadString(AFX_IDS_IDLEMESSAGE));
+  EXPECT_EQ(text, "Ready");
+}
+
 TEST_F(DialogFixture, TemplateWithoutFontGetsTheSystemFont) {
   LOGFONTA guiFont = {};
   GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof guiFont, &guiFont);

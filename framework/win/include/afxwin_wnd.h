@@ -18,6 +18,7 @@
 
 #include "afxwin_gdi.h"
 #include "afxmsg_.h"
+#include "afxres.h"
 
 #include <commctrl.h>
 
@@ -67,7 +68,6 @@
 #define reposQuery 1
 #define reposExtra 2
 
-// Standard ids.
 // Tool-tip flags of the framework's own tools.
 #ifndef TTF_NOTBUTTON
 #define TTF_NOTBUTTON 0x80000000UL  // no status help on button-down
@@ -75,21 +75,6 @@
 #ifndef TTF_ALWAYSTIP
 #define TTF_ALWAYSTIP 0x40000000UL
 #endif
-
-#define AFX_IDW_PANE_FIRST 0xE900
-#define AFX_IDW_PANE_LAST 0xE9FF
-#define AFX_IDW_STATUS_BAR 0xE801
-#define AFX_IDW_DOCKBAR_TOP 0xE81B
-#define AFX_IDW_DOCKBAR_LEFT 0xE81C
-#define AFX_IDW_DOCKBAR_RIGHT 0xE81D
-#define AFX_IDW_DOCKBAR_BOTTOM 0xE81E
-#define AFX_IDW_DOCKBAR_FLOAT 0xE81F
-#define AFX_IDS_APP_TITLE 0xE000
-#define AFX_IDS_IDLEMESSAGE 0xE001
-#define ID_HELP 0xE146
-#define ID_CONTEXT_HELP 0xE145
-#define ID_FILE_CLOSE 0xE102
-#define AFX_IDM_FIRST_MDICHILD 0xFF00
 
 struct AFX_SIZEPARENTPARAMS {
   HDWP hDWP;     // null: only the layout is asked for
