@@ -30,6 +30,7 @@ head -c 1024 /dev/urandom >"$work/pub/small.bin"
 
 ours= theirs=
 cleanup() {
+  set +e
   touch "$work/stop"
   [ -n "$theirs" ] && kill "$theirs" 2>/dev/null
   if [ -n "$ours" ]; then
