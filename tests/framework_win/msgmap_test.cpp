@@ -426,6 +426,46 @@ TEST_F(Fixture, SelectObjectReturnsThePreviousObject) {
   dc.SelectObject(pOld);
 }
 
+// An edit that colours itself through the reflected WM_CTLCOLOR.
+class CColouredEdit : public CEdit {
+ public:
+  CBrush m_brush{RGB(10, 20, 30)};
+  BOOL m_bColour = TRUE;
+  UINT m_nLastType = 0xFFFF;
+  afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) {
+    m_nLastType = nCtlColor;
+    if (!m_bColour) return nullptr;  // the parent decides
+    pDC->SetTextColor(RGB(200, 0, 0));
+    return m_brush;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouredEdit, CEdit)
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(Fixture, ControlsColourThemselvesThroughReflection) {
+  CRecordingWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "rec", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+  CColouredEdit edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE, CRect(0, 0, 100, 20), &wnd, 1));
+  HDC hDC = GetDC(edit.m_hWnd);
+  LRESULT r = wnd.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(edit.m_hWnd));
+  EXPECT_EQ(reinterpret_cast<HBRUSH>(r), static_cast<HBRUSH>(edit.m_brush));
+  EXPECT_EQ(edit.m_nLastType, static_cast<UINT>(CTLCOLOR_EDIT));
+  EXPECT_EQ(GetTextColor(hDC), RGB(200, 0, 0));
+  // Without a brush from the control, the parent's default answers.
+  edit.m_bColour = FALSE;
+  r = wnd.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(edit.m_hWnd));
+  EXPECT_EQ(edit.m_nLastType, static_cast<UINT>(CTLCOLOR_STATIC));
+  EXPECT_EQ(reinterpret_cast<HBRUSH>(r),
+            reinterpret_cast<HBRUSH>(DefWindowProcA(wnd.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC),
+                                                    reinterpret_cast<LPARAM>(edit.m_hWnd))));
+  ReleaseDC(edit.m_hWnd, hDC);
+  wnd.DestroyWindow();
+}
+
 TEST_F(Fixture, BorderMetricsAreKeptDoubled) {
   EXPECT_EQ(afxData.cxBorder2, 2 * GetSystemMetrics(SM_CXBORDER));
   EXPECT_EQ(afxData.cyBorder2, 2 * GetSystemMetrics(SM_CYBORDER));
