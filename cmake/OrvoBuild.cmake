@@ -41,6 +41,14 @@ if(ORVO_SANITIZE)
 endif()
 
 if(ORVO_WINDOWS)
+  # Debug information makes MinGW objects several times larger and links slow;
+  # the Windows builds are tested under Wine, where no debugger reads it.
+  option(ORVO_WINDOWS_DEBUG_INFO "Keep -g in the Windows builds" OFF)
+  if(NOT ORVO_WINDOWS_DEBUG_INFO)
+    foreach(lang C CXX)
+      string(REGEX REPLACE "(^| )-g( |$)" " " CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+    endforeach()
+  endif()
   # Windows 7 API level, ANSI strings (the system's text is the ANSI code page).
   add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
   # Programs run from any folder under Wine and on users' machines without

@@ -1,21 +1,13 @@
 #!/bin/bash
-# Starts Orvo5: set-up if needed, builds the product (the i686 build where
-# this machine runs 32-bit code, else its x86_64 twin) and runs it under Wine.
-# Windows appear on $DISPLAY when there is one; otherwise on a virtual X
-# display of the build folder (tools/wine-run.sh prints nothing; take a look
-# with: DISPLAY=$(cat build/<arch>/xvfb.display) import -window root shot.png).
-#   tools/run.sh [arguments of Orvo5, e.g. _AfterInstall_]
+# Starts Orvo5: set-up if needed, then the program's service against the local
+# stand-in of the maker's servers, under Wine. Until the main window exists
+# this is the console host: it logs in (development account brisk/brisk),
+# keeps the push channel, opens UDP, starts the built-in web server and prints
+# where it listens; Ctrl+C stops it cleanly (it logs out), then the stand-in.
+# The product build (i686) runs where this machine runs 32-bit code, else its
+# x86_64 twin.
+#   tools/run.sh [host switches, e.g. --user tovik --password lumo]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-. "$here/env.sh"
 "$here/setup.sh" >/dev/null
-arch=$("$here/arch-probe.sh")
-dir=$root/build/$arch
-[ -f "$dir/build.ninja" ] || "$here/configure.sh" "$arch" "$dir" >/dev/null
-ninja -C "$dir" Orvo5 >/dev/null
-# The wine server of the build folder may serve the virtual display: restart
-# it on the user's own.
-if [ -n "${DISPLAY:-}" ]; then export ORVO_DISPLAY=$DISPLAY; "$here/wine-run.sh" --build "$dir" --stop; fi
-echo "Orvo5 ($arch build) is starting under Wine; display: ${DISPLAY:-$(cat "$dir/xvfb.display" 2>/dev/null || echo virtual)}"
-exec "$here/wine-run.sh" --build "$dir" --arch "$arch" "$dir/app/Orvo5.exe" "$@"
+exec "$here/consolehost/run-host.sh" "$@"
