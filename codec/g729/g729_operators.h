@@ -5,6 +5,24 @@
 
 namespace orvo::g729 {
 
+// Plain sum of x[i] y[i] over a length known at compile time, for callers
+// that have proved no partial sum can leave 32 bits; the fixed length lets
+// the compiler use its multiply-add vector instructions.
+template <int N>
+inline Word32 PlainDot(const Word16* x, const Word16* y) {
+    Word32 sum = 0;
+    for (int i = 0; i < N; i++) sum += static_cast<Word32>(x[i]) * y[i];
+    return sum;
+}
+
+inline Word32 PlainDot(const Word16* x, const Word16* y, int n) {
+    if (n == 80) return PlainDot<80>(x, y);
+    if (n == 40) return PlainDot<40>(x, y);
+    Word32 sum = 0;
+    for (int i = 0; i < n; i++) sum += static_cast<Word32>(x[i]) * y[i];
+    return sum;
+}
+
 inline Word16 G729Codec::Saturate(Word32 x) {
     if (x > 32767) {
         Overflow = 1;
@@ -149,6 +167,7 @@ inline Word32 G729Codec::MacRev(Word32 acc, const Word16* a, const Word16* xEnd,
         bound += p < 0 ? -static_cast<std::int64_t>(p) : p;
     }
     std::int64_t m = acc < 0 ? -static_cast<std::int64_t>(acc) : acc;
+    // Every partial sum lies within |acc| + 2 * bound: no step saturates.
     if (m + 2 * bound <= INT32_MAX) return static_cast<Word32>(subtract ? acc - 2 * sum : acc + 2 * sum);
     for (int j = 1; j <= n; j++) acc = subtract ? LMsu(acc, a[j], xEnd[-j]) : LMac(acc, a[j], xEnd[-j]);
     return acc;

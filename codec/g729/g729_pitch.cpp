@@ -51,9 +51,7 @@ Word16 G729Codec::Lag_max(const Word16* signal, int length, int lagMax, int lagM
     for (int i = lagMax; i >= lagMin; i--) {
         Word32 t;
         if (plain) {
-            Word32 sum = 0;
-            for (int j = 0; j < length; j++) sum += static_cast<Word32>(signal[j]) * signal[j - i];
-            t = 2 * sum;
+            t = 2 * PlainDot(signal, signal - i, length);
         } else {
             t = MacFwd(0, signal, signal - i, length);
         }
@@ -336,6 +334,15 @@ void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length
     }
 }
 
+// Sum over j = 1..M of a[j] x[-j] in plain arithmetic (callers have proved
+// it fits); the fixed order lets the compiler unroll it completely.
+template <int M>
+static inline Word32 PlainTaps(const Word16* a, const Word16* x) {
+    Word32 s = 0;
+    for (int j = 1; j <= M; j++) s += static_cast<Word32>(a[j]) * x[-j];
+    return s;
+}
+
 // Sum of |a_j| of a filter: with it at most 32767 every partial sum of a
 // filter step stays within 2 x 32767 x 32768, inside 32 bits.
 static bool FilterCannotSaturate(const Word16* a, int m) {
@@ -347,8 +354,12 @@ static bool FilterCannotSaturate(const Word16* a, int m) {
 void G729Codec::Residue(int m, const Word16* a, const Word16* x, Word16* y, int length) {
     if (FilterCannotSaturate(a, m)) {
         for (int i = 0; i < length; i++) {
-            Word32 s = 0;
-            for (int j = 0; j <= m; j++) s += static_cast<Word32>(a[j]) * x[i - j];
+            Word32 s = static_cast<Word32>(a[0]) * x[i];
+            if (m == kOrder) {
+                s += PlainTaps<kOrder>(a, x + i);
+            } else {
+                for (int j = 1; j <= m; j++) s += static_cast<Word32>(a[j]) * x[i - j];
+            }
             y[i] = Round(LShl(2 * s, 3));
         }
         return;
@@ -367,7 +378,11 @@ void G729Codec::Syn_filte(int m, const Word16* a, const Word16* x, Word16* y, in
     if (FilterCannotSaturate(a, m)) {
         for (int i = 0; i < length; i++) {
             Word32 s = static_cast<Word32>(x[i]) * a[0];
-            for (int j = 1; j <= m; j++) s -= static_cast<Word32>(a[j]) * yy[-j];
+            if (m == kOrder) {
+                s -= PlainTaps<kOrder>(a, yy);
+            } else {
+                for (int j = 1; j <= m; j++) s -= static_cast<Word32>(a[j]) * yy[-j];
+            }
             *yy++ = Round(LShl(2 * s, 3));
         }
     } else {
