@@ -1,12 +1,17 @@
 // Forward LPC analysis: windowed autocorrelation, Levinson-Durbin, the
 // conversions between predictor coefficients, LSPs and LSFs, subframe
 // interpolation and the adaptive perceptual-weighting factors.
+#include <cassert>
+
 #include "g729_codec.h"
 
 namespace orvo::g729 {
 
 void G729Codec::Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, Word16* expR0) {
-    Word16 y[kWindow];
+    assert(m <= kOrderBwd);
+    // Zeros after the window let every lag's sum run over the whole window
+    // length (the extra products are zero), a length fixed at compile time.
+    Word16 y[kWindow + kOrderBwd] = {};
     for (int i = 0; i < kWindow; i++) y[i] = MultR(x[i], hamwindow[i]);
     Word32 sum;
     *expR0 = 1;
@@ -29,9 +34,7 @@ void G729Codec::Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, 
     // The energy sum did not saturate, so no lag's sum can (2|ab| <= a^2 + b^2):
     // plain sums give the operators' results.
     for (int i = 1; i <= m; i++) {
-        Word32 plain = 0;
-        for (int j = 0; j < kWindow - i; j++) plain += static_cast<Word32>(y[j]) * y[j + i];
-        sum = 2 * plain;
+        sum = 2 * PlainDot<kWindow>(y, y + i);
         sum = LShl(sum, norm);
         LExtract(sum, &rh[i], &rl[i]);
     }

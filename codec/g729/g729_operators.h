@@ -15,6 +15,14 @@ inline Word32 PlainDot(const Word16* x, const Word16* y) {
     return sum;
 }
 
+// Exact 64-bit sum of x[i] y[i] over a length known at compile time.
+template <int N>
+inline std::int64_t WideDot(const Word16* x, const Word16* y) {
+    std::int64_t sum = 0;
+    for (int i = 0; i < N; i++) sum += static_cast<std::int32_t>(x[i]) * y[i];
+    return sum;
+}
+
 inline Word32 PlainDot(const Word16* x, const Word16* y, int n) {
     if (n == 80) return PlainDot<80>(x, y);
     if (n == 40) return PlainDot<40>(x, y);

@@ -160,9 +160,14 @@ void G729Codec::Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, 
         // chain could have saturated (2|ab| <= a^2 + b^2 bounds the
         // correlation's partial sums).
         std::int64_t eexc = 0, cxy = 0;
-        for (int j = 0; j < length; j++) {
-            eexc += static_cast<std::int32_t>(sExcf[j]) * sExcf[j];
-            cxy += static_cast<std::int32_t>(xn[j]) * sExcf[j];
+        if (length == kSubframe) {
+            eexc = WideDot<kSubframe>(sExcf, sExcf);
+            cxy = WideDot<kSubframe>(xn, sExcf);
+        } else {
+            for (int j = 0; j < length; j++) {
+                eexc += static_cast<std::int32_t>(sExcf[j]) * sExcf[j];
+                cxy += static_cast<std::int32_t>(xn[j]) * sExcf[j];
+            }
         }
         s = 2 * eexc <= INT32_MAX ? static_cast<Word32>(2 * eexc) : MacFwd(0, sExcf, sExcf, length);
         s = InvSqrt(s);
