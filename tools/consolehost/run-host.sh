@@ -46,7 +46,20 @@ s = socket.socket(); s.bind(("127.0.0.1", 0)); free = s.getsockname()[1]; s.clos
 print(p["web_port"], p["push_port"], p["rendezvous_port"], p["control_port"], free)
 PY
 )
-stop="Z:$(echo "$work/stop" | tr / '\\')"
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+stop=$(winpath "$work/stop")
+# Folders to serve, so that a browser or curl has something to fetch: a
+# public file and picture, a protected file (brisk/brisk), an incoming and
+# a hosted folder. Host switches given on the command line replace them.
+mkdir -p "$work/public" "$work/protected" "$work/incoming" "$work/hosted"
+echo "Hello from Orvo5" >"$work/public/hello.txt"
+convert -size 100x30 gradient:navy-gold "$work/public/picture.jpg" 2>/dev/null || true
+echo "Only for friends" >"$work/protected/secret.txt"
+# The product's web server port is 90; take it when it is free (root), else
+# any free port.
+if [ "$(id -u)" -eq 0 ] && python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 90))' 2>/dev/null; then
+  webport=90
+fi
 echo "stand-in: command page http://127.0.0.1:$web/Glintmarch/QJFunc, push port $push, rendezvous UDP $rendezvous, control http://127.0.0.1:$control/control/"
 echo "host ($arch build): stop with Ctrl+C or: touch $work/stop"
 set +e
@@ -54,6 +67,9 @@ set +e
   --user brisk --password brisk --web-host 127.0.0.1 --web-port "$web" \
   --conference-host 127.0.0.1 --conference-port "$push" \
   --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" \
-  --local-web-port "$webport" --stop-file "$stop" "$@"
+  --local-web-port "$webport" --stop-file "$stop" \
+  --public-folder "$(winpath "$work/public")" --protected-folder "$(winpath "$work/protected")" \
+  --protected-user brisk --protected-password brisk \
+  --incoming-folder "$(winpath "$work/incoming")" --hosted-folder "$(winpath "$work/hosted")" "$@"
 code=$?
 exit $code
