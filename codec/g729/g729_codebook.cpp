@@ -82,14 +82,16 @@ Word16 G729Codec::D4i40_17(Word16* dn, Word16 (*rr)[kSubframe], const Word16* h,
     // bits for every rr, so plain arithmetic gives the same words.
     // Mult(si, sj) is 32766 for two positive signs, 32767 for two negative
     // ones and -32767 for mixed signs.
+    Word16 factorPos[kSubframe], factorNeg[kSubframe];   // for a row of positive / negative sign
+    for (int j = 0; j < kSubframe; j++) {
+        factorPos[j] = signDn[j] > 0 ? 32766 : -32767;
+        factorNeg[j] = signDn[j] > 0 ? -32767 : 32767;
+    }
     for (int i = 0; i < kSubframe; i++) {
-        const Word32 withPos = signDn[i] > 0 ? 32766 : -32767;
-        const Word32 withNeg = signDn[i] > 0 ? -32767 : 32767;
+        const Word16* f = signDn[i] > 0 ? factorPos : factorNeg;
         Word16 diag = rr[i][i];
-        for (int j = 0; j < kSubframe; j++) {
-            Word32 f = signDn[j] > 0 ? withPos : withNeg;
-            rr[i][j] = static_cast<Word16>((static_cast<Word32>(rr[i][j]) * f) >> 15);
-        }
+        for (int j = 0; j < kSubframe; j++)
+            rr[i][j] = static_cast<Word16>((static_cast<Word32>(rr[i][j]) * f[j]) >> 15);
         rr[i][i] = diag;
     }
 

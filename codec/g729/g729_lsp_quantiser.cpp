@@ -73,11 +73,22 @@ void G729Codec::Relspwed(const Word16* lsp, const Word16* wegt, Word16* lspq, Wo
 void G729Codec::Lsp_pre_select(const Word16* rbuf, Word16* cand) {
     Word32 dmin = INT32_MAX;
     *cand = 0;
+    // The first-stage entries lie in 679..23533: from a target of at least
+    // 679 - 32768 no difference leaves 16 bits and none needs clamping.
+    bool inRange = true;
+    for (int j = 0; j < kOrder; j++) inRange = inRange && rbuf[j] >= 23533 - 32768;
     for (int i = 0; i < 128; i++) {
         std::int64_t sum = 0;
-        for (int j = 0; j < kOrder; j++) {
-            std::int64_t d = Clamp16(static_cast<Word32>(rbuf[j]) - lspcb1[i][j]);
-            sum += d * d;
+        if (inRange) {
+            for (int j = 0; j < kOrder; j++) {
+                std::int32_t d = static_cast<std::int32_t>(rbuf[j]) - lspcb1[i][j];
+                sum += d * d;
+            }
+        } else {
+            for (int j = 0; j < kOrder; j++) {
+                std::int64_t d = Clamp16(static_cast<Word32>(rbuf[j]) - lspcb1[i][j]);
+                sum += d * d;
+            }
         }
         Word32 dist = SaturatedSum(sum);
         if (LSub(dist, dmin) < 0) {

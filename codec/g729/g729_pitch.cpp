@@ -180,10 +180,15 @@ void G729Codec::Norm_Corr(const Word16* exc, const Word16* xn, const Word16* h, 
         corrNorm[i - tMin] = Saturate(s);
         if (i != tMax) {
             k--;
+            // LMult then LShl by hFac, as one exact product clamped to 32
+            // bits (the saturated words of both steps); no caller reads
+            // Overflow from here (each resets it before its own test).
+            const std::int64_t scale = static_cast<std::int64_t>(2) << hFac;
             for (int j = length - 1; j > 0; j--) {
-                s = LMult(exc[k], h[j]);
-                s = LShl(s, hFac);
-                sExcf[j] = Add(ExtractH(s), sExcf[j - 1]);
+                std::int64_t p = static_cast<std::int64_t>(exc[k]) * h[j] * scale;
+                Word32 v = p > INT32_MAX ? INT32_MAX : p < INT32_MIN ? INT32_MIN : static_cast<Word32>(p);
+                Word32 sum = (v >> 16) + sExcf[j - 1];
+                sExcf[j] = static_cast<Word16>(sum > 32767 ? 32767 : sum < -32768 ? -32768 : sum);
             }
             sExcf[0] = Shr(exc[k], scaling);
         }
