@@ -1,21 +1,3 @@
-# Cross-compiling for Windows with MinGW-w64 GCC (posix thread model, which
-# provides std::thread and std::mutex).
-set(CMAKE_SYSTEM_NAME Windows)
+# The x86_64 Windows build (its 64-bit twin, PE32+).
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(ORVO_TRIPLE x86_64-w64-mingw32)
-
-set(CMAKE_C_COMPILER   ${ORVO_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ORVO_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER  ${ORVO_TRIPLE}-windres)
-set(CMAKE_DLLTOOL      ${ORVO_TRIPLE}-dlltool)
-
-if(DEFINED ENV{ORVO_DEPS})
-  set(ORVO_DEPS "$ENV{ORVO_DEPS}" CACHE PATH "cross-built third-party libraries")
-else()
-  set(ORVO_DEPS /opt/orvo5-deps CACHE PATH "cross-built third-party libraries")
-endif()
-set(CMAKE_FIND_ROOT_PATH /usr/${ORVO_TRIPLE} ${ORVO_DEPS}/${ORVO_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)
