@@ -126,7 +126,60 @@ void G729Codec::Levinson(int m, const Word16* rh, const Word16* rl, Word16* a, W
     oldRc[1] = rc[1];
 }
 
+namespace {
+
+// One Chebyshev evaluation in exact 64-bit arithmetic, following the
+// operators' sequence step by step. Returns false when any step would have
+// left 32 bits (the operators would have saturated there); otherwise *out is
+// exactly the operators' result.
+struct ChebpsScale {
+    Word16 b2Start, xFactor, fFactor, fFactorLast;
+    int lastShift;
+};
+
+bool ChebpsPlain(Word16 x, const Word16* f, int n, const ChebpsScale& c, Word16* out) {
+    // Nonzero high bits of v + 2^31 mark a value outside 32 bits.
+    std::uint64_t outside = 0;
+    auto check = [&outside](std::int64_t v) {
+        outside |= (static_cast<std::uint64_t>(v) + 0x80000000u) >> 32;
+        return v;
+    };
+    auto mult = [](std::int64_t a, std::int64_t b) { return 2 * a * b; };
+    std::int64_t t = mult(x, c.xFactor);
+    t = check(t + check(mult(f[1], c.fFactor)));
+    std::int64_t b1h = t >> 16, b1l = (t >> 1) - b1h * 32768;
+    std::int64_t b2h = c.b2Start, b2l = 0;
+    // Mpy32By16 of (hi, lo) by x: Mult(lo, x) never saturates for lo in 0..32767.
+    auto mpy = [&](std::int64_t hi, std::int64_t lo) { return check(check(mult(hi, x)) + mult((lo * x) >> 15, 1)); };
+    int i;
+    for (i = 2; i < n; i++) {
+        t = mpy(b1h, b1l);
+        t = check(2 * t);
+        t = check(t + check(mult(b2h, -32768)));
+        t = check(t - 2 * b2l);
+        t = check(t + check(mult(f[i], c.fFactor)));
+        b2h = b1h;
+        b2l = b1l;
+        b1h = t >> 16;
+        b1l = (t >> 1) - b1h * 32768;
+    }
+    t = mpy(b1h, b1l);
+    t = check(t + check(mult(b2h, -32768)));
+    t = check(t - 2 * b2l);
+    t = check(t + check(mult(f[i], c.fFactorLast)));
+    t = check(t * (static_cast<std::int64_t>(1) << c.lastShift));
+    *out = static_cast<Word16>(t >> 16);
+    return outside == 0;
+}
+
+}  // namespace
+
 Word16 G729Codec::Chebps_11(Word16 x, const Word16* f, int n) {
+    Word16 plain;
+    if (ChebpsPlain(x, f, n, ChebpsScale{256, 512, 4096, 2048, 6}, &plain)) {
+        Overflow = 0;   // as the last Mult of the operators' sequence leaves it
+        return plain;
+    }
     Word16 b0h, b0l, b1h, b1l, b2h = 256, b2l = 0;
     Word32 t0 = LMult(x, 512);
     t0 = LMac(t0, f[1], 4096);
@@ -153,6 +206,11 @@ Word16 G729Codec::Chebps_11(Word16 x, const Word16* f, int n) {
 }
 
 Word16 G729Codec::Chebps_10(Word16 x, const Word16* f, int n) {
+    Word16 plain;
+    if (ChebpsPlain(x, f, n, ChebpsScale{128, 256, 8192, 4096, 7}, &plain)) {
+        Overflow = 0;   // as the last Mult of the operators' sequence leaves it
+        return plain;
+    }
     Word16 b0h, b0l, b1h, b1l, b2h = 128, b2l = 0;
     Word32 t0 = LMult(x, 256);
     t0 = LMac(t0, f[1], 8192);

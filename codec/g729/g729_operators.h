@@ -118,18 +118,18 @@ inline Word32 G729Codec::LShr(Word32 x, Word16 n) {
 
 inline Word32 G729Codec::LShl(Word32 x, Word16 n) {
     if (n <= 0) return LShr(x, static_cast<Word16>(n < -32 ? 32 : -n));
-    for (; n > 0; n--) {
-        if (x > 0x3FFFFFFF) {
-            Overflow = 1;
-            return INT32_MAX;
-        }
-        if (x < static_cast<Word32>(0xC0000000u)) {
-            Overflow = 1;
-            return INT32_MIN;
-        }
-        x *= 2;
+    // Doubling n times saturates exactly when the whole shift leaves 32 bits.
+    if (x == 0) return 0;
+    std::int64_t r = n >= 32 ? (x > 0 ? INT64_MAX : INT64_MIN) : static_cast<std::int64_t>(x) * (std::int64_t{1} << n);
+    if (r > INT32_MAX) {
+        Overflow = 1;
+        return INT32_MAX;
     }
-    return x;
+    if (r < INT32_MIN) {
+        Overflow = 1;
+        return INT32_MIN;
+    }
+    return static_cast<Word32>(r);
 }
 
 inline void G729Codec::LExtract(Word32 x, Word16* hi, Word16* lo) {
