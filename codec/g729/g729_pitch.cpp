@@ -346,11 +346,19 @@ void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length
 
 // Sum over j = 1..M of a[j] x[-j] in plain arithmetic (callers have proved
 // it fits); the fixed order lets the compiler unroll it completely.
+// The coefficients come reversed (rev[k] = a[M - k]) so that both rows run
+// forward, which the compiler turns into multiply-add vector instructions.
 template <int M>
-static inline Word32 PlainTaps(const Word16* a, const Word16* x) {
+static inline Word32 PlainTaps(const Word16* rev, const Word16* x) {
+    const Word16* v = x - M;
     Word32 s = 0;
-    for (int j = 1; j <= M; j++) s += static_cast<Word32>(a[j]) * x[-j];
+    for (int k = 0; k < M; k++) s += static_cast<Word32>(rev[k]) * v[k];
     return s;
+}
+
+template <int M>
+static inline void Reversed(const Word16* a, Word16* rev) {
+    for (int k = 0; k < M; k++) rev[k] = a[M - k];
 }
 
 // Sum of |a_j| of a filter: with it at most 32767 every partial sum of a
@@ -363,10 +371,12 @@ static bool FilterCannotSaturate(const Word16* a, int m) {
 
 void G729Codec::Residue(int m, const Word16* a, const Word16* x, Word16* y, int length) {
     if (FilterCannotSaturate(a, m)) {
+        Word16 rev[kOrder];
+        Reversed<kOrder>(a, rev);
         for (int i = 0; i < length; i++) {
             Word32 s = static_cast<Word32>(a[0]) * x[i];
             if (m == kOrder) {
-                s += PlainTaps<kOrder>(a, x + i);
+                s += PlainTaps<kOrder>(rev, x + i);
             } else {
                 for (int j = 1; j <= m; j++) s += static_cast<Word32>(a[j]) * x[i - j];
             }
@@ -386,10 +396,12 @@ void G729Codec::Syn_filte(int m, const Word16* a, const Word16* x, Word16* y, in
     Word16* yy = tmp;
     for (int i = 0; i < m; i++) *yy++ = mem[i];
     if (FilterCannotSaturate(a, m)) {
+        Word16 rev[kOrder];
+        Reversed<kOrder>(a, rev);
         for (int i = 0; i < length; i++) {
             Word32 s = static_cast<Word32>(x[i]) * a[0];
             if (m == kOrder) {
-                s -= PlainTaps<kOrder>(a, yy);
+                s -= PlainTaps<kOrder>(rev, yy);
             } else {
                 for (int j = 1; j <= m; j++) s -= static_cast<Word32>(a[j]) * yy[-j];
             }
