@@ -351,8 +351,9 @@ void G729Codec::Convolve(const Word16* x, const Word16* h, Word16* y, int length
 template <int M>
 static inline Word32 PlainTaps(const Word16* rev, const Word16* x) {
     const Word16* v = x - M;
-    Word32 s = 0;
-    for (int k = 0; k < M; k++) s += static_cast<Word32>(rev[k]) * v[k];
+    constexpr int kVector = M / 8 * 8;
+    Word32 s = PlainDot<kVector>(rev, v);
+    for (int k = kVector; k < M; k++) s += static_cast<Word32>(rev[k]) * v[k];
     return s;
 }
 
