@@ -30,6 +30,13 @@ constexpr int kParmSize = 20;
 // Frame types written by the frame coder.
 enum FrameType : Word16 { kNoTransmission = 0, kSid = 1, kSpeech6k4 = 2, kSpeech8k = 3, kSpeech11k8 = 4 };
 
+// Fixed-point scale of one of the two Chebyshev evaluations of the LSP root
+// search (Chebps_11 and Chebps_10).
+struct ChebpsScale {
+    Word16 b2Start, xFactor, fFactor, fFactorLast;
+    int lastShift;
+};
+
 class G729Codec {
 public:
     G729Codec();
@@ -152,6 +159,7 @@ public:
     void LpcToLsp(const Word16* a, Word16* lsp, const Word16* oldLsp);
     Word16 Chebps_11(Word16 x, const Word16* f, int n);
     Word16 Chebps_10(Word16 x, const Word16* f, int n);
+    Word16 ChebpsScaled(Word16 x, const Word16* f, int n, const ChebpsScale& c);
     void Lsp_Az(const Word16* lsp, Word16* a);
     void Get_lsp_pol(const Word16* lsp, Word32* f);
     void Lsp_lsf(const Word16* lsp, Word16* lsf, int m);

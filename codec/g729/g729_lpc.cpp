@@ -132,11 +132,6 @@ namespace {
 // operators' sequence step by step. Returns false when any step would have
 // left 32 bits (the operators would have saturated there); otherwise *out is
 // exactly the operators' result.
-struct ChebpsScale {
-    Word16 b2Start, xFactor, fFactor, fFactorLast;
-    int lastShift;
-};
-
 bool ChebpsPlain(Word16 x, const Word16* f, int n, const ChebpsScale& c, Word16* out) {
     // Nonzero high bits of v + 2^31 mark a value outside 32 bits.
     std::uint64_t outside = 0;
@@ -174,15 +169,18 @@ bool ChebpsPlain(Word16 x, const Word16* f, int n, const ChebpsScale& c, Word16*
 
 }  // namespace
 
-Word16 G729Codec::Chebps_11(Word16 x, const Word16* f, int n) {
+// The Chebyshev polynomial at x, in one of the two fixed-point scales of the
+// LSP root search: the exact 64-bit path when no step saturates, else the
+// operators' saturating sequence.
+Word16 G729Codec::ChebpsScaled(Word16 x, const Word16* f, int n, const ChebpsScale& c) {
     Word16 plain;
-    if (ChebpsPlain(x, f, n, ChebpsScale{256, 512, 4096, 2048, 6}, &plain)) {
+    if (ChebpsPlain(x, f, n, c, &plain)) {
         Overflow = 0;   // as the last Mult of the operators' sequence leaves it
         return plain;
     }
-    Word16 b0h, b0l, b1h, b1l, b2h = 256, b2l = 0;
-    Word32 t0 = LMult(x, 512);
-    t0 = LMac(t0, f[1], 4096);
+    Word16 b0h, b0l, b1h, b1l, b2h = c.b2Start, b2l = 0;
+    Word32 t0 = LMult(x, c.xFactor);
+    t0 = LMac(t0, f[1], c.fFactor);
     LExtract(t0, &b1h, &b1l);
     int i;
     for (i = 2; i < n; i++) {
@@ -190,7 +188,7 @@ Word16 G729Codec::Chebps_11(Word16 x, const Word16* f, int n) {
         t0 = LShl(t0, 1);
         t0 = LMac(t0, b2h, -32768);
         t0 = LMsu(t0, b2l, 1);
-        t0 = LMac(t0, f[i], 4096);
+        t0 = LMac(t0, f[i], c.fFactor);
         LExtract(t0, &b0h, &b0l);
         b2l = b1l;
         b2h = b1h;
@@ -200,40 +198,17 @@ Word16 G729Codec::Chebps_11(Word16 x, const Word16* f, int n) {
     t0 = Mpy32By16(b1h, b1l, x);
     t0 = LMac(t0, b2h, -32768);
     t0 = LMsu(t0, b2l, 1);
-    t0 = LMac(t0, f[i], 2048);
-    t0 = LShl(t0, 6);
+    t0 = LMac(t0, f[i], c.fFactorLast);
+    t0 = LShl(t0, static_cast<Word16>(c.lastShift));
     return ExtractH(t0);
 }
 
+Word16 G729Codec::Chebps_11(Word16 x, const Word16* f, int n) {
+    return ChebpsScaled(x, f, n, ChebpsScale{256, 512, 4096, 2048, 6});
+}
+
 Word16 G729Codec::Chebps_10(Word16 x, const Word16* f, int n) {
-    Word16 plain;
-    if (ChebpsPlain(x, f, n, ChebpsScale{128, 256, 8192, 4096, 7}, &plain)) {
-        Overflow = 0;   // as the last Mult of the operators' sequence leaves it
-        return plain;
-    }
-    Word16 b0h, b0l, b1h, b1l, b2h = 128, b2l = 0;
-    Word32 t0 = LMult(x, 256);
-    t0 = LMac(t0, f[1], 8192);
-    LExtract(t0, &b1h, &b1l);
-    int i;
-    for (i = 2; i < n; i++) {
-        t0 = Mpy32By16(b1h, b1l, x);
-        t0 = LShl(t0, 1);
-        t0 = LMac(t0, b2h, -32768);
-        t0 = LMsu(t0, b2l, 1);
-        t0 = LMac(t0, f[i], 8192);
-        LExtract(t0, &b0h, &b0l);
-        b2l = b1l;
-        b2h = b1h;
-        b1l = b0l;
-        b1h = b0h;
-    }
-    t0 = Mpy32By16(b1h, b1l, x);
-    t0 = LMac(t0, b2h, -32768);
-    t0 = LMsu(t0, b2l, 1);
-    t0 = LMac(t0, f[i], 4096);
-    t0 = LShl(t0, 7);
-    return ExtractH(t0);
+    return ChebpsScaled(x, f, n, ChebpsScale{128, 256, 8192, 4096, 7});
 }
 
 void G729Codec::LpcToLsp(const Word16* a, Word16* lsp, const Word16* oldLsp) {
