@@ -70,6 +70,35 @@ class StreamIn {
   unsigned long long m_nConsumed = 0;
 };
 
+// Reads the next RLE code pair. A stream may end right after its last row
+// without the end-of-image code (false); anything shorter is a truncated
+// picture.
+bool NextRleCode(StreamIn& in, LONG r, LONG H, BYTE code[2]) {
+  if (in.ReadUpTo(code, 2) == 2) return true;
+  if (r >= H) return false;
+  AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+// The escapes RLE8 and RLE4 share (code pair 0, n with n < 3): end of line,
+// end of picture (false), and a move clipped to the picture.
+bool RleEscape(StreamIn& in, BYTE escape, LONG W, LONG H, LONG& x, LONG& r) {
+  switch (escape) {
+    case 0:
+      x = 0;
+      if (r < H) ++r;
+      return true;
+    case 1:
+      return false;
+    default: {
+      const BYTE dx = in.Byte();
+      const BYTE dy = in.Byte();
+      x = std::min<LONG>(x + dx, W);
+      r = std::min<LONG>(r + dy, H);
+      return true;
+    }
+  }
+}
+
 // RLE8: codes until the end-of-image code. Runs and literals are clipped to
 // their row; codes after the last row are read (so that the stream stays in
 // step for whatever the archive holds next) but store nothing.
@@ -82,12 +111,7 @@ void DecodeRle8(StreamIn& in, BITMAPINFOHEADER* pBlock) {
   BYTE literal[256];
   for (;;) {
     BYTE code[2];
-    if (in.ReadUpTo(code, 2) != 2) {
-      // A stream may end right after its last row without the end-of-image
-      // code; anything shorter is a truncated picture.
-      if (r >= H) return;
-      AfxThrowArchiveException(CArchiveException::endOfFile);
-    }
+    if (!NextRleCode(in, r, H, code)) return;
     const unsigned n = code[0];
     if (n > 0) {
       if (r < H && x < W) {
@@ -97,33 +121,19 @@ void DecodeRle8(StreamIn& in, BITMAPINFOHEADER* pBlock) {
       }
       continue;
     }
-    switch (code[1]) {
-      case 0:
-        x = 0;
-        if (r < H) ++r;
-        break;
-      case 1:
-        return;
-      case 2: {
-        const BYTE dx = in.Byte();
-        const BYTE dy = in.Byte();
-        x = std::min<LONG>(x + dx, W);
-        r = std::min<LONG>(r + dy, H);
-        break;
-      }
-      default: {
-        // An absolute run consumes all its bytes and its pad byte, however
-        // much of it fits the row.
-        const unsigned len = code[1];
-        in.Read(literal, len + (len % 2));
-        if (r < H && x < W) {
-          const LONG count = std::min<LONG>(static_cast<LONG>(len), W - x);
-          std::memcpy(bits + stride * static_cast<std::size_t>(r) + x, literal, static_cast<std::size_t>(count));
-        }
-        x = std::min<LONG>(x + static_cast<LONG>(len), W);
-        break;
-      }
+    if (code[1] < 3) {
+      if (!RleEscape(in, code[1], W, H, x, r)) return;
+      continue;
     }
+    // An absolute run consumes all its bytes and its pad byte, however much
+    // of it fits the row.
+    const unsigned len = code[1];
+    in.Read(literal, len + (len % 2));
+    if (r < H && x < W) {
+      const LONG count = std::min<LONG>(static_cast<LONG>(len), W - x);
+      std::memcpy(bits + stride * static_cast<std::size_t>(r) + x, literal, static_cast<std::size_t>(count));
+    }
+    x = std::min<LONG>(x + static_cast<LONG>(len), W);
   }
 }
 
@@ -145,38 +155,21 @@ void DecodeRle4(StreamIn& in, BITMAPINFOHEADER* pBlock) {
   BYTE literal[128];
   for (;;) {
     BYTE code[2];
-    if (in.ReadUpTo(code, 2) != 2) {
-      if (r >= H) return;
-      AfxThrowArchiveException(CArchiveException::endOfFile);
-    }
+    if (!NextRleCode(in, r, H, code)) return;
     const unsigned n = code[0];
     if (n > 0) {
       for (unsigned k = 0; k < n && x < W; ++k, ++x) put(x, (k % 2 == 0) ? (code[1] >> 4) : (code[1] & 0x0F));
       continue;
     }
-    switch (code[1]) {
-      case 0:
-        x = 0;
-        if (r < H) ++r;
-        break;
-      case 1:
-        return;
-      case 2: {
-        const BYTE dx = in.Byte();
-        const BYTE dy = in.Byte();
-        x = std::min<LONG>(x + dx, W);
-        r = std::min<LONG>(r + dy, H);
-        break;
-      }
-      default: {
-        const unsigned len = code[1];
-        const unsigned bytes = (len + 1) / 2;
-        in.Read(literal, bytes + (bytes % 2));
-        for (unsigned k = 0; k < len && x < W; ++k, ++x)
-          put(x, (k % 2 == 0) ? (literal[k / 2] >> 4) : (literal[k / 2] & 0x0F));
-        break;
-      }
+    if (code[1] < 3) {
+      if (!RleEscape(in, code[1], W, H, x, r)) return;
+      continue;
     }
+    const unsigned len = code[1];
+    const unsigned bytes = (len + 1) / 2;
+    in.Read(literal, bytes + (bytes % 2));
+    for (unsigned k = 0; k < len && x < W; ++k, ++x)
+      put(x, (k % 2 == 0) ? (literal[k / 2] >> 4) : (literal[k / 2] & 0x0F));
   }
 }
 
