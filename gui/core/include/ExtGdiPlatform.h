@@ -27,6 +27,9 @@ bool IsNtFamily();          // platform id 2
 bool IsWin9x();             // platform id 1
 bool IsWin2000OrLater();    // NT family, major version 5 or more
 
+// A top-down 32-bit DIB section of the given size; its bits through *ppBits.
+HBITMAP CreateSection32(HDC hDC, int cx, int cy, void** ppBits);
+
 }  // namespace ExtGdiPlatform
 
 #endif  // ORVO_GUI_EXTGDIPLATFORM_H

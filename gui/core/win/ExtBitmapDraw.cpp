@@ -57,20 +57,6 @@ class MemoryDcScope {
   HGDIOBJ m_hOld;
 };
 
-// A top-down 32-bit DIB section of the given size; bits through *ppBits.
-HBITMAP CreateSection32(HDC hDC, int cx, int cy, void** ppBits) {
-  BITMAPINFO bmi;
-  ZeroMemory(&bmi, sizeof bmi);
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = cx;
-  bmi.bmiHeader.biHeight = -cy;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  *ppBits = NULL;
-  return ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, ppBits, NULL, 0);
-}
-
 }  // namespace
 
 int CExtBitmap::Draw(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDstHeight, int nSrcX, int nSrcY,
@@ -210,7 +196,7 @@ HBITMAP CExtBitmap::_CreatePremultipliedSection(HDC hDC) const {
   copy.PremultiplyAlpha(true);
   const CSize size = copy.GetSize();
   void* pBits = NULL;
-  HBITMAP hBitmap = CreateSection32(hDC, size.cx, size.cy, &pBits);
+  HBITMAP hBitmap = ExtGdiPlatform::CreateSection32(hDC, size.cx, size.cy, &pBits);
   if (hBitmap == NULL || pBits == NULL) {
     if (hBitmap != NULL) ::DeleteObject(hBitmap);
     return NULL;
@@ -253,8 +239,8 @@ int CExtBitmap::AlphaBlendByHand(HDC hDC, int nDstX, int nDstY, int nDstWidth, i
   if (nDstWidth <= 0 || nDstHeight <= 0) return 0;
   void* pDstBits = NULL;
   void* pSrcBits = NULL;
-  HBITMAP hDst = CreateSection32(hDC, nDstWidth, nDstHeight, &pDstBits);
-  HBITMAP hSrc = CreateSection32(hDC, nDstWidth, nDstHeight, &pSrcBits);
+  HBITMAP hDst = ExtGdiPlatform::CreateSection32(hDC, nDstWidth, nDstHeight, &pDstBits);
+  HBITMAP hSrc = ExtGdiPlatform::CreateSection32(hDC, nDstWidth, nDstHeight, &pSrcBits);
   int nResult = -1;
   if (hDst != NULL && hSrc != NULL && pDstBits != NULL && pSrcBits != NULL) {
     MemoryDcScope dstDC(hDC, hDst);

@@ -28,19 +28,6 @@ class ScreenDcScope {
   HDC m_hDC;
 };
 
-HBITMAP CreateSection32(HDC hDC, int cx, int cy, void** ppBits) {
-  BITMAPINFO bmi;
-  ZeroMemory(&bmi, sizeof bmi);
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = cx;
-  bmi.bmiHeader.biHeight = -cy;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  *ppBits = NULL;
-  return ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, ppBits, NULL, 0);
-}
-
 // Rectangles gathered into RGNDATA batches of at most 2000 and joined into
 // one region: far cheaper than combining one region per rectangle.
 class RegionBuilder {
@@ -166,7 +153,7 @@ HBITMAP CExtBitmap::CreateHBITMAP(HDC hDC, COLORREF clrFillBk, void** ppBits) co
   ScreenDcScope screen;
   HDC hRefDC = hDC != NULL ? hDC : screen.Get();
   void* pBits = NULL;
-  HBITMAP hBitmap = CreateSection32(hRefDC, size.cx, size.cy, &pBits);
+  HBITMAP hBitmap = ExtGdiPlatform::CreateSection32(hRefDC, size.cx, size.cy, &pBits);
   if (hBitmap == NULL || pBits == NULL) {
     if (hBitmap != NULL) ::DeleteObject(hBitmap);
     return NULL;

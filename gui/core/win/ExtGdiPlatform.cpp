@@ -58,4 +58,17 @@ bool IsNtFamily() { return Facts().platformId == VER_PLATFORM_WIN32_NT; }
 bool IsWin9x() { return Facts().platformId == VER_PLATFORM_WIN32_WINDOWS; }
 bool IsWin2000OrLater() { return IsNtFamily() && Facts().majorVersion >= 5; }
 
+HBITMAP CreateSection32(HDC hDC, int cx, int cy, void** ppBits) {
+  BITMAPINFO bmi;
+  ZeroMemory(&bmi, sizeof bmi);
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = cx;
+  bmi.bmiHeader.biHeight = -cy;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  *ppBits = NULL;
+  return ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, ppBits, NULL, 0);
+}
+
 }  // namespace ExtGdiPlatform
