@@ -10,6 +10,7 @@
 
 #include "dialogs.h"
 #include "png_file.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -104,39 +105,6 @@ BEGIN_MESSAGE_MAP(CEveryControlDialog, CDialog)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-// What the screen shows in a rectangle, as an RGB picture.
-orvo::test::Image Capture(const CRect& r) {
-  CDC screen;
-  screen.Attach(::GetDC(nullptr));
-  CDC mem;
-  mem.CreateCompatibleDC(&screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = r.Width();
-  bi.bmiHeader.biHeight = -r.Height();
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  CBitmap dib;
-  dib.Attach(::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-  CBitmap* pOld = mem.SelectObject(&dib);
-  mem.BitBlt(0, 0, r.Width(), r.Height(), &screen, r.left, r.top, SRCCOPY);
-  ::GdiFlush();
-  orvo::test::Image img;
-  img.width = r.Width();
-  img.height = r.Height();
-  const auto* px = static_cast<const std::uint8_t*>(bits);
-  for (int i = 0; i < img.width * img.height; ++i) {
-    img.pixels.push_back(px[i * 4 + 2]);
-    img.pixels.push_back(px[i * 4 + 1]);
-    img.pixels.push_back(px[i * 4 + 0]);
-  }
-  mem.SelectObject(pOld);
-  ::ReleaseDC(nullptr, screen.Detach());
-  return img;
-}
-
 void Pump(DWORD ms) {
   DWORD end = ::GetTickCount() + ms;
   while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
@@ -178,7 +146,7 @@ class CDemoApp : public CWinApp {
     Pump(700);
     CRect rc;
     dlg.GetWindowRect(&rc);
-    orvo::test::Image shot = Capture(rc);
+    orvo::test::Image shot = orvo::test::CaptureScreen(rc);
     if (!orvo::test::WritePng("every_control.png", shot)) return 3;
     // The owner-drawn button shows its fill where its centre is.
     CRect rcButton;

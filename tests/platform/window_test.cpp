@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "png_file.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -49,40 +50,6 @@ void Pump(DWORD ms) {
   }
 }
 
-// Copies a rectangle of the screen (what X shows) into an RGB picture.
-orvo::test::Image Capture(const RECT& r) {
-  int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;  // top-down rows
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  orvo::test::Image img;
-  img.width = w;
-  img.height = h;
-  img.channels = 3;
-  auto* px = static_cast<const std::uint8_t*>(bits);
-  for (int i = 0; i < w * h; ++i) {
-    img.pixels.push_back(px[i * 4 + 2]);
-    img.pixels.push_back(px[i * 4 + 1]);
-    img.pixels.push_back(px[i * 4 + 0]);
-  }
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return img;
-}
-
 TEST(PlatformWindow, AnswersMessagesAndShowsOnScreen) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = ProbeProc;
@@ -100,7 +67,7 @@ TEST(PlatformWindow, AnswersMessagesAndShowsOnScreen) {
 
   RECT r;
   GetWindowRect(hwnd, &r);
-  orvo::test::Image shot = Capture(r);
+  orvo::test::Image shot = orvo::test::CaptureScreen(r);
   ASSERT_TRUE(orvo::test::WritePng("window.png", shot));
   // A pixel away from the caption text shows the fill colour.
   std::size_t at = (static_cast<std::size_t>(150) * kWidth + 200) * 3;
