@@ -84,7 +84,7 @@ build_xvid_import() {
 # libxvidcore. 64-bit always; 32-bit where the machine runs 32-bit Wine.
 build_bridge() {
   local bits=$1 name=bridge-$1 obj=$src/xvid-bridge-$1
-  local winelib pe_t
+  local winelib pe_t sub
   if [ "$bits" = 64 ]; then winelib=/usr/lib/x86_64-linux-gnu/wine; pe_t=x86_64-w64-mingw32; sub=x86_64
   else winelib=/usr/lib/i386-linux-gnu/wine; pe_t=i686-w64-mingw32; sub=i386; fi
   if done_stamp "$name" && [ -f "$winelib/$sub-windows/xvidcore.dll" ] && [ -f "$winelib/$sub-unix/xvidcore.so" ]; then

@@ -8,7 +8,6 @@
 #   tools/setup.sh deps       only the cross-built dependencies
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
 # shellcheck source=tools/env.sh
 . "$here/env.sh"
 
@@ -30,9 +29,6 @@ PKGS_COMMON=(
   ffmpeg sox libgsm-tools libjpeg-turbo-progs curl espeak-ng chromium busybox
 )
 PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 libasound2:i386)
-
-stamp_dir=$ORVO_DEPS/stamps
-mkdir -p "$stamp_dir"
 
 have_all() {
   local p
