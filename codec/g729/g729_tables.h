@@ -8,13 +8,13 @@ namespace orvo::g729 {
 using Word16 = std::int16_t;
 using Word32 = std::int32_t;
 
-// G.729 (main body + Annexes B, D, E as in Annex I) constant tables for the encoder of spec Parts 4.101-4.110.
+// SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/g729data.h lsp_init (identical: bcg729 1.1.1 (Debian
 extern const Word16 lsp_old_init[10];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c wlp. Q15, 240 values; first values 2621 2623 2629 ma
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c wlp
 extern const Word16 hamwindow[240];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c wlag, entry 0 (unused 32767) dropped -> lags 1..12. 
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c wlag, entry 0 (unused 32767) dropped -> lags 1..12
 extern const Word16 lag_h[12];
-// COMPUTED (FORMULAS.md section 6), replacing the earlier CANDIDATE: lag_l[k] = (W(k)*2^31 - lag_h[k]*65536)/2, 
+// COMPUTED (FORMULAS.md section 6), replacing the earlier CANDIDATE: lag_l[k] = (W*2^31 - lag_h[k]*65536)/2, k =
 extern const Word16 lag_l[12];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c L1 (identical: ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u
 extern const Word16 lspcb1[128][10];
@@ -26,19 +26,19 @@ extern const Word16 fg[8][10];
 extern const Word16 fg_sum[2][10];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c invMAPredictorSum (identical: ffmpeg 5.1.9 (Debian 7
 extern const Word16 fg_sum_inv[2][10];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/LSPQuantization.c previousqLSFInit. Q13. Matches spec Part 4.105
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/LSPQuantization.c previousqLSFInit
 extern const Word16 freq_prev_reset[10];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c b30. Q15, 31 values (1/3-resolution filter, taps t +
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c b30
 extern const Word16 inter_3l[31];
-// COMPUTED (FORMULAS.md section 5): inter_3[i] = round(32768 * h6(2i)), i = 0..12, h6(k) = sinc(2*pi*3600*k/4800
+// COMPUTED (FORMULAS.md section 5): inter_3[i] = round(32768 * h6(2i)), i = 0..12, h6 = sinc(2*pi*3600*k/48000) 
 extern const Word16 inter_3[13];
-// DERIVED (no package has it): tab_zone[i] = i / 40 (integer division), i = 0..152, values 0..3.
+// DERIVED: tab_zone[i] = i / 40, i = 0..152, values 0..3.
 extern const Word16 tab_zone[153];
 // SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/g729data.h cb_gain_1st_8k, REORDERED: ffmpeg stores 
 extern const Word16 gbk1[8][2];
 // SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/g729data.h cb_gain_2nd_8k, REORDERED as gbk1 with ma
 extern const Word16 gbk2[16][2];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c indexMappingGA. Matches spec Part 4.108 (5 1 4 7 3 0
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c indexMappingGA
 extern const Word16 map1[8];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c indexMappingGB.
 extern const Word16 map2[16];
@@ -46,19 +46,19 @@ extern const Word16 map2[16];
 extern const Word16 imap1[8];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c reverseIndexMappingGB (inverse of map2, checked).
 extern const Word16 imap2[16];
-// SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/g729data.h ma_prediction_coeff. Q13; matches spec Pa
+// SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/g729data.h ma_prediction_coeff
 extern const Word16 pred[4];
 // SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/g729data.h cb_gain_1st_6k4, REORDERED: ffmpeg indexe
 extern const Word16 gbk1_6k[8][2];
 // SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/g729data.h cb_gain_2nd_6k4, REORDERED with the INFER
 extern const Word16 gbk2_6k[8][2];
-// SPEC Part 4.108 (0 4 6 5 2 1 7 3). Consistent with ffmpeg: ffmpeg row map1_6k[j] gives a column-1-ascending gb
+// DESCRIBED (0 4 6 5 2 1 7 3)
 extern const Word16 map1_6k[8];
-// INFERRED (spec only says "its partner"; neither package has it): the permutation that sorts ffmpeg cb_gain_2nd
+// INFERRED: the permutation that sorts ffmpeg cb_gain_2nd_6k4
 extern const Word16 map2_6k[8];
 // DERIVED: inverse permutation of map1_6k (decoder side; imap1_6k[map1_6k[j]] = j).
 extern const Word16 imap1_6k[8];
-// DERIVED: inverse permutation of the inferred map2_6k (decoder side).
+// DERIVED: inverse permutation of the inferred map2_6k.
 extern const Word16 imap2_6k[8];
 // SOURCE ffmpeg 5.1.9 (Debian 7:5.1.9-0+deb12u1) libavcodec/celp_math.c tab_log2, the "#ifdef G729_BITEXACT" bra
 extern const Word16 tablog[33];
@@ -66,25 +66,25 @@ extern const Word16 tablog[33];
 extern const Word16 tabpow[33];
 // COMPUTED (FORMULAS.md section 2): tabsqr[j] = round(32768 / sqrt(1 + j/16)), j = 0..48; tabsqr[0] = 32768 satu
 extern const Word16 tabsqr[49];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c SIDGainCodebook. 32 values; 2 5 8 13 ... 15962 match
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c SIDGainCodebook
 extern const Word16 tab_Sidgain[32];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c L1SubsetIndex. 32 row indexes into lspcb1 (SID first
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c L1SubsetIndex
 extern const Word16 PtrTab_1[32];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c L2SubsetIndex (row 0) and L3SubsetIndex (row 1), JOI
 extern const Word16 PtrTab_2[2][16];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c noiseMAPredictor. Q15, layout as fg (rows 0-3 set 0,
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c noiseMAPredictor
 extern const Word16 noise_fg[8][10];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c noiseMAPredictorSum. Q15; row 0 equals fg_sum row 0.
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c noiseMAPredictorSum
 extern const Word16 noise_fg_sum[2][10];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c invNoiseMAPredictorSum. Q12; row 0 equals fg_sum_inv
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c invNoiseMAPredictorSum
 extern const Word16 noise_fg_sum_inv[2][10];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c lowBandFilter ("Low Band Filter FIR for VAD", autoco
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/codebooks.c lowBandFilter
 extern const Word16 lbf_corr[13];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/cng.c SIDqLSPInitialValues (initial SID LSP of the comfort-noise
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/cng.c SIDqLSPInitialValues
 extern const Word16 lspSid_reset[10];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/vad.c multiBoundaryInitialVoiceActivityDecision: the constants o
 extern const Word32 vad_mb_bcg729[14][6];
-// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/vad.c bcg729_vad (update of the background model): smoothing fac
+// SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/vad.c bcg729_vad: smoothing factors by update count
 extern const Word16 vad_beta_bcg729[6][7];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/vad.c bcg729_vad and src/codecParameters.h (Ni, N0, LOG2_240_Q16
 extern const Word32 vad_const_bcg729[20][2];
@@ -92,13 +92,13 @@ extern const Word32 vad_const_bcg729[20][2];
 extern const Word32 sid_quant_bcg729[9][2];
 // SOURCE bcg729 1.1.1 (Debian 1.1.1-2 orig) src/dtx.c residualEnergyQuantization: its decision boundaries, in dB
 extern const Word16 sid_thr_dB_bcg729[31];
-// DERIVED from tab_Sidgain (SOURCE): sid_level_dB[i] = 20*log10(tab_Sidgain[i]/8) rounded, in dB (Q0); tab_Sidga
+// DERIVED from tab_Sidgain: sid_level_dB[i] = 20*log10(tab_Sidgain[i]/8) rounded, in dB (Q0); tab_Sidgain[i] = r
 extern const Word16 sid_level_dB[32];
-// SPEC Part 4.107 (unnamed there). Annex D track with 16 positions. Cross-check ffmpeg 5.1.9 (Debian 7:5.1.9-0+d
+// DESCRIBED
 extern const Word16 annexD_track1[16];
-// SPEC Part 4.107 (unnamed there). Annex D track with 32 positions. Cross-check ffmpeg 5.1.9 (Debian 7:5.1.9-0+d
+// DESCRIBED
 extern const Word16 annexD_track2[32];
-// SPEC Part 4.107 (4-bit Gray code, = r ^ (r >> 1)); name chosen here.
+// DESCRIBED (4-bit Gray code, = r ^ (r >> 1)); name chosen here.
 extern const Word16 grayEncode[16];
 // COMPUTED (FORMULAS.md section 7), replacing the earlier CANDIDATE (which had -16383 at index 40): grid[0] = 32
 extern const Word16 grid[61];
@@ -106,19 +106,19 @@ extern const Word16 grid[61];
 extern const Word16 table[65];
 // COMPUTED (FORMULAS.md section 3): slope[i] = round(2^20 / (C[i+1] - C[i])), i = 0..63, with C[i] = round(32768
 extern const Word16 slope[64];
-// COMPUTED (FORMULAS.md section 4): table2[i] = table[i], i = 0..63. Q15. Part 4.104 Lsf_lsp2 and Lsp_lsf2. The 
+// COMPUTED (FORMULAS.md section 4): table2[i] = table[i], i = 0..63
 extern const Word16 table2[64];
 // COMPUTED (FORMULAS.md section 4): slope_cos[i] = round(2^19 * (cos((i+1)*pi/64) - cos(i*pi/64))), i = 0..63, f
 extern const Word16 slope_cos[64];
-// COMPUTED (FORMULAS.md section 4): slope_acos[i] = slope[i] (the same formula, from the rounded unclipped cosin
+// COMPUTED (FORMULAS.md section 4): slope_acos[i] = slope[i].
 extern const Word16 slope_acos[64];
 // COMPUTED (FORMULAS.md section 9): hw[j] = round(32768*sin(c*(j+1))) for j = 0..34, hw[j] = round(32768*b*alpha
 extern const Word16 hw[145];
-// CANDIDATE (a stand-in, not the standard's table; see README.md "What to do where a table is open"). Backward l
+// CANDIDATE
 extern const Word16 lag_h_bwd[30];
-// CANDIDATE (a stand-in, not the standard's table). Backward lag window, low words, lags 1..30: the partner of l
+// CANDIDATE
 extern const Word16 lag_l_bwd[30];
-// COMPUTED (FORMULAS.md section 8), confirming the earlier CANDIDATE; name chosen here. ener_dB_table[i] = round
+// COMPUTED (FORMULAS.md section 8), confirming the earlier CANDIDATE; name chosen here
 extern const Word16 ener_dB_table[17];
 
 }  // namespace orvo::g729
