@@ -147,13 +147,17 @@ class Host {
 #ifdef ORVO_HOST_WEB_SERVER
     if (options_.webServer) hub->SetWebServerFactory([] { return std::make_unique<HubWebServer>(); });
 #endif
-    // Until the handlers of the later parts exist, the host shows what the
-    // service sends.
-    for (std::uint8_t type : {1, 2, 3, 4, 61, 63, 64}) {
-      hub->Dispatcher().SetTextHandler(type, [type](const CString& from, const CString& text) {
-        std::printf("server message %d from %s: %s\n", type, from.IsEmpty() ? "the push channel" : static_cast<const char*>(from),
-                    Printable(text).c_str());
-        std::fflush(stdout);
+    // The host shows the server messages that arrive: those the hub handles
+    // through its observer, the others in their slots until they are handled.
+    auto show = [](std::uint8_t type, const CString& from, const CString& text) {
+      std::printf("server message %d from %s: %s\n", type,
+                  from.IsEmpty() ? "the push channel" : static_cast<const char*>(from), Printable(text).c_str());
+      std::fflush(stdout);
+    };
+    hub->SetServerMessageObserver(show);
+    for (std::uint8_t type : {2, 4}) {
+      hub->Dispatcher().SetTextHandler(type, [type, show](const CString& from, const CString& text) {
+        show(type, from, text);
       });
     }
     return hub;
