@@ -84,10 +84,29 @@ RelayedTarget MapRelayedPath(const RelayedRequestContext& context, const CString
   return Join(context.publicFolder, rest);
 }
 
+CString UploadPathText(const CString& path) {
+  const int mark = path.Find('?');
+  CString head = mark >= 0 ? path.Left(mark) : path;
+  const CString tail = mark >= 0 ? path.Mid(mark) : CString();
+  head.Replace("\\", "%5C");
+  CString out;
+  int start = 0;
+  for (;;) {
+    int end = head.Find('/', start);
+    if (end < 0) end = head.GetLength();
+    const CString segment = head.Mid(start, end - start);
+    out += segment == "." ? CString("%2E") : segment == ".." ? CString("%2E%2E") : segment;
+    if (end == head.GetLength()) break;
+    out += "/";
+    start = end + 1;
+  }
+  return out + tail;
+}
+
 CString RelayedUploadPath(const CString& userName, const CString& requestId, const CString& path) {
   CString text;
   text.Format("/Glintmarch/UploadPage/%s/%s%s", static_cast<const char*>(userName),
-              static_cast<const char*>(requestId), static_cast<const char*>(path));
+              static_cast<const char*>(requestId), static_cast<const char*>(UploadPathText(path)));
   return text;
 }
 

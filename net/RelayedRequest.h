@@ -70,6 +70,13 @@ RelayedTarget MapRelayedPath(const RelayedRequestContext& context, const CString
 // letters and streams (":"), empty segments, device names.
 bool IsUnsafeRelayedPath(const CString& rest);
 
+// The relayed path as the upload page receives it: WinINet folds "." and
+// ".." segments into the path before it and turns "\" into "/", which
+// would cut the request id off the answer; those are sent percent-escaped
+// (the service reads the escaped form as the relayed path). Anything else
+// is sent as relayed.
+CString UploadPathText(const CString& path);
+
 // "/Glintmarch/UploadPage/%s/%s%s": user, request id, relayed path.
 CString RelayedUploadPath(const CString& userName, const CString& requestId, const CString& path);
 

@@ -180,6 +180,21 @@ TEST(RelayedSplit, OptionAfterTheFirstQuestionMarkUnlessAtTheStart) {
 TEST(RelayedSplit, UploadPathCarriesUserIdAndTheWholeRelayedPath) {
   EXPECT_EQ(std::string("/Glintmarch/UploadPage/brisk/42/_PUB_/a b.jpg?thumbnail"),
             std::string(RelayedUploadPath("brisk", "42", "/_PUB_/a b.jpg?thumbnail")));
+  // What the HTTP library would fold away travels escaped, so the answer
+  // still names its request.
+  struct Case {
+    const char* path;
+    const char* sent;
+  } cases[] = {
+      {"/../x", "/%2E%2E/x"},
+      {"/a/./b/..", "/a/%2E/b/%2E%2E"},
+      {"/a..b/...", "/a..b/..."},
+      {"/d\\..\\x", "/d%5C..%5Cx"},
+      {"?x/../y", "?x/../y"},
+      {"/p?q=..\\", "/p?q=..\\"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(c.sent), std::string(UploadPathText(c.path))) << c.path;
 }
 
 TEST(ExtensionTable, RowsAndFirstMatch) {
