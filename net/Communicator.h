@@ -12,11 +12,14 @@
 
 #include "FTThreadPool.h"
 #include "FileReceiverPool.h"
+#include "JobPool.h"
 #include "MessageDispatcher.h"
 #include "PacketHandler.h"
 #include "PeerDirectory.h"
 #include "PeerRendezvous.h"
 #include "PushChannel.h"
+#include "PushedDownload.h"
+#include "RelayedRequest.h"
 #include "ServerSettings.h"
 #include "UDPNetManager.h"
 #include "WebServerRunner.h"
@@ -34,6 +37,9 @@ namespace orvo::net {
 
 class Communicator : public PacketHandler, private RendezvousLink {
  public:
+  static constexpr int kRelayWorkers = 4;
+  static constexpr int kDownloadWorkers = 2;
+
   Communicator();
   ~Communicator() override;
   Communicator(const Communicator&) = delete;
@@ -131,6 +137,13 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // Sees every server message the hub handles (type, source, text).
   using ServerMessageObserver = std::function<void(std::uint8_t, const CString&, const CString&)>;
   void SetServerMessageObserver(ServerMessageObserver observer);
+  // Server messages 2 (a browser request relayed by the service) and 4
+  // (files pushed to the incoming folder): each queues a job on its pool.
+  void processS2CGetPage(const CString& body);
+  void processS2CSendFiles(const CString& body);
+  // The settings a relayed answer or a pushed download works with.
+  RelayedRequestContext RelayedContext() const;
+  PushedDownloadContext DownloadContext() const;
 
   UDPNetManager& Transport() { return udp_; }
   PushChannel& Push() { return push_; }
@@ -158,6 +171,11 @@ class Communicator : public PacketHandler, private RendezvousLink {
   UDPNetManager udp_;
   PushChannel push_;
   WebServerRunner web_;
+  // Relayed answers are short; pushed downloads may take long, so they have
+  // workers of their own and never hold up an answer.
+  JobPool relayPool_{kRelayWorkers};
+  JobPool downloadPool_{kDownloadWorkers};
+  std::shared_ptr<std::atomic<bool>> downloadsRunning_ = std::make_shared<std::atomic<bool>>(true);
   std::atomic<int> running_{0};
   std::atomic<bool> stoppedCleanly_{true};
 

@@ -150,7 +150,7 @@ FileReceiver::Outcome FileReceiver::Finish() {
   } else {
     // Never overwrite a file in the incoming folder: take a free name.
     for (int n = 0; n < kMaxNameTries && !moved; ++n) {
-      CString candidate = n == 0 ? targetPath_ : NumberedName(targetPath_, n);
+      CString candidate = n == 0 ? targetPath_ : NumberedPath(targetPath_, n);
       moved = MoveFileTo(tempPath_, candidate, false);
       if (moved) finalPath_ = candidate;
     }

@@ -123,7 +123,7 @@ CString TrimFolder(const CString& folder) {
   return f;
 }
 
-CString NumberedName(const CString& path, int n) {
+CString NumberedPath(const CString& path, int n) {
   int slash = path.ReverseFind('/');
   int dot = path.ReverseFind('.');
   CString suffix;

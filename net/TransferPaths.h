@@ -51,7 +51,7 @@ CString TrimFolder(const CString& folder);
 
 // "name.ext" -> "name (n).ext" (the extension is what follows the last dot
 // of the last name).
-CString NumberedName(const CString& path, int n);
+CString NumberedPath(const CString& path, int n);
 
 }  // namespace orvo::net
 

@@ -8,6 +8,7 @@
 #include "Communicator.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
+#include "MessageText.h"
 #ifdef ORVO_HOST_WEB_SERVER
 #include "HubWebServer.h"
 #endif
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace orvo::net;
 
@@ -53,6 +55,13 @@ std::string Printable(const CString& text) {
     else if (*p == '\n') out += "\\n";
     else out += *p;
   }
+  return out;
+}
+
+CString FirstTwoLines(const CString& text) {
+  std::vector<CString> lines = orvo::net::SplitLines(text);
+  CString out;
+  for (std::size_t i = 0; i < lines.size() && i < 2; ++i) out += (i ? " " : "") + lines[i];
   return out;
 }
 
@@ -147,19 +156,26 @@ class Host {
 #ifdef ORVO_HOST_WEB_SERVER
     if (options_.webServer) hub->SetWebServerFactory([] { return std::make_unique<HubWebServer>(); });
 #endif
-    // The host shows the server messages that arrive: those the hub handles
-    // through its observer, the others in their slots until they are handled.
-    auto show = [](std::uint8_t type, const CString& from, const CString& text) {
+    // Relayed requests and pushed downloads are the hub's own: shown by
+    // their first two lines (a relayed request's further lines carry a
+    // friend's credentials) and handed on.
+    Communicator* raw = hub.get();
+    hub->Dispatcher().SetTextHandler(2, [raw](const CString&, const CString& text) {
+      std::printf("relayed request %s\n", Printable(FirstTwoLines(text)).c_str());
+      std::fflush(stdout);
+      raw->processS2CGetPage(text);
+    });
+    hub->Dispatcher().SetTextHandler(4, [raw](const CString&, const CString& text) {
+      std::printf("pushed download %s\n", Printable(FirstTwoLines(text)).c_str());
+      std::fflush(stdout);
+      raw->processS2CSendFiles(text);
+    });
+    // The other server messages are the hub's own too: shown as they arrive.
+    hub->SetServerMessageObserver([](std::uint8_t type, const CString& from, const CString& text) {
       std::printf("server message %d from %s: %s\n", type,
                   from.IsEmpty() ? "the push channel" : static_cast<const char*>(from), Printable(text).c_str());
       std::fflush(stdout);
-    };
-    hub->SetServerMessageObserver(show);
-    for (std::uint8_t type : {2, 4}) {
-      hub->Dispatcher().SetTextHandler(type, [type, show](const CString& from, const CString& text) {
-        show(type, from, text);
-      });
-    }
+    });
     return hub;
   }
 
