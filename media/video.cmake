@@ -5,9 +5,11 @@ target_sources(orvo_media PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrameScaler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameThrottle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Mpeg4StreamInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlaybackPacer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestPattern.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoFrameSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoPacketHeader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoPacketStore.cpp
@@ -19,6 +21,11 @@ if(TARGET Orvo::xvidcore)
 endif()
 if(ORVO_WINDOWS)
   target_sources(orvo_media PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CaptureEngine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DirectShowSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GrabberCbXC.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VideoDisplay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VideoPlayer.cpp
   )
   target_link_libraries(orvo_media PUBLIC vfw32 strmiids ole32 oleaut32 uuid user32 gdi32)
 else()

@@ -19,3 +19,10 @@ if(TARGET Orvo::xvidcore)
   set_tests_properties(media_video_ffprobe PROPERTIES
     FIXTURES_REQUIRED video_stream_${ORVO_ARCH} LABELS "${labels}" TIMEOUT 60)
 endif()
+
+if(ORVO_WINDOWS)
+  orvo_add_test(media_video_capture_test WINDOWS_ONLY SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_capture_test.cpp
+                LIBS orvo_media TIMEOUT 120)
+  orvo_add_test(media_video_player_test WINDOWS_ONLY GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_player_test.cpp
+                LIBS orvo_media TIMEOUT 120)
+endif()

@@ -4,8 +4,10 @@
 #include "CaptureQuality.h"
 #include "FrameScaler.h"
 #include "FrameThrottle.h"
+#include "PictureFit.h"
 #include "PlaybackPacer.h"
 #include "TestPattern.h"
+#include "VideoFrameSource.h"
 #include "VideoPacketStore.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,55 @@ TEST(PlaybackPacer, AnEmptyStorePollsEveryTenMilliseconds) {
   EXPECT_EQ(pacer.Delay(100), 10u);
   EXPECT_EQ(pacer.Delay(110), 0u);
   EXPECT_EQ(pacer.Delay(200), 0u);
+}
+
+TEST(PictureFit, DrawnSizeKeepsTheVideoAspect) {
+  struct Row {
+    int ww, wh, vw, vh, dw, dh;
+  } rows[] = {
+      {320, 240, 160, 120, 320, 240},  // same aspect: the window
+      {400, 240, 320, 240, 320, 240},  // wider window: full height
+      {320, 400, 320, 240, 320, 240},  // taller window: full width
+      {176, 144, 320, 240, 176, 132},
+  };
+  for (const Row& r : rows) {
+    const PictureRect d = FitDrawnSize(r.ww, r.wh, r.vw, r.vh);
+    EXPECT_EQ(d.width, r.dw) << r.ww << "x" << r.wh;
+    EXPECT_EQ(d.height, r.dh) << r.ww << "x" << r.wh;
+  }
+  const PaintLayout l = LayOutPaint(320, 400, 320, 240);
+  ASSERT_EQ(l.bandCount, 2);
+  EXPECT_EQ(l.picture.y, 80);
+  EXPECT_EQ(l.bands[0].height + l.bands[1].height + l.picture.height, 400);
+}
+
+TEST(PictureFit, AWrapperNarrowerThanTheVideoStillGetsAPicture) {
+  const PictureRect r = FitPictureWindow(160, 200, 320, 240);
+  EXPECT_EQ(r.width, 160);
+  EXPECT_EQ(r.height, 120);
+  EXPECT_EQ(r.y, 40);
+}
+
+TEST(RawVideoFileSource, DeliversFramesBottomUpAndLoops) {
+  // Two 2x2 frames, top row first as FFmpeg writes them.
+  std::vector<std::uint8_t> file;
+  for (std::uint8_t frame = 0; frame < 2; ++frame)
+    for (std::uint8_t row = 0; row < 2; ++row)
+      for (int i = 0; i < 6; ++i) file.push_back(static_cast<std::uint8_t>(frame * 16 + row));
+  file.push_back(99);  // a partial frame at the end is not a frame
+  RawVideoFileSource source(file, 2, 2, 10.0f, true);
+  EXPECT_EQ(source.FrameCount(), 2u);
+  std::vector<std::uint8_t> picture;
+  for (std::uint8_t frame : {0, 1, 0}) {
+    ASSERT_TRUE(source.NextFrame(picture));
+    ASSERT_EQ(picture.size(), 16u);  // rows of 6 bytes padded to 8
+    EXPECT_EQ(picture[0], frame * 16 + 1) << "the bottom row comes first";
+    EXPECT_EQ(picture[8], frame * 16 + 0);
+  }
+  RawVideoFileSource once(file, 2, 2, 10.0f, false);
+  EXPECT_TRUE(once.NextFrame(picture));
+  EXPECT_TRUE(once.NextFrame(picture));
+  EXPECT_FALSE(once.NextFrame(picture));
 }
 
 }  // namespace
