@@ -8,6 +8,7 @@
 #include "Communicator.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
+#include "PeerActions.h"
 #include "MessageText.h"
 #ifdef ORVO_HOST_WEB_SERVER
 #include "HubWebServer.h"
@@ -116,6 +117,7 @@ class Host {
 
   int Run() {
     began_ = ::GetTickCount();
+    if (WantsPeerAction(options_)) return RunPeerAction(options_, [this] { return StopRequested(); });
     if (!StartService(options_.startAttempts)) {
       hub_.reset();
       return 1;
