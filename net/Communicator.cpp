@@ -166,6 +166,7 @@ void Communicator::Stop() {
   // No handler runs after this; then every thread the hub started ends,
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
+  calls_.Stop();  // a call in progress still sends its hang-up
   udp_.Stop();
   web_.Stop();
   bool loggedIn = wasRunning && WebServiceClient::IsSessionKey(GetSessionKey());
@@ -185,6 +186,7 @@ void Communicator::Stop() {
 
 void Communicator::OnMessage(MessageChannel channel, const CString& from, std::uint8_t type, const std::uint8_t* body,
                              int length) {
+  calls_.NoteServerMessage(channel, type, body, length, dispatcher_->IsRunning());
   dispatcher_->Dispatch(channel, from, type, body, length);
 }
 

@@ -10,6 +10,7 @@
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "HubCalls.h"
 #include "MessageDispatcher.h"
 #include "PacketHandler.h"
 #include "PeerDirectory.h"
@@ -105,6 +106,20 @@ class Communicator : public PacketHandler {
   PeerDirectory& Peers() { return peers_; }
   bool RequestPeerFile(const CString& path);
 
+  // Calls: the voice-call and video-call managers, their forwarders, and
+  // the callers the service announced in this session.
+  bool RequestAudioChat(const CString& text) { return calls_.Voice().RequestChat(peers_.CurrentPeer(), text); }
+  void HangUpAudioChat() { calls_.Voice().HangUp(); }
+  void SetAudioChatCallback(media::CallBackAudioChat* sink) { calls_.Voice().SetEventSink(sink); }
+  void AcceptAudioChat(const PeerRecord& peer) { calls_.Voice().AcceptChat(peer); }
+  bool DenyAudioChat(const PeerRecord& peer) { return calls_.Voice().DenyChat(peer); }
+  bool RequestVideoCall(const CString& greeting) { return calls_.Video().RequestCall(peers_.CurrentPeer(), greeting); }
+  void SetVideoCallCallback(media::CallBackCall* sink) { calls_.Video().SetEventSink(sink); }
+  bool DenyVideoCall(const PeerRecord& peer) { return calls_.Video().DenyCall(peer); }
+  media::AudioChatManager& VoiceCalls() { return calls_.Voice(); }
+  media::RichCallManager& VideoCalls() { return calls_.Video(); }
+  media::HubCalls& Calls() { return calls_; }
+
   UDPNetManager& Transport() { return udp_; }
   PushChannel& Push() { return push_; }
   bool WebServerThreadRunning() const { return web_.ThreadRunning(); }
@@ -144,6 +159,9 @@ class Communicator : public PacketHandler {
   WebServerFactory webServerFactory_;
   std::shared_ptr<HttpPoster> poster_;
   std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
+  // Last, so that the calls end (video, then voice) before anything they
+  // send through or are dispatched from goes.
+  media::HubCalls calls_{*dispatcher_, udp_, peers_};
 };
 
 }  // namespace orvo::net

@@ -10,6 +10,7 @@
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "P2PSender.h"
 #include "PacketAssembler.h"
 #include "PacketHandler.h"
 #include "PacketSplitter.h"
@@ -28,17 +29,6 @@ namespace orvo::net {
 constexpr int kMaxDatagram = 512;
 constexpr DWORD kIdleReceiveSleepMs = 10;
 constexpr DWORD kFragmentPacingMs = 4;
-
-// Sends to a peer; every part of the program sends through this.
-class P2PSender {
- public:
-  virtual ~P2PSender() = default;
-  virtual bool SendRaw(const PeerRecord& peer, const std::uint8_t* data, int length) = 0;
-  virtual bool SendString(const PeerRecord& peer, std::uint8_t type, const CString& text) = 0;
-  virtual bool SendCStr(const PeerRecord& peer, std::uint8_t type, const char* text) = 0;
-  virtual bool SendTyped(const PeerRecord& peer, std::uint8_t type, const std::uint8_t* data, int length) = 0;
-  virtual bool SendData(const PeerRecord& peer, std::uint8_t type, const std::uint8_t* data, int length) = 0;
-};
 
 // Winsock 1.1 for the rendezvous helpers, released when it goes out of scope.
 class WinsockStartup {
