@@ -4,6 +4,8 @@
 
 #include "FolderListing.h"
 #include "NetTrace.h"
+#include "RelayedAnswer.h"
+#include "RelayedThumbnail.h"
 
 namespace orvo::net {
 
@@ -36,7 +38,10 @@ ORVO_SETTER(SetPushStopWait, std::uint32_t, pushStopWaitMs_)
 #undef ORVO_SETTER
 
 Communicator::Communicator()
-    : dispatcher_(std::make_shared<MessageDispatcher>()), udp_(this), poster_(std::make_shared<WinInetPoster>()) {}
+    : dispatcher_(std::make_shared<MessageDispatcher>()), udp_(this), poster_(std::make_shared<WinInetPoster>()) {
+  dispatcher_->SetTextHandler(2, [this](const CString&, const CString& text) { processS2CGetPage(text); });
+  dispatcher_->SetTextHandler(4, [this](const CString&, const CString& text) { processS2CSendFiles(text); });
+}
 
 Communicator::~Communicator() { Stop(); }
 
@@ -129,6 +134,7 @@ bool Communicator::Start() {
   NetTrace("Communicator start\r\n");
   if (running_.load()) return true;
   running_ = 1;
+  downloadsRunning_->store(true);
   dispatcher_->SetRunning(true);
   if (!Login()) {
     dispatcher_->SetRunning(false);
@@ -167,6 +173,11 @@ void Communicator::Stop() {
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
   calls_.Stop();  // a call in progress still sends its hang-up
+  // Queued relayed requests still get their answers; downloads end at their
+  // next read and leave no part behind.
+  downloadsRunning_->store(false);
+  relayPool_.Stop();
+  downloadPool_.Stop();
   udp_.Stop();
   web_.Stop();
   bool loggedIn = wasRunning && WebServiceClient::IsSessionKey(GetSessionKey());
@@ -197,6 +208,64 @@ void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
 bool Communicator::RequestPeerFile(const CString& path) {
   return udp_.SendTyped(peers_.CurrentPeer(), 101, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
                         path.GetLength());
+}
+
+RelayedRequestContext Communicator::RelayedContext() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  RelayedRequestContext context;
+  context.userName = userName_;
+  context.hostedFolder = hostedFolder_;
+  context.incomingAccount = incomingUser_;
+  context.incomingPassword = incomingPassword_;
+  context.publicFolder = publicFolder_;
+  context.protectedFolder = protectedFolder_;
+  context.webServiceHost = webServiceHost_;
+  context.webServicePort = webServicePort_;
+  context.sharedFoldersEnabled = sharedFoldersEnabled_;
+  context.incomingFolderEnabled = incomingFolderEnabled_;
+  return context;
+}
+
+PushedDownloadContext Communicator::DownloadContext() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  PushedDownloadContext context;
+  context.incomingFolder = incomingFolder_;
+  context.webServiceHost = webServiceHost_;
+  context.webServicePort = webServicePort_;
+  return context;
+}
+
+void Communicator::processS2CGetPage(const CString& body) {
+  NetTrace("processS2CGetPage start\r\n");
+  auto job = std::make_shared<RelayedJob>();
+  if (!SplitRelayedRequest(body, job->requestId, job->path, job->extraLines)) {
+    NetTrace("processS2CGetPage: no request id, dropped\r\n");
+    return;
+  }
+  job->context = RelayedContext();
+  std::shared_ptr<HttpPoster> poster;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    job->badCredentials = CheckRelayedCredentials(job->path, job->extraLines, protectedUser_, protectedPassword_);
+    poster = poster_;
+  }
+  relayPool_.Submit([job, poster] { HandleRelayedRequest(job.get(), *poster, MakeRelayedThumbnail); });
+  NetTrace("processS2CGetPage end\r\n");
+}
+
+void Communicator::processS2CSendFiles(const CString& body) {
+  NetTrace("processS2CSendFiles start\r\n");
+  CString subfolder, downloadPath;
+  if (!SplitPushedDownload(body, subfolder, downloadPath)) {
+    NetTrace("processS2CSendFiles: no download path, dropped\r\n");
+    return;
+  }
+  PushedDownloadContext context = DownloadContext();
+  std::shared_ptr<std::atomic<bool>> running = downloadsRunning_;
+  downloadPool_.Submit([context, subfolder, downloadPath, running] {
+    DownloadPushedFiles(context, subfolder, downloadPath, [running] { return running->load(); });
+  });
+  NetTrace("processS2CSendFiles end\r\n");
 }
 
 }  // namespace orvo::net

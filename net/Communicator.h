@@ -11,10 +11,13 @@
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
 #include "HubCalls.h"
+#include "JobPool.h"
 #include "MessageDispatcher.h"
 #include "PacketHandler.h"
 #include "PeerDirectory.h"
 #include "PushChannel.h"
+#include "PushedDownload.h"
+#include "RelayedRequest.h"
 #include "ServerSettings.h"
 #include "UDPNetManager.h"
 #include "WebServerRunner.h"
@@ -32,6 +35,9 @@ namespace orvo::net {
 
 class Communicator : public PacketHandler {
  public:
+  static constexpr int kRelayWorkers = 4;
+  static constexpr int kDownloadWorkers = 2;
+
   Communicator();
   ~Communicator() override;
   Communicator(const Communicator&) = delete;
@@ -120,6 +126,14 @@ class Communicator : public PacketHandler {
   media::RichCallManager& VideoCalls() { return calls_.Video(); }
   media::HubCalls& Calls() { return calls_; }
 
+  // Server messages 2 (a browser request relayed by the service) and 4
+  // (files pushed to the incoming folder): each queues a job on its pool.
+  void processS2CGetPage(const CString& body);
+  void processS2CSendFiles(const CString& body);
+  // The settings a relayed answer or a pushed download works with.
+  RelayedRequestContext RelayedContext() const;
+  PushedDownloadContext DownloadContext() const;
+
   UDPNetManager& Transport() { return udp_; }
   PushChannel& Push() { return push_; }
   bool WebServerThreadRunning() const { return web_.ThreadRunning(); }
@@ -132,6 +146,11 @@ class Communicator : public PacketHandler {
   UDPNetManager udp_;
   PushChannel push_;
   WebServerRunner web_;
+  // Relayed answers are short; pushed downloads may take long, so they have
+  // workers of their own and never hold up an answer.
+  JobPool relayPool_{kRelayWorkers};
+  JobPool downloadPool_{kDownloadWorkers};
+  std::shared_ptr<std::atomic<bool>> downloadsRunning_ = std::make_shared<std::atomic<bool>>(true);
   std::atomic<int> running_{0};
   std::atomic<bool> stoppedCleanly_{true};
 

@@ -8,6 +8,7 @@
 #include "Communicator.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
+#include "MessageText.h"
 #ifdef ORVO_HOST_WEB_SERVER
 #include "HubWebServer.h"
 #endif
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace orvo::net;
 
@@ -53,6 +55,13 @@ std::string Printable(const CString& text) {
     else if (*p == '\n') out += "\\n";
     else out += *p;
   }
+  return out;
+}
+
+CString FirstTwoLines(const CString& text) {
+  std::vector<CString> lines = orvo::net::SplitLines(text);
+  CString out;
+  for (std::size_t i = 0; i < lines.size() && i < 2; ++i) out += (i ? " " : "") + lines[i];
   return out;
 }
 
@@ -149,7 +158,21 @@ class Host {
 #endif
     // Until the handlers of the later parts exist, the host shows what the
     // service sends.
-    for (std::uint8_t type : {1, 2, 3, 4, 61, 63, 64}) {
+    // Relayed requests and pushed downloads are the hub's own: shown by
+    // their first two lines (a relayed request's further lines carry a
+    // friend's credentials) and handed on.
+    Communicator* raw = hub.get();
+    hub->Dispatcher().SetTextHandler(2, [raw](const CString&, const CString& text) {
+      std::printf("relayed request %s\n", Printable(FirstTwoLines(text)).c_str());
+      std::fflush(stdout);
+      raw->processS2CGetPage(text);
+    });
+    hub->Dispatcher().SetTextHandler(4, [raw](const CString&, const CString& text) {
+      std::printf("pushed download %s\n", Printable(FirstTwoLines(text)).c_str());
+      std::fflush(stdout);
+      raw->processS2CSendFiles(text);
+    });
+    for (std::uint8_t type : {1, 3, 61, 63, 64}) {
       hub->Dispatcher().SetTextHandler(type, [type](const CString& from, const CString& text) {
         std::printf("server message %d from %s: %s\n", type, from.IsEmpty() ? "the push channel" : static_cast<const char*>(from),
                     Printable(text).c_str());

@@ -62,6 +62,9 @@ if [ "$(id -u)" -eq 0 ] && python3 -c 'import socket; s=socket.socket(); s.bind(
 fi
 echo "stand-in: command page http://127.0.0.1:$web/Glintmarch/QJFunc, push port $push, rendezvous UDP $rendezvous, control http://127.0.0.1:$control/control/"
 echo "host ($arch build): stop with Ctrl+C or: touch $work/stop"
+# How the service reaches the host, to try by hand while it runs.
+echo "a friend's browser through the service: curl http://127.0.0.1:$web/brisk/_PUB_/hello.txt  (or /brisk/_PUB_/ for the listing)"
+echo "a pushed download: curl -d '{\"files\":[{\"name\":\"a.txt\",\"data_b64\":\"aGVsbG8=\"}]}' 'http://127.0.0.1:$control/control/download?user=brisk&subfolder=from%20friend'  -> $work/incoming/from friend/a.txt"
 set +e
 "$root/tools/wine-run.sh" --build "$build" --arch "$arch" "$build/tools/consolehost/Orvo5Host.exe" \
   --user brisk --password brisk --web-host 127.0.0.1 --web-port "$web" \

@@ -57,6 +57,48 @@ class Relay(StandInCase):
                                       timeout=0.2)[0], 409)
 
 
+class Browse(StandInCase):
+    """A browser's GET of the user's page becomes message 2; the program's
+    answer goes back to the browser with its content type."""
+
+    def _answer_next(self, reader, content_type, body):
+        _, payload = reader.read_message()
+        lines = payload[1:].split(b"\r\n")
+        req_id, path = lines[0].decode(), lines[1].decode("latin-1")
+        self.raw_post("/Glintmarch/UploadPage/tovik/%s%s" % (req_id, path), body, content_type)
+        return payload
+
+    def _get_async(self, path, headers=None):
+        import http.client
+        import threading
+        result = {}
+
+        def run():
+            conn = http.client.HTTPConnection("127.0.0.1", self.ports["web_port"], timeout=10)
+            conn.request("GET", path, headers=headers or {})
+            r = conn.getresponse()
+            result["reply"] = (r.status, r.getheader("Content-Type"), r.read())
+            conn.close()
+        t = threading.Thread(target=run)
+        t.start()
+        return t, result
+
+    def test_get_of_the_users_page_is_relayed_and_answered(self):
+        _, reader = self.logged_in_with_push()
+        auth = base64.b64encode(b"pf:secret").decode()
+        t, result = self._get_async("/tovik/_PF_/a%20b.txt?thumbnail", {"Authorization": "Basic " + auth})
+        payload = self._answer_next(reader, "text/qjdir", b"F x\r\n")
+        t.join()
+        self.assertEqual(payload.split(b"\r\n")[1:], [b"/_PF_/a b.txt?thumbnail", b"pf:secret"])
+        self.assertEqual(result["reply"], (200, "text/qjdir", b"F x\r\n"))
+        self.assertTrue(self.wait_event(kind="browse")["answered"])
+
+    def test_unknown_user_is_not_relayed(self):
+        self.logged_in_with_push()
+        self.assertEqual(self.get("/nobody/_PUB_/x")[0], 404)
+        self.assertEqual(self.standin.recorder.events(kind="pushed"), [])
+
+
 class Download(StandInCase):
     def test_pushed_download(self):
         _, reader = self.logged_in_with_push()

@@ -3,7 +3,10 @@ page of relayed answers and the download page of pushed downloads. Every
 listener serves every page, so the web host and the conference host may be
 one port (as the service's port 80) or two."""
 
+import base64
+import binascii
 import http.server
+import urllib.parse
 import socketserver
 
 from . import service as svc
@@ -75,8 +78,35 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
                 self._reply(404, b"The requested page does not exist.")
             else:
                 self._reply(200, found[1], found[0])
-        else:
+        elif not self._browse():
             self._unknown(0)
+
+    def _browse(self):
+        """GET /<user>/<path>: the user's page, as a friend's browser asks
+        for it. The request is relayed to the user's program as message 2
+        (Basic credentials become the extra line "account:password") and the
+        program's answer is handed back with its content type."""
+        user, sep, rest = self.target[1:].partition("/")
+        if not sep or not user or self.service.session_key(user) is None:
+            return False
+        path, mark, query = ("/" + rest).partition("?")
+        path = urllib.parse.unquote(path, encoding=wire.TEXT) + mark + query
+        extra = []
+        auth = self.headers.get("Authorization", "")
+        if auth[:6].lower() == "basic ":
+            try:
+                extra.append(base64.b64decode(auth[6:].strip(), validate=True).decode(wire.TEXT))
+            except (binascii.Error, ValueError):
+                pass
+        answer = self.service.browse(user, path, extra)
+        self.service.recorder.add("browse", user=user, path=path,
+                                  answered=answer is not None,
+                                  client=self.client(), agent=self.agent())
+        if answer is None:
+            self._reply(504, b"The program did not answer.")
+        else:
+            self._reply(200, answer[1], answer[0] or "application/octet-stream")
+        return True
 
     def _push(self, key):
         status, channel = self.service.open_push(key, self.connection, self.client(),

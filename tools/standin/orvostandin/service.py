@@ -51,6 +51,8 @@ class WebService:
         self._endpoints = {}                 # user -> (address, port) for getClient
         self._relays = {}                    # request id -> (user, path)
         self._next_relay = 1
+        self._browsing = set()               # request ids a browser waits for
+        self._answers = {}                   # request id -> (content type, body)
         self._downloads = {}                 # download path -> (content type, body)
         self._overrides = {}                 # command word -> [(status, body)]
         self._push_mode = (PUSH_NORMAL, 0, None)   # mode, status, count left
@@ -290,19 +292,43 @@ class WebService:
 
     # --- relayed requests -----------------------------------------------------------
 
-    def relay(self, user, path, extra_lines=(), timeout=5.0):
+    def relay(self, user, path, extra_lines=(), timeout=5.0, browsing=False):
         """Relays a browser request as message 2; returns the request id, or
-        None when the user holds no push channel."""
+        None when the user holds no push channel. With browsing, the answer
+        is kept for browse()."""
         with self._cond:
             req_id = str(self._next_relay)
             self._next_relay += 1
             self._relays[req_id] = (user, path)
+            if browsing:
+                self._browsing.add(req_id)
         body = wire.join_lines(req_id, path, *extra_lines)
         if not self.push_message(user, wire.MSG_GET_PAGE, body, timeout):
             with self._cond:
                 self._relays.pop(req_id, None)
             return None
         return req_id
+
+    def browse(self, user, path, extra_lines=(), timeout=10.0):
+        """A browser's request for the user's page: relays it as message 2
+        and waits for the program's answer. Returns (content type, body), or
+        None when the user holds no push channel or no answer came in time."""
+        if self.session_key(user) is None:
+            return None
+        req_id = self.relay(user, path, extra_lines, timeout, browsing=True)
+        deadline = time.monotonic() + timeout
+        with self._cond:
+            try:
+                while req_id is not None and req_id not in self._answers:
+                    left = deadline - time.monotonic()
+                    if left <= 0:
+                        self._relays.pop(req_id, None)
+                        return None
+                    self._cond.wait(left)
+                return self._answers.get(req_id) if req_id is not None else None
+            finally:
+                self._browsing.discard(req_id)
+                self._answers.pop(req_id, None)
 
     def handle_upload(self, path, content_type, body, client, agent=None):
         parsed = wire.parse_upload_path(path)
@@ -316,6 +342,9 @@ class WebService:
             expected = pending is not None and pending[0] == user
             if expected:
                 del self._relays[req_id]
+                if req_id in self._browsing:
+                    self._answers[req_id] = (content_type, body)
+                    self._cond.notify_all()
         status = 200 if expected else 404
         requested = pending[1] if expected else None
         # The client library may escape spaces (or more) in the request

@@ -211,18 +211,20 @@ def get_client_reply(name, address, port):
 
 def parse_upload_path(path):
     """"/Glintmarch/UploadPage/<user>/<id><relayed path>" -> (user, id,
-    relayed path). The relayed path begins with "/" (it may carry a "?"
-    part). Returns None when the path is not an upload path."""
+    relayed path). The id is decimal; the relayed path begins with "/" or,
+    for a request whose path began with it, "?". Returns None when the path
+    is not an upload path."""
     if not path.startswith(UPLOAD_PREFIX):
         return None
     rest = path[len(UPLOAD_PREFIX):]
     user, sep, rest = rest.partition("/")
     if not sep or not user:
         return None
-    req_id, sep, tail = rest.partition("/")
-    if not sep or not req_id:
+    digits = len(rest) - len(rest.lstrip("0123456789"))
+    req_id, tail = rest[:digits], rest[digits:]
+    if not req_id or not tail[:1] in ("/", "?"):
         return None
-    return user, req_id, "/" + tail
+    return user, req_id, tail
 
 
 def build_multipart(files, boundary):

@@ -1,0 +1,135 @@
+#include "IncomingFolderWriter.h"
+
+#include "NetTrace.h"
+#include "UrlMapping.h"
+
+namespace orvo::net {
+
+namespace {
+
+// Renames of a finished part try this many free names before giving up.
+constexpr int kMaxNameAttempts = 1000;
+
+bool IsPlainName(const CString& name) { return !name.IsEmpty() && !orvo::web::IsHostilePath("\\" + name); }
+
+CString WithoutFinalSeparator(const CString& folder) {
+  CString text = folder;
+  while (text.GetLength() > 1 && (text[text.GetLength() - 1] == '/' || text[text.GetLength() - 1] == '\\')) {
+    text.Truncate(text.GetLength() - 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool IsSafeSubfolder(const CString& subfolder) {
+  if (subfolder.IsEmpty()) return true;
+  int start = 0;
+  for (;;) {
+    int end = subfolder.Find('/', start);
+    if (end < 0) end = subfolder.GetLength();
+    const CString segment = subfolder.Mid(start, end - start);
+    if (segment.Find('\\') >= 0 || !IsPlainName(segment)) return false;
+    if (end == subfolder.GetLength()) return true;
+    start = end + 1;
+  }
+}
+
+CString SafeBaseName(const CString& fileName) {
+  int cut = -1;
+  for (int i = 0; i < fileName.GetLength(); ++i) {
+    const char c = fileName[i];
+    if (c == '\\' || c == '/' || c == ':') cut = i;
+  }
+  CString name = fileName.Mid(cut + 1);
+  return IsPlainName(name) ? name : CString();
+}
+
+CString NumberedName(const CString& name, int attempt) {
+  if (attempt <= 1) return name;
+  const int dot = name.ReverseFind('.');
+  CString number;
+  number.Format(" (%d)", attempt);
+  if (dot <= 0) return name + number;
+  return name.Left(dot) + number + name.Mid(dot);
+}
+
+IncomingFolderWriter::IncomingFolderWriter(const CString& incomingFolder, const CString& subfolder)
+    : incomingFolder_(WithoutFinalSeparator(incomingFolder)), subfolder_(subfolder) {
+  usable_ = IsSafeSubfolder(subfolder_);
+}
+
+IncomingFolderWriter::~IncomingFolderWriter() {
+  if (file_.IsOpen()) Discard();
+}
+
+bool IncomingFolderWriter::MakeFolders() {
+  if (subfolder_.IsEmpty()) return true;
+  int end = 0;
+  for (;;) {
+    end = subfolder_.Find('/', end);
+    const CString folder = incomingFolder_ + "/" + (end < 0 ? subfolder_ : subfolder_.Left(end));
+    if (!MakeFolder(folder)) return false;
+    if (end < 0) return true;
+    ++end;
+  }
+}
+
+bool IncomingFolderWriter::BeginPart(const CString& fileName) {
+  if (!usable_ || incomingFolder_.IsEmpty()) return false;
+  finalName_ = SafeBaseName(fileName);
+  if (finalName_.IsEmpty()) {
+    NetTrace("Pushed download: a part without a usable file name is dropped.\r\n");
+    return false;
+  }
+  failed_ = false;
+  if (MakeFolders()) {
+    const CString folder = subfolder_.IsEmpty() ? incomingFolder_ : incomingFolder_ + "/" + subfolder_;
+    for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+      partPath_ = folder + "/" + NumberedName(finalName_, attempt) + ".part";
+      if (file_.CreateNew(partPath_)) return true;
+      if (ProbePath(partPath_) == PathKind::Missing) break;  // not a taken name: the folder refuses it
+    }
+  }
+  NetTrace("Can not open file.\r\n");
+  return false;
+}
+
+bool IncomingFolderWriter::Write(const std::uint8_t* data, int length) {
+  if (failed_ || !file_.IsOpen()) return false;
+  if (!file_.Write(data, length)) {
+    NetTrace("Pushed download: the part cannot be written; it is dropped.\r\n");
+    failed_ = true;
+    Discard();
+    return false;
+  }
+  return true;
+}
+
+void IncomingFolderWriter::Discard() {
+  file_.Close();
+  RemoveLocalFile(partPath_);
+}
+
+void IncomingFolderWriter::EndPart(bool complete) {
+  if (failed_) return;
+  file_.Close();
+  if (!complete) {
+    // Cut short by the end of the data: never leave it looking whole.
+    RemoveLocalFile(partPath_);
+    return;
+  }
+  const int slash = partPath_.ReverseFind('/');
+  const CString folder = partPath_.Left(slash + 1);
+  for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+    const CString target = folder + NumberedName(finalName_, attempt);
+    if (RenameNoReplace(partPath_, target)) {
+      stored_.push_back(target);
+      return;
+    }
+  }
+  NetTrace("Can not open file.\r\n");
+  RemoveLocalFile(partPath_);
+}
+
+}  // namespace orvo::net

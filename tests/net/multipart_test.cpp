@@ -1,0 +1,311 @@
+// Pushed downloads without the network: the multipart body read through the
+// 8192-byte buffer in reads of every size, and the parts stored in a real
+// incoming folder (temporary names, free names, refused names and
+// subfolders).
+#include "IncomingFolderWriter.h"
+#include "MultipartReader.h"
+#include "PushedDownload.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvo::net;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Hands out a body in reads of at most `step` bytes (0: as much as asked).
+class ChunkSource : public ByteSource {
+ public:
+  ChunkSource(std::string data, std::size_t step) : data_(std::move(data)), step_(step) {}
+  int Read(std::uint8_t* buffer, int want) override {
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(want), data_.size() - at_);
+    if (step_ > 0) n = std::min(n, step_);
+    std::copy(data_.data() + at_, data_.data() + at_ + n, buffer);
+    at_ += n;
+    ++reads;
+    return static_cast<int>(n);
+  }
+  int reads = 0;
+
+ private:
+  std::string data_;
+  std::size_t step_;
+  std::size_t at_ = 0;
+};
+
+// Parts as the reader hands them over.
+class MemorySink : public PartSink {
+ public:
+  bool BeginPart(const CString& name) override {
+    parts.push_back({std::string(name), "", false, false});
+    return true;
+  }
+  bool Write(const std::uint8_t* data, int length) override {
+    parts.back().bytes.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return true;
+  }
+  void EndPart(bool complete) override {
+    parts.back().ended = true;
+    parts.back().complete = complete;
+  }
+  struct Part {
+    std::string name, bytes;
+    bool ended, complete;
+  };
+  std::vector<Part> parts;
+};
+
+std::string Body(const std::vector<std::pair<std::string, std::string>>& files, const std::string& boundary = "--XyZ",
+                 const char* disposition = "Content-Disposition") {
+  std::string body = boundary + "\r\n";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    body += std::string(disposition) + ": form-data; name=\"file" + std::to_string(i) + "\"; filename=\"" +
+            files[i].first + "\"\r\n";
+    body += "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: binary\r\n\r\n";
+    body += files[i].second + "\r\n" + boundary + (i + 1 == files.size() ? "--\r\n" : "\r\n");
+  }
+  return body;
+}
+
+std::string Binary(std::size_t size, unsigned seed) {
+  std::string s(size, '\0');
+  unsigned x = seed;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 16);
+  }
+  // Line ends and near-boundaries inside the bytes must stay bytes.
+  if (size > 40) s.replace(10, 9, "\r\n--XyY \r");
+  if (size > 80) s.replace(60, 6, "\r\n--Xy");
+  return s;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::map<std::string, std::string> FilesUnder(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).generic_string()] = ReadAll(e.path());
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST(MultipartReader, PartsWholeAtEveryReadSize) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.bin", Binary(20000, 1)}, {"empty.txt", ""}, {"b.txt", "\r\n\r\n--Xy-Z\r\n"}, {"c.bin", Binary(8190, 2)}};
+  const std::string body = Body(files);
+  for (std::size_t step : {0u, 1u, 2u, 3u, 7u, 100u, 4095u, 8191u, 8192u}) {
+    ChunkSource source(body, step);
+    MemorySink sink;
+    MultipartReader reader(source);
+    EXPECT_EQ(MultipartEnd::Finished, reader.Run(sink)) << step;
+    ASSERT_EQ(files.size(), sink.parts.size()) << step;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(files[i].first, sink.parts[i].name);
+      EXPECT_TRUE(sink.parts[i].complete);
+      EXPECT_TRUE(sink.parts[i].bytes == files[i].second) << "part " << i << " step " << step;
+    }
+    EXPECT_EQ("--XyZ", std::string(reader.Boundary()));
+    EXPECT_EQ("Content-Type: application/octet-stream", std::string(reader.ContentTypeLine()));
+    EXPECT_EQ("Content-Transfer-Encoding: binary", std::string(reader.ContentTransferEncodingLine()));
+  }
+}
+
+TEST(MultipartReader, LineSplitAcrossShortReadsIsReadWhole) {
+  ChunkSource source("--B\r\nContent-Disposition: form-data; filename=\"x\"\r\n\r\nx\r\n--B--\r\n", 1);
+  MultipartReader reader(source);
+  CString line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ("--B", std::string(line));
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ("Content-Disposition: form-data; filename=\"x\"", std::string(line));
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ("", std::string(line));
+}
+
+TEST(MultipartReader, PartHeaderRules) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* name;
+  } cases[] = {
+      {"Content-Disposition: form-data; name=\"f\"; filename=\"a.txt\"", true, "a.txt"},
+      {"CONTENT-DISPOSITION: FORM-DATA; filename=\"UP.TXT\"", true, "UP.TXT"},
+      {"content-disposition: form-data; filename=\"C:\\Users\\me\\My Files\\photo.jpg\"", true, "photo.jpg"},
+      {"content-disposition: form-data; filename=\"\\x.txt\"", true, "\\x.txt"},
+      {"content-disposition: form-data; filename=\"\"", true, ""},
+      {"content-disposition: form-data; name=\"field\"", true, ""},
+      {"content-disposition: form-data; filename=\"open", false, ""},
+      {"content-disposition: form-data; filename=noquote", false, ""},
+      {"Content-Type: text/plain", false, ""},
+      {"", false, ""},
+  };
+  ChunkSource none("", 0);
+  MultipartReader reader(none);
+  for (const Case& c : cases) {
+    reader.SetHeaderLine(c.line);
+    EXPECT_EQ(c.ok, reader.ParsePartHeader()) << c.line;
+    EXPECT_EQ(std::string(c.name), std::string(reader.FileName())) << c.line;
+  }
+}
+
+TEST(MultipartReader, EndsCleanlyOnBadInput) {
+  const std::string full = Body({{"a.txt", "aaaa"}, {"b.txt", Binary(300, 3)}});
+  struct Case {
+    std::string body;
+    MultipartEnd end;
+    std::size_t parts;
+    std::size_t complete;
+  } cases[] = {
+      {"", MultipartEnd::NoBoundary, 0, 0},
+      {"\r\n", MultipartEnd::NoBoundary, 0, 0},
+      {std::string(9000, 'b') + "\r\n", MultipartEnd::LineTooLong, 0, 0},
+      {"--B\r\n" + std::string(9000, 'h') + "\r\n", MultipartEnd::LineTooLong, 0, 0},
+      {"--B\r\nContent-Type: x\r\n\r\n", MultipartEnd::BadPartHeader, 0, 0},
+      {"--B\r\nContent-Disposition: form-data; filename=\"a\"\r\n", MultipartEnd::Truncated, 0, 0},
+      {full.substr(0, full.size() - 100), MultipartEnd::Truncated, 2, 1},
+      {full.substr(0, full.find("aaaa") + 2), MultipartEnd::Truncated, 1, 0},
+      {full.substr(0, full.find("--XyZ--")), MultipartEnd::Truncated, 2, 1},
+      {full.substr(0, full.find("--XyZ--") + 5), MultipartEnd::Finished, 2, 2},
+      {full, MultipartEnd::Finished, 2, 2},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t step : {0u, 1u, 5u}) {
+      ChunkSource source(c.body, step);
+      MemorySink sink;
+      MultipartReader reader(source);
+      EXPECT_EQ(c.end, reader.Run(sink)) << c.body.substr(0, 60) << " step " << step;
+      EXPECT_EQ(c.parts, sink.parts.size()) << c.body.substr(0, 60);
+      std::size_t complete = 0;
+      for (const auto& p : sink.parts) {
+        EXPECT_TRUE(p.ended);
+        if (p.complete) ++complete;
+      }
+      EXPECT_EQ(c.complete, complete) << c.body.substr(0, 60);
+    }
+  }
+}
+
+TEST(MultipartReader, StopsWhenTheOwnerSaysSo) {
+  ChunkSource source(Body({{"a.bin", Binary(50000, 4)}}), 1000);
+  MemorySink sink;
+  int calls = 0;
+  MultipartReader reader(source, [&] { return ++calls < 20; });
+  EXPECT_EQ(MultipartEnd::Stopped, reader.Run(sink));
+  ASSERT_EQ(1u, sink.parts.size());
+  EXPECT_FALSE(sink.parts[0].complete);
+  EXPECT_LT(source.reads, 40);
+}
+
+TEST(IncomingNames, SubfoldersAndBaseNames) {
+  for (const char* ok : {"", "photos", "a/b/c", "My Files/2026", "x.y"}) EXPECT_TRUE(IsSafeSubfolder(ok)) << ok;
+  for (const char* bad : {"/abs", "a//b", "a/", "..", "a/../b", "a/..", "c:", "C:/x", "a:b", "a\\b", "..\\x",
+                          "CON", "a/nul", "a/com1.txt", "a/b.", "a/b ", "a/*", "\\\\server\\share"}) {
+    EXPECT_FALSE(IsSafeSubfolder(bad)) << bad;
+  }
+  struct Case {
+    const char* name;
+    const char* base;
+  } cases[] = {
+      {"photo.jpg", "photo.jpg"}, {"C:\\Users\\me\\photo.jpg", "photo.jpg"},
+      {"../../etc/passwd", "passwd"}, {"\\x.txt", "x.txt"},
+      {"c:x.txt", "x.txt"}, {"x.txt:stream", "stream"},
+      {"..", ""}, {"a/..", ""}, {"", ""}, {"dir/", ""},
+      {"CON", ""}, {"lpt1.txt", ""}, {"x.", ""}, {"a?b", ""}, {"a\x01" "b", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(c.base), std::string(SafeBaseName(c.name))) << c.name;
+  EXPECT_EQ("a.txt", std::string(NumberedName("a.txt", 1)));
+  EXPECT_EQ("a (2).txt", std::string(NumberedName("a.txt", 2)));
+  EXPECT_EQ("a.b (3).txt", std::string(NumberedName("a.b.txt", 3)));
+  EXPECT_EQ("noext (2)", std::string(NumberedName("noext", 2)));
+  EXPECT_EQ(".rc (2)", std::string(NumberedName(".rc", 2)));
+}
+
+class IncomingFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = fs::current_path() / "pushed";
+    fs::remove_all(base);
+    incoming = base / "Incoming";
+    fs::create_directories(incoming);
+  }
+  PushedDownloadResult Store(const std::string& body, const char* subfolder, std::size_t step = 0) {
+    ChunkSource source(body, step);
+    return StorePushedFiles((incoming.generic_string() + "/").c_str(), subfolder, source);
+  }
+  fs::path base, incoming;
+};
+
+TEST_F(IncomingFolder, PartsLandWholeInANewNestedSubfolder) {
+  const std::string a = Binary(70000, 5), b = "line1\r\nline2\r\n";
+  PushedDownloadResult r = Store(Body({{"C:\\Docs\\a.bin", a}, {"b.txt", b}, {"", "dropped"}}), "new/deeper", 777);
+  EXPECT_EQ(MultipartEnd::Finished, r.end);
+  EXPECT_EQ(2u, r.stored.size());
+  std::map<std::string, std::string> files = FilesUnder(incoming);
+  ASSERT_EQ(2u, files.size());
+  EXPECT_TRUE(files["new/deeper/a.bin"] == a);
+  EXPECT_EQ(b, files["new/deeper/b.txt"]);
+}
+
+TEST_F(IncomingFolder, ExistingFilesAreKeptAndATruncatedPartIsRemoved) {
+  fs::create_directories(incoming / "s");
+  std::ofstream(incoming / "s" / "a.txt") << "older";
+  const std::string body = Body({{"a.txt", "newer"}, {"a.txt", "newest"}, {"cut.bin", Binary(5000, 6)}});
+  PushedDownloadResult r = Store(body.substr(0, body.size() - 200), "s");
+  EXPECT_EQ(MultipartEnd::Truncated, r.end);
+  std::map<std::string, std::string> files = FilesUnder(incoming);
+  EXPECT_EQ(3u, files.size());
+  EXPECT_EQ("older", files["s/a.txt"]);
+  EXPECT_EQ("newer", files["s/a (2).txt"]);
+  EXPECT_EQ("newest", files["s/a (3).txt"]);
+  EXPECT_EQ(0u, files.count("s/cut.bin"));
+  EXPECT_EQ(0u, files.count("s/cut.bin.part"));
+}
+
+// Nothing is written outside the incoming folder, whatever the service sends.
+TEST_F(IncomingFolder, HostileSubfoldersAndNames) {
+  for (const char* subfolder : {"../out", "/abs", "a/../../out", "C:/out", "..\\out", "con", "a//b", "a:b"}) {
+    PushedDownloadResult r = Store(Body({{"x.txt", "x"}}), subfolder);
+    EXPECT_TRUE(r.refused) << subfolder;
+    EXPECT_TRUE(r.stored.empty());
+  }
+  const std::string body = Body({{"../../escape.txt", "1"},
+                                 {"..\\..\\win.txt", "2"},
+                                 {"/abs.txt", "3"},
+                                 {"NUL", "4"},
+                                 {"..", "5"},
+                                 {"c:\\x\\..", "6"},
+                                 {"ok.txt", "7"}});
+  PushedDownloadResult r = Store(body, "safe");
+  EXPECT_EQ(MultipartEnd::Finished, r.end);
+  std::map<std::string, std::string> files = FilesUnder(base);
+  std::map<std::string, std::string> expected = {{"Incoming/safe/escape.txt", "1"},
+                                                 {"Incoming/safe/win.txt", "2"},
+                                                 {"Incoming/safe/abs.txt", "3"},
+                                                 {"Incoming/safe/ok.txt", "7"}};
+  EXPECT_EQ(expected, files);
+}
+
+TEST_F(IncomingFolder, NoIncomingFolderReadsAndDropsEverything) {
+  ChunkSource source(Body({{"a.txt", "a"}}), 0);
+  PushedDownloadResult r = StorePushedFiles("", "s", source);
+  EXPECT_EQ(MultipartEnd::Finished, r.end);
+  EXPECT_TRUE(r.stored.empty());
+  EXPECT_TRUE(FilesUnder(incoming).empty());
+}

@@ -1,0 +1,484 @@
+// Relayed browser requests and pushed downloads end to end: the stand-in of
+// the service relays message 2 and pushes message 4 through the real push
+// channel; the hub answers over WinINet to the upload page and fetches the
+// multipart body from the download page. What the stand-in received is
+// checked byte for byte, with its Content-Type.
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "Communicator.h"
+#include "standin_control.h"
+
+#include <gtest/gtest.h>
+
+#include <wininet.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace orvo::net;
+using orvo::test::Escape;
+using orvo::test::JsonField;
+using orvo::test::StandinControl;
+
+namespace {
+
+std::string Base64Decode(const std::string& text) {
+  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned value = 0;
+  int bits = 0;
+  for (char c : text) {
+    std::size_t at = alphabet.find(c);
+    if (at == std::string::npos) continue;
+    value = (value << 6) | static_cast<unsigned>(at);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+std::string Base64Encode(const std::string& bytes) {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                 static_cast<unsigned char>(bytes[i + 2]);
+    for (int s = 18; s >= 0; s -= 6) out += alphabet[(v >> s) & 63];
+  }
+  if (i < bytes.size()) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out += alphabet[(v >> 18) & 63];
+    out += alphabet[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  HANDLE f = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, f) << path;
+  DWORD written = 0;
+  if (!bytes.empty()) ::WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  ::CloseHandle(f);
+}
+
+std::string ReadFile(const std::string& path) {
+  HANDLE f = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string out;
+  char buffer[65536];
+  DWORD got = 0;
+  while (::ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) out.append(buffer, got);
+  ::CloseHandle(f);
+  return out;
+}
+
+void RemoveTree(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string full = path + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(full);
+      } else {
+        ::DeleteFileA(full.c_str());
+      }
+    } while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+  }
+  ::RemoveDirectoryA(path.c_str());
+}
+
+// Every file below a folder, by its path relative to it ("/" separators).
+std::map<std::string, std::string> FilesUnder(const std::string& root, const std::string& prefix = "") {
+  std::map<std::string, std::string> files;
+  WIN32_FIND_DATAA data;
+  HANDLE find = ::FindFirstFileA((root + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return files;
+  do {
+    std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      for (auto& f : FilesUnder(root + "\\" + name, prefix + name + "/")) files.insert(f);
+    } else {
+      files[prefix + name] = ReadFile(root + "\\" + name);
+    }
+  } while (::FindNextFileA(find, &data));
+  ::FindClose(find);
+  return files;
+}
+
+std::set<std::string> TempFolderNames() {
+  char folder[MAX_PATH + 1] = {};
+  ::GetTempPathA(MAX_PATH, folder);
+  std::set<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE find = ::FindFirstFileA((std::string(folder) + "*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.insert(data.cFileName);
+  while (::FindNextFileA(find, &data));
+  ::FindClose(find);
+  return names;
+}
+
+// Width and height of a baseline or progressive JPEG's frame header.
+bool JpegSize(const std::string& jpeg, int& width, int& height) {
+  for (std::size_t i = 2; i + 9 < jpeg.size();) {
+    if (static_cast<unsigned char>(jpeg[i]) != 0xFF) return false;
+    unsigned char marker = static_cast<unsigned char>(jpeg[i + 1]);
+    std::size_t length = (static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      height = (static_cast<unsigned char>(jpeg[i + 5]) << 8) | static_cast<unsigned char>(jpeg[i + 6]);
+      width = (static_cast<unsigned char>(jpeg[i + 7]) << 8) | static_cast<unsigned char>(jpeg[i + 8]);
+      return true;
+    }
+    i += 2 + length;
+  }
+  return false;
+}
+
+struct Upload {
+  std::string contentType;
+  std::string body;
+  long length = -1;
+  bool pathMatches = false;
+};
+
+class RelayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(standin.Available()) << "run through the stand-in (ORVO_STANDIN_* missing)";
+    char cwd[MAX_PATH];
+    ::GetCurrentDirectoryA(MAX_PATH, cwd);
+    work = std::string(cwd) + "\\relay";
+    RemoveTree(work);
+    ::CreateDirectoryA(work.c_str(), nullptr);
+    for (const char* d : {"Public", "Public\\docs", "Public\\docs\\inner", "Protected", "Hosted", "Incoming"}) {
+      ::CreateDirectoryA((work + "\\" + d).c_str(), nullptr);
+    }
+    WriteFile(work + "\\secret-outside.txt", "outside");
+    WriteFile(work + "\\Public\\hello.txt", "hello public\r\n");
+    WriteFile(work + "\\Public\\docs\\note.txt", "note");
+    WriteFile(work + "\\Public\\a b.txt", "spaced");
+    WriteFile(work + "\\Public\\raw.dat", std::string("\x00\x01\xFF\r\n", 5));
+    WriteFile(work + "\\Protected\\secret.txt", "protected");
+    WriteFile(work + "\\Hosted\\index.html", "<p>hosted</p>");
+    WriteFile(work + "\\Public\\PICTURE.JPG", ReadFile(ORVO_SOURCE_DIR "/tests/data/webserver/pictures/wide.jpg"));
+    std::string slashes = work;
+    for (char& c : slashes) c = c == '\\' ? '/' : c;
+    folders = slashes;
+
+    hub.SetUserName("brisk");
+    hub.SetPassword("brisk");
+    hub.SetWebServiceHost(standin.Host());
+    hub.SetWebServicePort(standin.WebPort());
+    hub.SetConferenceHost(standin.Host());
+    hub.SetConferencePort(standin.PushPort());
+    hub.SetRendezvousHost(standin.Host());
+    hub.SetRendezvousPort(standin.RendezvousPort());
+    hub.SetLocalWebPort(9090);
+    hub.SetPublicFolderPath((folders + "/Public/").c_str());
+    hub.SetProtectedFolderPath((folders + "/Protected/").c_str());
+    hub.SetProtectedFolderUser("friend");
+    hub.SetProtectedFolderPassword("s3cret");
+    hub.SetHostedFolderPath((folders + "/Hosted").c_str());
+    hub.SetIncomingFolderPath((folders + "/Incoming/").c_str());
+    hub.SetIncomingFolderUser("uploader");
+    hub.SetIncomingFolderPassword("upw");
+    long since = standin.LastSeq();
+    ASSERT_TRUE(hub.Start());
+    ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
+  }
+  void TearDown() override { hub.Stop(); }
+
+  // Relays one request and returns what the upload page received.
+  Upload Relay(const std::string& path, const std::vector<std::string>& extra = {}) {
+    std::string query = "/control/relay?user=brisk&path=" + Escape(path);
+    for (const std::string& line : extra) query += "&extra=" + Escape(line);
+    std::string reply;
+    long since = standin.LastSeq();
+    EXPECT_EQ(200, standin.Request("POST", query, "", reply)) << path;
+    std::string id = JsonField(reply, "id");
+    std::string event = standin.Wait("upload", since, "&id=" + id, 15);
+    Upload upload;
+    if (event.empty()) {
+      ADD_FAILURE() << "no answer to " << path;
+      return upload;
+    }
+    upload.contentType = JsonField(event, "content_type");
+    upload.body = Base64Decode(JsonField(event, "body_b64"));
+    upload.length = std::atol(JsonField(event, "length").c_str());
+    upload.pathMatches = JsonField(event, "path_matches") == "true";
+    return upload;
+  }
+
+  // Waits until the incoming folder holds `count` files (none of them a
+  // part still being written) or the time is up.
+  std::map<std::string, std::string> WaitForIncoming(std::size_t count, int seconds = 15) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::map<std::string, std::string> files;
+    do {
+      files = FilesUnder(work + "\\Incoming");
+      bool writing = false;
+      for (auto& f : files) writing |= f.first.size() > 5 && f.first.substr(f.first.size() - 5) == ".part";
+      if (files.size() >= count && !writing) return files;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < until);
+    return files;
+  }
+
+  StandinControl standin;
+  Communicator hub;
+  std::string work, folders;
+};
+
+}  // namespace
+
+TEST_F(RelayTest, AnswerTableAsTheServiceReceivesIt) {
+  const char* kMissing = "The requested file does not exist.";
+  const char* kNoPage = "The requested page does not exist.";
+  const char* kAuth = "Authentication information is not correct.";
+  struct Case {
+    std::string path;
+    std::vector<std::string> extra;
+    std::string body;
+    std::string type;
+  } cases[] = {
+      {"/_PUB_/hello.txt", {}, "hello public\r\n", "text/plain"},
+      {"/hello.txt", {}, "hello public\r\n", "text/plain"},
+      {"/_PUB_/a b.txt", {}, "spaced", "text/plain"},
+      {"/raw.dat", {}, std::string("\x00\x01\xFF\r\n", 5), "application/octet"},
+      {"/hello.txt?download=1", {}, "hello public\r\n", "text/plain"},
+      {"?hello.txt", {}, kMissing, "text/html"},
+      {"/_PUB_/missing.txt", {}, kMissing, "text/html"},
+      {"/_PUB_/docs/", {}, "D inner\r\nF note.txt\r\n", "text/qjdir"},
+      {"/_PUB_/docs", {}, "D inner\r\nF note.txt\r\n", "text/qjdir"},
+      {"/_PUB_/docs/inner/", {}, "", "text/qjdir"},
+      {"/_PUB_/nothing/", {}, kNoPage, "text/html"},
+      {"/_PF_/secret.txt", {"friend:s3cret"}, "protected", "text/plain"},
+      {"/_PF_/secret.txt", {"friend:wrong"}, kAuth, "text/qjauth"},
+      {"/_PF_/secret.txt", {"FRIEND:s3cret"}, kAuth, "text/qjauth"},
+      {"/_PF_/secret.txt", {}, kAuth, "text/qjauth"},
+      {"/_HF_/index.html", {}, "<p>hosted</p>", "text/html"},
+      {"/_CMD_/verifyUploadAccount", {"uploader", "upw"}, "true", "text/plain"},
+      {"/_CMD_/verifyUploadAccount", {"uploader", "nope"}, "false", "text/plain"},
+      {"/_CMD_/verifyUploadAccount", {"uploader"}, "false", "text/plain"},
+      {"/_CMD_/verifyUploadAccount", {}, "false", "text/plain"},
+      {"/_CMD_/verifyUploadAccount?x", {"uploader", "upw"}, "unknown command.", "text/plain"},
+      {"/_CMD_/whoami", {}, "unknown command.", "text/plain"},
+  };
+  for (const Case& c : cases) {
+    Upload upload = Relay(c.path, c.extra);
+    EXPECT_EQ(c.type, upload.contentType) << c.path;
+    EXPECT_TRUE(upload.pathMatches) << c.path;
+    if (c.type == "text/qjdir" && c.body.find("D inner") != std::string::npos) {
+      // The system's enumeration order is its own.
+      EXPECT_EQ(c.body.size(), upload.body.size()) << c.path;
+      EXPECT_NE(std::string::npos, upload.body.find("D inner\r\n")) << upload.body;
+      EXPECT_NE(std::string::npos, upload.body.find("F note.txt\r\n")) << upload.body;
+    } else {
+      EXPECT_EQ(c.body, upload.body) << c.path;
+    }
+  }
+}
+
+TEST_F(RelayTest, SwitchesOffAndOn) {
+  hub.EnableSharedFolders(0);
+  Upload off = Relay("/_PUB_/hello.txt");
+  EXPECT_EQ("The Shared Folders are disabled.", off.body);
+  EXPECT_EQ("text/html", off.contentType);
+  EXPECT_EQ("The Shared Folders are disabled.", Relay("/_PF_/secret.txt", {"friend:s3cret"}).body);
+  EXPECT_EQ("<p>hosted</p>", Relay("/_HF_/index.html").body);
+  hub.EnableIncomingFolder(0);
+  EXPECT_EQ("false", Relay("/_CMD_/verifyUploadAccount", {"uploader", "upw"}).body);
+  hub.EnableSharedFolders(1);
+  hub.EnableIncomingFolder(1);
+  EXPECT_EQ("hello public\r\n", Relay("/hello.txt").body);
+  EXPECT_EQ("true", Relay("/_CMD_/verifyUploadAccount", {"uploader", "upw"}).body);
+  hub.SetProtectedFolderPath("");
+  EXPECT_EQ("The requested page does not exist.", Relay("/_PF_/secret.txt", {"friend:s3cret"}).body);
+}
+
+TEST_F(RelayTest, TenMillionBytesWholeOneMoreGivesTheSize) {
+  WriteFile(work + "\\Public\\ten.bin", std::string(10000000, 'T'));
+  WriteFile(work + "\\Public\\more.bin", std::string(10000001, 'M'));
+  Upload whole = Relay("/ten.bin");
+  EXPECT_EQ(10000000, whole.length);
+  EXPECT_EQ("application/octet-stream", whole.contentType);
+  EXPECT_EQ(std::string(10000000, 'T'), whole.body);
+  Upload size = Relay("/_PUB_/more.bin");
+  EXPECT_EQ("10000001", size.body);
+  EXPECT_EQ("text/qjsize", size.contentType);
+}
+
+TEST_F(RelayTest, ThumbnailOfAJpgInCapitalsLeavesNoTemporaryFile) {
+  std::set<std::string> before = TempFolderNames();
+  Upload thumb = Relay("/PICTURE.JPG?thumbnail");
+  EXPECT_EQ("image/jpeg", thumb.contentType);
+  int width = 0, height = 0;
+  ASSERT_TRUE(JpegSize(thumb.body, width, height));
+  EXPECT_EQ(48, width);
+  EXPECT_LT(height, 48);
+  Upload whole = Relay("/PICTURE.JPG");
+  EXPECT_EQ("image/jpeg", whole.contentType);
+  EXPECT_EQ(ReadFile(work + "\\Public\\PICTURE.JPG"), whole.body);
+  EXPECT_EQ(before, TempFolderNames());
+  // Not a picture after all: sent whole.
+  WriteFile(work + "\\Public\\fake.gif", "GIF? no");
+  EXPECT_EQ("GIF? no", Relay("/fake.gif?thumbnail").body);
+  EXPECT_EQ(before, TempFolderNames());
+}
+
+// Paths that would leave their folder are answered as missing files; the
+// file outside the folders and the protected file never leak.
+TEST_F(RelayTest, HostilePathsAreRefused) {
+  const char* paths[] = {"/../secret-outside.txt",        "/_PUB_/../secret-outside.txt",
+                         "/_PUB_/../Protected/secret.txt", "/_HF_/../secret-outside.txt",
+                         "/docs/..\\..\\secret-outside.txt", "/..%5csecret-outside.txt",
+                         "/Z:/etc/hostname",              "/hello.txt::$DATA",
+                         "//localhost/c$/x",              "/CON",
+                         "/docs/NUL.txt",                 "/_PF_/../Public/hello.txt"};
+  for (const char* path : paths) {
+    for (const char* option : {"", "?thumbnail"}) {
+      Upload upload = Relay(std::string(path) + option, {"friend:s3cret"});
+      EXPECT_EQ("The requested file does not exist.", upload.body) << path << option;
+      EXPECT_EQ("text/html", upload.contentType) << path;
+    }
+  }
+}
+
+// A burst of requests gets every answer although only a few workers run.
+TEST_F(RelayTest, BurstOfRequestsIsAnsweredInFull) {
+  long since = standin.LastSeq();
+  const int kRequests = 40;
+  for (int i = 0; i < kRequests; ++i) {
+    ASSERT_EQ(200, standin.Post("/control/relay?user=brisk&path=" + Escape("/hello.txt")));
+  }
+  for (int waited = 0; waited < 200 && standin.Count("upload", since) < kRequests; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(kRequests, standin.Count("upload", since, "&expected=true"));
+}
+
+// A real browser request to the user's page on the service, answered by the
+// hub through the push channel.
+TEST_F(RelayTest, BrowserRequestToTheUsersPage) {
+  HINTERNET session = ::InternetOpenA("browser", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  ASSERT_NE(nullptr, session);
+  HINTERNET connection = ::InternetConnectA(session, standin.Host(), static_cast<INTERNET_PORT>(standin.WebPort()),
+                                            nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  HINTERNET request = ::HttpOpenRequestA(connection, "GET", "/brisk/_PUB_/docs/note.txt", nullptr, nullptr, nullptr,
+                                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+  ASSERT_TRUE(::HttpSendRequestA(request, nullptr, 0, nullptr, 0));
+  char type[128] = {};
+  DWORD size = sizeof(type);
+  ASSERT_TRUE(::HttpQueryInfoA(request, HTTP_QUERY_CONTENT_TYPE, type, &size, nullptr));
+  char body[256] = {};
+  DWORD got = 0;
+  ASSERT_TRUE(::InternetReadFile(request, body, sizeof(body) - 1, &got));
+  EXPECT_EQ("text/plain", std::string(type));
+  EXPECT_EQ("note", std::string(body, got));
+  ::InternetCloseHandle(request);
+  ::InternetCloseHandle(connection);
+  ::InternetCloseHandle(session);
+}
+
+class DownloadTest : public RelayTest {
+ protected:
+  std::string Multipart(const std::vector<std::pair<std::string, std::string>>& files, const std::string& b) {
+    std::string body = "--" + b + "\r\n";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      body += (i == 1 ? "CONTENT-DISPOSITION: FORM-DATA; NAME=\"f\"; filename=\"" : "Content-Disposition: form-data; name=\"f\"; filename=\"") +
+              files[i].first + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + files[i].second + "\r\n--" + b +
+              (i + 1 == files.size() ? "--\r\n" : "\r\n");
+    }
+    return body;
+  }
+  int PushRaw(const std::string& subfolder, const std::string& body) {
+    return standin.Post("/control/download-raw?user=brisk&subfolder=" + Escape(subfolder), body);
+  }
+};
+
+std::string Binary(std::size_t size, unsigned seed) {
+  std::string s(size, '\0');
+  unsigned x = seed;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 16);
+  }
+  for (std::size_t at = 100; at + 10 < size; at += 5000) s.replace(at, 8, "\r\n--Bnd\r");
+  return s;
+}
+
+TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
+  const std::string a = Binary(300000, 1), b = "text\r\nwith\r\nlines\r\n", c = Binary(8191, 2);
+  std::string spec = "{\"files\":[{\"name\":\"a.bin\",\"data_b64\":\"" + Base64Encode(a) +
+                     "\"},{\"name\":\"C:\\\\Users\\\\friend\\\\b.txt\",\"data_b64\":\"" + Base64Encode(b) +
+                     "\"},{\"name\":\"c.bin\",\"data_b64\":\"" + Base64Encode(c) + "\"}]}";
+  long since = standin.LastSeq();
+  ASSERT_EQ(200, standin.Post("/control/download?user=brisk&subfolder=" + Escape("from friend/2026") +
+                                  "&boundary=Bnd0",
+                              spec));
+  std::map<std::string, std::string> files = WaitForIncoming(3);
+  ASSERT_EQ(3u, files.size());
+  EXPECT_TRUE(files["from friend/2026/a.bin"] == a);
+  EXPECT_EQ(b, files["from friend/2026/b.txt"]);
+  EXPECT_TRUE(files["from friend/2026/c.bin"] == c);
+  std::string fetch = standin.Wait("download-fetch", since);
+  EXPECT_EQ("BFQJ", JsonField(fetch, "agent"));
+}
+
+TEST_F(DownloadTest, CapitalHeadersExistingNamesAndATruncatedLastPart) {
+  ::CreateDirectoryA((work + "\\Incoming\\s").c_str(), nullptr);
+  WriteFile(work + "\\Incoming\\s\\keep.txt", "older");
+  std::string body = Multipart({{"keep.txt", "newer"}, {"CAPS.TXT", "caps"}, {"cut.bin", Binary(20000, 3)}}, "Z9");
+  ASSERT_EQ(200, PushRaw("s", body.substr(0, body.size() - 500)));
+  std::map<std::string, std::string> files = WaitForIncoming(3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the cut part would show by now
+  files = FilesUnder(work + "\\Incoming");
+  std::map<std::string, std::string> expected = {
+      {"s/keep.txt", "older"}, {"s/keep (2).txt", "newer"}, {"s/CAPS.TXT", "caps"}};
+  EXPECT_EQ(expected, files);
+}
+
+TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
+  long since = standin.LastSeq();
+  // A download page the service does not know: 404.
+  ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=4", "sub\r\n/0000000000000000"));
+  ASSERT_FALSE(standin.Wait("download-fetch", since, "&found=false").empty());
+  for (const char* subfolder : {"../escape", "/abs", "a/../../escape", "C:/escape", "..\\escape", "con", "a//b"}) {
+    ASSERT_EQ(200, PushRaw(subfolder, Multipart({{"x.txt", "x"}}, "B")));
+  }
+  const std::string names = Multipart({{"..\\..\\..\\escape.txt", "1"}, {"../../win.txt", "2"}, {"NUL", "3"},
+                                       {"..", "4"}, {"ok.txt", "5"}},
+                                      "B");
+  ASSERT_EQ(200, PushRaw("safe", names));
+  std::map<std::string, std::string> files = WaitForIncoming(3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::map<std::string, std::string> expected = {
+      {"Incoming/safe/escape.txt", "1"}, {"Incoming/safe/win.txt", "2"}, {"Incoming/safe/ok.txt", "5"},
+      {"secret-outside.txt", "outside"}};
+  std::map<std::string, std::string> all;
+  for (auto& f : FilesUnder(work)) {
+    if (f.first.rfind("Public/", 0) == 0 || f.first.rfind("Protected/", 0) == 0 || f.first.rfind("Hosted/", 0) == 0) {
+      continue;
+    }
+    all.insert(f);
+  }
+  EXPECT_EQ(expected, all);
+  // Only the safe subfolder's body and the unknown page were fetched.
+  EXPECT_EQ(2, standin.Count("download-fetch", since));
+}
