@@ -237,20 +237,35 @@ PushedDownloadContext Communicator::DownloadContext() const {
 
 void Communicator::processS2CGetPage(const CString& body) {
   NetTrace("processS2CGetPage start\r\n");
-  auto job = std::make_shared<RelayedJob>();
-  if (!SplitRelayedRequest(body, job->requestId, job->path, job->extraLines)) {
+  CString requestId, path;
+  std::vector<CString> extraLines;
+  if (!SplitRelayedRequest(body, requestId, path, extraLines)) {
     NetTrace("processS2CGetPage: no request id, dropped\r\n");
     return;
   }
-  job->context = RelayedContext();
+  int badCredentials;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    badCredentials = CheckRelayedCredentials(path, extraLines, protectedUser_, protectedPassword_);
+  }
+  StartRelayedJob(RelayedContext(), requestId, path, std::move(extraLines), badCredentials);
+  NetTrace("processS2CGetPage end\r\n");
+}
+
+bool Communicator::StartRelayedJob(const RelayedRequestContext& context, const CString& requestId, const CString& path,
+                                   std::vector<CString> extraLines, int badCredentials) {
+  auto job = std::make_shared<RelayedJob>();
+  job->context = context;
+  job->requestId = requestId;
+  job->path = path;
+  job->extraLines = std::move(extraLines);
+  job->badCredentials = badCredentials;
   std::shared_ptr<HttpPoster> poster;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);
-    job->badCredentials = CheckRelayedCredentials(job->path, job->extraLines, protectedUser_, protectedPassword_);
     poster = poster_;
   }
-  relayPool_.Submit([job, poster] { HandleRelayedRequest(job.get(), *poster, MakeRelayedThumbnail); });
-  NetTrace("processS2CGetPage end\r\n");
+  return relayPool_.Submit([job, poster] { HandleRelayedRequest(job.get(), *poster, MakeRelayedThumbnail); });
 }
 
 void Communicator::processS2CSendFiles(const CString& body) {
@@ -260,12 +275,16 @@ void Communicator::processS2CSendFiles(const CString& body) {
     NetTrace("processS2CSendFiles: no download path, dropped\r\n");
     return;
   }
-  PushedDownloadContext context = DownloadContext();
+  StartPushedDownload(DownloadContext(), subfolder, downloadPath);
+  NetTrace("processS2CSendFiles end\r\n");
+}
+
+bool Communicator::StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder,
+                                       const CString& downloadPath) {
   std::shared_ptr<std::atomic<bool>> running = downloadsRunning_;
-  downloadPool_.Submit([context, subfolder, downloadPath, running] {
+  return downloadPool_.Submit([context, subfolder, downloadPath, running] {
     DownloadPushedFiles(context, subfolder, downloadPath, [running] { return running->load(); });
   });
-  NetTrace("processS2CSendFiles end\r\n");
 }
 
 }  // namespace orvo::net

@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace orvo::net {
 
@@ -133,6 +134,12 @@ class Communicator : public PacketHandler {
   // The settings a relayed answer or a pushed download works with.
   RelayedRequestContext RelayedContext() const;
   PushedDownloadContext DownloadContext() const;
+  // Queue one relayed request or one pushed download; false when the hub
+  // is stopping and the job was not taken.
+  bool StartRelayedJob(const RelayedRequestContext& context, const CString& requestId, const CString& path,
+                       std::vector<CString> extraLines, int badCredentials);
+  bool StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder,
+                           const CString& downloadPath);
 
   UDPNetManager& Transport() { return udp_; }
   PushChannel& Push() { return push_; }

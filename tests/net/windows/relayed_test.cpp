@@ -6,6 +6,7 @@
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
 #include "Communicator.h"
+#include "NetTrace.h"
 #include "standin_control.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -357,6 +359,28 @@ TEST_F(RelayTest, HostilePathsAreRefused) {
       EXPECT_EQ("The requested file does not exist.", upload.body) << path << option;
       EXPECT_EQ("text/html", upload.contentType) << path;
     }
+  }
+}
+
+// Friends' credentials and the incoming account's password are compared,
+// never written to a trace.
+TEST_F(RelayTest, CredentialsNeverReachATrace) {
+  std::mutex lock;
+  std::string traces;
+  SetNetTraceSink([&](const char* text) {
+    std::lock_guard<std::mutex> guard(lock);
+    traces += text;
+  });
+  EXPECT_EQ("protected", Relay("/_PF_/secret.txt", {"friend:s3cret"}).body);
+  EXPECT_EQ("Authentication information is not correct.", Relay("/_PF_/secret.txt", {"friend:s3cre7"}).body);
+  EXPECT_EQ("true", Relay("/_CMD_/verifyUploadAccount", {"uploader", "upw"}).body);
+  EXPECT_EQ("false", Relay("/_CMD_/verifyUploadAccount", {"uploader", "upX"}).body);
+  SetNetTraceSink({});
+  std::lock_guard<std::mutex> guard(lock);
+  EXPECT_NE(std::string::npos, traces.find("processS2CGetPage start")) << traces;
+  EXPECT_NE(std::string::npos, traces.find("secret.txt")) << traces;  // the local path is traced
+  for (const char* secret : {"s3cret", "s3cre7", "upw", "upX"}) {
+    EXPECT_EQ(std::string::npos, traces.find(secret)) << secret;
   }
 }
 
