@@ -24,11 +24,8 @@ ORVO_SETTER(SetConferenceHost, const CString&, conferenceHost_)
 ORVO_SETTER(SetConferencePort, std::int32_t, conferencePort_)
 ORVO_SETTER(SetLocalWebPort, std::int32_t, localWebPort_)
 ORVO_SETTER(SetHostedFolderPath, const CString&, hostedFolder_)
-ORVO_SETTER(SetPublicFolderPath, const CString&, publicFolder_)
-ORVO_SETTER(SetProtectedFolderPath, const CString&, protectedFolder_)
 ORVO_SETTER(SetProtectedFolderUser, const CString&, protectedUser_)
 ORVO_SETTER(SetProtectedFolderPassword, const CString&, protectedPassword_)
-ORVO_SETTER(SetIncomingFolderPath, const CString&, incomingFolder_)
 ORVO_SETTER(SetIncomingFolderUser, const CString&, incomingUser_)
 ORVO_SETTER(SetIncomingFolderPassword, const CString&, incomingPassword_)
 ORVO_SETTER(EnableSharedFolders, std::uint8_t, sharedFoldersEnabled_)
@@ -39,11 +36,39 @@ ORVO_SETTER(SetPushStopWait, std::uint32_t, pushStopWaitMs_)
 
 Communicator::Communicator()
     : dispatcher_(std::make_shared<MessageDispatcher>()), udp_(this), poster_(std::make_shared<WinInetPoster>()) {
+  senders_.SetPublicFolder(publicFolder_);
+  senders_.SetProtectedFolder(protectedFolder_);
+  receivers_.SetIncomingFolder(incomingFolder_);
+  WirePeerHandlers();
   dispatcher_->SetTextHandler(2, [this](const CString&, const CString& text) { processS2CGetPage(text); });
   dispatcher_->SetTextHandler(4, [this](const CString&, const CString& text) { processS2CSendFiles(text); });
 }
 
 Communicator::~Communicator() { Stop(); }
+
+void Communicator::SetPublicFolderPath(const CString& value) {
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    publicFolder_ = value;
+  }
+  senders_.SetPublicFolder(value);
+}
+
+void Communicator::SetProtectedFolderPath(const CString& value) {
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    protectedFolder_ = value;
+  }
+  senders_.SetProtectedFolder(value);
+}
+
+void Communicator::SetIncomingFolderPath(const CString& value) {
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    incomingFolder_ = value;
+  }
+  receivers_.SetIncomingFolder(value);
+}
 
 void Communicator::SetRendezvousHost(const CString& value) { udp_.SetRendezvousHost(value); }
 void Communicator::SetRendezvousPort(std::int32_t value) { udp_.SetRendezvousPort(value); }
@@ -141,6 +166,7 @@ bool Communicator::Start() {
     running_ = 0;
     return false;
   }
+  receivers_.StartWatchdog();
   udp_.Open();  // a hub without UDP still serves the push channel
   CString url;
   HWND owner;
@@ -179,6 +205,7 @@ void Communicator::Stop() {
   relayPool_.Stop();
   downloadPool_.Stop();
   udp_.Stop();
+  StopTransfers();
   web_.Stop();
   bool loggedIn = wasRunning && WebServiceClient::IsSessionKey(GetSessionKey());
   if (loggedIn) {
@@ -202,10 +229,15 @@ void Communicator::OnMessage(MessageChannel channel, const CString& from, std::u
 }
 
 void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
+  if (data != nullptr && length >= 1) {
+    calls_.NoteServerMessage(MessageChannel::Push, data[0], data + 1, length - 1, dispatcher_->IsRunning());
+  }
   dispatcher_->DispatchPacket(MessageChannel::Push, CString(), data, length);
 }
 
 bool Communicator::RequestPeerFile(const CString& path) {
+  PeerRecord current = peers_.CurrentPeer();
+  rendezvous_.MarkAskedFor(FormatPeerAddress(current.address, current.port));
   return udp_.SendTyped(peers_.CurrentPeer(), 101, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
                         path.GetLength());
 }

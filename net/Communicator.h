@@ -10,11 +10,14 @@
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "FTThreadPool.h"
+#include "FileReceiverPool.h"
 #include "HubCalls.h"
 #include "JobPool.h"
 #include "MessageDispatcher.h"
 #include "PacketHandler.h"
 #include "PeerDirectory.h"
+#include "PeerRendezvous.h"
 #include "PushChannel.h"
 #include "PushedDownload.h"
 #include "RelayedRequest.h"
@@ -34,7 +37,7 @@
 
 namespace orvo::net {
 
-class Communicator : public PacketHandler {
+class Communicator : public PacketHandler, private RendezvousLink {
  public:
   static constexpr int kRelayWorkers = 4;
   static constexpr int kDownloadWorkers = 2;
@@ -127,6 +130,29 @@ class Communicator : public PacketHandler {
   media::RichCallManager& VideoCalls() { return calls_.Video(); }
   media::HubCalls& Calls() { return calls_; }
 
+  // Rendezvous with a named peer through the rendezvous server (a hand-over
+  // window's hub: no login); the result reaches the rendezvous callback.
+  bool StartHP2P(const CString& peerName);
+  void SetHP2PCallback(CallBackHP2P* callback) { rendezvous_.SetCallback(callback); }
+  // Logs in to the current peer's incoming folder (blocks up to 30 s).
+  bool AuthenticatePeerFolder(const CString& account, const CString& password);
+  PeerRendezvous& Rendezvous() { return rendezvous_; }
+
+  // Peer file transfer.
+  bool SendFile(const PeerRecord& peer, const CString& requestPath);
+  bool SendFileWithRemoteName(const CString& localPath, const CString& remoteName);
+  void SetReceiveFilePath(const CString& path) { receivers_.SetReceivePath(path); }
+  // Windows that hear of transfers (the messages of TransferTiming.h).
+  void SetReceiveNotifyWindow(HWND window);
+  void SetSendNotifyWindow(HWND window);
+  // Or any other listener (the console host).
+  void SetReceiveNotifier(TransferNotifier notify) { receivers_.SetNotifier(std::move(notify)); }
+  void SetSendNotifier(TransferNotifier notify) { senders_.SetNotifier(std::move(notify)); }
+  FTThreadPool& FileSenders() { return senders_; }
+  FileReceiverPool& FileReceivers() { return receivers_; }
+  // Sees every server message the hub handles (type, source, text).
+  using ServerMessageObserver = std::function<void(std::uint8_t, const CString&, const CString&)>;
+  void SetServerMessageObserver(ServerMessageObserver observer);
   // Server messages 2 (a browser request relayed by the service) and 4
   // (files pushed to the incoming folder): each queues a job on its pool.
   void processS2CGetPage(const CString& body);
@@ -147,6 +173,20 @@ class Communicator : public PacketHandler {
 
  private:
   WebServiceClient Client();
+  // Fills the dispatcher's slots of rendezvous, hellos, folder login and
+  // file transfer.
+  void WirePeerHandlers();
+  void StopTransfers();
+  void ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text);
+  Admission AdmitTransfer(const CString& from);
+  // RendezvousLink
+  bool SendToServer(const CString& text) override;
+  bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override;
+  CString LocalEndpoint() override;
+  std::optional<PeerRecord> LookUpClient(const CString& name) override;
+  CString OwnUserName() override { return GetUserName(); }
+  IncomingAccount Incoming() override;
+  void RendezvousFailed() override;
 
   std::shared_ptr<MessageDispatcher> dispatcher_;
   PeerDirectory peers_;
@@ -185,6 +225,13 @@ class Communicator : public PacketHandler {
   WebServerFactory webServerFactory_;
   std::shared_ptr<HttpPoster> poster_;
   std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
+  ServerMessageObserver serverObserver_;
+
+  // Declared after the transport, so they end before it.
+  PeerRendezvous rendezvous_{peers_, *this};
+  FTThreadPool senders_{&udp_};
+  FileReceiverPool receivers_{&udp_};
+
   // Last, so that the calls end (video, then voice) before anything they
   // send through or are dispatched from goes.
   media::HubCalls calls_{*dispatcher_, udp_, peers_};

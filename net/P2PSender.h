@@ -1,6 +1,5 @@
-// Sends to a peer; every part of the program sends through this. The UDP
-// transport implements it; the call managers and the file senders only hold
-// it, so they build without the socket layer.
+// Sends to a peer; every part of the program sends through this (the UDP
+// transport in the program, an in-memory link in tests).
 #ifndef ORVO_NET_P2PSENDER_H
 #define ORVO_NET_P2PSENDER_H
 

@@ -156,8 +156,6 @@ class Host {
 #ifdef ORVO_HOST_WEB_SERVER
     if (options_.webServer) hub->SetWebServerFactory([] { return std::make_unique<HubWebServer>(); });
 #endif
-    // Until the handlers of the later parts exist, the host shows what the
-    // service sends.
     // Relayed requests and pushed downloads are the hub's own: shown by
     // their first two lines (a relayed request's further lines carry a
     // friend's credentials) and handed on.
@@ -172,13 +170,12 @@ class Host {
       std::fflush(stdout);
       raw->processS2CSendFiles(text);
     });
-    for (std::uint8_t type : {1, 3, 61, 63, 64}) {
-      hub->Dispatcher().SetTextHandler(type, [type](const CString& from, const CString& text) {
-        std::printf("server message %d from %s: %s\n", type, from.IsEmpty() ? "the push channel" : static_cast<const char*>(from),
-                    Printable(text).c_str());
-        std::fflush(stdout);
-      });
-    }
+    // The other server messages are the hub's own too: shown as they arrive.
+    hub->SetServerMessageObserver([](std::uint8_t type, const CString& from, const CString& text) {
+      std::printf("server message %d from %s: %s\n", type,
+                  from.IsEmpty() ? "the push channel" : static_cast<const char*>(from), Printable(text).c_str());
+      std::fflush(stdout);
+    });
     return hub;
   }
 

@@ -13,6 +13,7 @@
 
 #include <wininet.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -395,6 +396,23 @@ TEST_F(RelayTest, BurstOfRequestsIsAnsweredInFull) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(kRequests, standin.Count("upload", since, "&expected=true"));
+}
+
+// Stop joins the workers after every request the hub took has its answer.
+TEST_F(RelayTest, StopAnswersEveryRequestTakenThenJoins) {
+  std::atomic<int> taken{0};
+  SetNetTraceSink([&](const char* text) {
+    if (std::string(text) == "processS2CGetPage end\r\n") ++taken;
+  });
+  long since = standin.LastSeq();
+  for (int i = 0; i < 30; ++i) standin.Post("/control/relay?user=brisk&path=" + Escape("/hello.txt"));
+  hub.Stop();
+  SetNetTraceSink({});
+  const int answered = standin.Count("upload", since, "&expected=true");
+  EXPECT_GT(taken.load(), 0);
+  EXPECT_EQ(taken.load(), answered);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(answered, standin.Count("upload", since));  // nothing runs on after Stop
 }
 
 // A real browser request to the user's page on the service, answered by the

@@ -1,0 +1,170 @@
+// The hub's peer side: rendezvous and hellos, the incoming-folder login and
+// peer file transfer, wired into the dispatcher's slots.
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "Communicator.h"
+
+#include "FileTransferWire.h"
+#include "NetTrace.h"
+
+namespace orvo::net {
+namespace {
+
+TransferNotifier PostTo(HWND window) {
+  if (window == nullptr) return nullptr;
+  return [window](UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessageA(window, message, wParam, lParam) != 0;
+  };
+}
+
+}  // namespace
+
+void Communicator::WirePeerHandlers() {
+  MessageDispatcher& d = *dispatcher_;
+  // Server messages (push channel or rendezvous datagram).
+  auto server = [this](std::uint8_t type, void (PeerRendezvous::*handler)(const CString&)) {
+    dispatcher_->SetTextHandler(type, [this, type, handler](const CString& from, const CString& text) {
+      ObserveServerMessage(type, from, text);
+      if (running_.load()) (rendezvous_.*handler)(text);
+    });
+  };
+  server(1, &PeerRendezvous::OnConnectPeer);
+  server(3, &PeerRendezvous::OnSessionInit);
+  server(61, &PeerRendezvous::OnHP2PRequest);
+  server(63, &PeerRendezvous::OnHP2PResult);
+  server(64, &PeerRendezvous::OnHP2PPeer);
+  // Peer messages (datagrams).
+  auto peer = [this](std::uint8_t type, void (PeerRendezvous::*handler)(const CString&, const CString&)) {
+    dispatcher_->SetTextHandler(type, [this, handler](const CString& from, const CString& text) {
+      if (running_.load()) (rendezvous_.*handler)(from, text);
+    });
+  };
+  peer(50, &PeerRendezvous::OnHello);
+  peer(51, &PeerRendezvous::OnHelloReply);
+  peer(52, &PeerRendezvous::OnSessionHello);
+  peer(104, &PeerRendezvous::OnFolderLogin);
+  peer(105, &PeerRendezvous::OnFolderLoginReply);
+
+  d.SetTextHandler(kFileRequestType, [this](const CString& from, const CString& text) {
+    NetTrace("processP2PFileReq\r\n");
+    if (!running_.load()) return;
+    std::optional<PeerRecord> record = peers_.FindPeerByAddress(from);
+    std::uint8_t shared;
+    {
+      std::lock_guard<std::mutex> guard(settingsLock_);
+      shared = sharedFoldersEnabled_;
+    }
+    if (!record || !shared) return;
+    if (!senders_.SendFileToPeer(*record, text, RequestOrigin::Peer))
+      NetTrace("processP2PFileReq: no transfer id free, request dropped\r\n");
+  });
+  d.SetByteHandler(kFilePacketType, [this](const CString& from, const std::uint8_t* body, int length) {
+    NetTrace("processP2PFile\r\n");
+    if (!running_.load()) return;
+    // A packet does not make its sender known: only peers of the address
+    // map (rendezvous, hellos) may deliver a file.
+    std::optional<PeerRecord> record = peers_.FindPeerByAddress(from);
+    std::optional<FilePacketView> packet = ParseFilePacketBody(body, length);
+    if (!record || !packet) return;
+    receivers_.ProcessFilePacket(*record, from, packet->id, packet->code, packet->data, packet->length);
+  });
+  d.SetByteHandler(kFileFeedbackType, [this](const CString& from, const std::uint8_t* body, int length) {
+    NetTrace("processP2PFileFeedBack\r\n");
+    if (!running_.load() || !peers_.FindPeerByAddress(from)) return;
+    std::optional<FeedbackView> feedback = ParseFeedbackBody(body, length);
+    if (feedback) senders_.ProcessFeedBackPacket(from, feedback->id, feedback->kind, std::move(feedback->rest));
+  });
+  receivers_.SetAdmission([this](const CString& from) { return AdmitTransfer(from); });
+}
+
+Admission Communicator::AdmitTransfer(const CString& from) {
+  if (rendezvous_.AskedFor(from)) return Admission::AskedFor;
+  IncomingAccount account = Incoming();
+  if (account.enabled && !account.folder.IsEmpty() && rendezvous_.LoggedIn(from)) return Admission::IncomingOnly;
+  return Admission::Refuse;
+}
+
+void Communicator::StopTransfers() {
+  senders_.StopAll();
+  receivers_.StopWatchdog();
+  receivers_.DropAll();
+}
+
+void Communicator::SetServerMessageObserver(ServerMessageObserver observer) {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  serverObserver_ = std::move(observer);
+}
+
+void Communicator::ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text) {
+  ServerMessageObserver observer;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    observer = serverObserver_;
+  }
+  if (observer) observer(type, from, text);
+}
+
+bool Communicator::StartHP2P(const CString& peerName) {
+  running_ = 1;
+  dispatcher_->SetRunning(true);
+  receivers_.StartWatchdog();
+  udp_.Open();
+  if (rendezvous_.Start(peerName)) return true;
+  if (running_.exchange(0) == 1) receivers_.StopWatchdog();
+  return false;
+}
+
+bool Communicator::AuthenticatePeerFolder(const CString& account, const CString& password) {
+  return rendezvous_.AuthenticatePeerFolder(account, password);
+}
+
+bool Communicator::SendFile(const PeerRecord& peer, const CString& requestPath) {
+  return senders_.SendFileToPeer(peer, requestPath, RequestOrigin::LocalUser);
+}
+
+bool Communicator::SendFileWithRemoteName(const CString& localPath, const CString& remoteName) {
+  CString request;
+  request.Format("/_SF_/%s|%s", static_cast<const char*>(localPath), static_cast<const char*>(remoteName));
+  return SendFile(peers_.CurrentPeer(), request);
+}
+
+void Communicator::SetReceiveNotifyWindow(HWND window) { receivers_.SetNotifier(PostTo(window)); }
+
+void Communicator::SetSendNotifyWindow(HWND window) { senders_.SetNotifier(PostTo(window)); }
+
+bool Communicator::SendToServer(const CString& text) { return udp_.Send2STUNServer(text); }
+
+bool Communicator::SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) {
+  return udp_.SendTyped(peer, type, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(text)),
+                        text.GetLength());
+}
+
+CString Communicator::LocalEndpoint() {
+  WinsockStartup winsock;  // for the address lookup
+  CString text;
+  text.Format("%d|%s", udp_.LocalPort(), static_cast<const char*>(GetLocalIp()));
+  return text;
+}
+
+std::optional<PeerRecord> Communicator::LookUpClient(const CString& name) {
+  PeerRecord record;
+  if (!Client().GetClient(name, record)) return std::nullopt;
+  return record;
+}
+
+IncomingAccount Communicator::Incoming() {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  IncomingAccount account;
+  account.folder = incomingFolder_;
+  account.user = incomingUser_;
+  account.password = incomingPassword_;
+  account.enabled = incomingFolderEnabled_ != 0;
+  return account;
+}
+
+void Communicator::RendezvousFailed() {
+  // Peer messages are dropped from now on; the watchdog ends with the flag.
+  if (running_.exchange(0) == 1) receivers_.StopWatchdog();
+}
+
+}  // namespace orvo::net

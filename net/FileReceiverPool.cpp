@@ -1,0 +1,194 @@
+#include "FileReceiverPool.h"
+
+#include "NetTrace.h"
+
+#include <vector>
+
+namespace orvo::net {
+
+FileReceiverPool::FileReceiverPool(P2PSender* sender) : sender_(sender) {}
+
+FileReceiverPool::~FileReceiverPool() {
+  StopWatchdog();
+  DropAll();
+}
+
+void FileReceiverPool::SetIncomingFolder(const CString& folder) {
+  std::lock_guard<std::mutex> guard(lock_);
+  incomingFolder_ = folder;
+}
+
+void FileReceiverPool::SetReceivePath(const CString& path) {
+  std::lock_guard<std::mutex> guard(lock_);
+  receivePath_ = path;
+}
+
+void FileReceiverPool::SetNotifier(TransferNotifier notify) {
+  std::lock_guard<std::mutex> guard(lock_);
+  notify_ = std::move(notify);
+}
+
+void FileReceiverPool::SetAdmission(AdmissionCheck check) {
+  std::lock_guard<std::mutex> guard(lock_);
+  admission_ = std::move(check);
+}
+
+std::string FileReceiverPool::Key(const CString& from, std::uint8_t id) {
+  CString key;
+  key.Format("%s:%d", static_cast<const char*>(from), id);
+  return std::string(key);
+}
+
+std::shared_ptr<FileReceiver> FileReceiverPool::Find(const std::string& key) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = receivers_.find(key);
+  return it == receivers_.end() ? nullptr : it->second;
+}
+
+void FileReceiverPool::Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver,
+                              bool completed, std::uint32_t now) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = receivers_.find(key);
+  if (it != receivers_.end() && it->second == receiver) receivers_.erase(it);
+  if (completed) completed_[key] = now;
+}
+
+void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std::uint8_t id,
+                                const std::uint8_t* data, int length, std::uint32_t now) {
+  std::string key = Key(from, id);
+  std::shared_ptr<FileReceiver> receiver;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    completed_.erase(key);  // the id is in use again
+    auto it = receivers_.find(key);
+    if (it != receivers_.end()) {
+      receiver = it->second;
+    } else {
+      Admission admission = admission_ ? admission_(from) : Admission::Refuse;
+      if (admission == Admission::Refuse) {
+        NetTrace("ProcessFilePacket: a transfer from %s refused.\r\n", static_cast<const char*>(from));
+        std::vector<std::uint8_t> stop = BuildFeedback(id, kFeedbackStop);
+        sender_->SendRaw(peer, stop.data(), static_cast<int>(stop.size()));
+        return;
+      }
+      ReceiveTarget target;
+      target.incomingFolder = incomingFolder_;
+      if (admission == Admission::AskedFor) target.chosenFile = receivePath_;
+      receiver = std::make_shared<FileReceiver>(peer, id, sender_, notify_, target);
+      receivers_[key] = receiver;
+    }
+  }
+  std::lock_guard<std::mutex> guard(receiver->Lock());
+  receiver->TouchPacketTime(now);
+  if (receiver->OnFileInfo(data, length, now) != FileReceiver::Outcome::Continue) Remove(key, receiver, false, now);
+}
+
+void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id,
+                                         std::uint32_t code, const std::uint8_t* data, int length) {
+  std::uint32_t now = TransferTick();
+  if (code == kCodeFileInfo) {
+    FileInfo(peer, from, id, data, length, now);
+    return;
+  }
+  std::string key = Key(from, id);
+  std::shared_ptr<FileReceiver> receiver = Find(key);
+  if (!receiver) {
+    TransferNotifier notify;
+    bool remembered = false;
+    bool mayDeliver = false;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      auto done = completed_.find(key);
+      remembered = done != completed_.end() && now - done->second < kCompletedMemoryMs;
+      notify = notify_;
+      mayDeliver = admission_ && admission_(from) != Admission::Refuse;
+    }
+    if (remembered) {
+      // The sender goes on: it missed the completion message.
+      std::vector<std::uint8_t> again = BuildFeedback(id, kFeedbackComplete);
+      sender_->SendRaw(peer, again.data(), static_cast<int>(again.size()));
+    } else if (code == kCodeNotAvailable && mayDeliver && notify) {
+      notify(kReceiveEndedMessage, kEndNotAvailable, 0);
+    }
+    return;
+  }
+  std::lock_guard<std::mutex> guard(receiver->Lock());
+  receiver->TouchPacketTime(now);
+  FileReceiver::Outcome outcome = FileReceiver::Outcome::Continue;
+  if (code == kCodeRoundEnd) {
+    outcome = receiver->OnRoundEnd(now);
+  } else if (code == kCodeCancelled) {
+    receiver->OnCancelled();
+    outcome = FileReceiver::Outcome::Dropped;
+  } else if (code >= kFirstControlCode) {
+    NetTrace("ProcessFilePacket: other packet.\r\n");
+  } else {
+    outcome = receiver->OnBlock(code, data, length, now);
+  }
+  if (outcome != FileReceiver::Outcome::Continue)
+    Remove(key, receiver, outcome == FileReceiver::Outcome::Done, now);
+}
+
+void FileReceiverPool::StartWatchdog() {
+  StopWatchdog();
+  watchdogRunning_ = true;
+  watchdogThread_ = std::thread([this] {
+    try {
+      WatchdogLoop();
+    } catch (...) {
+      NetTrace("file watchdog ended by an exception\r\n");
+    }
+  });
+}
+
+void FileReceiverPool::StopWatchdog() {
+  {
+    std::lock_guard<std::mutex> guard(wakeLock_);
+    watchdogRunning_ = false;
+  }
+  wake_.notify_all();
+  if (watchdogThread_.joinable()) watchdogThread_.join();
+}
+
+void FileReceiverPool::WatchdogLoop() {
+  std::unique_lock<std::mutex> guard(wakeLock_);
+  while (watchdogRunning_) {
+    guard.unlock();
+    WatchdogPass(TransferTick());
+    guard.lock();
+    wake_.wait_for(guard, std::chrono::milliseconds(kWatchdogPassMs), [this] { return !watchdogRunning_; });
+  }
+}
+
+void FileReceiverPool::WatchdogPass(std::uint32_t now) {
+  std::vector<std::pair<std::string, std::shared_ptr<FileReceiver>>> all;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    all.assign(receivers_.begin(), receivers_.end());
+    for (auto it = completed_.begin(); it != completed_.end();)
+      it = now - it->second >= kCompletedMemoryMs ? completed_.erase(it) : std::next(it);
+  }
+  for (auto& [key, receiver] : all) {
+    std::lock_guard<std::mutex> guard(receiver->Lock());
+    if (receiver->OnWatchdog(now) != FileReceiver::Outcome::Continue) Remove(key, receiver, false, now);
+  }
+}
+
+void FileReceiverPool::DropAll() {
+  std::map<std::string, std::shared_ptr<FileReceiver>> all;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    all.swap(receivers_);
+  }
+  for (auto& [key, receiver] : all) {
+    std::lock_guard<std::mutex> guard(receiver->Lock());
+    receiver->Abandon();
+  }
+}
+
+std::size_t FileReceiverPool::Count() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return receivers_.size();
+}
+
+}  // namespace orvo::net

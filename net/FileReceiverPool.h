@@ -1,0 +1,91 @@
+// The file receivers of a hub: one FileReceiver per incoming transfer, keyed
+// by the sender's address and the transfer id (so transfers of two peers
+// never share a key), and the watchdog thread that reports idle transfers
+// and drops those whose sender has gone silent.
+//
+// Who may deliver a file is the hub's decision (AdmissionCheck): a peer this
+// side asked for a file, or a peer that logged in to the incoming folder.
+#ifndef ORVO_NET_FILERECEIVERPOOL_H
+#define ORVO_NET_FILERECEIVERPOOL_H
+
+#include "FileReceiver.h"
+
+#include <afx.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace orvo::net {
+
+enum class Admission {
+  Refuse,
+  AskedFor,      // this side asked for the file: the chosen file, else the incoming folder
+  IncomingOnly,  // a logged-in peer sends: the incoming folder only
+};
+using AdmissionCheck = std::function<Admission(const CString& from)>;
+
+constexpr std::uint32_t kWatchdogPassMs = 1000;
+// How long a finished transfer is remembered, so that its sender, whose
+// completion message was lost, hears it again.
+constexpr std::uint32_t kCompletedMemoryMs = 120000;
+
+class FileReceiverPool {
+ public:
+  explicit FileReceiverPool(P2PSender* sender);
+  ~FileReceiverPool();
+  FileReceiverPool(const FileReceiverPool&) = delete;
+  FileReceiverPool& operator=(const FileReceiverPool&) = delete;
+
+  void SetIncomingFolder(const CString& folder);
+  void SetReceivePath(const CString& path);
+  void SetNotifier(TransferNotifier notify);
+  void SetAdmission(AdmissionCheck check);
+
+  // A file packet (already split into id, code and data) from `from`, whose
+  // record is `peer`.
+  void ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code,
+                         const std::uint8_t* data, int length);
+
+  void StartWatchdog();
+  // Stops and joins the watchdog (also when its flag was already cleared).
+  void StopWatchdog();
+  bool WatchdogRunning() const { return watchdogThread_.joinable(); }
+  // One pass of the watchdog at time `now`.
+  void WatchdogPass(std::uint32_t now);
+  // Drops every transfer and removes their temporary files.
+  void DropAll();
+  std::size_t Count() const;
+
+ private:
+  static std::string Key(const CString& from, std::uint8_t id);
+  std::shared_ptr<FileReceiver> Find(const std::string& key);
+  void Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver, bool completed,
+              std::uint32_t now);
+  void FileInfo(const PeerRecord& peer, const CString& from, std::uint8_t id, const std::uint8_t* data, int length,
+                std::uint32_t now);
+  void WatchdogLoop();
+
+  P2PSender* sender_;
+  mutable std::mutex lock_;  // guards the settings, receivers_ and completed_
+  CString incomingFolder_;
+  CString receivePath_;
+  TransferNotifier notify_;
+  AdmissionCheck admission_;
+  std::map<std::string, std::shared_ptr<FileReceiver>> receivers_;
+  std::map<std::string, std::uint32_t> completed_;  // key -> time of completion
+
+  std::mutex wakeLock_;  // guards watchdogRunning_ changes for wake_
+  std::condition_variable wake_;
+  std::atomic<bool> watchdogRunning_{false};
+  std::thread watchdogThread_;
+};
+
+}  // namespace orvo::net
+
+#endif  // ORVO_NET_FILERECEIVERPOOL_H

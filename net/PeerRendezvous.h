@@ -1,0 +1,114 @@
+// Rendezvous, hole punching and peer hellos: the hub's side of the "HP2P"
+// exchange with the rendezvous server (start request, start response), the
+// server messages that announce a peer (1, 3, 61, 63, 64), the hellos that
+// bind a peer's source address to its record (50, 51, 52) and the login of
+// a peer into the incoming folder (104, 105).
+//
+// The socket, the service and the settings are reached through
+// RendezvousLink, so the exchange itself runs anywhere.
+#ifndef ORVO_NET_PEERRENDEZVOUS_H
+#define ORVO_NET_PEERRENDEZVOUS_H
+
+#include "PeerDirectory.h"
+
+#include <afx.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace orvo::net {
+
+// Told of the result of a rendezvous; called on the thread that handled
+// message 63, so an implementation only posts to its window and returns.
+class CallBackHP2P {
+ public:
+  virtual ~CallBackHP2P() = default;
+  virtual void OnHP2PSucceeded() = 0;  // the current peer's address and port are known
+  virtual void OnHP2PFailed() = 0;
+};
+
+// The account peers must give to send into the incoming folder.
+struct IncomingAccount {
+  CString folder;
+  CString user;
+  CString password;
+  bool enabled = true;
+};
+
+class RendezvousLink {
+ public:
+  virtual ~RendezvousLink() = default;
+  // One text datagram to the rendezvous server.
+  virtual bool SendToServer(const CString& text) = 0;
+  // Message [type][text] to a peer.
+  virtual bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) = 0;
+  // "%d|%s": the local UDP port and every local address followed by "|".
+  virtual CString LocalEndpoint() = 0;
+  // getClient for a user name: the record when the service knows the user.
+  virtual std::optional<PeerRecord> LookUpClient(const CString& name) = 0;
+  virtual CString OwnUserName() = 0;
+  virtual IncomingAccount Incoming() = 0;
+  // A rendezvous failed: the hub leaves its running state.
+  virtual void RendezvousFailed() = 0;
+};
+
+constexpr std::uint8_t kHelloType = 50;
+constexpr std::uint8_t kHelloReplyType = 51;
+constexpr std::uint8_t kSessionHelloType = 52;
+constexpr std::uint8_t kFolderLoginType = 104;
+constexpr std::uint8_t kFolderLoginReplyType = 105;
+constexpr std::uint32_t kFolderLoginWaitMs = 30000;
+constexpr std::uint32_t kFolderLoginPollMs = 100;
+
+class PeerRendezvous {
+ public:
+  PeerRendezvous(PeerDirectory& peers, RendezvousLink& link);
+
+  void SetCallback(CallBackHP2P* callback) { callback_ = callback; }
+
+  // Caller side, after the transport is open: the opener and the start
+  // request for `peerName`; false when the request could not be sent.
+  bool Start(const CString& peerName);
+
+  // Server messages.
+  void OnConnectPeer(const CString& text);      // 1
+  void OnSessionInit(const CString& text);      // 3
+  void OnHP2PRequest(const CString& text);      // 61
+  void OnHP2PResult(const CString& text);       // 63
+  void OnHP2PPeer(const CString& text);         // 64
+  // Peer messages, with the datagram's source address text.
+  void OnHello(const CString& from, const CString& text);         // 50
+  void OnHelloReply(const CString& from, const CString& text);    // 51
+  void OnSessionHello(const CString& from, const CString& text);  // 52
+  void OnFolderLogin(const CString& from, const CString& text);   // 104
+  void OnFolderLoginReply(const CString& from, const CString& text);  // 105
+
+  // Sends 104 to the current peer and waits up to `waitMs` for "success".
+  bool AuthenticatePeerFolder(const CString& account, const CString& password,
+                              std::uint32_t waitMs = kFolderLoginWaitMs);
+
+  // Whether the peer at this source logged in to the incoming folder.
+  bool LoggedIn(const CString& from) const;
+  // This side asked the peer at this source for a file.
+  void MarkAskedFor(const CString& from);
+  bool AskedFor(const CString& from) const;
+
+ private:
+  PeerDirectory& peers_;
+  RendezvousLink& link_;
+  std::atomic<CallBackHP2P*> callback_{nullptr};
+  std::atomic<bool> awaitingSessionHello_{false};
+  mutable std::mutex lock_;  // guards folderReply_, loggedIn_ and askedFor_
+  std::optional<CString> folderReply_;
+  std::set<std::string> loggedIn_;
+  std::set<std::string> askedFor_;
+};
+
+}  // namespace orvo::net
+
+#endif  // ORVO_NET_PEERRENDEZVOUS_H

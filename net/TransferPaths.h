@@ -1,0 +1,58 @@
+// Where a peer file transfer may read and write.
+//
+// A peer's request reaches only the shared (public) folder and never leaves
+// it; the protected folder is not served to peers (the peer protocol carries
+// no credentials for it), and the "/_SF_/" form that names any local file is
+// honoured only for a send the local user started. A received file lands
+// only below the incoming folder. Paths use "/" between names, as the peers
+// send them; anything Windows would read as another place (a backslash, a
+// drive or stream colon, "..", a device name, a name ending in a dot or a
+// space) is refused rather than repaired.
+#ifndef ORVO_NET_TRANSFERPATHS_H
+#define ORVO_NET_TRANSFERPATHS_H
+
+#include <afx.h>
+
+#include <optional>
+#include <vector>
+
+namespace orvo::net {
+
+// Longest request path a peer may ask for.
+constexpr int kMaxRequestPath = 400;
+
+// Who asked for a send.
+enum class RequestOrigin { Peer, LocalUser };
+
+struct ResolvedRequest {
+  CString localFile;     // the file to read
+  CString announcedPath; // the path named in the file info
+};
+
+// The local file behind a request path, or nullopt when it is refused.
+std::optional<ResolvedRequest> ResolveRequestPath(const CString& request, const CString& publicFolder,
+                                                  const CString& protectedFolder, RequestOrigin origin);
+
+// Whether one name between "/" may be used on this system (not empty, no
+// "." or "..", no device name, no character Windows treats specially).
+bool IsSafePathName(const CString& name);
+
+// The names of a relative path ("/a/b" or "a/b"; empty names from doubled
+// slashes are skipped); nullopt when any name is unsafe or there is none.
+std::optional<std::vector<CString>> SplitSafeRelativePath(const CString& path);
+
+// The target below the incoming folder for a received file (the sender's
+// user name, when known, as the first folder), or nullopt when it would
+// leave the folder.
+std::optional<CString> IncomingTarget(const CString& incomingFolder, const CString& userName, const CString& filePath);
+
+// A folder without its trailing slashes (a lone "/" or "c:/" stays).
+CString TrimFolder(const CString& folder);
+
+// "name.ext" -> "name (n).ext" (the extension is what follows the last dot
+// of the last name).
+CString NumberedPath(const CString& path, int n);
+
+}  // namespace orvo::net
+
+#endif  // ORVO_NET_TRANSFERPATHS_H

@@ -1,0 +1,93 @@
+// Rendezvous, hellos and the incoming-folder login between two hubs on
+// loopback, through the stand-in's rendezvous server.
+#include "peer_hubs.h"
+
+#include <thread>
+
+using namespace orvo::net;
+using namespace orvo::test;
+
+namespace {
+
+CString KeyOf(const PeerRecord& r) { return FormatPeerAddress(r.address, r.port); }
+
+CString Local(int port) { return FormatPeerAddress("127.0.0.1", port); }
+
+TEST_F(PeerHubsTest, RendezvousLeavesBothSidesKnowingEachOther) {
+  ASSERT_TRUE(Connect(caller, waiter));
+  PeerRecord current = caller.Peers().CurrentPeer();
+  EXPECT_EQ("tovik", std::string(current.userName));
+  EXPECT_EQ(main.Transport().LocalPort(), current.port);
+  EXPECT_TRUE(caller.FindPeerByAddress(KeyOf(current)));
+  // The main hub stored the caller under the address the server saw.
+  EXPECT_TRUE(main.FindPeerByAddress(Local(caller.Transport().LocalPort())));
+  long since = 0;
+  std::string request = standin.Wait("rendezvous", since, "&what=start-request", 5);
+  EXPECT_NE(std::string::npos, request.find("\"callee\": \"tovik\""));
+  EXPECT_FALSE(standin.Wait("rendezvous", since, "&what=start-response", 5).empty());
+}
+
+TEST_F(PeerHubsTest, ARendezvousWithAnAbsentUserFails) {
+  caller.SetHP2PCallback(&waiter);
+  ASSERT_TRUE(caller.StartHP2P("nobody"));
+  EXPECT_EQ(2, waiter.Wait(20));
+  EXPECT_FALSE(caller.IsRunning());
+}
+
+TEST_F(PeerHubsTest, FolderLoginAnswersSuccessOnlyForTheIncomingAccount) {
+  ASSERT_TRUE(Connect(caller, waiter));
+  EXPECT_FALSE(caller.AuthenticatePeerFolder("friend", "wrong"));
+  EXPECT_FALSE(caller.AuthenticatePeerFolder("Friend", "letmein"));
+  EXPECT_TRUE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  EXPECT_TRUE(main.Rendezvous().LoggedIn(Local(caller.Transport().LocalPort())));
+  // Switched off, the folder answers "fail" whatever the account.
+  main.EnableIncomingFolder(0);
+  EXPECT_FALSE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  EXPECT_FALSE(main.Rendezvous().LoggedIn(Local(caller.Transport().LocalPort())));
+}
+
+TEST_F(PeerHubsTest, HellosBindTheSourceAddressesBothWays) {
+  Communicator other;
+  Configure(other, "brisk", "brisk");
+  ASSERT_TRUE(other.Start());
+  ASSERT_FALSE(standin.Wait("push-open", 0, "&user=brisk", 20).empty());
+  int mainPort = main.Transport().LocalPort(), otherPort = other.Transport().LocalPort();
+  ASSERT_EQ(200, standin.Post("/control/endpoint?user=tovik&address=127.0.0.1&port=" + std::to_string(mainPort)));
+  ASSERT_EQ(200, standin.Post("/control/endpoint?user=brisk&address=127.0.0.1&port=" + std::to_string(otherPort)));
+  // The main hub learns of brisk (getClient) and says hello: brisk does not
+  // know tovik by name yet, so nothing is bound there.
+  ASSERT_EQ(200, standin.Post("/control/push?user=tovik&type=1", "brisk"));
+  for (int i = 0; i < 50 && !main.FindPeerByName("brisk"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(main.FindPeerByName("brisk"));
+  // Now brisk learns of tovik: 50 to tovik, which binds and answers 51.
+  ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=1", "tovik"));
+  for (int i = 0; i < 50 && !other.FindPeerByAddress(Local(mainPort)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::optional<PeerRecord> atOther = other.FindPeerByAddress(Local(mainPort));
+  ASSERT_TRUE(atOther);
+  EXPECT_EQ("tovik", std::string(atOther->userName));
+  std::optional<PeerRecord> atMain = main.FindPeerByAddress(Local(otherPort));
+  ASSERT_TRUE(atMain);
+  EXPECT_EQ("brisk", std::string(atMain->userName));
+  other.Stop();
+}
+
+TEST_F(PeerHubsTest, ASessionHelloBindsOnlyWhileWaitingAndOnce) {
+  // Message 3 makes brisk's hub greet the main hub with 52; the main hub
+  // waits for no peer, so the greeting binds nothing.
+  Communicator other;
+  Configure(other, "brisk", "brisk");
+  ASSERT_TRUE(other.Start());
+  ASSERT_FALSE(standin.Wait("push-open", 0, "&user=brisk", 20).empty());
+  int mainPort = main.Transport().LocalPort(), otherPort = other.Transport().LocalPort();
+  std::string body = "x\r\n127.0.0.1\r\n" + std::to_string(mainPort);
+  ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=3", body));
+  for (int i = 0; i < 50 && !other.FindPeerByAddress(Local(mainPort)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(other.FindPeerByAddress(Local(mainPort)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(main.FindPeerByAddress(Local(otherPort)));
+  other.Stop();
+}
+
+}  // namespace
