@@ -1,0 +1,394 @@
+#include "CaptureEngine.h"
+
+#include "CaptureQuality.h"
+#include "VideoPacketHeader.h"
+#include "VideoTrace.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace orvo::media {
+
+namespace {
+
+constexpr UINT kMsgStopAllDevice = WM_USER + 53;  // 1077
+constexpr UINT kMsgStopAllFile = WM_USER + 55;    // 1079
+// The stream control window of the capture pin: 0 to 50,000 s in 100 ns units.
+constexpr REFERENCE_TIME kStreamStop = 500000000000LL;
+constexpr int kGrabberPresetWidth = 160, kGrabberPresetHeight = 120;
+constexpr std::size_t kVideoSizeCapsBytes = 128;
+constexpr ULONG kMinVideoInfoBytes = 88;
+
+REFERENCE_TIME TimePerFrame(float rate) { return static_cast<REFERENCE_TIME>(10000000.0 / rate); }
+
+}  // namespace
+
+CaptureEngine::CaptureEngine() {
+  grabber_.SetQuantiser(5);
+  grabber_.SetFrameRate(15.0f);
+}
+
+CaptureEngine::~CaptureEngine() { Shutdown(); }
+
+void CaptureEngine::SetQuality(int code) {
+  const CaptureQuality* q = FindCaptureQuality(code);
+  if (q == nullptr) return;
+  frameRate_.store(q->frameRate);
+  SetSize(q->sizeCode);
+  grabber_.SetFrameRate(q->frameRate);
+  grabber_.SetQuantiser(q->quantiser);
+}
+
+void CaptureEngine::SetSize(int sizeCode) {
+  int w = 0, h = 0;
+  if (!VideoSizeForCode(static_cast<std::uint16_t>(sizeCode), w, h)) return;
+  targetWidth_.store(w);
+  targetHeight_.store(h);
+  // The grabber's source is preset to the target until a graph says more;
+  // it may not change under a running capture.
+  if (!capturing_.load()) grabber_.SetSourceSize(w, h);
+}
+
+void CaptureEngine::SetFrameSource(std::shared_ptr<VideoFrameSource> source) {
+  std::lock_guard<std::mutex> hold(sourceLock_);
+  source_ = std::move(source);
+}
+
+bool CaptureEngine::StartThread() {
+  if (threadId_.load() != 0) return true;
+  if (thread_.joinable()) thread_.join();  // a thread that ended by itself
+  auto ready = std::make_shared<std::promise<DWORD>>();
+  std::future<DWORD> started = ready->get_future();
+  thread_ = std::thread([this, ready] { ThreadMain(ready.get()); });
+  // Wait for the thread's queue instead of posting until a post succeeds.
+  if (started.wait_for(std::chrono::milliseconds(kCaptureThreadReadyMs)) != std::future_status::ready) {
+    VideoTrace("CaptureEngine: capture thread did not start\r\n");
+    return false;
+  }
+  return started.get() != 0;
+}
+
+void CaptureEngine::PostStartVideo() {
+  const DWORD id = threadId_.load();
+  if (id != 0) PostThreadMessageA(id, kMsgStartVideo, 0, 0);
+}
+
+void CaptureEngine::PostStopAll() {
+  const DWORD id = threadId_.load();
+  if (id != 0) PostThreadMessageA(id, kMsgStopAll, 0, 0);
+}
+
+void CaptureEngine::PostQuit() {
+  const DWORD id = threadId_.load();
+  if (id != 0) PostThreadMessageA(id, kMsgCaptureQuit, 0, 0);
+}
+
+void CaptureEngine::Shutdown() {
+  if (!thread_.joinable()) return;
+  if (thread_.get_id() == std::this_thread::get_id()) return;  // never from its own thread
+  PostStopAll();
+  PostQuit();
+  thread_.join();
+}
+
+void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
+  bool comReady = false;
+  try {
+    comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
+    const DWORD id = GetCurrentThreadId();
+    threadId_.store(id);
+    grabber_.SetThreadId(id);
+    PostThreadMessageA(id, kMsgCaptureHello, 0, 0);
+    ready->set_value(id);
+    ready = nullptr;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (!HandleThreadMessage(msg)) break;
+    }
+  } catch (...) {
+    VideoTrace("CaptureEngine: capture thread stopped by an error\r\n");
+  }
+  try {
+    StopEverything();
+  } catch (...) {
+  }
+  grabber_.SetThreadId(0);
+  FreeQueuedPictures();
+  threadId_.store(0);
+  if (ready != nullptr) ready->set_value(0);
+  if (comReady) CoUninitialize();
+}
+
+bool CaptureEngine::HandleThreadMessage(const MSG& msg) {
+  switch (msg.message) {
+    case kMsgCaptureHello:
+      return true;
+    case kMsgCaptureQuit:
+      return false;
+    case kMsgStartVideo:
+      if (!videoRunning_.exchange(true)) StartVideoCapture();
+      return true;
+    case kMsgStopAll:
+    case kMsgStopAllDevice:
+    case kMsgStopAllFile:
+      StopEverything();
+      return true;
+    case kMsgSendPacket: {
+      auto block = reinterpret_cast<HGLOBAL>(msg.wParam);
+      CallBackVideo* sink = sink_.load();
+      if (block != nullptr && sink != nullptr && msg.lParam > 0)
+        sink->SendVideoPacket(static_cast<const std::uint8_t*>(block), static_cast<int>(msg.lParam));
+      if (block != nullptr) GlobalFree(block);
+      return true;
+    }
+    case kMsgGrabbedFrame:
+      OnGrabbedFrame(reinterpret_cast<HGLOBAL>(msg.wParam), static_cast<SIZE_T>(msg.lParam));
+      return true;
+    default:
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+      return true;
+  }
+}
+
+void CaptureEngine::StopEverything() {
+  if (videoRunning_.exchange(false)) StopVideoCapture();
+}
+
+void CaptureEngine::FreeQueuedPictures() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if ((msg.message == kMsgGrabbedFrame || msg.message == kMsgSendPacket) && msg.wParam != 0)
+      GlobalFree(reinterpret_cast<HGLOBAL>(msg.wParam));
+  }
+}
+
+bool CaptureEngine::StartVideoCapture() {
+  std::shared_ptr<VideoFrameSource> source;
+  {
+    std::lock_guard<std::mutex> hold(sourceLock_);
+    source = source_;
+  }
+  if (source) {
+    grabber_.SetSourceSize(source->Width(), source->Height());
+    grabber_.SetTargetSize(targetWidth_.load(), targetHeight_.load());
+    grabber_.ResetSequence();
+    grabber_.Enable();
+    StartSourceFeeder();
+    capturing_.store(true);
+    return true;
+  }
+  return StartCameraGraph();
+}
+
+void CaptureEngine::StartSourceFeeder() {
+  std::shared_ptr<VideoFrameSource> source;
+  {
+    std::lock_guard<std::mutex> hold(sourceLock_);
+    source = source_;
+  }
+  feederRunning_.store(true);
+  feeder_ = std::thread([this, source] {
+    try {
+      const auto period = std::chrono::microseconds(static_cast<long long>(1000000.0 / source->FramesPerSecond()));
+      auto due = std::chrono::steady_clock::now();
+      std::vector<std::uint8_t> picture;
+      while (feederRunning_.load() && source->NextFrame(picture)) {
+        grabber_.OnPicture(picture.data(), picture.size(), GetTickCount());
+        due += period;
+        while (feederRunning_.load() && std::chrono::steady_clock::now() < due)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    } catch (...) {
+      VideoTrace("CaptureEngine: frame source stopped by an error\r\n");
+    }
+  });
+}
+
+bool CaptureEngine::StartCameraGraph() {
+  if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                              graph_.PutVoid())) ||
+      FAILED(CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_ICaptureGraphBuilder2,
+                              builder_.PutVoid())))
+    return false;
+  builder_->SetFiltergraph(graph_.Get());
+  VideoTraceStdout("setup 0\r\n");
+
+  ComRef<ICreateDevEnum> devices;
+  ComRef<IEnumMoniker> monikers;
+  ComRef<IMoniker> moniker;
+  if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
+                              devices.PutVoid())) ||
+      devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, monikers.Put(), 0) != S_OK || !monikers ||
+      monikers->Next(1, moniker.Put(), nullptr) != S_OK) {
+    VideoTraceStdout("no video device\r\n");
+    return false;
+  }
+  ComRef<IPropertyBag> bag;
+  if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.PutVoid()))) {
+    VARIANT name;
+    VariantInit(&name);
+    if (SUCCEEDED(bag->Read(L"Description", &name, nullptr)) || SUCCEEDED(bag->Read(L"FriendlyName", &name, nullptr))) {
+      if (name.vt == VT_BSTR) VideoTraceStdoutF("get video device: %ls", name.bstrVal);
+    }
+    VariantClear(&name);
+  }
+  if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, captureFilter_.PutVoid())) ||
+      FAILED(graph_->AddFilter(captureFilter_.Get(), L"Capture Filter")))
+    return false;
+  VideoTraceStdout("add video device 1");
+  VideoTraceStdout("setup 1");
+
+  if (FAILED(CoCreateInstance(kClsidSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                              grabberFilter_.PutVoid())))
+    return false;
+  VideoTraceStdout("setup 2.0");
+  if (FAILED(graph_->AddFilter(grabberFilter_.Get(), L"Sample Grabber")) ||
+      FAILED(grabberFilter_->QueryInterface(__uuidof(ISampleGrabber), grabberInterface_.PutVoid())))
+    return false;
+  grabberInterface_->SetOneShot(FALSE);
+  AM_MEDIA_TYPE type = {};
+  VIDEOINFOHEADER info = {};
+  type.majortype = MEDIATYPE_Video;
+  type.subtype = MEDIASUBTYPE_RGB24;
+  type.formattype = FORMAT_VideoInfo;
+  info.AvgTimePerFrame = TimePerFrame(frameRate_.load());
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kGrabberPresetWidth;
+  info.bmiHeader.biHeight = kGrabberPresetHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  type.cbFormat = sizeof info;
+  type.pbFormat = reinterpret_cast<BYTE*>(&info);
+  if (SUCCEEDED(grabberInterface_->SetMediaType(&type))) {
+    grabberInterface_->SetCallback(&grabber_, 0);
+    VideoTraceStdout("setup 2");
+  }
+
+  if (FAILED(CoCreateInstance(kClsidNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                              nullRenderer_.PutVoid())) ||
+      FAILED(graph_->AddFilter(nullRenderer_.Get(), L"NULL RENDER")))
+    return false;
+  VideoTraceStdout("setup 3");
+
+  ConfigureCamera();
+
+  VideoTraceStdout("before render\r\n");
+  IPin* pins[4] = {FindFirstPin(captureFilter_.Get(), PINDIR_OUTPUT), FindFirstPin(grabberFilter_.Get(), PINDIR_INPUT),
+                   FindFirstPin(grabberFilter_.Get(), PINDIR_OUTPUT), FindFirstPin(nullRenderer_.Get(), PINDIR_INPUT)};
+  const bool connected = pins[0] && pins[1] && pins[2] && pins[3] && SUCCEEDED(graph_->Connect(pins[0], pins[1])) &&
+                         SUCCEEDED(graph_->Connect(pins[2], pins[3]));
+  for (IPin* pin : pins)
+    if (pin) pin->Release();
+  if (!connected) return false;
+
+  AM_MEDIA_TYPE connectedType = {};
+  if (SUCCEEDED(grabberInterface_->GetConnectedMediaType(&connectedType))) {
+    if (IsEqualGUID(connectedType.formattype, FORMAT_VideoInfo) && connectedType.pbFormat != nullptr &&
+        connectedType.cbFormat >= sizeof(VIDEOINFOHEADER)) {
+      const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(connectedType.pbFormat);
+      capturedWidth_ = vih->bmiHeader.biWidth;
+      capturedHeight_ = std::abs(vih->bmiHeader.biHeight);
+    }
+    ReleaseMediaTypeContents(connectedType);
+  }
+  VideoTraceStdout("after render\r\n");
+
+  grabber_.SetSourceSize(capturedWidth_, capturedHeight_);
+  grabber_.SetTargetSize(targetWidth_.load(), targetHeight_.load());
+  grabber_.ResetSequence();
+  grabber_.SetThreadId(threadId_.load());
+  grabber_.Enable();
+
+  REFERENCE_TIME start = 0, stop = kStreamStop;
+  builder_->ControlStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, captureFilter_.Get(), &start, &stop, 1, 2);
+  if (FAILED(graph_->QueryInterface(IID_IMediaControl, control_.PutVoid()))) return false;
+  if (FAILED(control_->Run())) {
+    control_->Stop();
+    return false;
+  }
+  capturing_.store(true);
+  return true;
+}
+
+bool CaptureEngine::ConfigureCamera() {
+  ComRef<IAMStreamConfig> config;
+  if (FAILED(builder_->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, captureFilter_.Get(),
+                                     IID_IAMStreamConfig, config.PutVoid()))) {
+    VideoTraceStdout("configure end");
+    return false;
+  }
+  int count = 0, size = 0;
+  bool applied = false;
+  if (SUCCEEDED(config->GetNumberOfCapabilities(&count, &size)) &&
+      static_cast<std::size_t>(size) == kVideoSizeCapsBytes && sizeof(VIDEO_STREAM_CONFIG_CAPS) == kVideoSizeCapsBytes) {
+    VideoTraceStdoutF("configure cnt=%d\r\n", count);
+    for (int i = 0; i < count && !applied; ++i) {
+      VIDEO_STREAM_CONFIG_CAPS caps;
+      AM_MEDIA_TYPE* type = nullptr;
+      if (FAILED(config->GetStreamCaps(i, &type, reinterpret_cast<BYTE*>(&caps))) || type == nullptr) continue;
+      if (IsEqualGUID(type->majortype, MEDIATYPE_Video) && IsEqualGUID(type->formattype, FORMAT_VideoInfo) &&
+          type->pbFormat != nullptr && type->cbFormat >= kMinVideoInfoBytes) {
+        VideoTraceStdout("configure 0");
+        auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat);
+        const int w = targetWidth_.load(), h = targetHeight_.load();
+        vih->bmiHeader.biWidth = w;
+        vih->bmiHeader.biHeight = h;
+        vih->AvgTimePerFrame = TimePerFrame(frameRate_.load());
+        const LONG rowBytes = (vih->bmiHeader.biBitCount * w + 31) / 32 * 4;
+        vih->bmiHeader.biSizeImage = static_cast<DWORD>(rowBytes * std::abs(h));
+        config->SetFormat(type);
+        applied = true;
+      }
+      DeleteMediaType(type);
+    }
+  }
+  VideoTraceStdout("configure end");
+  return applied;
+}
+
+void CaptureEngine::StopVideoCapture() {
+  feederRunning_.store(false);
+  if (feeder_.joinable()) feeder_.join();
+  if (control_) control_->Stop();
+  if (graph_ && captureFilter_) graph_->RemoveFilter(captureFilter_.Get());
+  if (grabberInterface_) grabberInterface_->SetCallback(nullptr, 0);
+  control_.Reset();
+  captureFilter_.Reset();
+  nullRenderer_.Reset();
+  grabberInterface_.Reset();
+  grabberFilter_.Reset();
+  graph_.Reset();
+  builder_.Reset();
+  grabber_.Disable();
+  capturing_.store(false);
+}
+
+void CaptureEngine::OnGrabbedFrame(HGLOBAL picture, SIZE_T length) {
+  if (picture == nullptr) return;
+  const SIZE_T expected = static_cast<SIZE_T>(grabber_.TargetWidth()) * grabber_.TargetHeight() * 3;
+  if (length == expected && grabber_.Enabled()) EncodeVideoFrame(static_cast<const std::uint8_t*>(picture));
+  GlobalFree(picture);
+}
+
+void CaptureEngine::EncodeVideoFrame(const std::uint8_t* picture) {
+  int key = 0, length = 0;
+  const std::uint8_t* bits = grabber_.Encoder().Encode(picture, key, length);
+  if (bits == nullptr) return;
+  VideoPacketHeader header;
+  header.keyFlag = static_cast<std::uint8_t>(key);
+  header.flipFlag = 0;
+  header.width = grabber_.TargetWidth();
+  header.height = grabber_.TargetHeight();
+  header.sequence = grabber_.TakeSequence();
+  header.tickCount = GetTickCount();
+  const std::vector<std::uint8_t> packet = PackVideoPacket(header, bits, static_cast<std::uint32_t>(length));
+  CallBackVideo* sink = sink_.load();
+  if (sink != nullptr) sink->SendVideoPacket(packet.data(), static_cast<int>(packet.size()));
+  packetsSent_.fetch_add(1);
+}
+
+}  // namespace orvo::media

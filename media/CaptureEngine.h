@@ -1,0 +1,113 @@
+// Captures the video of a call: a camera through a DirectShow graph
+// (capture filter -> Sample Grabber -> Null Renderer), or a synthetic source
+// through the same grabber callback; scales and throttles the pictures by
+// the call's quality, encodes them with XviD, puts the video packet header
+// in front and hands each packet to the CallBackVideo sink.
+//
+// All graph work and all encoding happen on the capture thread, driven by
+// thread messages. The engine owns that thread: Shutdown (and the
+// destructor) stops capture, ends the thread and joins it; pictures still
+// queued for it are freed by it.
+#ifndef ORVO_MEDIA_CAPTUREENGINE_H
+#define ORVO_MEDIA_CAPTUREENGINE_H
+
+#include "CallBackVideo.h"
+#include "DirectShowSupport.h"
+#include "GrabberCbXC.h"
+#include "VideoFrameSource.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <future>
+#include <thread>
+
+namespace orvo::media {
+
+// Thread messages of the capture thread.
+constexpr UINT kMsgCaptureHello = WM_USER + 41;
+constexpr UINT kMsgCaptureQuit = WM_USER + 42;
+constexpr UINT kMsgStartVideo = WM_USER + 45;
+constexpr UINT kMsgStopAll = WM_USER + 46;
+constexpr UINT kMsgSendPacket = WM_USER + 47;
+// How long StartThread waits for the new thread's message queue.
+constexpr DWORD kCaptureThreadReadyMs = 5000;
+
+class CaptureEngine {
+ public:
+  CaptureEngine();
+  ~CaptureEngine();
+  CaptureEngine(const CaptureEngine&) = delete;
+  CaptureEngine& operator=(const CaptureEngine&) = delete;
+
+  void SetSink(CallBackVideo* sink) { sink_.store(sink); }
+  // The call's bandwidth code (10-50); other codes change nothing.
+  void SetQuality(int code);
+  // Size code 1, 2, 4 or 8; others change nothing.
+  void SetSize(int sizeCode);
+  // Pictures from this source instead of a camera (null: the camera).
+  void SetFrameSource(std::shared_ptr<VideoFrameSource> source);
+
+  // Starts the capture thread unless it runs; false when it did not become
+  // ready within kCaptureThreadReadyMs.
+  bool StartThread();
+  void PostStartVideo();
+  void PostStopAll();
+  void PostQuit();
+  // Stop-all and quit, then waits for the thread to end.
+  void Shutdown();
+
+  bool ThreadRunning() const { return threadId_.load() != 0; }
+  // Whether frames are being captured (a source or a graph is running).
+  bool Capturing() const { return capturing_.load(); }
+  float FrameRate() const { return frameRate_.load(); }
+  int TargetWidth() const { return targetWidth_.load(); }
+  int TargetHeight() const { return targetHeight_.load(); }
+  int Quantiser() { return grabber_.Encoder().Quantiser(); }
+  std::uint32_t PacketsSent() const { return packetsSent_.load(); }
+
+ private:
+  void ThreadMain(std::promise<DWORD>* ready);
+  bool HandleThreadMessage(const MSG& msg);  // false: end the thread
+  void StopEverything();
+  void FreeQueuedPictures();
+  bool StartVideoCapture();
+  bool StartCameraGraph();
+  bool ConfigureCamera();
+  void StartSourceFeeder();
+  void StopVideoCapture();
+  void OnGrabbedFrame(HGLOBAL picture, SIZE_T length);
+  void EncodeVideoFrame(const std::uint8_t* picture);
+
+  std::atomic<CallBackVideo*> sink_{nullptr};
+  // Graph: capture thread only.
+  ComRef<ISampleGrabber> grabberInterface_;
+  ComRef<IBaseFilter> captureFilter_;
+  ComRef<IBaseFilter> grabberFilter_;
+  ComRef<IBaseFilter> nullRenderer_;
+  ComRef<IGraphBuilder> graph_;
+  ComRef<ICaptureGraphBuilder2> builder_;
+  ComRef<IMediaControl> control_;
+  GrabberCbXC grabber_;
+
+  std::thread thread_;
+  std::atomic<DWORD> threadId_{0};
+  std::atomic<bool> videoRunning_{false};  // the video-capture flag (set even when the start failed)
+  std::atomic<bool> capturing_{false};
+  std::atomic<float> frameRate_{15.0f};
+  std::atomic<int> targetWidth_{320};
+  std::atomic<int> targetHeight_{240};
+  int capturedWidth_ = 0, capturedHeight_ = 0;  // capture thread only
+
+  std::mutex sourceLock_;  // guards source_
+  std::shared_ptr<VideoFrameSource> source_;
+  // Feeds the source's pictures to the grabber; owned by the capture thread.
+  std::thread feeder_;
+  std::atomic<bool> feederRunning_{false};
+  std::atomic<std::uint32_t> packetsSent_{0};
+};
+
+}  // namespace orvo::media
+
+#endif  // ORVO_MEDIA_CAPTUREENGINE_H

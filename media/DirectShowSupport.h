@@ -1,0 +1,61 @@
+// The small DirectShow layer the capture engine needs and MinGW's headers
+// lack: the class ids of the Sample Grabber and the Null Renderer (qedit.dll
+// registers them; qedit.h declares only the interfaces), freeing a media
+// type's format block, finding a filter's pin, and a holder for COM
+// references.
+#ifndef ORVO_MEDIA_DIRECTSHOWSUPPORT_H
+#define ORVO_MEDIA_DIRECTSHOWSUPPORT_H
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <dshow.h>
+#include <qedit.h>
+
+namespace orvo::media {
+
+// {C1F400A0-3F08-11D3-9F0B-006008039E37}
+constexpr GUID kClsidSampleGrabber = {0xC1F400A0, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
+// {C1F400A4-3F08-11D3-9F0B-006008039E37}
+constexpr GUID kClsidNullRenderer = {0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
+
+// A counted reference to a COM object, released when it goes.
+template <class T>
+class ComRef {
+ public:
+  ComRef() = default;
+  ~ComRef() { Reset(); }
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+  T* Get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  // For the out-parameter of a creating call; releases what was held.
+  T** Put() {
+    Reset();
+    return &p_;
+  }
+  void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+  void Reset() {
+    if (p_) p_->Release();
+    p_ = nullptr;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// Frees what a media type points to (its format block and its object),
+// leaving the record itself; the same for a record the callee allocated,
+// which is then freed too.
+void ReleaseMediaTypeContents(AM_MEDIA_TYPE& type);
+void DeleteMediaType(AM_MEDIA_TYPE* type);
+
+// The first pin of a filter in that direction, or null.
+IPin* FindFirstPin(IBaseFilter* filter, PIN_DIRECTION direction);
+
+}  // namespace orvo::media
+
+#endif  // ORVO_MEDIA_DIRECTSHOWSUPPORT_H

@@ -1,0 +1,28 @@
+# Tests of the video side of the media engine. Included by
+# tests/media/CMakeLists.txt.
+orvo_add_test(media_video_pure_test SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/video_header_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/video_frames_test.cpp
+  LIBS orvo_media)
+orvo_add_fuzzer(media_video_header_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_header_fuzz.cpp
+                LIBS orvo_media SEEDS ${CMAKE_SOURCE_DIR}/tests/data/media/video_headers)
+
+# XviD itself: Debian's natively, the bridge to it under Wine.
+if(TARGET Orvo::xvidcore)
+  orvo_add_test(media_video_codec_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_codec_test.cpp
+                LIBS orvo_media)
+  set_tests_properties(media_video_codec_test PROPERTIES FIXTURES_SETUP video_stream_${ORVO_ARCH})
+  add_test(NAME media_video_ffprobe
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_ffprobe.sh stream.m4v source.bgr 320 240 40
+           WORKING_DIRECTORY ${ORVO_TEST_OUTPUT}/media_video_codec_test)
+  orvo_test_labels(labels OFF)
+  set_tests_properties(media_video_ffprobe PROPERTIES
+    FIXTURES_REQUIRED video_stream_${ORVO_ARCH} LABELS "${labels}" TIMEOUT 60)
+endif()
+
+if(ORVO_WINDOWS)
+  orvo_add_test(media_video_capture_test WINDOWS_ONLY SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_capture_test.cpp
+                LIBS orvo_media TIMEOUT 120)
+  orvo_add_test(media_video_player_test WINDOWS_ONLY GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_player_test.cpp
+                LIBS orvo_media TIMEOUT 120)
+endif()

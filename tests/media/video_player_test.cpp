@@ -1,0 +1,160 @@
+// The video player under Wine and Xvfb: packets through the store, XviD and
+// DrawDib into a child window of a dialog stand-in, decoded frames handed to
+// the observer, and a screenshot of the window written as player.png.
+#include "TestPattern.h"
+#include "VideoPlayer.h"
+#include "video_stream_helpers.h"
+
+#include "png_file.h"
+#include "screen_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace orvo::media {
+namespace {
+
+// Runs the UI thread's messages until `done` or the time runs out.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(2);
+  }
+  return true;
+}
+
+HWND MakeHost(int width, int height) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+  wc.lpszClassName = "OrvoVideoHost";
+  RegisterClassA(&wc);
+  RECT r = {0, 0, width, height};
+  AdjustWindowRect(&r, WS_POPUP, FALSE);
+  HWND host = CreateWindowExA(0, "OrvoVideoHost", "video", WS_POPUP | WS_VISIBLE, 40, 40, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+  return host;
+}
+
+struct Seen {
+  std::vector<int> counters;  // -1 when unreadable
+  std::vector<int> widths;
+};
+
+void Observe(VideoPlayer& player, Seen& seen) {
+  player.SetFrameObserver([&seen](const VideoPacketHeader&, const std::uint8_t* picture, int w, int h) {
+    std::uint16_t counter = 0;
+    seen.counters.push_back(ReadTestPatternCounter(picture, w, h, w * 3, counter) ? counter : -1);
+    seen.widths.push_back(w);
+  });
+}
+
+TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
+  HWND host = MakeHost(320, 240);
+  ASSERT_NE(host, nullptr);
+  VideoPlayer player;
+  Seen seen;
+  Observe(player, seen);
+  ASSERT_TRUE(player.CreatePlayerWindow());
+  player.SetParentWindow(host);
+  ASSERT_TRUE(player.Start());
+  const auto packets = test::EncodePatternPackets(320, 240, 12);
+  ASSERT_EQ(packets.size(), 12u);
+  // The store keeps five: feed as a network would, a few at a time.
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()));
+    ASSERT_TRUE(PumpUntil([&] { return seen.counters.size() == i + 1; })) << "frame " << i;
+  }
+  std::vector<int> expected;
+  for (int i = 0; i < 12; ++i) expected.push_back(i);
+  EXPECT_EQ(seen.counters, expected);
+  EXPECT_EQ(player.VideoWidth(), 320);
+
+  // What the screen shows: the last frame, upright.
+  PumpUntil([] { return false; }, 300);
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(player.PictureWindow(), &r));
+  EXPECT_EQ(r.right - r.left, 320);
+  const orvo::test::Image shot = orvo::test::CaptureScreen(r);
+  ASSERT_TRUE(orvo::test::WritePng("player.png", shot));
+  std::vector<std::uint8_t> bottomUp(shot.pixels.size());
+  const std::size_t row = static_cast<std::size_t>(shot.width) * 3;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* in = &shot.pixels[row * y + x * 3];
+      std::uint8_t* out = &bottomUp[row * (shot.height - 1 - y) + x * 3];
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
+  std::uint16_t counter = 0;
+  ASSERT_TRUE(ReadTestPatternCounter(bottomUp.data(), shot.width, shot.height, static_cast<int>(row), counter));
+  EXPECT_EQ(counter, 11);
+
+  player.Close();
+  EXPECT_FALSE(IsWindow(r.left ? player.PictureWindow() : nullptr));
+  DestroyWindow(host);
+}
+
+TEST(VideoPlayer, AfterALostPacketWaitsForTheNextKeyFrame) {
+  VideoPlayer player;
+  Seen seen;
+  Observe(player, seen);
+  ASSERT_TRUE(player.CreatePlayerWindow());
+  ASSERT_TRUE(player.Start());
+  const auto packets = test::EncodePatternPackets(160, 120, 33, 0, 10);
+  ASSERT_EQ(packets.size(), 33u);
+  std::uint32_t now = 1000;
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    if (i == 2) continue;  // lost on the way
+    player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()));
+    for (int step = 0; step < 3; ++step) player.Step(now += 10);
+  }
+  EXPECT_EQ(seen.counters, (std::vector<int>{0, 1, 30, 31, 32}));
+  player.Close();
+}
+
+TEST(VideoPlayer, ASizeChangeResizesTheDecoderAndHostilePacketsAreDropped) {
+  VideoPlayer player;
+  Seen seen;
+  Observe(player, seen);
+  ASSERT_TRUE(player.CreatePlayerWindow());
+  ASSERT_TRUE(player.Start());
+  const auto small = test::EncodePatternPackets(160, 120, 1, 0);
+  const auto big = test::EncodePatternPackets(320, 240, 1, 1);
+  const auto odd = test::EncodePatternPackets(176, 144, 1, 2);
+  // A 320x240 stream under a header that says 160x120.
+  auto lying = big[0];
+  lying[3] = 1;
+  const std::vector<std::vector<std::uint8_t>> feed = {
+      small[0],
+      {0x02, 0x00, 0x00, 0x03},  // short
+      lying,
+      std::vector<std::uint8_t>(600000, 0),  // longer than the player takes
+      big[0],
+      odd[0],
+  };
+  std::uint32_t now = 5000;
+  for (const auto& p : feed) {
+    player.AddPacket(p.data(), static_cast<int>(p.size()));
+    for (int step = 0; step < 3; ++step) player.Step(now += 10);
+  }
+  EXPECT_EQ(seen.widths, (std::vector<int>{160, 320, 176}));
+  EXPECT_EQ(seen.counters, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(player.PacketsRefused(), 2u);
+  EXPECT_EQ(player.VideoWidth(), 176);
+  EXPECT_EQ(player.VideoHeight(), 144);
+  player.Close();
+}
+
+}  // namespace
+}  // namespace orvo::media
