@@ -56,6 +56,14 @@ void VideoDisplay::Close() {
   hasPicture_ = false;
 }
 
+void VideoDisplay::Abandon() {
+  if (window_ != nullptr) SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+  window_ = nullptr;
+  dc_ = nullptr;
+  drawing_ = false;
+  hasPicture_ = false;
+}
+
 void VideoDisplay::BeginDrawing(const BITMAPINFOHEADER& header) {
   header_ = header;
   videoWidth_ = header.biWidth;

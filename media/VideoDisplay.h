@@ -28,6 +28,9 @@ class VideoDisplay {
   // Ends drawing, releases the device context and destroys the window.
   void Close();
   HWND Handle() const { return window_; }
+  // Forgets a window that another thread owns and will destroy: it no
+  // longer reaches this object.
+  void Abandon();
 
   // Drawing for a picture of this header's size (24-bit, bottom-up).
   void BeginDrawing(const BITMAPINFOHEADER& header);

@@ -36,6 +36,7 @@ bool VideoPlayer::CreatePlayerWindow() {
   HWND parent = parent_;
   if (parent != nullptr) GetClientRect(parent, &r);
   else parent = GetDesktopWindow();
+  windowThread_ = GetCurrentThreadId();
   wrapper_ = CreateWindowExA(0, kWrapperClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, r.right - r.left,
                              r.bottom - r.top, parent, nullptr, GetModuleHandleA(nullptr), this);
   return wrapper_ != nullptr;
@@ -60,7 +61,30 @@ bool VideoPlayer::Start() {
   return true;
 }
 
+bool VideoPlayer::ForwardToWindowThread(bool close) {
+  DWORD_PTR answer = 0;
+  if (SendMessageTimeoutA(wrapper_, kMsgPlayerStopClose, close ? 1 : 0, 0, SMTO_NORMAL, kCrossThreadStopMs, &answer))
+    return true;
+  VideoTrace("VideoPlayer: the window's thread did not answer; windows left to it\r\n");
+  SetWindowLongPtrA(wrapper_, GWLP_USERDATA, 0);
+  display_.Abandon();
+  running_ = false;
+  wrapper_ = nullptr;
+  parent_ = nullptr;
+  pending_.reset();
+  decoder_.DestroyDecoder();
+  return false;
+}
+
 void VideoPlayer::Stop() {
+  if (wrapper_ != nullptr && GetCurrentThreadId() != windowThread_) {
+    ForwardToWindowThread(false);
+    return;
+  }
+  StopHere();
+}
+
+void VideoPlayer::StopHere() {
   if (!running_) return;
   running_ = false;
   if (wrapper_ != nullptr) KillTimer(wrapper_, kPlaybackTimer);
@@ -70,7 +94,15 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::Close() {
-  Stop();
+  if (wrapper_ != nullptr && GetCurrentThreadId() != windowThread_) {
+    ForwardToWindowThread(true);
+    return;
+  }
+  CloseHere();
+}
+
+void VideoPlayer::CloseHere() {
+  StopHere();
   if (wrapper_ != nullptr) DestroyWindow(wrapper_);
   wrapper_ = nullptr;
   parent_ = nullptr;
@@ -173,6 +205,11 @@ LRESULT CALLBACK VideoPlayer::WrapperProc(HWND window, UINT message, WPARAM wPar
     if (self != nullptr) {
       if (message == WM_TIMER && wParam == kPlaybackTimer) {
         self->OnTimer();
+        return 0;
+      }
+      if (message == kMsgPlayerStopClose) {
+        if (wParam != 0) self->CloseHere();
+        else self->StopHere();
         return 0;
       }
       if (message == WM_SIZE) self->FitPictureWindow();

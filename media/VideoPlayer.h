@@ -24,6 +24,11 @@ namespace orvo::media {
 
 constexpr std::size_t kPlayerWorkBytes = 500000;  // longest packet the player takes
 constexpr UINT_PTR kPlaybackTimer = 1;
+// Asks the wrapper's own thread to stop (wParam 0) or close (1) the player:
+// windows can only be destroyed by the thread that made them.
+constexpr UINT kMsgPlayerStopClose = WM_USER + 70;
+// How long a stop from another thread waits for the window's thread.
+constexpr UINT kCrossThreadStopMs = 2000;
 
 // A decoded picture: bottom-up BGR rows width x 3 bytes apart.
 using VideoFrameObserver =
@@ -67,6 +72,12 @@ class VideoPlayer {
   void ShowPending();
   void TakeNext(std::uint32_t nowMs);
   void Resize(int width, int height);
+  // From another thread: has the window's thread do it; false when that
+  // thread did not answer in time (the windows are then cut loose from this
+  // object and go with their thread).
+  bool ForwardToWindowThread(bool close);
+  void StopHere();
+  void CloseHere();
 
   VideoDisplay display_;
   VideoCodec decoder_{false};
@@ -75,6 +86,7 @@ class VideoPlayer {
   int videoWidth_ = 160, videoHeight_ = 120;
   HWND parent_ = nullptr;
   HWND wrapper_ = nullptr;
+  DWORD windowThread_ = 0;  // the thread that made the windows
   std::optional<std::vector<std::uint8_t>> pending_;  // packet waiting for its display time
   VideoPacketHeader pendingHeader_;
   PlaybackPacer pacer_;

@@ -26,3 +26,7 @@ if(ORVO_WINDOWS)
   orvo_add_test(media_video_player_test WINDOWS_ONLY GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_player_test.cpp
                 LIBS orvo_media TIMEOUT 120)
 endif()
+if(ORVO_WINDOWS)
+  orvo_add_test(media_video_call_media_test WINDOWS_ONLY GUI
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_call_media_test.cpp LIBS orvo_media TIMEOUT 120)
+endif()
