@@ -198,6 +198,7 @@ void Communicator::Stop() {
   // No handler runs after this; then every thread the hub started ends,
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
+  calls_.Stop();  // a call in progress still sends its hang-up
   // Queued relayed requests still get their answers; downloads end at their
   // next read and leave no part behind.
   downloadsRunning_->store(false);
@@ -223,10 +224,14 @@ void Communicator::Stop() {
 
 void Communicator::OnMessage(MessageChannel channel, const CString& from, std::uint8_t type, const std::uint8_t* body,
                              int length) {
+  calls_.NoteServerMessage(channel, type, body, length, dispatcher_->IsRunning());
   dispatcher_->Dispatch(channel, from, type, body, length);
 }
 
 void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
+  if (data != nullptr && length >= 1) {
+    calls_.NoteServerMessage(MessageChannel::Push, data[0], data + 1, length - 1, dispatcher_->IsRunning());
+  }
   dispatcher_->DispatchPacket(MessageChannel::Push, CString(), data, length);
 }
 

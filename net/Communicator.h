@@ -12,6 +12,7 @@
 
 #include "FTThreadPool.h"
 #include "FileReceiverPool.h"
+#include "HubCalls.h"
 #include "JobPool.h"
 #include "MessageDispatcher.h"
 #include "PacketHandler.h"
@@ -115,6 +116,20 @@ class Communicator : public PacketHandler, private RendezvousLink {
   PeerDirectory& Peers() { return peers_; }
   bool RequestPeerFile(const CString& path);
 
+  // Calls: the voice-call and video-call managers, their forwarders, and
+  // the callers the service announced in this session.
+  bool RequestAudioChat(const CString& text) { return calls_.Voice().RequestChat(peers_.CurrentPeer(), text); }
+  void HangUpAudioChat() { calls_.Voice().HangUp(); }
+  void SetAudioChatCallback(media::CallBackAudioChat* sink) { calls_.Voice().SetEventSink(sink); }
+  void AcceptAudioChat(const PeerRecord& peer) { calls_.Voice().AcceptChat(peer); }
+  bool DenyAudioChat(const PeerRecord& peer) { return calls_.Voice().DenyChat(peer); }
+  bool RequestVideoCall(const CString& greeting) { return calls_.Video().RequestCall(peers_.CurrentPeer(), greeting); }
+  void SetVideoCallCallback(media::CallBackCall* sink) { calls_.Video().SetEventSink(sink); }
+  bool DenyVideoCall(const PeerRecord& peer) { return calls_.Video().DenyCall(peer); }
+  media::AudioChatManager& VoiceCalls() { return calls_.Voice(); }
+  media::RichCallManager& VideoCalls() { return calls_.Video(); }
+  media::HubCalls& Calls() { return calls_; }
+
   // Rendezvous with a named peer through the rendezvous server (a hand-over
   // window's hub: no login); the result reaches the rendezvous callback.
   bool StartHP2P(const CString& peerName);
@@ -216,6 +231,10 @@ class Communicator : public PacketHandler, private RendezvousLink {
   PeerRendezvous rendezvous_{peers_, *this};
   FTThreadPool senders_{&udp_};
   FileReceiverPool receivers_{&udp_};
+
+  // Last, so that the calls end (video, then voice) before anything they
+  // send through or are dispatched from goes.
+  media::HubCalls calls_{*dispatcher_, udp_, peers_};
 };
 
 }  // namespace orvo::net

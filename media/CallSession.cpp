@@ -1,0 +1,324 @@
+#include "CallSession.h"
+
+#include "NetTrace.h"
+
+namespace orvo::media {
+
+namespace {
+
+CString AddressText(const PeerRecord& peer) {
+  CString text;
+  text.Format("%s:%d", static_cast<const char*>(peer.address), peer.port);
+  return text;
+}
+
+}  // namespace
+
+CallSession::CallSession(CallSessionOwner& owner, const CallSessionKind& kind)
+    : owner_(owner), kind_(kind), ticks_(SystemTicks()), ringSound_(&MakeProgramRingSound) {}
+
+CallSession::~CallSession() { Shutdown(); }
+
+void CallSession::SetCallerCheck(CallerCheck check) {
+  std::lock_guard<std::mutex> hold(lock_);
+  callerCheck_ = std::move(check);
+}
+
+void CallSession::SetTimings(const CallTimings& timings) {
+  std::lock_guard<std::mutex> hold(lock_);
+  timings_ = timings;
+}
+
+void CallSession::SetTickSource(TickSource ticks) {
+  std::lock_guard<std::mutex> hold(lock_);
+  ticks_ = std::move(ticks);
+}
+
+void CallSession::SetRingSoundFactory(RingSoundFactory factory) {
+  std::lock_guard<std::mutex> hold(lock_);
+  ringSound_ = factory;
+}
+
+std::uint32_t CallSession::Now() const {
+  TickSource ticks;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ticks = ticks_;
+  }
+  return ticks();
+}
+
+bool CallSession::SendText(const PeerRecord& peer, std::uint8_t type, const char* text) {
+  net::P2PSender* sender = sender_.load();
+  return sender != nullptr && sender->SendCStr(peer, type, text);
+}
+
+bool CallSession::Request(const PeerRecord& peer, const CString& body) {
+  std::lock_guard<std::mutex> transition(transition_);
+  if (InCall()) {
+    return false;  // one call at a time: the peer of this one stays
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    peer_ = peer;
+    echoFrom_.Empty();
+  }
+  // Waiting before the send: the answer may come back before it returns.
+  state_ = CallState::Calling;
+  net::P2PSender* sender = sender_.load();
+  const bool sent = sender != nullptr &&
+                    sender->SendTyped(peer, kind_.requestType,
+                                      reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(body)),
+                                      body.GetLength());
+  if (!sent) {
+    state_ = CallState::Idle;
+  }
+  return sent;
+}
+
+void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
+  const CString source = AddressText(from);
+  CallerCheck check;
+  CallTimings timings;
+  RingSoundFactory sound;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    check = callerCheck_;
+    timings = timings_;
+    sound = ringSound_;
+  }
+  if (!check || !check(source)) {
+    net::NetTrace("call request from %s: not announced by the service, dropped\r\n", static_cast<const char*>(source));
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> transition(transition_);
+    if (accept_.load() == 0) {
+      SendText(from, kind_.answerType, kAnswerDenied);
+      return;
+    }
+    if (InCall()) {
+      SendText(from, kind_.answerType, kAnswerBusy);
+      return;
+    }
+    if (ring_.IsRinging()) {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (ringingFrom_ != source) {
+        SendText(from, kind_.answerType, kAnswerBusy);
+      }
+      return;  // the same caller again: its ring goes on
+    }
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      ringingFrom_ = source;
+    }
+    // Reset here, not on the ring thread, so that an answer given before
+    // the thread runs still ends the ring.
+    callEvent_.Reset();
+    ring_.Start(callEvent_, timings, sound);
+  }
+  owner_.IncomingRequest(from, body);
+}
+
+void CallSession::BeginCall(const PeerRecord& peer) {
+  CallTimings timings;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    peer_ = peer;
+    echoFrom_.Empty();
+    timings = timings_;
+  }
+  lastHeard_ = Now();
+  state_ = CallState::InCall;
+  watchdog_.Start([this](StoppableThread& self) { Watch(self); });
+  owner_.CallBegan();
+}
+
+bool CallSession::Accept(const PeerRecord& peer) {
+  bool accepted = false;
+  {
+    std::lock_guard<std::mutex> transition(transition_);
+    if (InCall()) {
+      return false;
+    }
+    callEvent_.Set();
+    if (SendText(peer, kind_.answerType, kAnswerAccepted)) {
+      BeginCall(peer);
+      accepted = true;
+    }
+  }
+  ring_.Join();
+  return accepted;
+}
+
+bool CallSession::Deny(const PeerRecord& peer) {
+  callEvent_.Set();
+  const bool sent = SendText(peer, kind_.answerType, kAnswerDenied);
+  ring_.Join();
+  return sent;
+}
+
+void CallSession::OnAnswer(const PeerRecord& from, const CString& body) {
+  const CallAnswer answer = ParseCallAnswer(body);
+  {
+    std::lock_guard<std::mutex> transition(transition_);
+    PeerRecord called;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      called = peer_;
+    }
+    if (state_.load() != CallState::Calling || !IsFromPeer(AddressText(from), called)) {
+      net::NetTrace("call answer from %s: no request of ours waits for it, dropped\r\n",
+                    static_cast<const char*>(AddressText(from)));
+      return;
+    }
+    if (answer == CallAnswer::Other) {
+      return;
+    }
+    if (answer == CallAnswer::Accepted) {
+      BeginCall(called);
+    } else {
+      state_ = CallState::Idle;
+    }
+  }
+  owner_.Answered(answer);
+}
+
+void CallSession::EndCall(bool sendHangUp, bool echoExpected) {
+  state_ = CallState::Idle;
+  callEvent_.Set();
+  watchdog_.Stop();
+  owner_.CallEnded();
+  PeerRecord peer;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    peer = peer_;
+    if (echoExpected) {
+      echoFrom_ = AddressText(peer);
+    }
+  }
+  if (sendHangUp) {
+    SendText(peer, kind_.hangUpType, kHangUpText);
+  }
+}
+
+void CallSession::HangUp() {
+  std::lock_guard<std::mutex> transition(transition_);
+  if (InCall()) {
+    EndCall(true, true);
+  } else if (state_.load() == CallState::Calling) {
+    state_ = CallState::Idle;  // a late "Accepted" then starts nothing
+  }
+}
+
+void CallSession::OnHangUp(const PeerRecord& from, const CString&) {
+  const CString source = AddressText(from);
+  bool raise = false;
+  {
+    std::lock_guard<std::mutex> transition(transition_);
+    PeerRecord peer;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      peer = peer_;
+    }
+    if (InCall() && IsFromPeer(source, peer)) {
+      EndCall(true, false);
+      raise = true;
+    } else if (!InCall()) {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (!echoFrom_.IsEmpty() && echoFrom_ == source) {
+        echoFrom_.Empty();
+        raise = true;
+      }
+    }
+  }
+  if (raise) {
+    owner_.Disconnected();
+  } else {
+    net::NetTrace("hang-up from %s: not the peer of a call, dropped\r\n", static_cast<const char*>(source));
+  }
+}
+
+bool CallSession::HearMedia(const PeerRecord& from) {
+  if (!InCall()) {
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (from.address != peer_.address || from.port != peer_.port) {
+      return false;
+    }
+  }
+  lastHeard_ = Now();
+  return true;
+}
+
+bool CallSession::CallPeer(PeerRecord& peer) const {
+  if (!InCall()) {
+    return false;
+  }
+  std::lock_guard<std::mutex> hold(lock_);
+  peer = peer_;
+  return true;
+}
+
+bool CallSession::Send(std::uint8_t type, const std::uint8_t* data, int length, bool large) {
+  PeerRecord peer;
+  net::P2PSender* sender = sender_.load();
+  if (sender == nullptr || !CallPeer(peer)) {
+    return false;
+  }
+  return large ? sender->SendData(peer, type, data, length) : sender->SendTyped(peer, type, data, length);
+}
+
+void CallSession::Watch(StoppableThread& self) {
+  CallTimings timings;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    timings = timings_;
+  }
+  // last-heard was set when the call began, before this thread started.
+  while (InCall()) {
+    if (self.WaitFor(timings.watchdogPollMs)) {
+      return;  // the call ended
+    }
+    if (!InCall()) {
+      return;
+    }
+    if (Now() - lastHeard_.load() <= timings.noMediaTimeoutMs) {
+      continue;
+    }
+    // Whoever ends the call meanwhile stops this thread: never wait for the
+    // transition lock without listening for that.
+    while (!transition_.try_lock()) {
+      if (self.WaitFor(5)) return;
+    }
+    std::unique_lock<std::mutex> transition(transition_, std::adopt_lock);
+    if (!InCall()) {
+      return;
+    }
+    if (kind_.watchdogRaisesDisconnected) {
+      EndCall(true, false);
+      transition.unlock();
+      owner_.Disconnected();
+    } else {
+      EndCall(true, true);
+    }
+    return;
+  }
+}
+
+void CallSession::Shutdown() {
+  {
+    std::lock_guard<std::mutex> transition(transition_);
+    if (InCall()) {
+      EndCall(true, false);
+    }
+    state_ = CallState::Idle;
+  }
+  callEvent_.Set();
+  ring_.Join();
+  watchdog_.Stop();
+}
+
+}  // namespace orvo::media

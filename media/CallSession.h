@@ -1,0 +1,131 @@
+// The signalling of one kind of call (voice or video), shared by the two
+// call managers: at most one call with one peer, its request, answer and
+// hang-up messages, the ring thread and the no-media watchdog.
+//
+// What a message may do depends on who sent it:
+//   - requests only from addresses the service announced to this hub;
+//   - an answer only from the peer this side called, while it waits;
+//   - a hang-up only from the call's peer (or, once, as the echo of our own
+//     hang-up from the peer we just left);
+//   - media only from the call's peer during the call.
+#ifndef ORVO_MEDIA_CALLSESSION_H
+#define ORVO_MEDIA_CALLSESSION_H
+
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "CallEvent.h"
+#include "CallMedia.h"
+#include "CallSignals.h"
+#include "CallThreads.h"
+#include "CallTimings.h"
+#include "P2PSender.h"
+
+#include <afx.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace orvo::media {
+
+enum class CallState { Idle, Calling, InCall };
+
+// The manager's side of a session: the events it raises on its window and
+// what it does to its media when a call starts and ends.
+class CallSessionOwner {
+ public:
+  virtual ~CallSessionOwner() = default;
+  // An accepted request: parse it and tell the window (slot 0).
+  virtual void IncomingRequest(const PeerRecord& caller, const CString& body) = 0;
+  virtual void Answered(CallAnswer answer) = 0;  // slots 1 to 3
+  virtual void Disconnected() = 0;               // slot 4
+  // The call has begun (media may start) and ended (media stop).
+  virtual void CallBegan() = 0;
+  virtual void CallEnded() = 0;
+};
+
+struct CallSessionKind {
+  std::uint8_t requestType;
+  std::uint8_t answerType;
+  std::uint8_t hangUpType;
+  // Whether the no-media watchdog raises "disconnected" itself (a video
+  // call does; a voice call only hangs up).
+  bool watchdogRaisesDisconnected;
+};
+
+// Decides whether a datagram's source "ip:port" was announced by the
+// service in this session.
+using CallerCheck = std::function<bool(const CString& from)>;
+
+class CallSession {
+ public:
+  CallSession(CallSessionOwner& owner, const CallSessionKind& kind);
+  ~CallSession();
+  CallSession(const CallSession&) = delete;
+  CallSession& operator=(const CallSession&) = delete;
+
+  void SetSender(net::P2PSender* sender) { sender_.store(sender); }
+  void SetCallerCheck(CallerCheck check);
+  void SetTimings(const CallTimings& timings);
+  void SetTickSource(TickSource ticks);
+  void SetRingSoundFactory(RingSoundFactory factory);
+
+  // The feature switch: 0 refuses every request with "Denied".
+  std::atomic<std::uint8_t>& AcceptFlag() { return accept_; }
+
+  // Sends the request body; the session then waits for the peer's answer.
+  bool Request(const PeerRecord& peer, const CString& body);
+  void OnRequest(const PeerRecord& from, const CString& body);
+  bool Accept(const PeerRecord& peer);
+  bool Deny(const PeerRecord& peer);
+  void OnAnswer(const PeerRecord& from, const CString& body);
+  void HangUp();
+  void OnHangUp(const PeerRecord& from, const CString& body);
+  // A media packet: true when it comes from the call's peer during the
+  // call (the watchdog then hears it).
+  bool HearMedia(const PeerRecord& from);
+  // The peer of the call, when in one.
+  bool CallPeer(PeerRecord& peer) const;
+  bool Send(std::uint8_t type, const std::uint8_t* data, int length, bool large);
+
+  CallState State() const { return state_.load(); }
+  bool InCall() const { return state_.load() == CallState::InCall; }
+  bool IsRinging() const { return ring_.IsRinging(); }
+  // Ends the call as a hang-up would and joins the ring and the watchdog
+  // (the hub stops or the manager goes).
+  void Shutdown();
+
+ private:
+  void BeginCall(const PeerRecord& peer);
+  void EndCall(bool sendHangUp, bool echoExpected);
+  void Watch(StoppableThread& self);
+  bool SendText(const PeerRecord& peer, std::uint8_t type, const char* text);
+  std::uint32_t Now() const;
+
+  CallSessionOwner& owner_;
+  const CallSessionKind kind_;
+  std::atomic<net::P2PSender*> sender_{nullptr};
+  std::atomic<std::uint8_t> accept_{1};
+  std::atomic<CallState> state_{CallState::Idle};
+  std::atomic<std::uint32_t> lastHeard_{0};
+
+  mutable std::mutex lock_;  // guards peer_, ringingFrom_, echoFrom_, callerCheck_, timings_, ticks_, ringSound_
+  PeerRecord peer_;          // the peer called, or of the call
+  CString ringingFrom_;      // the caller of the current ring
+  CString echoFrom_;         // the peer just hung up on, whose echo is awaited
+  CallerCheck callerCheck_;
+  CallTimings timings_;
+  TickSource ticks_;
+  RingSoundFactory ringSound_;
+
+  // Serialises the state changes of user operations, answers, hang-ups and
+  // the watchdog, so that a call begins and ends once.
+  std::mutex transition_;
+  CallEvent callEvent_;
+  RingThread ring_;
+  StoppableThread watchdog_;
+};
+
+}  // namespace orvo::media
+
+#endif  // ORVO_MEDIA_CALLSESSION_H

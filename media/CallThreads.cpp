@@ -1,0 +1,85 @@
+#include "CallThreads.h"
+
+#include <chrono>
+
+namespace orvo::media {
+
+RingThread::~RingThread() { Join(); }
+
+bool RingThread::Start(CallEvent& stop, const CallTimings& timings, RingSoundFactory makeSound) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (ringing_.load()) {
+    return false;
+  }
+  if (thread_.joinable()) {
+    thread_.join();  // the last ring has ended; it only leaves its thread
+  }
+  ringing_ = true;
+  thread_ = std::thread([this, &stop, timings, makeSound] {
+    try {
+      std::unique_ptr<RingSound> sound = makeSound != nullptr ? makeSound() : nullptr;
+      for (int round = 0; round < timings.ringRounds; ++round) {
+        if (sound) sound->PlayOnce();
+        if (stop.Wait(timings.ringWaitMs)) break;
+      }
+    } catch (...) {
+      // The ring is a courtesy; a failure ends it and nothing else.
+    }
+    ringing_ = false;
+  });
+  return true;
+}
+
+void RingThread::Join() {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+StoppableThread::~StoppableThread() {
+  Stop();
+  std::lock_guard<std::mutex> hold(lock_);
+  if (thread_.joinable()) {
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      thread_.detach();  // never happens: the owner destroys it from elsewhere
+    } else {
+      thread_.join();
+    }
+  }
+}
+
+void StoppableThread::Start(std::function<void(StoppableThread&)> body) {
+  Stop();
+  std::lock_guard<std::mutex> hold(lock_);
+  stopping_ = false;
+  thread_ = std::thread([this, body = std::move(body)] {
+    try {
+      body(*this);
+    } catch (...) {
+      // A watchdog that fails ends; the call goes on without it.
+    }
+  });
+}
+
+void StoppableThread::Stop() {
+  std::thread finished;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = true;
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+      finished = std::move(thread_);
+    }
+  }
+  wake_.notify_all();
+  if (finished.joinable()) {
+    finished.join();
+  }
+}
+
+bool StoppableThread::WaitFor(std::uint32_t ms) {
+  std::unique_lock<std::mutex> hold(lock_);
+  return wake_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+}  // namespace orvo::media

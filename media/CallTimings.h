@@ -1,0 +1,32 @@
+// The times of a call manager, in milliseconds. Tests shorten them; the
+// program uses the defaults.
+#ifndef ORVO_MEDIA_CALLTIMINGS_H
+#define ORVO_MEDIA_CALLTIMINGS_H
+
+#include <cstdint>
+#include <functional>
+
+namespace orvo::media {
+
+// A call that hears no media for longer than this is hung up.
+constexpr std::uint32_t kNoMediaTimeoutMs = 30000;
+// How often the watchdog looks.
+constexpr std::uint32_t kWatchdogPollMs = 1000;
+// The ring tone plays at most this many times, each followed by a wait.
+constexpr int kRingRounds = 10;
+constexpr std::uint32_t kRingWaitMs = 2000;
+
+struct CallTimings {
+  std::uint32_t noMediaTimeoutMs = kNoMediaTimeoutMs;
+  std::uint32_t watchdogPollMs = kWatchdogPollMs;
+  int ringRounds = kRingRounds;
+  std::uint32_t ringWaitMs = kRingWaitMs;
+};
+
+// Milliseconds of a clock that may wrap (the system tick count by default).
+using TickSource = std::function<std::uint32_t()>;
+TickSource SystemTicks();
+
+}  // namespace orvo::media
+
+#endif  // ORVO_MEDIA_CALLTIMINGS_H

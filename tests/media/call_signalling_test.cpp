@@ -1,0 +1,508 @@
+// The call managers' signalling as tables of messages in and messages and
+// events out, with the network replaced by recorders the test delivers from.
+#include "AudioChatManager.h"
+#include "CallSignals.h"
+#include "RichCallManager.h"
+#include "call_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace orvo::media {
+namespace {
+
+using test::Peer;
+using test::RecordingAudioPath;
+using test::RecordingSender;
+using test::RecordingWindow;
+using test::SentMessage;
+using Strings = std::vector<std::string>;
+
+const PeerRecord kAlice = Peer("10.0.0.1", 5001, "alice");
+const PeerRecord kBob = Peer("10.0.0.2", 5002, "bob");
+const PeerRecord kMallory = Peer("10.0.0.3", 5003, "mallory");
+
+std::atomic<int> g_ringPlays{0};
+class CountingRing : public RingSound {
+ public:
+  void PlayOnce() override { ++g_ringPlays; }
+};
+std::unique_ptr<RingSound> MakeCountingRing() { return std::make_unique<CountingRing>(); }
+
+// Waits for something a manager's own thread does.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+std::string Address(const PeerRecord& peer) { return std::string(peer.address) + ":" + std::to_string(peer.port); }
+
+// One program's manager with its recorders. The service announced the
+// peers in `announced`.
+template <class Manager>
+struct Side {
+  explicit Side(PeerRecord self) : self(self) {
+    manager.SetSender(&sender);
+    manager.SetEventSink(&window);
+    manager.SetCallerCheck([this](const CString& from) { return announced.count(std::string(from)) != 0; });
+    auto path = std::make_unique<RecordingAudioPath>();
+    audio = path.get();
+    manager.SetAudioPath(std::move(path));
+    CallTimings timings;
+    timings.watchdogPollMs = 2;
+    manager.Session().SetTimings(timings);
+    manager.Session().SetTickSource([this] { return clock.load(); });
+    manager.Session().SetRingSoundFactory(&MakeCountingRing);
+  }
+  void Announce(const PeerRecord& peer) { announced.insert(Address(peer)); }
+  std::vector<SentMessage> Sent() { return sender.Take(); }
+
+  PeerRecord self;
+  RecordingSender sender;
+  RecordingWindow window;
+  RecordingAudioPath* audio = nullptr;
+  std::set<std::string> announced;
+  std::atomic<std::uint32_t> clock{100000};
+  Manager manager;
+};
+
+using VideoSide = Side<RichCallManager>;
+using VoiceSide = Side<AudioChatManager>;
+
+// Hands a message to the manager as the hub's dispatcher would.
+void Deliver(VideoSide& to, const PeerRecord& from, int type, const std::string& body) {
+  const CString text(body.c_str());
+  switch (type) {
+    case kCallRequestType: to.manager.OnCallRequest(from, text); break;
+    case kCallAnswerType: to.manager.OnCallAnswer(from, text); break;
+    case kCallHangUpType: to.manager.OnHangUp(from, text); break;
+    case kCallAudioType:
+      to.manager.OnAudioPacket(from, reinterpret_cast<const std::uint8_t*>(body.data()), int(body.size()));
+      break;
+    default: FAIL() << "no video handler for " << type;
+  }
+}
+
+void Deliver(VoiceSide& to, const PeerRecord& from, int type, const std::string& body) {
+  const CString text(body.c_str());
+  switch (type) {
+    case kChatRequestType: to.manager.OnChatRequest(from, text); break;
+    case kChatAnswerType: to.manager.OnChatAnswer(from, text); break;
+    case kChatHangUpType: to.manager.OnHangUp(from, text); break;
+    case kChatAudioType:
+      to.manager.OnAudioPacket(from, reinterpret_cast<const std::uint8_t*>(body.data()), int(body.size()));
+      break;
+    default: FAIL() << "no voice handler for " << type;
+  }
+}
+
+// Delivers everything `from` sent to `to` (all of it must be for `to`).
+template <class S>
+void Pump(S& from, S& to) {
+  for (const auto& m : from.Sent()) {
+    ASSERT_EQ(m.to, Address(to.self));
+    Deliver(to, from.self, m.type, m.body);
+  }
+}
+
+std::string Describe(const std::vector<SentMessage>& sent) {
+  std::string out;
+  for (const auto& m : sent) out += std::to_string(m.type) + " " + m.body + " to " + m.to + ";";
+  return out;
+}
+
+// Alice calls Bob and Bob accepts: both in a call.
+template <class S>
+void Connect(S& alice, S& bob, int requestType) {
+  bob.Announce(alice.self);
+  if constexpr (std::is_same_v<S, VideoSide>) {
+    ASSERT_TRUE(alice.manager.RequestCall(bob.self, "hi"));
+  } else {
+    ASSERT_TRUE(alice.manager.RequestChat(bob.self, "hi"));
+  }
+  auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].type, requestType);
+  Deliver(bob, alice.self, sent[0].type, sent[0].body);
+  if constexpr (std::is_same_v<S, VideoSide>) {
+    bob.manager.AcceptCall(alice.self);
+  } else {
+    bob.manager.AcceptChat(alice.self);
+  }
+  Pump(bob, alice);
+  alice.window.Take();
+  bob.window.Take();
+  alice.audio->Take();
+  bob.audio->Take();
+}
+
+TEST(CallRequestBody, ParsedTable) {
+  struct Case {
+    const char* body;
+    bool hasBandwidth;
+    int bandwidth;
+    const char* greeting;
+  };
+  const Case cases[] = {
+      {"bw:30\r\nmsg:Hi", true, 30, "Hi"},
+      {"msg:Hi", false, 0, "Hi"},                          // keeps the previous bandwidth
+      {"\r\n\r\nbw:20\r\n\r\nmsg:a:b", true, 20, "a:b"},   // empty lines skipped
+      {"bw:40\r\nbw:20", true, 20, ""},                    // the last one wins
+      {"bw:x", true, 10, ""},                              // no digits: 0, kept within range
+      {"bw:7", true, 10, ""},
+      {"bw:51", true, 50, ""},
+      {"bw:99999999999999999999999999999", true, 50, ""},  // no overflow
+      {"bw:-5", true, 10, ""},
+      {"bw:25kbit", true, 25, ""},
+      {"msg:", false, 0, ""},
+      {"hello", false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const CallRequest request = ParseCallRequest(c.body);
+    EXPECT_EQ(request.hasBandwidth, c.hasBandwidth) << c.body;
+    if (c.hasBandwidth) {
+      EXPECT_EQ(request.bandwidth, c.bandwidth) << c.body;
+    }
+    EXPECT_STREQ(request.greeting, c.greeting) << c.body;
+  }
+}
+
+TEST(VideoCall, RequestCarriesBandwidthAndGreeting) {
+  VideoSide alice(kAlice), bob(kBob);
+  alice.manager.SetBandwidth(30);
+  ASSERT_TRUE(alice.manager.RequestCall(kBob, "Hi"));
+  auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 80);
+  EXPECT_EQ(sent[0].body, "bw:30\r\nmsg:Hi");
+  EXPECT_EQ(sent[0].to, "10.0.0.2:5002");
+  EXPECT_EQ(alice.manager.Session().State(), CallState::Calling);
+
+  bob.Announce(kAlice);
+  Deliver(bob, kAlice, 80, sent[0].body);
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:Hi"});
+  EXPECT_EQ(bob.manager.Bandwidth(), 30);
+  EXPECT_TRUE(bob.manager.Session().IsRinging());
+  EXPECT_TRUE(bob.Sent().empty());
+  bob.manager.DenyCall(kAlice);
+  EXPECT_FALSE(bob.manager.Session().IsRinging()) << "refusing ends the ring";
+}
+
+// Each row: Bob's state and switch, then who asks; what Bob answers and
+// whether his window hears of it.
+TEST(VideoCall, IncomingRequestTable) {
+  enum Before { Idle, Ringing, InCall };
+  struct Case {
+    const char* what;
+    Before before;
+    std::uint8_t accept;
+    PeerRecord from;
+    bool announced;
+    const char* answer;  // "" = none
+    bool event;
+  };
+  const Case cases[] = {
+      {"idle, accepting", Idle, 1, kMallory, true, "", true},
+      {"switch off", Idle, 0, kMallory, true, "Denied", false},
+      {"switch off during a call", InCall, 0, kMallory, true, "Denied", false},
+      {"during a call", InCall, 1, kMallory, true, "Busy", false},
+      {"while another caller rings", Ringing, 1, kMallory, true, "Busy", false},
+      {"the ringing caller again", Ringing, 1, kAlice, true, "", false},
+      {"never announced by the service", Idle, 1, kMallory, false, "", false},
+      {"never announced, switch off", Idle, 0, kMallory, false, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoSide alice(kAlice), bob(kBob);
+    bob.Announce(kAlice);
+    if (c.before == InCall) {
+      Connect(alice, bob, 80);
+    } else if (c.before == Ringing) {
+      Deliver(bob, kAlice, 80, "bw:10\r\nmsg:first");
+      bob.window.Take();
+    }
+    if (c.announced) bob.Announce(c.from);
+    bob.manager.SetAccept(c.accept);
+    Deliver(bob, c.from, 80, "bw:20\r\nmsg:second");
+    const auto sent = bob.Sent();
+    if (*c.answer == '\0') {
+      EXPECT_TRUE(sent.empty()) << Describe(sent);
+    } else {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].type, 81);
+      EXPECT_EQ(sent[0].body, c.answer);
+      EXPECT_EQ(sent[0].to, Address(c.from));
+    }
+    EXPECT_EQ(bob.window.Take().size(), c.event ? 1u : 0u);
+    if (c.before == InCall) {
+      EXPECT_TRUE(bob.manager.InCall()) << "the call goes on";
+    }
+    bob.manager.DenyCall(c.from);
+  }
+}
+
+TEST(VideoCall, AcceptStartsTheCallOnlyWhenSent) {
+  for (bool sendWorks : {true, false}) {
+    SCOPED_TRACE(sendWorks);
+    VideoSide bob(kBob);
+    bob.Announce(kAlice);
+    Deliver(bob, kAlice, 80, "bw:10\r\nmsg:hi");
+    bob.sender.ok = sendWorks;
+    bob.manager.AcceptCall(kAlice);
+    const auto sent = bob.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, "Accepted");
+    EXPECT_EQ(bob.manager.InCall(), sendWorks);
+    EXPECT_FALSE(bob.manager.Session().IsRinging());
+  }
+}
+
+// The caller's side: which answers from whom, in which state, do what.
+TEST(VideoCall, AnswerTable) {
+  enum Before { Idle, Calling, InCall };
+  struct Case {
+    const char* what;
+    Before before;
+    PeerRecord from;
+    const char* body;
+    const char* event;  // "" = none
+    CallState after;
+  };
+  const Case cases[] = {
+      {"accepted", Calling, kBob, "Accepted", "accepted", CallState::InCall},
+      {"busy", Calling, kBob, "Busy", "busy", CallState::Idle},
+      {"denied", Calling, kBob, "Denied", "denied", CallState::Idle},
+      {"other text", Calling, kBob, "accepted", "", CallState::Calling},
+      {"forged: another address", Calling, kMallory, "Accepted", "", CallState::Calling},
+      {"forged: same address, other port", Calling, Peer("10.0.0.2", 6000), "Accepted", "", CallState::Calling},
+      {"forged: denied from another address", Calling, kMallory, "Denied", "", CallState::Calling},
+      {"never asked", Idle, kBob, "Accepted", "", CallState::Idle},
+      {"already in the call", InCall, kBob, "Accepted", "", CallState::InCall},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoSide alice(kAlice), bob(kBob);
+    if (c.before == Calling) {
+      alice.manager.RequestCall(kBob, "hi");
+    } else if (c.before == InCall) {
+      Connect(alice, bob, 80);
+    }
+    alice.Sent();
+    Deliver(alice, c.from, 81, c.body);
+    const auto events = alice.window.Take();
+    if (*c.event == '\0') {
+      EXPECT_TRUE(events.empty());
+    } else {
+      EXPECT_EQ(events, Strings{c.event});
+    }
+    EXPECT_EQ(alice.manager.Session().State(), c.after);
+    EXPECT_TRUE(alice.Sent().empty());
+  }
+}
+
+TEST(VideoCall, HangUpEchoGivesOneDisconnectedEachSide) {
+  VideoSide alice(kAlice), bob(kBob);
+  Connect(alice, bob, 80);
+  alice.manager.HangUp();
+  EXPECT_FALSE(alice.manager.InCall());
+  auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 82);
+  EXPECT_EQ(sent[0].body, "HangUp");
+  Deliver(bob, kAlice, 82, "HangUp");
+  EXPECT_EQ(bob.window.Take(), Strings{"disconnected"});
+  EXPECT_FALSE(bob.manager.InCall());
+  Pump(bob, alice);  // Bob's echo
+  EXPECT_EQ(alice.window.Take(), Strings{"disconnected"});
+  // A repeated echo, or Bob's echo coming back to him, raises nothing more.
+  Deliver(alice, kBob, 82, "HangUp");
+  EXPECT_TRUE(alice.window.Take().empty());
+  EXPECT_TRUE(alice.Sent().empty());
+  EXPECT_TRUE(bob.window.Take().empty());
+}
+
+TEST(VideoCall, HangUpFromAnyoneButThePeerIsDropped) {
+  VideoSide alice(kAlice), bob(kBob);
+  Connect(alice, bob, 80);
+  Deliver(alice, kMallory, 82, "HangUp");
+  Deliver(alice, Peer("10.0.0.2", 5003), 82, "HangUp");
+  EXPECT_TRUE(alice.manager.InCall());
+  EXPECT_TRUE(alice.window.Take().empty());
+  EXPECT_TRUE(alice.Sent().empty());
+  // Nor does a stranger's hang-up raise anything on an idle side.
+  VideoSide carol(Peer("10.0.0.4", 5004));
+  Deliver(carol, kMallory, 82, "HangUp");
+  EXPECT_TRUE(carol.window.Take().empty());
+}
+
+TEST(VideoCall, CancelledRequestIgnoresALateAcceptance) {
+  VideoSide alice(kAlice);
+  alice.manager.RequestCall(kBob, "hi");
+  alice.manager.HangUp();
+  Deliver(alice, kBob, 81, "Accepted");
+  EXPECT_FALSE(alice.manager.InCall());
+  EXPECT_TRUE(alice.window.Take().empty());
+}
+
+TEST(VideoCall, WatchdogHangsUpWithDisconnected) {
+  VideoSide alice(kAlice), bob(kBob);
+  Connect(alice, bob, 80);
+  alice.manager.StartAudio();
+  // Audio from Bob keeps the call; the clock moves past the limit between.
+  for (int i = 0; i < 3; ++i) {
+    alice.clock += 20000;
+    Deliver(alice, kBob, 129, std::string(134, 'x'));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(alice.manager.InCall());
+  // A stranger's packets do not keep it.
+  alice.clock += 20000;
+  Deliver(alice, kMallory, 129, std::string(134, 'x'));
+  alice.clock += 10001;
+  ASSERT_TRUE(Eventually([&] { return !alice.manager.InCall(); }));
+  ASSERT_TRUE(Eventually([&] { return !alice.window.Take().empty(); })) << "disconnected";
+  auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 82);
+  // Bob's echo raises no second event.
+  Deliver(alice, kBob, 82, "HangUp");
+  EXPECT_TRUE(alice.window.Take().empty());
+  EXPECT_TRUE(alice.manager.StopAudio()) << "the window stops a video call's media";
+}
+
+TEST(VideoCall, MediaOnlyFromThePeerDuringTheCall) {
+  struct Case {
+    const char* what;
+    bool inCall;
+    PeerRecord from;
+    bool played;
+  };
+  const Case cases[] = {
+      {"the peer in a call", true, kBob, true},
+      {"a stranger in a call", true, kMallory, false},
+      {"the peer's address, other port", true, Peer("10.0.0.2", 9), false},
+      {"the peer before any call", false, kBob, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoSide alice(kAlice), bob(kBob);
+    if (c.inCall) Connect(alice, bob, 80);
+    alice.manager.StartAudio();
+    alice.audio->Take();
+    Deliver(alice, c.from, 129, std::string(134, 'x'));
+    const auto actions = alice.audio->Take();
+    EXPECT_EQ(actions.size(), c.played ? 1u : 0u);
+  }
+}
+
+TEST(VideoCall, CapturedAudioGoesToThePeerOnlyInACall) {
+  VideoSide alice(kAlice), bob(kBob);
+  alice.manager.StartAudio();
+  const std::uint8_t packet[134] = {2, 0x80};
+  alice.audio->sink->SendAudioPacket(packet, sizeof packet);
+  EXPECT_TRUE(alice.Sent().empty());
+  Connect(alice, bob, 80);
+  alice.audio->sink->SendAudioPacket(packet, sizeof packet);
+  const auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 129);
+  EXPECT_TRUE(sent[0].large);
+  EXPECT_EQ(sent[0].to, "10.0.0.2:5002");
+}
+
+TEST(VideoCall, RingPlaysItsRoundsAndAnAnswerEndsIt) {
+  VideoSide bob(kBob);
+  bob.Announce(kAlice);
+  CallTimings timings;
+  timings.ringWaitMs = 1;
+  bob.manager.Session().SetTimings(timings);
+  g_ringPlays = 0;
+  Deliver(bob, kAlice, 80, "msg:hi");
+  ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+  EXPECT_EQ(g_ringPlays.load(), kRingRounds);
+
+  timings.ringWaitMs = 60000;
+  bob.manager.Session().SetTimings(timings);
+  g_ringPlays = 0;
+  Deliver(bob, kAlice, 80, "msg:again");
+  bob.manager.AcceptCall(kAlice);  // joins the ring: it must end at once
+  EXPECT_FALSE(bob.manager.Session().IsRinging());
+  EXPECT_LE(g_ringPlays.load(), 1);
+}
+
+TEST(VoiceCall, AcceptingStartsTheAudioOnBothSidesAndHangUpStopsIt) {
+  VoiceSide alice(kAlice), bob(kBob);
+  bob.Announce(kAlice);
+  ASSERT_TRUE(alice.manager.RequestChat(kBob, "Voice call from alice"));
+  auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 70);
+  EXPECT_EQ(sent[0].body, "Voice call from alice") << "the text goes unparsed";
+  Deliver(bob, kAlice, 70, sent[0].body);
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:Voice call from alice"});
+  EXPECT_TRUE(bob.audio->Take().empty()) << "no audio while it rings";
+  bob.manager.AcceptChat(kAlice);
+  EXPECT_EQ(bob.audio->Take(), (Strings{"open", "play", "capture"}));
+  Pump(bob, alice);
+  EXPECT_EQ(alice.audio->Take(), (Strings{"open", "play", "capture"}));
+  EXPECT_EQ(alice.window.Take(), Strings{"accepted"});
+
+  Deliver(alice, kBob, 206, std::string(134, 'x'));
+  EXPECT_EQ(alice.audio->Take(), Strings{"packet:134"});
+
+  bob.manager.HangUp();
+  EXPECT_EQ(bob.audio->Take(), (Strings{"stop-play", "stop-capture", "close"}));
+  Pump(bob, alice);
+  EXPECT_EQ(alice.audio->Take(), (Strings{"stop-play", "stop-capture", "close"}));
+  EXPECT_EQ(alice.window.Take(), Strings{"disconnected"});
+  Pump(alice, bob);
+  EXPECT_EQ(bob.window.Take(), Strings{"disconnected"});
+  EXPECT_TRUE(bob.Sent().empty());
+}
+
+TEST(VoiceCall, ForgedAcceptanceStartsNoMicrophone) {
+  VoiceSide alice(kAlice);
+  Deliver(alice, kMallory, 71, "Accepted");  // never asked
+  alice.manager.RequestChat(kBob, "hi");
+  Deliver(alice, kMallory, 71, "Accepted");  // asked someone else
+  EXPECT_TRUE(alice.audio->Take().empty());
+  EXPECT_FALSE(alice.manager.InChat());
+  Deliver(alice, kBob, 71, "Busy");
+  EXPECT_EQ(alice.window.Take(), Strings{"busy"});
+  Deliver(alice, kBob, 71, "Accepted");  // the answer was already given
+  EXPECT_TRUE(alice.audio->Take().empty());
+}
+
+TEST(VoiceCall, WatchdogHangsUpWithoutAnEvent) {
+  VoiceSide alice(kAlice), bob(kBob);
+  Connect(alice, bob, 70);
+  alice.clock += 30001;
+  ASSERT_TRUE(Eventually([&] { return !alice.manager.InChat(); }));
+  ASSERT_TRUE(Eventually([&] { return alice.audio->Take().size() == 3; })) << "audio stopped";
+  auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 72);
+  EXPECT_TRUE(alice.window.Take().empty());
+}
+
+TEST(VoiceCall, EndingTheManagerHangsUp) {
+  VoiceSide bob(kBob);
+  {
+    VoiceSide alice(kAlice);
+    Connect(alice, bob, 70);
+    alice.manager.Shutdown();
+    auto sent = alice.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 72);
+    EXPECT_EQ(alice.audio->Take(), (Strings{"stop-play", "stop-capture", "close"}));
+  }
+}
+
+}  // namespace
+}  // namespace orvo::media

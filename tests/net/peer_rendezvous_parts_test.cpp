@@ -1,0 +1,161 @@
+// The rendezvous exchange against a recording link: the datagrams to the
+// server, what each server message and hello stores, and who may log in.
+#include "PeerRendezvous.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace orvo::net;
+
+namespace {
+
+class RecordingLink : public RendezvousLink {
+ public:
+  bool SendToServer(const CString& text) override {
+    server.push_back(std::string(text));
+    return serverUp;
+  }
+  bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override {
+    peers.push_back(std::string(FormatPeerAddress(peer.address, peer.port)) + " " + std::to_string(type) + " " +
+                    std::string(text));
+    return true;
+  }
+  CString LocalEndpoint() override { return "5000|192.168.1.2|"; }
+  std::optional<PeerRecord> LookUpClient(const CString& name) override {
+    if (name != "tovik") return std::nullopt;
+    return PeerRecord{"10.1.1.1", "tovik", 7000};
+  }
+  CString OwnUserName() override { return "brisk"; }
+  IncomingAccount Incoming() override { return account; }
+  void RendezvousFailed() override { ++failures; }
+
+  std::vector<std::string> server, peers;
+  bool serverUp = true;
+  IncomingAccount account{"c:/in/", "friend", "letmein", true};
+  int failures = 0;
+};
+
+class Result : public CallBackHP2P {
+ public:
+  void OnHP2PSucceeded() override { ++ok; }
+  void OnHP2PFailed() override { ++failed; }
+  int ok = 0, failed = 0;
+};
+
+TEST(PeerRendezvous, CallerAndCalleeDatagrams) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  ASSERT_TRUE(r.Start("tovik"));
+  EXPECT_EQ((std::vector<std::string>{"Dummy", "HP2P_C2S_START_REQ\r\ntovik\r\n5000|192.168.1.2|"}), link.server);
+  link.server.clear();
+  r.OnHP2PRequest("1.2.3.4\r\n4000");
+  EXPECT_EQ((std::vector<std::string>{"Dummy", "HP2P_F2S_START_RESP\r\n1.2.3.4\r\n4000\r\nbrisk\r\n5000|192.168.1.2|"}),
+            link.server);
+  EXPECT_EQ(std::vector<std::string>{"1.2.3.4:4000 0 "}, link.peers);  // the probe
+  EXPECT_TRUE(peers.FindPeerByAddress("1.2.3.4:4000"));
+  link.serverUp = false;
+  EXPECT_FALSE(r.Start("tovik"));
+}
+
+TEST(PeerRendezvous, ResultSetsTheCurrentPeerOrFails) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  Result result;
+  r.SetCallback(&result);
+  r.Start("tovik");
+  r.OnHP2PResult("fail");
+  EXPECT_EQ(1, result.failed);
+  EXPECT_EQ(1, link.failures);
+  r.OnHP2PResult("success\r\n5.6.7.8\r\n0900");
+  EXPECT_EQ(1, result.ok);
+  PeerRecord current = peers.CurrentPeer();
+  EXPECT_EQ("tovik", std::string(current.userName));
+  EXPECT_EQ(900, current.port);
+  EXPECT_TRUE(peers.FindPeerByAddress("5.6.7.8:0900"));  // under both keys
+  EXPECT_TRUE(peers.FindPeerByAddress("5.6.7.8:900"));
+}
+
+TEST(PeerRendezvous, AnnouncedPeerKeepsAnExistingRecord) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  peers.StoreByAddress("1.1.1.1:5", PeerRecord{"1.1.1.1", "old", 5});
+  r.OnHP2PPeer("1.1.1.1\r\n5");
+  EXPECT_EQ("old", std::string(peers.FindPeerByAddress("1.1.1.1:5")->userName));
+  r.OnHP2PPeer("2.2.2.2\r\n6");
+  EXPECT_TRUE(peers.FindPeerByAddress("2.2.2.2:6"));
+}
+
+TEST(PeerRendezvous, SessionHelloBindsOnlyTheAwaitedPeerOnce) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  r.OnSessionHello("9.9.9.9:1", "mallory");
+  EXPECT_FALSE(peers.FindPeerByAddress("9.9.9.9:1"));
+  r.Start("tovik");
+  r.OnSessionHello("3.3.3.3:3", "tovik");
+  r.OnSessionHello("9.9.9.9:1", "mallory");
+  EXPECT_EQ("tovik", std::string(peers.FindPeerByAddress("3.3.3.3:3")->userName));
+  EXPECT_FALSE(peers.FindPeerByAddress("9.9.9.9:1"));
+}
+
+TEST(PeerRendezvous, HellosNeedANamedRecord) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  r.OnHello("8.8.8.8:8", "tovik");  // not known by name yet
+  EXPECT_TRUE(link.peers.empty());
+  r.OnConnectPeer("tovik");
+  EXPECT_EQ(std::vector<std::string>{"10.1.1.1:7000 50 brisk"}, link.peers);
+  r.OnHello("8.8.8.8:8", "tovik");
+  EXPECT_EQ("10.1.1.1:7000 51 brisk", link.peers.back());
+  EXPECT_TRUE(peers.FindPeerByAddress("8.8.8.8:8"));
+  r.OnConnectPeer("nobody");
+  EXPECT_EQ(2u, link.peers.size());
+}
+
+TEST(PeerRendezvous, FolderLoginTable) {
+  struct Case {
+    const char* body;
+    bool enabled;
+    const char* folder;
+    const char* answer;
+  } cases[] = {
+      {"friend\r\nletmein", true, "c:/in/", "success"},
+      {"friend\r\nLetmein", true, "c:/in/", "fail"},
+      {"Friend\r\nletmein", true, "c:/in/", "fail"},
+      {"friend", true, "c:/in/", "fail"},
+      {"friend\r\nletmein", false, "c:/in/", "fail"},
+      {"friend\r\nletmein", true, "", "fail"},
+  };
+  for (const Case& c : cases) {
+    PeerDirectory peers;
+    RecordingLink link;
+    link.account.enabled = c.enabled;
+    link.account.folder = c.folder;
+    PeerRendezvous r(peers, link);
+    r.OnFolderLogin("4.4.4.4:4", c.body);  // unknown source: no answer
+    EXPECT_TRUE(link.peers.empty());
+    peers.StoreByAddress("4.4.4.4:4", PeerRecord{"4.4.4.4", "", 4});
+    r.OnFolderLogin("4.4.4.4:4", c.body);
+    ASSERT_EQ(1u, link.peers.size());
+    EXPECT_EQ(std::string("4.4.4.4:4 105 ") + c.answer, link.peers[0]) << c.body;
+    EXPECT_EQ(std::string(c.answer) == "success", r.LoggedIn("4.4.4.4:4"));
+  }
+}
+
+TEST(PeerRendezvous, FolderLoginReplyCountsOnlyFromTheCurrentPeer) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  peers.SetCurrentPeer(PeerRecord{"5.5.5.5", "tovik", 5});
+  r.OnFolderLoginReply("6.6.6.6:6", "success");
+  EXPECT_FALSE(r.AuthenticatePeerFolder("friend", "letmein", 300));
+  EXPECT_EQ("5.5.5.5:5 104 friend\r\nletmein", link.peers.back());
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// File senders and receivers end to end over an in-memory link that can
+// drop, duplicate and reorder datagrams: files arrive byte for byte, a peer
+// that may not deliver is stopped, feedback from a stranger is ignored,
+// ids are given back, the watchdog drops a silent transfer.
+#include "FTThreadPool.h"
+#include "FileReceiverPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
+
+using namespace orvo::net;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Pattern(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+// Two endpoints, "sender" (10.0.0.1:1) and "receiver" (10.0.0.2:2); every
+// datagram goes through one delivery thread that may lose, repeat or hold
+// it back.
+class Link {
+ public:
+  struct End : P2PSender {
+    Link* link;
+    bool fromSender;
+    bool SendRaw(const PeerRecord&, const std::uint8_t* data, int length) override {
+      link->Queue(fromSender, std::vector<std::uint8_t>(data, data + length));
+      return true;
+    }
+    bool SendString(const PeerRecord&, std::uint8_t, const CString&) override { return false; }
+    bool SendCStr(const PeerRecord&, std::uint8_t, const char*) override { return false; }
+    bool SendTyped(const PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return false; }
+    bool SendData(const PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return false; }
+  };
+
+  explicit Link(double loss = 0, unsigned seed = 1) : loss_(loss), rng_(seed) {
+    senderEnd.link = this;
+    senderEnd.fromSender = true;
+    receiverEnd.link = this;
+    receiverEnd.fromSender = false;
+  }
+  ~Link() { Stop(); }
+  void Start(FTThreadPool* senders, FileReceiverPool* receivers) {
+    senders_ = senders;
+    receivers_ = receivers;
+    thread_ = std::thread([this] { Run(); });
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Queue(bool fromSender, std::vector<std::uint8_t> d) {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::uniform_real_distribution<double> u(0, 1);
+    if (u(rng_) < loss_) return;
+    int copies = u(rng_) < loss_ ? 2 : 1;
+    for (int i = 0; i < copies; ++i) {
+      if (!queue_.empty() && u(rng_) < loss_) queue_.insert(queue_.end() - 1, {fromSender, d});  // reorder
+      else queue_.push_back({fromSender, d});
+    }
+    cv_.notify_all();
+  }
+  PeerRecord senderPeer{"10.0.0.1", "", 1};
+  PeerRecord receiverPeer{"10.0.0.2", "", 2};
+  CString senderKey = "10.0.0.1:1";
+  CString receiverKey = "10.0.0.2:2";
+  End senderEnd, receiverEnd;
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> guard(lock_);
+    while (!stop_) {
+      if (queue_.empty()) {
+        cv_.wait(guard);
+        continue;
+      }
+      auto [fromSender, d] = std::move(queue_.front());
+      queue_.pop_front();
+      guard.unlock();
+      if (fromSender && d.size() >= 6 && d[0] == kFilePacketType) {
+        std::optional<FilePacketView> p = ParseFilePacketBody(d.data() + 1, static_cast<int>(d.size()) - 1);
+        if (p) receivers_->ProcessFilePacket(senderPeer, senderKey, p->id, p->code, p->data, p->length);
+      } else if (!fromSender && d[0] == kFileFeedbackType) {
+        std::optional<FeedbackView> f = ParseFeedbackBody(d.data() + 1, static_cast<int>(d.size()) - 1);
+        if (f) senders_->ProcessFeedBackPacket(receiverKey, f->id, f->kind, f->rest);
+      }
+      guard.lock();
+    }
+  }
+  double loss_;
+  std::mt19937 rng_;
+  std::mutex lock_;  // guards queue_, stop_ and rng_
+  std::condition_variable cv_;
+  std::deque<std::pair<bool, std::vector<std::uint8_t>>> queue_;
+  bool stop_ = false;
+  std::thread thread_;
+  FTThreadPool* senders_ = nullptr;
+  FileReceiverPool* receivers_ = nullptr;
+};
+
+class Events {
+ public:
+  TransferNotifier Notifier() {
+    return [this](UINT m, WPARAM w, LPARAM l) {
+      if (m == kSendInfoMessage) delete reinterpret_cast<CString*>(l);
+      std::lock_guard<std::mutex> guard(lock_);
+      seen_.push_back({m, w});
+      cv_.notify_all();
+      return true;
+    };
+  }
+  // The first of the messages, with its wParam; 0 when none came in time.
+  UINT Wait(std::vector<UINT> ms, WPARAM& w, int seconds) {
+    std::unique_lock<std::mutex> guard(lock_);
+    UINT got = 0;
+    cv_.wait_for(guard, std::chrono::seconds(seconds), [&] {
+      for (auto& [m, v] : seen_)
+        for (UINT want : ms)
+          if (m == want) {
+            got = m;
+            w = v;
+            return true;
+          }
+      return false;
+    });
+    return got;
+  }
+
+ private:
+  std::mutex lock_;  // guards seen_
+  std::condition_variable cv_;
+  std::vector<std::pair<UINT, WPARAM>> seen_;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir = fs::temp_directory_path() /
+          ("orvo5-engine-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" + std::to_string(counter++));
+    fs::create_directories(dir / "pub");
+    fs::create_directories(dir / "in");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  void Wire(Link& link, FTThreadPool& senders, FileReceiverPool& receivers, Admission admission) {
+    senders.SetPublicFolder((dir / "pub").string().c_str());
+    senders.SetNotifier(sent.Notifier());
+    receivers.SetIncomingFolder((dir / "in").string().c_str());
+    receivers.SetNotifier(received.Notifier());
+    receivers.SetAdmission([admission](const CString&) { return admission; });
+    link.Start(&senders, &receivers);
+  }
+  fs::path dir;
+  Events sent, received;
+};
+
+TEST_F(EngineTest, FilesArriveByteIdenticalAlsoOverALossyLink) {
+  struct Case {
+    std::size_t size;
+    double loss;
+  } cases[] = {{1, 0}, {505, 0}, {506, 0}, {507, 0}, {506 * 230 + 3, 0}, {1, 0.05}, {507, 0.05}, {506 * 120 + 9, 0.05}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, loss " + std::to_string(c.loss));
+    Link link(c.loss, static_cast<unsigned>(c.size));
+    FTThreadPool senders(&link.senderEnd);
+    FileReceiverPool receivers(&link.receiverEnd);
+    Events s, r;
+    Wire(link, senders, receivers, Admission::IncomingOnly);
+    senders.SetNotifier(s.Notifier());
+    receivers.SetNotifier(r.Notifier());
+    receivers.StartWatchdog();
+    std::string bytes = Pattern(c.size, static_cast<unsigned>(c.size));
+    std::string name = "f" + std::to_string(c.size) + ".bin";
+    WriteAll(dir / "pub" / name, bytes);
+    ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, ("/_PUB_/" + name).c_str(), RequestOrigin::Peer));
+    WPARAM w = 0;
+    ASSERT_EQ(kReceiveCompleteMessage, r.Wait({kReceiveCompleteMessage, kReceiveEndedMessage}, w, 120));
+    EXPECT_TRUE(ReadAll(dir / "in" / name) == bytes);
+    EXPECT_EQ(kSendCompleteMessage, s.Wait({kSendCompleteMessage, kSendEndedMessage}, w, 60));
+    link.Stop();
+  }
+}
+
+TEST_F(EngineTest, ARefusedPeerIsStoppedAndNothingIsWritten) {
+  Link link;
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  Wire(link, senders, receivers, Admission::Refuse);
+  WriteAll(dir / "pub" / "x.txt", "data");
+  ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
+  WPARAM w = 9;
+  EXPECT_EQ(kSendEndedMessage, sent.Wait({kSendEndedMessage, kSendCompleteMessage}, w, 20));
+  EXPECT_EQ(kEndStoppedByPeer, w);
+  EXPECT_TRUE(fs::is_empty(dir / "in"));
+  EXPECT_EQ(0u, receivers.Count());
+}
+
+TEST_F(EngineTest, FeedbackFromAnotherPeerIsIgnored) {
+  Link link(1.0);  // nothing the sender sends arrives
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  WriteAll(dir / "pub" / "x.txt", "data");
+  ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
+  senders.ProcessFeedBackPacket("10.9.9.9:2", 0, kFeedbackStop, {});
+  senders.ProcessFeedBackPacket("10.9.9.9:2", 0, kFeedbackComplete, {});
+  WPARAM w = 0;
+  EXPECT_EQ(0u, sent.Wait({kSendEndedMessage, kSendCompleteMessage}, w, 1));
+  senders.ProcessFeedBackPacket(link.receiverKey, 0, kFeedbackComplete, {});
+  EXPECT_EQ(kSendCompleteMessage, sent.Wait({kSendEndedMessage, kSendCompleteMessage}, w, 5));
+}
+
+TEST_F(EngineTest, TransferIdsAreGivenBackAndNeverOverbooked) {
+  Link link(1.0);  // a peer that never answers keeps every sender busy
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  WriteAll(dir / "pub" / "x.txt", "data");
+  for (int i = 0; i < kTransferIds; ++i)
+    ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer)) << i;
+  EXPECT_FALSE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
+  // One ends (the receiver says it has the file): its id is free again.
+  senders.ProcessFeedBackPacket(link.receiverKey, 17, kFeedbackComplete, {});
+  WPARAM w;
+  ASSERT_EQ(kSendCompleteMessage, sent.Wait({kSendCompleteMessage}, w, 5));
+  for (int i = 0; i < 50 && senders.ActiveCount() == kTransferIds; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
+  senders.StopAll();
+  EXPECT_EQ(0, senders.ActiveCount());
+}
+
+TEST_F(EngineTest, TheWatchdogDropsASilentTransferAndItsPart) {
+  Link link;
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  std::string info = "/half.bin\r\n5060\r\n506\r\n0\r\n";
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, kCodeFileInfo,
+                              reinterpret_cast<const std::uint8_t*>(info.data()), static_cast<int>(info.size()));
+  std::string block(506, 'x');
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, 0, reinterpret_cast<const std::uint8_t*>(block.data()),
+                              506);
+  // Blocks that do not fit the file are dropped, not written.
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, 10, reinterpret_cast<const std::uint8_t*>(block.data()),
+                              506);
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, 1, reinterpret_cast<const std::uint8_t*>(block.data()),
+                              100);
+  ASSERT_EQ(1u, receivers.Count());
+  receivers.WatchdogPass(TransferTick() + kTransferSilenceMs + 1000);
+  EXPECT_EQ(0u, receivers.Count());
+  WPARAM w = 9;
+  EXPECT_EQ(kReceiveEndedMessage, received.Wait({kReceiveEndedMessage}, w, 1));
+  EXPECT_EQ(kEndPeerSilent, w);
+  EXPECT_TRUE(fs::is_empty(dir / "in"));
+}
+
+TEST_F(EngineTest, TheSameIdFromTwoPeersIsTwoTransfers) {
+  Link link;
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  std::string infoA = "/a.txt\r\n1\r\n506\r\n0\r\n", infoB = "/b.txt\r\n1\r\n506\r\n0\r\n";
+  PeerRecord other{"10.0.0.3", "", 3};
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 1, kCodeFileInfo,
+                              reinterpret_cast<const std::uint8_t*>(infoA.data()), static_cast<int>(infoA.size()));
+  receivers.ProcessFilePacket(other, "10.0.0.3:3", 1, kCodeFileInfo,
+                              reinterpret_cast<const std::uint8_t*>(infoB.data()), static_cast<int>(infoB.size()));
+  EXPECT_EQ(2u, receivers.Count());
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 1, 0, reinterpret_cast<const std::uint8_t*>("A"), 1);
+  receivers.ProcessFilePacket(other, "10.0.0.3:3", 1, 0, reinterpret_cast<const std::uint8_t*>("B"), 1);
+  EXPECT_EQ("A", ReadAll(dir / "in" / "a.txt"));
+  EXPECT_EQ("B", ReadAll(dir / "in" / "b.txt"));
+}
+
+TEST_F(EngineTest, AFileBeyondTheBlockIndexesIsRefusedByTheSender) {
+  Link link;
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  {
+    std::ofstream big(dir / "pub" / "big.bin", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(kMaxFileBytes));
+    big.put('x');  // one byte more than a transfer can carry
+  }
+  ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/big.bin", RequestOrigin::Peer));
+  WPARAM w = 0;
+  EXPECT_EQ(kSendEndedMessage, sent.Wait({kSendEndedMessage}, w, 10));
+  EXPECT_EQ(kEndTooLarge, w);
+  EXPECT_EQ(kReceiveEndedMessage, received.Wait({kReceiveEndedMessage}, w, 10));
+  EXPECT_EQ(kEndNotAvailable, w);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Peer file transfer between two hubs on loopback: a fetch from the main
+// hub's shared folder and a send into its incoming folder, byte for byte,
+// and the requests and sends the hub must refuse.
+#include "peer_hubs.h"
+
+#include <thread>
+
+using namespace orvo::net;
+using namespace orvo::test;
+
+namespace {
+
+class PeerTransferTest : public PeerHubsTest {
+ protected:
+  void SetUp() override {
+    PeerHubsTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Connect(caller, waiter));
+  }
+  // Sends a local file into the main hub's incoming folder; the end message.
+  UINT Send(const std::string& local, const std::string& remoteName, WPARAM& wParam, int seconds = 120) {
+    callerSends.Clear();
+    if (!caller.SendFileWithRemoteName(local.c_str(), remoteName.c_str())) return 0;
+    UINT message = 0;
+    if (!callerSends.WaitFor({kSendCompleteMessage, kSendEndedMessage}, message, wParam, seconds)) return 0;
+    return message;
+  }
+};
+
+TEST_F(PeerTransferTest, FetchesAreByteIdentical) {
+  for (std::size_t size : {std::size_t(1), std::size_t(505), std::size_t(506), std::size_t(507),
+                           std::size_t(3 * 1024 * 1024 + 17)}) {
+    SCOPED_TRACE(size);
+    std::string bytes = PatternBytes(size, static_cast<unsigned>(size));
+    std::string name = "f" + std::to_string(size) + ".bin";
+    ASSERT_TRUE(WriteFileBytes(publicDir + "/" + name, bytes));
+    std::string target = outDir + "/" + name;
+    WPARAM w = 0;
+    EXPECT_EQ(kReceiveCompleteMessage, Fetch("/_PUB_/" + name, target, w));
+    EXPECT_TRUE(ReadFileBytes(target) == bytes) << "fetched file differs";
+    EXPECT_EQ(bytes.size(), callerReceives.Last(kReceiveInfoMessage));
+  }
+}
+
+TEST_F(PeerTransferTest, SendsLandInTheIncomingFolderByteIdentical) {
+  ASSERT_TRUE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  for (std::size_t size : {std::size_t(1), std::size_t(505), std::size_t(506), std::size_t(507),
+                           std::size_t(2 * 1024 * 1024 + 5)}) {
+    SCOPED_TRACE(size);
+    std::string bytes = PatternBytes(size, static_cast<unsigned>(size) + 7);
+    std::string local = outDir + "/s" + std::to_string(size) + ".bin";
+    ASSERT_TRUE(WriteFileBytes(local, bytes));
+    std::string name = "s" + std::to_string(size) + ".bin";
+    WPARAM w = 0;
+    EXPECT_EQ(kSendCompleteMessage, Send(local, name, w));
+    EXPECT_TRUE(ReadFileBytes(incomingDir + "/" + name) == bytes) << "received file differs";
+  }
+}
+
+TEST_F(PeerTransferTest, AnExistingFileInTheIncomingFolderIsKept) {
+  ASSERT_TRUE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  ASSERT_TRUE(WriteFileBytes(incomingDir + "/same.txt", "mine"));
+  std::string local = outDir + "/same.txt";
+  ASSERT_TRUE(WriteFileBytes(local, "theirs"));
+  WPARAM w = 0;
+  ASSERT_EQ(kSendCompleteMessage, Send(local, "same.txt", w));
+  EXPECT_EQ("mine", ReadFileBytes(incomingDir + "/same.txt"));
+  EXPECT_EQ("theirs", ReadFileBytes(incomingDir + "/same (1).txt"));
+}
+
+TEST_F(PeerTransferTest, AnEmptyFileIsNotAvailable) {
+  ASSERT_TRUE(WriteFileBytes(publicDir + "/empty.txt", ""));
+  WPARAM w = 9;
+  EXPECT_EQ(kReceiveEndedMessage, Fetch("/_PUB_/empty.txt", outDir + "/empty.txt", w, 20));
+  EXPECT_EQ(kEndNotAvailable, w);
+  EXPECT_EQ(kEndNotAvailable, mainSends.Last(kSendEndedMessage));
+  EXPECT_FALSE(FileExists(outDir + "/empty.txt"));
+}
+
+// Requests that must not leave the shared folder: each is answered "file
+// not available", and the hub still serves afterwards.
+TEST_F(PeerTransferTest, HostileRequestsAreRefused) {
+  ASSERT_TRUE(WriteFileBytes(root + "/secret.txt", "secret"));
+  ASSERT_TRUE(WriteFileBytes(publicDir + "/ok.txt", "shared"));
+  std::string winRoot = root;
+  for (char& c : winRoot)
+    if (c == '/') c = '\\';
+  const std::string requests[] = {
+      "/_PUB_/../secret.txt",
+      "/../secret.txt",
+      "/_PUB_/..\\secret.txt",
+      "/_PUB_/sub/../../secret.txt",
+      "/_PUB_/" + root + "/secret.txt",
+      "/_PUB_/" + winRoot + "\\secret.txt",
+      "/_PUB_/ok.txt:stream",
+      "/_PUB_/ok.txt::$DATA",
+      "/_PUB_/CON",
+      "/_PUB_/nul.txt",
+      "/_PUB_/.. /secret.txt",
+      "/_PF_/secret.txt",
+      "/_SF_/" + root + "/secret.txt|secret.txt",
+      "/_PUB_/" + std::string(500, 'a'),
+  };
+  for (const std::string& request : requests) {
+    SCOPED_TRACE(request);
+    WPARAM w = 9;
+    EXPECT_EQ(kReceiveEndedMessage, Fetch(request, outDir + "/got.txt", w, 20));
+    EXPECT_EQ(kEndNotAvailable, w);
+    EXPECT_FALSE(FileExists(outDir + "/got.txt"));
+  }
+  WPARAM w = 0;
+  EXPECT_EQ(kReceiveCompleteMessage, Fetch("/_PUB_/ok.txt", outDir + "/ok.txt", w));
+  EXPECT_EQ("shared", ReadFileBytes(outDir + "/ok.txt"));
+}
+
+// Sends the main hub must refuse: names that climb out of the incoming
+// folder, and any send from a peer that has not logged in.
+TEST_F(PeerTransferTest, HostileSendsAreRefused) {
+  std::string local = outDir + "/payload.txt";
+  ASSERT_TRUE(WriteFileBytes(local, "payload"));
+  WPARAM w = 9;
+  EXPECT_EQ(kSendEndedMessage, Send(local, "nologin.txt", w, 20));
+  EXPECT_EQ(kEndStoppedByPeer, w);
+  EXPECT_FALSE(FileExists(incomingDir + "/nologin.txt"));
+
+  ASSERT_TRUE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  const char* names[] = {"../escaped.txt", "/../escaped.txt", "..\\escaped.txt", "a/../../escaped.txt",
+                         "c:/escaped.txt", "Z:\\tmp\\escaped.txt", "x.txt:ads", "COM1", "aux.log"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    w = 9;
+    EXPECT_EQ(kSendEndedMessage, Send(local, name, w, 20));
+    EXPECT_EQ(kEndStoppedByPeer, w);
+    EXPECT_FALSE(FileExists(root + "/escaped.txt"));
+  }
+  EXPECT_EQ(kSendCompleteMessage, Send(local, "fine.txt", w));
+  EXPECT_EQ("payload", ReadFileBytes(incomingDir + "/fine.txt"));
+  // Nothing was left behind in the incoming folder but the one file.
+  WIN32_FIND_DATAA found;
+  HANDLE h = ::FindFirstFileA((incomingDir + "/*").c_str(), &found);
+  int files = 0;
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (::FindNextFileA(h, &found));
+    ::FindClose(h);
+  }
+  EXPECT_EQ(1, files);
+}
+
+TEST_F(PeerTransferTest, WithTheIncomingFolderOffSendsAreRefused) {
+  ASSERT_TRUE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  main.EnableIncomingFolder(0);
+  std::string local = outDir + "/off.txt";
+  ASSERT_TRUE(WriteFileBytes(local, "x"));
+  WPARAM w = 9;
+  EXPECT_EQ(kSendEndedMessage, Send(local, "off.txt", w, 20));
+  EXPECT_EQ(kEndStoppedByPeer, w);
+  EXPECT_FALSE(FileExists(incomingDir + "/off.txt"));
+}
+
+TEST_F(PeerTransferTest, StopEndsRunningTransfersAndLeavesNoPart) {
+  std::string bytes = PatternBytes(3 * 1024 * 1024, 3);
+  ASSERT_TRUE(WriteFileBytes(publicDir + "/big.bin", bytes));
+  caller.SetReceiveFilePath((outDir + "/big.bin").c_str());
+  ASSERT_TRUE(caller.RequestPeerFile("/_PUB_/big.bin"));
+  UINT m = 0;
+  WPARAM w = 0;
+  ASSERT_TRUE(callerReceives.WaitFor({kReceiveProgressMessage}, m, w, 20));
+  caller.Stop();
+  main.Stop();
+  EXPECT_EQ(0, main.FileSenders().ActiveCount());
+  EXPECT_EQ(0u, caller.FileReceivers().Count());
+  WIN32_FIND_DATAA found;
+  HANDLE h = ::FindFirstFileA((outDir + "/*.orvo5part").c_str(), &found);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+  if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
+  EXPECT_FALSE(FileExists(outDir + "/big.bin"));
+}
+
+}  // namespace
