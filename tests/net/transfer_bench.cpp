@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   double mb = argc > 1 ? std::atof(argv[1]) : 20;
   double loss = argc > 2 ? std::atof(argv[2]) : 0;
   int limit = argc > 3 ? std::atoi(argv[3]) : 600;
-  fs::path dir = fs::temp_directory_path() / ("orvo5-transfer-bench-" + std::to_string(std::rand()));
+  fs::path dir = fs::temp_directory_path() / ("orvo5-transfer-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir / "pub");
   fs::create_directories(dir / "in");
   std::uint64_t size = static_cast<std::uint64_t>(mb * 1e6);

@@ -78,7 +78,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     static int counter = 0;
     dir = fs::temp_directory_path() /
-          ("orvo5-engine-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" + std::to_string(counter++));
+          ("orvo5-engine-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
     fs::create_directories(dir / "pub");
     fs::create_directories(dir / "in");
   }
