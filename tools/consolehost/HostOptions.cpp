@@ -23,6 +23,8 @@ const char* HostUsage() {
          "      protected-user protected-password incoming-folder incoming-user incoming-password\n"
          "      hosted-folder shared-folders incoming-folder-on web-server stop-file\n"
          "      start-attempts retry-interval-ms exit-after-ms\n"
+         "      video-call PEER (call without logging in) video-answer 0|1 video-source pattern|FILE.bgr\n"
+         "      video-source-size WxH video-source-fps video-bandwidth video-seconds video-record FILE.bgr\n"
          "A settings file holds the same keys as KEY=VALUE lines (# starts a comment).\n"
          "Ctrl+C or the stop file ends the host.\n";
 }
@@ -78,6 +80,9 @@ bool ApplyHostOption(HostOptions& o, const std::string& key, const std::string& 
     else if (key == "exit-after-ms") o.exitAfterMs = static_cast<std::uint32_t>(n);
     return true;
   }
+  bool videoKey = false;
+  if (!ApplyVideoCallOption(o.video, key, value, videoKey, error)) return false;
+  if (videoKey) return true;
   error = "unknown setting: " + key;
   return false;
 }
