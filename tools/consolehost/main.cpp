@@ -8,6 +8,7 @@
 #include "Communicator.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
+#include "PeerActions.h"
 #include "MessageText.h"
 #include "VideoCallAction.h"
 #ifdef ORVO_HOST_WEB_SERVER
@@ -117,6 +118,7 @@ class Host {
 
   int Run() {
     began_ = ::GetTickCount();
+    if (WantsPeerAction(options_)) return RunPeerAction(options_, [this] { return StopRequested(); });
     if (video_.Calling()) return RunVideoCall();
     if (!StartService(options_.startAttempts)) {
       hub_.reset();
