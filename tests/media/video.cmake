@@ -41,3 +41,10 @@ if(ORVO_WINDOWS)
   orvo_add_test(media_video_call_test WINDOWS_ONLY GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_call_test.cpp
                 LIBS orvo_media orvo_net TIMEOUT 180)
 endif()
+if(ORVO_WINDOWS AND TARGET orvo_consolehost)
+  # Two console hosts hold a video call through the stand-in's rendezvous.
+  add_test(NAME media_video_consolehost
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_consolehost.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+            ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost)
+  set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" TIMEOUT 240)
+endif()

@@ -23,6 +23,8 @@ const char* HostUsage() {
          "      protected-user protected-password incoming-folder incoming-user incoming-password\n"
          "      hosted-folder shared-folders incoming-folder-on web-server stop-file\n"
          "      start-attempts retry-interval-ms exit-after-ms\n"
+         "      video-call PEER (call without logging in) video-answer 0|1 video-source pattern|FILE.bgr\n"
+         "      video-source-size WxH video-source-fps video-bandwidth video-seconds video-record FILE.bgr\n"
          "peer actions (no login; the host ends with 0 when the file arrived whole):\n"
          "      --fetch-from PEER --fetch-path PATH --fetch-into FILE\n"
          "      --send-to PEER --send-file FILE [--send-name NAME] --folder-account A --folder-password P\n"
@@ -91,6 +93,9 @@ bool ApplyHostOption(HostOptions& o, const std::string& key, const std::string& 
     else if (key == "connect-timeout-ms") o.connectTimeoutMs = static_cast<std::uint32_t>(n);
     return true;
   }
+  bool videoKey = false;
+  if (!ApplyVideoCallOption(o.video, key, value, videoKey, error)) return false;
+  if (videoKey) return true;
   error = "unknown setting: " + key;
   return false;
 }

@@ -3,6 +3,7 @@
 #ifndef ORVO_CONSOLEHOST_HOSTOPTIONS_H
 #define ORVO_CONSOLEHOST_HOSTOPTIONS_H
 
+#include "VideoCallOptions.h"
 #include "ServerSettings.h"
 
 #include <afx.h>
@@ -29,6 +30,7 @@ struct HostOptions {
   int startAttempts = 1;
   std::uint32_t retryIntervalMs = 30000;
   std::uint32_t exitAfterMs = 0;  // 0 = run until stopped
+  VideoCallOptions video;         // the video-* keys
   // Peer actions (no login: the host reaches the peer through the
   // rendezvous server, does the one transfer and ends).
   CString fetchFrom;   // peer to fetch from
