@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     orvo::test::Link link(loss, 7);
     FTThreadPool senders(&link.senderEnd);
     FileReceiverPool receivers(&link.receiverEnd);
+    orvo::test::StopAtEnd stopAtEnd(link);
     senders.SetPublicFolder(dir.string().append("/pub").c_str());
     receivers.SetIncomingFolder(dir.string().append("/in").c_str());
     receivers.SetAdmission([](const CString&) { return Admission::IncomingOnly; });
