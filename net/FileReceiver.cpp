@@ -120,7 +120,7 @@ FileReceiver::Outcome FileReceiver::OnBlock(std::uint32_t index, const std::uint
     NetTrace("ProcessFilePacket: The file transfer is completed.\r\n");
     return Finish();
   }
-  if (now - lastReportTime_ > kStatusReportMs) {
+  if (TransferElapsed(now, lastReportTime_) > kStatusReportMs) {
     SendReport(kFeedbackStatus, now);
     tracker_.ResetRate();
   }
@@ -175,12 +175,12 @@ void FileReceiver::OnCancelled() {
 
 FileReceiver::Outcome FileReceiver::OnWatchdog(std::uint32_t now) {
   if (ended_) return Outcome::Dropped;
-  std::uint32_t silence = now - lastPacketTime_;
+  std::uint32_t silence = TransferElapsed(now, lastPacketTime_);
   if (silence > kTransferSilenceMs) {
     NetTrace("Lost connection to the sender.\r\n");
     return Drop(kEndPeerSilent, false);
   }
-  if (writer_.IsOpen() && silence > kIdleAfterMs && now - lastReportTime_ > kIdleReportMs)
+  if (writer_.IsOpen() && silence > kIdleAfterMs && TransferElapsed(now, lastReportTime_) > kIdleReportMs)
     SendReport(kFeedbackIdle, now);
   return Outcome::Continue;
 }

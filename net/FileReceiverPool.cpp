@@ -101,7 +101,7 @@ void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& 
     {
       std::lock_guard<std::mutex> guard(lock_);
       auto done = completed_.find(key);
-      remembered = done != completed_.end() && now - done->second < kCompletedMemoryMs;
+      remembered = done != completed_.end() && TransferElapsed(now, done->second) < kCompletedMemoryMs;
       notify = notify_;
       mayDeliver = admission_ && admission_(from) != Admission::Refuse;
     }
@@ -168,7 +168,7 @@ void FileReceiverPool::WatchdogPass(std::uint32_t now) {
     std::lock_guard<std::mutex> guard(lock_);
     all.assign(receivers_.begin(), receivers_.end());
     for (auto it = completed_.begin(); it != completed_.end();)
-      it = now - it->second >= kCompletedMemoryMs ? completed_.erase(it) : std::next(it);
+      it = TransferElapsed(now, it->second) >= kCompletedMemoryMs ? completed_.erase(it) : std::next(it);
   }
   for (auto& [key, receiver] : all) {
     std::lock_guard<std::mutex> guard(receiver->Lock());

@@ -18,6 +18,13 @@ inline std::uint32_t TransferTick() {
   return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// Milliseconds from `then` to `now`; 0 when `then` is the later one (another
+// thread may stamp a time newer than the `now` this one read a moment ago).
+inline std::uint32_t TransferElapsed(std::uint32_t now, std::uint32_t then) {
+  std::int32_t d = static_cast<std::int32_t>(now - then);
+  return d > 0 ? static_cast<std::uint32_t>(d) : 0;
+}
+
 inline void TransferSleep(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Posts one message to the window of a transfer; false when it was not

@@ -216,6 +216,10 @@ TEST_F(EngineTest, TheWatchdogDropsASilentTransferAndItsPart) {
   receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, 1, reinterpret_cast<const std::uint8_t*>(block.data()),
                               100);
   ASSERT_EQ(1u, receivers.Count());
+  // A pass that read the time just before the receive thread stamped a
+  // newer packet time: not a silence of 49 days.
+  receivers.WatchdogPass(TransferTick() - 5000);
+  ASSERT_EQ(1u, receivers.Count());
   receivers.WatchdogPass(TransferTick() + kTransferSilenceMs + 1000);
   EXPECT_EQ(0u, receivers.Count());
   WPARAM w = 9;

@@ -12,7 +12,8 @@ TEST_F(PeerHubsTest, TheLargestFileArrivesWhole) {
   std::string bytes = PatternBytes(static_cast<std::size_t>(kMaxFileBytes), 65520);
   ASSERT_TRUE(WriteFileBytes(publicDir + "/largest.bin", bytes));
   WPARAM w = 0;
-  EXPECT_EQ(kReceiveCompleteMessage, Fetch("/_PUB_/largest.bin", outDir + "/largest.bin", w, 900));
+  EXPECT_EQ(kReceiveCompleteMessage, Fetch("/_PUB_/largest.bin", outDir + "/largest.bin", w, 900))
+      << "ended with wParam " << w << " after " << callerReceives.Last(kReceiveProgressMessage) << " bytes";
   EXPECT_TRUE(ReadFileBytes(outDir + "/largest.bin") == bytes) << "the largest file differs";
   UINT m = 0;
   EXPECT_TRUE(mainSends.WaitFor({kSendCompleteMessage}, m, w, 20));  // the sender heard it too
