@@ -129,7 +129,7 @@ TEST(CaptureEncoder, WholeBlocksBecomePackets) {
   PacketCounter sink;
   encoder.SetSink(&sink);
   EXPECT_EQ(encoder.Selector(), kCodecGsm);
-  const auto pcm = Tone(3 * kCaptureBlockBytes + 100);
+  const auto pcm = Tone(4240);
   const std::size_t pieces[] = {1, 1279, 700, 1000, 1260};
   std::size_t at = 0;
   std::vector<std::size_t> after;
