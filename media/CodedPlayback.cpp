@@ -57,6 +57,7 @@ bool CodedPlayback::PlayPacket(const std::uint8_t* data, int length) {
   if (!buffer_.Positions(play, write)) return false;
   const std::uint32_t free = Mod(std::int64_t(play) - writeOffset_);
   if (free < kPlayCursorGuard + 1) {
+    if (observer_) observer_->OnPlayed(decoded_, 0);
     return false;  // almost 240 ms still unplayed: this packet is dropped
   }
   const std::uint32_t limit = Mod(std::int64_t(play) - kPlayCursorGuard) & ~1u;
@@ -76,7 +77,7 @@ bool CodedPlayback::PlayPacket(const std::uint8_t* data, int length) {
   }
   writeOffset_ = Mod(std::int64_t(writeOffset_) + written);
   marker_ = kWritten;
-  if (observer_ && written > 0) {
+  if (observer_) {
     observer_->OnPlayed(decoded_, written);
   }
   return written > 0;
