@@ -11,7 +11,7 @@
 #ifndef ORVO_MEDIA_CAPTUREENGINE_H
 #define ORVO_MEDIA_CAPTUREENGINE_H
 
-#include "CallBackVideo.h"
+#include "CallBacks.h"  // first: Winsock 2 before <windows.h>
 #include "DirectShowSupport.h"
 #include "GrabberCbXC.h"
 #include "VideoFrameSource.h"

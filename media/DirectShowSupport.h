@@ -11,6 +11,9 @@
 #endif
 #include <windows.h>
 
+// strsafe.h (which dshow.h would include) poisons the C library names that
+// the C++ library headers use.
+#define NO_DSHOW_STRSAFE
 #include <dshow.h>
 #include <qedit.h>
 

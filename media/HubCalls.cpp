@@ -1,6 +1,9 @@
 #include "HubCalls.h"
 
 #include "MessageText.h"
+#ifdef _WIN32
+#include "VideoCallMedia.h"
+#endif
 
 #include <cstdlib>
 
@@ -20,6 +23,9 @@ HubCalls::HubCalls(net::MessageDispatcher& dispatcher, net::P2PSender& sender, n
   voice_.SetCallerCheck(check);
   video_.SetSender(&sender);
   video_.SetCallerCheck(check);
+#ifdef _WIN32
+  video_.SetVideoMedia(MakeProgramVideoMedia());
+#endif
 
   using Text = net::MessageDispatcher::TextHandler;
   using Bytes = net::MessageDispatcher::ByteHandler;

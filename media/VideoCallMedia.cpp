@@ -28,4 +28,6 @@ void VideoCallMedia::Stop() {
   remote_.Close();
 }
 
+std::unique_ptr<CallVideoMedia> MakeProgramVideoMedia() { return std::make_unique<VideoCallMedia>(); }
+
 }  // namespace orvo::media

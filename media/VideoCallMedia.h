@@ -5,6 +5,8 @@
 #ifndef ORVO_MEDIA_VIDEOCALLMEDIA_H
 #define ORVO_MEDIA_VIDEOCALLMEDIA_H
 
+#include "CallMedia.h"  // first: Winsock 2 before <windows.h>
+
 #include "CaptureEngine.h"
 #include "VideoPlayer.h"
 
@@ -12,24 +14,24 @@
 
 namespace orvo::media {
 
-class VideoCallMedia {
+class VideoCallMedia : public CallVideoMedia {
  public:
   VideoCallMedia() = default;
-  ~VideoCallMedia();
+  ~VideoCallMedia() override;
   VideoCallMedia(const VideoCallMedia&) = delete;
   VideoCallMedia& operator=(const VideoCallMedia&) = delete;
 
   // Creates and starts both players, then the capture thread with the
   // quality code, sending to `sink`. False when the capture thread did not
   // start (the players then stop again).
-  bool Start(CallBackVideo* sink, int bandwidth);
+  bool Start(CallBackVideo* sink, int bandwidth) override;
   // Ends and joins the capture thread, then stops and closes the local and
   // the remote player.
-  void Stop();
-  void PlayRemote(const std::uint8_t* data, int length) { remote_.AddPacket(data, length); }
-  void PlayLocal(const std::uint8_t* data, int length) { local_.AddPacket(data, length); }
-  void SetRemoteWindow(HWND parent) { remote_.SetParentWindow(parent); }
-  void SetLocalWindow(HWND parent) { local_.SetParentWindow(parent); }
+  void Stop() override;
+  void PlayRemote(const std::uint8_t* data, int length) override { remote_.AddPacket(data, length); }
+  void PlayLocal(const std::uint8_t* data, int length) override { local_.AddPacket(data, length); }
+  void SetRemoteWindow(WindowHandle parent) override { remote_.SetParentWindow(parent); }
+  void SetLocalWindow(WindowHandle parent) override { local_.SetParentWindow(parent); }
 
   // Seams: the picture source and what the players decode.
   void SetFrameSource(std::shared_ptr<VideoFrameSource> source) { capture_.SetFrameSource(std::move(source)); }
@@ -44,6 +46,9 @@ class VideoCallMedia {
   VideoPlayer remote_;
   VideoPlayer local_;
 };
+
+// The video of the program's calls (each hub's video-call manager gets one).
+std::unique_ptr<CallVideoMedia> MakeProgramVideoMedia();
 
 }  // namespace orvo::media
 

@@ -27,6 +27,8 @@ PKGS_COMMON=(
   libxvidcore-dev libxvidcore4 libbcg729-dev libgsm1-dev libjpeg-dev
   # test oracles
   ffmpeg sox libgsm-tools libjpeg-turbo-progs curl espeak-ng chromium busybox
+  # address translation between network namespaces (the hole-punching test)
+  nftables iproute2
 )
 PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 libasound2:i386)
 

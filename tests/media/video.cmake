@@ -30,3 +30,21 @@ if(ORVO_WINDOWS)
   orvo_add_test(media_video_call_media_test WINDOWS_ONLY GUI
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_call_media_test.cpp LIBS orvo_media TIMEOUT 120)
 endif()
+
+# Benchmark program (run by hand; not a test).
+if(TARGET Orvo::xvidcore)
+  add_executable(media_video_codec_bench ${CMAKE_CURRENT_LIST_DIR}/video_codec_bench.cpp)
+  target_link_libraries(media_video_codec_bench PRIVATE orvo_media)
+endif()
+if(ORVO_WINDOWS)
+  # Two hubs in one process on loopback: signalling, 130 fragments, 129 audio.
+  orvo_add_test(media_video_call_test WINDOWS_ONLY GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_call_test.cpp
+                LIBS orvo_media orvo_net TIMEOUT 180)
+endif()
+if(ORVO_WINDOWS AND TARGET orvo_consolehost)
+  # Two console hosts hold a video call through the stand-in's rendezvous.
+  add_test(NAME media_video_consolehost
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_consolehost.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+            ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost)
+  set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" TIMEOUT 240)
+endif()

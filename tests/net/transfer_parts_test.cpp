@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace orvo::net;
@@ -208,8 +209,7 @@ class WriterTest : public ::testing::Test {
   void SetUp() override {
     static std::atomic<int> counter{0};
     path = (std::filesystem::temp_directory_path() /
-            ("orvo5-writer-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-             std::to_string(counter++)))
+            ("orvo5-writer-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++)))
                .string();
   }
   void TearDown() override { std::remove(path.c_str()); }

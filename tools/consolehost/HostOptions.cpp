@@ -23,6 +23,12 @@ const char* HostUsage() {
          "      protected-user protected-password incoming-folder incoming-user incoming-password\n"
          "      hosted-folder shared-folders incoming-folder-on web-server stop-file\n"
          "      start-attempts retry-interval-ms exit-after-ms\n"
+         "      video-call PEER (call without logging in) video-answer 0|1 video-source pattern|FILE.bgr\n"
+         "      video-source-size WxH video-source-fps video-bandwidth video-seconds video-record FILE.bgr\n"
+         "peer actions (no login; the host ends with 0 when the file arrived whole):\n"
+         "      --fetch-from PEER --fetch-path PATH --fetch-into FILE\n"
+         "      --send-to PEER --send-file FILE [--send-name NAME] --folder-account A --folder-password P\n"
+         "      [--connect-timeout-ms MS]\n"
          "A settings file holds the same keys as KEY=VALUE lines (# starts a comment).\n"
          "Ctrl+C or the stop file ends the host.\n";
 }
@@ -45,6 +51,14 @@ bool ApplyHostOption(HostOptions& o, const std::string& key, const std::string& 
       {"incoming-password", &o.incomingPassword},
       {"hosted-folder", &o.hostedFolder},
       {"stop-file", &o.stopFile},
+      {"fetch-from", &o.fetchFrom},
+      {"fetch-path", &o.fetchPath},
+      {"fetch-into", &o.fetchInto},
+      {"send-to", &o.sendTo},
+      {"send-file", &o.sendFile},
+      {"send-name", &o.sendName},
+      {"folder-account", &o.folderAccount},
+      {"folder-password", &o.folderPassword},
   };
   for (const Text& t : texts) {
     if (key == t.key) {
@@ -58,7 +72,7 @@ bool ApplyHostOption(HostOptions& o, const std::string& key, const std::string& 
       {"web-port", 1, 65535}, {"conference-port", 1, 65535}, {"rendezvous-port", 1, 65535},
       {"local-web-port", 0, 65535}, {"shared-folders", 0, 1}, {"incoming-folder-on", 0, 1},
       {"web-server", 0, 1}, {"start-attempts", 1, 100}, {"retry-interval-ms", 0, 3600000},
-      {"exit-after-ms", 0, 86400000},
+      {"exit-after-ms", 0, 86400000}, {"connect-timeout-ms", 1, 3600000},
   };
   for (const Number& num : numbers) {
     if (key != num.key) continue;
@@ -76,8 +90,12 @@ bool ApplyHostOption(HostOptions& o, const std::string& key, const std::string& 
     else if (key == "start-attempts") o.startAttempts = static_cast<int>(n);
     else if (key == "retry-interval-ms") o.retryIntervalMs = static_cast<std::uint32_t>(n);
     else if (key == "exit-after-ms") o.exitAfterMs = static_cast<std::uint32_t>(n);
+    else if (key == "connect-timeout-ms") o.connectTimeoutMs = static_cast<std::uint32_t>(n);
     return true;
   }
+  bool videoKey = false;
+  if (!ApplyVideoCallOption(o.video, key, value, videoKey, error)) return false;
+  if (videoKey) return true;
   error = "unknown setting: " + key;
   return false;
 }

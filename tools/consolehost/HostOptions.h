@@ -3,6 +3,7 @@
 #ifndef ORVO_CONSOLEHOST_HOSTOPTIONS_H
 #define ORVO_CONSOLEHOST_HOSTOPTIONS_H
 
+#include "VideoCallOptions.h"
 #include "ServerSettings.h"
 
 #include <afx.h>
@@ -29,6 +30,18 @@ struct HostOptions {
   int startAttempts = 1;
   std::uint32_t retryIntervalMs = 30000;
   std::uint32_t exitAfterMs = 0;  // 0 = run until stopped
+  VideoCallOptions video;         // the video-* keys
+  // Peer actions (no login: the host reaches the peer through the
+  // rendezvous server, does the one transfer and ends).
+  CString fetchFrom;   // peer to fetch from
+  CString fetchPath;   // path to ask for ("/_PUB_/...")
+  CString fetchInto;   // local file to write
+  CString sendTo;      // peer to send to
+  CString sendFile;    // local file to send
+  CString sendName;    // name in the peer's incoming folder (default: the file's own name)
+  CString folderAccount;
+  CString folderPassword;
+  std::uint32_t connectTimeoutMs = 30000;  // rendezvous and first answer
 };
 
 // Applies one setting; false (with a message) for an unknown key or a bad

@@ -8,7 +8,9 @@
 #include "Communicator.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
+#include "PeerActions.h"
 #include "MessageText.h"
+#include "VideoCallAction.h"
 #ifdef ORVO_HOST_WEB_SERVER
 #include "HubWebServer.h"
 #endif
@@ -116,17 +118,24 @@ class Host {
 
   int Run() {
     began_ = ::GetTickCount();
+    if (WantsPeerAction(options_)) return RunPeerAction(options_, [this] { return StopRequested(); });
+    if (video_.Calling()) return RunVideoCall();
     if (!StartService(options_.startAttempts)) {
       hub_.reset();
       return 1;
     }
-    while (Idle(200)) {
+    if (video_.Answering()) video_.Attach(*hub_);
+    while (Idle(video_.Answering() ? 20 : 200)) {
       if (g_restart.exchange(false)) {
         std::printf("push channel could not be opened: restarting the service\n");
+        video_.Finish();
         hub_->Stop();
         if (!StartService(kRestartLoginAttempts)) break;
+        if (video_.Answering()) video_.Attach(*hub_);
       }
+      if (video_.Answering()) video_.Poll();
     }
+    if (video_.Answering()) video_.Finish();
     std::printf("stopping...\n");
     hub_->Stop();
     hub_.reset();
@@ -135,6 +144,21 @@ class Host {
   }
 
  private:
+  // A caller's video call: like a hand-over window, the hub does not log in;
+  // it reaches the peer through the rendezvous server.
+  int RunVideoCall() {
+    hub_ = MakeHub();
+    video_.Attach(*hub_);
+    bool ok = video_.StartCall();
+    while (ok && Idle(20) && video_.Poll()) {
+    }
+    video_.Finish();
+    hub_->Stop();
+    hub_.reset();
+    std::printf("stopped\n");
+    return ok ? 0 : 1;
+  }
+
   std::unique_ptr<Communicator> MakeHub() {
     auto hub = std::make_unique<Communicator>();
     hub->SetUserName(options_.server.userName);
@@ -182,6 +206,7 @@ class Host {
   HostOptions options_;
   HWND owner_;
   std::unique_ptr<Communicator> hub_;
+  VideoCallAction video_{options_.video};
   DWORD began_ = 0;
 };
 

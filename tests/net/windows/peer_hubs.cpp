@@ -130,8 +130,11 @@ void PeerHubsTest::SetUp() {
   Configure(caller, "brisk", "brisk");
   caller.SetSendNotifier(callerSends.Notifier());
   caller.SetReceiveNotifier(callerReceives.Notifier());
+  // The rendezvous reaches the main hub only once its own push channel is
+  // open (an earlier test's channel does not count).
+  long since = standin.LastSeq();
   ASSERT_TRUE(main.Start());
-  ASSERT_FALSE(standin.Wait("push-open", 0, "&user=tovik", 20).empty()) << "no push channel";
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=tovik", 30).empty()) << "no push channel";
 }
 
 void PeerHubsTest::TearDown() {

@@ -14,6 +14,7 @@ CString KeyOf(const PeerRecord& r) { return FormatPeerAddress(r.address, r.port)
 CString Local(int port) { return FormatPeerAddress("127.0.0.1", port); }
 
 TEST_F(PeerHubsTest, RendezvousLeavesBothSidesKnowingEachOther) {
+  long since = standin.LastSeq();
   ASSERT_TRUE(Connect(caller, waiter));
   PeerRecord current = caller.Peers().CurrentPeer();
   EXPECT_EQ("tovik", std::string(current.userName));
@@ -21,7 +22,6 @@ TEST_F(PeerHubsTest, RendezvousLeavesBothSidesKnowingEachOther) {
   EXPECT_TRUE(caller.FindPeerByAddress(KeyOf(current)));
   // The main hub stored the caller under the address the server saw.
   EXPECT_TRUE(main.FindPeerByAddress(Local(caller.Transport().LocalPort())));
-  long since = 0;
   std::string request = standin.Wait("rendezvous", since, "&what=start-request", 5);
   EXPECT_NE(std::string::npos, request.find("\"callee\": \"tovik\""));
   EXPECT_FALSE(standin.Wait("rendezvous", since, "&what=start-response", 5).empty());
@@ -49,8 +49,9 @@ TEST_F(PeerHubsTest, FolderLoginAnswersSuccessOnlyForTheIncomingAccount) {
 TEST_F(PeerHubsTest, HellosBindTheSourceAddressesBothWays) {
   Communicator other;
   Configure(other, "brisk", "brisk");
+  long since = standin.LastSeq();
   ASSERT_TRUE(other.Start());
-  ASSERT_FALSE(standin.Wait("push-open", 0, "&user=brisk", 20).empty());
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk", 30).empty());
   int mainPort = main.Transport().LocalPort(), otherPort = other.Transport().LocalPort();
   ASSERT_EQ(200, standin.Post("/control/endpoint?user=tovik&address=127.0.0.1&port=" + std::to_string(mainPort)));
   ASSERT_EQ(200, standin.Post("/control/endpoint?user=brisk&address=127.0.0.1&port=" + std::to_string(otherPort)));
@@ -77,8 +78,9 @@ TEST_F(PeerHubsTest, ASessionHelloBindsOnlyWhileWaitingAndOnce) {
   // waits for no peer, so the greeting binds nothing.
   Communicator other;
   Configure(other, "brisk", "brisk");
+  long since = standin.LastSeq();
   ASSERT_TRUE(other.Start());
-  ASSERT_FALSE(standin.Wait("push-open", 0, "&user=brisk", 20).empty());
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk", 30).empty());
   int mainPort = main.Transport().LocalPort(), otherPort = other.Transport().LocalPort();
   std::string body = "x\r\n127.0.0.1\r\n" + std::to_string(mainPort);
   ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=3", body));

@@ -50,6 +50,21 @@ class Rendezvous(StandInCase):
         self.assertTrue(self.wait_event(kind="rendezvous", what="start-response")["paired"])
         self.assertEqual(len(self.standin.recorder.events(kind="rendezvous", what="opener")), 2)
 
+    def test_relay_announced_in_both_peers_places(self):
+        _, reader = self.logged_in_with_push("brisk")
+        self.standin.rendezvous.set_relay("brisk", ("127.0.0.1", 7001), ("127.0.0.1", 7002))
+        self.caller.sendto(wire.pack_start_request("brisk", "1|"), self.server)
+        _, payload = reader.read_message()
+        self.assertEqual(payload, b"=127.0.0.1\r\n7002")  # the relay's callee side
+        self.callee.sendto(wire.pack_start_response("127.0.0.1", 7002, "brisk", "1|"), self.server)
+        data, _ = self.caller.recvfrom(1024)
+        self.assertEqual(data, b"?success\r\n127.0.0.1\r\n7001")  # its caller side
+        # Without the relay the peers meet directly again.
+        self.standin.rendezvous.set_relay("brisk", None, None)
+        self.caller.sendto(wire.pack_start_request("brisk", "1|"), self.server)
+        _, payload = reader.read_message()
+        self.assertEqual(payload, b"=127.0.0.1\r\n%d" % self.port_of(self.caller))
+
     def test_callee_without_push_channel_fails_at_once(self):
         self.login("brisk")
         for callee in ["brisk", "nobody"]:

@@ -164,6 +164,23 @@ def endpoint_page(h, s):
     return {"ok": True}
 
 
+def _endpoint_arg(h, name):
+    address, _, port = h.arg(name).rpartition(":")
+    try:
+        return address, int(port)
+    except ValueError:
+        raise ControlError(400, "%s must be address:port" % name)
+
+
+def rendezvous_relay_page(h, s):
+    if h.arg("clear", None) is not None:
+        s.rendezvous.set_relay(h.arg("user"), None, None)
+    else:
+        s.rendezvous.set_relay(h.arg("user"), _endpoint_arg(h, "caller_side"),
+                               _endpoint_arg(h, "callee_side"))
+    return {"ok": True}
+
+
 def relay_page(h, s):
     req_id = s.service.relay(h.arg("user"), h.arg("path"), h.args("extra"),
                              h.timeout_arg())
@@ -216,6 +233,7 @@ ROUTES = {
     ("POST", "/control/reply"): reply_page,
     ("POST", "/control/endpoint"): endpoint_page,
     ("POST", "/control/relay"): relay_page,
+    ("POST", "/control/rendezvous-relay"): rendezvous_relay_page,
     ("POST", "/control/download"): download_page,
     ("POST", "/control/download-raw"): download_raw_page,
     ("POST", "/control/datagram"): datagram_page,

@@ -26,9 +26,13 @@ class RendezvousServer:
         self._sock.bind((bind, port))
         self._sock.settimeout(POLL_S)
         self.port = self._sock.getsockname()[1]
-        self._lock = threading.Lock()   # guards _pending
-        # "address:port" of a caller -> callee's user name
+        self._lock = threading.Lock()   # guards _pending and _relays
+        # "address:port" announced to the callee -> (callee's user name,
+        # the caller's real address, its port)
         self._pending = {}
+        # callee's user name -> (caller side (address, port), callee side
+        # (address, port)) of a relay announced in place of both peers
+        self._relays = {}
         self._running = threading.Event()
         self._thread = None
 
@@ -44,6 +48,17 @@ class RendezvousServer:
             self._thread.join()
             self._thread = None
         self._sock.close()
+
+    def set_relay(self, callee, caller_side, callee_side):
+        """Announces a relay in the peers' places for rendezvous with
+        `callee`: the callee is told the relay's callee side as the caller's
+        address, the caller the relay's caller side as the callee's. None
+        removes it."""
+        with self._lock:
+            if caller_side is None:
+                self._relays.pop(callee, None)
+            else:
+                self._relays[callee] = (caller_side, callee_side)
 
     def send(self, address, port, data):
         """Sends a datagram from the rendezvous port, where the program
@@ -94,15 +109,18 @@ class RendezvousServer:
                                   local_port=f["endpoint"].port,
                                   local_addresses=f["endpoint"].addresses)
         with self._lock:
-            self._pending[caller] = callee
+            relay = self._relays.get(callee)
+            shown = relay[1] if relay else (address, port)
+            announced = "%s:%s" % shown
+            self._pending[announced] = (callee, address, port)
             while len(self._pending) > PENDING_LIMIT:
                 del self._pending[next(iter(self._pending))]
         # The callee's program answers only when it holds its push channel.
-        body = wire.join_lines(address, port)
+        body = wire.join_lines(shown[0], shown[1])
         if not self.service.push_message(callee, wire.MSG_HP2P_REQUEST, body,
                                          timeout=0):
             with self._lock:
-                self._pending.pop(caller, None)
+                self._pending.pop(announced, None)
             fail = wire.pack_message(wire.MSG_HP2P_RESULT,
                                            wire.join_lines(wire.HP2P_FAIL))
             self.send(address, port, fail)
@@ -114,10 +132,11 @@ class RendezvousServer:
         caller = "%s:%s" % (f["caller_address"], f["caller_port"])
         user = f["user"]
         with self._lock:
-            callee = self._pending.get(caller)
-            paired = callee == user
+            pending = self._pending.get(caller)
+            paired = pending is not None and pending[0] == user
             if paired:
                 del self._pending[caller]
+                relay = self._relays.get(user)
         self.recorder.add("rendezvous", what="start-response", caller=caller,
                           user=user, source="%s:%d" % (address, port),
                           local_port=f["endpoint"].port,
@@ -127,6 +146,7 @@ class RendezvousServer:
             # Only the user the caller asked for may answer its request.
             return
         self.service.set_endpoint(user, address, port)
+        shown = relay[0] if relay else (address, port)
         result = wire.pack_message(wire.MSG_HP2P_RESULT,
-                                   wire.join_lines(wire.HP2P_SUCCESS, address, port))
-        self.send(f["caller_address"], f["caller_port"], result)
+                                   wire.join_lines(wire.HP2P_SUCCESS, shown[0], shown[1]))
+        self.send(pending[1], pending[2], result)

@@ -1,0 +1,58 @@
+#!/bin/bash
+# Two console hosts hold a video call on loopback under Wine, through the
+# stand-in's rendezvous: tovik logs in and answers; brisk calls tovik for a
+# few seconds, both sending the test pattern as their camera. The frame
+# counters tovik's player decodes must rise without a gap in their order,
+# and FFmpeg must read tovik's recording (the last frame becomes
+# callee-last.png, for people to look at).
+#   video_consolehost.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe OUT_DIR
+set -u
+src=$1 build=$2 arch=$3 host=$4 out=$5
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5video.XXXXXX")
+fail() {
+  echo "FAILED: $*"
+  for f in callee caller; do echo "--- $f"; grep -v "^video frame" "$work/$f.log" | grep -v "postToServer\|HTTP Resp" | tail -60; done
+  touch "$work/stop"; kill "$standin" 2>/dev/null; sleep 1; rm -rf "$work"; exit 1
+}
+python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
+  --accounts "$src/tools/standin/dev-accounts.txt" --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
+standin=$!
+for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
+win() { echo "Z:$(echo "$1" | tr / '\\')"; }
+common=(--web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push"
+        --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 --web-server 0)
+"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${common[@]}" \
+  --video-answer 1 --video-record "$(win "$work/callee.bgr")" --stop-file "$(win "$work/stop")" \
+  --exit-after-ms 120000 >"$work/callee.log" 2>&1 &
+callee=$!
+curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeout=40" | grep -q '"push-open"' \
+  || fail "tovik has no push channel"
+"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
+  --video-call tovik --video-seconds 6 --video-bandwidth 20 --video-record "$(win "$work/caller.bgr")" \
+  --exit-after-ms ${VIDEO_CALLER_MS:-60000} >"$work/caller.log" 2>&1
+code=$?
+touch "$work/stop"
+wait "$callee"
+kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null
+[ $code -eq 0 ] || fail "caller exit status $code"
+grep -q "video call running: video on" "$work/caller.log" || fail "the caller's call did not start"
+grep -q "video call running: video on" "$work/callee.log" || fail "the callee did not answer"
+grep -q "video call disconnected" "$work/callee.log" || fail "the callee did not hear the hang-up"
+counters=$(tr -d '\r' <"$work/callee.log" | grep '^video frame' | awk '{print $NF}')
+n=$(echo "$counters" | grep -c '^[0-9]' || true)
+[ "$n" -ge 15 ] || fail "the callee decoded only $n frames"
+echo "$counters" | grep -q '^-$' && fail "a decoded frame without a readable counter"
+echo "$counters" | awk 'NR > 1 && $1 + 0 <= last + 0 { bad = 1 } { last = $1 } END { exit bad }' || fail "frames out of order"
+grep '^video summary' "$work/callee.log" "$work/caller.log"
+# FFmpeg reads what the callee recorded: as many 320x240 frames as it decoded.
+frames=$(ffprobe -v error -f rawvideo -pixel_format bgr24 -video_size 320x240 -count_frames \
+  -show_entries stream=nb_read_frames -of csv=p=0 "$work/callee.bgr")
+recorded=$(grep -c '^video frame' "$work/callee.log")
+[ "$frames" = "$recorded" ] || fail "FFmpeg read $frames frames of $recorded recorded"
+mkdir -p "$out"
+ffmpeg -v error -f rawvideo -pixel_format bgr24 -video_size 320x240 -i "$work/callee.bgr" \
+  -vf "select=eq(n\,$((frames - 1)))" -frames:v 1 -y "$out/callee-last.png" || fail "FFmpeg could not take the last frame"
+grep -v '^video frame' "$work/callee.log" | tail -8
+rm -rf "$work"
+echo "video call between two console hosts: $n frames in order"

@@ -1,0 +1,107 @@
+#!/bin/bash
+# Two console hosts driven from the shell against the stand-in: a main host
+# ("tovik") shares a folder and takes files into its incoming folder; short
+# hosts ("brisk") fetch from it and send to it, directly and through a lossy
+# UDP relay that the rendezvous announces in both peers' places. Every file
+# must arrive byte for byte (SHA-256); a request that climbs out of the
+# shared folder must fail with a clear message.
+#   peer_transfer_e2e.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
+set -u
+src=$1 build=$2 arch=$3 host=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5e2e.XXXXXX")
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+fail() {
+  echo "FAILED: $*"
+  for f in "$work"/*.log; do echo "--- $f"; tail -n 30 "$f"; done
+  cleanup
+  exit 1
+}
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
+  --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+[ -s "$work/ready.json" ] || fail "stand-in did not start"
+ctl() {  # ctl METHOD PATH: prints the answer
+  python3 - "$work/ready.json" "$@" <<'PY'
+import json, sys, urllib.request
+p = json.load(open(sys.argv[1]))
+req = urllib.request.Request("http://127.0.0.1:%d%s" % (p["control_port"], sys.argv[3]), data=b"" if sys.argv[2] == "POST" else None, method=sys.argv[2])
+try:
+    print(urllib.request.urlopen(req, timeout=60).read().decode())
+except Exception as e:
+    print("ERROR", e)
+PY
+}
+read -r web push rendezvous < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'])" "$work/ready.json")
+service=(--web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push"
+         --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous")
+mkdir -p "$work/pub" "$work/in" "$work/out"
+head -c 1 /dev/urandom >"$work/pub/one.bin"
+head -c 507 /dev/urandom >"$work/pub/f507.bin"
+head -c 65000 /dev/urandom >"$work/pub/f65k.bin"
+head -c 2000000 /dev/urandom >"$work/pub/f2m.bin"
+echo secret >"$work/secret.txt"
+"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${service[@]}" \
+  --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
+  --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
+  --stop-file "$(winpath "$work/stop")" --exit-after-ms 280000 >"$work/main.log" 2>&1 &
+mainpid=$!
+pids+=($mainpid)
+ctl GET "/control/wait?kind=push-open&user=tovik&timeout=60" | grep -q '"push-open"' || fail "the main host holds no push channel"
+
+short() {  # short LOG ARGS...: runs a short host as brisk; its exit status
+  local log=$1
+  shift
+  "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${service[@]}" \
+    --connect-timeout-ms 30000 "$@" >"$work/$log.log" 2>&1
+}
+same() { [ "$(sha256sum <"$1")" = "$(sha256sum <"$2")" ]; }
+fetch() {  # fetch LOG NAME
+  short "$1-fetch-$2" --fetch-from tovik --fetch-path "/_PUB_/$2" --fetch-into "$(winpath "$work/out/$1-$2")" ||
+    fail "$1: fetch of $2 failed"
+  same "$work/pub/$2" "$work/out/$1-$2" || fail "$1: fetched $2 differs"
+}
+send() {  # send LOG NAME
+  short "$1-send-$2" --send-to tovik --send-file "$(winpath "$work/pub/$2")" --send-name "$1-$2" \
+    --folder-account friend --folder-password letmein || fail "$1: send of $2 failed"
+  same "$work/pub/$2" "$work/in/$1-$2" || fail "$1: sent $2 differs"
+}
+
+fetch direct one.bin
+fetch direct f2m.bin
+send direct f507.bin
+send direct f2m.bin
+grep -q "^DONE: fetched 2000000 bytes" "$work/direct-fetch-f2m.bin.log" || fail "no result line"
+# A request outside the shared folder: a clear failure, nothing written.
+short hostile --fetch-from tovik --fetch-path "/_PUB_/../secret.txt" --fetch-into "$(winpath "$work/out/secret.txt")" &&
+  fail "a request outside the shared folder was served"
+grep -q "FAILED: the file is not available" "$work/hostile.log" || fail "no clear message for a refused request"
+[ ! -e "$work/out/secret.txt" ] || fail "a refused request wrote a file"
+# A wrong folder password: the send is refused before any byte goes.
+short badlogin --send-to tovik --send-file "$(winpath "$work/pub/one.bin")" --folder-account friend \
+  --folder-password nope --connect-timeout-ms 8000 && fail "a wrong folder password was accepted"
+grep -q "refused the login" "$work/badlogin.log" || fail "no clear message for a refused login"
+
+# The same through the lossy relay.
+python3 "$src/tools/udprelay/udprelay.py" --rate 0.05 --ready-file "$work/relay.json" >"$work/relay.log" 2>&1 &
+relaypid=$!
+pids+=($relaypid)
+for _ in $(seq 50); do [ -s "$work/relay.json" ] && break; sleep 0.1; done
+read -r a b < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['caller_side'],p['callee_side'])" "$work/relay.json")
+ctl POST "/control/rendezvous-relay?user=tovik&caller_side=127.0.0.1:$a&callee_side=127.0.0.1:$b" | grep -q '"ok"' ||
+  fail "the stand-in did not take the relay"
+fetch lossy f507.bin
+fetch lossy f65k.bin
+send lossy f65k.bin
+kill -TERM "$relaypid"; wait "$relaypid" 2>/dev/null
+grep -q "dropped=[1-9]" "$work/relay.log" || fail "the relay dropped nothing: the lossy path was not used"
+
+touch "$work/stop"
+wait "$mainpid"; code=$?
+[ $code -eq 0 ] || fail "main host exit status $code"
+cat "$work/relay.log"
+grep "^DONE" "$work"/*.log | sed "s|$work/||"
+cleanup
+echo "peer transfer end to end: passed"
