@@ -78,9 +78,10 @@ void Communicator::WirePeerHandlers() {
 }
 
 Admission Communicator::AdmitTransfer(const CString& from) {
-  if (rendezvous_.AskedFor(from)) return Admission::AskedFor;
   IncomingAccount account = Incoming();
-  if (account.enabled && !account.folder.IsEmpty() && rendezvous_.LoggedIn(from)) return Admission::IncomingOnly;
+  bool incomingOn = account.enabled && !account.folder.IsEmpty();
+  if (rendezvous_.AskedFor(from)) return incomingOn ? Admission::AskedFor : Admission::AskedForChosenOnly;
+  if (incomingOn && rendezvous_.LoggedIn(from)) return Admission::IncomingOnly;
   return Admission::Refuse;
 }
 

@@ -65,6 +65,8 @@ void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std
       receiver = it->second;
     } else {
       Admission admission = admission_ ? admission_(from) : Admission::Refuse;
+      if (admission == Admission::AskedForChosenOnly)
+        admission = receivePath_.IsEmpty() ? Admission::Refuse : Admission::AskedFor;
       if (admission == Admission::Refuse) {
         NetTrace("ProcessFilePacket: a transfer from %s refused.\r\n", static_cast<const char*>(from));
         std::vector<std::uint8_t> stop = BuildFeedback(id, kFeedbackStop);

@@ -26,6 +26,7 @@ namespace orvo::net {
 enum class Admission {
   Refuse,
   AskedFor,      // this side asked for the file: the chosen file, else the incoming folder
+  AskedForChosenOnly,  // asked for, but the incoming folder is off: only into the chosen file
   IncomingOnly,  // a logged-in peer sends: the incoming folder only
 };
 using AdmissionCheck = std::function<Admission(const CString& from)>;

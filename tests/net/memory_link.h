@@ -103,4 +103,17 @@ class Link {
   FileReceiverPool* receivers_ = nullptr;
 };
 
+// Stops the link's delivery thread when it goes out of scope; declared after
+// the pools, it ends before them, so no datagram reaches a pool that is gone.
+class StopAtEnd {
+ public:
+  explicit StopAtEnd(Link& link) : link_(link) {}
+  ~StopAtEnd() { link_.Stop(); }
+  StopAtEnd(const StopAtEnd&) = delete;
+  StopAtEnd& operator=(const StopAtEnd&) = delete;
+
+ private:
+  Link& link_;
+};
+
 }  // namespace orvo::test

@@ -4,11 +4,15 @@
 // (the ceiling is one 506-byte block per packet interval of at least 1 ms).
 //
 //   net_transfer_bench [MB=20] [loss=0] [limit seconds=600]
+// With ORVO_BENCH_TRACE set it prints the interval and report traces.
 #include "memory_link.h"
+
+#include "NetTrace.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -29,12 +33,18 @@ int main(int argc, char** argv) {
     std::mt19937 rng(1);
     for (std::uint64_t i = 0; i < size; ++i) out.put(static_cast<char>(rng()));
   }
+  if (std::getenv("ORVO_BENCH_TRACE")) {
+    SetNetTraceSink([](const char* text) {
+      if (std::strstr(text, "new Interval") || std::strstr(text, "RM_")) std::fputs(text, stdout);
+    });
+  }
   std::atomic<std::uint32_t> done{0};
   std::atomic<int> result{0};
   {
     orvo::test::Link link(loss, 7);
     FTThreadPool senders(&link.senderEnd);
     FileReceiverPool receivers(&link.receiverEnd);
+    orvo::test::StopAtEnd stopAtEnd(link);
     senders.SetPublicFolder(dir.string().append("/pub").c_str());
     receivers.SetIncomingFolder(dir.string().append("/in").c_str());
     receivers.SetAdmission([](const CString&) { return Admission::IncomingOnly; });

@@ -105,10 +105,11 @@ TEST_F(EngineTest, FilesArriveByteIdenticalAlsoOverALossyLink) {
   } cases[] = {{1, 0}, {505, 0}, {506, 0}, {507, 0}, {506 * 230 + 3, 0}, {1, 0.05}, {507, 0.05}, {506 * 120 + 9, 0.05}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes, loss " + std::to_string(c.loss));
+    Events s, r;  // outlive the link and the pools that tell them
     Link link(c.loss, static_cast<unsigned>(c.size));
     FTThreadPool senders(&link.senderEnd);
     FileReceiverPool receivers(&link.receiverEnd);
-    Events s, r;
+    orvo::test::StopAtEnd stopAtEnd(link);
     Wire(link, senders, receivers, Admission::IncomingOnly);
     senders.SetNotifier(s.Notifier());
     receivers.SetNotifier(r.Notifier());
@@ -129,6 +130,7 @@ TEST_F(EngineTest, ARefusedPeerIsStoppedAndNothingIsWritten) {
   Link link;
   FTThreadPool senders(&link.senderEnd);
   FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
   Wire(link, senders, receivers, Admission::Refuse);
   WriteAll(dir / "pub" / "x.txt", "data");
   ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
@@ -139,10 +141,31 @@ TEST_F(EngineTest, ARefusedPeerIsStoppedAndNothingIsWritten) {
   EXPECT_EQ(0u, receivers.Count());
 }
 
+TEST_F(EngineTest, WithTheIncomingFolderOffOnlyTheChosenFileIsWritten) {
+  Events again;  // outlives the link and the pools that tell it
+  Link link;
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
+  Wire(link, senders, receivers, Admission::AskedForChosenOnly);
+  WriteAll(dir / "pub" / "x.txt", "data");
+  ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
+  WPARAM w = 9;
+  EXPECT_EQ(kSendEndedMessage, sent.Wait({kSendEndedMessage, kSendCompleteMessage}, w, 20));
+  EXPECT_EQ(kEndStoppedByPeer, w);
+  EXPECT_TRUE(fs::is_empty(dir / "in"));
+  receivers.SetReceivePath((dir / "chosen.txt").string().c_str());
+  receivers.SetNotifier(again.Notifier());
+  ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
+  EXPECT_EQ(kReceiveCompleteMessage, again.Wait({kReceiveCompleteMessage, kReceiveEndedMessage}, w, 20));
+  EXPECT_EQ("data", ReadAll(dir / "chosen.txt"));
+}
+
 TEST_F(EngineTest, FeedbackFromAnotherPeerIsIgnored) {
   Link link(1.0);  // nothing the sender sends arrives
   FTThreadPool senders(&link.senderEnd);
   FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
   Wire(link, senders, receivers, Admission::IncomingOnly);
   WriteAll(dir / "pub" / "x.txt", "data");
   ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
@@ -158,6 +181,7 @@ TEST_F(EngineTest, TransferIdsAreGivenBackAndNeverOverbooked) {
   Link link(1.0);  // a peer that never answers keeps every sender busy
   FTThreadPool senders(&link.senderEnd);
   FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
   Wire(link, senders, receivers, Admission::IncomingOnly);
   WriteAll(dir / "pub" / "x.txt", "data");
   for (int i = 0; i < kTransferIds; ++i)
@@ -178,6 +202,7 @@ TEST_F(EngineTest, TheWatchdogDropsASilentTransferAndItsPart) {
   Link link;
   FTThreadPool senders(&link.senderEnd);
   FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
   Wire(link, senders, receivers, Admission::IncomingOnly);
   std::string info = "/half.bin\r\n5060\r\n506\r\n0\r\n";
   receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, kCodeFileInfo,
@@ -203,6 +228,7 @@ TEST_F(EngineTest, TheSameIdFromTwoPeersIsTwoTransfers) {
   Link link;
   FTThreadPool senders(&link.senderEnd);
   FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
   Wire(link, senders, receivers, Admission::IncomingOnly);
   std::string infoA = "/a.txt\r\n1\r\n506\r\n0\r\n", infoB = "/b.txt\r\n1\r\n506\r\n0\r\n";
   PeerRecord other{"10.0.0.3", "", 3};
@@ -221,6 +247,7 @@ TEST_F(EngineTest, AFileBeyondTheBlockIndexesIsRefusedByTheSender) {
   Link link;
   FTThreadPool senders(&link.senderEnd);
   FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
   Wire(link, senders, receivers, Admission::IncomingOnly);
   {
     std::ofstream big(dir / "pub" / "big.bin", std::ios::binary);

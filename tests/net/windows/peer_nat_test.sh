@@ -19,12 +19,20 @@
 # Exit 77 (skipped) without root, network namespaces or nft.
 set -u
 src=$1 build=$2 arch=$3 host=$4
-if [ "$(id -u)" != 0 ] || ! command -v nft >/dev/null || ! ip netns list >/dev/null 2>&1; then
-  echo "skipped: needs root, ip netns and nft"
-  exit 77
-fi
 translate_caller=${TRANSLATE_CALLER:-0}
 tag=o6$(( $$ % 100000 ))
+# Skipped where namespaces or translation cannot be made (not root, no
+# nft, a container without the right to make namespaces).
+if [ "$(id -u)" != 0 ] || ! command -v nft >/dev/null || ! ip netns add ${tag}t 2>/dev/null; then
+  echo "skipped: needs root, network namespaces and nft"
+  exit 77
+fi
+if ! ip netns exec ${tag}t nft add table ip probe 2>/dev/null; then
+  ip netns del ${tag}t
+  echo "skipped: no address translation in network namespaces"
+  exit 77
+fi
+ip netns del ${tag}t
 pub=${tag}p ra=${tag}ra rb=${tag}rb na=${tag}a nb=${tag}b
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5nat.XXXXXX")
 pids=()
