@@ -73,6 +73,12 @@ function(orvo_add_test name)
     LABELS "${labels};${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ORVO_TEST_DATA=${data};${T_ENV}")
+  if(T_GUI)
+    # Windows of every test share the one Xvfb display of a build folder: a
+    # test that photographs the screen must not find another test's window
+    # on top of its own.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK orvo_display)
+  endif()
 endfunction()
 
 function(orvo_add_fuzzer name)

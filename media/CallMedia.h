@@ -30,8 +30,9 @@ class PcmSource {
   virtual std::size_t Read(std::uint8_t* buffer, std::size_t capacity) = 0;
 };
 
-// Hears what the playback would play: the decoded PCM of each packet that
-// was written into the playback buffer.
+// Hears what the playback plays: called once for each decoded packet with
+// the bytes of it that went into the playback buffer (0 when the packet was
+// dropped for a full buffer), so a listener can keep packets apart.
 class PlaybackObserver {
  public:
   virtual ~PlaybackObserver() = default;

@@ -75,16 +75,11 @@ net::PeerRecord HubCalls::SenderRecord(const CString& from) const {
   return source;
 }
 
-void HubCalls::NoteServerMessage(net::MessageChannel channel, std::uint8_t type, const std::uint8_t* body,
-                                 int length, bool running) {
-  if (!running || (type != kPeerAnnouncedTypes[0] && type != kPeerAnnouncedTypes[1])) {
+void HubCalls::NoteServerText(std::uint8_t type, const CString& text) {
+  if (type != kPeerAnnouncedTypes[0] && type != kPeerAnnouncedTypes[1]) {
     return;
   }
-  const net::MessageRoute* route = net::FindMessageRoute(type);
-  if (route == nullptr || !net::ChannelAllowed(*route, channel)) {
-    return;
-  }
-  const std::vector<CString> lines = net::SplitLines(net::BodyToText(body, length));
+  const std::vector<CString> lines = net::SplitLines(text);
   if (lines.size() < 2) {
     return;
   }

@@ -34,10 +34,10 @@ class HubCalls {
   AudioChatManager& Voice() { return voice_; }
   RichCallManager& Video() { return video_; }
 
-  // Every message the hub receives passes here before its dispatch, so
-  // that a caller's request right behind its announcement is not refused.
-  void NoteServerMessage(net::MessageChannel channel, std::uint8_t type, const std::uint8_t* body, int length,
-                         bool running);
+  // Every server message the hub's dispatcher accepted passes here before
+  // it is handled, so that a caller's request right behind its
+  // announcement (61, 64: lines address, port) is not refused.
+  void NoteServerText(std::uint8_t type, const CString& text);
   void NoteAnnouncedPeer(const CString& address, int port);
   bool WasAnnounced(const CString& from) const;
   // The hub stops: calls end, their threads are joined and the session's

@@ -224,14 +224,10 @@ void Communicator::Stop() {
 
 void Communicator::OnMessage(MessageChannel channel, const CString& from, std::uint8_t type, const std::uint8_t* body,
                              int length) {
-  calls_.NoteServerMessage(channel, type, body, length, dispatcher_->IsRunning());
   dispatcher_->Dispatch(channel, from, type, body, length);
 }
 
 void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
-  if (data != nullptr && length >= 1) {
-    calls_.NoteServerMessage(MessageChannel::Push, data[0], data + 1, length - 1, dispatcher_->IsRunning());
-  }
   dispatcher_->DispatchPacket(MessageChannel::Push, CString(), data, length);
 }
 

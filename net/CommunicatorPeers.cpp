@@ -25,12 +25,6 @@ void Communicator::WirePeerHandlers() {
   auto server = [this](std::uint8_t type, void (PeerRendezvous::*handler)(const CString&)) {
     dispatcher_->SetTextHandler(type, [this, type, handler](const CString& from, const CString& text) {
       ObserveServerMessage(type, from, text);
-      // The push reader hands its frames to the dispatcher directly, so an
-      // announcement (61, 64) that came that way is noted here for the
-      // calls: the dispatcher has already checked its channel.
-      if (type == 61 || type == 64)
-        calls_.NoteServerMessage(MessageChannel::Push, type, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(text)),
-                                 text.GetLength(), true);
       if (running_.load()) (rendezvous_.*handler)(text);
     });
   };
@@ -103,6 +97,8 @@ void Communicator::SetServerMessageObserver(ServerMessageObserver observer) {
 }
 
 void Communicator::ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text) {
+  // Before the rendezvous answers: the caller's request may follow at once.
+  calls_.NoteServerText(type, text);
   ServerMessageObserver observer;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);

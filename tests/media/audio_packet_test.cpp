@@ -1,4 +1,5 @@
 #include "AudioPacket.h"
+#include "CaptureEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,42 @@ TEST(AudioPacket, NullPacketDecodesNothing) {
   GsmCodec codec;
   std::uint8_t out[kCaptureBlockBytes];
   EXPECT_EQ(GsmDecodePacket(codec, nullptr, 0, out, sizeof out), 0);
+}
+
+}  // namespace
+}  // namespace orvo::media
+
+namespace orvo::media {
+namespace {
+
+class PacketCounter : public CallBackAudio {
+ public:
+  void SendAudioPacket(const std::uint8_t* data, int length) override {
+    lengths.push_back(length);
+    EXPECT_EQ(data[0], 0x02);
+    EXPECT_EQ(data[1], 0x80);
+  }
+  std::vector<int> lengths;
+};
+
+// Captured bytes arrive in any pieces; each whole 1280-byte block makes one
+// GSM packet, and the rest waits for more.
+TEST(CaptureEncoder, WholeBlocksBecomePackets) {
+  CaptureEncoder encoder;
+  PacketCounter sink;
+  encoder.SetSink(&sink);
+  EXPECT_EQ(encoder.Selector(), kCodecGsm);
+  const auto pcm = Tone(4240);
+  const std::size_t pieces[] = {1, 1279, 700, 1000, 1260};
+  std::size_t at = 0;
+  std::vector<std::size_t> after;
+  for (std::size_t piece : pieces) {
+    encoder.Append(pcm.data() + at, piece);
+    at += piece;
+    after.push_back(sink.lengths.size());
+  }
+  EXPECT_EQ(after, (std::vector<std::size_t>{0, 1, 1, 2, 3}));
+  EXPECT_EQ(sink.lengths, (std::vector<int>{134, 134, 134}));
 }
 
 }  // namespace

@@ -15,6 +15,12 @@ using test::RecordingWindow;
 struct Hub {
   Hub() {
     dispatcher.SetRunning(true);
+    // As the hub wires them: the dispatcher's server rows tell the calls.
+    for (std::uint8_t type : {61, 63, 64}) {
+      dispatcher.SetTextHandler(type, [this, type](const CString&, const CString& text) {
+        calls.NoteServerText(type, text);
+      });
+    }
     calls.Voice().SetEventSink(&window);
     calls.Video().SetEventSink(&window);
     calls.Voice().SetAudioPath(std::make_unique<test::RecordingAudioPath>());
@@ -24,7 +30,6 @@ struct Hub {
   }
   void Receive(MessageChannel channel, const char* from, std::uint8_t type, const std::string& body) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-    calls.NoteServerMessage(channel, type, bytes, int(body.size()), dispatcher.IsRunning());
     dispatcher.Dispatch(channel, from, type, bytes, int(body.size()));
   }
   net::MessageDispatcher dispatcher;

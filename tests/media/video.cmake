@@ -46,5 +46,7 @@ if(ORVO_WINDOWS AND TARGET orvo_consolehost)
   add_test(NAME media_video_consolehost
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_consolehost.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
             ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost)
-  set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" TIMEOUT 240)
+  # Its players' windows share the display with the tests that photograph it.
+  set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" TIMEOUT 240
+                       RESOURCE_LOCK orvo_display)
 endif()

@@ -25,6 +25,8 @@ const char* HostUsage() {
          "      start-attempts retry-interval-ms exit-after-ms\n"
          "      video-call PEER (call without logging in) video-answer 0|1 video-source pattern|FILE.bgr\n"
          "      video-source-size WxH video-source-fps video-bandwidth video-seconds video-record FILE.bgr\n"
+         "      voice-call PEER (call without logging in) voice-answer 0|1 voice-source FILE.wav|FILE.raw\n"
+         "      voice-seconds voice-record FILE.raw (8000 Hz 16-bit mono)\n"
          "peer actions (no login; the host ends with 0 when the file arrived whole):\n"
          "      --fetch-from PEER --fetch-path PATH --fetch-into FILE\n"
          "      --send-to PEER --send-file FILE [--send-name NAME] --folder-account A --folder-password P\n"
@@ -96,6 +98,9 @@ bool ApplyHostOption(HostOptions& o, const std::string& key, const std::string& 
   bool videoKey = false;
   if (!ApplyVideoCallOption(o.video, key, value, videoKey, error)) return false;
   if (videoKey) return true;
+  bool voiceKey = false;
+  if (!ApplyVoiceCallOption(o.voice, key, value, voiceKey, error)) return false;
+  if (voiceKey) return true;
   error = "unknown setting: " + key;
   return false;
 }

@@ -4,6 +4,7 @@
 #define ORVO_CONSOLEHOST_HOSTOPTIONS_H
 
 #include "VideoCallOptions.h"
+#include "VoiceCallOptions.h"
 #include "ServerSettings.h"
 
 #include <afx.h>
@@ -31,6 +32,7 @@ struct HostOptions {
   std::uint32_t retryIntervalMs = 30000;
   std::uint32_t exitAfterMs = 0;  // 0 = run until stopped
   VideoCallOptions video;         // the video-* keys
+  VoiceCallOptions voice;         // the voice-* keys
   // Peer actions (no login: the host reaches the peer through the
   // rendezvous server, does the one transfer and ends).
   CString fetchFrom;   // peer to fetch from

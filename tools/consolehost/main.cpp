@@ -11,6 +11,7 @@
 #include "PeerActions.h"
 #include "MessageText.h"
 #include "VideoCallAction.h"
+#include "VoiceCallAction.h"
 #ifdef ORVO_HOST_WEB_SERVER
 #include "HubWebServer.h"
 #endif
@@ -120,22 +121,27 @@ class Host {
     began_ = ::GetTickCount();
     if (WantsPeerAction(options_)) return RunPeerAction(options_, [this] { return StopRequested(); });
     if (video_.Calling()) return RunVideoCall();
+    if (voice_.Calling()) return RunVoiceCall();
     if (!StartService(options_.startAttempts)) {
       hub_.reset();
       return 1;
     }
     if (video_.Answering()) video_.Attach(*hub_);
-    while (Idle(video_.Answering() ? 20 : 200)) {
+    if (voice_.Answering()) voice_.Attach(*hub_);
+    while (Idle(video_.Answering() || voice_.Answering() ? 20 : 200)) {
       if (g_restart.exchange(false)) {
         std::printf("push channel could not be opened: restarting the service\n");
         video_.Finish();
         hub_->Stop();
         if (!StartService(kRestartLoginAttempts)) break;
         if (video_.Answering()) video_.Attach(*hub_);
+        if (voice_.Answering()) voice_.Attach(*hub_);
       }
       if (video_.Answering()) video_.Poll();
+      if (voice_.Answering()) voice_.Poll();
     }
     if (video_.Answering()) video_.Finish();
+    if (voice_.Answering()) voice_.Finish();
     std::printf("stopping...\n");
     hub_->Stop();
     hub_.reset();
@@ -153,6 +159,20 @@ class Host {
     while (ok && Idle(20) && video_.Poll()) {
     }
     video_.Finish();
+    hub_->Stop();
+    hub_.reset();
+    std::printf("stopped\n");
+    return ok ? 0 : 1;
+  }
+
+  // A caller's voice call, the same way.
+  int RunVoiceCall() {
+    hub_ = MakeHub();
+    voice_.Attach(*hub_);
+    bool ok = voice_.StartCall();
+    while (ok && Idle(20) && voice_.Poll()) {
+    }
+    voice_.Finish();
     hub_->Stop();
     hub_.reset();
     std::printf("stopped\n");
@@ -207,6 +227,7 @@ class Host {
   HWND owner_;
   std::unique_ptr<Communicator> hub_;
   VideoCallAction video_{options_.video};
+  VoiceCallAction voice_{options_.voice};
   DWORD began_ = 0;
 };
 

@@ -1,0 +1,53 @@
+// CSoundFile plays a WAVE resource of the program through DirectSound: the
+// ring tone of waiting calls. All sound files share one DirectSound object,
+// made by the first Load and released with the last file.
+#ifndef ORVO_MEDIA_SOUNDFILE_H
+#define ORVO_MEDIA_SOUNDFILE_H
+
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include <dsound.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace orvo::media {
+
+constexpr int kSoundCreateAttempts = 10;
+constexpr DWORD kSoundCreateRetryMs = 500;
+
+class CSoundFile {
+ public:
+  CSoundFile();
+  virtual ~CSoundFile();
+  CSoundFile(const CSoundFile&) = delete;
+  CSoundFile& operator=(const CSoundFile&) = delete;
+
+  // Resource `id` of type "WAVE" in the program's module.
+  bool LoadResource(int id, HWND window);
+  // `length` bounds every chunk the RIFF data names.
+  bool Load(const std::uint8_t* riff, std::size_t length, HWND window);
+  void Play(DWORD position, bool loop);
+  bool IsLoaded() const { return buffer_ != nullptr; }
+
+  // The shared object's state, for the owner's checks.
+  static int LivingCount();
+  static bool HasSharedObject();
+
+ private:
+  bool FillBuffer();
+
+  const std::uint8_t* samples_ = nullptr;
+  DWORD sampleBytes_ = 0;
+  IDirectSoundBuffer* buffer_ = nullptr;
+  DWORD enabled_ = 1;
+
+  static std::mutex sharedLock_;  // guards shared_ and living_
+  static IDirectSound* shared_;
+  static int living_;
+};
+
+}  // namespace orvo::media
+
+#endif  // ORVO_MEDIA_SOUNDFILE_H

@@ -1,0 +1,39 @@
+// The program's own media: DirectSound for the voice path and the ring
+// tone from the program's resources.
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "CallMedia.h"
+#include "CallTimings.h"
+#include "SoundDevice.h"
+#include "SoundFile.h"
+
+#include "media_resource.h"
+
+namespace orvo::media {
+
+namespace {
+
+class ProgramRing : public RingSound {
+ public:
+  bool Load() { return file_.LoadResource(IDR_WAVE_RING, nullptr); }
+  void PlayOnce() override { file_.Play(0, false); }
+
+ private:
+  CSoundFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<CallAudioPath> MakeSoundDevice() { return std::make_unique<SoundDevice>(); }
+
+std::unique_ptr<RingSound> MakeProgramRingSound() {
+  auto ring = std::make_unique<ProgramRing>();
+  if (!ring->Load()) return nullptr;
+  return ring;
+}
+
+TickSource SystemTicks() {
+  return [] { return static_cast<std::uint32_t>(GetTickCount()); };
+}
+
+}  // namespace orvo::media

@@ -1,0 +1,140 @@
+// The voice path over Wine's DirectSound (null ALSA device): the capture
+// seam feeds a sentence, the packets go straight back into the playback,
+// and the playback observer hears the sentence. Also the ring tone's
+// sound files and their shared DirectSound object.
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "MediaMessages.h"
+#include "SoundDevice.h"
+#include "SoundFile.h"
+#include "media_test_files.h"
+#include "speech_match.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace orvo::media {
+namespace {
+
+using test::ReadFileBytes;
+using test::TestDataPath;
+
+class ErrorLog {
+ public:
+  ErrorLog() {
+    SetMediaErrorHandler([this](const CString& text, const CString& caption, unsigned) {
+      std::lock_guard<std::mutex> hold(lock);
+      shown.push_back(std::string(caption) + ": " + std::string(text));
+    });
+  }
+  ~ErrorLog() { SetMediaErrorHandler(nullptr); }
+  std::vector<std::string> Shown() {
+    std::lock_guard<std::mutex> hold(lock);
+    return shown;
+  }
+  std::mutex lock;  // guards shown
+  std::vector<std::string> shown;
+};
+
+// Hands every captured packet to the same device's playback.
+class Loopback : public CallBackAudio {
+ public:
+  explicit Loopback(SoundDevice& device) : device_(device) {}
+  void SendAudioPacket(const std::uint8_t* data, int length) override {
+    ++packets;
+    device_.PlayPacket(data, length);
+  }
+  std::atomic<int> packets{0};
+
+ private:
+  SoundDevice& device_;
+};
+
+TEST(SoundDevice, FedSentenceIsHeardByThePlaybackObserver) {
+  ErrorLog errors;
+  const auto sentence = ReadFileBytes(TestDataPath("sentence.raw"));
+  ASSERT_GT(sentence.size(), 40000u);
+  SoundDevice device;
+  Loopback loop(device);
+  auto recorder = std::make_shared<test::PacketRecorder>();
+  device.SetSink(&loop);
+  device.SetCaptureSource(std::make_shared<test::BytesSource>(sentence));
+  device.SetPlaybackObserver(recorder);
+  device.Open();
+  ASSERT_TRUE(device.HasPlayback()) << "Wine gave no playback buffer";
+  device.StartPlayback();
+  device.StartCapture();
+  const std::size_t blocks = sentence.size() / kCaptureBlockBytes;
+  for (int i = 0; i < 200 && recorder->Count() < blocks; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  device.StopPlayback();
+  device.StopCapture();
+  device.Close();  // joins the feeding, capture and playback threads
+  EXPECT_EQ(loop.packets.load(), int(blocks)) << "one packet per whole 80 ms block";
+  const auto match = test::MatchSpeech(recorder->Packets(), test::GsmRoundTrip(sentence));
+  RecordProperty("correlation", std::to_string(match.correlation));
+  RecordProperty("coverage", std::to_string(match.coverage));
+  EXPECT_GT(match.correlation, 0.95);
+  EXPECT_GT(match.coverage, 0.4);
+  for (const auto& e : errors.Shown()) ADD_FAILURE() << "shown: " << e;
+}
+
+TEST(SoundDevice, OpenCloseCyclesJoinTheirThreads) {
+  ErrorLog errors;
+  SoundDevice device;
+  for (int i = 0; i < 5; ++i) {
+    device.SetCaptureSource(std::make_shared<test::BytesSource>(std::vector<std::uint8_t>(50000, 1)));
+    device.Open();
+    device.StartPlayback();
+    device.StartCapture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    device.StopPlayback();
+    device.StopCapture();
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
+  }
+  // Packets after closing play nothing and touch nothing.
+  const std::uint8_t packet[134] = {2, 0x80};
+  device.PlayPacket(packet, sizeof packet);
+}
+
+TEST(SoundFile, RingResourceLoadsAndSharesOneDirectSoundObject) {
+  EXPECT_EQ(CSoundFile::LivingCount(), 0);
+  {
+    CSoundFile voiceRing;
+    ASSERT_TRUE(voiceRing.LoadResource(105, nullptr));
+    {
+      CSoundFile videoRing;
+      ASSERT_TRUE(videoRing.LoadResource(105, nullptr));
+      EXPECT_EQ(CSoundFile::LivingCount(), 2);
+      videoRing.Play(0, false);
+      voiceRing.Play(0, false);
+    }
+    EXPECT_TRUE(CSoundFile::HasSharedObject()) << "lives until the last sound goes";
+    voiceRing.Play(1u << 30, false);  // beyond the end: starts at the end
+  }
+  EXPECT_EQ(CSoundFile::LivingCount(), 0);
+  EXPECT_FALSE(CSoundFile::HasSharedObject());
+}
+
+TEST(SoundFile, BadWaveDataPlaysNothing) {
+  CSoundFile sound;
+  std::vector<std::uint8_t> ring;
+  {
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(105), "WAVE");
+    ASSERT_NE(found, nullptr);
+    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
+    ring.assign(data, data + SizeofResource(nullptr, found));
+  }
+  std::vector<std::uint8_t> cut(ring.begin(), ring.begin() + 100);  // data size beyond the bytes
+  EXPECT_FALSE(sound.Load(cut.data(), cut.size(), nullptr));
+  EXPECT_FALSE(sound.IsLoaded());
+  sound.Play(0, false);
+  EXPECT_TRUE(sound.Load(ring.data(), ring.size(), nullptr));
+}
+
+}  // namespace
+}  // namespace orvo::media

@@ -1,0 +1,144 @@
+// A voice call between two hubs on loopback under Wine, through the
+// stand-in's rendezvous: the hand-over hub ("brisk") calls the main hub
+// ("tovik"), a spoken sentence fed into its capture seam is heard at the
+// main hub's playback observer, and a hang-up ends both sides.
+#include "peer_hubs.h"
+
+#include "MediaMessages.h"
+#include "media_test_files.h"
+#include "speech_match.h"
+
+#include <chrono>
+#include <thread>
+
+namespace orvo::media {
+namespace {
+
+using namespace orvo::test;
+
+class ChatEvents : public CallBackAudioChat {
+ public:
+  void OnChatRequest(const PeerRecord& caller, const CString&) override { Add("request", caller); }
+  void OnChatAccepted() override { Add("accepted"); }
+  void OnChatDenied() override { Add("denied"); }
+  void OnChatBusy() override { Add("busy"); }
+  void OnChatDisconnected() override { Add("disconnected"); }
+  bool WaitFor(const std::string& event, int seconds = 20) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return cv_.wait_for(hold, std::chrono::seconds(seconds),
+                        [&] { return std::find(events_.begin(), events_.end(), event) != events_.end(); });
+  }
+  int CountOf(const std::string& event) {
+    std::lock_guard<std::mutex> hold(lock_);
+    return int(std::count(events_.begin(), events_.end(), event));
+  }
+  PeerRecord Caller() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return caller_;
+  }
+
+ private:
+  void Add(const std::string& event, const PeerRecord& caller = PeerRecord()) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      events_.push_back(event);
+      if (event == "request") caller_ = caller;
+    }
+    cv_.notify_all();
+  }
+  std::mutex lock_;  // guards events_ and caller_
+  std::condition_variable cv_;
+  std::vector<std::string> events_;
+  PeerRecord caller_;
+};
+
+class VoiceCallTest : public PeerHubsTest {
+ protected:
+  void SetUp() override {
+    SetMediaErrorHandler([this](const CString& text, const CString& caption, unsigned) {
+      std::lock_guard<std::mutex> hold(errorsLock);
+      errors.push_back(std::string(caption) + ": " + std::string(text));
+    });
+    PeerHubsTest::SetUp();
+    main.SetAudioChatCallback(&mainEvents);
+    caller.SetAudioChatCallback(&callerEvents);
+  }
+  void TearDown() override {
+    PeerHubsTest::TearDown();
+    SetMediaErrorHandler(nullptr);
+  }
+  ChatEvents mainEvents, callerEvents;
+  std::mutex errorsLock;  // guards errors
+  std::vector<std::string> errors;
+};
+
+TEST_F(VoiceCallTest, SpokenSentenceArrivesAtThePeer) {
+  const auto sentence = test::ReadFileBytes(test::TestDataPath("sentence.raw"));
+  ASSERT_GT(sentence.size(), 40000u);
+  caller.VoiceCalls().Audio().SetCaptureSource(std::make_shared<test::BytesSource>(sentence));
+  auto heard = std::make_shared<test::PacketRecorder>();
+  main.VoiceCalls().Audio().SetPlaybackObserver(heard);
+
+  ASSERT_TRUE(Connect(caller, waiter)) << "rendezvous failed";
+  ASSERT_TRUE(caller.RequestAudioChat("Voice call from brisk"));
+  ASSERT_TRUE(mainEvents.WaitFor("request"));
+  main.AcceptAudioChat(mainEvents.Caller());
+  ASSERT_TRUE(main.VoiceCalls().InChat());
+  ASSERT_TRUE(callerEvents.WaitFor("accepted"));
+  ASSERT_TRUE(caller.VoiceCalls().AudioRunning());
+
+  const std::size_t blocks = sentence.size() / kCaptureBlockBytes;
+  for (int i = 0; i < 300 && heard->Count() < blocks - 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  caller.HangUpAudioChat();
+  EXPECT_TRUE(mainEvents.WaitFor("disconnected"));
+  EXPECT_TRUE(callerEvents.WaitFor("disconnected")) << "the echo of the hang-up";
+  EXPECT_FALSE(main.VoiceCalls().AudioRunning());
+  EXPECT_FALSE(caller.VoiceCalls().AudioRunning());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(mainEvents.CountOf("disconnected"), 1);
+  EXPECT_EQ(callerEvents.CountOf("disconnected"), 1);
+
+  const auto match = test::MatchSpeech(heard->Packets(), test::GsmRoundTrip(sentence));
+  RecordProperty("correlation", std::to_string(match.correlation));
+  RecordProperty("coverage", std::to_string(match.coverage));
+  std::printf("heard %zu packets, correlation %.4f, coverage %.2f\n", heard->Count(), match.correlation,
+              match.coverage);
+  EXPECT_GT(match.correlation, 0.9);
+  EXPECT_GT(match.coverage, 0.5);
+  std::lock_guard<std::mutex> hold(errorsLock);
+  for (const auto& e : errors) ADD_FAILURE() << "shown: " << e;
+}
+
+// A third party that was never announced cannot ring the main hub, and a
+// forged hang-up from it does not end the call.
+TEST_F(VoiceCallTest, StrangersCannotRingOrHangUp) {
+  net::Communicator stranger;
+  Configure(stranger, "brisk", "brisk");
+  ASSERT_TRUE(stranger.OpenPeerTransport());
+  PeerRecord mainPeer;
+  mainPeer.address = "127.0.0.1";
+  mainPeer.port = main.Transport().LocalPort();
+  stranger.Peers().SetCurrentPeer(mainPeer);
+  ASSERT_TRUE(stranger.RequestAudioChat("let me in"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(mainEvents.CountOf("request"), 0);
+
+  ASSERT_TRUE(Connect(caller, waiter));
+  ASSERT_TRUE(caller.RequestAudioChat("Voice call from brisk"));
+  ASSERT_TRUE(mainEvents.WaitFor("request"));
+  main.AcceptAudioChat(mainEvents.Caller());
+  ASSERT_TRUE(callerEvents.WaitFor("accepted"));
+  stranger.Transport().SendCStr(mainPeer, 72, "HangUp");
+  stranger.Transport().SendCStr(mainPeer, 71, "Accepted");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(main.VoiceCalls().InChat());
+  EXPECT_EQ(mainEvents.CountOf("disconnected"), 0);
+  main.HangUpAudioChat();
+  EXPECT_TRUE(callerEvents.WaitFor("disconnected"));
+  stranger.Stop();
+}
+
+}  // namespace
+}  // namespace orvo::media
