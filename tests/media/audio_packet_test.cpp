@@ -122,7 +122,7 @@ class PacketCounter : public CallBackAudio {
   std::vector<int> lengths;
 };
 
-// Captured bytes arrive in any pieces; each whole 1280-byte block makes one
+// Captured bytes arrive in chunks of any size; each whole 1280-byte block makes one
 // GSM packet, and the rest waits for more.
 TEST(CaptureEncoder, WholeBlocksBecomePackets) {
   CaptureEncoder encoder;
@@ -130,12 +130,12 @@ TEST(CaptureEncoder, WholeBlocksBecomePackets) {
   encoder.SetSink(&sink);
   EXPECT_EQ(encoder.Selector(), kCodecGsm);
   const auto pcm = Tone(4240);
-  const std::size_t pieces[] = {1, 1279, 700, 1000, 1260};
+  const std::size_t chunks[] = {1, 1279, 700, 1000, 1260};
   std::size_t at = 0;
   std::vector<std::size_t> after;
-  for (std::size_t piece : pieces) {
-    encoder.Append(pcm.data() + at, piece);
-    at += piece;
+  for (std::size_t chunk : chunks) {
+    encoder.Append(pcm.data() + at, chunk);
+    at += chunk;
     after.push_back(sink.lengths.size());
   }
   EXPECT_EQ(after, (std::vector<std::size_t>{0, 1, 1, 2, 3}));
