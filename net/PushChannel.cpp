@@ -56,6 +56,13 @@ class WinInetSource : public ByteSource {
   HINTERNET url_;
 };
 
+DWORD StatusOf(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof(status);
+  if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
+  return status;
+}
+
 }  // namespace
 
 CString PushUrl(const CString& conferenceHost, int conferencePort, const CString& sessionKey) {
@@ -92,7 +99,7 @@ void PushChannel::Run(std::shared_ptr<State> state) {
     HINTERNET session = ::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     HINTERNET url = session ? ::InternetOpenUrlA(session, state->url, nullptr, static_cast<DWORD>(-1), kPushUrlFlags, 0)
                             : nullptr;
-    if (url != nullptr && !IsSuccessStatus(HttpStatusOf(url))) {
+    if (url != nullptr && !IsSuccessStatus(StatusOf(url))) {
       // An error page is not a push channel.
       ::InternetCloseHandle(url);
       url = nullptr;

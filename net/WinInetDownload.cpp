@@ -29,6 +29,13 @@ class DownloadSource : public ByteSource {
   HINTERNET url_;
 };
 
+DWORD StatusOf(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof(status);
+  if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
+  return status;
+}
+
 }  // namespace
 
 PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, const CString& subfolder,
@@ -43,7 +50,7 @@ PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, c
   HINTERNET session = ::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (session == nullptr) return result;
   HINTERNET request = ::InternetOpenUrlA(session, url, nullptr, 0, kDownloadUrlFlags, 0);
-  if (request != nullptr && !IsSuccessStatus(HttpStatusOf(request))) {
+  if (request != nullptr && !IsSuccessStatus(StatusOf(request))) {
     // An error page is no multipart body: nothing is written.
     NetTrace("Pushed download: the download page answered with an error.\r\n");
     ::InternetCloseHandle(request);

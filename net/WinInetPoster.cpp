@@ -41,16 +41,16 @@ HINTERNET OpenRequest(HINTERNET connection, const CString& path) {
   return ::HttpOpenRequestA(connection, "POST", path, "HTTP/1.1", nullptr, nullptr, kRequestFlags, 0);
 }
 
-}  // namespace
-
-bool IsSuccessStatus(unsigned long status) { return status >= 200 && status <= 299; }
-
-unsigned long HttpStatusOf(void* request) {
+DWORD StatusOf(HINTERNET request) {
   DWORD status = 0;
   DWORD size = sizeof(status);
   if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
   return status;
 }
+
+}  // namespace
+
+bool IsSuccessStatus(unsigned long status) { return status >= 200 && status <= 299; }
 
 int postToServer(const CString& host, int port, const CString& path, const CString& contentType,
                  const std::uint8_t* body, int length, char* reply, int capacity) {
@@ -92,7 +92,7 @@ int postToServer(const CString& host, int port, const CString& path, const CStri
     NetTrace("postToServer 5\r\n");
   } while (ErrorDialogWantsRetry(request.get()));
   if (!sent) return 0;
-  DWORD status = HttpStatusOf(request.get());
+  DWORD status = StatusOf(request.get());
   if (!IsSuccessStatus(status)) {
     NetTrace("postToServer: HTTP status %lu\r\n", status);
     return 0;

@@ -26,10 +26,6 @@ class WinInetPoster : public HttpPoster {
 // True for a status of 200 to 299.
 bool IsSuccessStatus(unsigned long status);
 
-// The HTTP status of a WinINet request handle (an HINTERNET), 0 when the
-// library cannot tell.
-unsigned long HttpStatusOf(void* request);
-
 }  // namespace orvo::net
 
 #endif  // ORVO_NET_WININETPOSTER_H
