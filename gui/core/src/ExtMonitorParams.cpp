@@ -1,0 +1,6 @@
+#include "ExtMonitorParams.h"
+
+MonitorParamsInit::MonitorParamsInit() : m_nFlags(kInitialFlags) {
+  m_rcMonitor.SetRectEmpty();
+  m_rcWorkArea.SetRectEmpty();
+}
