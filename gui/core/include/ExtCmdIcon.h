@@ -9,6 +9,8 @@
 #ifndef ORVO_GUI_EXTCMDICON_H
 #define ORVO_GUI_EXTCMDICON_H
 
+#include <functional>
+
 #include "ExtBitmap.h"
 
 class CExtPaintManager;
@@ -96,6 +98,12 @@ class CExtCmdIcon {
  private:
   CExtBitmap& StateImage(int nState);
   static bool IsOwned(DWORD dwFlags, int nState);
+#ifdef ORVO_EXT_GDI
+  // A 32-bit copy of the normal image, changed by the effect, blended at
+  // (x, y).
+  void PaintEffect(HDC hDC, int x, int y, int cx, int cy,
+                   const std::function<void(CExtBitmap&)>& effect) const;
+#endif
 };
 
 #endif  // ORVO_GUI_EXTCMDICON_H

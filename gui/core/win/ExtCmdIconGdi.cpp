@@ -135,30 +135,39 @@ void CExtCmdIcon::PaintEmbossed(CExtPaintManager*, HDC hDC, COLORREF clr, int x,
   a.AlphaBlend(hDC, x, y, cx, cy, 0, 0, cx, cy, 0xFF);
 }
 
-void CExtCmdIcon::PaintSilhouette(CExtPaintManager*, HDC hDC, COLORREF clr, int x, int y, int cx,
-                                  int cy) {
-  if (hDC == NULL || IsEmpty() || cx == 0 || cy == 0 || !DrawSize(m_bmpNormal, cx, cy))
-    return;
-  CExtBitmap copy(m_bmpNormal);
-  if (!copy.ConvertTo32Bit(false))
-    return;
+namespace {
+
+// The colour rebuilt from its hue, lightness and saturation, as effect
+// tints are.
+COLORREF ThroughHls(COLORREF clr) {
   double h = 0, s = 0, l = 0;
   RgbToHls(clr, h, s, l);
-  copy.AdjustHls(COLORREF(-1), 0, 0.0, -1.0, -1.0);
-  copy.MakeMonochrome(HlsToRgb(h, l, s));
-  copy.AdjustHls(COLORREF(-1), 0, 0.0, 0.5, 0.0);
-  copy.AlphaBlend(hDC, x, y, cx, cy, 0, 0, cx, cy, 0xFF);
+  return HlsToRgb(h, l, s);
+}
+
+}  // namespace
+
+void CExtCmdIcon::PaintSilhouette(CExtPaintManager*, HDC hDC, COLORREF clr, int x, int y, int cx,
+                                  int cy) {
+  PaintEffect(hDC, x, y, cx, cy, [clr](CExtBitmap& copy) {
+    copy.AdjustHls(COLORREF(-1), 0, 0.0, -1.0, -1.0);
+    copy.MakeMonochrome(ThroughHls(clr));
+    copy.AdjustHls(COLORREF(-1), 0, 0.0, 0.5, 0.0);
+  });
 }
 
 void CExtCmdIcon::PaintTinted(CExtPaintManager*, HDC hDC, COLORREF clr, int x, int y, int cx,
                               int cy) {
+  PaintEffect(hDC, x, y, cx, cy, [clr](CExtBitmap& copy) { copy.MakeMonochrome(ThroughHls(clr)); });
+}
+
+void CExtCmdIcon::PaintEffect(HDC hDC, int x, int y, int cx, int cy,
+                              const std::function<void(CExtBitmap&)>& effect) const {
   if (hDC == NULL || IsEmpty() || cx == 0 || cy == 0 || !DrawSize(m_bmpNormal, cx, cy))
     return;
   CExtBitmap copy(m_bmpNormal);
   if (!copy.ConvertTo32Bit(false))
     return;
-  double h = 0, s = 0, l = 0;
-  RgbToHls(clr, h, s, l);
-  copy.MakeMonochrome(HlsToRgb(h, l, s));
+  effect(copy);
   copy.AlphaBlend(hDC, x, y, cx, cy, 0, 0, cx, cy, 0xFF);
 }
