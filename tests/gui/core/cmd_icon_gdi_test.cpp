@@ -3,9 +3,16 @@
 // at the icon's own size and never past it, and no objects left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "ExtCmdIcon.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
+#include "test_support.h"
 
 using orvo::test::DibCanvas;
 using orvo::test::GdiObjectCount;
@@ -140,5 +147,56 @@ TEST(CmdIconGdi, ManyIconsLeaveNothingBehind) {
   }
   EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
 }
+
+}  // namespace
+
+namespace {
+
+// Icon files made by ImageMagick from a known picture (tests/data/gui/icons,
+// make_icons.py), painted in each state over white and compared with what
+// the script computed from the same pixels: the picture itself for states
+// 0, 2 and 3, the grey picture with half the alpha for state 1.
+class IconFileTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IconFileTable, StatesMatchTheReference) {
+  const std::string name = GetParam();
+  std::vector<std::uint8_t> ref;
+  ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath("gui/icons/" + name + ".ref"), ref));
+  constexpr int n = 16;
+  ASSERT_EQ(static_cast<size_t>(2 * n * n * 3), ref.size());
+  HICON hIcon = static_cast<HICON>(::LoadImageA(nullptr, orvo::test::DataPath("gui/icons/" + name + ".ico").c_str(),
+                                                IMAGE_ICON, n, n, LR_LOADFROMFILE));
+  ASSERT_NE(nullptr, hIcon);
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(hIcon, false);
+  ASSERT_EQ(CSize(n, n), icon.GetSize());
+  DibCanvas strip(4 * n, n);
+  strip.Fill(RGB(255, 255, 255));
+  for (int nState = 0; nState < 4; ++nState)
+    icon.Paint(nullptr, strip.dc(), nState * n, 0, -1, -1, nState);
+  strip.SavePng("icon_" + name + "_states.png");
+  int worst = 0;
+  std::string where;
+  for (int nState = 0; nState < 4; ++nState) {
+    const std::uint8_t* expected = ref.data() + (nState == 1 ? n * n * 3 : 0);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const COLORREF got = strip.Color(nState * n + x, y);
+        const std::uint8_t* e = expected + (y * n + x) * 3;
+        const int d = std::max({std::abs(GetRValue(got) - e[0]), std::abs(GetGValue(got) - e[1]),
+                                std::abs(GetBValue(got) - e[2])});
+        if (d > worst) {
+          worst = d;
+          char text[96];
+          std::snprintf(text, sizeof text, "state %d (%d, %d): got %d,%d,%d want %d,%d,%d", nState, x, y,
+                        GetRValue(got), GetGValue(got), GetBValue(got), e[0], e[1], e[2]);
+          where = text;
+        }
+      }
+  }
+  EXPECT_LE(worst, 1) << name << ": " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IconFileTable, ::testing::Values("alpha", "mask"));
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_P(MemoryDcTable, BufferedEqualsDirect) {
   ::SetLayout(direct.dc(), 0);
   ::SetLayout(buffered.dc(), 0);
   const std::string diff = buffered.FirstDifference(direct);
-  if (!diff.empty()) {
+  if (!diff.empty() || std::string(c.name) == "rtl") {
     buffered.SavePng(std::string("memory_dc_") + c.name + "_buffered.png");
     direct.SavePng(std::string("memory_dc_") + c.name + "_direct.png");
   }
