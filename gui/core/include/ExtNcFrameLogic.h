@@ -43,6 +43,10 @@ enum : int {
   kHtHelp = 21,
 };
 
+// Window styles and placement show commands the decisions read.
+enum : DWORD { kWsMaximizeBox = 0x00010000, kWsMinimizeBox = 0x00020000 };
+enum : UINT { kSwShowMinimized = 2, kSwShowMinNoActive = 7, kSwRestore = 9 };
+
 // Painting states of a caption button.
 enum ButtonState : int { kAbsent = 0, kNormal = 1, kHot = 2, kPressed = 3 };
 
@@ -101,6 +105,25 @@ int NcHitTest(const POINT& pt, const CaptionRects& buttons, const std::vector<Hi
 // (left, top including the caption, right, bottom); empty at the window's
 // top-left when the margins do not fit, never inverted.
 CRect NcClientRect(const RECT& rcWindow, const RECT& rcMargins);
+
+// Whether a caption command may run, from what the window says of itself:
+// its style, its answer to WM_GETMINMAXINFO (non-zero: it did not take the
+// message, so the system's limits stand), the tracking limits it left, and
+// its placement's show command.
+struct CommandFacts {
+  DWORD dwStyle = 0;
+  LRESULT lMinMaxReply = 0;
+  SIZE minTrack = {0, 0};
+  SIZE maxTrack = {0, 0};
+  UINT nShowCmd = 1;
+};
+bool NcCommandEnabled(UINT nCmd, const CommandFacts& facts);
+
+// A double click on the frame: the command to send for the caption (restore
+// when maximized, else maximize, when that one is enabled) or the system
+// menu (close, when enabled); 0 when the click is left to the window.
+UINT NcDoubleClickCommand(int nHitCode, bool bMaximized, bool bRestoreEnabled,
+                          bool bMaximizeEnabled, bool bCloseEnabled);
 
 }  // namespace ExtNcFrame
 

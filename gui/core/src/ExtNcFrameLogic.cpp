@@ -12,6 +12,10 @@ static_assert(ExtNcFrame::kHtClose == HTCLOSE && ExtNcFrame::kHtMinButton == HTM
                   ExtNcFrame::kHtCaption == HTCAPTION && ExtNcFrame::kHtSysMenu == HTSYSMENU &&
                   ExtNcFrame::kHtTopLeft == HTTOPLEFT && ExtNcFrame::kHtBottomRight == HTBOTTOMRIGHT,
               "hit-test codes");
+static_assert(ExtNcFrame::kWsMaximizeBox == WS_MAXIMIZEBOX && ExtNcFrame::kWsMinimizeBox == WS_MINIMIZEBOX &&
+                  ExtNcFrame::kSwShowMinimized == SW_SHOWMINIMIZED &&
+                  ExtNcFrame::kSwShowMinNoActive == SW_SHOWMINNOACTIVE && ExtNcFrame::kSwRestore == SW_RESTORE,
+              "styles and show commands");
 #endif
 
 namespace ExtNcFrame {
@@ -103,6 +107,36 @@ CRect NcClientRect(const RECT& rcWindow, const RECT& rcMargins) {
     return CRect(rcWindow.left, rcWindow.top, rcWindow.left, rcWindow.top);
   return CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                static_cast<int>(bottom));
+}
+
+bool NcCommandEnabled(UINT nCmd, const CommandFacts& facts) {
+  switch (nCmd) {
+    case kScMinimize:
+      return (facts.dwStyle & kWsMinimizeBox) != 0;
+    case kScMaximize:
+      if ((facts.dwStyle & kWsMaximizeBox) == 0)
+        return false;
+      break;
+    case kScRestore:
+      break;
+    default:
+      return true;
+  }
+  if (facts.lMinMaxReply != 0)
+    return true;
+  if (nCmd == kScRestore && (facts.nShowCmd == kSwShowMinimized ||
+                             facts.nShowCmd == kSwShowMinNoActive || facts.nShowCmd == kSwRestore))
+    return true;
+  return facts.minTrack.cx < facts.maxTrack.cx && facts.minTrack.cy < facts.maxTrack.cy;
+}
+
+UINT NcDoubleClickCommand(int nHitCode, bool bMaximized, bool bRestoreEnabled,
+                          bool bMaximizeEnabled, bool bCloseEnabled) {
+  if (nHitCode == kHtCaption && (bRestoreEnabled || bMaximizeEnabled))
+    return bMaximized ? kScRestore : kScMaximize;
+  if (nHitCode == kHtSysMenu && bCloseEnabled)
+    return kScClose;
+  return 0;
 }
 
 }  // namespace ExtNcFrame

@@ -155,3 +155,52 @@ TEST(NcFrameLogic, ClientRectOfTinyWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NcFrameLogic, CommandsEnabledByStyleLimitsAndPlacement) {
+  const DWORD kBoth = kWsMaximizeBox | kWsMinimizeBox;
+  struct Case {
+    const char* name;
+    UINT nCmd;
+    DWORD dwStyle;
+    LRESULT lReply;
+    SIZE minTrack, maxTrack;
+    UINT nShow;
+    bool enabled;
+  } cases[] = {
+      {"minimize box", kScMinimize, kBoth, 0, {0, 0}, {0, 0}, 1, true},
+      {"no minimize box", kScMinimize, kWsMaximizeBox, 0, {0, 0}, {0, 0}, 1, false},
+      {"no maximize box", kScMaximize, kWsMinimizeBox, 1, {10, 10}, {800, 600}, 1, false},
+      {"maximize within limits", kScMaximize, kBoth, 0, {10, 10}, {800, 600}, 1, true},
+      {"maximize, fixed size", kScMaximize, kBoth, 0, {800, 600}, {800, 600}, 1, false},
+      {"maximize, window left the limits alone", kScMaximize, kBoth, 1, {800, 600}, {800, 600}, 1, true},
+      {"restore of a minimized window", kScRestore, 0, 0, {800, 600}, {800, 600}, kSwShowMinimized, true},
+      {"restore, fixed size", kScRestore, 0, 0, {800, 600}, {800, 600}, 1, false},
+      {"restore without a maximize box", kScRestore, 0, 0, {10, 10}, {800, 600}, 1, true},
+      {"close", kScClose, 0, 0, {0, 0}, {0, 0}, 1, true},
+  };
+  for (const Case& c : cases) {
+    CommandFacts facts;
+    facts.dwStyle = c.dwStyle;
+    facts.lMinMaxReply = c.lReply;
+    facts.minTrack = c.minTrack;
+    facts.maxTrack = c.maxTrack;
+    facts.nShowCmd = c.nShow;
+    EXPECT_EQ(c.enabled, NcCommandEnabled(c.nCmd, facts)) << c.name;
+  }
+}
+
+TEST(NcFrameLogic, DoubleClicks) {
+  // On the caption of a window without a maximize box restore is still
+  // "enabled", so SC_MAXIMIZE goes out, and the frame's own filter swallows
+  // it (NcCommandEnabled(kScMaximize) is false): the window does not change.
+  EXPECT_EQ(kScMaximize, NcDoubleClickCommand(kHtCaption, false, true, false, true));
+  EXPECT_EQ(kScRestore, NcDoubleClickCommand(kHtCaption, true, true, true, true));
+  EXPECT_EQ(0u, NcDoubleClickCommand(kHtCaption, false, false, false, true));
+  EXPECT_EQ(kScClose, NcDoubleClickCommand(kHtSysMenu, false, false, false, true));
+  EXPECT_EQ(0u, NcDoubleClickCommand(kHtSysMenu, false, true, true, false));
+  EXPECT_EQ(0u, NcDoubleClickCommand(kHtLeft, false, true, true, true));
+}
+
+}  // namespace
