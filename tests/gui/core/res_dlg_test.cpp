@@ -4,6 +4,7 @@
 // step, right-to-left templates, and no objects left behind.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,41 @@ TEST(ResDlg, AMissingTemplateGivesMinusOneAndLeavesTheOwnerAlone) {
   CExtResDlg dlg(999, &owner);
   EXPECT_EQ(-1, dlg.DoModal());
   EXPECT_TRUE(::IsWindowEnabled(hOwner));
+  owner.Detach();
+  ::DestroyWindow(hOwner);
+}
+
+// A modal loop that fails with a framework exception, and one that fails
+// with any other: the owner is enabled again either way.
+class ThrowingDialog : public CExtResDlg {
+ public:
+  ThrowingDialog(CWnd* pOwner, bool bFramework) : CExtResDlg(IDD_RES_COMBO, pOwner), m_bFramework(bFramework) {}
+  int RunModalLoop(DWORD) override {
+    m_bOwnerDisabled = !::IsWindowEnabled(m_pParentWnd->m_hWnd);
+    if (m_bFramework)
+      AfxThrowUserException();
+    throw std::runtime_error("modal loop failed");
+  }
+  bool m_bFramework;
+  bool m_bOwnerDisabled = false;
+};
+
+TEST(ResDlg, TheOwnerComesBackWhenTheModalLoopThrows) {
+  HWND hOwner = MakeOwner();
+  CWnd owner;
+  owner.Attach(hOwner);
+  {
+    ThrowingDialog dlg(&owner, true);
+    EXPECT_EQ(-1, dlg.DoModal());
+    EXPECT_TRUE(dlg.m_bOwnerDisabled);
+    EXPECT_TRUE(::IsWindowEnabled(hOwner));
+  }
+  {
+    ThrowingDialog dlg(&owner, false);
+    EXPECT_THROW(dlg.DoModal(), std::runtime_error);
+    EXPECT_TRUE(dlg.m_bOwnerDisabled);
+    EXPECT_TRUE(::IsWindowEnabled(hOwner)) << "an exception other than the framework's left the owner disabled";
+  }
   owner.Detach();
   ::DestroyWindow(hOwner);
 }
