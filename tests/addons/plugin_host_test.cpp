@@ -14,6 +14,7 @@
 #include "PluginApi.h"
 #include "browser_table_cases.h"
 #include "ScriptableApi.h"
+#include "host_window.h"
 #include "png_file.h"
 #include "recorder_install.h"
 #include "screen_capture.h"
@@ -183,19 +184,15 @@ LRESULT CALLBACK BrowserChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(PluginHost, PaintsAFramedBoxInTheBrowsersWindowAndGivesItBack) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = BrowserChildProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = "OrvoFakeBrowserChild";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND top = CreateWindowExA(0, wc.lpszClassName, "fake browser", WS_POPUP | WS_VISIBLE, 40, 40, 400, 200,
-                             nullptr, nullptr, wc.hInstance, nullptr);
+  orvo::addons::test::HostWindow browser("OrvoFakeBrowser", BrowserChildProc, WHITE_BRUSH,
+                                         {40, 40, 440, 240});
+  HWND top = browser.hwnd();
   ASSERT_NE(top, nullptr) << "CreateWindowEx: error " << GetLastError();
-  HWND child1 = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 10, 10, 180, 120,
-                                top, nullptr, wc.hInstance, nullptr);
-  HWND child2 = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 210, 10, 180, 120,
-                                top, nullptr, wc.hInstance, nullptr);
+  // The browser's child windows share its class.
+  HWND child1 = CreateWindowExA(0, browser.class_name(), "", WS_CHILD | WS_VISIBLE, 10, 10, 180,
+                                120, top, nullptr, browser.instance(), nullptr);
+  HWND child2 = CreateWindowExA(0, browser.class_name(), "", WS_CHILD | WS_VISIBLE, 210, 10, 180,
+                                120, top, nullptr, browser.instance(), nullptr);
   ASSERT_TRUE(child1 && child2);
   const LONG_PTR browser_proc = GetWindowLongPtrA(child1, GWLP_WNDPROC);
 
@@ -243,8 +240,6 @@ TEST_F(PluginHost, PaintsAFramedBoxInTheBrowsersWindowAndGivesItBack) {
   EXPECT_EQ(GetWindowLongPtrA(child2, GWLP_WNDPROC), browser_proc);
   EXPECT_EQ(GetWindowLongPtrA(child2, GWLP_USERDATA), 0);
 
-  DestroyWindow(top);
-  UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
 TEST_F(PluginHost, ScriptedDownloadStartsTheProgramWhileTheObjectLives) {
