@@ -20,6 +20,7 @@
 #include "png_file.h"
 #include "recorder_install.h"
 #include "screen_capture.h"
+#include "version_block.h"
 
 namespace {
 
@@ -379,6 +380,19 @@ TEST_F(IeControl, ActivatesInPlaceInAHostWindow) {
   inplace->Release();
   object->Release();
   d->Release();
+}
+
+TEST(IeControlFile, DescribesItselfInItsVersionBlockAndStrings) {
+  orvo::addons::test::VersionBlock block;
+  ASSERT_TRUE(orvo::addons::test::ReadVersionBlock(DllPath().c_str(), block));
+  EXPECT_EQ(block.String("FileDescription"), "Orvo5 File Receiver For IE");
+  EXPECT_EQ(block.FileVersion(), 0x0001000000000001ull);
+  HMODULE file = LoadLibraryExA(DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(file, nullptr);
+  char name[64] = {};
+  EXPECT_GT(LoadStringA(file, 100, name, sizeof name), 0);
+  EXPECT_STREQ(name, "Orvo5AFRAX");
+  FreeLibrary(file);
 }
 
 TEST_F(IeControl, UnregistrationRemovesTheClassAndKeepsSharedKeys) {

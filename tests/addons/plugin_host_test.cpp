@@ -18,6 +18,7 @@
 #include "png_file.h"
 #include "recorder_install.h"
 #include "screen_capture.h"
+#include "version_block.h"
 
 namespace {
 
@@ -296,33 +297,16 @@ TEST_F(PluginHost, ScriptedDownloadStartsTheProgramWhileTheObjectLives) {
   EXPECT_EQ(entries_.destroy(&other, nullptr), NPERR_NO_ERROR);
 }
 
-std::string VersionString(const std::vector<char>& block, const char* name) {
-  char* value = nullptr;
-  UINT length = 0;
-  std::string query = std::string("\\StringFileInfo\\040904e4\\") + name;
-  if (!VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
-      !value)
-    return "<missing>";
-  return std::string(value, length && value[length - 1] == '\0' ? length - 1 : length);
-}
-
 TEST(PluginVersionBlock, TellsBrowsersTheTypeItHandles) {
   const char* path = std::getenv("ORVO_NPORVO5");
   ASSERT_NE(path, nullptr);
-  DWORD handle = 0;
-  DWORD size = GetFileVersionInfoSizeA(path, &handle);
-  ASSERT_GT(size, 0u);
-  std::vector<char> block(size);
-  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, block.data()));
-  EXPECT_EQ(VersionString(block, "MIMEType"), "application/x-orvo5-afrax");
-  EXPECT_EQ(VersionString(block, "FileExtents"), "wnx");
-  EXPECT_EQ(VersionString(block, "FileOpenName"), "nporvo5");
-  EXPECT_EQ(VersionString(block, "FileDescription"), "Orvo5 File Receiver For Mozilla");
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+  orvo::addons::test::VersionBlock block;
+  ASSERT_TRUE(orvo::addons::test::ReadVersionBlock(path, block));
+  EXPECT_EQ(block.String("MIMEType"), "application/x-orvo5-afrax");
+  EXPECT_EQ(block.String("FileExtents"), "wnx");
+  EXPECT_EQ(block.String("FileOpenName"), "nporvo5");
+  EXPECT_EQ(block.String("FileDescription"), "Orvo5 File Receiver For Mozilla");
+  EXPECT_EQ(block.FileVersion(), 0x0001000000000001ull);
 }
 
 }  // namespace
