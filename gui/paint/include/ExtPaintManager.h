@@ -280,6 +280,10 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   };
   std::vector<std::unique_ptr<SkinSlot>> m_skins;
   const CExtBitmap* Skin(UINT nResourceId) const;
+  // The two expand-button groups (29090, 29088, 29089 and 29096, 29094,
+  // 29095) turned by 90 degrees, six frames each, for vertical bars.
+  enum : int { kRotatedStripCount = 6 };
+  CExtBitmap m_bmpRotatedStrips[kRotatedStripCount];
   // The docker skin (none in this program: the docker colour is used).
   CExtBitmap m_bmpDockerSkin;
   RECT m_rcDockerSkinMargins{0, 0, 0, 0};

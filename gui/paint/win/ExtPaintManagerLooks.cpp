@@ -76,6 +76,7 @@ const UINT kPlainSkins[] = {29051, 29029, 29026, 29032, 29041, 29086, 29043, 290
                             29074, 29075, 29076, 29077, 29078, 29079, 29080, 29081, 29082, 29083,
                             29084, 29085, 29088, 29089, 29090, 29094, 29095, 29096};
 const COLORREF kSkinKey = RGB(255, 0, 255);
+const int kExpandFrameCount = 6;
 
 bool LoadSkin(CExtBitmap& bmp, UINT nResourceId, bool bKeyed) {
   if (!bmp.LoadBmpResource(MAKEINTRESOURCE(nResourceId), RT_BITMAP, NULL, true)) return false;
@@ -109,5 +110,13 @@ void CExtPaintManagerOffice2007_R1::LoadSkins() {
     pSlot->nResourceId = nId;
     LoadSkin(pSlot->bmp, nId, false);
     m_skins.push_back(std::move(pSlot));
+  }
+  const UINT kRotatedSources[kRotatedStripCount] = {29090, 29088, 29089, 29096, 29094, 29095};
+  for (int i = 0; i < kRotatedStripCount; ++i) {
+    const CExtBitmap* pSource = Skin(kRotatedSources[i]);
+    if (pSource == nullptr || pSource->IsEmpty()) continue;
+    const CSize size = pSource->GetSize();
+    m_bmpRotatedStrips[i].CreateRotatedStrip(*pSource, 90, kExpandFrameCount, size.cx, size.cy / kExpandFrameCount,
+                                             false, false);
   }
 }

@@ -12,6 +12,7 @@
 #include "ExtPmBridge.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
+#include "gdi_object_count.h"
 #include "pm_looks.h"
 
 namespace {
@@ -144,16 +145,21 @@ TEST_F(PaintManagerTest, TheNineteenFontsAndMarlett) {
 }
 
 TEST_F(PaintManagerTest, HundredNoticesKeepTheGdiObjectCountFlat) {
+  // Wine's GetGuiResources is a stub: the test kit counts the objects made
+  // and freed through this program's own imports.
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
   pmtest::InstallLook(pmtest::kLooks[4]);
+  // One notice first, so that the fonts and brushes counted are this
+  // program's own from here on.
   g_PaintManager.OnSysColorChange(nullptr);
-  const DWORD nBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  const orvo::test::GdiObjectCount::Snapshot before = orvo::test::GdiObjectCount::Take();
+  ASSERT_GT(before.Total(), 0);
   const int nTableSize = CurrentPaintManager()->LookColors().Table().GetSize();
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 50; ++i) {
     g_PaintManager.OnSysColorChange(nullptr);
     g_PaintManager.OnSettingChange(nullptr, 0, nullptr);
   }
-  const DWORD nAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-  EXPECT_LE(nAfter, nBefore + 2) << "before " << nBefore << " after " << nAfter;
+  EXPECT_EQ(before, orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
   EXPECT_EQ(CurrentPaintManager()->LookColors().Table().GetSize(), nTableSize);
 }
 

@@ -41,6 +41,12 @@ TEST(SkinsTest, TheR1LookLoadsItsSkins) {
   EXPECT_EQ(nAlpha, 0);
   pm.m_bmpNcFrameActive.GetPixelColor(10, 10, &nAlpha);
   EXPECT_EQ(nAlpha, 255);
+  // The expand strips turned for vertical bars: six frames, each turned.
+  const CSize kRotated[] = {{22, 132}, {22, 132}, {22, 54}, {22, 132}, {22, 132}, {22, 54}};
+  for (int i = 0; i < CExtPaintManagerOffice2007_Impl::kRotatedStripCount; ++i) {
+    EXPECT_EQ(pm.m_bmpRotatedStrips[i].GetSize().cx, kRotated[i].cx) << i;
+    EXPECT_EQ(pm.m_bmpRotatedStrips[i].GetSize().cy, kRotated[i].cy) << i;
+  }
   for (const SkinSize& s : kSkins) {
     const CExtBitmap* p = pm.Skin(s.nId);
     if (p == nullptr) continue;  // one of the members above
