@@ -204,6 +204,7 @@ void Communicator::Stop() {
   downloadsRunning_->store(false);
   relayPool_.Stop();
   downloadPool_.Stop();
+  probes_.Stop();
   udp_.Stop();
   StopTransfers();
   web_.Stop();

@@ -18,6 +18,7 @@
 #include "PacketHandler.h"
 #include "PeerDirectory.h"
 #include "PeerRendezvous.h"
+#include "ProbeRepeater.h"
 #include "PushChannel.h"
 #include "PushedDownload.h"
 #include "RelayedRequest.h"
@@ -182,6 +183,7 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // RendezvousLink
   bool SendToServer(const CString& text) override;
   bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override;
+  void RepeatProbe(const PeerRecord& caller) override { probes_.Schedule(caller); }
   CString LocalEndpoint() override;
   std::optional<PeerRecord> LookUpClient(const CString& name) override;
   CString OwnUserName() override { return GetUserName(); }
@@ -229,6 +231,7 @@ class Communicator : public PacketHandler, private RendezvousLink {
 
   // Declared after the transport, so they end before it.
   PeerRendezvous rendezvous_{peers_, *this};
+  ProbeRepeater probes_{[this](const PeerRecord& caller) { SendToPeer(caller, 0, CString()); }};
   FTThreadPool senders_{&udp_};
   FileReceiverPool receivers_{&udp_};
 

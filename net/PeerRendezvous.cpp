@@ -50,6 +50,8 @@ void PeerRendezvous::OnHP2PRequest(const CString& text) {
                   static_cast<const char*>(port), static_cast<const char*>(link_.OwnUserName()),
                   static_cast<const char*>(link_.LocalEndpoint()));
   link_.SendToServer(response);
+  // One probe lost on the way out would shut the caller out for good.
+  link_.RepeatProbe(caller);
 }
 
 void PeerRendezvous::OnHP2PResult(const CString& text) {

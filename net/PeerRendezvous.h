@@ -47,6 +47,8 @@ class RendezvousLink {
   virtual bool SendToServer(const CString& text) = 0;
   // Message [type][text] to a peer.
   virtual bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) = 0;
+  // The hole-punch probe to a caller, sent again a few times from now on.
+  virtual void RepeatProbe(const PeerRecord& caller) = 0;
   // "%d|%s": the local UDP port and every local address followed by "|".
   virtual CString LocalEndpoint() = 0;
   // getClient for a user name: the record when the service knows the user.

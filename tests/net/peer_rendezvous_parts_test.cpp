@@ -15,12 +15,17 @@ class RecordingLink : public RendezvousLink {
  public:
   bool SendToServer(const CString& text) override {
     server.push_back(std::string(text));
+    order.push_back("server " + server.back().substr(0, server.back().find('\r')));
     return serverUp;
   }
   bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override {
     peers.push_back(std::string(FormatPeerAddress(peer.address, peer.port)) + " " + std::to_string(type) + " " +
                     std::string(text));
+    order.push_back("peer " + peers.back());
     return true;
+  }
+  void RepeatProbe(const PeerRecord& caller) override {
+    order.push_back("repeat " + std::string(FormatPeerAddress(caller.address, caller.port)));
   }
   CString LocalEndpoint() override { return "5000|192.168.1.2|"; }
   std::optional<PeerRecord> LookUpClient(const CString& name) override {
@@ -31,7 +36,7 @@ class RecordingLink : public RendezvousLink {
   IncomingAccount Incoming() override { return account; }
   void RendezvousFailed() override { ++failures; }
 
-  std::vector<std::string> server, peers;
+  std::vector<std::string> server, peers, order;
   bool serverUp = true;
   IncomingAccount account{"c:/in/", "friend", "letmein", true};
   int failures = 0;
@@ -55,6 +60,12 @@ TEST(PeerRendezvous, CallerAndCalleeDatagrams) {
   EXPECT_EQ((std::vector<std::string>{"Dummy", "HP2P_F2S_START_RESP\r\n1.2.3.4\r\n4000\r\nbrisk\r\n5000|192.168.1.2|"}),
             link.server);
   EXPECT_EQ(std::vector<std::string>{"1.2.3.4:4000 0 "}, link.peers);  // the probe
+  // The probe goes before the answer to the server, so that this side's
+  // translator is open before the caller can know where to send; the
+  // repeats follow the answer.
+  EXPECT_EQ((std::vector<std::string>{"server Dummy", "server HP2P_C2S_START_REQ", "peer 1.2.3.4:4000 0 ",
+                                      "server Dummy", "server HP2P_F2S_START_RESP", "repeat 1.2.3.4:4000"}),
+            link.order);
   EXPECT_TRUE(peers.FindPeerByAddress("1.2.3.4:4000"));
   link.serverUp = false;
   EXPECT_FALSE(r.Start("tovik"));

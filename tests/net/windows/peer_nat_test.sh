@@ -6,7 +6,10 @@
 # in a "public" namespace. In every case the caller fetches a file from the
 # main host and then sends one into its incoming folder, both through the
 # hole the rendezvous punched, and the stand-in must have seen each peer at
-# its translated address.
+# its translated address. A fifth case ("lost") has both translated and
+# loses every other probe of the callee on its way out, the first included:
+# the callee's repeated probes open its translator, and the caller's
+# repeated request gets through.
 #
 # The routers drop datagrams from outside that are addressed to the router
 # itself and belong to no connection, as home routers do. A router that
@@ -22,11 +25,11 @@
 # deleted, on every path; a watchdog below CTest's time-out reports what it
 # saw (logs and the routers' connection tables) and cleans up.
 #   peer_nat_test.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
-#   NAT_CASES="neither callee caller both" (default: all four)
+#   NAT_CASES="neither callee caller both lost" (default: all five)
 # Exit 77 (skipped) without root, network namespaces or nft.
 set -u
 src=$1 build=$2 arch=$3 host=$4
-cases=${NAT_CASES:-neither callee caller both}
+cases=${NAT_CASES:-neither callee caller both lost}
 router_input=${NAT_ROUTER_INPUT:-drop}
 limit=${NAT_TEST_LIMIT_S:-660}  # CTest's time-out is 720 s
 tag=o34$(( $$ % 10000 ))
@@ -122,6 +125,14 @@ table ip filter {
   }
 }
 NFT
+    # Every other probe (a one-byte datagram) from the host is lost on its
+    # way through: the first of each rendezvous, and then every other repeat.
+    [ "$lose_probes" = 1 ] && { nsx "$router" nft -f - <<NFT || fail "nft loss in $router"
+table ip loss {
+  chain probes { type filter hook forward priority filter; iifname "${tag}${side}1" udp length 9 numgen inc mod 2 0 drop; }
+}
+NFT
+    }
     routers+=("$router")
     own=$private.2
   else
@@ -137,10 +148,10 @@ mkdir -p "$work/pub" "$work/wa" "$work/wb"
 head -c 120000 /dev/urandom >"$work/pub/file.bin"
 head -c 80000 /dev/urandom >"$work/sent.bin"
 
-# run_case NAME CALLER-TRANSLATED CALLEE-TRANSLATED
+# run_case NAME CALLER-TRANSLATED CALLEE-TRANSLATED [LOSE-CALLEE-PROBES]
 run_case() {
   current=$1
-  local n
+  local n lose_probes=0
   pub=${tag}p na=${tag}a nb=${tag}b
   spaces=($pub $na $nb)
   [ "$2" = 1 ] && spaces+=(${tag}ra)
@@ -148,6 +159,7 @@ run_case() {
   for n in "${spaces[@]}"; do ip netns add "$n" || fail "cannot make namespace $n"; nsx "$n" ip link set lo up; done
   nsx $pub sysctl -qw net.ipv4.ip_forward=1
   attach a "$2" 10.61.1 192.168.61
+  lose_probes=${4:-0}
   attach b "$3" 10.61.2 192.168.62
   rm -f "$work"/*.log "$work/ready.json" "$work/stop"
   rm -rf "$work/in" "$work/out"; mkdir -p "$work/in" "$work/out"
@@ -202,7 +214,7 @@ run_case() {
     fail "callee not seen at its public address"
   touch "$work/stop"
   wait "$mainpid" || fail "the main host ended with status $?"
-  [ "$current" = both ] && tables
+  [ "$2$3" = 11 ] && tables
   grep -h "^DONE" "$work/fetch.log" "$work/send.log" | sed "s/^/$current: /"
   end_case
 }
@@ -213,6 +225,7 @@ for c in $cases; do
     callee) run_case callee 0 1 ;;
     caller) run_case caller 1 0 ;;
     both) run_case both 1 1 ;;
+    lost) run_case lost 1 1 1 ;;
     *) fail "unknown case $c" ;;
   esac
 done
