@@ -26,9 +26,11 @@
 # saw (logs and the routers' connection tables) and cleans up.
 #   peer_nat_test.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
 #   NAT_CASES="neither callee caller both lost" (default: all five)
+#   NAT_CALLER_HOST=OTHER.exe: the caller from another build (peers of two versions)
 # Exit 77 (skipped) without root, network namespaces or nft.
 set -u
 src=$1 build=$2 arch=$3 host=$4
+caller_host=${NAT_CALLER_HOST:-$host}
 cases=${NAT_CASES:-neither callee caller both lost}
 router_input=${NAT_ROUTER_INPUT:-drop}
 limit=${NAT_TEST_LIMIT_S:-660}  # CTest's time-out is 720 s
@@ -195,7 +197,7 @@ run_case() {
   short() {  # short LOG ARGS...: a short host as brisk in the caller's namespace
     local log=$1 p
     shift
-    nsx $na "$src/tools/wine-run.sh" --build "$work/wa" --arch "$arch" "$host" --user brisk --password brisk \
+    nsx $na "$src/tools/wine-run.sh" --build "$work/wa" --arch "$arch" "$caller_host" --user brisk --password brisk \
       $(service 10.61.1.254) --connect-timeout-ms 30000 "$@" >"$work/$log.log" 2>&1 &
     p=$!
     started+=($p)
