@@ -99,7 +99,9 @@ TEST(ProbeRepeater, SendsEachRepeatThenStopsAndStartsAgain) {
   r.Stop();
   EXPECT_EQ("9.9.9.9", sent.Get().back());
   std::vector<std::string> all = sent.Get();
-  if (stoppedInTime) EXPECT_EQ(0, std::count(all.begin(), all.end(), "5.6.7.8"));
+  if (stoppedInTime) {
+    EXPECT_EQ(0, std::count(all.begin(), all.end(), "5.6.7.8"));
+  }
 }
 
 }  // namespace
