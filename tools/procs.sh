@@ -25,7 +25,7 @@ orvo_run_pids() {
     p=${p%/environ}
     [ "$p" = "$$" ] || [ "$p" = "$BASHPID" ] && continue
     case " $* " in *" $p "*) continue ;; esac
-    tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -qE "$ORVO_SHARED_WINE" && continue
+    tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline" | grep -qE "$ORVO_SHARED_WINE" && continue
     echo "$p"
   done
 }

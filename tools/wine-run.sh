@@ -47,7 +47,7 @@ xpid=$build/xvfb.pid xdisp=$build/xvfb.display
 # True when this folder's Xvfb runs (its pid file names an Xvfb).
 xvfb_up() {
   [ -f "$xpid" ] && [ -s "$xdisp" ] || return 1
-  tr '\0' ' ' <"/proc/$(cat "$xpid")/cmdline" 2>/dev/null | grep -q '^Xvfb '
+  tr '\0' ' ' 2>/dev/null <"/proc/$(cat "$xpid")/cmdline" | grep -q '^Xvfb '
 }
 
 if [ $stop -eq 1 ]; then
@@ -110,7 +110,7 @@ install_bridges() {
 prefix_runs() {
   local pid
   for pid in $(pgrep -f "$1" 2>/dev/null); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
   done
   return 1
 }
