@@ -33,7 +33,7 @@ src=$1 build=$2 arch=$3 host=$4
 caller_host=${NAT_CALLER_HOST:-$host}
 cases=${NAT_CASES:-neither callee caller both lost}
 router_input=${NAT_ROUTER_INPUT:-drop}
-limit=${NAT_TEST_LIMIT_S:-1100}  # CTest's time-out is 1200 s
+limit=${NAT_TEST_LIMIT_S:-${ORVO_WATCHDOG_SECONDS:-1080}}  # below CTest's time-out of 1200 s
 tag=o34$(( $$ % 10000 ))
 # Skipped where namespaces or translation cannot be made (not root, no
 # nft, a container without the right to make namespaces).
