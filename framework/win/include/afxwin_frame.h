@@ -10,6 +10,15 @@
 
 class CControlBar;
 
+// CalcDynamicLayout modes of control bars.
+#define LM_STRETCH 0x01   // same meaning as bStretch of CalcFixedLayout
+#define LM_HORZ 0x02      // same as bHorz
+#define LM_MRUWIDTH 0x04  // the most recently used dynamic width
+#define LM_HORZDOCK 0x08  // the size when docked horizontally
+#define LM_VERTDOCK 0x10  // the size when docked vertically
+#define LM_LENGTHY 0x20   // nLength is the height, not the width
+#define LM_COMMIT 0x40    // remember the result as the MRU width
+
 #define FWS_ADDTOTITLE 0x00008000L
 #define FWS_PREFIXTITLE 0x00004000L
 #define FWS_SNAPTOBARS 0x00002000L
