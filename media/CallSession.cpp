@@ -1,6 +1,7 @@
 #include "CallSession.h"
 
 #include "NetTrace.h"
+#include "TransferTiming.h"
 
 namespace orvo::media {
 
@@ -120,13 +121,21 @@ void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
   owner_.IncomingRequest(from, body);
 }
 
+void CallSession::StopRinging() {
+  callEvent_.Set();
+  ring_.Join();
+}
+
 void CallSession::BeginCall(const PeerRecord& peer) {
-  CallTimings timings;
+  // The ring thread makes, plays and releases a sound object of its own:
+  // it must have ended before the call's voice path opens the sound card.
+  // It takes no transition lock, so it is joined under it, and no new ring
+  // can start meanwhile.
+  StopRinging();
   {
     std::lock_guard<std::mutex> hold(lock_);
     peer_ = peer;
     echoFrom_.Empty();
-    timings = timings_;
   }
   lastHeard_ = Now();
   state_ = CallState::InCall;
@@ -135,20 +144,16 @@ void CallSession::BeginCall(const PeerRecord& peer) {
 }
 
 bool CallSession::Accept(const PeerRecord& peer) {
-  bool accepted = false;
-  {
-    std::lock_guard<std::mutex> transition(transition_);
-    if (InCall()) {
-      return false;
-    }
-    callEvent_.Set();
-    if (SendText(peer, kind_.answerType, kAnswerAccepted)) {
-      BeginCall(peer);
-      accepted = true;
-    }
+  std::lock_guard<std::mutex> transition(transition_);
+  if (InCall()) {
+    return false;
   }
-  ring_.Join();
-  return accepted;
+  if (!SendText(peer, kind_.answerType, kAnswerAccepted)) {
+    StopRinging();
+    return false;
+  }
+  BeginCall(peer);
+  return true;
 }
 
 bool CallSession::Deny(const PeerRecord& peer) {
@@ -285,7 +290,10 @@ void CallSession::Watch(StoppableThread& self) {
     if (!InCall()) {
       return;
     }
-    if (Now() - lastHeard_.load() <= timings.noMediaTimeoutMs) {
+    // The receive thread stamps last-heard meanwhile, possibly later than
+    // the time read here: a stamp from the future is no silence.
+    const std::uint32_t heard = lastHeard_.load();
+    if (net::TransferElapsed(Now(), heard) <= timings.noMediaTimeoutMs) {
       continue;
     }
     // Whoever ends the call meanwhile stops this thread: never wait for the

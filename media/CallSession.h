@@ -96,6 +96,8 @@ class CallSession {
   void Shutdown();
 
  private:
+  // Ends the ring and waits for its thread.
+  void StopRinging();
   void BeginCall(const PeerRecord& peer);
   void EndCall(bool sendHangUp, bool echoExpected);
   void Watch(StoppableThread& self);

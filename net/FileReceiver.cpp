@@ -24,8 +24,14 @@ void FileReceiver::SendKind(std::uint8_t kind) {
   sender_->SendRaw(peer_, m.data(), static_cast<int>(m.size()));
 }
 
+void FileReceiver::TouchPacketTime(std::uint32_t now) {
+  lastPacketGap_ = TransferElapsed(now, lastPacketTime_);
+  lastPacketTime_ = now;
+}
+
 void FileReceiver::SendReport(std::uint8_t kind, std::uint32_t now) {
   lastReportTime_ = now;
+  blocksSinceReport_ = false;
   FeedbackReport report;
   report.rate = tracker_.ReceiveRate();
   report.nextWanted = nextWanted_;
@@ -89,7 +95,9 @@ FileReceiver::Outcome FileReceiver::OnFileInfo(const std::uint8_t* data, int len
   tracker_.SetLastIndex(LastBlockIndex(info->size));
   nextWanted_ = 0;
   lastPacketTime_ = now;
+  lastPacketGap_ = 0;
   lastReportTime_ = now;
+  blocksSinceReport_ = false;
   Notify(kReceiveInfoMessage, static_cast<WPARAM>(static_cast<std::uint32_t>(info->size)));
   NetTrace("ProcessFileInfo: File Info end.\r\n");
   return Outcome::Continue;
@@ -112,6 +120,7 @@ FileReceiver::Outcome FileReceiver::OnBlock(std::uint32_t index, const std::uint
     return Drop(kEndCannotWrite, true);
   }
   tracker_.MarkReceived(index);
+  blocksSinceReport_ = true;
   if (index + 1 >= tracker_.Next())
     Notify(kReceiveProgressMessage, static_cast<WPARAM>(kFileBlockSize * index + static_cast<std::uint32_t>(length)));
   if (index >= nextWanted_) nextWanted_ = index + 1;
@@ -180,8 +189,14 @@ FileReceiver::Outcome FileReceiver::OnWatchdog(std::uint32_t now) {
     NetTrace("Lost connection to the sender.\r\n");
     return Drop(kEndPeerSilent, false);
   }
-  if (writer_.IsOpen() && silence > kIdleAfterMs && TransferElapsed(now, lastReportTime_) > kIdleReportMs)
-    SendReport(kFeedbackIdle, now);
+  if (!writer_.IsOpen()) return Outcome::Continue;
+  if (blocksSinceReport_ && silence > kQuietReportMs && silence > kQuietGapFactor * lastPacketGap_) {
+    NetTrace("The sender went quiet: status report.\r\n");
+    SendReport(kFeedbackStatus, now);
+    tracker_.ResetRate();
+    return Outcome::Continue;
+  }
+  if (silence > kIdleAfterMs && TransferElapsed(now, lastReportTime_) > kIdleReportMs) SendReport(kFeedbackIdle, now);
   return Outcome::Continue;
 }
 

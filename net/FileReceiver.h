@@ -28,6 +28,13 @@ constexpr WPARAM kEndCannotWrite = 3;
 constexpr std::uint32_t kStatusReportMs = 1000;
 constexpr std::uint32_t kIdleAfterMs = 1000;
 constexpr std::uint32_t kIdleReportMs = 5000;
+// A sender that has stopped sending after blocks arrived is waiting for a
+// report (its window of blocks ahead is used up, or its round has ended):
+// this long a silence, and more than kQuietGapFactor times the gap between
+// its last two packets (a slowly paced sender is not waiting), brings it the
+// status report at once instead of the idle report seconds later.
+constexpr std::uint32_t kQuietReportMs = 150;
+constexpr std::uint32_t kQuietGapFactor = 3;
 
 // Where a transfer may land.
 struct ReceiveTarget {
@@ -53,11 +60,12 @@ class FileReceiver {
   Outcome OnRoundEnd(std::uint32_t now);
   // The sender cancelled (0xFFF2).
   void OnCancelled();
-  // One watchdog look at time `now`.
+  // One watchdog look at time `now`: the quiet report, the idle report, or
+  // the end of a transfer whose sender has gone silent.
   Outcome OnWatchdog(std::uint32_t now);
   // Drops the transfer without telling anyone (the hub stops).
   void Abandon();
-  void TouchPacketTime(std::uint32_t now) { lastPacketTime_ = now; }
+  void TouchPacketTime(std::uint32_t now);
 
   bool Ended() const { return ended_; }
   bool HasInfo() const { return writer_.IsOpen(); }
@@ -86,7 +94,9 @@ class FileReceiver {
   CString targetPath_;
   CString finalPath_;
   std::uint32_t lastPacketTime_ = 0;
+  std::uint32_t lastPacketGap_ = 0;  // between the last two packets
   std::uint32_t lastReportTime_ = 0;
+  bool blocksSinceReport_ = false;
   bool ended_ = false;
 };
 

@@ -156,13 +156,13 @@ void FileReceiverPool::WatchdogLoop() {
   std::unique_lock<std::mutex> guard(wakeLock_);
   while (watchdogRunning_) {
     guard.unlock();
-    WatchdogPass(TransferTick());
+    std::uint32_t wait = WatchdogPass(TransferTick());
     guard.lock();
-    wake_.wait_for(guard, std::chrono::milliseconds(kWatchdogPassMs), [this] { return !watchdogRunning_; });
+    wake_.wait_for(guard, std::chrono::milliseconds(wait), [this] { return !watchdogRunning_; });
   }
 }
 
-void FileReceiverPool::WatchdogPass(std::uint32_t now) {
+std::uint32_t FileReceiverPool::WatchdogPass(std::uint32_t now) {
   std::vector<std::pair<std::string, std::shared_ptr<FileReceiver>>> all;
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -174,6 +174,7 @@ void FileReceiverPool::WatchdogPass(std::uint32_t now) {
     std::lock_guard<std::mutex> guard(receiver->Lock());
     if (receiver->OnWatchdog(now) != FileReceiver::Outcome::Continue) Remove(key, receiver, false, now);
   }
+  return all.empty() ? kWatchdogPassMs : kBusyWatchdogPassMs;
 }
 
 void FileReceiverPool::DropAll() {

@@ -32,6 +32,10 @@ enum class Admission {
 using AdmissionCheck = std::function<Admission(const CString& from)>;
 
 constexpr std::uint32_t kWatchdogPassMs = 1000;
+// While transfers run the watchdog looks more often, so that a sender gone
+// quiet gets its report within kQuietReportMs + this. A new transfer need
+// not wake it: no sender fills its window within its first second.
+constexpr std::uint32_t kBusyWatchdogPassMs = 25;
 // How long a finished transfer is remembered, so that its sender, whose
 // completion message was lost, hears it again.
 constexpr std::uint32_t kCompletedMemoryMs = 120000;
@@ -57,8 +61,9 @@ class FileReceiverPool {
   // Stops and joins the watchdog (also when its flag was already cleared).
   void StopWatchdog();
   bool WatchdogRunning() const { return watchdogThread_.joinable(); }
-  // One pass of the watchdog at time `now`.
-  void WatchdogPass(std::uint32_t now);
+  // One pass of the watchdog at time `now`; returns the milliseconds until
+  // the next one.
+  std::uint32_t WatchdogPass(std::uint32_t now);
   // Drops every transfer and removes their temporary files.
   void DropAll();
   std::size_t Count() const;

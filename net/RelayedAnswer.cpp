@@ -104,8 +104,8 @@ RelayedAnswer ReadFileAnswer(const CString& localPath, const CString& option, co
     NetTrace("Relayed answer: the file cannot be read into memory.\r\n");
     return Html(kFileDoesNotExist);
   }
-  const char* type = FindExtensionContentType(extension);
-  answer.contentType = type != nullptr ? type : kFallbackContentType;
+  const char* type = web::FindExtensionContentType(extension);
+  answer.contentType = type != nullptr ? type : web::kFallbackContentType;
   return answer;
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <thread>
 
@@ -489,6 +491,164 @@ TEST(VoiceCall, WatchdogHangsUpWithoutAnEvent) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].type, 72);
   EXPECT_TRUE(alice.window.Take().empty());
+}
+
+// A ring tone that is slow to load (a sound card that takes its time):
+// loading waits, up to a bound, for the voice path to open, so that a
+// voice path opened while the ring still holds its sound object is seen.
+struct RingWitness {
+  std::mutex lock;  // guards the fields below
+  std::condition_variable changed;
+  int soundsAlive = 0;  // counts a sound from the start of its loading
+  bool loading = false;
+  bool opened = false;
+  bool openedDuringRing = false;
+};
+RingWitness g_witness;
+
+class WitnessedRing : public RingSound {
+ public:
+  ~WitnessedRing() override {
+    std::lock_guard<std::mutex> hold(g_witness.lock);
+    --g_witness.soundsAlive;
+  }
+  void PlayOnce() override {}
+};
+
+std::unique_ptr<RingSound> MakeSlowRing() {
+  std::unique_lock<std::mutex> hold(g_witness.lock);
+  ++g_witness.soundsAlive;
+  g_witness.loading = true;
+  g_witness.changed.wait_for(hold, std::chrono::milliseconds(300), [] { return g_witness.opened; });
+  return std::make_unique<WitnessedRing>();
+}
+
+class WitnessAudioPath : public RecordingAudioPath {
+ public:
+  void Open() override {
+    {
+      std::lock_guard<std::mutex> hold(g_witness.lock);
+      g_witness.openedDuringRing = g_witness.soundsAlive > 0;
+      g_witness.opened = true;
+    }
+    g_witness.changed.notify_all();
+    RecordingAudioPath::Open();
+  }
+};
+
+// The receive thread stamps the last packet with a time newer than the one
+// the watchdog has just read: that is no silence, and the call goes on.
+TEST(VoiceCall, WatchdogKeepsACallWhoseLastPacketIsNewerThanItsClock) {
+  std::atomic<int> reads{0};  // outlives the watchdog that counts
+  VoiceSide alice(kAlice), bob(kBob);
+  alice.manager.Session().SetTickSource([&] {
+    ++reads;
+    return alice.clock.load();
+  });
+  Connect(alice, bob, 70);
+  alice.clock += 10;
+  Deliver(alice, kBob, 206, std::string(134, 'x'));
+  alice.clock -= 10;
+  const int before = reads.load();
+  ASSERT_TRUE(Eventually([&] { return reads.load() > before + 20; })) << "the watchdog looks at the clock";
+  EXPECT_TRUE(alice.manager.InChat());
+  EXPECT_TRUE(alice.Sent().empty()) << "no hang-up";
+}
+
+TEST(VoiceCall, TheRingHasEndedBeforeTheVoicePathOpens) {
+  VoiceSide bob(kBob);
+  bob.Announce(kAlice);
+  bob.manager.SetAudioPath(std::make_unique<WitnessAudioPath>());
+  bob.manager.Session().SetRingSoundFactory(&MakeSlowRing);
+  Deliver(bob, kAlice, 70, "Voice call from alice");
+  ASSERT_TRUE(Eventually([] {
+    std::lock_guard<std::mutex> hold(g_witness.lock);
+    return g_witness.loading;
+  })) << "the ring thread loads its sound";
+  bob.manager.AcceptChat(kAlice);
+  EXPECT_TRUE(bob.manager.InChat());
+  std::lock_guard<std::mutex> hold(g_witness.lock);
+  EXPECT_TRUE(g_witness.opened);
+  EXPECT_FALSE(g_witness.openedDuringRing) << "the voice path opened while the ring held its sound";
+  EXPECT_EQ(g_witness.soundsAlive, 0);
+}
+
+// The hub's receive thread between two programs: whatever one side sends,
+// the other one gets, on this thread, while the test's thread plays the
+// users (and the caller's capture).
+class Wire {
+ public:
+  Wire(VoiceSide& a, VoiceSide& b) : a_(a), b_(b), thread_([this] { Run(); }) {}
+  ~Wire() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    while (!stop_.load()) {
+      const bool toB = Carry(a_, b_);
+      const bool toA = Carry(b_, a_);
+      const bool carried = toA || toB;
+      if (!carried) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  static bool Carry(VoiceSide& from, VoiceSide& to) {
+    const auto sent = from.Sent();
+    for (const auto& m : sent) Deliver(to, from.self, m.type, m.body);
+    return !sent.empty();
+  }
+  VoiceSide& a_;
+  VoiceSide& b_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Waits until `window` has raised `event`; what it raised is kept in `seen`.
+bool Raised(RecordingWindow& window, Strings& seen, const std::string& event) {
+  return Eventually([&] {
+    for (auto& e : window.Take()) seen.push_back(std::move(e));
+    return std::find(seen.begin(), seen.end(), event) != seen.end();
+  });
+}
+
+bool Played(RecordingAudioPath& audio, Strings& actions) {
+  return Eventually([&] {
+    for (auto& a : audio.Take()) actions.push_back(std::move(a));
+    return std::any_of(actions.begin(), actions.end(), [](const std::string& a) { return a.rfind("packet:", 0) == 0; });
+  });
+}
+
+// The steps of the answering host's crashing run, again and again: a
+// request rings, the user answers on one thread while the datagrams are
+// handled on another, the caller's voice arrives, the caller hangs up.
+TEST(VoiceCall, RequestRingAnswerAndHangUpFromTwoThreads) {
+  VoiceSide alice(kAlice), bob(kBob);
+  bob.Announce(kAlice);
+  CallTimings timings;
+  timings.watchdogPollMs = 1;
+  timings.ringWaitMs = 5;
+  bob.manager.Session().SetTimings(timings);
+  Wire wire(alice, bob);
+  const std::uint8_t packet[134] = {2, 0x80};
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Strings aliceSaw, bobSaw, bobAudio;
+    ASSERT_TRUE(alice.manager.RequestChat(kBob, "Voice call from alice"));
+    ASSERT_TRUE(Raised(bob.window, bobSaw, "request:10.0.0.1:5001:Voice call from alice"));
+    bob.manager.AcceptChat(kAlice);
+    ASSERT_TRUE(bob.manager.InChat());
+    ASSERT_TRUE(Raised(alice.window, aliceSaw, "accepted"));
+    ASSERT_TRUE(Eventually([&] {
+      alice.manager.SendAudioPacket(packet, sizeof packet);  // the caller's capture
+      return Played(*bob.audio, bobAudio);
+    })) << "Bob's playback got none of Alice's voice";
+    alice.manager.HangUp();
+    ASSERT_TRUE(Raised(bob.window, bobSaw, "disconnected"));
+    ASSERT_TRUE(Raised(alice.window, aliceSaw, "disconnected")) << "Bob's echo";
+    ASSERT_TRUE(Eventually([&] { return !bob.manager.InChat() && !bob.manager.AudioRunning(); }));
+    EXPECT_FALSE(bob.manager.Session().IsRinging());
+  }
 }
 
 TEST(VoiceCall, EndingTheManagerHangsUp) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace orvo::net;
+using namespace orvo::web;
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Communicator.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
+#include "MediaMessages.h"
 #include "PeerActions.h"
 #include "MessageText.h"
 #include "VideoCallAction.h"
@@ -242,6 +243,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  // A console host has nobody to click a message box away: the voice
+  // path's messages are printed, and the host goes on.
+  orvo::media::SetMediaErrorHandler([](const CString& text, const CString& caption, unsigned) {
+    std::printf("media error: %s: %s\n", static_cast<const char*>(caption), static_cast<const char*>(text));
+    std::fflush(stdout);
+  });
   HWND owner = CreateOwnerWindow();
   int code = 1;
   try {

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "CHttpClient.h"
+#include "ExtensionContentTypes.h"
 #include "HttpSocket.h"
 
 IMPLEMENT_DYNAMIC(CHttpServer, CObject)
@@ -20,6 +21,35 @@ void EraseSecret(CString& secret) {
   SecureZeroMemory(secret.GetBuffer(length), static_cast<SIZE_T>(length));
   secret.ReleaseBuffer(0);
   secret.Empty();
+}
+
+// The "Content Type" value of HKEY_CLASSES_ROOT\<extension>, when it has one.
+bool RegistryContentType(const CString& extension, CString& type) {
+  if (extension.IsEmpty()) return false;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, extension, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  char value[kContentTypeBytes + 1] = {};
+  DWORD size = kContentTypeBytes;
+  DWORD kind = 0;
+  const bool found =
+      RegQueryValueExA(key, "Content Type", nullptr, &kind, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+      kind == REG_SZ;
+  RegCloseKey(key);
+  if (!found) return false;
+  value[size < kContentTypeBytes ? size : kContentTypeBytes] = '\0';
+  type = value;
+  return true;
+}
+
+// The program's own extension table (the one relayed answers use), for
+// extensions the registry does not know: a fresh Wine prefix has no ".html",
+// for one. "text/plain" when the table has no row either.
+CString TableContentType(const CString& extension) {
+  CString bare = extension;
+  if (bare.Left(1) == ".") bare = bare.Mid(1);
+  bare.MakeLower();
+  const char* type = bare.IsEmpty() ? nullptr : orvo::web::FindExtensionContentType(bare);
+  return type != nullptr ? CString(type) : CString("text/plain");
 }
 
 }  // namespace
@@ -178,21 +208,12 @@ CString CHttpServer::MimeTypeForExtension(const CString& extension) {
   for (std::size_t i = 0; i < m_extensions.size(); ++i) {
     if (m_extensions[i].CompareNoCase(extension) == 0) return m_contentTypes[i];
   }
-  CString type = "text/plain";
-  HKEY key = nullptr;
-  if (!extension.IsEmpty() && RegOpenKeyExA(HKEY_CLASSES_ROOT, extension, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    char value[kContentTypeBytes + 1] = {};
-    DWORD size = kContentTypeBytes;
-    DWORD kind = 0;
-    if (RegQueryValueExA(key, "Content Type", nullptr, &kind, reinterpret_cast<BYTE*>(value), &size) ==
-            ERROR_SUCCESS &&
-        kind == REG_SZ) {
-      value[size < kContentTypeBytes ? size : kContentTypeBytes] = '\0';
-      type = value;
-      m_extensions.push_back(extension);
-      m_contentTypes.push_back(type);
-    }
-    RegCloseKey(key);
+  CString type;
+  if (RegistryContentType(extension, type)) {
+    m_extensions.push_back(extension);
+    m_contentTypes.push_back(type);
+    return type;
   }
-  return type;
+  // Not cached, so that an entry made later in the registry is found.
+  return TableContentType(extension);
 }

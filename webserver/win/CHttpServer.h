@@ -43,7 +43,8 @@ class CHttpServer : public CObject {
   WORD GetListenPort() const { return m_nListenPort; }
 
   // Content type of an extension (".jpg"), from HKEY_CLASSES_ROOT with a
-  // cache; "text/plain" when the registry has none (not cached).
+  // cache; when the registry has none, from the program's extension table,
+  // and "text/plain" when that has none either (neither is cached).
   CString MimeTypeForExtension(const CString& extension);
 
   // Called by the handler around each connection, so that Stop can wake it.

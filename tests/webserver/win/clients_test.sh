@@ -31,6 +31,8 @@ cat >"$work/pub/page.htm" <<'HTML'
 <img id="t" src="/wide.jpg?thumbnail" onload="document.getElementById('r').textContent='loaded '+this.naturalWidth+'x'+this.naturalHeight">
 <p id="r">pending</p></body></html>
 HTML
+# Wine's prefix registers no type for ".html": the program's own table gives it.
+cp "$work/pub/page.htm" "$work/pub/index.html"
 
 # The content types the answers should carry (Wine's defaults differ from
 # Windows').
@@ -77,6 +79,7 @@ for mode in --http1.0 --http1.1; do
   expect "$mode public file" hello "$($c "$base/a.txt")"
   expect "$mode public file under _PUB_" hello "$($c "$base/_PUB_/a.txt")"
   expect "$mode content type" application/x-orvo-test "$(header Content-Type $mode "$base/x.orvotst")"
+  expect "$mode content type of .html" text/html "$(header Content-Type $mode "$base/index.html")"
   expect "$mode server" Orvo5/1.1 "$(header Server $mode "$base/a.txt")"
   expect "$mode HEAD length" 5 "$(curl -s -I --max-time 20 $mode "$base/a.txt" | tr -d '\r' | sed -n 's/^Content-Length: //p')"
   expect "$mode folder redirects" 301 "$(status $mode "$base/_PUB_/")"
@@ -131,9 +134,12 @@ if [ -n "$chrome" ]; then
       --disable-background-networking --disable-component-update --disable-sync \
       --user-data-dir="$profile" --virtual-time-budget=5000 --dump-dom "$1" 2>/dev/null
   }
-  dom=$(chrome_run "$base/page.htm")
-  case "$dom" in *"loaded 48x14"*) expect "chromium shows the thumbnail" ok ok ;;
-    *) expect "chromium shows the thumbnail" "loaded 48x14" "$dom" ;; esac
+  # The page runs its script only when it arrives as HTML.
+  for page in page.htm index.html; do
+    dom=$(chrome_run "$base/$page")
+    case "$dom" in *"loaded 48x14"*) expect "chromium shows the thumbnail ($page)" ok ok ;;
+      *) expect "chromium shows the thumbnail ($page)" "loaded 48x14" "$dom" ;; esac
+  done
   dom=$(chrome_run "http://bob:secret@127.0.0.1:${base##*:}/_PF_/s.txt")
   case "$dom" in *protected*) expect "chromium opens the protected file" ok ok ;;
     *) expect "chromium opens the protected file" protected "$dom" ;; esac

@@ -311,6 +311,32 @@ TEST_F(ServerTest, ContentTypesComeFromTheRegistry) {
   RegDeleteKeyA(HKEY_CLASSES_ROOT, ".orvosrv2");
 }
 
+TEST_F(ServerTest, ExtensionTableAnswersWhenTheRegistryHasNoType) {
+  // Extensions that no Wine prefix registers: the program's own table gives
+  // their type, whatever the case, before "text/plain".
+  const struct {
+    const char* extension;
+    const char* type;
+  } cases[] = {
+      {".vxml", "application/voicexml+xml"}, {".VXML", "application/voicexml+xml"},
+      {".wmlscriptc", "application/vnd.wap.wmlscriptc"}, {".Z", "application/x-compress"},
+      {".orvo-none", "text/plain"}, {".", "text/plain"}, {"", "text/plain"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(server.MimeTypeForExtension(c.extension), c.type) << c.extension;
+  // The registry still comes first.
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ".wmls", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const char type[] = "text/x-orvo-registry-first";
+  RegSetValueExA(key, "Content Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(type), sizeof type);
+  RegCloseKey(key);
+  EXPECT_EQ(server.MimeTypeForExtension(".wmls"), "text/x-orvo-registry-first");
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".wmls");
+  // A file answer carries the table's type too.
+  WriteWholeFile(root + "\\pub\\t.vxml", "<vxml/>");
+  EXPECT_EQ(Get("GET /t.vxml HTTP/1.0\r\n\r\n").Header("Content-Type"), "application/voicexml+xml");
+}
+
 TEST_F(ServerTest, HostilePathsReadNothingOutside) {
   const char* urls[] = {
       "/../secret.txt",          "/%2e%2e/secret.txt",       "/%2E%2E%5Csecret.txt",     "/_PUB_/../../secret.txt",

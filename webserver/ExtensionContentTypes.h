@@ -1,9 +1,11 @@
-// Content types of relayed file answers, by file extension. The service
-// hands the type on to the browser as it is.
-#ifndef ORVO_NET_EXTENSIONCONTENTTYPES_H
-#define ORVO_NET_EXTENSIONCONTENTTYPES_H
+// Content types of files by extension: relayed file answers carry them (the
+// service hands the type on to the browser as it is), and the web server
+// answers with them when the registry has no type for an extension, so that
+// both paths give a browser the same type.
+#ifndef ORVO_WEBSERVER_EXTENSIONCONTENTTYPES_H
+#define ORVO_WEBSERVER_EXTENSIONCONTENTTYPES_H
 
-namespace orvo::net {
+namespace orvo::web {
 
 struct ExtensionContentType {
   const char* extension;  // lower case, without the dot
@@ -22,6 +24,6 @@ const char* FindExtensionContentType(const char* extension);
 // The type of a file answer whose extension has no row.
 constexpr const char kFallbackContentType[] = "application/octet";
 
-}  // namespace orvo::net
+}  // namespace orvo::web
 
-#endif  // ORVO_NET_EXTENSIONCONTENTTYPES_H
+#endif  // ORVO_WEBSERVER_EXTENSIONCONTENTTYPES_H

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace orvo::net {
+namespace orvo::web {
 
 const ExtensionContentType kExtensionContentTypes[] = {
     {"abs", "audio/x-mpeg"},
@@ -162,4 +162,4 @@ const char* FindExtensionContentType(const char* extension) {
   return nullptr;
 }
 
-}  // namespace orvo::net
+}  // namespace orvo::web

@@ -1,0 +1,166 @@
+#include "recorder_install.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace orvo::addons::test {
+namespace {
+
+constexpr char kInstallKey[] = "Software\\Orvo5";
+
+std::string WorkingFolder() {
+  char cwd[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, cwd);
+  return cwd;
+}
+
+std::vector<std::string> FilesMatching(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(data.cFileName);
+  while (FindNextFileA(find, &data));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// False while the file cannot be read whole (it ends with the command line).
+bool ReadRecord(const std::string& path, Record& r) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  bool complete = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("args=", 0) == 0) r.args = line.substr(5);
+    if (line.rfind("cwd=", 0) == 0) r.cwd = line.substr(4);
+    if (line.rfind("cmdline=", 0) == 0) {
+      r.cmdline = line.substr(8);
+      complete = true;
+    }
+  }
+  return complete;
+}
+
+// Recorders started from this folder that still run: waited for, and ended
+// if they linger, so that no test leaves a process behind.
+void EndRecorders(const std::string& folder) {
+  std::string program = folder + "\\Orvo5.exe";
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (lstrcmpiA(entry.szExeFile, "Orvo5.exe") != 0) continue;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE,
+                                 FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    char image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (QueryFullProcessImageNameA(process, 0, image, &size) && SameFolder(image, program) &&
+        WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+      TerminateProcess(process, 1);
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+}
+
+// A file may still be held by a recorder that is ending: retry for a while.
+void RemoveFile(const std::string& path) {
+  for (int i = 0; i < 200 && !DeleteFileA(path.c_str()) &&
+                  GetLastError() != ERROR_FILE_NOT_FOUND; ++i)
+    Sleep(50);
+}
+
+}  // namespace
+
+RecorderInstall::RecorderInstall(const std::string& name)
+    : folder_(WorkingFolder() + "\\" + name) {
+  const char* recorder = std::getenv("ORVO_RECORDER");
+  CreateDirectoryA(folder_.c_str(), nullptr);
+  ok_ = recorder && CopyFileA(recorder, (folder_ + "\\Orvo5.exe").c_str(), FALSE);
+  ClearRecords();
+}
+
+RecorderInstall::~RecorderInstall() {
+  DeleteKey();
+  EndRecorders(folder_);
+  ClearRecords();
+  RemoveFile(folder_ + "\\Orvo5.exe");
+  for (const std::string& f : FilesMatching(folder_ + "\\record-*.tmp")) RemoveFile(folder_ + "\\" + f);
+  RemoveDirectoryA(folder_.c_str());
+}
+
+bool RecorderInstall::RegisterWithRegExe() const {
+  return RunAndWait("reg.exe add HKCU\\Software\\Orvo5 /ve /d \"" + folder_ + "\" /f") == 0;
+}
+
+bool RecorderInstall::SetValue(DWORD type, const void* data, DWORD size) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  LONG status = RegSetValueExA(key, "", 0, type, static_cast<const BYTE*>(data), size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
+
+void RecorderInstall::DeleteKey() { RegDeleteKeyA(HKEY_CURRENT_USER, kInstallKey); }
+
+std::vector<Record> RecorderInstall::Records() const {
+  std::vector<Record> records;
+  for (const std::string& f : FilesMatching(folder_ + "\\record-*.txt")) {
+    Record r;
+    if (ReadRecord(folder_ + "\\" + f, r)) records.push_back(r);
+  }
+  return records;
+}
+
+std::vector<Record> RecorderInstall::WaitForRecords(std::size_t count, DWORD timeout_ms) const {
+  DWORD start = GetTickCount();
+  std::vector<Record> records = Records();
+  while (records.size() < count && GetTickCount() - start < timeout_ms) {
+    Sleep(20);
+    records = Records();
+  }
+  return records;
+}
+
+void RecorderInstall::ClearRecords() const {
+  for (const std::string& f : FilesMatching(folder_ + "\\record-*.txt")) RemoveFile(folder_ + "\\" + f);
+}
+
+int RunAndWait(const std::string& command_line, DWORD timeout_ms) {
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::vector<char> line(command_line.begin(), command_line.end());
+  line.push_back('\0');
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return -1;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(pi.hProcess, timeout_ms) == WAIT_OBJECT_0)
+    GetExitCodeProcess(pi.hProcess, &code);
+  else
+    TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+bool SameFolder(std::string a, std::string b) {
+  for (std::string* s : {&a, &b}) {
+    while (!s->empty() && s->back() == '\\') s->pop_back();
+    for (char& c : *s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return a == b;
+}
+
+}  // namespace orvo::addons::test

@@ -1,0 +1,202 @@
+// Command icons with GDI under Wine: icons and bitmaps in (borrowed ones
+// kept, failed ones leaving the icon as it was), transparent icons, painting
+// at the icon's own size and never past it, and no objects left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ExtCmdIcon.h"
+#include "dib_canvas.h"
+#include "gdi_object_count.h"
+#include "test_support.h"
+
+using orvo::test::DibCanvas;
+using orvo::test::GdiObjectCount;
+
+namespace {
+
+// A 4 x 4 icon: opaque blue top half, clear bottom half.
+HICON MakeHicon() {
+  DibCanvas color(4, 4);
+  color.Fill(RGB(0, 0, 255), 255);
+  for (int y = 2; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      color.At(x, y)[3] = 0;
+  HBITMAP hMask = ::CreateBitmap(4, 4, 1, 1, nullptr);
+  ICONINFO ii = {};
+  ii.fIcon = TRUE;
+  ii.hbmColor = color.bitmap();
+  ii.hbmMask = hMask;
+  HICON hIcon = ::CreateIconIndirect(&ii);
+  ::DeleteObject(hMask);
+  return hIcon;
+}
+
+TEST(CmdIconGdi, BorrowedIconsAreKeptOwnedOnesDestroyed) {
+  HICON hIcon = MakeHicon();
+  ASSERT_NE(nullptr, hIcon);
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(hIcon, true);
+  EXPECT_EQ(CSize(4, 4), icon.GetSize());
+  ICONINFO ii = {};
+  ASSERT_TRUE(::GetIconInfo(hIcon, &ii)) << "a kept icon was destroyed";
+  ::DeleteObject(ii.hbmColor);
+  ::DeleteObject(ii.hbmMask);
+  icon.AssignFromHICON(hIcon, false);  // ours now: destroyed after reading
+  EXPECT_FALSE(icon.IsEmpty());
+  EXPECT_FALSE(::GetIconInfo(hIcon, &ii)) << "an icon handed over was not destroyed";
+}
+
+TEST(CmdIconGdi, AFailedLoadLeavesTheIconAsItWas) {
+  HICON hIcon = MakeHicon();
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(hIcon, false);
+  ASSERT_FALSE(icon.IsEmpty());
+  icon.AssignFromHBITMAP(reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(0x4321)), COLORREF(-1), nullptr,
+                         true);
+  EXPECT_EQ(CSize(4, 4), icon.GetSize());
+  // A null handle empties it on purpose.
+  icon.AssignFromHICON(nullptr, false);
+  EXPECT_TRUE(icon.IsEmpty());
+}
+
+TEST(CmdIconGdi, KeyColourBecomesTransparent) {
+  DibCanvas bmp(3, 1);
+  bmp.Fill(RGB(255, 0, 255), 255);
+  bmp.At(1, 0)[0] = 10;  // one pixel of another colour
+  CExtCmdIcon icon;
+  icon.AssignFromHBITMAP(bmp.bitmap(), RGB(255, 0, 255), nullptr, true);
+  ASSERT_FALSE(icon.IsEmpty());
+  BYTE a0 = 99, a1 = 99;
+  icon.m_bmpNormal.GetPixelColor(0, 0, &a0);
+  icon.m_bmpNormal.GetPixelColor(1, 0, &a1);
+  EXPECT_EQ(0, a0);
+  EXPECT_EQ(255, a1);
+}
+
+TEST(CmdIconGdi, TransparentIconsPaintNothing) {
+  CExtCmdIcon icon;
+  ASSERT_TRUE(icon.CreateTransparent(nullptr, COLORREF(-1), 16, 16));
+  EXPECT_FALSE(icon.CreateTransparent(nullptr, COLORREF(-1), 0, 16));
+  DibCanvas canvas(20, 20);
+  canvas.Fill(RGB(10, 20, 30));
+  icon.Paint(nullptr, canvas.dc(), 2, 2, -1, -1, 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(RGB(10, 20, 30), canvas.Color(x, y)) << x << "," << y;
+}
+
+TEST(CmdIconGdi, PaintUsesTheIconsOwnSizeAndNeverMore) {
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(MakeHicon(), false);
+  ASSERT_FALSE(icon.IsEmpty());
+  struct Case {
+    int cx, cy;
+  } cases[] = {{-1, -1}, {4, 4}, {40, 40}};
+  for (const Case& c : cases) {
+    DibCanvas canvas(12, 12);
+    canvas.Fill(RGB(255, 255, 255));
+    icon.Paint(nullptr, canvas.dc(), 1, 1, c.cx, c.cy, 0);
+    EXPECT_EQ(RGB(0, 0, 255), canvas.Color(1, 1)) << c.cx;
+    EXPECT_EQ(RGB(0, 0, 255), canvas.Color(4, 2)) << c.cx;
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Color(1, 3)) << c.cx << ": the clear half";
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Color(5, 1)) << c.cx << ": past the icon";
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Color(1, 5)) << c.cx << ": past the icon";
+  }
+  DibCanvas canvas(8, 8);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 1);  // disabled: faded
+  const COLORREF disabled = canvas.Color(0, 0);
+  EXPECT_NE(RGB(0, 0, 255), disabled);
+  EXPECT_NE(RGB(255, 255, 255), disabled);
+}
+
+TEST(CmdIconGdi, EffectsPaintInsideTheIcon) {
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(MakeHicon(), false);
+  DibCanvas canvas(10, 10);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.PaintTinted(nullptr, canvas.dc(), RGB(200, 0, 0), 0, 0, -1, -1);
+  const COLORREF tinted = canvas.Color(0, 0);
+  EXPECT_GT(GetRValue(tinted), GetBValue(tinted));
+  icon.PaintSilhouette(nullptr, canvas.dc(), RGB(0, 0, 0), 5, 5, -1, -1);
+  const COLORREF grey = canvas.Color(5, 5);
+  EXPECT_EQ(GetRValue(grey), GetGValue(grey));
+  EXPECT_EQ(GetGValue(grey), GetBValue(grey));
+  icon.PaintEmbossed(nullptr, canvas.dc(), RGB(128, 128, 128), 0, 5, -1, -1);
+  EXPECT_EQ(RGB(255, 255, 255), canvas.Color(0, 9)) << "the clear half stays clear";
+}
+
+TEST(CmdIconGdi, ManyIconsLeaveNothingBehind) {
+  ASSERT_TRUE(GdiObjectCount::Install());
+  DibCanvas canvas(20, 20);
+  const auto before = GdiObjectCount::Take();
+  for (int i = 0; i < 100; ++i) {
+    CExtCmdIcon icon;
+    icon.AssignFromHICON(MakeHicon(), false);
+    icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, i % 4);
+    icon.PaintEmbossed(nullptr, canvas.dc(), RGB(1, 2, 3), 0, 0, -1, -1);
+    CExtCmdIcon transparent;
+    transparent.CreateTransparent(nullptr, RGB(1, 1, 1), 8, 8);
+    HICON hCopy = icon.CreateHICON();
+    ::DestroyIcon(hCopy);
+  }
+  EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
+}
+
+}  // namespace
+
+namespace {
+
+// Icon files made by ImageMagick from a known picture (tests/data/gui/icons,
+// make_icons.py), painted in each state over white and compared with what
+// the script computed from the same pixels: the picture itself for states
+// 0, 2 and 3, the grey picture with half the alpha for state 1.
+class IconFileTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IconFileTable, StatesMatchTheReference) {
+  const std::string name = GetParam();
+  std::vector<std::uint8_t> ref;
+  ASSERT_TRUE(orvo::test::ReadFile(orvo::test::DataPath("gui/icons/" + name + ".ref"), ref));
+  constexpr int n = 16;
+  ASSERT_EQ(static_cast<size_t>(2 * n * n * 3), ref.size());
+  HICON hIcon = static_cast<HICON>(::LoadImageA(nullptr, orvo::test::DataPath("gui/icons/" + name + ".ico").c_str(),
+                                                IMAGE_ICON, n, n, LR_LOADFROMFILE));
+  ASSERT_NE(nullptr, hIcon);
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(hIcon, false);
+  ASSERT_EQ(CSize(n, n), icon.GetSize());
+  DibCanvas strip(4 * n, n);
+  strip.Fill(RGB(255, 255, 255));
+  for (int nState = 0; nState < 4; ++nState)
+    icon.Paint(nullptr, strip.dc(), nState * n, 0, -1, -1, nState);
+  strip.SavePng("icon_" + name + "_states.png");
+  int worst = 0;
+  std::string where;
+  for (int nState = 0; nState < 4; ++nState) {
+    const std::uint8_t* expected = ref.data() + (nState == 1 ? n * n * 3 : 0);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const COLORREF got = strip.Color(nState * n + x, y);
+        const std::uint8_t* e = expected + (y * n + x) * 3;
+        const int d = std::max({std::abs(GetRValue(got) - e[0]), std::abs(GetGValue(got) - e[1]),
+                                std::abs(GetBValue(got) - e[2])});
+        if (d > worst) {
+          worst = d;
+          char text[96];
+          std::snprintf(text, sizeof text, "state %d (%d, %d): got %d,%d,%d want %d,%d,%d", nState, x, y,
+                        GetRValue(got), GetGValue(got), GetBValue(got), e[0], e[1], e[2]);
+          where = text;
+        }
+      }
+  }
+  EXPECT_LE(worst, 1) << name << ": " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IconFileTable, ::testing::Values("alpha", "mask"));
+
+}  // namespace
