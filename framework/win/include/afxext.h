@@ -1,9 +1,11 @@
-// Extensions beside the window layer: the styles of toolbar buttons and
-// status-bar panes (control bars and frames are in afxwin.h).
+// Extensions beside the window layer: the status bar (afxext_bars.h) and
+// the styles of toolbar buttons and status-bar panes (control bars and
+// frames are in afxwin.h).
 #ifndef ORVO_AFXEXT_H
 #define ORVO_AFXEXT_H
 
 #include "afxwin.h"
+#include "afxext_bars.h"
 
 // Toolbar button styles: the common control's style in the low word, its
 // state in the high word (TBBS_DISABLED is the inverse of TBSTATE_ENABLED).
