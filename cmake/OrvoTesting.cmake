@@ -51,6 +51,26 @@ function(orvo_test_labels out gui)
   set(${out} ${l} PARENT_SCOPE)
 endfunction()
 
+# The budget of a test's own watchdog (tools/wine-run.sh and the scripts'
+# tests/support/guard.sh): far enough below CTest's time-out that the test
+# can still say what it saw and end its processes before CTest kills it.
+function(orvo_watchdog_seconds out timeout)
+  math(EXPR margin "${timeout} / 10")
+  if(margin LESS 15)
+    set(margin 15)
+  endif()
+  math(EXPR seconds "${timeout} - ${margin}")
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
+# Sets a test's time-out and its watchdog's budget below it (for tests
+# added with add_test).
+function(orvo_test_timeout name timeout)
+  orvo_watchdog_seconds(watchdog ${timeout})
+  set_property(TEST ${name} PROPERTY TIMEOUT ${timeout})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVO_WATCHDOG_SECONDS=${watchdog}")
+endfunction()
+
 function(orvo_add_test name)
   cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY;GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(T_NATIVE_ONLY AND ORVO_WINDOWS)
@@ -69,10 +89,11 @@ function(orvo_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  orvo_watchdog_seconds(watchdog ${T_TIMEOUT})
   set_tests_properties(${name} PROPERTIES
     LABELS "${labels};${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "ORVO_TEST_DATA=${data};${T_ENV}")
+    ENVIRONMENT "ORVO_TEST_DATA=${data};ORVO_WATCHDOG_SECONDS=${watchdog};${T_ENV}")
   if(T_GUI)
     # Windows of every test share the one Xvfb display of a build folder: a
     # test that photographs the screen must not find another test's window

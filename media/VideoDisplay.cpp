@@ -2,6 +2,7 @@
 
 #include "FrameScaler.h"
 #include "PictureFit.h"
+#include "PlayerWindowClass.h"
 
 #include <cstring>
 
@@ -10,18 +11,6 @@ namespace orvo::media {
 namespace {
 
 constexpr char kDisplayClass[] = "Brakenfold KXPlayer Class";
-
-bool RegisterDisplayClass(WNDPROC procedure) {
-  WNDCLASSA wc = {};
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (GetClassInfoA(instance, kDisplayClass, &wc)) return true;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kDisplayClass;
-  return RegisterClassA(&wc) != 0;
-}
 
 void FillWhite(HDC dc, const PictureRect& r) {
   if (r.width <= 0 || r.height <= 0) return;
@@ -33,7 +22,7 @@ void FillWhite(HDC dc, const PictureRect& r) {
 
 bool VideoDisplay::Create(HWND parent) {
   if (window_ != nullptr) return true;
-  if (!RegisterDisplayClass(&VideoDisplay::WindowProc)) return false;
+  if (!RegisterPlayerWindowClass(kDisplayClass, &VideoDisplay::WindowProc)) return false;
   windowWidth_ = 160;
   windowHeight_ = 120;
   window_ = CreateWindowExA(0, kDisplayClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, windowWidth_,

@@ -1,6 +1,7 @@
 #include "VideoPlayer.h"
 
 #include "PictureFit.h"
+#include "PlayerWindowClass.h"
 #include "VideoTrace.h"
 
 #include <cstring>
@@ -11,18 +12,6 @@ namespace {
 
 constexpr char kWrapperClass[] = "Brakenfold KXWrap Class";
 
-bool RegisterWrapperClass(WNDPROC procedure) {
-  WNDCLASSA wc = {};
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (GetClassInfoA(instance, kWrapperClass, &wc)) return true;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kWrapperClass;
-  return RegisterClassA(&wc) != 0;
-}
-
 }  // namespace
 
 VideoPlayer::VideoPlayer() { decoder_.SetSize(videoWidth_, videoHeight_); }
@@ -31,7 +20,7 @@ VideoPlayer::~VideoPlayer() { Close(); }
 
 bool VideoPlayer::CreatePlayerWindow() {
   if (wrapper_ != nullptr) return true;
-  if (!RegisterWrapperClass(&VideoPlayer::WrapperProc)) return false;
+  if (!RegisterPlayerWindowClass(kWrapperClass, &VideoPlayer::WrapperProc)) return false;
   RECT r = {0, 0, videoWidth_, videoHeight_};
   HWND parent = parent_;
   if (parent != nullptr) GetClientRect(parent, &r);

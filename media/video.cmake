@@ -24,6 +24,7 @@ if(ORVO_WINDOWS)
     ${CMAKE_CURRENT_LIST_DIR}/CaptureEngine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectShowSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GrabberCbXC.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayerWindowClass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VideoCallMedia.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VideoDisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VideoPlayer.cpp

@@ -93,6 +93,7 @@ void FTThreadPool::StopAll() {
     stopping_ = true;
     all.swap(senders_);
   }
+  for (auto& [id, running] : all) running.sender->Wake();
   for (auto& [id, running] : all)
     if (running.thread.joinable()) running.thread.join();
   stopping_ = false;

@@ -87,7 +87,12 @@ void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std
 
 void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id,
                                          std::uint32_t code, const std::uint8_t* data, int length) {
-  std::uint32_t now = TransferTick();
+  ProcessFilePacket(peer, from, id, code, data, length, TransferTick());
+}
+
+void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id,
+                                         std::uint32_t code, const std::uint8_t* data, int length,
+                                         std::uint32_t now) {
   if (code == kCodeFileInfo) {
     FileInfo(peer, from, id, data, length, now);
     return;

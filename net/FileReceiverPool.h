@@ -56,6 +56,9 @@ class FileReceiverPool {
   // record is `peer`.
   void ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code,
                          const std::uint8_t* data, int length);
+  // The same at time `now`.
+  void ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code,
+                         const std::uint8_t* data, int length, std::uint32_t now);
 
   void StartWatchdog();
   // Stops and joins the watchdog (also when its flag was already cleared).

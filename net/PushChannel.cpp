@@ -3,9 +3,8 @@
 #include "NetTrace.h"
 #include "PushFrameReader.h"
 #include "ReconnectPause.h"
+#include "WinInetHandle.h"
 #include "WinInetPoster.h"
-
-#include <wininet.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,13 +55,6 @@ class WinInetSource : public ByteSource {
   HINTERNET url_;
 };
 
-DWORD StatusOf(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof(status);
-  if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
-  return status;
-}
-
 }  // namespace
 
 CString PushUrl(const CString& conferenceHost, int conferencePort, const CString& sessionKey) {
@@ -96,29 +88,28 @@ void PushChannel::Start(const CString& url, std::shared_ptr<MessageDispatcher> d
 void PushChannel::Run(std::shared_ptr<State> state) {
   ReconnectPause pause;
   while (state->running) {
-    HINTERNET session = ::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    HINTERNET url = session ? ::InternetOpenUrlA(session, state->url, nullptr, static_cast<DWORD>(-1), kPushUrlFlags, 0)
-                            : nullptr;
-    if (url != nullptr && !IsSuccessStatus(StatusOf(url))) {
-      // An error page is not a push channel.
-      ::InternetCloseHandle(url);
-      url = nullptr;
-    }
-    if (url == nullptr) {
-      if (session) ::InternetCloseHandle(session);
-      if (state->owner && state->running) ::PostMessageA(state->owner, kPushChannelFailedMessage, 0, 0);
-      return;
-    }
-    ++state->connections;
-    WinInetSource source(url);
-    PushReadResult result = ReadPushFrames(
-        source, [&] { return state->running.load(); },
-        [&](const std::uint8_t* payload, int length) {
-          ++state->frames;
-          state->dispatcher->DispatchPacket(MessageChannel::Push, CString(), payload, length);
-        });
-    ::InternetCloseHandle(url);
-    ::InternetCloseHandle(session);
+    PushReadResult result;
+    {
+      InternetHandle session(::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+      InternetHandle url(session ? ::InternetOpenUrlA(session.get(), state->url, nullptr, static_cast<DWORD>(-1),
+                                                      kPushUrlFlags, 0)
+                                 : nullptr);
+      if (url && !IsSuccessStatus(HttpStatusOf(url.get()))) {
+        url.Reset();  // an error page is not a push channel
+      }
+      if (!url) {
+        if (state->owner && state->running) ::PostMessageA(state->owner, kPushChannelFailedMessage, 0, 0);
+        return;
+      }
+      ++state->connections;
+      WinInetSource source(url.get());
+      result = ReadPushFrames(
+          source, [&] { return state->running.load(); },
+          [&](const std::uint8_t* payload, int length) {
+            ++state->frames;
+            state->dispatcher->DispatchPacket(MessageChannel::Push, CString(), payload, length);
+          });
+    }  // the request closes before the session
     NetTrace("TCP connection lost");
     std::uint32_t ms = pause.After(result.frames);
     if (ms > 0 && !state->Pause(ms)) return;

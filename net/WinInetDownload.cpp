@@ -4,9 +4,8 @@
 #include "PushedDownload.h"
 
 #include "NetTrace.h"
+#include "WinInetHandle.h"
 #include "WinInetPoster.h"
-
-#include <wininet.h>
 
 namespace orvo::net {
 
@@ -29,13 +28,6 @@ class DownloadSource : public ByteSource {
   HINTERNET url_;
 };
 
-DWORD StatusOf(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof(status);
-  if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
-  return status;
-}
-
 }  // namespace
 
 PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, const CString& subfolder,
@@ -47,21 +39,18 @@ PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, c
     return result;
   }
   const CString url = PushedDownloadUrl(context, downloadPath);
-  HINTERNET session = ::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (session == nullptr) return result;
-  HINTERNET request = ::InternetOpenUrlA(session, url, nullptr, 0, kDownloadUrlFlags, 0);
-  if (request != nullptr && !IsSuccessStatus(StatusOf(request))) {
+  InternetHandle session(::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  if (!session) return result;
+  InternetHandle request(::InternetOpenUrlA(session.get(), url, nullptr, 0, kDownloadUrlFlags, 0));
+  if (request && !IsSuccessStatus(HttpStatusOf(request.get()))) {
     // An error page is no multipart body: nothing is written.
     NetTrace("Pushed download: the download page answered with an error.\r\n");
-    ::InternetCloseHandle(request);
-    request = nullptr;
+    request.Reset();
   }
-  if (request != nullptr) {
-    DownloadSource source(request);
+  if (request) {
+    DownloadSource source(request.get());
     result = StorePushedFiles(context.incomingFolder, subfolder, source, keepRunning);
-    ::InternetCloseHandle(request);
   }
-  ::InternetCloseHandle(session);
   return result;
 }
 

@@ -1,8 +1,7 @@
 #include "WinInetPoster.h"
 
 #include "NetTrace.h"
-
-#include <wininet.h>
+#include "WinInetHandle.h"
 
 namespace orvo::net {
 namespace {
@@ -11,24 +10,6 @@ constexpr DWORD kRequestFlags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_MAK
 constexpr DWORD kErrorDlgFlags = FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS |
                                  FLAGS_ERROR_UI_FLAGS_GENERATE_DATA;
 constexpr int kReadChunk = 255;
-
-// Closes a WinINet handle when it goes out of scope.
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET h = nullptr) : h_(h) {}
-  ~InternetHandle() { Reset(); }
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  void Reset(HINTERNET h = nullptr) {
-    if (h_) ::InternetCloseHandle(h_);
-    h_ = h;
-  }
-  HINTERNET get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-
- private:
-  HINTERNET h_;
-};
 
 // The system's dialog for proxy or server authentication and certificate
 // prompts; it asks for a retry when the user answered one.
@@ -39,13 +20,6 @@ bool ErrorDialogWantsRetry(HINTERNET request) {
 
 HINTERNET OpenRequest(HINTERNET connection, const CString& path) {
   return ::HttpOpenRequestA(connection, "POST", path, "HTTP/1.1", nullptr, nullptr, kRequestFlags, 0);
-}
-
-DWORD StatusOf(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof(status);
-  if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
-  return status;
 }
 
 }  // namespace
@@ -92,7 +66,7 @@ int postToServer(const CString& host, int port, const CString& path, const CStri
     NetTrace("postToServer 5\r\n");
   } while (ErrorDialogWantsRetry(request.get()));
   if (!sent) return 0;
-  DWORD status = StatusOf(request.get());
+  DWORD status = HttpStatusOf(request.get());
   if (!IsSuccessStatus(status)) {
     NetTrace("postToServer: HTTP status %lu\r\n", status);
     return 0;

@@ -1,20 +1,66 @@
 #!/bin/bash
-# Prints "i686" when this machine's kernel executes 32-bit x86 code, "x86_64"
-# when it refuses it with "Exec format error", and fails (exit 2) when the
-# answer is anything else: a probe that cannot decide must never silently
-# pick the 64-bit build.
+# Prints "i686" when this machine's kernel executes 32-bit x86 code itself,
+# "x86_64" when it does not, and fails (exit 2) when the answer is anything
+# else: a probe that cannot decide must never silently pick the 64-bit build.
+#
+# Where the kernel refuses 32-bit code, tools/setup.sh may hand i386
+# programs to an emulator (qemu-user through binfmt_misc); then an i386
+# program runs too, but slowly, and the whole suite must not move to the
+# i686 build. So the probe looks at which program the kernel really started:
+# the probe itself (native) or the emulator.
+#   arch-probe.sh            i686 or x86_64, as above
+#   arch-probe.sh --emulated exit 0 when i386 programs run through an
+#                            emulator here, 1 otherwise
 set -u
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+probe=
+cleanup() {
+  exec 4>&- 2>/dev/null
+  [ -n "$probe" ] && kill "$probe" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
 # A minimal static i386 ELF program (ELF header, one program header, then
-# mov eax,1; mov ebx,42; int 0x80): it exits with status 42 and needs no
-# compiler, libc or multilib, so the answer depends on the kernel alone.
-printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80' >"$dir/probe32" || { echo "arch-probe: cannot write probe" >&2; exit 2; }
+# read(0, esp, 1); exit(42)): it waits for its input to end and exits with
+# status 42. It needs no compiler, libc or multilib, so the answer depends
+# on the kernel (and its binfmt_misc entries) alone.
+printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x70\x00\x00\x00\x70\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x03\x00\x00\x00\x31\xdb\x89\xe1\xba\x01\x00\x00\x00\xcd\x80\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80' >"$dir/probe32" || { echo "arch-probe: cannot write probe" >&2; exit 2; }
 chmod +x "$dir/probe32"
-err=$("$dir/probe32" 2>&1); rc=$?
-if [ $rc -eq 42 ]; then echo i686; exit 0; fi
-if [ $rc -eq 126 ] && grep -q "Exec format error" <<<"$err"; then echo x86_64; exit 0; fi
-# bash reports ENOEXEC itself for some kernels: check with a direct exec
-if [ $rc -eq 126 ] && grep -qi "cannot execute binary file" <<<"$err"; then echo x86_64; exit 0; fi
-echo "arch-probe: undecided (exit $rc: $err)" >&2
-exit 2
+mkfifo "$dir/in" || { echo "arch-probe: cannot make a pipe" >&2; exit 2; }
+
+# Started on a pipe that stays open until its program has been looked at.
+"$dir/probe32" <"$dir/in" 2>"$dir/err" &
+probe=$!
+exec 4>"$dir/in"
+shell=$(readlink "/proc/$$/exe")
+exe=
+for _ in $(seq 200); do
+  exe=$(readlink "/proc/$probe/exe" 2>/dev/null) || break
+  [ "$exe" != "$shell" ] && break
+  sleep 0.05
+done
+exec 4>&-
+wait "$probe"
+rc=$?
+probe=
+err=$(cat "$dir/err")
+
+if [ $rc -eq 42 ]; then
+  case "$exe" in
+    "$dir/probe32") native=1 ;;
+    *qemu*) native=0 ;;
+    *) echo "arch-probe: undecided (the i386 probe ran as $exe)" >&2; exit 2 ;;
+  esac
+elif [ $rc -eq 126 ] && grep -qi "Exec format error\|cannot execute binary file" <<<"$err"; then
+  native=0
+  [ "${1:-}" = --emulated ] && exit 1
+else
+  echo "arch-probe: undecided (exit $rc: $err)" >&2
+  exit 2
+fi
+
+if [ "${1:-}" = --emulated ]; then
+  [ $native -eq 0 ] && exit 0
+  exit 1
+fi
+if [ $native -eq 1 ]; then echo i686; else echo x86_64; fi

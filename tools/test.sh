@@ -7,10 +7,13 @@
 #    the i686 build (the product) under 32-bit Wine where this machine runs
 #    32-bit code, else on the x86_64 build under wine64; the build checks of
 #    the other Windows build run too. It says which one was tested.
+# 4. reports (and ends, removes) any process or temporary folder that a test
+#    left behind: each counts as a failure.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/env.sh"
+. "$here/procs.sh"
 ctest_args=("$@")
 jobs=$(nproc)
 # ccache hits across clones in other folders (CI clones afresh each run).
@@ -53,15 +56,47 @@ run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
   passed=$((passed + total - bad)); failed=$((failed + bad))
 }
 
+# Every process a test starts carries this run's id, and every temporary
+# folder lands in this run's own folder: what is left of them at the end was
+# left behind by a test.
+export ORVO_RUN_ID=t$$
+export TMPDIR=$root/build/tmp
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+
 step "native tests (AddressSanitizer, UBSan, libFuzzer)"
 run_ctest "$root/build/native" "${ctest_args[@]}"
 
 step "Windows tests on $how"
+# A fresh wine server and display for this run (a previous run's may still
+# linger), and the prefix made and its services started before the tests
+# start in parallel.
+"$here/wine-run.sh" --build "$root/build/$arch" --stop
+"$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" \
+  || die "the Wine prefix of build/$arch could not be prepared"
 run_ctest "$root/build/$arch" "${ctest_args[@]}"
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 
 step "build checks of the $other build"
 run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
+
+step "left behind"
+left=0
+pids=$(orvo_run_pids "$ORVO_RUN_ID")
+if [ -n "$pids" ]; then
+  echo "test: processes left behind by the tests:"
+  # shellcheck disable=SC2086
+  orvo_describe_pids $pids
+  ORVO_PROCS_LABEL=test orvo_end_run "$ORVO_RUN_ID" >/dev/null
+  left=1
+fi
+stray=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 2>/dev/null)
+if [ -n "$stray" ]; then
+  echo "test: temporary files left behind by the tests:"
+  sed 's/^/  /' <<<"$stray"
+  left=1
+fi
+rm -rf "$TMPDIR"
+if [ $left -eq 0 ]; then echo "nothing"; else failed=$((failed + 1)); fi
 
 step "summary"
 echo "Windows code was tested on $how."

@@ -10,6 +10,12 @@
 # parallel), the wine server is kept alive between test programs, and
 # Mono/Gecko are disabled so that no installer dialog can block a test.
 #   wine-run.sh --build DIR --stop     ends that folder's wine server and Xvfb
+#
+# With ORVO_WATCHDOG_SECONDS set (tests set it below CTest's time-out), the
+# program runs under a watchdog of the runner's own: when it runs longer, the
+# runner says so, shows the prefix's processes, ends the program and every
+# process it started (Wine programs included), and fails with status 124.
+# Processes the program leaves behind when it ends are ended too, and named.
 set -u
 build= arch= stop=0
 while [ $# -gt 0 ]; do
@@ -24,20 +30,31 @@ done
 build=$(cd "$build" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/env.sh"
+. "$here/procs.sh"
 
 export WINEPREFIX=$build/wineprefix
 export WINEARCH=win64
 export WINEDEBUG=${ORVO_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export HOME=$build/winehome
+# Wine keeps its server's socket under TMPDIR: every program of a prefix
+# must find the same server, whatever TMPDIR its caller has.
+unset TMPDIR
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROXY no_proxy NO_PROXY
 
 if [ -x /usr/lib/wine/wineserver64 ]; then server=/usr/lib/wine/wineserver64; else server=/usr/lib/wine/wineserver32; fi
 xpid=$build/xvfb.pid xdisp=$build/xvfb.display
+# True when this folder's Xvfb runs (its pid file names an Xvfb).
+xvfb_up() {
+  [ -f "$xpid" ] && [ -s "$xdisp" ] || return 1
+  tr '\0' ' ' 2>/dev/null <"/proc/$(cat "$xpid")/cmdline" | grep -q '^Xvfb '
+}
 
 if [ $stop -eq 1 ]; then
-  [ -d "$WINEPREFIX" ] && "$server" -k 2>/dev/null
-  if [ -f "$xpid" ]; then kill "$(cat "$xpid")" 2>/dev/null; rm -f "$xpid" "$xdisp"; fi
+  # Waits until the server has ended, so that a run started next finds none.
+  [ -d "$WINEPREFIX" ] && { "$server" -k; "$server" -w; } 2>/dev/null
+  xvfb_up && kill "$(cat "$xpid")" 2>/dev/null
+  rm -f "$xpid" "$xdisp"
   exit 0
 fi
 
@@ -56,7 +73,10 @@ mkdir -p "$HOME"
 [ -f "$HOME/.asoundrc" ] || printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
 
 start_xvfb() {
-  if [ -f "$xpid" ] && kill -0 "$(cat "$xpid")" 2>/dev/null && [ -s "$xdisp" ]; then return 0; fi
+  xvfb_up && return 0
+  # The server's desktop and services of a display that is gone can show no
+  # window: they start afresh with the new display.
+  [ -d "$WINEPREFIX" ] && { "$server" -k; "$server" -w; } 9>&- 2>/dev/null
   local fifo=$build/xvfb.fd
   rm -f "$fifo"
   # -displayfd lets Xvfb pick a free display number itself.
@@ -86,11 +106,11 @@ install_bridges() {
   return 0
 }
 
-# True when this prefix's services.exe runs (then its server does too).
-services_up() {
+# True when a program of this prefix whose command line matches REGEX runs.
+prefix_runs() {
   local pid
-  for pid in $(pgrep -f 'services\.exe' 2>/dev/null); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  for pid in $(pgrep -f "$1" 2>/dev/null); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
   done
   return 1
 }
@@ -104,28 +124,110 @@ setup_prefix() {
     "$server" -w 9>&-
     touch "$WINEPREFIX/.orvo-ready"
   fi
+  # A program that crashes ends at once with Wine's message in its output,
+  # instead of waiting for winedbg (which can take minutes on a loaded
+  # machine and then shows nothing): the prefix has no crash debugger.
+  if [ ! -f "$WINEPREFIX/.orvo-no-debugger" ]; then
+    local key
+    for key in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+               'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug'; do
+      setsid "$loader" reg delete "$key" /v Debugger /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1
+    done
+    touch "$WINEPREFIX/.orvo-no-debugger"
+  fi
   install_bridges
 }
 
+keeper='ping -n 4000000 127.0.0.1'
 (
+  # The server, Xvfb and the system programs serve every test of the build
+  # folder: none of them belongs to the run that happened to start it.
+  unset ORVO_RUN_ID
   flock 9
   start_xvfb || exit 1
   # Wine's desktop process starts with the first program and serves every
   # later one: it must see the display, or no window can ever be created.
   export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
   setup_prefix || exit 1
-  services_up && exit 0
-  # Keep the server alive between test programs; --stop ends it. Nothing
-  # started here may inherit the lock's descriptor, or it would hold the lock.
-  "$server" -p600 9>&- </dev/null >/dev/null 2>&1
-  # Wine's system services (services.exe, winedevice, rpcss...) start with the
-  # first program and outlive it; started by a test they would inherit its
-  # output pipe and keep CTest waiting. Start them here, detached.
-  "$loader" cmd.exe /c exit 9>&- </dev/null >>"$build/wineboot.log" 2>&1
+  # Nothing started here may inherit the lock's descriptor, or it would hold
+  # the lock; each starts in a session of its own (setsid), so that no test's
+  # process group, ended at its close, takes it along.
+  if ! prefix_runs 'services\.exe'; then
+    # Keep the server alive between test programs; --stop ends it.
+    "$server" -p600 9>&- </dev/null >/dev/null 2>&1
+    # Wine's system services (services.exe, winedevice, rpcss...) start with
+    # the first program and outlive it; started by a test they would inherit
+    # its output pipe and keep CTest waiting. Start them here, detached.
+    setsid "$loader" cmd.exe /c exit 9>&- </dev/null >>"$build/wineboot.log" 2>&1
+  fi
+  # Wine's desktop process starts with the first program that needs it and
+  # ends about a second after the last one has ended. Left to the tests,
+  # programs starting side by side would race with a desktop that is
+  # starting or ending (a window then fails, or its program waits in vain),
+  # and the desktop would belong to whichever test started it. So a program
+  # of the desktop that only waits (a ping of 46 days) is started here,
+  # detached, and keeps the desktop until --stop ends the server. Should the
+  # desktop not come up in time, the programs start it themselves.
+  if ! prefix_runs "$keeper"; then
+    setsid "$loader" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+    for i in $(seq 600); do
+      prefix_runs "$keeper" && prefix_runs 'explorer\.exe /desktop$' && break
+      sleep 0.1
+    done
+    prefix_runs 'explorer\.exe /desktop$' || echo "wine-run: Wine's desktop did not start within 60 s (see $build/wineboot.log)" >&2
+  fi
   exit 0
 ) 9>"$build/wine-run.lock" || exit 2
 
 # The run command shows windows on the user's own display when there is one.
 export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
 [ $# -gt 0 ] || exit 0
-exec "$loader" "$@"
+budget=${ORVO_WATCHDOG_SECONDS:-0}
+[[ "$budget" =~ ^[1-9][0-9]*$ ]] || exec "$loader" "$@"
+
+# The prefix's processes, for a program that did not end in time.
+show_prefix() {
+  local p shown=0
+  echo "wine-run: processes of $WINEPREFIX:"
+  for p in $(env -u ORVO_RUN_ID grep -lzsxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ); do
+    p=${p#/proc/}; p=${p%/environ}
+    [ "$p" = "$$" ] || [ "$p" = "$BASHPID" ] && continue
+    orvo_describe_pids "$p"; shown=1
+  done
+  [ $shown -eq 1 ] || echo "  (none)"
+}
+
+export ORVO_RUN_ID=${ORVO_RUN_ID:+$ORVO_RUN_ID/}w$$
+export ORVO_PROCS_LABEL="wine-run ($(basename "$1"))"
+program=
+ended() {  # ended STATUS: ends what is left of the program's run, exits
+  trap - TERM INT HUP
+  [ -n "$program" ] && orvo_end_group "$program"
+  orvo_end_run "$ORVO_RUN_ID"
+  exit "$1"
+}
+trap 'echo "wine-run: stopped by a signal"; ended 143' TERM INT HUP
+# Its own process group (setsid), so that it and its children end together;
+# stdin stays the runner's (a background job would get /dev/null).
+exec 3<&0
+setsid "$loader" "$@" <&3 3<&- &
+program=$!
+exec 3<&-
+# The first of the program and the timer to end wakes the runner; a signal
+# interrupts the wait at once.
+# The budget counts from the runner's start (waiting for the lock and a new
+# prefix included), as CTest's time-out does.
+left=$((budget - SECONDS))
+sleep "$((left > 0 ? left : 1))" &
+timer=$!
+first=
+wait -n -p first "$program" "$timer"
+status=$?
+if [ "$first" != "$program" ]; then
+  echo "wine-run: $1 still running after $budget s (watchdog): ending it"
+  show_prefix
+  ended 124
+fi
+kill "$timer" 2>/dev/null
+program=
+ended "$status"

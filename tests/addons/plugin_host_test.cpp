@@ -14,9 +14,11 @@
 #include "PluginApi.h"
 #include "browser_table_cases.h"
 #include "ScriptableApi.h"
+#include "host_window.h"
 #include "png_file.h"
 #include "recorder_install.h"
 #include "screen_capture.h"
+#include "version_block.h"
 
 namespace {
 
@@ -183,19 +185,15 @@ LRESULT CALLBACK BrowserChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(PluginHost, PaintsAFramedBoxInTheBrowsersWindowAndGivesItBack) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = BrowserChildProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = "OrvoFakeBrowserChild";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND top = CreateWindowExA(0, wc.lpszClassName, "fake browser", WS_POPUP | WS_VISIBLE, 40, 40, 400, 200,
-                             nullptr, nullptr, wc.hInstance, nullptr);
+  orvo::addons::test::HostWindow browser("OrvoFakeBrowser", BrowserChildProc, WHITE_BRUSH,
+                                         {40, 40, 440, 240});
+  HWND top = browser.hwnd();
   ASSERT_NE(top, nullptr) << "CreateWindowEx: error " << GetLastError();
-  HWND child1 = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 10, 10, 180, 120,
-                                top, nullptr, wc.hInstance, nullptr);
-  HWND child2 = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 210, 10, 180, 120,
-                                top, nullptr, wc.hInstance, nullptr);
+  // The browser's child windows share its class.
+  HWND child1 = CreateWindowExA(0, browser.class_name(), "", WS_CHILD | WS_VISIBLE, 10, 10, 180,
+                                120, top, nullptr, browser.instance(), nullptr);
+  HWND child2 = CreateWindowExA(0, browser.class_name(), "", WS_CHILD | WS_VISIBLE, 210, 10, 180,
+                                120, top, nullptr, browser.instance(), nullptr);
   ASSERT_TRUE(child1 && child2);
   const LONG_PTR browser_proc = GetWindowLongPtrA(child1, GWLP_WNDPROC);
 
@@ -243,8 +241,6 @@ TEST_F(PluginHost, PaintsAFramedBoxInTheBrowsersWindowAndGivesItBack) {
   EXPECT_EQ(GetWindowLongPtrA(child2, GWLP_WNDPROC), browser_proc);
   EXPECT_EQ(GetWindowLongPtrA(child2, GWLP_USERDATA), 0);
 
-  DestroyWindow(top);
-  UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
 TEST_F(PluginHost, ScriptedDownloadStartsTheProgramWhileTheObjectLives) {
@@ -301,33 +297,16 @@ TEST_F(PluginHost, ScriptedDownloadStartsTheProgramWhileTheObjectLives) {
   EXPECT_EQ(entries_.destroy(&other, nullptr), NPERR_NO_ERROR);
 }
 
-std::string VersionString(const std::vector<char>& block, const char* name) {
-  char* value = nullptr;
-  UINT length = 0;
-  std::string query = std::string("\\StringFileInfo\\040904e4\\") + name;
-  if (!VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
-      !value)
-    return "<missing>";
-  return std::string(value, length && value[length - 1] == '\0' ? length - 1 : length);
-}
-
 TEST(PluginVersionBlock, TellsBrowsersTheTypeItHandles) {
   const char* path = std::getenv("ORVO_NPORVO5");
   ASSERT_NE(path, nullptr);
-  DWORD handle = 0;
-  DWORD size = GetFileVersionInfoSizeA(path, &handle);
-  ASSERT_GT(size, 0u);
-  std::vector<char> block(size);
-  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, block.data()));
-  EXPECT_EQ(VersionString(block, "MIMEType"), "application/x-orvo5-afrax");
-  EXPECT_EQ(VersionString(block, "FileExtents"), "wnx");
-  EXPECT_EQ(VersionString(block, "FileOpenName"), "nporvo5");
-  EXPECT_EQ(VersionString(block, "FileDescription"), "Orvo5 File Receiver For Mozilla");
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+  orvo::addons::test::VersionBlock block;
+  ASSERT_TRUE(orvo::addons::test::ReadVersionBlock(path, block));
+  EXPECT_EQ(block.String("MIMEType"), "application/x-orvo5-afrax");
+  EXPECT_EQ(block.String("FileExtents"), "wnx");
+  EXPECT_EQ(block.String("FileOpenName"), "nporvo5");
+  EXPECT_EQ(block.String("FileDescription"), "Orvo5 File Receiver For Mozilla");
+  EXPECT_EQ(block.FileVersion(), 0x0001000000000001ull);
 }
 
 }  // namespace

@@ -138,21 +138,49 @@ void RecorderInstall::ClearRecords() const {
 }
 
 int RunAndWait(const std::string& command_line, DWORD timeout_ms) {
+  return RunAndCapture(command_line, nullptr, timeout_ms);
+}
+
+int RunAndCapture(const std::string& command_line, std::string* output, DWORD timeout_ms) {
+  // The output goes to a file in the working folder, read when the program ends.
+  const std::string capture = "capture-" + std::to_string(GetCurrentProcessId()) + ".txt";
+  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+  HANDLE file = INVALID_HANDLE_VALUE;
   STARTUPINFOA si = {};
   si.cb = sizeof si;
+  if (output) {
+    file = CreateFileA(capture.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = file;
+    si.hStdError = file;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  }
   PROCESS_INFORMATION pi = {};
   std::vector<char> line(command_line.begin(), command_line.end());
   line.push_back('\0');
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return -1;
+  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, output ? TRUE : FALSE, 0,
+                                nullptr, nullptr, &si, &pi);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(pi.hProcess, timeout_ms) == WAIT_OBJECT_0)
-    GetExitCodeProcess(pi.hProcess, &code);
-  else
-    TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
+  if (started) {
+    if (WaitForSingleObject(pi.hProcess, timeout_ms) == WAIT_OBJECT_0)
+      GetExitCodeProcess(pi.hProcess, &code);
+    else
+      TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  if (output) {
+    std::ifstream in(capture, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    *output = text.str();
+    in.close();
+    DeleteFileA(capture.c_str());
+  }
+  return started ? static_cast<int>(code) : -1;
 }
 
 bool SameFolder(std::string a, std::string b) {

@@ -51,6 +51,9 @@ class RecorderInstall {
 // Runs a program of the prefix (reg.exe, regsvr32.exe, wscript.exe...) with
 // the command line given and returns its exit code, or -1.
 int RunAndWait(const std::string& command_line, DWORD timeout_ms = 60000);
+// The same, with what the program wrote to its standard output in *output.
+int RunAndCapture(const std::string& command_line, std::string* output,
+                  DWORD timeout_ms = 60000);
 
 // The same folder names may differ in case or a trailing backslash.
 bool SameFolder(std::string a, std::string b);

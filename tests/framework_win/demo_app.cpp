@@ -15,6 +15,8 @@
 namespace {
 
 const COLORREF kOwnerDrawFill = RGB(0x20, 0x90, 0x40);
+// How long the screen may take to show the painted dialog.
+constexpr DWORD kPaintWaitMs = 20000;
 
 class COwnerDrawnButton : public CButton {
  public:
@@ -136,38 +138,76 @@ class CDemoApp : public CWinApp {
     return m_nResult;
   }
 
+  // Until the screen shows the painted dialog (a loaded machine may take
+  // seconds to paint it), then once more for the picture and the checks.
   int RunScreenshot() {
     CEveryControlDialog dlg;
-    if (!dlg.Create(IDD_ALL)) return 2;
+    if (!dlg.Create(IDD_ALL)) {
+      std::fprintf(stderr, "demo: the dialog could not be created (error %lu)\n", ::GetLastError());
+      return 2;
+    }
     m_pMainWnd = &dlg;
     dlg.SetWindowPos(nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     dlg.ShowWindow(SW_SHOW);
     dlg.UpdateWindow();
-    Pump(700);
+    const DWORD deadline = ::GetTickCount() + kPaintWaitMs;
+    orvo::test::Image shot;
+    int result = 0;
+    do {
+      Pump(100);
+      shot = TakeShot(dlg);
+      result = CheckShot(dlg, shot, false);
+    } while (result != 0 && static_cast<LONG>(deadline - ::GetTickCount()) > 0);
+    if (!orvo::test::WritePng("every_control.png", shot)) {
+      std::fprintf(stderr, "demo: every_control.png could not be written\n");
+      return 3;
+    }
+    result = CheckShot(dlg, shot, true);
+    dlg.DestroyWindow();  // clears m_pMainWnd and posts WM_QUIT
+    return result;
+  }
+
+  static orvo::test::Image TakeShot(CWnd& dlg) {
     CRect rc;
     dlg.GetWindowRect(&rc);
-    orvo::test::Image shot = orvo::test::CaptureScreen(rc);
-    if (!orvo::test::WritePng("every_control.png", shot)) return 3;
-    // The owner-drawn button shows its fill where its centre is.
+    return orvo::test::CaptureScreen(rc);
+  }
+
+  // 0 when the picture shows the owner-drawn button's fill and a progress
+  // bar whose filled part differs from its empty part; else 4 or 5, and
+  // with say, what was seen on the standard error.
+  static int CheckShot(CWnd& dlg, const orvo::test::Image& shot, bool say) {
+    CRect rc;
+    dlg.GetWindowRect(&rc);
     CRect rcButton;
     dlg.GetDlgItem(IDC_OWNERDRAW)->GetWindowRect(&rcButton);
     CPoint c(rcButton.CenterPoint().x - rc.left, rcButton.CenterPoint().y - rc.top);
     std::size_t at = (static_cast<std::size_t>(c.y + 6) * shot.width + c.x) * 3;
-    int result = 0;
+    if (at + 2 >= shot.pixels.size()) {
+      if (say) std::fprintf(stderr, "demo: the screenshot (%dx%d) misses the button\n", shot.width, shot.height);
+      return 4;
+    }
     if (shot.pixels[at] != GetRValue(kOwnerDrawFill) || shot.pixels[at + 1] != GetGValue(kOwnerDrawFill) ||
-        shot.pixels[at + 2] != GetBValue(kOwnerDrawFill))
-      result = 4;
-    // The progress bar's filled part differs from its empty part.
+        shot.pixels[at + 2] != GetBValue(kOwnerDrawFill)) {
+      if (say)
+        std::fprintf(stderr, "demo: the owner-drawn button shows %d,%d,%d at (%ld,%ld), expected %d,%d,%d\n",
+                     shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2], c.x, c.y + 6,
+                     GetRValue(kOwnerDrawFill), GetGValue(kOwnerDrawFill), GetBValue(kOwnerDrawFill));
+      return 4;
+    }
     CRect rcProgress;
     dlg.GetDlgItem(IDC_PROGRESS)->GetWindowRect(&rcProgress);
     int y = rcProgress.CenterPoint().y - rc.top;
     std::size_t filled = (static_cast<std::size_t>(y) * shot.width + (rcProgress.left - rc.left + 10)) * 3;
     std::size_t empty = (static_cast<std::size_t>(y) * shot.width + (rcProgress.right - rc.left - 10)) * 3;
     if (shot.pixels[filled] == shot.pixels[empty] && shot.pixels[filled + 1] == shot.pixels[empty + 1] &&
-        shot.pixels[filled + 2] == shot.pixels[empty + 2] && result == 0)
-      result = 5;
-    dlg.DestroyWindow();  // clears m_pMainWnd and posts WM_QUIT
-    return result;
+        shot.pixels[filled + 2] == shot.pixels[empty + 2]) {
+      if (say)
+        std::fprintf(stderr, "demo: the progress bar shows %d,%d,%d filled and empty alike\n", shot.pixels[filled],
+                     shot.pixels[filled + 1], shot.pixels[filled + 2]);
+      return 5;
+    }
+    return 0;
   }
 
   int RunKeys() {

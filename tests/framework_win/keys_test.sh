@@ -7,22 +7,20 @@
 #   keys_test.sh <wine-run.sh> <build dir> <arch> <program.exe>
 set -u
 runner=$1 build=$2 arch=$3 prog=$4
+. "$(dirname "$runner")/../tests/support/guard.sh"
+guard_init keys 160
 rm -f keys.txt
 "$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
 export DISPLAY=$(cat "$build/xvfb.display")
-"$runner" --build "$build" --arch "$arch" explorer /desktop=orvokeys,1024x768 "$prog" --keys &
-runner_pid=$!
+guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvokeys,1024x768 "$prog" --keys
+runner_pid=$guard_pid
 win=
 for i in $(seq 150); do
   win=$(xdotool search --name "^Every control$" 2>/dev/null | head -1)
   [ -n "$win" ] && break
   sleep 0.2
 done
-if [ -z "$win" ]; then
-  echo "keys_test: the dialog did not appear"
-  kill "$runner_pid" 2>/dev/null
-  exit 1
-fi
+[ -n "$win" ] || guard_fail "keys_test: the dialog did not appear"
 sleep 1
 xdotool key --delay 80 Tab Tab Tab space Return
 for i in $(seq 100); do

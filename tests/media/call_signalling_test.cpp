@@ -486,8 +486,18 @@ TEST(VoiceCall, WatchdogHangsUpWithoutAnEvent) {
   Connect(alice, bob, 70);
   alice.clock += 30001;
   ASSERT_TRUE(Eventually([&] { return !alice.manager.InChat(); }));
-  ASSERT_TRUE(Eventually([&] { return alice.audio->Take().size() == 3; })) << "audio stopped";
-  auto sent = alice.Sent();
+  Strings stopped;
+  ASSERT_TRUE(Eventually([&] {
+    for (auto& a : alice.audio->Take()) stopped.push_back(std::move(a));
+    return stopped.size() >= 3;
+  }));
+  EXPECT_EQ(stopped, (Strings{"stop-play", "stop-capture", "close"})) << "audio stopped";
+  // The hang-up goes out after the audio stops, on the watchdog's thread.
+  std::vector<SentMessage> sent;
+  ASSERT_TRUE(Eventually([&] {
+    for (auto& m : alice.Sent()) sent.push_back(std::move(m));
+    return !sent.empty();
+  })) << "no hang-up sent";
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].type, 72);
   EXPECT_TRUE(alice.window.Take().empty());

@@ -47,6 +47,6 @@ if(ORVO_WINDOWS AND TARGET orvo_consolehost)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_consolehost.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
             ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost)
   # Its players' windows share the display with the tests that photograph it.
-  set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" TIMEOUT 240
-                       RESOURCE_LOCK orvo_display)
+  set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" RESOURCE_LOCK orvo_display)
+  orvo_test_timeout(media_video_consolehost 240)
 endif()

@@ -4,6 +4,8 @@
 #include "TestPattern.h"
 #include "VideoCallMedia.h"
 
+#include "message_pump.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +15,8 @@
 
 namespace orvo::media {
 namespace {
+
+using orvo::test::PumpMessagesUntil;
 
 // The wire: what one side's capture sends, the other side's remote player
 // gets; the sender's preview gets it too, as a call does.
@@ -28,20 +32,6 @@ class Wire : public CallBackVideo {
   VideoCallMedia& self_;
   VideoCallMedia& peer_;
 };
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(2);
-  }
-  return true;
-}
 
 struct Counters {
   std::mutex lock;  // guards values
@@ -70,7 +60,7 @@ TEST(VideoCallMedia, CallerPatternReachesTheCalleeInOrder) {
   caller.SetLocalFrameObserver(CountInto(callerPreview));
   ASSERT_TRUE(callee.Start(&toCaller, 20));  // no camera on this side
   ASSERT_TRUE(caller.Start(&toCallee, 20));
-  ASSERT_TRUE(PumpUntil([&] { return seenByCallee.Size() >= 15; }, 20000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return seenByCallee.Size() >= 15; }, 20000));
   caller.Stop();
   callee.Stop();
   EXPECT_FALSE(caller.Capture().ThreadRunning());
@@ -96,7 +86,7 @@ TEST(VideoCallMedia, StopFromAnotherThreadIsForwardedToTheWindowsThread) {
     media.Stop();
     stopped = true;
   });
-  ASSERT_TRUE(PumpUntil([&] { return stopped; }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return stopped; }, 10000));
   other.join();
   EXPECT_EQ(media.RemotePlayer().WrapperWindow(), nullptr);
   EXPECT_FALSE(media.RemotePlayer().Running());

@@ -14,6 +14,8 @@
 #include "png_file.h"
 #include "screen_capture.h"
 
+#include "message_pump.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,19 +26,7 @@
 namespace orvo::media {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(2);
-  }
-  return true;
-}
+using orvo::test::PumpMessagesUntil;
 
 bool Has(std::vector<std::string>& seen, test::RecordingWindow& window, const std::string& prefix) {
   for (auto& e : window.Take()) seen.push_back(e);
@@ -100,14 +90,14 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
 
   ASSERT_TRUE(caller.hub.RequestVideoCall("Hi"));
   const std::string request = "request:127.0.0.1:" + std::to_string(caller.record.port) + ":Hi";
-  ASSERT_TRUE(PumpUntil([&] { return Has(callee.events, callee.window, request); }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, request); }, 10000));
   EXPECT_EQ(callee.hub.VideoCalls().Bandwidth(), 20) << "bw:20 from the request";
   callee.hub.VideoCalls().AcceptCall(caller.record);
   ASSERT_TRUE(callee.hub.VideoCalls().InCall());
   ASSERT_TRUE(callee.hub.VideoCalls().StartVideo(0));
   callee.hub.VideoCalls().SetRemoteVideoWindow(host);
   ASSERT_TRUE(callee.hub.VideoCalls().StartAudio());
-  ASSERT_TRUE(PumpUntil([&] { return Has(caller.events, caller.window, "accepted"); }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(caller.events, caller.window, "accepted"); }, 10000));
   ASSERT_TRUE(caller.hub.VideoCalls().StartVideo(0));
   ASSERT_TRUE(caller.hub.VideoCalls().StartAudio());
 
@@ -127,7 +117,7 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
     std::lock_guard<std::mutex> hold(framesLock);
     return counters.size();
   };
-  ASSERT_TRUE(PumpUntil(
+  ASSERT_TRUE(PumpMessagesUntil(
       [&] {
         if (audioSent < 20) caller.hub.VideoCalls().SendAudioPacket(audioPacket, audioBytes), ++audioSent;
         return frames() >= 20;
@@ -135,7 +125,7 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
       30000))
       << "frames decoded: " << frames();
 
-  PumpUntil([] { return false; }, 200);
+  PumpMessagesUntil([] { return false; }, 200);
   RECT r;
   if (GetWindowRect(callee.video->RemotePlayer().PictureWindow(), &r))
     orvo::test::WritePng("call.png", orvo::test::CaptureScreen(r));
@@ -143,7 +133,7 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
   caller.hub.VideoCalls().HangUp();
   EXPECT_TRUE(caller.hub.VideoCalls().StopVideo());
   caller.hub.VideoCalls().StopAudio();
-  ASSERT_TRUE(PumpUntil([&] { return Has(callee.events, callee.window, "disconnected"); }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, "disconnected"); }, 10000));
   EXPECT_TRUE(callee.hub.VideoCalls().StopVideo());
   callee.hub.VideoCalls().StopAudio();
   DestroyWindow(host);

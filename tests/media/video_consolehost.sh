@@ -8,33 +8,34 @@
 #   video_consolehost.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe OUT_DIR
 set -u
 src=$1 build=$2 arch=$3 host=$4 out=$5
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5video.XXXXXX")
-fail() {
-  echo "FAILED: $*"
-  for f in callee caller; do echo "--- $f"; grep -v "^video frame" "$work/$f.log" | grep -v "postToServer\|HTTP Resp" | tail -60; done
-  touch "$work/stop"; kill "$standin" 2>/dev/null; sleep 1; rm -rf "$work"; exit 1
-}
-python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
-  --accounts "$src/tools/standin/dev-accounts.txt" --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
-standin=$!
+. "$src/tests/support/guard.sh"
+guard_init video 220
+work=$guard_dir
+fail() { guard_fail "$@"; }
+guard_filter '^video frame|postToServer|HTTP Resp'
+guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
+  --control-port 0 --accounts "$src/tools/standin/dev-accounts.txt" --ready-file "$work/ready.json" \
+  --record-file "$work/standin-record.txt"
+guard_log "$work/standin-record.txt"
 for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+[ -s "$work/ready.json" ] || fail "stand-in did not start"
 read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
 win() { echo "Z:$(echo "$1" | tr / '\\')"; }
 common=(--web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push"
         --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 --web-server 0)
-"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${common[@]}" \
+guard_bg "$work/callee.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${common[@]}" \
   --video-answer 1 --video-record "$(win "$work/callee.bgr")" --stop-file "$(win "$work/stop")" \
-  --exit-after-ms 120000 >"$work/callee.log" 2>&1 &
-callee=$!
+  --exit-after-ms 120000
+callee=$guard_pid
 curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeout=40" | grep -q '"push-open"' \
   || fail "tovik has no push channel"
-"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
+guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
   --video-call tovik --video-seconds 6 --video-bandwidth 20 --video-record "$(win "$work/caller.bgr")" \
-  --exit-after-ms ${VIDEO_CALLER_MS:-60000} >"$work/caller.log" 2>&1
+  --exit-after-ms ${VIDEO_CALLER_MS:-60000}
+wait "$guard_pid"
 code=$?
 touch "$work/stop"
 wait "$callee"
-kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null
 [ $code -eq 0 ] || fail "caller exit status $code"
 grep -q "video call running: video on" "$work/caller.log" || fail "the caller's call did not start"
 grep -q "video call running: video on" "$work/callee.log" || fail "the callee did not answer"
@@ -54,5 +55,4 @@ mkdir -p "$out"
 ffmpeg -v error -f rawvideo -pixel_format bgr24 -video_size 320x240 -i "$work/callee.bgr" \
   -vf "select=eq(n\,$((frames - 1)))" -frames:v 1 -y "$out/callee-last.png" || fail "FFmpeg could not take the last frame"
 grep -v '^video frame' "$work/callee.log" | tail -8
-rm -rf "$work"
 echo "video call between two console hosts: $n frames in order"

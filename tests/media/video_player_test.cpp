@@ -8,6 +8,8 @@
 #include "png_file.h"
 #include "screen_capture.h"
 
+#include "message_pump.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,20 +18,7 @@
 namespace orvo::media {
 namespace {
 
-// Runs the UI thread's messages until `done` or the time runs out.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(2);
-  }
-  return true;
-}
+using orvo::test::PumpMessagesUntil;
 
 HWND MakeHost(int width, int height) {
   WNDCLASSA wc = {};
@@ -72,7 +61,7 @@ TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
   // The store keeps five: feed as a network would, a few at a time.
   for (std::size_t i = 0; i < packets.size(); ++i) {
     player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()));
-    ASSERT_TRUE(PumpUntil([&] { return seen.counters.size() == i + 1; })) << "frame " << i;
+    ASSERT_TRUE(PumpMessagesUntil([&] { return seen.counters.size() == i + 1; })) << "frame " << i;
   }
   std::vector<int> expected;
   for (int i = 0; i < 12; ++i) expected.push_back(i);
@@ -80,7 +69,7 @@ TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
   EXPECT_EQ(player.VideoWidth(), 320);
 
   // What the screen shows: the last frame, upright.
-  PumpUntil([] { return false; }, 300);
+  PumpMessagesUntil([] { return false; }, 300);
   RECT r;
   ASSERT_TRUE(GetWindowRect(player.PictureWindow(), &r));
   EXPECT_EQ(r.right - r.left, 320);

@@ -7,35 +7,36 @@
 #   voice_consolehost.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
 set -u
 src=$1 build=$2 arch=$3 host=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5voice.XXXXXX")
-fail() {
-  echo "FAILED: $*"
-  for f in callee caller; do echo "--- $f"; grep -v "postToServer\|HTTP Resp" "$work/$f.log" | tail -40; done
-  touch "$work/stop"; kill "$standin" 2>/dev/null; sleep 1; rm -rf "$work"; exit 1
-}
-python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
-  --accounts "$src/tools/standin/dev-accounts.txt" --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
-standin=$!
+. "$src/tests/support/guard.sh"
+guard_init voice 220
+work=$guard_dir
+fail() { guard_fail "$@"; }
+guard_filter 'postToServer|HTTP Resp'
+guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
+  --control-port 0 --accounts "$src/tools/standin/dev-accounts.txt" --ready-file "$work/ready.json" \
+  --record-file "$work/standin-record.txt"
+guard_log "$work/standin-record.txt"
 for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+[ -s "$work/ready.json" ] || fail "stand-in did not start"
 read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
 win() { echo "Z:$(echo "$1" | tr / '\\')"; }
 common=(--web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push"
         --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 --web-server 0)
 sentence="$src/tests/data/media/sentence.raw"
-"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${common[@]}" \
+guard_bg "$work/callee.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${common[@]}" \
   --voice-answer 1 --voice-record "$(win "$work/heard.raw")" --stop-file "$(win "$work/stop")" \
-  --exit-after-ms 120000 >"$work/callee.log" 2>&1 &
-callee=$!
+  --exit-after-ms 120000
+callee=$guard_pid
 curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeout=40" | grep -q '"push-open"' \
   || fail "tovik has no push channel"
-"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
+guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
   --voice-call tovik --voice-seconds 6 --voice-source "$(win "$sentence")" \
-  --exit-after-ms 60000 >"$work/caller.log" 2>&1
+  --exit-after-ms 60000
+wait "$guard_pid"
 code=$?
 sleep 1
 touch "$work/stop"
 wait "$callee"
-kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null
 [ $code -eq 0 ] || fail "caller exit status $code"
 grep -q "voice call running" "$work/caller.log" || fail "the caller's call did not start"
 grep -q "voice call running" "$work/callee.log" || fail "the callee did not answer"
@@ -68,5 +69,4 @@ print("heard %d packets; correlation with the GSM round trip %.4f, coverage %.2f
 sys.exit(0 if best[0] > 0.9 and best[1] > 0.3 else 1)
 PY
 grep "^voice" "$work/callee.log" "$work/caller.log" | tr -d '\r'
-rm -rf "$work"
 echo "voice call between two console hosts: the sentence arrived"

@@ -1,12 +1,19 @@
 // Peer file transfer on a clock the test turns: which feedback the
-// receiving side sends, and when, as blocks arrive and the sender pauses.
+// receiving side sends, and when, as blocks arrive and the sender pauses;
+// the sender's steps; whole transfers between a sender core and a receiver
+// pool over a simulated link that loses, doubles and reorders datagrams.
 #include "FileReceiver.h"
-#include "FileSender.h"
+#include "FileReceiverPool.h"
+#include "FileSendCore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +141,244 @@ TEST_F(ReceiverClockTest, NoBlocksSinceTheLastReportMeansTheIdleRuleAlone) {
   Looks(kIdleReportMs + 25, kIdleReportMs + 100);
   EXPECT_EQ(1, log.Count(kFeedbackIdle)) << log.Kinds();
   EXPECT_EQ(0, log.Count(kFeedbackStatus)) << log.Kinds();
+}
+
+// --- The sender's steps ---------------------------------------------------
+
+// Reads blocks of a file held in memory (which outlives the reader).
+BlockReader MemoryReader(const std::string& file) {
+  return [&file](std::uint64_t at, std::uint8_t* into, std::uint32_t max) {
+    std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(max, file.size() - at));
+    std::memcpy(into, file.data() + at, n);
+    return n;
+  };
+}
+
+std::vector<std::uint8_t> Report(std::uint32_t nextWanted, std::vector<std::uint32_t> lost = {}, float rate = 1.0f) {
+  FeedbackReport r;
+  r.rate = rate;
+  r.nextWanted = nextWanted;
+  r.lost = std::move(lost);
+  std::vector<std::uint8_t> m = BuildFeedbackReport(0, kFeedbackStatus, r);
+  return std::vector<std::uint8_t>(m.begin() + kFeedbackHeader, m.end());
+}
+
+// Steps a core from `now` up to `until`, as its thread would with no
+// feedback coming; returns the codes of the datagrams sent.
+std::vector<std::uint32_t> StepUntil(FileSendCore& core, std::uint32_t& now, std::uint32_t until) {
+  std::vector<std::uint32_t> codes;
+  while (now <= until) {
+    SendStep step = core.Tick(now);
+    for (const auto& p : step.packets) codes.push_back(ParseFilePacketBody(p.data() + 1, static_cast<int>(p.size()) - 1)->code);
+    if (step.ended) break;
+    now = step.wakeAt;
+  }
+  return codes;
+}
+
+TEST(SendCore, StopsAtItsWindowGoesOnAtAReportAndEndsItsRound) {
+  const std::uint32_t blocks = 800;
+  std::string file(blocks * kFileBlockSize - 6, 'z');
+  FileSendCore core(
+      3, "/f.bin", file.size(),
+      MemoryReader(file),
+      nullptr, 0);
+  std::uint32_t now = 0;
+  core.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), now);
+  std::vector<std::uint32_t> codes = StepUntil(core, now, 55000);
+  // The file info, then blocks 0..500 at the starting interval, then nothing.
+  ASSERT_EQ(2u + kSendAheadBlocks, codes.size());
+  EXPECT_EQ(kCodeFileInfo, codes.front());
+  EXPECT_EQ(kSendAheadBlocks, codes.back());
+  // A loss-free report halves the interval and moves the window on, to the
+  // end of the round; a lost block is sent again before any new one.
+  core.OnFeedback(kFeedbackStatus, Report(kSendAheadBlocks + 1, {17}), now);
+  EXPECT_EQ(kStartPacketIntervalMs / 2, core.PacketInterval());
+  codes = StepUntil(core, now, now + kTransferSilenceMs + 1000);
+  ASSERT_EQ(2u + (blocks - kSendAheadBlocks - 1), codes.size());
+  EXPECT_EQ(17u, codes.front());
+  EXPECT_EQ(kSendAheadBlocks + 1, codes[1]);
+  EXPECT_EQ(kCodeRoundEnd, codes.back());
+  // Silent for 60 s after the last report: the sender gives up.
+  EXPECT_TRUE(core.Ended());
+  codes = StepUntil(core, now, now + 1000);
+  EXPECT_TRUE(codes.empty());
+}
+
+TEST(SendCore, ACancelEndsWithItsCode) {
+  std::string file(5000, 'c');
+  FileSendCore core(
+      3, "/f.bin", file.size(),
+      MemoryReader(file),
+      nullptr, 0);
+  std::uint32_t now = 0;
+  core.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), now);
+  StepUntil(core, now, 250);
+  core.OnFeedback(kFeedbackCancel, {}, now);
+  std::vector<std::uint32_t> codes = StepUntil(core, now, now + 1000);
+  EXPECT_EQ(std::vector<std::uint32_t>{kCodeCancelled}, codes);
+  EXPECT_TRUE(core.Ended());
+}
+
+// --- Whole transfers on a simulated clock ----------------------------------
+
+// A sender core and a receiver pool joined by a link with a delay of 1 ms
+// that loses, doubles and reorders datagrams at one rate. The clock jumps
+// from one event to the next.
+class SimulatedTransfer {
+ public:
+  struct Result {
+    bool received = false;   // the receiver completed
+    bool senderHeard = false;  // the sender got the completion
+    std::uint32_t endedAt = 0;
+    std::uint32_t longestPause = 0;  // between two datagrams of the sender
+    std::map<int, int> feedback;     // kind -> count
+  };
+
+  SimulatedTransfer(const fs::path& in, double loss, unsigned seed) : loss_(loss), rng_(seed), receivers_(&toSender_) {
+    toSender_.link = this;
+    receivers_.SetIncomingFolder(in.string().c_str());
+    receivers_.SetAdmission([](const CString&) { return Admission::IncomingOnly; });
+    receivers_.SetNotifier([this](UINT m, WPARAM, LPARAM) {
+      if (m == kReceiveCompleteMessage) result_.received = true;
+      return true;
+    });
+  }
+
+  Result Run(const std::string& file, std::uint32_t limitMs) {
+    FileSendCore core(
+        9, "/f.bin", file.size(),
+        MemoryReader(file),
+        [this](UINT m, WPARAM, LPARAM l) {
+          if (m == kSendInfoMessage) delete reinterpret_cast<CString*>(l);
+          if (m == kSendCompleteMessage) result_.senderHeard = true;
+          return true;
+        },
+        0);
+    core.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), 0);
+    std::uint32_t now = 0, senderAt = 0, watchdogAt = 0, lastSent = 0;
+    bool senderDone = false;
+    while (now < limitMs && !(senderDone && queue_.empty())) {
+      while (!queue_.empty() && queue_.begin()->first <= now) {
+        auto [fromSender, d] = std::move(queue_.begin()->second);
+        queue_.erase(queue_.begin());
+        if (fromSender) {
+          std::optional<FilePacketView> p = ParseFilePacketBody(d.data() + 1, static_cast<int>(d.size()) - 1);
+          receivers_.ProcessFilePacket(senderPeer_, "10.0.0.1:1", p->id, p->code, p->data, p->length, now);
+        } else if (!senderDone) {
+          std::optional<FeedbackView> f = ParseFeedbackBody(d.data() + 1, static_cast<int>(d.size()) - 1);
+          core.OnFeedback(f->kind, f->rest, now);
+          senderAt = now;  // feedback wakes the sender's thread
+        }
+      }
+      if (!senderDone && now >= senderAt) {
+        SendStep step = core.Tick(now);
+        for (auto& p : step.packets) {
+          result_.longestPause = std::max(result_.longestPause, now - lastSent);
+          lastSent = now;
+          Send(true, std::move(p), now);
+        }
+        senderDone = step.ended;
+        senderAt = step.wakeAt;
+      }
+      if (now >= watchdogAt) watchdogAt = now + receivers_.WatchdogPass(now);
+      std::uint32_t next = watchdogAt;
+      if (!senderDone) next = std::min(next, senderAt);
+      if (!queue_.empty()) next = std::min(next, queue_.begin()->first);
+      now = std::max(next, now);
+      result_.endedAt = now;
+    }
+    return result_;
+  }
+
+ private:
+  struct ToSender : P2PSender {
+    SimulatedTransfer* link;
+    bool SendRaw(const PeerRecord&, const std::uint8_t* data, int length) override {
+      link->Feedback(std::vector<std::uint8_t>(data, data + length));
+      return true;
+    }
+    bool SendString(const PeerRecord&, std::uint8_t, const CString&) override { return false; }
+    bool SendCStr(const PeerRecord&, std::uint8_t, const char*) override { return false; }
+    bool SendTyped(const PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return false; }
+    bool SendData(const PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return false; }
+  };
+  void Feedback(std::vector<std::uint8_t> d) {
+    std::optional<FeedbackView> f = ParseFeedbackBody(d.data() + 1, static_cast<int>(d.size()) - 1);
+    if (f) ++result_.feedback[f->kind];
+    Send(false, std::move(d), receiveTime_);
+  }
+  // Queues a datagram for delivery 1 ms on (2 ms when reordered behind the
+  // next one); lost or doubled at the link's rate.
+  void Send(bool fromSender, std::vector<std::uint8_t> d, std::uint32_t now) {
+    receiveTime_ = now;
+    std::uniform_real_distribution<double> u(0, 1);
+    if (u(rng_) < loss_) return;
+    int copies = u(rng_) < loss_ ? 2 : 1;
+    for (int i = 0; i < copies; ++i) {
+      std::uint32_t at = now + (u(rng_) < loss_ ? 2 : 1);
+      queue_.emplace(at, std::make_pair(fromSender, d));
+    }
+  }
+
+  double loss_;
+  std::mt19937 rng_;
+  std::multimap<std::uint32_t, std::pair<bool, std::vector<std::uint8_t>>> queue_;
+  std::uint32_t receiveTime_ = 0;
+  ToSender toSender_;
+  FileReceiverPool receivers_;
+  PeerRecord senderPeer_{"10.0.0.1", "", 1};
+  Result result_;
+};
+
+class SimulatedTransferTest : public ReceiverClockTest {
+ protected:
+  std::string Received() {
+    std::ifstream in(dir / "f.bin", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static std::string Pattern(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+  }
+};
+
+TEST_F(SimulatedTransferTest, FiveMegabytesWithoutLossNeedNoIdleReport) {
+  std::string file = Pattern(5000000, 5);
+  SimulatedTransfer link(dir, 0, 1);
+  SimulatedTransfer::Result r = link.Run(file, 600000);
+  ASSERT_TRUE(r.received) << "at " << r.endedAt << " ms";
+  EXPECT_TRUE(r.senderHeard);
+  EXPECT_TRUE(Received() == file);
+  EXPECT_EQ(0, r.feedback[kFeedbackIdle]) << "status reports " << r.feedback[kFeedbackStatus];
+  // The sender never waits long for a report.
+  EXPECT_LT(r.longestPause, 300u);
+}
+
+TEST_F(SimulatedTransferTest, FilesArriveByteIdenticalOverALossyLink) {
+  struct Case {
+    std::size_t size;
+    double loss;
+  } cases[] = {{1, 0},    {506, 0},    {507, 0},    {506 * 1200 + 3, 0},
+               {1, 0.05}, {506, 0.05}, {507, 0.05}, {506 * 1200 + 3, 0.05}};
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, loss " + std::to_string(c.loss));
+    for (unsigned run = 0; run < 3; ++run, ++seed) {
+      TearDown();
+      SetUp();
+      std::string file = Pattern(c.size, seed);
+      SimulatedTransfer link(dir, c.loss, seed);
+      SimulatedTransfer::Result r = link.Run(file, 3600000);
+      ASSERT_TRUE(r.received) << "seed " << seed << ", at " << r.endedAt << " ms";
+      EXPECT_TRUE(Received() == file) << "seed " << seed;
+      if (c.loss == 0) {
+        EXPECT_TRUE(r.senderHeard);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 constexpr UINT kDoubleAndAdd = WM_APP + 1;
 constexpr COLORREF kFill = RGB(0x20, 0x80, 0xC0);
 constexpr int kWidth = 320, kHeight = 200;
+constexpr DWORD kPaintWaitMs = 20000;  // how long the screen may take to show the window
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -61,16 +62,24 @@ TEST(PlatformWindow, AnswersMessagesAndShowsOnScreen) {
                               100, 100, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
   ASSERT_NE(hwnd, nullptr);
   UpdateWindow(hwnd);
-  Pump(500);
 
   EXPECT_EQ(SendMessageA(hwnd, kDoubleAndAdd, 20, 2), 42);
 
+  // A pixel away from the caption text shows the fill colour, once the
+  // screen shows the painted window (seconds on a loaded machine).
   RECT r;
   GetWindowRect(hwnd, &r);
-  orvo::test::Image shot = orvo::test::CaptureScreen(r);
+  const std::size_t at = (static_cast<std::size_t>(150) * kWidth + 200) * 3;
+  orvo::test::Image shot;
+  const DWORD deadline = GetTickCount() + kPaintWaitMs;
+  do {
+    Pump(100);
+    shot = orvo::test::CaptureScreen(r);
+  } while (!(shot.pixels.size() > at + 2 && shot.pixels[at] == GetRValue(kFill) &&
+             shot.pixels[at + 1] == GetGValue(kFill) && shot.pixels[at + 2] == GetBValue(kFill)) &&
+           static_cast<LONG>(deadline - GetTickCount()) > 0);
   ASSERT_TRUE(orvo::test::WritePng("window.png", shot));
-  // A pixel away from the caption text shows the fill colour.
-  std::size_t at = (static_cast<std::size_t>(150) * kWidth + 200) * 3;
+  ASSERT_GT(shot.pixels.size(), at + 2);
   EXPECT_EQ(shot.pixels[at + 0], GetRValue(kFill));
   EXPECT_EQ(shot.pixels[at + 1], GetGValue(kFill));
   EXPECT_EQ(shot.pixels[at + 2], GetBValue(kFill));

@@ -36,6 +36,9 @@ def parse_args(argv):
                    help="NAME:PASSWORD account for this run; may be repeated")
     p.add_argument("--ready-file",
                    help="write the bound ports to this file as JSON once listening")
+    p.add_argument("--record-file",
+                   help="write what the program sent (the record) here, one "
+                        "event a line, when the stand-in stops")
     p.add_argument("--make-account", metavar="NAME",
                    help="print an accounts-file line for NAME (password read "
                    "from standard input) and exit")
@@ -92,8 +95,34 @@ def main(argv=None):
         while not stop.wait(0.5):
             pass
     standin.stop()
+    if args.record_file:
+        write_record(standin.recorder.events(), args.record_file)
+    if code != 0:
+        show_record(standin.recorder.events())
     print("standin stopped", flush=True)
     return code
+
+
+def record_line(event):
+    return json.dumps(event, default=repr)[:400]
+
+
+def write_record(events, path):
+    with open(path, "w") as f:
+        for event in events:
+            f.write(record_line(event) + "\n")
+
+
+# A program that failed: the last of what it sent, for the test's output.
+RECORD_SHOWN = 40
+
+
+def show_record(events):
+    print("standin: the program failed; the last %d of %d recorded events:"
+          % (min(RECORD_SHOWN, len(events)), len(events)), file=sys.stderr)
+    for event in events[-RECORD_SHOWN:]:
+        print("  " + record_line(event), file=sys.stderr)
+    sys.stderr.flush()
 
 
 def command_environment(ports):

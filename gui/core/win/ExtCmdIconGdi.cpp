@@ -4,12 +4,20 @@
 #include <algorithm>
 
 #include "ExtColor.h"
+#include "ExtPaintManager.h"
 
-ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager* /*pPM*/) {
-  // The paint managers' answers are read here once the looks are part of
-  // the library; until then every icon takes the system colours.
+ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager* pPM) {
   ExtDisabledIconLook look;
   look.clrFace = ::GetSysColor(COLOR_BTNFACE);
+  if (pPM == NULL)
+    return look;
+  look.bManager = true;
+  look.nThemeId = static_cast<unsigned>(pPM->GetThemeId());
+  look.nXpColorScheme = pPM->GetXpColorScheme();
+  look.clrFace = pPM->GetColor(COLOR_BTNFACE);
+  look.clrXpDisabledBase = pPM->GetColor(2001);
+  // The looks keep no disabled-icon tint or alpha change of their own yet:
+  // the record's "none" (-1, 0.0) stands for them.
   return look;
 }
 

@@ -1,5 +1,6 @@
 #include "ExtResDlg.h"
 
+#include "ExtPmHolder.h"
 #include "ExtResourceData.h"
 #include "ExtResourceManager.h"
 #include "dlgtemplate.h"
@@ -49,14 +50,13 @@ CExtResDlg::CExtResDlg(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
 CExtResDlg::~CExtResDlg() { UnregisterBridge(); }
 
 // ---------------------------------------------------------------------------
-// Paint-manager bridge. The holder that keeps the bridges comes with the
-// paint managers; until it is there a dialog has nothing to register with,
-// and a dialog's replacement notice does nothing anyway (no bridge window).
+// Paint-manager bridge: a dialog hears of the looks through the holder; its
+// replacement notice does nothing (no bridge window), derived frames re-frame.
 
-void CExtResDlg::RegisterBridge() {}
-void CExtResDlg::UnregisterBridge() {}
+void CExtResDlg::RegisterBridge() { g_PaintManager.InstallBridge(this); }
+void CExtResDlg::UnregisterBridge() { g_PaintManager.UninstallBridge(this); }
 HWND CExtResDlg::GetBridgeWindow() const { return NULL; }
-CExtPaintManager* CExtResDlg::GetBridgePaintManager() const { return NULL; }
+CExtPaintManager* CExtResDlg::GetBridgePaintManager() const { return CurrentPaintManager(); }
 
 // ---------------------------------------------------------------------------
 // Creation.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ExtCmdIcon.h"
+#include "ExtPaintManager.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
 #include "test_support.h"
@@ -113,6 +114,21 @@ TEST(CmdIconGdi, PaintUsesTheIconsOwnSizeAndNeverMore) {
   const COLORREF disabled = canvas.Color(0, 0);
   EXPECT_NE(RGB(0, 0, 255), disabled);
   EXPECT_NE(RGB(255, 255, 255), disabled);
+}
+
+TEST(CmdIconGdi, DisabledImageFollowsTheLook) {
+  CExtPaintManager classic;  // the classic look: plain grey, alpha cut by three quarters
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(MakeHicon(), false);
+  const CExtBitmap& disabled = icon.GetStateImage(1, &classic);
+  BYTE alpha = 0;
+  const COLORREF clr = disabled.GetPixelColor(0, 0, &alpha);
+  EXPECT_NEAR(63, alpha, 1);
+  EXPECT_EQ(GetRValue(clr), GetGValue(clr));
+  EXPECT_EQ(GetGValue(clr), GetBValue(clr));
+  const ExtDisabledIconLook look = CExtCmdIcon::LookOf(&classic);
+  EXPECT_TRUE(look.bManager);
+  EXPECT_EQ(static_cast<unsigned>(classic.GetThemeId()), look.nThemeId);
 }
 
 TEST(CmdIconGdi, EffectsPaintInsideTheIcon) {

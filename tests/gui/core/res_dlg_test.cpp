@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtPmHolder.h"
 #include "ExtResDlg.h"
 #include "ExtResourceManager.h"
 #include "dlgtemplate.h"
@@ -184,6 +185,16 @@ TEST(ResDlg, RightToLeftTemplatesWhenTheDialogFollowsTheLayout) {
     plain.DestroyWindow();
   }
   InstallResourceManager(nullptr);
+}
+
+TEST(ResDlg, ADialogIsABridgeOfTheHolderForItsLife) {
+  auto* pDlg = new CExtResDlg(IDD_RES_COMBO);
+  CExtPmBridge* pBridge = pDlg;
+  EXPECT_TRUE(g_PaintManager.IsBridgeInstalled(pBridge));
+  EXPECT_EQ(CurrentPaintManager(), pDlg->GetBridgePaintManager());
+  EXPECT_EQ(nullptr, pDlg->GetBridgeWindow());
+  delete pDlg;
+  EXPECT_FALSE(g_PaintManager.IsBridgeInstalled(pBridge));
 }
 
 TEST(ResDlg, ManyDialogsLeaveNothingBehind) {

@@ -8,12 +8,15 @@
 #   consolehost_smoke.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
 set -u
 src=$1 build=$2 arch=$3 host=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5smoke.XXXXXX")
-fail() { echo "FAILED: $*"; echo "--- host output"; cat "$work/host.log"; kill "$standin" 2>/dev/null; rm -rf "$work"; exit 1; }
-python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
-  --user brisk:brisk --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
-standin=$!
+. "$src/tests/support/guard.sh"
+guard_init smoke 160
+work=$guard_dir
+fail() { guard_fail "$@"; }
+guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
+  --control-port 0 --user brisk:brisk --ready-file "$work/ready.json" --record-file "$work/standin-record.txt"
+guard_log "$work/standin-record.txt"
 for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+[ -s "$work/ready.json" ] || fail "stand-in did not start"
 ctl() {  # ctl METHOD PATH [BODY]: prints the answer
   python3 - "$work/ready.json" "$@" <<'PY'
 import json, sys, urllib.request
@@ -31,12 +34,12 @@ read -r web push rendezvous < <(python3 -c "import json,sys;p=json.load(open(sys
 stop="Z:$(echo "$work/stop" | tr / '\\')"
 mkdir -p "$work/public" "$work/incoming"
 printf 'Hello from Orvo5\r\n' >"$work/public/hello.txt"
-"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk \
+guard_bg "$work/host.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk \
   --web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push" \
   --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 \
   --public-folder "Z:$(echo "$work/public" | tr / '\\')" --incoming-folder "Z:$(echo "$work/incoming" | tr / '\\')" \
-  --stop-file "$stop" --exit-after-ms 90000 --retry-interval-ms 500 >"$work/host.log" 2>&1 &
-hostpid=$!
+  --stop-file "$stop" --exit-after-ms 90000 --retry-interval-ms 500
+hostpid=$guard_pid
 ctl GET "/control/wait?kind=push-open&user=brisk&timeout=30" | grep -q '"push-open"' || fail "no push channel"
 ctl GET "/control/record?kind=command&name=informLocalWebPort" | grep -q '"exact": true' || fail "no informLocalWebPort"
 ctl POST "/control/push?user=brisk&type=61" '127.0.0.1\r\n5000\r\n' | grep -q '"ok": true' || fail "push refused"
@@ -70,6 +73,4 @@ wait "$hostpid"; code=$?
 ctl GET "/control/wait?kind=command&name=logout&timeout=5" | grep -q '"logout"' || fail "no logout"
 grep -q "^stopped" "$work/host.log" || fail "no clean stop"
 cat "$work/host.log"
-kill "$standin"; wait "$standin" 2>/dev/null
-rm -rf "$work"
 echo "console host smoke: 1 passed, 0 failed"

@@ -8,19 +8,15 @@
 #   peer_transfer_e2e.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe
 set -u
 src=$1 build=$2 arch=$3 host=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5e2e.XXXXXX")
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
-fail() {
-  echo "FAILED: $*"
-  for f in "$work"/*.log; do echo "--- $f"; tail -n 30 "$f"; done
-  cleanup
-  exit 1
-}
+. "$src/tests/support/guard.sh"
+guard_init e2e 280
+work=$guard_dir
+fail() { guard_fail "$@"; }
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
-python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
-  --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
-pids+=($!)
+guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
+  --control-port 0 --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" \
+  --record-file "$work/standin-record.txt"
+guard_log "$work/standin-record.txt"
 for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
 [ -s "$work/ready.json" ] || fail "stand-in did not start"
 ctl() {  # ctl METHOD PATH: prints the answer
@@ -43,19 +39,19 @@ head -c 507 /dev/urandom >"$work/pub/f507.bin"
 head -c 65000 /dev/urandom >"$work/pub/f65k.bin"
 head -c 2000000 /dev/urandom >"$work/pub/f2m.bin"
 echo secret >"$work/secret.txt"
-"$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${service[@]}" \
-  --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
+guard_bg "$work/main.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo \
+  "${service[@]}" --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
   --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
-  --stop-file "$(winpath "$work/stop")" --exit-after-ms 280000 >"$work/main.log" 2>&1 &
-mainpid=$!
-pids+=($mainpid)
+  --stop-file "$(winpath "$work/stop")" --exit-after-ms 280000
+mainpid=$guard_pid
 ctl GET "/control/wait?kind=push-open&user=tovik&timeout=60" | grep -q '"push-open"' || fail "the main host holds no push channel"
 
 short() {  # short LOG ARGS...: runs a short host as brisk; its exit status
   local log=$1
   shift
-  "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${service[@]}" \
-    --connect-timeout-ms 30000 "$@" >"$work/$log.log" 2>&1
+  guard_bg "$work/$log.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk \
+    --password brisk "${service[@]}" --connect-timeout-ms 30000 "$@"
+  wait "$guard_pid"
 }
 same() { [ "$(sha256sum <"$1")" = "$(sha256sum <"$2")" ]; }
 fetch() {  # fetch LOG NAME
@@ -85,9 +81,8 @@ short badlogin --send-to tovik --send-file "$(winpath "$work/pub/one.bin")" --fo
 grep -q "refused the login" "$work/badlogin.log" || fail "no clear message for a refused login"
 
 # The same through the lossy relay.
-python3 "$src/tools/udprelay/udprelay.py" --rate 0.05 --ready-file "$work/relay.json" >"$work/relay.log" 2>&1 &
-relaypid=$!
-pids+=($relaypid)
+guard_bg "$work/relay.log" python3 "$src/tools/udprelay/udprelay.py" --rate 0.05 --ready-file "$work/relay.json"
+relaypid=$guard_pid
 for _ in $(seq 50); do [ -s "$work/relay.json" ] && break; sleep 0.1; done
 read -r a b < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['caller_side'],p['callee_side'])" "$work/relay.json")
 ctl POST "/control/rendezvous-relay?user=tovik&caller_side=127.0.0.1:$a&callee_side=127.0.0.1:$b" | grep -q '"ok"' ||
@@ -103,5 +98,4 @@ wait "$mainpid"; code=$?
 [ $code -eq 0 ] || fail "main host exit status $code"
 cat "$work/relay.log"
 grep "^DONE" "$work"/*.log | sed "s|$work/||"
-cleanup
 echo "peer transfer end to end: passed"

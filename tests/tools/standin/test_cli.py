@@ -5,6 +5,7 @@ cleanly on a signal."""
 import http.client
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -20,6 +21,7 @@ START_TIMEOUT_S = 10
 class Process(unittest.TestCase):
     def start(self, *args):
         self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir, True)
         self.ready = os.path.join(self.dir, "ready.json")
         self.proc = subprocess.Popen(
             [sys.executable, STANDIN, "--web-port", "0", "--rendezvous-port", "0",

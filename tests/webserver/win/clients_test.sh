@@ -44,6 +44,9 @@ temp_dir=$build/wineprefix/drive_c/users
 count_temp() { find "$temp_dir" -name '_temp_*' 2>/dev/null | wc -l; }
 temp_before=$(count_temp)
 
+# The guard ends the server on every path and shows its log on failure.
+. "$root/tests/support/guard.sh"
+guard_init curl 270
 server_pid=
 stop_server() {
   [ -n "$server_pid" ] || return 0
@@ -53,13 +56,12 @@ stop_server() {
   wait "$server_pid" 2>/dev/null
   server_pid=
 }
-trap stop_server EXIT
 
-run "$program" --public "Z:$work/pub" --protected "Z:$work/prot" --port-file "Z:$work/port" \
-    --stop-file "Z:$work/stop" </dev/null >"$work/server.log" 2>&1 &
-server_pid=$!
+guard_bg "$work/server.log" "$root/tools/wine-run.sh" --build "$build" --arch "$arch" "$program" \
+  --public "Z:$work/pub" --protected "Z:$work/prot" --port-file "Z:$work/port" --stop-file "Z:$work/stop"
+server_pid=$guard_pid
 for _ in $(seq 300); do [ -s "$work/port" ] && break; sleep 0.2; done
-[ -s "$work/port" ] || { echo "server did not start"; cat "$work/server.log"; exit 1; }
+[ -s "$work/port" ] || guard_fail "server did not start"
 base=http://127.0.0.1:$(tr -d '\r\n' <"$work/port")
 
 failures=0

@@ -1,0 +1,328 @@
+// The paint managers: one installed object through whose virtual operations
+// every themed element of the GUI library is drawn, so that one object
+// decides the look of the whole program. Five classes form one chain, each
+// refining the one before:
+//   CExtPaintManager (classic, system colours) -> CExtPaintManagerXP ->
+//   CExtPaintManagerOffice2003 -> CExtPaintManagerOffice2007_Impl ->
+//   CExtPaintManagerOffice2007_R1 (the look the program installs).
+// Colours, ids and each look's colour set-up are pure code
+// (ExtPmLookColors.h); this class owns one such object and the GDI side:
+// fonts, the blended brushes, the palette and the painting operations.
+//
+// Painting operations take the DC first and end with the asking object and
+// an LPARAM; they leave the DC's colours, modes, font and clipping as they
+// found them. The operations of bars, buttons, menus and frames are added
+// by their own areas; the defaults here are the classic look's.
+//
+// Classes in this file: CExtPaintManager, CExtPaintManagerXP,
+// CExtPaintManagerOffice2003, CExtPaintManagerOffice2007_Impl,
+// CExtPaintManagerOffice2007_R1, InheritedBackgroundRequest.
+#ifndef ORVO_GUI_EXTPAINTMANAGER_H
+#define ORVO_GUI_EXTPAINTMANAGER_H
+
+#ifndef _WIN32
+#error "ExtPaintManager.h is for the Windows builds"
+#endif
+
+#include <memory>
+
+#include "ExtBitmap.h"
+#include "ExtPmGlyph.h"
+#include "ExtPmLookColors.h"
+#include "afxwin.h"
+
+class CExtCmdIcon;
+class ExtPmSystem;
+
+// Theme ids reported by GetThemeId.
+enum : int {
+  kExtThemeClassic = 29901,
+  kExtThemeXp = 29902,
+  kExtThemeOffice2003 = 29903,
+  kExtThemeOffice2007R1 = 29907,
+};
+
+// The record that travels with "CExtPaintManager::g_nMsgPaintInheritedBackground":
+// a window asks its parents to paint its background into a DC.
+struct InheritedBackgroundRequest {
+  enum : BYTE {
+    kClientArea = 0x01,  // paint in the source's client coordinates (else its window rectangle)
+    kPainted = 0x02,     // set by the window that painted
+    kCancelled = 0x04,   // set by a window that stops the search
+  };
+  InheritedBackgroundRequest(bool bClientArea, CDC* pDC, CWnd* pSource, DWORD dwReserved, LPARAM lParam);
+
+  BYTE m_nFlags;
+  HWND m_hWndPainter;  // the window that painted; null until one did
+  CDC* m_pDC;
+  CWnd* m_pSource;
+  DWORD m_dwReserved;
+  LPARAM m_lParam;
+};
+
+class CExtPaintManager : public CObject {
+  DECLARE_DYNCREATE(CExtPaintManager)
+
+ public:
+  typedef ExtPmGlyph Glyph;
+
+  // The 19 fonts, in table order.
+  enum EFont : int {
+    kFontNormal = 0, kFontNormal270, kFontNormal90,
+    kFontBold, kFontBold270, kFontBold90,
+    kFontBar, kFontBar270, kFontBar90,
+    kFontBoldBar, kFontBoldBar270, kFontBoldBar90,
+    kFontCopyBar, kFontCopyBar270, kFontCopyBar90,
+    kFontCopyBoldBar, kFontCopyBoldBar270, kFontCopyBoldBar90,
+    kFontGlyph,  // "Marlett"
+    kFontCount
+  };
+  enum : int { kBlendBrushCount = 12 };
+  // Option word bits.
+  enum : DWORD { kOptionUseTahoma = 0x01, kOptionInheritBackground = 0x02 };
+
+  // The registered message of inherited backgrounds (WPARAM = the request).
+  static UINT g_nMsgPaintInheritedBackground;
+
+  CExtPaintManager();
+  ~CExtPaintManager() override;
+
+  // Identity ---------------------------------------------------------------
+  virtual int GetThemeId() const;
+  virtual int GetMenuRowExtraSpace() const;
+  virtual bool IsThemedScheme() const;
+  virtual int GetXpColorScheme() const;
+  virtual void OnBeforeSync(CObject* pHelperSrc, LPARAM lParam);
+
+  // Skinned non-client frame of dialogs: the classic, XP and Office 2003
+  // looks have none (the window keeps its system frame).
+  virtual bool NcFrame_IsSupported(const CWnd* pWnd, LPARAM lParam = 0) const;
+  virtual HRGN NcFrame_GenerateSkinFrameRgn(const RECT& rcWnd, const CWnd* pWnd, LPARAM lParam = 0) const;
+  virtual void NcFrame_GetBorderRects(RECT& rcBorders, RECT& rcBordersWithCaption, const CWnd* pWnd,
+                                      LPARAM lParam = 0) const;
+  virtual void NcFrame_Paint(CDC& dc, const CExtCmdIcon* pIcon, LPCTSTR lpszText, UINT nDrawTextFlags,
+                             int nIgnored, const RECT& rcWnd, const RECT& rcIcon, const RECT& rcText,
+                             const RECT& rcHelp, const RECT& rcClose, const RECT& rcMaximizeRestore,
+                             const RECT& rcMinimize, bool bActive, bool bIgnored1, bool bZoomed, bool bIgnored2,
+                             int nStateClose, int nStateMaximizeRestore, int nStateMinimize, const CWnd* pWnd,
+                             LPARAM lParam = 0) const;
+  virtual RECT NcFrame_GetHtRect(RECT& rcOut, UINT nHitTest, bool bScreenCoordinates, bool bResizeH,
+                                 bool bResizeV, const CExtCmdIcon* pIcon, const CWnd* pWnd,
+                                 LPARAM lParam = 0) const;
+  virtual void NcFrame_CalcCaptionRects(const CExtCmdIcon* pIcon, LPCTSTR lpszText, int nIgnored, RECT& rcIcon,
+                                        RECT& rcText, RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore,
+                                        RECT& rcClose, const CWnd* pWnd, LPARAM lParam = 0) const;
+
+  // Plain hooks that every look leaves at these defaults.
+  virtual void CustomPaintHookA(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+  virtual bool GetSmallCaptionRect(RECT& rcOut, const CWnd* pWnd, LPARAM lParamA, LPARAM lParamB) const;
+  virtual void CustomPaintHookB(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParamA, LPARAM lParamB);
+  virtual bool QueryPaintHookA(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM a, LPARAM b, LPARAM c);
+  virtual RECT ControlBar_GetExtraRect(CObject* pHelperSrc, LPARAM lParam) const;
+  virtual int HitTestHookA(CObject* pHelperSrc, LPARAM lParam) const;
+  virtual int HitTestHookB(CObject* pHelperSrc, LPARAM lParam) const;
+  virtual int HitTestHookC(CObject* pHelperSrc, LPARAM lParam) const;
+  virtual int HitTestHookD(CObject* pHelperSrc, LPARAM lParam) const;
+  virtual LRESULT QueryHookA(CObject* pHelperSrc, LPARAM a, LPARAM b) const;
+  virtual SIZE BarButton_GetExtraSize(CObject* pHelperSrc, LPARAM lParam) const;
+  virtual void CustomPaintHookC(CDC& dc, CObject* pHelperSrc);
+  virtual LRESULT QueryHookB(CObject* pHelperSrc, LPARAM a, LPARAM b) const;
+  virtual bool StatusBar_QueryA(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM a, LPARAM b);
+  virtual bool QueryPaintHookB(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM a, LPARAM b, LPARAM c);
+  virtual LRESULT QueryHookC(CObject* pHelperSrc, LPARAM a, LPARAM b, LPARAM c) const;
+  // Formerly a call into an object's second virtual slot by position; no
+  // object of this system answers it, so it is a typed hook answering 0.
+  virtual LRESULT ForwardToObject(LPARAM lValue, CObject* pObject);
+
+  // Fonts, colours and brushes ---------------------------------------------
+  // New fonts that the caller owns.
+  virtual HFONT GetNormalFont();
+  virtual HFONT GetBarCaptionFont();
+  // Positions 0-49 := the system colours; the fonts anew.
+  virtual void SyncSysColors();
+  virtual HBRUSH GetBrush(int nPosition);
+  virtual COLORREF GetColor(int nColorId, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+  virtual COLORREF GetBaseFaceColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+  virtual void InitTranslatedColors();
+  virtual void CreateBrushes();
+  virtual COLORREF GetCustomTextColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+  int InstallColor(COLORREF clr, int nPosition = -1);
+
+  CFont& Font(EFont eFont) { return m_fonts[eFont]; }
+  CBrush& BlendBrush(int nIndex) { return m_brushBlend[nIndex]; }
+  CPalette& PaletteWide() { return m_PaletteWide; }
+  ExtPmLookColors& LookColors() { return *m_pLook; }
+  const ExtPmLookColors& LookColors() const { return *m_pLook; }
+  int GetLookValue() const { return m_pLook->GetLookValue(); }
+  DWORD GetOptions() const { return m_dwOptions; }
+  void SetOptions(DWORD dwOptions) { m_dwOptions = dwOptions; }
+
+  // A 16 x 16 bitmap of a two-colour pattern that the caller owns, or null.
+  static HBITMAP CreatePatternBitmap16(COLORREF clr0, COLORREF clr1, int xMask, int yMask, int xMask2, int yMask2,
+                                       COLORREF clrMasked);
+
+  // Glyphs -------------------------------------------------------------------
+  // Cells of index 0 are transparent; indexes beyond the glyph's colour count
+  // are not drawn.
+  virtual void PaintGlyph(CDC& dc, int x, int y, const Glyph& glyph, const COLORREF* pColors);
+  virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const Glyph& glyph, const COLORREF* pColors);
+
+  // Backgrounds ----------------------------------------------------------------
+  virtual void PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParamUnused, const RECT& rc);
+  virtual bool PaintInheritedBackground(bool bClientArea, CDC* pDC, CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual DWORD GetInheritBackgroundOption() const;
+  virtual bool IsInheritBackgroundEnabled(CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual bool IsBackgroundInherited(CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual bool FillDockerBackground(bool bClientArea, CDC& dc, const RECT& rcWhole, const RECT& rcPainted,
+                                    LPARAM lParam = 0);
+  virtual bool PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam = 0);
+  virtual bool PaintDockerBackgroundEx(CDC& dc, CWnd* pWnd, LPARAM lParam = 0);
+  virtual void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
+  // Office 2003 and later; false / nothing in the classic and XP looks.
+  virtual bool GetThemedToolbarColors(COLORREF* pclrBase, COLORREF* pclrShadow);
+  virtual void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
+                                    COLORREF clrFirst, COLORREF clrSecond);
+
+  // System notices: each re-synchronises the colours, fonts and brushes.
+  virtual LRESULT OnSysColorChange();
+  virtual LRESULT OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  virtual LRESULT OnDisplayChange(int nBitsPerPixel, int cx, int cy);
+  virtual LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
+
+ protected:
+  // Derived looks pass their own colours.
+  explicit CExtPaintManager(std::unique_ptr<ExtPmLookColors> pLook);
+  static ExtPmSystem& System();
+  void Resync();
+  void ReplaceFont(EFont eFont, const LOGFONT& lf);
+
+  std::unique_ptr<ExtPmLookColors> m_pLook;
+  std::vector<HBRUSH> m_brushes;  // the system colour brushes (not owned)
+  CPalette m_PaletteWide;
+  CBrush m_brushBlend[kBlendBrushCount];
+  CFont m_fonts[kFontCount];
+  DWORD m_dwOptions = 0;
+  int m_nDockMarkerStyle = 3;
+  BYTE m_nFlags = 0;
+};
+
+class CExtPaintManagerXP : public CExtPaintManager {
+  DECLARE_DYNCREATE(CExtPaintManagerXP)
+
+ public:
+  // Look option bits.
+  enum : BYTE { kXpOption0 = 0x01, kXpOption1 = 0x02, kOffice2003Option = 0x04 };
+
+  CExtPaintManagerXP();
+  int GetThemeId() const override;
+  int GetMenuRowExtraSpace() const override;
+  bool IsThemedScheme() const override;
+  COLORREF GetBaseFaceColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+  bool PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
+
+  BYTE GetLookOptions() const { return m_nLookOptions; }
+
+ protected:
+  explicit CExtPaintManagerXP(std::unique_ptr<ExtPmLookColors> pLook);
+  BYTE m_nLookOptions = kXpOption0 | kXpOption1;
+};
+
+class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
+  DECLARE_DYNCREATE(CExtPaintManagerOffice2003)
+
+ public:
+  CExtPaintManagerOffice2003();
+  int GetThemeId() const override;
+  bool IsThemedScheme() const override;
+  bool GetThemedToolbarColors(COLORREF* pclrBase, COLORREF* pclrShadow) override;
+  void PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParamUnused, const RECT& rc) override;
+  bool IsBackgroundInherited(CObject* pHelperSrc, LPARAM lParam = 0) override;
+  bool FillDockerBackground(bool bClientArea, CDC& dc, const RECT& rcWhole, const RECT& rcPainted,
+                            LPARAM lParam = 0) override;
+  bool PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
+  void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
+                            COLORREF clrFirst, COLORREF clrSecond) override;
+
+ protected:
+  explicit CExtPaintManagerOffice2003(std::unique_ptr<ExtPmLookColors> pLook);
+};
+
+class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
+  DECLARE_DYNCREATE(CExtPaintManagerOffice2007_Impl)
+
+ public:
+  CExtPaintManagerOffice2007_Impl();
+  bool IsThemedScheme() const override;
+  bool GetThemedToolbarColors(COLORREF* pclrBase, COLORREF* pclrShadow) override;
+  // Stores the two base colours of the look and, once installed, computes
+  // its colours and brushes anew.
+  void SetThemedToolbarColors(COLORREF clrBase, COLORREF clrShadow);
+  void PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParamUnused, const RECT& rc) override;
+  bool FillDockerBackground(bool bClientArea, CDC& dc, const RECT& rcWhole, const RECT& rcPainted,
+                            LPARAM lParam = 0) override;
+  void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
+                            COLORREF clrFirst, COLORREF clrSecond) override;
+
+  ExtPmLookColorsOffice2007& Colors2007();
+  const ExtPmLookColorsOffice2007& Colors2007() const;
+
+  // Skins (filled by the R1 constructor; empty in the common part).
+  CExtBitmap m_bmpNcFrameActive, m_bmpNcFrameInactive;
+  CExtBitmap m_bmpNcButtonBkHover, m_bmpNcButtonBkPressed;
+  CExtBitmap m_bmpNcGlyphMinimize, m_bmpNcGlyphMaximize, m_bmpNcGlyphRestore, m_bmpNcGlyphClose;
+  RECT m_rcNcFrameBordersActive{0, 0, 0, 0};
+  RECT m_rcNcFrameBordersInactive{0, 0, 0, 0};
+  // Further skins of the painting operations, by resource id.
+  struct SkinSlot {
+    UINT nResourceId;
+    CExtBitmap bmp;
+  };
+  std::vector<std::unique_ptr<SkinSlot>> m_skins;
+  const CExtBitmap* Skin(UINT nResourceId) const;
+  // The two expand-button groups (29090, 29088, 29089 and 29096, 29094,
+  // 29095) turned by 90 degrees, six frames each, for vertical bars.
+  enum : int { kRotatedStripCount = 6 };
+  CExtBitmap m_bmpRotatedStrips[kRotatedStripCount];
+  // The docker skin (none in this program: the docker colour is used).
+  CExtBitmap m_bmpDockerSkin;
+  RECT m_rcDockerSkinMargins{0, 0, 0, 0};
+  int m_nDockerSkinOffset = 0;
+  bool m_bDockerSkinEnabled = false;
+
+ protected:
+  explicit CExtPaintManagerOffice2007_Impl(std::unique_ptr<ExtPmLookColors> pLook);
+};
+
+class CExtPaintManagerOffice2007_R1 : public CExtPaintManagerOffice2007_Impl {
+  DECLARE_DYNCREATE(CExtPaintManagerOffice2007_R1)
+
+ public:
+  CExtPaintManagerOffice2007_R1();
+  int GetThemeId() const override;
+
+ private:
+  void LoadSkins();
+};
+
+// Free helpers ----------------------------------------------------------------
+
+// Windows a themed parent paints over rather than clipping out: labels, tab
+// controls, track bars and (classic) the plain button kinds.
+bool IsTransparentChildControl(HWND hWnd);
+bool TransparentChildFilter(HDC hDC, HWND hParent, HWND hChild, LPARAM lParam);
+// A 16 x 16 icon of one character on a colour, owned by the caller.
+HICON CreateTextIcon16(COLORREF clr, HFONT hFont, char ch);
+
+// Excludes from the DC's clip region the visible child windows that the
+// filter does not want painted over (a null filter excludes them all).
+typedef bool (*ExtChildFilter)(HDC hDC, HWND hParent, HWND hChild, LPARAM lParam);
+void ExcludeChildAreas(HDC hDC, HWND hWndParent, ExtChildFilter pFilter = nullptr, LPARAM lParam = 0);
+
+// Gradients: vertical runs from colour B at the top to A at the bottom,
+// horizontal from A at the left to B at the right.
+void PaintGradientRect(CDC& dc, const RECT& rc, COLORREF clrA, COLORREF clrB, bool bVertical, int nSteps = 256);
+void PaintThreeColorGradientRect(CDC& dc, const RECT& rc, COLORREF clr1, COLORREF clr2, COLORREF clr3,
+                                 bool bVertical, int nSplitNum, int nSplitDen, int nSteps = 256);
+
+#endif  // ORVO_GUI_EXTPAINTMANAGER_H

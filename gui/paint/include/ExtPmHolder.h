@@ -1,0 +1,157 @@
+// The paint-manager holder: the one process-wide object that owns the
+// installed paint manager, knows every themed window that must hear of a
+// new manager or a system change (their CExtPmBridge), and keeps what the
+// managers need to know of the operating system: its version flags, the
+// UxTheme entry points, the Windows XP colour scheme and the optional
+// msimg32/user32 entry points.
+//
+// Notices go to a snapshot of the registered bridges: a bridge that a
+// notice unregisters (a window closing) is skipped, one it registers hears
+// the next notice. A replaced manager is deleted only after every bridge
+// has heard of its successor.
+//
+// Classes in this file: UxThemeApi, PaintManagerHolder.
+#ifndef ORVO_GUI_EXTPMHOLDER_H
+#define ORVO_GUI_EXTPMHOLDER_H
+
+#ifndef _WIN32
+#error "ExtPmHolder.h is for the Windows builds"
+#endif
+
+#include <memory>
+#include <vector>
+
+#include "ExtPmSystem.h"
+#include "afxcoll.h"
+#include "afxwin.h"
+
+class CExtPaintManager;
+class CExtPmBridge;
+
+// The UxTheme binding: the module, 48 entry points bound by name, and
+// wrappers of those the library calls. A wrapper of a missing HRESULT entry
+// answers S_FALSE; IsAppThemed answers false without the module or entry.
+class UxThemeApi {
+ public:
+  enum : int { kEntryCount = 48 };
+  static const char* const kEntryNames[kEntryCount];
+
+  UxThemeApi();
+  ~UxThemeApi();
+  UxThemeApi(const UxThemeApi&) = delete;
+  UxThemeApi& operator=(const UxThemeApi&) = delete;
+
+  bool IsEntryBound(int nIndex) const { return m_pfn[nIndex] != nullptr; }
+  DWORD GetComCtlVersion() const { return m_dwComCtlVersion; }
+
+  bool IsAppThemed() const;
+  bool IsThemeActive() const;
+  HRESULT GetCurrentThemeName(LPWSTR pszThemeFileName, int cchMaxNameChars, LPWSTR pszColorBuff,
+                              int cchMaxColorChars, LPWSTR pszSizeBuff, int cchMaxSizeChars) const;
+  // Theme data work on the binding's current theme handle.
+  bool OpenThemeData(HWND hWnd, LPCWSTR pszClassList);
+  HRESULT CloseThemeData();
+  HRESULT GetThemeColor(int iPartId, int iStateId, int iPropId, COLORREF* pColor) const;
+  HRESULT DrawThemeBackground(HDC hDC, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect) const;
+  HRESULT DrawThemeParentBackground(HWND hWnd, HDC hDC, const RECT* pRect) const;
+  bool IsThemeOpen() const { return m_hTheme != nullptr; }
+
+ private:
+  HANDLE m_hTheme = nullptr;
+  HMODULE m_hModule = nullptr;
+  bool m_bLoadedHere = false;
+  DWORD m_dwComCtlVersion = 0;
+  char m_szBuffer[260];
+  FARPROC m_pfn[kEntryCount];
+};
+
+class PaintManagerHolder {
+ public:
+  PaintManagerHolder();
+  ~PaintManagerHolder();
+  PaintManagerHolder(const PaintManagerHolder&) = delete;
+  PaintManagerHolder& operator=(const PaintManagerHolder&) = delete;
+
+  // The installed manager (a default CExtPaintManagerXP when none was
+  // installed yet).
+  CExtPaintManager* GetPaintManager();
+  CExtPaintManager* GetHeldPaintManager() const { return m_pPaintManager; }
+  bool EnsurePaintManagerInstalled();
+  // Takes ownership of pNew (null: a default XP manager) and runs its
+  // colour, font and brush set-up, then tells the command manager and
+  // every bridge; the old manager is deleted after that.
+  bool InstallPaintManager(CExtPaintManager* pNew);
+
+  void InstallBridge(CExtPmBridge* pBridge);
+  void UninstallBridge(CExtPmBridge* pBridge);
+  bool IsBridgeInstalled(CExtPmBridge* pBridge) const;
+  int GetBridgeCount() const { return static_cast<int>(m_mapBridges.GetCount()); }
+
+  // Relays of the system notices; pWnd is the window that heard it.
+  LRESULT OnSysColorChange(CWnd* pWnd);
+  LRESULT OnSettingChange(CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection);
+  LRESULT OnDisplayChange(CWnd* pWnd, int nBitsPerPixel, int cx, int cy);
+  LRESULT OnThemeChanged(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+  // One window per frame acts on a notice.
+  static bool IsPmNoticeTarget(CWnd* pWnd);
+
+  void DetectXpColorScheme();
+
+  // Releases the manager, the bridges and the modules; called once from the
+  // application's exit (the destructor does it when nobody did).
+  void Shutdown();
+
+  // What the colour computations read of the system, with the overrides
+  // below applied.
+  ExtPmSystem& System();
+  // Seams of the tests: a Luna scheme (1-3) with visual styles, 0 for
+  // "visual styles off", -1 for what the system says; a screen depth, 0 for
+  // the real one.
+  void SetSchemeOverride(int nScheme) { m_nSchemeOverride = nScheme; }
+  void SetScreenBitsOverride(int nBits) { m_nScreenBitsOverride = nBits; }
+  int GetSchemeOverride() const { return m_nSchemeOverride; }
+  int GetScreenBitsOverride() const { return m_nScreenBitsOverride; }
+
+  // Operating system --------------------------------------------------------
+  CString m_strOsVer;
+  OSVERSIONINFOA m_osVerInfo;
+  bool m_bIsWin32s = false, m_bIsWin9x = false, m_bIsWin95 = false, m_bIsWin98 = false,
+       m_bIsWin98orLater = false, m_bIsWinNT = false, m_bIsWinNT4 = false, m_bIsWin2000 = false,
+       m_bIsWinXP = false, m_bIsWinNT4orLater = false, m_bIsWin2000orLater = false, m_bIsWinXPorLater = false,
+       m_bIsAppThemed = false;
+  COLORREF m_clrTaskBand[ExtPmSystem::kTaskBandColorCount];
+  UxThemeApi m_UxTheme;
+  int m_nXpColorScheme = 0;
+  BYTE m_nNoticeFlags = 0;
+
+  HMODULE m_hMsImg32 = nullptr;
+  FARPROC m_pfnGradientFill = nullptr, m_pfnAlphaBlend = nullptr, m_pfnAlphaDIBBlend = nullptr,
+          m_pfnTransparentBlt = nullptr, m_pfnTransparentDIBits = nullptr;
+  HMODULE m_hUser32 = nullptr;
+  FARPROC m_pfnAnimateWindow = nullptr, m_pfnSetLayeredWindowAttributes = nullptr,
+          m_pfnUpdateLayeredWindow = nullptr;
+
+  // Fills the OS flags and description from a version record.
+  void ReadOsVersion(const OSVERSIONINFOA& info);
+
+ private:
+  class SystemSeam;
+  std::vector<CExtPmBridge*> SnapshotBridges() const;
+
+  CExtPaintManager* m_pPaintManager = nullptr;
+  CMapPtrToPtr m_mapBridges;
+  std::unique_ptr<SystemSeam> m_pSystem;
+  int m_nSchemeOverride = -1;
+  int m_nScreenBitsOverride = 0;
+  bool m_bShutDown = false;
+};
+
+// The process-wide holder.
+extern PaintManagerHolder g_PaintManager;
+
+// The installed manager; installs the default on first use.
+CExtPaintManager* CurrentPaintManager();
+bool EnsurePaintManagerInstalled();
+bool InstallPaintManager(CExtPaintManager* pNew);
+
+#endif  // ORVO_GUI_EXTPMHOLDER_H

@@ -1,0 +1,31 @@
+// Screen helpers of the GUI library: the screen depth, and the monitor and
+// work-area rectangles for a point, a rectangle or a window (the nearest
+// monitor; the desktop and its work area where the system has no monitor
+// functions).
+//
+// Classes in this file: MonitorParms.
+#ifndef ORVO_GUI_EXTPMMONITOR_H
+#define ORVO_GUI_EXTPMMONITOR_H
+
+#ifndef _WIN32
+#error "ExtPmMonitor.h is for the Windows builds"
+#endif
+
+#include "afxwin.h"
+
+struct MonitorParms {
+  enum : DWORD { kPrimary = 0x01 };
+  RECT m_rcMonitor{0, 0, 0, 0};
+  RECT m_rcWorkArea{0, 0, 0, 0};
+  DWORD m_dwFlags = 0;
+};
+
+int ScreenBitsPerPixel();
+bool GetDesktopMonitorParms(MonitorParms& parms);
+void GetMonitorParmsForPoint(MonitorParms& parms, POINT pt);
+void GetMonitorParmsForRect(MonitorParms& parms, const RECT& rc);
+// A null or dead window counts as an empty rectangle at the origin.
+void GetMonitorParmsForHwnd(MonitorParms& parms, HWND hWnd);
+void GetMonitorParmsForWindow(MonitorParms& parms, const CWnd* pWnd);
+
+#endif  // ORVO_GUI_EXTPMMONITOR_H

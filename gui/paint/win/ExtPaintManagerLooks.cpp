@@ -1,0 +1,122 @@
+// The XP, Office 2003 and Office 2007 looks: identity, colours and skins.
+// Their colour computations are in ExtPmLookColors; the painting of
+// backgrounds is in ExtPmBackground.cpp.
+#include "ExtPaintManager.h"
+
+#include "ExtPmHolder.h"
+
+IMPLEMENT_DYNCREATE(CExtPaintManagerXP, CExtPaintManager)
+IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2003, CExtPaintManagerXP)
+IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2007_Impl, CExtPaintManagerOffice2003)
+IMPLEMENT_DYNCREATE(CExtPaintManagerOffice2007_R1, CExtPaintManagerOffice2007_Impl)
+
+// XP ---------------------------------------------------------------------------
+
+CExtPaintManagerXP::CExtPaintManagerXP() : CExtPaintManagerXP(std::make_unique<ExtPmLookColorsXP>(System())) {}
+CExtPaintManagerXP::CExtPaintManagerXP(std::unique_ptr<ExtPmLookColors> pLook) : CExtPaintManager(std::move(pLook)) {}
+
+int CExtPaintManagerXP::GetThemeId() const { return kExtThemeXp; }
+int CExtPaintManagerXP::GetMenuRowExtraSpace() const { return 1; }
+bool CExtPaintManagerXP::IsThemedScheme() const { return m_pLook->IsThemedScheme(); }
+COLORREF CExtPaintManagerXP::GetBaseFaceColor(CObject* pHelperSrc, LPARAM lParam) {
+  return GetColor(2001, pHelperSrc, lParam);
+}
+
+// Office 2003 ------------------------------------------------------------------
+
+CExtPaintManagerOffice2003::CExtPaintManagerOffice2003()
+    : CExtPaintManagerOffice2003(std::make_unique<ExtPmLookColorsOffice2003>(System())) {}
+CExtPaintManagerOffice2003::CExtPaintManagerOffice2003(std::unique_ptr<ExtPmLookColors> pLook)
+    : CExtPaintManagerXP(std::move(pLook)) {
+  m_nLookOptions = kOffice2003Option;
+}
+
+int CExtPaintManagerOffice2003::GetThemeId() const { return kExtThemeOffice2003; }
+bool CExtPaintManagerOffice2003::IsThemedScheme() const { return m_pLook->IsThemedScheme(); }
+bool CExtPaintManagerOffice2003::GetThemedToolbarColors(COLORREF* pclrBase, COLORREF* pclrShadow) {
+  return m_pLook->GetThemedToolbarColors(pclrBase, pclrShadow);
+}
+
+// Office 2007 ------------------------------------------------------------------
+
+CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl()
+    : CExtPaintManagerOffice2007_Impl(std::make_unique<ExtPmLookColorsOffice2007>(System())) {}
+CExtPaintManagerOffice2007_Impl::CExtPaintManagerOffice2007_Impl(std::unique_ptr<ExtPmLookColors> pLook)
+    : CExtPaintManagerOffice2003(std::move(pLook)) {}
+
+bool CExtPaintManagerOffice2007_Impl::IsThemedScheme() const { return true; }
+bool CExtPaintManagerOffice2007_Impl::GetThemedToolbarColors(COLORREF* pclrBase, COLORREF* pclrShadow) {
+  return m_pLook->GetThemedToolbarColors(pclrBase, pclrShadow);
+}
+
+ExtPmLookColorsOffice2007& CExtPaintManagerOffice2007_Impl::Colors2007() {
+  return static_cast<ExtPmLookColorsOffice2007&>(*m_pLook);
+}
+const ExtPmLookColorsOffice2007& CExtPaintManagerOffice2007_Impl::Colors2007() const {
+  return static_cast<const ExtPmLookColorsOffice2007&>(*m_pLook);
+}
+
+void CExtPaintManagerOffice2007_Impl::SetThemedToolbarColors(COLORREF clrBase, COLORREF clrShadow) {
+  if (Colors2007().SetThemedToolbarColors(clrBase, clrShadow)) CreateBrushes();
+}
+
+const CExtBitmap* CExtPaintManagerOffice2007_Impl::Skin(UINT nResourceId) const {
+  for (const auto& pSlot : m_skins)
+    if (pSlot->nResourceId == nResourceId) return &pSlot->bmp;
+  return nullptr;
+}
+
+// Office 2007 R1 ---------------------------------------------------------------
+
+namespace {
+
+// Skins of the R1 look that are loaded as they are (32-bit images); the
+// frame and caption-button skins are keyed at RGB(255, 0, 255) as well.
+const UINT kPlainSkins[] = {29051, 29029, 29026, 29032, 29041, 29086, 29043, 29045, 29047, 29052,
+                            29074, 29075, 29076, 29077, 29078, 29079, 29080, 29081, 29082, 29083,
+                            29084, 29085, 29088, 29089, 29090, 29094, 29095, 29096};
+const COLORREF kSkinKey = RGB(255, 0, 255);
+const int kExpandFrameCount = 6;
+
+bool LoadSkin(CExtBitmap& bmp, UINT nResourceId, bool bKeyed) {
+  if (!bmp.LoadBmpResource(MAKEINTRESOURCE(nResourceId), RT_BITMAP, NULL, true)) return false;
+  if (bKeyed) bmp.SetAlphaForColorRange(kSkinKey, kSkinKey, 0);
+  return true;
+}
+
+}  // namespace
+
+CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
+    : CExtPaintManagerOffice2007_Impl(std::make_unique<ExtPmLookColorsOffice2007R1>(System())) {
+  const RECT rcBorders{3, 4, 3, 2};
+  m_rcNcFrameBordersActive = rcBorders;
+  m_rcNcFrameBordersInactive = rcBorders;
+  LoadSkins();
+}
+
+int CExtPaintManagerOffice2007_R1::GetThemeId() const { return kExtThemeOffice2007R1; }
+
+void CExtPaintManagerOffice2007_R1::LoadSkins() {
+  LoadSkin(m_bmpNcFrameActive, 29002, true);
+  LoadSkin(m_bmpNcFrameInactive, 29005, true);
+  LoadSkin(m_bmpNcButtonBkHover, 29020, true);
+  LoadSkin(m_bmpNcButtonBkPressed, 29023, true);
+  LoadSkin(m_bmpNcGlyphMinimize, 29008, false);
+  LoadSkin(m_bmpNcGlyphMaximize, 29011, false);
+  LoadSkin(m_bmpNcGlyphRestore, 29017, false);
+  LoadSkin(m_bmpNcGlyphClose, 29014, false);
+  for (UINT nId : kPlainSkins) {
+    auto pSlot = std::make_unique<SkinSlot>();
+    pSlot->nResourceId = nId;
+    LoadSkin(pSlot->bmp, nId, false);
+    m_skins.push_back(std::move(pSlot));
+  }
+  const UINT kRotatedSources[kRotatedStripCount] = {29090, 29088, 29089, 29096, 29094, 29095};
+  for (int i = 0; i < kRotatedStripCount; ++i) {
+    const CExtBitmap* pSource = Skin(kRotatedSources[i]);
+    if (pSource == nullptr || pSource->IsEmpty()) continue;
+    const CSize size = pSource->GetSize();
+    m_bmpRotatedStrips[i].CreateRotatedStrip(*pSource, 90, kExpandFrameCount, size.cx, size.cy / kExpandFrameCount,
+                                             false, false);
+  }
+}

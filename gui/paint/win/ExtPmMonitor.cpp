@@ -1,0 +1,53 @@
+#include "ExtPmMonitor.h"
+
+int ScreenBitsPerPixel() {
+  HDC hDC = ::GetDC(NULL);
+  if (hDC == NULL) return 0;
+  const int nBits = ::GetDeviceCaps(hDC, BITSPIXEL);
+  ::ReleaseDC(NULL, hDC);
+  return nBits;
+}
+
+bool GetDesktopMonitorParms(MonitorParms& parms) {
+  ::GetWindowRect(::GetDesktopWindow(), &parms.m_rcMonitor);
+  const BOOL bOk = ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &parms.m_rcWorkArea, 0);
+  if (!bOk) parms.m_rcWorkArea = parms.m_rcMonitor;
+  parms.m_dwFlags |= MonitorParms::kPrimary;
+  return bOk != FALSE;
+}
+
+namespace {
+
+void FillFromMonitor(MonitorParms& parms, HMONITOR hMonitor) {
+  MONITORINFO mi;
+  ZeroMemory(&mi, sizeof(mi));
+  mi.cbSize = sizeof(mi);
+  if (hMonitor == NULL || !::GetMonitorInfoA(hMonitor, &mi)) {
+    GetDesktopMonitorParms(parms);
+    return;
+  }
+  parms.m_rcMonitor = mi.rcMonitor;
+  parms.m_rcWorkArea = mi.rcWork;
+  parms.m_dwFlags = (parms.m_dwFlags & ~DWORD(MonitorParms::kPrimary)) |
+                    ((mi.dwFlags & MONITORINFOF_PRIMARY) ? DWORD(MonitorParms::kPrimary) : 0);
+}
+
+}  // namespace
+
+void GetMonitorParmsForPoint(MonitorParms& parms, POINT pt) {
+  FillFromMonitor(parms, ::MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST));
+}
+
+void GetMonitorParmsForRect(MonitorParms& parms, const RECT& rc) {
+  FillFromMonitor(parms, ::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST));
+}
+
+void GetMonitorParmsForHwnd(MonitorParms& parms, HWND hWnd) {
+  RECT rc{0, 0, 0, 0};
+  if (hWnd == NULL || !::IsWindow(hWnd) || !::GetWindowRect(hWnd, &rc)) ::SetRectEmpty(&rc);
+  GetMonitorParmsForRect(parms, rc);
+}
+
+void GetMonitorParmsForWindow(MonitorParms& parms, const CWnd* pWnd) {
+  GetMonitorParmsForHwnd(parms, pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL);
+}

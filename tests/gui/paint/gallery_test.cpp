@@ -1,0 +1,85 @@
+// The gallery of every look: painted into DIBs, written to the test's
+// output folder for people to look at, and probed at named points against
+// the looks' known colours.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ExtPmHolder.h"
+#include "png_file.h"
+#include "pm_gallery.h"
+#include "test_support.h"
+
+namespace {
+
+using pmtest::RgbText;
+
+std::map<std::string, COLORREF> PaintLook(int nLook, const char* suffix) {
+  CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[nLook]);
+  pmtest::DibCanvas canvas(pmtest::kGalleryWidth, pmtest::kGalleryHeight);
+  std::vector<pmtest::Probe> probes;
+  pmtest::PaintGallery(*pm, canvas, probes);
+  orvo::test::Image image;
+  image.width = canvas.Width();
+  image.height = canvas.Height();
+  image.channels = 4;
+  const std::string rgba = canvas.Rgba();
+  image.pixels.assign(rgba.begin(), rgba.end());
+  const std::string base = std::string("pm_") + pmtest::kLooks[nLook].name + suffix;
+  EXPECT_TRUE(orvo::test::WritePng(base + ".png", image));
+  const std::string text = pmtest::ProbeText(probes);
+  EXPECT_TRUE(orvo::test::WriteFile(base + ".probes.txt", text.data(), text.size()));
+  std::map<std::string, COLORREF> byName;
+  for (const pmtest::Probe& p : probes) byName[p.name] = p.clr;
+  return byName;
+}
+
+bool Near(COLORREF a, COLORREF b, int d) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= d && std::abs(GetGValue(a) - GetGValue(b)) <= d &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= d;
+}
+
+class GalleryTest : public ::testing::Test {
+ protected:
+  void TearDown() override { g_PaintManager.SetSchemeOverride(-1); }
+};
+
+TEST_F(GalleryTest, R1GalleryShowsTheLooksNumbers) {
+  for (int nScheme : {-1, 0}) {
+    g_PaintManager.SetSchemeOverride(nScheme);
+    std::map<std::string, COLORREF> p = PaintLook(4, nScheme < 0 ? "" : "_styles_off");
+    EXPECT_EQ(RgbText(p["color1001"]), RgbText(RGB(211, 228, 250)));
+    EXPECT_EQ(RgbText(p["color15"]), RgbText(RGB(205, 205, 205)));
+    EXPECT_EQ(RgbText(p["color22"]), RgbText(RGB(230, 224, 224)));
+    EXPECT_EQ(RgbText(p["color3015"]), RgbText(RGB(239, 239, 239)));
+    EXPECT_EQ(RgbText(p["color2003"]), RgbText(RGB(40, 131, 232)));
+    EXPECT_EQ(RgbText(p["docker_left"]), RgbText(RGB(239, 239, 239)));
+    EXPECT_TRUE(Near(p["bar_top"], RGB(250, 250, 251), 2)) << RgbText(p["bar_top"]);
+    EXPECT_TRUE(Near(p["bar_bottom"], RGB(219, 224, 232), 2)) << RgbText(p["bar_bottom"]);
+    EXPECT_EQ(RgbText(p["glyph_tip"]), RgbText(::GetSysColor(COLOR_BTNTEXT)));
+    EXPECT_NE(RgbText(p["glyph_clear"]), RgbText(::GetSysColor(COLOR_BTNTEXT)));
+  }
+}
+
+TEST_F(GalleryTest, EveryLookPaintsItsGallery) {
+  for (int nLook = 0; nLook < 4; ++nLook) {
+    std::map<std::string, COLORREF> p = PaintLook(nLook, "");
+    CExtPaintManager* pm = CurrentPaintManager();
+    EXPECT_EQ(RgbText(p["color1000"]), RgbText(pm->GetColor(1000))) << pmtest::kLooks[nLook].name;
+    LOGBRUSH lb;
+    ::GetObject(pm->BlendBrush(0), sizeof(lb), &lb);
+    EXPECT_EQ(RgbText(p["brush0"]), RgbText(lb.lbColor)) << pmtest::kLooks[nLook].name;
+  }
+  // Office 2003: the docker band of 686 pixels runs from 3001 to 3000.
+  g_PaintManager.SetSchemeOverride(0);
+  std::map<std::string, COLORREF> p = PaintLook(2, "_styles_off");
+  CExtPaintManager* pm = CurrentPaintManager();
+  EXPECT_TRUE(Near(p["docker_band_left"], pm->GetColor(3001), 4)) << RgbText(p["docker_band_left"]);
+  EXPECT_TRUE(Near(p["docker_band_right"], pm->GetColor(3000), 4)) << RgbText(p["docker_band_right"]);
+  EXPECT_EQ(RgbText(p["docker_far"]), RgbText(pm->GetColor(3000)));
+}
+
+}  // namespace

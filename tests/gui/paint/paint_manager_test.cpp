@@ -1,0 +1,460 @@
+// The paint managers under Windows: identity, the holder's installs and
+// notices, the colours of each look through the holder's seams, brushes,
+// fonts, glyphs, gradients, inherited backgrounds and monitors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ExtPaintManager.h"
+#include "ExtPmBridge.h"
+#include "ExtPmHolder.h"
+#include "ExtPmMonitor.h"
+#include "gdi_object_count.h"
+#include "pm_looks.h"
+
+namespace {
+
+using pmtest::DibCanvas;
+using pmtest::RgbText;
+
+// Restores the holder's seams and installs the R1 look after each test.
+class PaintManagerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    g_PaintManager.SetSchemeOverride(-1);
+    g_PaintManager.SetScreenBitsOverride(0);
+    g_PaintManager.m_pfnGradientFill = m_pfnGradientFill;
+  }
+  FARPROC m_pfnGradientFill = g_PaintManager.m_pfnGradientFill;
+};
+
+// The colours of the dump, by id.
+std::map<std::string, std::string> DumpColors(CExtPaintManager& pm) {
+  std::map<std::string, std::string> colors;
+  const std::string csv = pmtest::DumpPaintManager(pm, "x");
+  size_t pos = 0;
+  while (pos < csv.size()) {
+    const size_t end = csv.find('\n', pos);
+    const std::string line = csv.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.rfind("x,color,", 0) != 0) continue;
+    const size_t comma = line.find(',', 8);
+    colors[line.substr(8, comma - 8)] = line.substr(comma + 1);
+  }
+  return colors;
+}
+
+TEST_F(PaintManagerTest, ThemeIdsAndRunTimeClasses) {
+  // Before the program installs its look, the default XP manager answers.
+  EXPECT_EQ(CurrentPaintManager()->GetThemeId(), kExtThemeXp);
+  const int kIds[] = {kExtThemeClassic, kExtThemeXp, kExtThemeOffice2003, kExtThemeOffice2003, kExtThemeOffice2007R1};
+  const int kRowExtra[] = {6, 1, 1, 1, 1};
+  for (int i = 0; i < 5; ++i) {
+    CObject* pObject = pmtest::kLooks[i].pClass->CreateObject();
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_TRUE(pObject->IsKindOf(RUNTIME_CLASS(CExtPaintManager)));
+    CExtPaintManager* pm = static_cast<CExtPaintManager*>(pObject);
+    EXPECT_EQ(pm->GetThemeId(), kIds[i]) << pmtest::kLooks[i].name;
+    EXPECT_EQ(pm->GetMenuRowExtraSpace(), kRowExtra[i]);
+    // Nothing is set up before the install.
+    EXPECT_EQ(pm->LookColors().Table().GetSize(), 0);
+    EXPECT_EQ(pm->GetColor(1001), ::GetSysColor(COLOR_3DFACE));
+    EXPECT_EQ(pm->GetBrush(5), ::GetSysColorBrush(COLOR_3DFACE));
+    EXPECT_FALSE(pm->NcFrame_IsSupported(nullptr));
+    delete pm;
+  }
+  EXPECT_TRUE(RUNTIME_CLASS(CExtPaintManagerOffice2007_R1)->IsDerivedFrom(RUNTIME_CLASS(CExtPaintManagerXP)));
+  pmtest::InstallLook(pmtest::kLooks[4]);
+  EXPECT_EQ(CurrentPaintManager()->GetThemeId(), kExtThemeOffice2007R1);
+}
+
+struct IdColor {
+  const char* id;
+  COLORREF clr;
+};
+
+TEST_F(PaintManagerTest, DumpOfTheR1LookHasItsKnownNumbers) {
+  // Truncated HLS steps: 1001 is 211, not 212; the gray base's 3D entries
+  // are tinted toward red. These hold in every scheme but silver.
+  const IdColor kExpected[] = {
+      {"1001", RGB(211, 228, 250)}, {"1002", RGB(153, 153, 153)}, {"2002", RGB(175, 175, 175)},
+      {"2003", RGB(40, 131, 232)},  {"2005", RGB(204, 203, 203)}, {"3000", RGB(226, 226, 226)},
+      {"3013", RGB(6, 6, 6)},       {"15", RGB(205, 205, 205)},   {"22", RGB(230, 224, 224)},
+      {"16", RGB(124, 101, 101)},   {"21", RGB(51, 51, 51)},      {"3015", RGB(239, 239, 239)},
+  };
+  for (int nScheme : {-1, 0, 1, 2}) {
+    g_PaintManager.SetSchemeOverride(nScheme);
+    CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[4]);
+    std::map<std::string, std::string> colors = DumpColors(*pm);
+    for (const IdColor& c : kExpected) EXPECT_EQ(colors[c.id], RgbText(c.clr)) << "id " << c.id << " scheme " << nScheme;
+  }
+  g_PaintManager.SetSchemeOverride(3);
+  std::map<std::string, std::string> silver = DumpColors(*pmtest::InstallLook(pmtest::kLooks[4]));
+  EXPECT_EQ(silver["3015"], RgbText(RGB(239, 239, 239)));
+  // The Luna blue scheme through the seam over the detected scheme.
+  g_PaintManager.SetSchemeOverride(1);
+  std::map<std::string, std::string> blue = DumpColors(*pmtest::InstallLook(pmtest::kLooks[4]));
+  EXPECT_EQ(blue["1014"], RgbText(RGB(0, 45, 134)));
+  g_PaintManager.SetSchemeOverride(0);
+  std::map<std::string, std::string> none = DumpColors(*pmtest::InstallLook(pmtest::kLooks[4]));
+  EXPECT_EQ(none["1013"], RgbText(RGB(205, 205, 205)));
+}
+
+TEST_F(PaintManagerTest, PaletteScreensGetPatternBrushesAndThePlainXpColors) {
+  g_PaintManager.SetScreenBitsOverride(8);
+  CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[1]);
+  EXPECT_EQ(pm->GetColor(1000), ::GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(pm->GetColor(1001), ::GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(pm->GetColor(2001), ::GetSysColor(COLOR_WINDOW));
+  for (int i = 0; i < CExtPaintManager::kBlendBrushCount; ++i) {
+    LOGBRUSH lb;
+    ASSERT_NE(::GetObject(pm->BlendBrush(i), sizeof(lb), &lb), 0) << i;
+    EXPECT_EQ(lb.lbStyle, UINT(BS_PATTERN)) << i;
+  }
+  g_PaintManager.SetScreenBitsOverride(16);
+  pm = pmtest::InstallLook(pmtest::kLooks[1]);
+  for (int i = 0; i < CExtPaintManager::kBlendBrushCount; ++i) {
+    LOGBRUSH lb;
+    ASSERT_NE(::GetObject(pm->BlendBrush(i), sizeof(lb), &lb), 0) << i;
+    EXPECT_EQ(lb.lbStyle, UINT(BS_SOLID)) << i;
+  }
+  // Brush 0: the table face halfway to the highlight.
+  LOGBRUSH lb;
+  ::GetObject(pm->BlendBrush(0), sizeof(lb), &lb);
+  const COLORREF f = pm->GetColor(15), h = pm->GetColor(20);
+  EXPECT_EQ(RgbText(lb.lbColor), RgbText(RGB(GetRValue(f) + (GetRValue(h) - GetRValue(f)) / 2,
+                                                 GetGValue(f) + (GetGValue(h) - GetGValue(f)) / 2,
+                                                 GetBValue(f) + (GetBValue(h) - GetBValue(f)) / 2)));
+}
+
+TEST_F(PaintManagerTest, TheNineteenFontsAndMarlett) {
+  CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[4]);
+  for (int i = 0; i < CExtPaintManager::kFontCount; ++i)
+    EXPECT_NE(pm->Font(static_cast<CExtPaintManager::EFont>(i)).GetSafeHandle(), nullptr) << i;
+  LOGFONT lf;
+  pm->Font(CExtPaintManager::kFontGlyph).GetLogFont(&lf);
+  EXPECT_STREQ(lf.lfFaceName, "Marlett");
+  EXPECT_EQ(lf.lfCharSet, SYMBOL_CHARSET);
+  pm->Font(CExtPaintManager::kFontBold).GetLogFont(&lf);
+  EXPECT_EQ(lf.lfWeight, 900);
+  pm->Font(CExtPaintManager::kFontBar270).GetLogFont(&lf);
+  EXPECT_EQ(lf.lfEscapement, 2700);
+}
+
+TEST_F(PaintManagerTest, HundredNoticesKeepTheGdiObjectCountFlat) {
+  // Wine's GetGuiResources is a stub: the test kit counts the objects made
+  // and freed through this program's own imports.
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
+  pmtest::InstallLook(pmtest::kLooks[4]);
+  // One notice first, so that the fonts and brushes counted are this
+  // program's own from here on.
+  g_PaintManager.OnSysColorChange(nullptr);
+  const orvo::test::GdiObjectCount::Snapshot before = orvo::test::GdiObjectCount::Take();
+  ASSERT_GT(before.Total(), 0);
+  const int nTableSize = CurrentPaintManager()->LookColors().Table().GetSize();
+  for (int i = 0; i < 50; ++i) {
+    g_PaintManager.OnSysColorChange(nullptr);
+    g_PaintManager.OnSettingChange(nullptr, 0, nullptr);
+  }
+  EXPECT_EQ(before, orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
+  EXPECT_EQ(CurrentPaintManager()->LookColors().Table().GetSize(), nTableSize);
+}
+
+// A bridge that records its notices.
+class RecordingBridge : public CExtPmBridge {
+ public:
+  void RegisterBridge() override { g_PaintManager.InstallBridge(this); }
+  void UnregisterBridge() override { g_PaintManager.UninstallBridge(this); }
+  HWND GetBridgeWindow() const override { return NULL; }
+  CExtPaintManager* GetBridgePaintManager() const override { return CurrentPaintManager(); }
+  void NotifyManagerReplaced(CExtPaintManager* pNew) override {
+    ++m_nReplaced;
+    m_pLastManager = pNew;
+    if (m_pOther != nullptr) m_pOther->UnregisterBridge();
+    if (m_pLate != nullptr) m_pLate->RegisterBridge();
+  }
+  void NotifySysColorChange(CExtPaintManager*, HWND) override { ++m_nSysColor; }
+
+  int m_nReplaced = 0;
+  int m_nSysColor = 0;
+  CExtPaintManager* m_pLastManager = nullptr;
+  RecordingBridge* m_pOther = nullptr;  // unregistered during a notice
+  RecordingBridge* m_pLate = nullptr;   // registered during a notice
+};
+
+// A look whose destruction is recorded, to see when the holder deletes it.
+class TracedManager : public CExtPaintManagerXP {
+ public:
+  explicit TracedManager(bool* pDeleted) : m_pDeleted(pDeleted) {}
+  ~TracedManager() override { *m_pDeleted = true; }
+  bool* m_pDeleted;
+};
+
+class DeletionCheckingBridge : public RecordingBridge {
+ public:
+  void NotifyManagerReplaced(CExtPaintManager* pNew) override {
+    RecordingBridge::NotifyManagerReplaced(pNew);
+    m_bOldAliveDuringNotice = !*m_pOldDeleted;
+  }
+  bool* m_pOldDeleted = nullptr;
+  bool m_bOldAliveDuringNotice = false;
+};
+
+TEST_F(PaintManagerTest, EveryBridgeHearsEachInstallOnceBeforeTheOldManagerGoes) {
+  bool bDeleted = false;
+  InstallPaintManager(new TracedManager(&bDeleted));
+  std::vector<RecordingBridge> bridges(20);
+  for (RecordingBridge& b : bridges) b.RegisterBridge();
+  DeletionCheckingBridge checker;
+  checker.m_pOldDeleted = &bDeleted;
+  checker.RegisterBridge();
+  CExtPaintManager* pNew = new CExtPaintManagerOffice2007_R1;
+  ASSERT_TRUE(InstallPaintManager(pNew));
+  EXPECT_TRUE(bDeleted);
+  EXPECT_TRUE(checker.m_bOldAliveDuringNotice);
+  for (RecordingBridge& b : bridges) {
+    EXPECT_EQ(b.m_nReplaced, 1);
+    EXPECT_EQ(b.m_pLastManager, pNew);
+  }
+  // Installing the held manager again does nothing at all.
+  EXPECT_TRUE(InstallPaintManager(pNew));
+  for (RecordingBridge& b : bridges) EXPECT_EQ(b.m_nReplaced, 1);
+  // Notices reach every bridge once.
+  g_PaintManager.OnSysColorChange(nullptr);
+  for (RecordingBridge& b : bridges) EXPECT_EQ(b.m_nSysColor, 1);
+  for (RecordingBridge& b : bridges) b.UnregisterBridge();
+  checker.UnregisterBridge();
+  EXPECT_EQ(g_PaintManager.GetBridgeCount(), 0);
+}
+
+TEST_F(PaintManagerTest, BridgesRegisteredOrRemovedDuringANoticeAreSafe) {
+  RecordingBridge a, b, c;
+  a.m_pOther = &b;
+  b.m_pOther = &a;
+  a.m_pLate = &c;
+  b.m_pLate = &c;
+  a.RegisterBridge();
+  b.RegisterBridge();
+  pmtest::InstallLook(pmtest::kLooks[1]);
+  // Whichever of a and b hears first removes the other, which is skipped;
+  // c, added during the walk, hears only the next install.
+  EXPECT_EQ(a.m_nReplaced + b.m_nReplaced, 1);
+  EXPECT_EQ(c.m_nReplaced, 0);
+  EXPECT_TRUE(g_PaintManager.IsBridgeInstalled(&c));
+  a.m_pOther = b.m_pOther = nullptr;
+  pmtest::InstallLook(pmtest::kLooks[4]);
+  EXPECT_EQ(c.m_nReplaced, 1);
+  a.UnregisterBridge();
+  b.UnregisterBridge();
+  c.UnregisterBridge();
+  // Adding twice keeps one entry.
+  a.RegisterBridge();
+  a.RegisterBridge();
+  EXPECT_EQ(g_PaintManager.GetBridgeCount(), 1);
+  a.UnregisterBridge();
+}
+
+TEST_F(PaintManagerTest, GlyphCellsAreExactAndIndexZeroIsTransparent) {
+  CExtPaintManager* pm = CurrentPaintManager();
+  static const UINT kCells[] = {0, 1, 1, 0,  //
+                                1, 2, 2, 1,  //
+                                0, 1, 1, 7};
+  const CExtPaintManager::Glyph glyph(4, 3, 3, kCells);
+  const COLORREF colors[] = {RGB(0, 0, 0), RGB(200, 0, 0), RGB(0, 0, 200)};
+  DibCanvas canvas(20, 10, RGB(1, 2, 3));
+  pm->PaintGlyph(canvas.Dc(), 5, 4, glyph, colors);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const UINT n = kCells[y * 4 + x];
+      const COLORREF expected = (n == 0 || n >= 3) ? RGB(1, 2, 3) : colors[n];
+      EXPECT_EQ(RgbText(canvas.Pixel(5 + x, 4 + y)), RgbText(expected)) << x << "," << y;
+    }
+  }
+  // Centred in a reversed rectangle (12..0 x 10..0): at (4, 3).
+  DibCanvas centred(20, 10, RGB(1, 2, 3));
+  pm->PaintGlyphCentered(centred.Dc(), RECT{12, 10, 0, 0}, glyph, colors);
+  EXPECT_EQ(RgbText(centred.Pixel(5, 3)), RgbText(RGB(200, 0, 0)));
+  EXPECT_EQ(RgbText(centred.Pixel(4, 3)), RgbText(RGB(1, 2, 3)));
+  // Too small a rectangle: nothing.
+  DibCanvas small(20, 10, RGB(1, 2, 3));
+  pm->PaintGlyphCentered(small.Dc(), RECT{0, 0, 3, 10}, glyph, colors);
+  for (int x = 0; x < 20; ++x)
+    for (int y = 0; y < 10; ++y) ASSERT_EQ(small.Pixel(x, y), RGB(1, 2, 3));
+}
+
+TEST_F(PaintManagerTest, Office2003DockerGradientOfAThousandPixels) {
+  g_PaintManager.SetSchemeOverride(0);
+  CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[2]);
+  DibCanvas canvas(1000, 4);
+  const RECT rc{0, 0, 1000, 4};
+  ASSERT_TRUE(pm->FillDockerBackground(true, canvas.Dc(), rc, rc));
+  const COLORREF c3000 = pm->GetColor(3000), c3001 = pm->GetColor(3001);
+  auto isNear = [](COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetGValue(a) - GetGValue(b)) <= 4 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 4;
+  };
+  EXPECT_TRUE(isNear(canvas.Pixel(0, 1), c3001)) << RgbText(canvas.Pixel(0, 1)) << " vs " << RgbText(c3001);
+  for (int x = 686; x < 1000; ++x) ASSERT_EQ(RgbText(canvas.Pixel(x, 2)), RgbText(c3000)) << x;
+  EXPECT_TRUE(isNear(canvas.Pixel(685, 1), c3000));
+}
+
+TEST_F(PaintManagerTest, PaletteDepthPaintsBandsOfFourPixels) {
+  g_PaintManager.SetScreenBitsOverride(8);
+  g_PaintManager.m_pfnGradientFill = nullptr;
+  DibCanvas canvas(3, 20);
+  PaintGradientRect(canvas.Dc(), RECT{0, 0, 3, 20}, RGB(0, 0, 0), RGB(250, 250, 250), true, 256);
+  // Five bands from A at the bottom to B at the top, each 4 rows.
+  for (int band = 0; band < 5; ++band) {
+    const COLORREF clr = canvas.Pixel(1, 19 - band * 4);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(canvas.Pixel(1, 19 - band * 4 - row), clr) << band << "/" << row;
+    EXPECT_EQ(GetRValue(clr), 50 * band);
+  }
+}
+
+// Windows that answer or cancel the inherited-background request, with a
+// log of who was asked.
+std::vector<std::string>* g_pLog = nullptr;
+std::map<HWND, int> g_answers;  // 0 nothing, 1 paint, 2 cancel, 3 paint and cancel
+std::map<HWND, std::string> g_names;
+
+LRESULT CALLBACK AnswerProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == CExtPaintManager::g_nMsgPaintInheritedBackground) {
+    if (g_pLog != nullptr) g_pLog->push_back(g_names[hWnd]);
+    auto* pRequest = reinterpret_cast<InheritedBackgroundRequest*>(wParam);
+    const int nAnswer = g_answers[hWnd];
+    if (nAnswer & 1) pRequest->m_nFlags |= InheritedBackgroundRequest::kPainted;
+    if (nAnswer & 2) pRequest->m_nFlags |= InheritedBackgroundRequest::kCancelled;
+    return 0;
+  }
+  return ::DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+class InheritedBackgroundTest : public PaintManagerTest {
+ protected:
+  void SetUp() override {
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = AnswerProc;
+    wc.hInstance = ::GetModuleHandleA(NULL);
+    wc.lpszClassName = "PmAnswerWindow";
+    ::RegisterClassA(&wc);
+    m_hOwner = ::CreateWindowA("PmAnswerWindow", "owner", WS_OVERLAPPED, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
+    m_hTop = ::CreateWindowA("PmAnswerWindow", "top", WS_POPUP, 0, 0, 200, 200, m_hOwner, NULL, NULL, NULL);
+    m_hMiddle = ::CreateWindowA("PmAnswerWindow", "middle", WS_CHILD, 0, 0, 100, 100, m_hTop, NULL, NULL, NULL);
+    m_hChild = ::CreateWindowA("PmAnswerWindow", "child", WS_CHILD, 0, 0, 50, 50, m_hMiddle, NULL, NULL, NULL);
+    g_names = {{m_hOwner, "owner"}, {m_hTop, "top"}, {m_hMiddle, "middle"}, {m_hChild, "child"}};
+    g_answers.clear();
+    g_pLog = &m_log;
+    m_pm = CurrentPaintManager();
+    m_dwOldOptions = m_pm->GetOptions();
+    m_pm->SetOptions(m_dwOldOptions | CExtPaintManager::kOptionInheritBackground);
+  }
+  void TearDown() override {
+    m_pm->SetOptions(m_dwOldOptions);
+    g_pLog = nullptr;
+    for (HWND h : {m_hChild, m_hMiddle, m_hTop, m_hOwner}) ::DestroyWindow(h);
+    PaintManagerTest::TearDown();
+  }
+  bool Ask() {
+    m_log.clear();
+    CWnd* pChild = CWnd::FromHandle(m_hChild);
+    return m_pm->PaintInheritedBackground(true, &m_canvas.Dc(), pChild, 0);
+  }
+  HWND m_hOwner = NULL, m_hTop = NULL, m_hMiddle = NULL, m_hChild = NULL;
+  std::vector<std::string> m_log;
+  CExtPaintManager* m_pm = nullptr;
+  DWORD m_dwOldOptions = 0;
+  DibCanvas m_canvas{10, 10};
+};
+
+TEST_F(InheritedBackgroundTest, ParentsAreAskedUpToTheTopLevelWindow) {
+  EXPECT_FALSE(Ask());
+  EXPECT_EQ(m_log, (std::vector<std::string>{"child", "middle", "top"}));  // never the owner
+  g_answers[m_hMiddle] = 1;
+  EXPECT_TRUE(Ask());
+  EXPECT_EQ(m_log, (std::vector<std::string>{"child", "middle"}));
+  g_answers[m_hMiddle] = 2;
+  EXPECT_FALSE(Ask());
+  EXPECT_EQ(m_log, (std::vector<std::string>{"child", "middle"}));
+  g_answers[m_hMiddle] = 3;
+  EXPECT_FALSE(Ask());
+  // Without the option nobody is asked.
+  m_pm->SetOptions(m_dwOldOptions & ~CExtPaintManager::kOptionInheritBackground);
+  g_answers[m_hMiddle] = 1;
+  EXPECT_FALSE(Ask());
+  EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(InheritedBackgroundTest, ExcludeChildAreasKeepsAChildOut) {
+  ::ShowWindow(m_hMiddle, SW_SHOWNA);
+  ::ShowWindow(m_hChild, SW_SHOWNA);
+  ::MoveWindow(m_hChild, 2, 3, 4, 5, FALSE);
+  DibCanvas canvas(20, 20, RGB(9, 9, 9));
+  ExcludeChildAreas(canvas.Hdc(), m_hMiddle);
+  HBRUSH hBrush = ::CreateSolidBrush(RGB(200, 100, 0));
+  const RECT rc{0, 0, 20, 20};
+  ::FillRect(canvas.Hdc(), &rc, hBrush);
+  ::DeleteObject(hBrush);
+  ::SelectClipRgn(canvas.Hdc(), NULL);
+  EXPECT_EQ(canvas.Pixel(3, 4), RGB(9, 9, 9));
+  EXPECT_EQ(canvas.Pixel(1, 1), RGB(200, 100, 0));
+  EXPECT_EQ(canvas.Pixel(6, 8), RGB(200, 100, 0));
+  // A filter that wants the child painted over keeps it in.
+  DibCanvas over(20, 20, RGB(9, 9, 9));
+  ExcludeChildAreas(over.Hdc(), m_hMiddle, [](HDC, HWND, HWND, LPARAM) { return true; });
+  hBrush = ::CreateSolidBrush(RGB(200, 100, 0));
+  ::FillRect(over.Hdc(), &rc, hBrush);
+  ::DeleteObject(hBrush);
+  EXPECT_EQ(over.Pixel(3, 4), RGB(200, 100, 0));
+}
+
+TEST_F(PaintManagerTest, MonitorsOfASingleScreen) {
+  MonitorParms desktop;
+  GetDesktopMonitorParms(desktop);
+  RECT rcScreen;
+  ::GetWindowRect(::GetDesktopWindow(), &rcScreen);
+  MonitorParms a, b, c, d;
+  GetMonitorParmsForPoint(a, POINT{-5000, -5000});
+  GetMonitorParmsForRect(b, RECT{10, 10, 20, 20});
+  GetMonitorParmsForHwnd(c, NULL);
+  GetMonitorParmsForHwnd(d, reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7777)));
+  for (const MonitorParms* p : {&a, &b, &c, &d}) {
+    EXPECT_TRUE(::EqualRect(&p->m_rcMonitor, &rcScreen));
+    EXPECT_FALSE(::IsRectEmpty(&p->m_rcWorkArea));
+    EXPECT_EQ(p->m_dwFlags & MonitorParms::kPrimary, DWORD(MonitorParms::kPrimary));
+  }
+  EXPECT_GT(ScreenBitsPerPixel(), 8);
+}
+
+TEST_F(PaintManagerTest, TransparentChildren) {
+  HWND hParent = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+  struct {
+    const char* cls;
+    DWORD style;
+    bool bThemed, bUnthemed;
+  } const cases[] = {
+      {"Static", 0, true, true},
+      {"msctls_trackbar32", 0, true, true},
+      {"Button", BS_GROUPBOX, true, true},
+      {"Button", BS_OWNERDRAW, true, false},
+      {"Button", BS_PUSHBOX, true, false},
+      {"Edit", 0, false, false},
+  };
+  const bool bSaved = g_PaintManager.m_bIsAppThemed;
+  for (const auto& c : cases) {
+    HWND h = ::CreateWindowA(c.cls, "", WS_CHILD | c.style, 0, 0, 5, 5, hParent, NULL, NULL, NULL);
+    ASSERT_NE(h, nullptr) << c.cls;
+    g_PaintManager.m_bIsAppThemed = true;
+    EXPECT_EQ(IsTransparentChildControl(h), c.bThemed) << c.cls << " " << c.style;
+    g_PaintManager.m_bIsAppThemed = false;
+    EXPECT_EQ(IsTransparentChildControl(h), c.bUnthemed) << c.cls << " " << c.style;
+    ::DestroyWindow(h);
+  }
+  g_PaintManager.m_bIsAppThemed = bSaved;
+  ::DestroyWindow(hParent);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The gallery of one look: every element the paint managers draw so far,
+// painted into a 32-bit DIB, with named probe points that the tests compare
+// with the looks' known colours.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pm_looks.h"
+
+namespace pmtest {
+
+struct Probe {
+  std::string name;
+  int x, y;
+  COLORREF clr;  // what the gallery painted there
+};
+
+enum : int { kGalleryWidth = 760, kGalleryHeight = 560 };
+
+// Paints the gallery of the installed manager; fills the probes.
+void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& probes);
+
+// "name x y r g b" lines.
+std::string ProbeText(const std::vector<Probe>& probes);
+
+}  // namespace pmtest

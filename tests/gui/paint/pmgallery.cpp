@@ -1,0 +1,47 @@
+// pmgallery: paints the gallery of every look into 32-bit DIBs and writes
+// one PNG and one probe file per look into a folder (default: the current
+// one).   pmgallery [folder] [--scheme N] [--bits N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ExtPmHolder.h"
+#include "png_file.h"
+#include "test_support.h"
+#include "pm_gallery.h"
+
+int main(int argc, char** argv) {
+  std::string folder = ".";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--scheme") == 0 && i + 1 < argc)
+      g_PaintManager.SetSchemeOverride(std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--bits") == 0 && i + 1 < argc)
+      g_PaintManager.SetScreenBitsOverride(std::atoi(argv[++i]));
+    else
+      folder = argv[i];
+  }
+  int nFailures = 0;
+  for (const pmtest::Look& look : pmtest::kLooks) {
+    CExtPaintManager* pm = pmtest::InstallLook(look);
+    pmtest::DibCanvas canvas(pmtest::kGalleryWidth, pmtest::kGalleryHeight);
+    std::vector<pmtest::Probe> probes;
+    pmtest::PaintGallery(*pm, canvas, probes);
+    orvo::test::Image image;
+    image.width = canvas.Width();
+    image.height = canvas.Height();
+    image.channels = 4;
+    const std::string rgba = canvas.Rgba();
+    image.pixels.assign(rgba.begin(), rgba.end());
+    const std::string base = folder + "/pm_" + look.name;
+    const std::string probeText = pmtest::ProbeText(probes);
+    if (!orvo::test::WritePng(base + ".png", image) ||
+        !orvo::test::WriteFile(base + ".probes.txt", probeText.data(), probeText.size())) {
+      std::fprintf(stderr, "pmgallery: cannot write %s\n", base.c_str());
+      ++nFailures;
+    }
+  }
+  g_PaintManager.Shutdown();
+  return nFailures == 0 ? 0 : 1;
+}

@@ -1,0 +1,125 @@
+# The guard of a test script (sourced): a work folder, the processes the
+# test starts, the logs it shows when it fails, and a watchdog of its own
+# below CTest's time-out, so that the test says what it saw and cleans up on
+# every path, a time-out included.
+#
+#   guard_init NAME [SECONDS]   makes $guard_dir (under $TMPDIR; the test's
+#                               temporary folder, removed on exit) and arms the
+#                               watchdog: ORVO_WATCHDOG_SECONDS when set
+#                               (CTest's time-out less a margin), else SECONDS
+#   guard_bg LOG CMD [ARGS...]  starts CMD in a process group of its own,
+#                               output to LOG (shown on failure); its pid is
+#                               $guard_pid
+#   guard_log FILE...           more files to show on failure
+#   guard_filter REGEX          lines of the logs not to show (traces)
+#   guard_fail MESSAGE          says what failed and exits 1
+#
+# On exit the test's processes are ended (their process groups, then any
+# process that carries the test's ORVO_RUN_ID: Wine programs they started
+# included), then on failure the tail of every log is shown, then $guard_dir
+# is removed.
+_guard_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$_guard_root/tools/procs.sh"
+
+guard_init() {
+  local name=$1 seconds=${ORVO_WATCHDOG_SECONDS:-${2:-0}}
+  _guard_name=$name
+  guard_dir=$(mktemp -d "${TMPDIR:-/tmp}/orvo5$name.XXXXXX") || { echo "$name: no temporary folder"; exit 1; }
+  : >"$guard_dir/.guard-groups"
+  : >"$guard_dir/.guard-logs"
+  export ORVO_RUN_ID=${ORVO_RUN_ID:+$ORVO_RUN_ID/}g$$
+  export ORVO_PROCS_LABEL=$name
+  # The programs run under this watchdog, not under one of their own each.
+  unset ORVO_WATCHDOG_SECONDS
+  trap '_guard_exit' EXIT
+  trap 'echo "$_guard_name: stopped by a signal"; exit 143' TERM INT HUP
+  _guard_watchdog=
+  if [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    _guard_arm "$seconds" &
+    _guard_watchdog=$!
+  fi
+}
+
+guard_log() {
+  local f
+  for f in "$@"; do echo "$f" >>"$guard_dir/.guard-logs"; done
+}
+
+guard_filter() { echo "$1" >"$guard_dir/.guard-filter"; }
+
+guard_bg() {
+  local log=$1
+  shift
+  guard_log "$log"
+  setsid "$@" </dev/null >"$log" 2>&1 &
+  guard_pid=$!
+  echo "$guard_pid" >>"$guard_dir/.guard-groups"
+}
+
+guard_fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+_guard_show_logs() {
+  local f
+  while IFS= read -r f; do
+    [ -f "$f" ] || continue
+    echo "--- ${f#"$guard_dir"/} (last 40 lines)"
+    if [ -s "$guard_dir/.guard-filter" ]; then
+      grep -avE "$(cat "$guard_dir/.guard-filter")" "$f" | tail -n 40 | tr -d '\r'
+    else
+      tail -n 40 "$f" | tr -d '\r'
+    fi
+  done <"$guard_dir/.guard-logs"
+}
+
+_guard_end_processes() {
+  local g
+  while IFS= read -r g; do orvo_end_group "$g"; done <"$guard_dir/.guard-groups"
+  orvo_end_run "$ORVO_RUN_ID" "$_guard_watchdog"
+}
+
+_guard_exit() {
+  local status=$?
+  trap - EXIT TERM INT HUP
+  if [ -n "$_guard_watchdog" ]; then
+    kill "$_guard_watchdog" 2>/dev/null
+    wait "$_guard_watchdog" 2>/dev/null
+  fi
+  _guard_end_processes
+  [ "$status" -eq 0 ] || _guard_show_logs
+  rm -rf "$guard_dir"
+  exit "$status"
+}
+
+# The watchdog (a subshell): after SECONDS it says so and stops the script,
+# whose exit trap cleans up; a script stuck in a foreground command gets 15 s
+# more, then the watchdog cleans up itself. Its timer is killed with it.
+_guard_arm() {
+  local seconds=$1 main=$$ timer id=$ORVO_RUN_ID
+  trap - EXIT
+  # Its own sleepers are not the test's processes.
+  unset ORVO_RUN_ID
+  trap 'kill "$timer" 2>/dev/null; exit 0' TERM
+  sleep "$seconds" &
+  timer=$!
+  wait "$timer"
+  echo "$_guard_name: still running after $seconds s (watchdog): stopping it"
+  # The script's trap runs once its foreground command has ended: end that.
+  local child
+  for child in $(pgrep -P "$main"); do
+    [ "$child" = "$BASHPID" ] || kill -TERM "$child" 2>/dev/null
+  done
+  kill -TERM "$main" 2>/dev/null
+  sleep 15 &
+  timer=$!
+  wait "$timer"
+  kill -0 "$main" 2>/dev/null || exit 0
+  echo "$_guard_name: the script did not stop; cleaning up from the watchdog"
+  ORVO_RUN_ID=$id _guard_end_processes
+  _guard_show_logs
+  kill -KILL "$main" 2>/dev/null
+  rm -rf "$guard_dir"
+  exit 0
+}

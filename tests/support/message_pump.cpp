@@ -1,0 +1,21 @@
+#include "message_pump.h"
+
+#include <windows.h>
+
+namespace orvo::test {
+
+bool PumpMessagesUntil(const std::function<bool()>& done, unsigned long timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(2);
+  }
+  return true;
+}
+
+}  // namespace orvo::test

@@ -1,0 +1,13 @@
+// Runs this thread's window messages while a test waits for something that
+// a window, a timer or a posted message brings about (Windows only).
+#pragma once
+
+#include <functional>
+
+namespace orvo::test {
+
+// Dispatches messages until `done` returns true (then true) or `timeoutMs`
+// milliseconds have passed (then false).
+bool PumpMessagesUntil(const std::function<bool()>& done, unsigned long timeoutMs = 10000);
+
+}  // namespace orvo::test

@@ -1,0 +1,77 @@
+# Finding and ending the processes of a test run (sourced, not run).
+#
+# Every program a test starts carries ORVO_RUN_ID in its environment; a
+# nested runner appends "/<its own>" to the id it inherited. Wine passes the
+# environment on to the Windows programs a program starts, even to those it
+# detaches into sessions of their own, so the id finds all of them where a
+# process group would miss some. The prefix's shared server and system
+# programs are started without an id (tools/wine-run.sh), and are never
+# ended here: other tests use them at the same time.
+
+# Wine's shared programs of a prefix (server, services, desktop): a test
+# that happens to start one must not end it under the other tests' feet.
+ORVO_SHARED_WINE='^(/usr/lib/wine/wineserver|C:\\windows\\system32\\(services|winedevice|plugplay|svchost|rpcss)\.exe|(C:\\windows\\system32\\)?explorer\.exe /desktop ?$|start\.exe /exec explorer\.exe)'
+
+# Pids of the processes whose ORVO_RUN_ID is ID or below it, but for the
+# calling shell, Wine's shared programs and the pids given after ID. Ids are
+# letters, digits, "-" and "/". grep runs without the id, so that it never
+# finds itself.
+orvo_run_pids() {
+  local id=$1 found f p
+  shift
+  found=$(env -u ORVO_RUN_ID grep -lzsE "^ORVO_RUN_ID=${id}(/.*)?\$" /proc/[0-9]*/environ)
+  for f in $found; do
+    p=${f#/proc/}
+    p=${p%/environ}
+    [ "$p" = "$$" ] || [ "$p" = "$BASHPID" ] && continue
+    case " $* " in *" $p "*) continue ;; esac
+    tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline" | grep -qE "$ORVO_SHARED_WINE" && continue
+    echo "$p"
+  done
+}
+
+# One line per pid: pid, parent, process group, elapsed time, command line.
+orvo_describe_pids() {
+  local p
+  for p in "$@"; do
+    [ -r "/proc/$p/cmdline" ] || continue
+    printf '  %s\n' "$(ps -o pid=,ppid=,pgid=,etime= -p "$p" 2>/dev/null | tr -s ' ') $(tr '\0' ' ' <"/proc/$p/cmdline" | sed 's/ *$//' | cut -c1-200)"
+  done
+}
+
+# Ends the processes of run ID (TERM, then KILL after 5 s), except the pids
+# given after ID; says which it ended, prefixed by the caller's label when
+# ORVO_PROCS_LABEL is set. Returns 1 when there were any.
+orvo_end_run() {
+  local id=$1 label=${ORVO_PROCS_LABEL:-orvo}
+  shift
+  local pids
+  pids=$(orvo_run_pids "$id" "$@")
+  [ -n "$pids" ] || return 0
+  echo "$label: ending processes left running:"
+  # shellcheck disable=SC2086
+  orvo_describe_pids $pids
+  # shellcheck disable=SC2086
+  kill -TERM $pids 2>/dev/null
+  local i
+  for i in $(seq 50); do
+    pids=$(orvo_run_pids "$id" "$@")
+    [ -n "$pids" ] || return 1
+    sleep 0.1
+  done
+  # shellcheck disable=SC2086
+  kill -KILL $pids 2>/dev/null
+  return 1
+}
+
+# Ends a process group: TERM, then KILL after 5 s.
+orvo_end_group() {
+  local pgid=$1 i
+  kill -TERM -- "-$pgid" 2>/dev/null || return 0
+  for i in $(seq 50); do
+    kill -0 -- "-$pgid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$pgid" 2>/dev/null
+  return 0
+}
