@@ -36,11 +36,26 @@ ip netns del ${tag}t
 pub=${tag}p ra=${tag}ra rb=${tag}rb na=${tag}a nb=${tag}b
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5nat.XXXXXX")
 pids=()
+namespace_pids() {
+  for n in $pub $ra $rb $na $nb; do ip netns pids "$n" 2>/dev/null; done
+}
+end_namespace_processes() {
+  local p
+  for p in $(namespace_pids); do kill -"$1" "$p" 2>/dev/null; done
+}
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   for side in a b; do
     [ -d "$work/w$side" ] && "$src/tools/wine-run.sh" --build "$work/w$side" --stop 2>/dev/null
   done
+  # What runs inside the namespaces (the stand-in, Wine's servers) is not a
+  # child of this script: end it there, by id, before the namespaces go.
+  end_namespace_processes TERM
+  for _ in $(seq 50); do
+    [ -z "$(namespace_pids)" ] && break
+    sleep 0.1
+  done
+  end_namespace_processes KILL
   wait 2>/dev/null
   for n in $pub $ra $rb $na $nb; do ip netns del "$n" 2>/dev/null; done
   rm -rf "/etc/netns/$na" "/etc/netns/$nb" "$work"
