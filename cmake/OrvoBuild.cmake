@@ -11,8 +11,14 @@ else()
 endif()
 
 if(ORVO_NATIVE)
+  # ThreadSanitizer cannot share a build with AddressSanitizer: it takes a
+  # build folder of its own (tools/configure.sh tsan), without fuzzers.
+  option(ORVO_THREAD_SANITIZER "Build with ThreadSanitizer instead of ASan/UBSan" OFF)
   option(ORVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(ORVO_THREAD_SANITIZER)
+    set(ORVO_SANITIZE OFF CACHE BOOL "" FORCE)
+    set(ORVO_FUZZ OFF)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     option(ORVO_FUZZ "Build libFuzzer targets" ON)
   else()
     set(ORVO_FUZZ OFF)
@@ -38,6 +44,11 @@ if(ORVO_SANITIZE)
   set(ORVO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${ORVO_SANITIZER_FLAGS})
   add_link_options(${ORVO_SANITIZER_FLAGS})
+endif()
+
+if(ORVO_THREAD_SANITIZER)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 if(ORVO_WINDOWS)

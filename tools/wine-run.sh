@@ -170,6 +170,10 @@ keeper='ping -n 4000000 127.0.0.1'
   # desktop not come up in time, the programs start it themselves.
   if ! prefix_runs "$keeper"; then
     setsid "$loader" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+    # The keeper does not always bring the desktop up itself.
+    if ! prefix_runs 'explorer\.exe /desktop$'; then
+      setsid "$loader" explorer.exe /desktop 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+    fi
     for i in $(seq 600); do
       prefix_runs "$keeper" && prefix_runs 'explorer\.exe /desktop$' && break
       sleep 0.1

@@ -25,4 +25,9 @@ void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 HINSTANCE AFXAPI AfxGetInstanceHandle();
 void AFXAPI _AfxSetInstanceHandle(HINSTANCE hInstance);
 
+// The framework's own text for a standard id (AFX_IDS_IDLEMESSAGE, the
+// system-command prompts 0xEF00-0xEF13, the ID_FILE_/ID_EDIT_/ID_WINDOW_
+// prompts ...), or NULL. LoadString falls back on it.
+LPCTSTR AFXAPI AfxGetStandardString(UINT nID);
+
 #endif  // ORVO_AFX_H

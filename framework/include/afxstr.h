@@ -203,8 +203,9 @@ class CString {
   void FormatV(LPCSTR lpszFormat, va_list argList);
   void AppendFormatV(LPCSTR lpszFormat, va_list argList);
 
-  // String resources of the current resource module (FALSE when missing;
-  // natively there are no resources).
+  // String resources of the current resource module, else the framework's
+  // standard string of the id (AfxGetStandardString); FALSE when neither
+  // has it. Natively there are no resources, only the standard strings.
   BOOL LoadString(UINT nID);
 
   // Raw buffer access
@@ -227,6 +228,7 @@ class CString {
   struct Data;  // buffer header (implementation)
 
  private:
+  BOOL LoadResourceString(UINT nID);
   Data* GetData() const;
   void Attach(Data* pData);
   void Release();

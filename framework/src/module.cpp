@@ -39,8 +39,17 @@ void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) { g_hResource.store(hI
 
 // String tables are stored in blocks of 16 counted UTF-16 strings: block
 // (id >> 4) + 1 of type RT_STRING; an empty or missing entry is "no string",
-// as LoadString reports it.
+// as LoadString reports it. The program's own string wins; the framework's
+// standard strings fill in behind it.
 BOOL CString::LoadString(UINT nID) {
+  if (LoadResourceString(nID)) return TRUE;
+  LPCTSTR lpszStandard = AfxGetStandardString(nID);
+  if (lpszStandard == NULL) return FALSE;
+  *this = lpszStandard;
+  return TRUE;
+}
+
+BOOL CString::LoadResourceString(UINT nID) {
 #ifdef _WIN32
   HINSTANCE hInst = AfxGetResourceHandle();
   HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCEA((nID >> 4) + 1), MAKEINTRESOURCEA(6));

@@ -7,7 +7,11 @@
 #include "native_kernel.h"
 #endif
 
+#ifdef _WIN32
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+#else
 IMPLEMENT_DYNAMIC(CWinThread, CObject)
+#endif
 
 namespace {
 
@@ -53,6 +57,11 @@ void CWinThread::CommonConstruct() {
   m_bAutoDelete = TRUE;
   m_pfnThreadProc = NULL;
   m_pThreadParams = NULL;
+#ifdef _WIN32
+  m_pMainWnd = NULL;
+  m_pActiveWnd = NULL;
+  m_msgCur = MSG();
+#endif
 }
 
 CWinThread::~CWinThread() {

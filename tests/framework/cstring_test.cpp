@@ -288,4 +288,50 @@ TEST(CStringResources, MissingStringFailsCleanly) {
   EXPECT_STREQ(s, "unchanged");
 }
 
+// The framework's standard strings answer where the program has none: the
+// prompt before "\n", the tool tip after it.
+TEST(CStringResources, StandardStringsOfTheFramework) {
+  struct Case {
+    UINT id;
+    const char* prompt;
+    const char* tip;  // nullptr: the string has no tip
+  };
+  const Case cases[] = {
+      {0xE001, "Ready", nullptr},  // AFX_IDS_IDLEMESSAGE
+      {0xEF00, "Change the window size", "Size"},
+      {0xEF01, "Change the window position", "Move"},
+      {0xEF02, "Reduce the window to an icon", "Minimize"},
+      {0xEF03, "Enlarge the window to full size", "Maximize"},
+      {0xEF04, "Switch to the next document window", "Next Window"},
+      {0xEF05, "Switch to the previous document window", "Previous Window"},
+      {0xEF06, "Close the active window and prompts to save the documents", "Close"},
+      {0xEF12, "Restore the window to normal size", "Restore"},
+      {0xEF13, "Activate Task List", "Task List"},
+      {0xE145, "Display help for clicked on buttons, menus and windows", "Help"},
+      {0xE110, "Open this document", nullptr},  // ID_FILE_MRU_FILE1
+      {0xE11F, "Open this document", nullptr},  // ID_FILE_MRU_FILE16
+      {0xE122, "Copy the selection and put it on the Clipboard", "Copy"},
+      {0xE12B, "Undo the last action", "Undo"},
+      {0xE132, "Arrange windows so they overlap", "Cascade Windows"},
+      {0xE133, "Arrange windows as non-overlapping tiles", "Tile Windows"},
+  };
+  for (const Case& c : cases) {
+    CString s;
+    ASSERT_TRUE(s.LoadString(c.id)) << std::hex << c.id;
+    int nl = s.Find('\n');
+    EXPECT_EQ(nl >= 0 ? s.Left(nl) : s, c.prompt) << std::hex << c.id;
+    if (c.tip != nullptr)
+      EXPECT_EQ(s.Mid(nl + 1), c.tip) << std::hex << c.id;
+    else
+      EXPECT_LT(nl, 0) << std::hex << c.id;
+  }
+  // Ids between the standard ones have no text.
+  const UINT missing[] = {0xE000, 0xE003, 0xE10F, 0xEF07, 0xEF11, 0xEF14, 0xFF00};
+  for (UINT id : missing) {
+    CString s("kept");
+    EXPECT_FALSE(s.LoadString(id)) << std::hex << id;
+    EXPECT_STREQ(s, "kept");
+  }
+}
+
 }  // namespace

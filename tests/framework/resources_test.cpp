@@ -17,6 +17,14 @@ TEST(StringResources, LoadStringFindsTheBlockEntry) {
   EXPECT_STREQ(s, "kept");
 }
 
+TEST(StringResources, TheProgramsOwnStringWinsOverTheFrameworks) {
+  CString s;
+  EXPECT_TRUE(s.LoadString(0xEF06));
+  EXPECT_STREQ(s, "Close this window\nShut");
+  EXPECT_TRUE(s.LoadString(0xEF02));  // not in the program: the framework's
+  EXPECT_STREQ(s, "Reduce the window to an icon\nMinimize");
+}
+
 TEST(StringResources, ResourceIdsAsFormatsAndConstructors) {
   CString s;
   s.Format(300u, 3, "many");

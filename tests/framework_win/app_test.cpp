@@ -134,6 +134,101 @@ TEST(Application, IdleFilterIgnoresRepeatedMouseMovesAndPaint) {
   EXPECT_TRUE(theApp.IsIdleMessage(&paint));
 }
 
+TEST(Application, IsTheMainThreadsCommandTargetThread) {
+  EXPECT_EQ(AfxGetThread(), &theApp);
+  EXPECT_TRUE(theApp.IsKindOf(RUNTIME_CLASS(CWinThread)));
+  EXPECT_TRUE(theApp.IsKindOf(RUNTIME_CLASS(CCmdTarget)));
+  EXPECT_FALSE(theApp.m_bAutoDelete);
+  EXPECT_EQ(theApp.m_nThreadID, GetCurrentThreadId());
+  // A worker sees its own thread object; the application stays the same.
+  struct Seen {
+    CWinThread* thread = nullptr;
+    CWinApp* app = nullptr;
+  } seen;
+  CWinThread* pWorker = AfxBeginThread(
+      [](LPVOID p) -> UINT {
+        static_cast<Seen*>(p)->thread = AfxGetThread();
+        static_cast<Seen*>(p)->app = AfxGetApp();
+        return 0;
+      },
+      &seen, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(pWorker, nullptr);
+  pWorker->m_bAutoDelete = FALSE;
+  pWorker->ResumeThread();
+  ASSERT_EQ(WaitForSingleObject(pWorker->m_hThread, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(seen.thread, pWorker);
+  EXPECT_EQ(seen.app, &theApp);
+  EXPECT_TRUE(pWorker->IsKindOf(RUNTIME_CLASS(CCmdTarget)));
+  delete pWorker;
+}
+
+// Counts what the pump hands it: pre-translation and dispatch.
+class CPumpedWnd : public CWnd {
+ public:
+  int m_nPreTranslated = 0;
+  int m_nDispatched = 0;
+  int m_nIdleUpdates = 0;
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (pMsg->message == WM_USER + 5) ++m_nPreTranslated;
+    return CWnd::PreTranslateMessage(pMsg);
+  }
+  afx_msg LRESULT OnUser5(WPARAM, LPARAM) {
+    ++m_nDispatched;
+    return 0;
+  }
+  afx_msg LRESULT OnIdleUpdate(WPARAM wParam, LPARAM) {
+    if (wParam == TRUE) ++m_nIdleUpdates;
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPumpedWnd, CWnd)
+  ON_MESSAGE(WM_USER + 5, CPumpedWnd::OnUser5)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, CPumpedWnd::OnIdleUpdate)
+END_MESSAGE_MAP()
+
+TEST(Application, PumpMessageHandlesOneMessageAndAnswersFalseOnQuit) {
+  CPumpedWnd main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  theApp.m_pMainWnd = &main;
+  main.PostMessage(WM_USER + 5);
+  main.PostMessage(WM_USER + 5);
+  EXPECT_TRUE(AfxGetThread()->PumpMessage());
+  EXPECT_EQ(main.m_nPreTranslated, 1);
+  EXPECT_EQ(main.m_nDispatched, 1);
+  EXPECT_EQ(theApp.m_msgCur.message, static_cast<UINT>(WM_USER + 5));
+  EXPECT_TRUE(AfxPumpMessage());
+  EXPECT_EQ(main.m_nDispatched, 2);
+  PostQuitMessage(7);
+  EXPECT_FALSE(theApp.PumpMessage());
+  EXPECT_EQ(theApp.ExitInstance(), 7);
+  theApp.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+  orvo::test::TakeQuit();
+}
+
+TEST(Application, IdleUpdateReachesTheVisibleMainWindowAndItsDescendants) {
+  CPumpedWnd main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr));
+  CPumpedWnd child, grandChild;
+  ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &main, 1));
+  ASSERT_TRUE(grandChild.Create(nullptr, "grand", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &child, 2));
+  theApp.m_pMainWnd = &main;
+  EXPECT_TRUE(theApp.OnIdle(0));  // hidden: nothing updated
+  EXPECT_EQ(main.m_nIdleUpdates + child.m_nIdleUpdates + grandChild.m_nIdleUpdates, 0);
+  main.ShowWindow(SW_SHOWNA);
+  EXPECT_TRUE(theApp.OnIdle(0));
+  EXPECT_EQ(main.m_nIdleUpdates, 1);
+  EXPECT_EQ(child.m_nIdleUpdates, 1);
+  EXPECT_EQ(grandChild.m_nIdleUpdates, 1);
+  EXPECT_FALSE(theApp.OnIdle(1));  // the clean-up is the last step
+  EXPECT_EQ(main.m_nIdleUpdates, 1);
+  theApp.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+  orvo::test::TakeQuit();
+}
+
 TEST(Application, WorkerThreadsSeeTheMainWindow) {
   CWnd main;
   ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));

@@ -4,7 +4,8 @@
 // CCmdUI), afxmsg_.h (map entries), afxwin_gdi.h (CDC and GDI objects),
 // afxwin_menu.h (CMenu), afxwin_wnd.h (CWnd, handle maps, hooks, thread
 // state), afxwin_dlg.h (CDialog, data exchange), afxwin_ctrl.h (standard
-// controls), afxwin_frame.h (CFrameWnd), afxwin_app.h (CWinApp and the
+// controls), afxwin_frame.h (CFrameWnd), afxwin_bar.h (CControlBar),
+// afxwin_app.h (CWinApp and the
 // Afx functions of the application). Common controls are in afxcmn.h,
 // standard dialogs in afxdlgs.h.
 #ifndef ORVO_AFXWIN_H
@@ -22,6 +23,7 @@
 #include "afxwin_dlg.h"
 #include "afxwin_ctrl.h"
 #include "afxwin_frame.h"
+#include "afxwin_bar.h"
 #include "afxwin_app.h"
 
 #endif  // ORVO_AFXWIN_H

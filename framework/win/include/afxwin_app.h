@@ -1,6 +1,7 @@
 // The application object and the framework's message pump.
 //
-// Classes in this file: CWinApp. Functions: AfxGetApp, AfxGetMainWnd,
+// Classes in this file: CWinApp (a CWinThread, see afxthread.h). Functions:
+// AfxGetApp, AfxGetThread (declared with CWinThread), AfxGetMainWnd,
 // AfxWinInit, AfxWinMain, AfxMessageBox, AfxFindResourceHandle,
 // AfxRegisterClass, AfxRegisterWndClass, AfxPumpMessage, AfxPostQuitMessage,
 // AfxEnableControlContainer; macro AFX_MANAGE_STATE.
@@ -9,13 +10,15 @@
 // (AfxWinMain) runs InitInstance; when it answers FALSE the main window (if
 // any is left) is destroyed and ExitInstance ends the program, otherwise Run
 // pumps messages until WM_QUIT with idle processing (OnIdle with rising
-// counts while it answers TRUE) whenever the queue is empty.
+// counts while it answers TRUE) whenever the queue is empty. The object is
+// the main thread's CWinThread: AfxGetThread() answers it there.
 #ifndef ORVO_AFXWIN_APP_H
 #define ORVO_AFXWIN_APP_H
 
+#include "afxthread.h"
 #include "afxwin_wnd.h"
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public CWinThread {
   DECLARE_DYNAMIC(CWinApp)
  public:
   // The name, when given, is the application's name; otherwise the string
@@ -35,29 +38,17 @@ class CWinApp : public CCmdTarget {
   LPCTSTR m_pszProfileName;  // INI file, or the application's registry key
   LPCTSTR m_pszRegistryKey;  // company key under HKCU\Software; null = INI file
   BOOL m_bHelpMode;
-  CWnd* m_pMainWnd;
-  CWnd* m_pActiveWnd;
-  HANDLE m_hThread;
-  DWORD m_nThreadID;
-  MSG m_msgCur;
   void* m_pRecentFileList;  // no recent-file list in this framework
 
-  // Start-up and shut-down.
+  // Start-up and shut-down (the loop, idle and pre-translation are the
+  // thread's).
   virtual BOOL InitApplication();
-  virtual BOOL InitInstance();
-  virtual int ExitInstance();
-  virtual int Run();
-  virtual BOOL OnIdle(LONG lCount);
-  virtual BOOL PumpMessage();
-  virtual BOOL PreTranslateMessage(MSG* pMsg);
-  virtual BOOL IsIdleMessage(MSG* pMsg);
-  virtual CWnd* GetMainWnd();
-  virtual BOOL ProcessMessageFilter(int code, LPMSG lpMsg);
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  int Run() override;
+  BOOL OnIdle(LONG lCount) override;
   // Nothing modeless to switch in this framework; kept for callers.
   virtual void EnableModeless(BOOL bEnable);
-  // A framework exception that reached a window procedure: reported, and the
-  // message answered so that the program keeps running.
-  virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
   virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
   // Resources.

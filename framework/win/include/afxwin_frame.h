@@ -1,6 +1,6 @@
-// A minimal frame window: enough for frames to exist, to be found from their
-// children (GetParentFrame), to look up bars by id and to route commands to
-// the application. Control bars, docking and MDI come with the docking layer.
+// Frame windows: the window that holds control bars around a pane, lays
+// them out, updates their command UI at idle and shows command prompts on
+// its status bar.
 //
 // Classes in this file: CFrameWnd.
 #ifndef ORVO_AFXWIN_FRAME_H
@@ -9,6 +9,15 @@
 #include "afxwin_wnd.h"
 
 class CControlBar;
+
+// CalcDynamicLayout modes of control bars.
+#define LM_STRETCH 0x01   // same meaning as bStretch of CalcFixedLayout
+#define LM_HORZ 0x02      // same as bHorz
+#define LM_MRUWIDTH 0x04  // the most recently used dynamic width
+#define LM_HORZDOCK 0x08  // the size when docked horizontally
+#define LM_VERTDOCK 0x10  // the size when docked vertically
+#define LM_LENGTHY 0x20   // nLength is the height, not the width
+#define LM_COMMIT 0x40    // remember the result as the MRU width
 
 #define FWS_ADDTOTITLE 0x00008000L
 #define FWS_PREFIXTITLE 0x00004000L
@@ -25,10 +34,18 @@ class CFrameWnd : public CWnd {
               const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCTSTR lpszMenuName = NULL,
               DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
 
-  // Bars registered with this frame (the docking layer adds and removes
-  // them); GetControlBar finds one by its control id.
+  // Bars registered with this frame (each bar adds itself when created and
+  // leaves when destroyed); GetControlBar finds one by its control id.
   CPtrList m_listControlBars;
   CControlBar* GetControlBar(UINT nID);
+  void AddControlBar(CControlBar* pBar);
+  void RemoveControlBar(CControlBar* pBar);
+  // Shows or hides a bar now (and lays the frame out again) or, with
+  // bDelay, at the frame's next idle layout.
+  void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+  CRect m_rectBorder;  // space kept free around the pane (reposExtra)
+  UINT m_nIDTracking;     // prompt id being shown
+  UINT m_nIDLastMessage;  // prompt id shown last
   BOOL m_bHelpMode;
   BOOL m_bAutoMenuEnable;
   BOOL m_bInRecalcLayout;
@@ -42,6 +59,8 @@ class CFrameWnd : public CWnd {
   virtual CWnd* GetMessageBar();
   virtual void SetMessageText(LPCTSTR lpszText);
   void SetMessageText(UINT nID);
+  // The prompt of a command: its string before "\n".
+  virtual void GetMessageString(UINT nID, CString& rMessage) const;
   void* GetActiveView() const { return nullptr; }     // no views in this framework
   void* GetActiveDocument() { return nullptr; }
 
@@ -53,6 +72,7 @@ class CFrameWnd : public CWnd {
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 };

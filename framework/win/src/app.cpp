@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
 END_MESSAGE_MAP()
 
 namespace {
@@ -31,14 +31,16 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
       m_pszProfileName(nullptr),
       m_pszRegistryKey(nullptr),
       m_bHelpMode(FALSE),
-      m_pMainWnd(nullptr),
-      m_pActiveWnd(nullptr),
-      m_hThread(::GetCurrentThread()),
-      m_nThreadID(::GetCurrentThreadId()),
-      m_msgCur(),
       m_pRecentFileList(nullptr) {
   if (lpszAppName != nullptr) m_pszAppName = _strdup(lpszAppName);
   g_pApp = this;  // one application object per program
+  // The object is the constructing (main) thread's user-interface thread;
+  // it is never deleted by the thread machinery.
+  m_bAutoDelete = FALSE;
+  m_hThread = ::GetCurrentThread();
+  m_nThreadID = ::GetCurrentThreadId();
+  _AfxSetThread(this);
+  orvo_afx::RegisterThreadUiHooks();
 }
 
 CWinApp::~CWinApp() {
@@ -48,6 +50,8 @@ CWinApp::~CWinApp() {
   ReplaceString(m_pszProfileName, nullptr);
   ReplaceString(m_pszRegistryKey, nullptr);
   if (g_pApp == this) g_pApp = nullptr;
+  if (AfxGetThread() == this) _AfxSetThread(nullptr);
+  m_hThread = nullptr;  // a pseudo handle: nothing to close
 }
 
 CWinApp* AFXAPI AfxGetApp() { return g_pApp; }
@@ -60,8 +64,6 @@ CWnd* AFXAPI AfxGetMainWnd() {
 
 LPCTSTR AFXAPI AfxGetAppName() { return g_pApp != nullptr ? g_pApp->m_pszAppName : ""; }
 
-CWnd* CWinApp::GetMainWnd() { return m_pMainWnd; }
-
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
   _AfxSetInstanceHandle(hInstance);
   CWinApp* pApp = AfxGetApp();
@@ -71,6 +73,7 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCm
     pApp->m_nCmdShow = nCmdShow;
     pApp->m_hThread = ::GetCurrentThread();
     pApp->m_nThreadID = ::GetCurrentThreadId();
+    _AfxSetThread(pApp);
     // Names derived from the executable: "C:\dir\Prog.exe" -> "Prog".
     char szPath[MAX_PATH] = "";
     ::GetModuleFileName(hInstance, szPath, MAX_PATH);
@@ -128,89 +131,10 @@ void AFXAPI AfxWinTerm() {
 
 BOOL CWinApp::InitApplication() { return TRUE; }
 BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return static_cast<int>(AfxGetCurrentMessage()->wParam); }
+int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
+int CWinApp::Run() { return CWinThread::Run(); }
+BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
 void CWinApp::EnableModeless(BOOL) {}
-BOOL CWinApp::ProcessMessageFilter(int, LPMSG) { return FALSE; }
-
-int CWinApp::Run() {
-  BOOL bIdle = TRUE;
-  LONG lIdleCount = 0;
-  MSG* pMsg = AfxGetCurrentMessage();
-  for (;;) {
-    while (bIdle && !::PeekMessage(pMsg, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!OnIdle(lIdleCount++)) bIdle = FALSE;
-    }
-    do {
-      if (!PumpMessage()) return ExitInstance();
-      if (IsIdleMessage(pMsg)) {
-        bIdle = TRUE;
-        lIdleCount = 0;
-      }
-    } while (::PeekMessage(pMsg, nullptr, 0, 0, PM_NOREMOVE));
-  }
-}
-
-BOOL CWinApp::PumpMessage() {
-  MSG* pMsg = AfxGetCurrentMessage();
-  if (!::GetMessage(pMsg, nullptr, 0, 0)) return FALSE;  // WM_QUIT
-  m_msgCur = *pMsg;
-  if (pMsg->message != WM_KICKIDLE && !PreTranslateMessage(pMsg)) {
-    ::TranslateMessage(pMsg);
-    ::DispatchMessage(pMsg);
-  }
-  return TRUE;
-}
-
-BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
-  CWnd* pMainWnd = AfxGetMainWnd();
-  if (CWnd::WalkPreTranslateTree(_AfxGetSafeHwnd(pMainWnd), pMsg)) return TRUE;
-  // A modeless window outside the main window's tree: the main window gets
-  // the last chance (its accelerators).
-  if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMsg->hwnd != nullptr) {
-    CWnd* pWnd = CWnd::FromHandle(pMsg->hwnd);
-    if (pWnd->GetTopLevelParent() != pMainWnd) return pMainWnd->PreTranslateMessage(pMsg);
-  }
-  return FALSE;
-}
-
-BOOL CWinApp::IsIdleMessage(MSG* pMsg) {
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
-  if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
-    // A mouse move to where the pointer already was is not activity.
-    if (pState->m_ptCursorLast == CPoint(pMsg->pt) && pMsg->message == pState->m_nMsgLast) return FALSE;
-    pState->m_ptCursorLast = pMsg->pt;
-    pState->m_nMsgLast = pMsg->message;
-    return TRUE;
-  }
-  // WM_PAINT and the caret-blink system timer (0x118) neither.
-  return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
-}
-
-BOOL CWinApp::OnIdle(LONG lCount) {
-  if (lCount <= 0) {
-    // Command-UI update of the main window and its descendants.
-    CWnd* pMainWnd = m_pMainWnd;
-    if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMainWnd->IsWindowVisible()) {
-      AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-      pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-    }
-  } else if (lCount == 1) {
-    // Temporary objects made by FromHandle live until here.
-    if (AfxGetThreadState()->m_nTempMapLock == 0) {
-      AfxLockTempMaps();
-      AfxUnlockTempMaps(TRUE);
-    }
-  }
-  return lCount < 1;
-}
-
-LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* pMsg) {
-  // The message fails the way Windows expects a failure of it.
-  if (pMsg != nullptr && pMsg->message == WM_CREATE) return -1;
-  if (pMsg != nullptr && pMsg->message == WM_PAINT) ::ValidateRect(pMsg->hwnd, nullptr);
-  if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError(MB_ICONEXCLAMATION);
-  return 0;
-}
 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
   HWND hWndOwner = nullptr;
@@ -269,8 +193,8 @@ HCURSOR CWinApp::LoadOEMCursor(UINT nIDCursor) const { return ::LoadCursor(nullp
 // Free functions of the application layer.
 
 BOOL AFXAPI AfxPumpMessage() {
-  CWinApp* pApp = AfxGetApp();
-  if (pApp != nullptr && pApp->m_nThreadID == ::GetCurrentThreadId()) return pApp->PumpMessage();
+  CWinThread* pThread = AfxGetThread();
+  if (pThread != nullptr) return pThread->PumpMessage();
   MSG* pMsg = AfxGetCurrentMessage();
   if (!::GetMessage(pMsg, nullptr, 0, 0)) return FALSE;
   if (pMsg->message != WM_KICKIDLE && !AfxPreTranslateMessage(pMsg)) {
@@ -281,15 +205,15 @@ BOOL AFXAPI AfxPumpMessage() {
 }
 
 BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg) {
-  CWinApp* pApp = AfxGetApp();
-  if (pApp != nullptr && pApp->m_nThreadID == ::GetCurrentThreadId()) return pApp->PreTranslateMessage(pMsg);
+  CWinThread* pThread = AfxGetThread();
+  if (pThread != nullptr) return pThread->PreTranslateMessage(pMsg);
   return CWnd::WalkPreTranslateTree(nullptr, pMsg);
 }
 
 BOOL AFXAPI AfxIsIdleMessage(MSG* pMsg) {
-  CWinApp* pApp = AfxGetApp();
-  if (pApp != nullptr) return pApp->IsIdleMessage(pMsg);
-  return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
+  CWinThread* pThread = AfxGetThread();
+  if (pThread != nullptr) return pThread->IsIdleMessage(pMsg);
+  return orvo_afx::IsIdleMessageOfThread(pMsg);
 }
 
 void AFXAPI AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }

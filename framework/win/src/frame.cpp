@@ -1,4 +1,4 @@
-// A minimal frame window (see afxwin_frame.h for what is left for later).
+// Frame windows: bars, layout, idle update and command prompts.
 #include "winstate.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -7,13 +7,17 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_MESSAGE(WM_SETMESSAGESTRING, CFrameWnd::OnSetMessageString)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, CFrameWnd::OnIdleUpdateCmdUI)
   ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, CFrameWnd::OnToolTipText)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 CFrameWnd::CFrameWnd()
-    : m_bHelpMode(FALSE),
+    : m_rectBorder(0, 0, 0, 0),
+      m_nIDTracking(0),
+      m_nIDLastMessage(0),
+      m_bHelpMode(FALSE),
       m_bAutoMenuEnable(TRUE),
       m_bInRecalcLayout(FALSE),
       m_nIdleFlags(0),
@@ -62,52 +66,98 @@ void CFrameWnd::PostNcDestroy() { delete this; }
 CControlBar* CFrameWnd::GetControlBar(UINT nID) {
   if (nID == 0) return nullptr;
   for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
-    // Bars are windows first: the list holds them as their CWnd base.
-    CWnd* pBar = static_cast<CWnd*>(m_listControlBars.GetNext(pos));
-    if (pBar != nullptr && static_cast<UINT>(::GetDlgCtrlID(pBar->m_hWnd)) == nID)
-      return reinterpret_cast<CControlBar*>(pBar);
+    CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+    if (pBar != nullptr && pBar->m_hWnd != nullptr && static_cast<UINT>(::GetDlgCtrlID(pBar->m_hWnd)) == nID)
+      return pBar;
   }
   return nullptr;
 }
 
-void CFrameWnd::RecalcLayout(BOOL) {
+void CFrameWnd::AddControlBar(CControlBar* pBar) {
+  if (pBar != nullptr && m_listControlBars.Find(pBar) == nullptr) m_listControlBars.AddTail(pBar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
+  POSITION pos = m_listControlBars.Find(pBar);
+  if (pos != nullptr) m_listControlBars.RemoveAt(pos);
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+  if (pBar == nullptr || pBar->m_hWnd == nullptr) return;
+  CFrameWnd* pFrame = pBar->GetDockingFrame();
+  if (pFrame == nullptr) pFrame = this;
+  if (bDelay) {
+    pBar->DelayShow(bShow);
+    pFrame->DelayRecalcLayout();
+    return;
+  }
+  pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                     SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
+                         (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  pBar->DelayShow(bShow);  // drops an earlier pending change the other way
+  if (bShow || !pBar->IsFloating()) pFrame->RecalcLayout(FALSE);
+}
+
+void CFrameWnd::OnDestroy() {
+  // The bars go with their windows; none may stay listed.
+  m_listControlBars.RemoveAll();
+  CWnd::OnDestroy();
+}
+
+void CFrameWnd::RecalcLayout(BOOL bNotify) {
   if (m_bInRecalcLayout) return;
   m_bInRecalcLayout = TRUE;
+  if (m_nIdleFlags & idleNotify) bNotify = TRUE;
+  (void)bNotify;  // no layout listeners in this framework
   m_nIdleFlags &= ~(idleLayout | idleNotify);
-  RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+  RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
   m_bInRecalcLayout = FALSE;
 }
 
 void CFrameWnd::DelayRecalcLayout(BOOL bNotify) { m_nIdleFlags |= (idleLayout | (bNotify ? idleNotify : 0)); }
 
-CWnd* CFrameWnd::GetMessageBar() { return reinterpret_cast<CWnd*>(GetControlBar(AFX_IDW_STATUS_BAR)); }
+CWnd* CFrameWnd::GetMessageBar() { return GetControlBar(AFX_IDW_STATUS_BAR); }
 
 void CFrameWnd::SetMessageText(LPCTSTR lpszText) {
-  CWnd* pMessageBar = GetMessageBar();
-  if (pMessageBar != nullptr) pMessageBar->SetWindowText(lpszText);
+  SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
 }
 
 void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID); }
 
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const {
+  rMessage.Empty();
+  if (!rMessage.LoadString(nID)) return;
+  int nNewLine = rMessage.Find('\n');
+  if (nNewLine >= 0) rMessage = rMessage.Left(nNewLine);
+}
+
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
-  // The prompt is the part of the string before "\n" (after it: the tip).
-  CString strMessage;
-  LPCTSTR lpsz = nullptr;
-  if (lParam != 0) {
-    lpsz = reinterpret_cast<LPCTSTR>(lParam);
-  } else if (wParam != 0) {
-    if (strMessage.LoadString(static_cast<UINT>(wParam))) {
-      int nNewLine = strMessage.Find('\n');
-      if (nNewLine >= 0) strMessage = strMessage.Left(nNewLine);
+  // lParam: the text itself; else wParam: the id of a prompt string.
+  UINT nIDLast = m_nIDLastMessage;
+  CWnd* pMessageBar = GetMessageBar();
+  if (pMessageBar != nullptr) {
+    CString strMessage;
+    LPCTSTR lpsz = "";
+    if (lParam != 0) {
+      lpsz = reinterpret_cast<LPCTSTR>(lParam);
+    } else if (wParam != 0) {
+      GetMessageString(static_cast<UINT>(wParam), strMessage);
+      lpsz = strMessage;
     }
-    lpsz = strMessage;
+    pMessageBar->SetWindowText(lpsz);
+    pMessageBar->UpdateWindow();
   }
-  SetMessageText(lpsz != nullptr ? lpsz : "");
-  return 0;
+  m_nIDLastMessage = static_cast<UINT>(wParam);
+  m_nIDTracking = static_cast<UINT>(wParam);
+  return nIDLast;
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-  if (m_nIdleFlags & (idleLayout | idleNotify)) RecalcLayout(m_nIdleFlags & idleNotify);
+  if (m_nIdleFlags & idleLayout) {
+    RecalcLayout((m_nIdleFlags & idleNotify) != 0);
+    UpdateWindow();
+  }
+  if (m_nIDTracking != m_nIDLastMessage) SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
   m_nIdleFlags = 0;
   return 0;
 }

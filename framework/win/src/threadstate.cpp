@@ -45,6 +45,7 @@ WinThreadData::~WinThreadData() {
 WinThreadData& ThreadData() {
   if (t_data == nullptr) {
     t_data = new WinThreadData;
+    RegisterThreadUiHooks();
     if (!t_exiting) (void)&t_guard;
   }
   return *t_data;

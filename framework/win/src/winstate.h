@@ -81,6 +81,11 @@ struct WinThreadData {
 
 WinThreadData& ThreadData();
 
+// Lends the window layer's parts to every CWinThread (done with the first
+// window-layer state of any thread and by the application object).
+void RegisterThreadUiHooks();
+BOOL IsIdleMessageOfThread(MSG* pMsg);
+
 // Runs `body` and keeps any exception from unwinding into Windows' frames:
 // framework exceptions go to the application's report, anything else is
 // written to the debugger output.

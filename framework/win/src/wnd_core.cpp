@@ -117,8 +117,8 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
         pDlg->CenterWindow();
     }
   } catch (CException* e) {
-    CWinApp* pApp = AfxGetApp();
-    lResult = pApp != nullptr ? pApp->ProcessWndProcException(e, &pState->m_lastSentMsg) : 0;
+    CWinThread* pThread = AfxGetThread() != nullptr ? AfxGetThread() : AfxGetApp();
+    lResult = pThread != nullptr ? pThread->ProcessWndProcException(e, &pState->m_lastSentMsg) : 0;
     e->Delete();
   } catch (...) {
     orvo_afx::ReportUnexpectedException("a window procedure");
@@ -147,8 +147,8 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT nMsg, WPARAM, LPARAM) {
     CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
     return pDlg != nullptr ? pDlg->OnInitDialog() : TRUE;
   } catch (CException* e) {
-    CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr) pApp->ProcessWndProcException(e, &AfxGetThreadState()->m_lastSentMsg);
+    CWinThread* pThread = AfxGetThread() != nullptr ? AfxGetThread() : AfxGetApp();
+    if (pThread != nullptr) pThread->ProcessWndProcException(e, &AfxGetThreadState()->m_lastSentMsg);
     e->Delete();
   } catch (...) {
     orvo_afx::ReportUnexpectedException("OnInitDialog");
@@ -280,14 +280,14 @@ BOOL CWnd::DestroyWindow() {
 void CWnd::PostNcDestroy() {}
 
 void CWnd::OnNcDestroy() {
-  CWinApp* pApp = AfxGetApp();
-  if (pApp != nullptr && ::GetCurrentThreadId() == pApp->m_nThreadID) {
-    if (pApp->m_pMainWnd == this) {
-      // The main window ends the program's message loop.
+  CWinThread* pThread = AfxGetThread();
+  if (pThread != nullptr) {
+    if (pThread->m_pMainWnd == this) {
+      // The main window ends the thread's message loop.
       AfxPostQuitMessage(0);
-      pApp->m_pMainWnd = nullptr;
+      pThread->m_pMainWnd = nullptr;
     }
-    if (pApp->m_pActiveWnd == this) pApp->m_pActiveWnd = nullptr;
+    if (pThread->m_pActiveWnd == this) pThread->m_pActiveWnd = nullptr;
   }
   _AFX_THREAD_STATE* pState = AfxGetThreadState();
   if ((m_nFlags & WF_TOOLTIPS) && pState->m_pToolTip != nullptr && pState->m_pToolTip->m_hWnd != nullptr) {

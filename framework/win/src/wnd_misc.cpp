@@ -347,13 +347,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
       layout.rect.bottom -= lpRectParam->bottom;
     }
     pLeftOver->CalcWindowRect(&layout.rect);
-    CRect rectOld;
-    ::GetWindowRect(hWndLeftOver, &rectOld);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rectOld), 2);
-    if (rectOld != CRect(layout.rect) && layout.hDWP != nullptr)
-      layout.hDWP = ::DeferWindowPos(layout.hDWP, hWndLeftOver, nullptr, layout.rect.left, layout.rect.top,
-                                     layout.rect.right - layout.rect.left, layout.rect.bottom - layout.rect.top,
-                                     SWP_NOACTIVATE | SWP_NOZORDER);
+    AfxRepositionWindow(&layout, hWndLeftOver, &layout.rect);
   }
   if (layout.hDWP != nullptr) ::EndDeferWindowPos(layout.hDWP);
 }

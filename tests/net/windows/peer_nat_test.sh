@@ -62,22 +62,27 @@ tables() {  # the routers' UDP connection tables
     nsx "$r" cat /proc/net/nf_conntrack 2>/dev/null | grep ' udp ' | sed 's/ mark=.*//'
   done
 }
+namespace_pids() {
+  local n
+  for n in "${spaces[@]}"; do ip netns pids "$n" 2>/dev/null; done
+}
+end_namespace_processes() {
+  local p
+  for p in $(namespace_pids); do kill -"$1" "$p" 2>/dev/null; done
+}
 end_case() {  # ends every process inside the case's namespaces, then deletes them
-  local n p left
+  local n side
   for side in a b; do
     [ -d "$work/w$side/wineprefix" ] && "$src/tools/wine-run.sh" --build "$work/w$side" --stop 2>/dev/null
   done
+  # What runs inside the namespaces (the stand-in, Wine's servers) is not a
+  # child of this script: end it there, by id, before the namespaces go.
+  end_namespace_processes TERM
   for _ in $(seq 50); do
-    left=0
-    for n in "${spaces[@]}"; do
-      for p in $(ip netns pids "$n" 2>/dev/null); do kill "$p" 2>/dev/null; left=1; done
-    done
-    [ $left = 0 ] && break
+    [ -z "$(namespace_pids)" ] && break
     sleep 0.1
   done
-  for n in "${spaces[@]}"; do
-    for p in $(ip netns pids "$n" 2>/dev/null); do kill -KILL "$p" 2>/dev/null; done
-  done
+  end_namespace_processes KILL
   for p in "${started[@]}"; do wait "$p" 2>/dev/null; done
   for n in "${spaces[@]}"; do ip netns del "$n" 2>/dev/null; rm -rf "/etc/netns/$n"; done
   spaces=() routers=() started=()
@@ -150,6 +155,16 @@ mkdir -p "$work/pub" "$work/wa" "$work/wb"
 head -c 120000 /dev/urandom >"$work/pub/file.bin"
 head -c 80000 /dev/urandom >"$work/sent.bin"
 
+# setup_prefix SIDE NAMESPACE WHAT: the side's Wine prefix, its server
+# started inside the namespace
+setup_prefix() {
+  local p
+  nsx "$2" "$src/tools/wine-run.sh" --build "$work/w$1" --arch "$arch" >"$work/w$1.log" 2>&1 &
+  p=$!
+  started+=($p)
+  wait $p || fail "no Wine prefix for $3"
+}
+
 # run_case NAME CALLER-TRANSLATED CALLEE-TRANSLATED [LOSE-CALLEE-PROBES]
 run_case() {
   current=$1
@@ -178,15 +193,10 @@ run_case() {
          --rendezvous-host "$1" --rendezvous-port "$rendezvous"
   }
   # The prefixes are made once; each case starts their wine servers anew
-  # inside its own namespaces.
-  local a b
-  nsx $na "$src/tools/wine-run.sh" --build "$work/wa" --arch "$arch" >"$work/wa.log" 2>&1 &
-  a=$!
-  nsx $nb "$src/tools/wine-run.sh" --build "$work/wb" --arch "$arch" >"$work/wb.log" 2>&1 &
-  b=$!
-  started+=($a $b)
-  wait $a || fail "no Wine prefix for the caller's namespace"
-  wait $b || fail "no Wine prefix for the main host's namespace"
+  # inside its own namespaces, one after the other (two set-ups side by side
+  # have been seen to hang).
+  setup_prefix a $na "the caller's namespace"
+  setup_prefix b $nb "the main host's namespace"
   nsx $nb "$src/tools/wine-run.sh" --build "$work/wb" --arch "$arch" "$host" --user tovik --password lumo \
     $(service 10.61.2.254) --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
     --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
