@@ -106,6 +106,19 @@ install_bridges() {
   return 0
 }
 
+install_fonts() {
+  # Wine's own faces (Tahoma, Marlett, MS Sans Serif...) live in its data
+  # folder, which wine64 started directly does not search: without a copy in
+  # the prefix every face falls back to DejaVu Sans. Prefixes made before
+  # this step get the copy too.
+  local src dst=$WINEPREFIX/drive_c/windows/Fonts
+  [ -d "$dst" ] || return 0
+  for src in /usr/share/wine/fonts/*.ttf; do
+    [ -f "$src" ] && ! cmp -s "$src" "$dst/${src##*/}" && cp -f "$src" "$dst/"
+  done
+  return 0
+}
+
 # True when a program of this prefix whose command line matches REGEX runs.
 prefix_runs() {
   local pid
@@ -136,6 +149,7 @@ setup_prefix() {
     touch "$WINEPREFIX/.orvo-no-debugger"
   fi
   install_bridges
+  install_fonts
 }
 
 keeper='ping -n 4000000 127.0.0.1'

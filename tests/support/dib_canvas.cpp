@@ -2,20 +2,14 @@
 
 #include <cstdio>
 
+#include "ExtGdiPlatform.h"
+
 namespace orvo::test {
 
 DibCanvas::DibCanvas(int cx, int cy) : m_cx(cx), m_cy(cy) {
-  BITMAPINFO bmi;
-  ZeroMemory(&bmi, sizeof bmi);
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = cx;
-  bmi.bmiHeader.biHeight = -cy;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
   m_hDC = ::CreateCompatibleDC(nullptr);
   void* pBits = nullptr;
-  m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  m_hBitmap = ExtGdiPlatform::CreateSection32(m_hDC, cx, cy, &pBits);
   if (m_hDC == nullptr || m_hBitmap == nullptr || pBits == nullptr)
     return;
   m_pBits = static_cast<BYTE*>(pBits);

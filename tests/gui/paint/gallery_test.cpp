@@ -9,29 +9,16 @@
 #include <vector>
 
 #include "ExtPmHolder.h"
-#include "png_file.h"
 #include "pm_gallery.h"
-#include "test_support.h"
 
 namespace {
 
 using pmtest::RgbText;
 
 std::map<std::string, COLORREF> PaintLook(int nLook, const char* suffix) {
-  CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[nLook]);
-  pmtest::DibCanvas canvas(pmtest::kGalleryWidth, pmtest::kGalleryHeight);
   std::vector<pmtest::Probe> probes;
-  pmtest::PaintGallery(*pm, canvas, probes);
-  orvo::test::Image image;
-  image.width = canvas.Width();
-  image.height = canvas.Height();
-  image.channels = 4;
-  const std::string rgba = canvas.Rgba();
-  image.pixels.assign(rgba.begin(), rgba.end());
   const std::string base = std::string("pm_") + pmtest::kLooks[nLook].name + suffix;
-  EXPECT_TRUE(orvo::test::WritePng(base + ".png", image));
-  const std::string text = pmtest::ProbeText(probes);
-  EXPECT_TRUE(orvo::test::WriteFile(base + ".probes.txt", text.data(), text.size()));
+  EXPECT_TRUE(pmtest::WriteGallery(pmtest::kLooks[nLook], base, probes)) << base;
   std::map<std::string, COLORREF> byName;
   for (const pmtest::Probe& p : probes) byName[p.name] = p.clr;
   return byName;

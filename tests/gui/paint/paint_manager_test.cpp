@@ -270,19 +270,19 @@ TEST_F(PaintManagerTest, GlyphCellsAreExactAndIndexZeroIsTransparent) {
     for (int x = 0; x < 4; ++x) {
       const UINT n = kCells[y * 4 + x];
       const COLORREF expected = (n == 0 || n >= 3) ? RGB(1, 2, 3) : colors[n];
-      EXPECT_EQ(RgbText(canvas.Pixel(5 + x, 4 + y)), RgbText(expected)) << x << "," << y;
+      EXPECT_EQ(RgbText(canvas.Color(5 + x, 4 + y)), RgbText(expected)) << x << "," << y;
     }
   }
   // Centred in a reversed rectangle (12..0 x 10..0): at (4, 3).
   DibCanvas centred(20, 10, RGB(1, 2, 3));
   pm->PaintGlyphCentered(centred.Dc(), RECT{12, 10, 0, 0}, glyph, colors);
-  EXPECT_EQ(RgbText(centred.Pixel(5, 3)), RgbText(RGB(200, 0, 0)));
-  EXPECT_EQ(RgbText(centred.Pixel(4, 3)), RgbText(RGB(1, 2, 3)));
+  EXPECT_EQ(RgbText(centred.Color(5, 3)), RgbText(RGB(200, 0, 0)));
+  EXPECT_EQ(RgbText(centred.Color(4, 3)), RgbText(RGB(1, 2, 3)));
   // Too small a rectangle: nothing.
   DibCanvas small(20, 10, RGB(1, 2, 3));
   pm->PaintGlyphCentered(small.Dc(), RECT{0, 0, 3, 10}, glyph, colors);
   for (int x = 0; x < 20; ++x)
-    for (int y = 0; y < 10; ++y) ASSERT_EQ(small.Pixel(x, y), RGB(1, 2, 3));
+    for (int y = 0; y < 10; ++y) ASSERT_EQ(small.Color(x, y), RGB(1, 2, 3));
 }
 
 TEST_F(PaintManagerTest, Office2003DockerGradientOfAThousandPixels) {
@@ -296,9 +296,9 @@ TEST_F(PaintManagerTest, Office2003DockerGradientOfAThousandPixels) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetGValue(a) - GetGValue(b)) <= 4 &&
            std::abs(GetBValue(a) - GetBValue(b)) <= 4;
   };
-  EXPECT_TRUE(isNear(canvas.Pixel(0, 1), c3001)) << RgbText(canvas.Pixel(0, 1)) << " vs " << RgbText(c3001);
-  for (int x = 686; x < 1000; ++x) ASSERT_EQ(RgbText(canvas.Pixel(x, 2)), RgbText(c3000)) << x;
-  EXPECT_TRUE(isNear(canvas.Pixel(685, 1), c3000));
+  EXPECT_TRUE(isNear(canvas.Color(0, 1), c3001)) << RgbText(canvas.Color(0, 1)) << " vs " << RgbText(c3001);
+  for (int x = 686; x < 1000; ++x) ASSERT_EQ(RgbText(canvas.Color(x, 2)), RgbText(c3000)) << x;
+  EXPECT_TRUE(isNear(canvas.Color(685, 1), c3000));
 }
 
 TEST_F(PaintManagerTest, PaletteDepthPaintsBandsOfFourPixels) {
@@ -308,8 +308,8 @@ TEST_F(PaintManagerTest, PaletteDepthPaintsBandsOfFourPixels) {
   PaintGradientRect(canvas.Dc(), RECT{0, 0, 3, 20}, RGB(0, 0, 0), RGB(250, 250, 250), true, 256);
   // Five bands from A at the bottom to B at the top, each 4 rows.
   for (int band = 0; band < 5; ++band) {
-    const COLORREF clr = canvas.Pixel(1, 19 - band * 4);
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(canvas.Pixel(1, 19 - band * 4 - row), clr) << band << "/" << row;
+    const COLORREF clr = canvas.Color(1, 19 - band * 4);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(canvas.Color(1, 19 - band * 4 - row), clr) << band << "/" << row;
     EXPECT_EQ(GetRValue(clr), 50 * band);
   }
 }
@@ -393,22 +393,22 @@ TEST_F(InheritedBackgroundTest, ExcludeChildAreasKeepsAChildOut) {
   ::ShowWindow(m_hChild, SW_SHOWNA);
   ::MoveWindow(m_hChild, 2, 3, 4, 5, FALSE);
   DibCanvas canvas(20, 20, RGB(9, 9, 9));
-  ExcludeChildAreas(canvas.Hdc(), m_hMiddle);
+  ExcludeChildAreas(canvas.dc(), m_hMiddle);
   HBRUSH hBrush = ::CreateSolidBrush(RGB(200, 100, 0));
   const RECT rc{0, 0, 20, 20};
-  ::FillRect(canvas.Hdc(), &rc, hBrush);
+  ::FillRect(canvas.dc(), &rc, hBrush);
   ::DeleteObject(hBrush);
-  ::SelectClipRgn(canvas.Hdc(), NULL);
-  EXPECT_EQ(canvas.Pixel(3, 4), RGB(9, 9, 9));
-  EXPECT_EQ(canvas.Pixel(1, 1), RGB(200, 100, 0));
-  EXPECT_EQ(canvas.Pixel(6, 8), RGB(200, 100, 0));
+  ::SelectClipRgn(canvas.dc(), NULL);
+  EXPECT_EQ(canvas.Color(3, 4), RGB(9, 9, 9));
+  EXPECT_EQ(canvas.Color(1, 1), RGB(200, 100, 0));
+  EXPECT_EQ(canvas.Color(6, 8), RGB(200, 100, 0));
   // A filter that wants the child painted over keeps it in.
   DibCanvas over(20, 20, RGB(9, 9, 9));
-  ExcludeChildAreas(over.Hdc(), m_hMiddle, [](HDC, HWND, HWND, LPARAM) { return true; });
+  ExcludeChildAreas(over.dc(), m_hMiddle, [](HDC, HWND, HWND, LPARAM) { return true; });
   hBrush = ::CreateSolidBrush(RGB(200, 100, 0));
-  ::FillRect(over.Hdc(), &rc, hBrush);
+  ::FillRect(over.dc(), &rc, hBrush);
   ::DeleteObject(hBrush);
-  EXPECT_EQ(over.Pixel(3, 4), RGB(200, 100, 0));
+  EXPECT_EQ(over.Color(3, 4), RGB(200, 100, 0));
 }
 
 TEST_F(PaintManagerTest, MonitorsOfASingleScreen) {

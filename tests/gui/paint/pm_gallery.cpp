@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ExtPmHolder.h"
+#include "test_support.h"
 
 namespace pmtest {
 
@@ -58,7 +59,7 @@ void ColorRows(CExtPaintManager& pm, CDC& dc, int x0, int y0, std::vector<Probe>
 void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& probes) {
   CDC& dc = canvas.Dc();
   probes.clear();
-  const RECT rcAll{0, 0, canvas.Width(), canvas.Height()};
+  const RECT rcAll{0, 0, canvas.width(), canvas.height()};
   pm.FillDockerBackground(true, dc, rcAll, rcAll);
   probes.push_back({"docker_left", 1, 1, 0});
   probes.push_back({"docker_far", 700, 1, 0});
@@ -166,7 +167,7 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
     }
   }
 
-  for (Probe& p : probes) p.clr = canvas.Pixel(p.x, p.y);
+  for (Probe& p : probes) p.clr = canvas.Color(p.x, p.y);
 }
 
 std::string ProbeText(const std::vector<Probe>& probes) {
@@ -178,6 +179,15 @@ std::string ProbeText(const std::vector<Probe>& probes) {
     out += line;
   }
   return out;
+}
+
+bool WriteGallery(const Look& look, const std::string& strPathBase, std::vector<Probe>& probes) {
+  CExtPaintManager* pm = InstallLook(look);
+  DibCanvas canvas(kGalleryWidth, kGalleryHeight);
+  PaintGallery(*pm, canvas, probes);
+  const std::string text = ProbeText(probes);
+  const bool bPng = canvas.SavePng(strPathBase + ".png");
+  return orvo::test::WriteFile(strPathBase + ".probes.txt", text.data(), text.size()) && bPng;
 }
 
 }  // namespace pmtest

@@ -24,4 +24,8 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
 // "name x y r g b" lines.
 std::string ProbeText(const std::vector<Probe>& probes);
 
+// Installs the look, paints its gallery and writes PATH_BASE.png and
+// PATH_BASE.probes.txt; fills the probes. False when a file was not written.
+bool WriteGallery(const Look& look, const std::string& strPathBase, std::vector<Probe>& probes);
+
 }  // namespace pmtest

@@ -93,52 +93,11 @@ std::string DumpPaintManager(CExtPaintManager& pm, const char* lpszLook) {
   return out;
 }
 
-DibCanvas::DibCanvas(int cx, int cy, COLORREF clrFill) : m_cx(cx), m_cy(cy) {
-  BITMAPINFO bmi;
-  std::memset(&bmi, 0, sizeof(bmi));
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = cx;
-  bmi.bmiHeader.biHeight = -cy;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  void* pBits = nullptr;
-  m_hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-  m_pBits = static_cast<DWORD*>(pBits);
-  m_hDC = ::CreateCompatibleDC(NULL);
-  m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-  m_dc.Attach(m_hDC);
-  const RECT rc{0, 0, cx, cy};
-  HBRUSH hBrush = ::CreateSolidBrush(clrFill);
-  ::FillRect(m_hDC, &rc, hBrush);
-  ::DeleteObject(hBrush);
+DibCanvas::DibCanvas(int cx, int cy, COLORREF clrFill) : orvo::test::DibCanvas(cx, cy) {
+  if (ok()) m_dc.Attach(dc());
+  Fill(clrFill);
 }
 
-DibCanvas::~DibCanvas() {
-  m_dc.Detach();
-  ::SelectObject(m_hDC, m_hOld);
-  ::DeleteDC(m_hDC);
-  ::DeleteObject(m_hBitmap);
-}
-
-COLORREF DibCanvas::Pixel(int x, int y) const {
-  ::GdiFlush();
-  const DWORD v = m_pBits[y * m_cx + x];
-  return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-}
-
-std::string DibCanvas::Rgba() const {
-  ::GdiFlush();
-  std::string out;
-  out.reserve(static_cast<size_t>(m_cx) * m_cy * 4);
-  for (int i = 0; i < m_cx * m_cy; ++i) {
-    const DWORD v = m_pBits[i];
-    out += static_cast<char>((v >> 16) & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(0xFF);
-  }
-  return out;
-}
+DibCanvas::~DibCanvas() { m_dc.Detach(); }
 
 }  // namespace pmtest

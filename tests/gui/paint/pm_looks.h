@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ExtPaintManager.h"
+#include "dib_canvas.h"
 
 namespace pmtest {
 
@@ -25,29 +26,16 @@ std::string DumpPaintManager(CExtPaintManager& pm, const char* lpszLook);
 // "r g b" of a colour, as the dump writes it.
 std::string RgbText(COLORREF clr);
 
-// A top-down 32-bit DIB section selected into a memory DC.
-class DibCanvas {
+// The test kit's DIB canvas, filled with one colour, with a CDC over its DC
+// for the painters, which take CDC&.
+class DibCanvas : public orvo::test::DibCanvas {
  public:
   DibCanvas(int cx, int cy, COLORREF clrFill = RGB(255, 255, 255));
   ~DibCanvas();
-  DibCanvas(const DibCanvas&) = delete;
-  DibCanvas& operator=(const DibCanvas&) = delete;
 
   CDC& Dc() { return m_dc; }
-  HDC Hdc() const { return m_hDC; }
-  int Width() const { return m_cx; }
-  int Height() const { return m_cy; }
-  COLORREF Pixel(int x, int y) const;
-  const DWORD* Bits() const { return m_pBits; }
-  // RGBA bytes, top row first, for PNG files.
-  std::string Rgba() const;
 
  private:
-  int m_cx, m_cy;
-  HDC m_hDC = NULL;
-  HBITMAP m_hBitmap = NULL;
-  HGDIOBJ m_hOld = NULL;
-  DWORD* m_pBits = nullptr;
   CDC m_dc;
 };
 

@@ -67,7 +67,7 @@ int main() {
     CExtPaintManager* pm = pmtest::InstallLook(look);
     pmtest::DibCanvas canvas(pmtest::kGalleryWidth, pmtest::kGalleryHeight);
     CDC& dc = canvas.Dc();
-    const RECT rcAll{0, 0, canvas.Width(), canvas.Height()};
+    const RECT rcAll{0, 0, canvas.width(), canvas.height()};
     std::vector<pmtest::Probe> probes;
     const struct {
       const char* name;

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "ExtPmHolder.h"
-#include "png_file.h"
-#include "test_support.h"
 #include "pm_gallery.h"
 
 int main(int argc, char** argv) {
@@ -24,20 +22,9 @@ int main(int argc, char** argv) {
   }
   int nFailures = 0;
   for (const pmtest::Look& look : pmtest::kLooks) {
-    CExtPaintManager* pm = pmtest::InstallLook(look);
-    pmtest::DibCanvas canvas(pmtest::kGalleryWidth, pmtest::kGalleryHeight);
     std::vector<pmtest::Probe> probes;
-    pmtest::PaintGallery(*pm, canvas, probes);
-    orvo::test::Image image;
-    image.width = canvas.Width();
-    image.height = canvas.Height();
-    image.channels = 4;
-    const std::string rgba = canvas.Rgba();
-    image.pixels.assign(rgba.begin(), rgba.end());
     const std::string base = folder + "/pm_" + look.name;
-    const std::string probeText = pmtest::ProbeText(probes);
-    if (!orvo::test::WritePng(base + ".png", image) ||
-        !orvo::test::WriteFile(base + ".probes.txt", probeText.data(), probeText.size())) {
+    if (!pmtest::WriteGallery(look, base, probes)) {
       std::fprintf(stderr, "pmgallery: cannot write %s\n", base.c_str());
       ++nFailures;
     }
