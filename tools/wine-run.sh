@@ -182,17 +182,28 @@ keeper='ping -n 4000000 127.0.0.1'
   # of the desktop that only waits (a ping of 46 days) is started here,
   # detached, and keeps the desktop until --stop ends the server. Should the
   # desktop not come up in time, the programs start it themselves.
-  if ! prefix_runs "$keeper"; then
-    setsid "$loader" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
-    # The keeper does not always bring the desktop up itself.
-    if ! prefix_runs 'explorer\.exe /desktop$'; then
-      setsid "$loader" explorer.exe /desktop 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+  desktop_up() { prefix_runs "$keeper" && prefix_runs 'explorer\.exe /desktop$'; }
+  if ! desktop_up; then
+    if ! prefix_runs "$keeper"; then
+      setsid "$loader" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
     fi
-    for i in $(seq 600); do
-      prefix_runs "$keeper" && prefix_runs 'explorer\.exe /desktop$' && break
-      sleep 0.1
+    # The keeper does not always bring the desktop up itself, and a start of
+    # the desktop has been seen to come to nothing (no desktop, no error): it
+    # is started whenever none is running or starting, at most every 5 s.
+    # The bound counts seconds, not rounds: on a loaded machine one round of
+    # process scans takes most of a second.
+    local_start=$SECONDS launched=
+    until desktop_up; do
+      if [ $((SECONDS - local_start)) -ge 60 ]; then
+        echo "wine-run: Wine's desktop did not start within 60 s (see $build/wineboot.log)" >&2
+        break
+      fi
+      if ! prefix_runs 'explorer\.exe' && { [ -z "$launched" ] || [ $((SECONDS - launched)) -ge 5 ]; }; then
+        setsid "$loader" explorer.exe /desktop 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+        launched=$SECONDS
+      fi
+      sleep 0.2
     done
-    prefix_runs 'explorer\.exe /desktop$' || echo "wine-run: Wine's desktop did not start within 60 s (see $build/wineboot.log)" >&2
   fi
   exit 0
 ) 9>"$build/wine-run.lock" || exit 2

@@ -168,6 +168,7 @@ setup_prefix() {
 # run_case NAME CALLER-TRANSLATED CALLEE-TRANSLATED [LOSE-CALLEE-PROBES]
 run_case() {
   current=$1
+  local begun=$SECONDS ready
   local n lose_probes=0
   pub=${tag}p na=${tag}a nb=${tag}b
   spaces=($pub $na $nb)
@@ -197,6 +198,7 @@ run_case() {
   # have been seen to hang).
   setup_prefix a $na "the caller's namespace"
   setup_prefix b $nb "the main host's namespace"
+  ready=$((SECONDS - begun))
   nsx $nb "$src/tools/wine-run.sh" --build "$work/wb" --arch "$arch" "$host" --user tovik --password lumo \
     $(service 10.61.2.254) --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
     --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
@@ -228,6 +230,7 @@ run_case() {
   wait "$mainpid" || fail "the main host ended with status $?"
   [ "$2$3" = 11 ] && tables
   grep -h "^DONE" "$work/fetch.log" "$work/send.log" | sed "s/^/$current: /"
+  echo "$current: passed in $((SECONDS - begun)) s (Wine ready after $ready s)"
   end_case
 }
 
