@@ -145,8 +145,9 @@ bool FileSendCore::NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::
     if (!info.empty()) out.push_back(std::move(info));
     return true;
   }
-  if (roundEndDue_) {
+  if (roundEndDue_ || RoundEndAgainDue(now)) {
     roundEndDue_ = false;
+    lastRoundEnd_ = now;
     out.push_back(ControlPacket(kCodeRoundEnd));
     return true;
   }
@@ -166,6 +167,11 @@ bool FileSendCore::NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::
   ++next_;
   if (next_ > lastIndex_) roundEnded_ = roundEndDue_ = true;
   return true;
+}
+
+bool FileSendCore::RoundEndAgainDue(std::uint32_t now) const {
+  return roundEnded_ && resends_.empty() && TransferElapsed(now, lastRoundEnd_) >= kRoundEndAgainMs &&
+         TransferElapsed(now, lastFeedback_) >= kRoundEndAgainMs;
 }
 
 std::vector<std::uint8_t> FileSendCore::BlockPacket(std::uint32_t index, std::uint32_t& bytes, std::uint32_t now) {

@@ -34,6 +34,13 @@ constexpr std::uint32_t kSendWaitMs = 100;
 constexpr std::uint32_t kStartAgainMs = 3000;
 constexpr int kStartAgainTimes = 3;
 
+// A sender whose round has ended and that has nothing left to resend sends
+// the round end again when it has heard nothing for this long. The
+// receiver's completion message (or the round end itself) may have been
+// lost: a receiver that has the file answers a round end with the
+// completion again, one that lacks blocks with a status report.
+constexpr std::uint32_t kRoundEndAgainMs = 1000;
+
 // Reads up to `max` bytes at `offset` of the file; returns the bytes read.
 using BlockReader = std::function<std::uint32_t(std::uint64_t offset, std::uint8_t* into, std::uint32_t max)>;
 
@@ -66,6 +73,8 @@ class FileSendCore {
   // Puts the one datagram due now into `out`; false when none is.
   bool NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::uint32_t now);
   std::vector<std::uint8_t> BlockPacket(std::uint32_t index, std::uint32_t& bytes, std::uint32_t now);
+  // Whether the ended round's end should go again (see kRoundEndAgainMs).
+  bool RoundEndAgainDue(std::uint32_t now) const;
   std::vector<std::uint8_t> ControlPacket(std::uint32_t code) const;
   std::vector<std::uint8_t> FileInfoPacket(std::uint64_t value);
   bool Notify(UINT message, WPARAM wParam, LPARAM lParam = 0);
@@ -91,6 +100,7 @@ class FileSendCore {
   std::uint32_t startedAt_;
   int startsAgain_ = 0;
   std::uint32_t lastFeedback_;
+  std::uint32_t lastRoundEnd_ = 0;  // when the round end last went
   std::uint32_t nextSendAt_;
   bool ended_ = false;
 };

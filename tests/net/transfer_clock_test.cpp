@@ -203,14 +203,19 @@ TEST(SendCore, StopsAtItsWindowGoesOnAtAReportAndEndsItsRound) {
   EXPECT_EQ(kCodeFileInfo, codes.front());
   EXPECT_EQ(kSendAheadBlocks, codes.back());
   // A loss-free report halves the interval and moves the window on, to the
-  // end of the round; a lost block is sent again before any new one.
+  // end of the round; a lost block is sent again before any new one. The
+  // round end goes again now and then while nothing is heard.
   core.OnFeedback(kFeedbackStatus, Report(kSendAheadBlocks + 1, {17}), now);
   EXPECT_EQ(kStartPacketIntervalMs / 2, core.PacketInterval());
   codes = StepUntil(core, now, now + kTransferSilenceMs + 1000);
-  ASSERT_EQ(2u + (blocks - kSendAheadBlocks - 1), codes.size());
+  const std::size_t sent = 1 + (blocks - kSendAheadBlocks - 1);
+  ASSERT_GT(codes.size(), sent + 1);
   EXPECT_EQ(17u, codes.front());
   EXPECT_EQ(kSendAheadBlocks + 1, codes[1]);
-  EXPECT_EQ(kCodeRoundEnd, codes.back());
+  EXPECT_EQ(blocks - 1, codes[sent - 1]);
+  std::vector<std::uint32_t> ends(codes.begin() + static_cast<std::ptrdiff_t>(sent), codes.end());
+  EXPECT_EQ(std::vector<std::uint32_t>(ends.size(), kCodeRoundEnd), ends);
+  EXPECT_LE(ends.size(), kTransferSilenceMs / kRoundEndAgainMs + 1);
   // Silent for 60 s after the last report: the sender gives up.
   EXPECT_TRUE(core.Ended());
   codes = StepUntil(core, now, now + 1000);
@@ -420,9 +425,8 @@ TEST_F(SimulatedTransferTest, FilesArriveByteIdenticalOverALossyLink) {
       SimulatedTransfer::Result r = link.Run(file, 3600000);
       ASSERT_TRUE(r.received) << "seed " << seed << ", at " << r.endedAt << " ms";
       EXPECT_TRUE(Received() == file) << "seed " << seed;
-      if (c.loss == 0) {
-        EXPECT_TRUE(r.senderHeard);
-      }
+      // The sender learns it too, even when a completion message was lost.
+      EXPECT_TRUE(r.senderHeard) << "seed " << seed << ", at " << r.endedAt << " ms";
     }
   }
 }
@@ -448,6 +452,10 @@ TEST_F(SimulatedTransferTest, ALostPacketThatNothingWouldRepeatCostsAboutASecond
       {"the file info", {SenderCode(kCodeFileInfo)}, kStartAgainMs + 1000},
       {"the last block and the round end", {SenderCode(last), SenderCode(kCodeRoundEnd)}, kIdleAfterMs + 1000},
       {"a block and the first status report", {SenderCode(5), FeedbackKind(kFeedbackStatus)}, kIdleAfterMs + 1000},
+      {"the completion message", {FeedbackKind(kFeedbackComplete)}, kRoundEndAgainMs + kSendWaitMs + 10},
+      {"the completion message twice",
+       {FeedbackKind(kFeedbackComplete), FeedbackKind(kFeedbackComplete)},
+       2 * (kRoundEndAgainMs + kSendWaitMs) + 10},
   };
   std::uint32_t plain = 0;
   {
