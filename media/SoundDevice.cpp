@@ -1,6 +1,7 @@
 #include "SoundDevice.h"
 
 #include "MediaMessages.h"
+#include "SoundObjects.h"
 
 #include <chrono>
 
@@ -71,12 +72,14 @@ bool SoundDevice::OpenFullDuplex(bool withEffects) {
   renderDesc.dwBufferBytes = playbackBytes_;
   renderDesc.lpwfxFormat = &format_;
 
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
   const HRESULT hr = DirectSoundFullDuplexCreate(nullptr, nullptr, &captureDesc, &renderDesc, window_,
                                                  DSSCL_PRIORITY, &fullDuplex_, &captureBuffer_, &playBuffer_, nullptr);
   return SUCCEEDED(hr);
 }
 
 void SoundDevice::OpenSeparate() {
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
   if (FAILED(DirectSoundCreate8(nullptr, &directSound_, nullptr))) return;
   directSound_->SetCooperativeLevel(window_ != nullptr ? window_ : GetDesktopWindow(), DSSCL_PRIORITY);
   DSBUFFERDESC primaryDesc = {};
@@ -167,6 +170,7 @@ void SoundDevice::Close() {
     capture = std::move(captureObject_);
   }
   if (capture) capture->Shutdown();  // joins its threads; they may still send
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
   capture.reset();
   playback.reset();
   ReleaseDirectSound();

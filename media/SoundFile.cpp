@@ -1,26 +1,26 @@
 #include "SoundFile.h"
 
+#include "SoundObjects.h"
 #include "WaveResource.h"
 
 #include <cstring>
 
 namespace orvo::media {
 
-std::mutex CSoundFile::sharedLock_;
 IDirectSound* CSoundFile::shared_ = nullptr;
 int CSoundFile::living_ = 0;
 
 CSoundFile::CSoundFile() {
-  std::lock_guard<std::mutex> hold(sharedLock_);
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
   ++living_;
 }
 
 CSoundFile::~CSoundFile() {
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
   if (buffer_ != nullptr) {
     buffer_->Stop();
     buffer_->Release();
   }
-  std::lock_guard<std::mutex> hold(sharedLock_);
   if (--living_ == 0 && shared_ != nullptr) {
     shared_->Release();
     shared_ = nullptr;
@@ -28,12 +28,12 @@ CSoundFile::~CSoundFile() {
 }
 
 int CSoundFile::LivingCount() {
-  std::lock_guard<std::mutex> hold(sharedLock_);
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
   return living_;
 }
 
 bool CSoundFile::HasSharedObject() {
-  std::lock_guard<std::mutex> hold(sharedLock_);
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
   return shared_ != nullptr;
 }
 
@@ -49,25 +49,20 @@ bool CSoundFile::LoadResource(int id, HWND window) {
 }
 
 bool CSoundFile::Load(const std::uint8_t* riff, std::size_t length, HWND) {
-  IDirectSound* sound = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(sharedLock_);
-    if (shared_ == nullptr) {
-      HRESULT hr = E_FAIL;
-      for (int attempt = 0; attempt < kSoundCreateAttempts; ++attempt) {
-        if (attempt > 0) Sleep(kSoundCreateRetryMs);
-        hr = DirectSoundCreate(nullptr, &shared_, nullptr);
-        // Another program holding the card, or no driver yet: worth waiting.
-        if (hr != DSERR_ALLOCATED && hr != DSERR_NODRIVER) break;
-      }
-      if (FAILED(hr)) {
-        shared_ = nullptr;
-        return false;
-      }
-      shared_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL);
+  std::lock_guard<std::mutex> hold(SoundObjectsLock());
+  if (shared_ == nullptr) {
+    HRESULT hr = E_FAIL;
+    for (int attempt = 0; attempt < kSoundCreateAttempts; ++attempt) {
+      if (attempt > 0) Sleep(kSoundCreateRetryMs);
+      hr = DirectSoundCreate(nullptr, &shared_, nullptr);
+      // Another program holding the card, or no driver yet: worth waiting.
+      if (hr != DSERR_ALLOCATED && hr != DSERR_NODRIVER) break;
     }
-    sound = shared_;
-    sound->AddRef();  // the buffer is made outside the lock
+    if (FAILED(hr)) {
+      shared_ = nullptr;
+      return false;
+    }
+    shared_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL);
   }
   WaveView wave;
   bool ok = ParseWave(riff, length, wave);
@@ -84,14 +79,13 @@ bool CSoundFile::Load(const std::uint8_t* riff, std::size_t length, HWND) {
     desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_GLOBALFOCUS;
     desc.dwBufferBytes = wave.sampleBytes;
     desc.lpwfxFormat = &format;
-    ok = wave.sampleBytes > 0 && SUCCEEDED(sound->CreateSoundBuffer(&desc, &buffer_, nullptr));
+    ok = wave.sampleBytes > 0 && SUCCEEDED(shared_->CreateSoundBuffer(&desc, &buffer_, nullptr));
     if (ok) {
       samples_ = wave.samples;
       sampleBytes_ = wave.sampleBytes;
       ok = FillBuffer();
     }
   }
-  sound->Release();
   if (!ok && buffer_ != nullptr) {
     buffer_->Release();
     buffer_ = nullptr;

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 namespace orvo::media {
 
@@ -43,7 +42,7 @@ class CSoundFile {
   IDirectSoundBuffer* buffer_ = nullptr;
   DWORD enabled_ = 1;
 
-  static std::mutex sharedLock_;  // guards shared_ and living_
+  // SoundObjectsLock() guards shared_ and living_.
   static IDirectSound* shared_;
   static int living_;
 };

@@ -27,6 +27,7 @@ void FileReceiver::SendKind(std::uint8_t kind) {
 void FileReceiver::TouchPacketTime(std::uint32_t now) {
   lastPacketGap_ = TransferElapsed(now, lastPacketTime_);
   lastPacketTime_ = now;
+  idleInSpell_ = false;
 }
 
 void FileReceiver::SendReport(std::uint8_t kind, std::uint32_t now) {
@@ -190,13 +191,21 @@ FileReceiver::Outcome FileReceiver::OnWatchdog(std::uint32_t now) {
     return Drop(kEndPeerSilent, false);
   }
   if (!writer_.IsOpen()) return Outcome::Continue;
-  if (blocksSinceReport_ && silence > kQuietReportMs && silence > kQuietGapFactor * lastPacketGap_) {
+  bool quiet = silence > kQuietReportMs && silence > kQuietGapFactor * lastPacketGap_;
+  if (blocksSinceReport_ && quiet) {
     NetTrace("The sender went quiet: status report.\r\n");
     SendReport(kFeedbackStatus, now);
     tracker_.ResetRate();
     return Outcome::Continue;
   }
-  if (silence > kIdleAfterMs && TransferElapsed(now, lastReportTime_) > kIdleReportMs) SendReport(kFeedbackIdle, now);
+  // The first idle report of a quiet spell comes after kIdleAfterMs of it:
+  // the status report did not bring the sender back (it was lost, or the
+  // sender's round had ended and the round end was lost).
+  bool firstOfSpell = quiet && !idleInSpell_;
+  if (silence > kIdleAfterMs && (firstOfSpell || TransferElapsed(now, lastReportTime_) > kIdleReportMs)) {
+    SendReport(kFeedbackIdle, now);
+    idleInSpell_ = true;
+  }
   return Outcome::Continue;
 }
 

@@ -32,7 +32,9 @@ constexpr std::uint32_t kIdleReportMs = 5000;
 // report (its window of blocks ahead is used up, or its round has ended):
 // this long a silence, and more than kQuietGapFactor times the gap between
 // its last two packets (a slowly paced sender is not waiting), brings it the
-// status report at once instead of the idle report seconds later.
+// status report at once instead of the idle report seconds later; when
+// that does not bring it back, the idle report follows after kIdleAfterMs
+// of the quiet spell, not kIdleReportMs after the status report.
 constexpr std::uint32_t kQuietReportMs = 150;
 constexpr std::uint32_t kQuietGapFactor = 3;
 
@@ -97,6 +99,7 @@ class FileReceiver {
   std::uint32_t lastPacketGap_ = 0;  // between the last two packets
   std::uint32_t lastReportTime_ = 0;
   bool blocksSinceReport_ = false;
+  bool idleInSpell_ = false;  // an idle report went since the last packet
   bool ended_ = false;
 };
 

@@ -20,6 +20,7 @@ FileSendCore::FileSendCore(std::uint8_t id, const CString& announcedPath, std::u
       lastIndex_(LastBlockIndex(fileSize)),
       reader_(std::move(reader)),
       notify_(std::move(notify)),
+      startedAt_(now),
       lastFeedback_(now),
       nextSendAt_(now) {}
 
@@ -37,11 +38,7 @@ void FileSendCore::OnFeedback(std::uint8_t kind, const std::vector<std::uint8_t>
       lastFeedback_ = now;
       std::uint64_t value = 0;
       for (int i = 7; i >= 0; --i) value = value << 8 | rest[static_cast<std::size_t>(i)];
-      infoDue_ = true;
-      infoValue_ = value;
-      next_ = wanted_ = 0;
-      roundEnded_ = roundEndDue_ = false;
-      resends_.clear();
+      Start(value, now);
       break;
     }
     case kFeedbackStop:
@@ -61,10 +58,31 @@ void FileSendCore::OnFeedback(std::uint8_t kind, const std::vector<std::uint8_t>
   }
 }
 
+void FileSendCore::Start(std::uint64_t value, std::uint32_t now) {
+  infoDue_ = true;
+  infoValue_ = value;
+  next_ = wanted_ = 0;
+  roundEnded_ = roundEndDue_ = false;
+  resends_.clear();
+  heard_ = false;
+  startedAt_ = now;
+}
+
+void FileSendCore::StartAgainIfUnheard(std::uint32_t now) {
+  // Once its round has ended the receiver may have the whole file and its
+  // completion may be what was lost: a new file info would start it anew.
+  if (heard_ || roundEnded_ || startsAgain_ >= kStartAgainTimes || TransferElapsed(now, startedAt_) < kStartAgainMs)
+    return;
+  NetTrace("FileSendLoop: nothing heard since the start: the file info again.\r\n");
+  ++startsAgain_;
+  Start(infoValue_, now);
+}
+
 void FileSendCore::OnReport(std::uint8_t kind, const std::vector<std::uint8_t>& rest, std::uint32_t now) {
   std::optional<FeedbackReport> report = ParseFeedbackReport(rest);
   if (!report) return;
   lastFeedback_ = now;
+  heard_ = true;
   interval_ = AdjustInterval(interval_, report->rate);
   std::int64_t reported = report->nextWanted > lastIndex_ + 1 ? lastIndex_ + 1 : report->nextWanted;
   wanted_ = reported;
@@ -100,11 +118,14 @@ SendStep FileSendCore::Tick(std::uint32_t now) {
   }
   if (Later(nextSendAt_, now)) {
     step.wakeAt = nextSendAt_;
-  } else if (NextPacket(step.packets, now)) {
-    nextSendAt_ = now + interval_;
-    step.wakeAt = nextSendAt_;
   } else {
-    step.wakeAt = now + kSendWaitMs;
+    StartAgainIfUnheard(now);
+    if (NextPacket(step.packets, now)) {
+      nextSendAt_ = now + interval_;
+      step.wakeAt = nextSendAt_;
+    } else {
+      step.wakeAt = now + kSendWaitMs;
+    }
   }
   if (Later(step.wakeAt, SilenceDeadline())) step.wakeAt = SilenceDeadline();
   step.ended = ended_;  // a cancel ends with its packet
@@ -124,8 +145,9 @@ bool FileSendCore::NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::
     if (!info.empty()) out.push_back(std::move(info));
     return true;
   }
-  if (roundEndDue_) {
+  if (roundEndDue_ || RoundEndAgainDue(now)) {
     roundEndDue_ = false;
+    lastRoundEnd_ = now;
     out.push_back(ControlPacket(kCodeRoundEnd));
     return true;
   }
@@ -145,6 +167,11 @@ bool FileSendCore::NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::
   ++next_;
   if (next_ > lastIndex_) roundEnded_ = roundEndDue_ = true;
   return true;
+}
+
+bool FileSendCore::RoundEndAgainDue(std::uint32_t now) const {
+  return roundEnded_ && resends_.empty() && TransferElapsed(now, lastRoundEnd_) >= kRoundEndAgainMs &&
+         TransferElapsed(now, lastFeedback_) >= kRoundEndAgainMs;
 }
 
 std::vector<std::uint8_t> FileSendCore::BlockPacket(std::uint32_t index, std::uint32_t& bytes, std::uint32_t now) {

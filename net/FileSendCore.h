@@ -25,6 +25,22 @@ constexpr std::uint32_t kSendAheadBlocks = 500;
 // looks again after this long, or as soon as feedback comes.
 constexpr std::uint32_t kSendWaitMs = 100;
 
+// A sender that has heard nothing this long since its start (a receiver
+// reports within about a second of the first blocks) and is still in its
+// first round starts again: the file info and the round from block 0, at
+// most kStartAgainTimes times. Its file
+// info may have been lost, and a receiver without it ignores every block
+// and never answers.
+constexpr std::uint32_t kStartAgainMs = 3000;
+constexpr int kStartAgainTimes = 3;
+
+// A sender whose round has ended and that has nothing left to resend sends
+// the round end again when it has heard nothing for this long. The
+// receiver's completion message (or the round end itself) may have been
+// lost: a receiver that has the file answers a round end with the
+// completion again, one that lacks blocks with a status report.
+constexpr std::uint32_t kRoundEndAgainMs = 1000;
+
 // Reads up to `max` bytes at `offset` of the file; returns the bytes read.
 using BlockReader = std::function<std::uint32_t(std::uint64_t offset, std::uint8_t* into, std::uint32_t max)>;
 
@@ -51,9 +67,14 @@ class FileSendCore {
 
  private:
   void OnReport(std::uint8_t kind, const std::vector<std::uint8_t>& rest, std::uint32_t now);
+  void Start(std::uint64_t value, std::uint32_t now);
+  // Starts again when the receiver may lack the file info.
+  void StartAgainIfUnheard(std::uint32_t now);
   // Puts the one datagram due now into `out`; false when none is.
   bool NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::uint32_t now);
   std::vector<std::uint8_t> BlockPacket(std::uint32_t index, std::uint32_t& bytes, std::uint32_t now);
+  // Whether the ended round's end should go again (see kRoundEndAgainMs).
+  bool RoundEndAgainDue(std::uint32_t now) const;
   std::vector<std::uint8_t> ControlPacket(std::uint32_t code) const;
   std::vector<std::uint8_t> FileInfoPacket(std::uint64_t value);
   bool Notify(UINT message, WPARAM wParam, LPARAM lParam = 0);
@@ -75,7 +96,11 @@ class FileSendCore {
   bool infoDue_ = false;
   std::uint64_t infoValue_ = 0;
   std::deque<std::uint32_t> resends_;
+  bool heard_ = false;  // any feedback of the receiver since the start
+  std::uint32_t startedAt_;
+  int startsAgain_ = 0;
   std::uint32_t lastFeedback_;
+  std::uint32_t lastRoundEnd_ = 0;  // when the round end last went
   std::uint32_t nextSendAt_;
   bool ended_ = false;
 };

@@ -14,4 +14,6 @@ void FillServerSettingsDefaults(ServerSettings& settings) {
   settings.password = kDefaultServicePassword;
 }
 
+void ServerSettings::SetDefaults() { FillServerSettingsDefaults(*this); }
+
 }  // namespace orvo::net

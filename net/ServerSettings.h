@@ -27,6 +27,9 @@ struct ServerSettings {
   std::int32_t webServicePort = kDefaultServicePort;
   CString rendezvousHost;
   std::int32_t rendezvousPort = kDefaultRendezvousPort;
+
+  // The service's defaults (FillServerSettingsDefaults).
+  void SetDefaults();
 };
 
 // Fills the record with the service's defaults: flag 1, conference and web

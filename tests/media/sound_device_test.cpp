@@ -7,12 +7,15 @@
 #include "MediaMessages.h"
 #include "SoundDevice.h"
 #include "SoundFile.h"
+#include "SoundObjects.h"
 #include "media_test_files.h"
 #include "speech_match.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <thread>
 
 namespace orvo::media {
@@ -134,6 +137,60 @@ TEST(SoundFile, BadWaveDataPlaysNothing) {
   EXPECT_FALSE(sound.IsLoaded());
   sound.Play(0, false);
   EXPECT_TRUE(sound.Load(ring.data(), ring.size(), nullptr));
+}
+
+// A step that makes or releases sound objects, run on a thread of its own
+// while the test holds the sound objects' lock: it must wait for the lock
+// (another thread's release of the card's last object could be under way),
+// and finish once the lock is free.
+struct SoundStep {
+  const char* name;
+  std::function<void()> step;
+};
+
+class StepThread {
+ public:
+  explicit StepThread(std::function<void()> step)
+      : thread_([this, step] {
+          step();
+          std::lock_guard<std::mutex> hold(lock_);
+          done_ = true;
+          changed_.notify_all();
+        }) {}
+  ~StepThread() { thread_.join(); }
+  bool DoneWithin(std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, bound, [this] { return done_; });
+  }
+
+ private:
+  std::mutex lock_;  // guards done_
+  std::condition_variable changed_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+TEST(SoundObjects, EveryMakeAndReleaseWaitsForTheLock) {
+  ErrorLog errors;
+  auto ring = std::make_unique<CSoundFile>();
+  auto device = std::make_unique<SoundDevice>();
+  const SoundStep steps[] = {
+      {"ring tone loads", [&] { ring->LoadResource(105, nullptr); }},
+      {"ring tone goes", [&] { ring.reset(); }},
+      {"voice path opens", [&] { device->Open(); }},
+      {"voice path closes", [&] { device->Close(); }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    std::unique_lock<std::mutex> held(SoundObjectsLock());
+    StepThread thread(s.step);
+    EXPECT_FALSE(thread.DoneWithin(std::chrono::milliseconds(300))) << "did not wait for the lock";
+    held.unlock();
+    EXPECT_TRUE(thread.DoneWithin(std::chrono::seconds(60))) << "still waits after the lock was freed";
+  }
+  EXPECT_FALSE(device->IsOpen());
+  EXPECT_EQ(CSoundFile::LivingCount(), 0);
+  for (const auto& e : errors.Shown()) ADD_FAILURE() << "shown: " << e;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -98,11 +99,17 @@ TEST_F(ReceiverClockTest, ASenderThatUsedUpItsWindowGetsAStatusReportWithoutAnId
   ASSERT_TRUE(report);
   EXPECT_EQ(kSendAheadBlocks + 1, report->nextWanted);
   EXPECT_FLOAT_EQ(1.0f, report->rate);
-  // Still silent: no second status report for the same blocks; the idle
-  // rule keeps its own time.
-  Looks(last + 2 * kQuietReportMs, last + kIdleReportMs);
+  // Still silent: no second status report for the same blocks. The report
+  // did not bring the sender back (lost on the way): an idle report after a
+  // second of the quiet spell, then one every five seconds.
+  Looks(last + 2 * kQuietReportMs, last + kIdleAfterMs);
   EXPECT_EQ(1, log.Count(kFeedbackStatus)) << log.Kinds();
   EXPECT_EQ(0, log.Count(kFeedbackIdle)) << log.Kinds();
+  Looks(last + kIdleAfterMs + 25, last + kIdleAfterMs + kIdleReportMs);
+  EXPECT_EQ(1, log.Count(kFeedbackIdle)) << log.Kinds();
+  Looks(last + kIdleAfterMs + kIdleReportMs + 25, last + kIdleAfterMs + kIdleReportMs + 75);
+  EXPECT_EQ(2, log.Count(kFeedbackIdle)) << log.Kinds();
+  EXPECT_EQ(1, log.Count(kFeedbackStatus)) << log.Kinds();
 }
 
 TEST_F(ReceiverClockTest, QuietReportsOnlyWhenTheSenderStops) {
@@ -129,16 +136,16 @@ TEST_F(ReceiverClockTest, QuietReportsOnlyWhenTheSenderStops) {
     }
     EXPECT_EQ(c.status, log.Count(kFeedbackStatus)) << log.Kinds();
     // Then the sender stops: one status report soon after.
-    Looks(now + 1, now + std::max(kQuietGapFactor * c.gap, kQuietReportMs) + 30);
+    Looks(now + 1, now + std::max(kQuietGapFactor * c.gap, kQuietReportMs) + 20);
     EXPECT_EQ(c.status + 1, log.Count(kFeedbackStatus)) << log.Kinds();
     EXPECT_EQ(0, log.Count(kFeedbackIdle)) << log.Kinds();
   }
 }
 
-TEST_F(ReceiverClockTest, NoBlocksSinceTheLastReportMeansTheIdleRuleAlone) {
-  Looks(1, kIdleReportMs);
+TEST_F(ReceiverClockTest, NoBlockAfterTheFileInfoBringsAnIdleReportAfterASecond) {
+  Looks(1, kIdleAfterMs);
   EXPECT_EQ(0u, log.sent.size()) << log.Kinds();
-  Looks(kIdleReportMs + 25, kIdleReportMs + 100);
+  Looks(kIdleAfterMs + 25, kIdleAfterMs + 100);
   EXPECT_EQ(1, log.Count(kFeedbackIdle)) << log.Kinds();
   EXPECT_EQ(0, log.Count(kFeedbackStatus)) << log.Kinds();
 }
@@ -185,24 +192,58 @@ TEST(SendCore, StopsAtItsWindowGoesOnAtAReportAndEndsItsRound) {
       nullptr, 0);
   std::uint32_t now = 0;
   core.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), now);
-  std::vector<std::uint32_t> codes = StepUntil(core, now, 55000);
+  std::vector<std::uint32_t> codes = StepUntil(core, now, 1000);
+  // A report at the desired rate keeps the interval.
+  core.OnFeedback(kFeedbackStatus, Report(0, {}, kDesiredReceiveRate), now);
+  EXPECT_EQ(kStartPacketIntervalMs, core.PacketInterval());
+  std::vector<std::uint32_t> more = StepUntil(core, now, 55000);
+  codes.insert(codes.end(), more.begin(), more.end());
   // The file info, then blocks 0..500 at the starting interval, then nothing.
   ASSERT_EQ(2u + kSendAheadBlocks, codes.size());
   EXPECT_EQ(kCodeFileInfo, codes.front());
   EXPECT_EQ(kSendAheadBlocks, codes.back());
   // A loss-free report halves the interval and moves the window on, to the
-  // end of the round; a lost block is sent again before any new one.
+  // end of the round; a lost block is sent again before any new one. The
+  // round end goes again now and then while nothing is heard.
   core.OnFeedback(kFeedbackStatus, Report(kSendAheadBlocks + 1, {17}), now);
   EXPECT_EQ(kStartPacketIntervalMs / 2, core.PacketInterval());
   codes = StepUntil(core, now, now + kTransferSilenceMs + 1000);
-  ASSERT_EQ(2u + (blocks - kSendAheadBlocks - 1), codes.size());
+  const std::size_t sent = 1 + (blocks - kSendAheadBlocks - 1);
+  ASSERT_GT(codes.size(), sent + 1);
   EXPECT_EQ(17u, codes.front());
   EXPECT_EQ(kSendAheadBlocks + 1, codes[1]);
-  EXPECT_EQ(kCodeRoundEnd, codes.back());
+  EXPECT_EQ(blocks - 1, codes[sent - 1]);
+  std::vector<std::uint32_t> ends(codes.begin() + static_cast<std::ptrdiff_t>(sent), codes.end());
+  EXPECT_EQ(std::vector<std::uint32_t>(ends.size(), kCodeRoundEnd), ends);
+  EXPECT_LE(ends.size(), kTransferSilenceMs / kRoundEndAgainMs + 1);
   // Silent for 60 s after the last report: the sender gives up.
   EXPECT_TRUE(core.Ended());
   codes = StepUntil(core, now, now + 1000);
   EXPECT_TRUE(codes.empty());
+}
+
+TEST(SendCore, ASenderThatHearsNothingStartsAgainAFewTimes) {
+  std::string file(506 * 100, 's');
+  FileSendCore core(3, "/f.bin", file.size(), MemoryReader(file), nullptr, 0);
+  std::uint32_t now = 0;
+  core.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), now);
+  std::vector<std::uint32_t> codes = StepUntil(core, now, kTransferSilenceMs + 1000);
+  EXPECT_EQ(1 + kStartAgainTimes, std::count(codes.begin(), codes.end(), kCodeFileInfo));
+  // Each start runs the round from block 0.
+  auto secondInfo = std::find(codes.begin() + 1, codes.end(), kCodeFileInfo);
+  ASSERT_NE(codes.end(), secondInfo);
+  EXPECT_EQ(0u, *(secondInfo + 1));
+  EXPECT_TRUE(core.Ended());  // and it still gives up after 60 s of silence
+
+  // One report heard: no start again.
+  FileSendCore heard(3, "/f.bin", file.size(), MemoryReader(file), nullptr, 0);
+  now = 0;
+  heard.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), now);
+  codes = StepUntil(heard, now, 1200);
+  heard.OnFeedback(kFeedbackStatus, Report(5), now);
+  std::vector<std::uint32_t> more = StepUntil(heard, now, kTransferSilenceMs);
+  codes.insert(codes.end(), more.begin(), more.end());
+  EXPECT_EQ(1, std::count(codes.begin(), codes.end(), kCodeFileInfo));
 }
 
 TEST(SendCore, ACancelEndsWithItsCode) {
@@ -244,6 +285,10 @@ class SimulatedTransfer {
       return true;
     });
   }
+
+  // Drops the first datagram that `which` picks (once).
+  using Pick = std::function<bool(bool fromSender, const std::vector<std::uint8_t>& d)>;
+  void DropOnce(Pick which) { drops_.push_back(std::move(which)); }
 
   Result Run(const std::string& file, std::uint32_t limitMs) {
     FileSendCore core(
@@ -312,6 +357,11 @@ class SimulatedTransfer {
   // next one); lost or doubled at the link's rate.
   void Send(bool fromSender, std::vector<std::uint8_t> d, std::uint32_t now) {
     receiveTime_ = now;
+    for (auto it = drops_.begin(); it != drops_.end(); ++it)
+      if ((*it)(fromSender, d)) {
+        drops_.erase(it);
+        return;
+      }
     std::uniform_real_distribution<double> u(0, 1);
     if (u(rng_) < loss_) return;
     int copies = u(rng_) < loss_ ? 2 : 1;
@@ -325,6 +375,7 @@ class SimulatedTransfer {
   std::mt19937 rng_;
   std::multimap<std::uint32_t, std::pair<bool, std::vector<std::uint8_t>>> queue_;
   std::uint32_t receiveTime_ = 0;
+  std::vector<Pick> drops_;
   ToSender toSender_;
   FileReceiverPool receivers_;
   PeerRecord senderPeer_{"10.0.0.1", "", 1};
@@ -374,10 +425,59 @@ TEST_F(SimulatedTransferTest, FilesArriveByteIdenticalOverALossyLink) {
       SimulatedTransfer::Result r = link.Run(file, 3600000);
       ASSERT_TRUE(r.received) << "seed " << seed << ", at " << r.endedAt << " ms";
       EXPECT_TRUE(Received() == file) << "seed " << seed;
-      if (c.loss == 0) {
-        EXPECT_TRUE(r.senderHeard);
-      }
+      // The sender learns it too, even when a completion message was lost.
+      EXPECT_TRUE(r.senderHeard) << "seed " << seed << ", at " << r.endedAt << " ms";
     }
+  }
+}
+
+SimulatedTransfer::Pick SenderCode(std::uint32_t code) {
+  return [code](bool fromSender, const std::vector<std::uint8_t>& d) {
+    return fromSender && ParseFilePacketBody(d.data() + 1, static_cast<int>(d.size()) - 1)->code == code;
+  };
+}
+
+SimulatedTransfer::Pick FeedbackKind(std::uint8_t kind) {
+  return [kind](bool fromSender, const std::vector<std::uint8_t>& d) { return !fromSender && d.size() > 2 && d[2] == kind; };
+}
+
+TEST_F(SimulatedTransferTest, ALostPacketThatNothingWouldRepeatCostsAboutASecond) {
+  const std::string file = Pattern(506 * 60 + 7, 11);
+  const std::uint32_t last = LastBlockIndex(file.size());
+  struct Case {
+    const char* lost;
+    std::vector<SimulatedTransfer::Pick> picks;
+    std::uint32_t extraMs;  // at most this much longer than without the loss
+  } cases[] = {
+      {"the file info", {SenderCode(kCodeFileInfo)}, kStartAgainMs + 1000},
+      {"the last block and the round end", {SenderCode(last), SenderCode(kCodeRoundEnd)}, kIdleAfterMs + 1000},
+      {"a block and the first status report", {SenderCode(5), FeedbackKind(kFeedbackStatus)}, kIdleAfterMs + 1000},
+      {"the completion message", {FeedbackKind(kFeedbackComplete)}, kRoundEndAgainMs + kSendWaitMs + 10},
+      {"the completion message twice",
+       {FeedbackKind(kFeedbackComplete), FeedbackKind(kFeedbackComplete)},
+       2 * (kRoundEndAgainMs + kSendWaitMs) + 10},
+  };
+  std::uint32_t plain = 0;
+  {
+    SimulatedTransfer link(dir, 0, 1);
+    SimulatedTransfer::Result r = link.Run(file, 600000);
+    ASSERT_TRUE(r.received);
+    plain = r.endedAt;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lost);
+    TearDown();
+    SetUp();
+    SimulatedTransfer link(dir, 0, 1);
+    for (const auto& pick : c.picks) link.DropOnce(pick);
+    SimulatedTransfer::Result r = link.Run(file, 600000);
+    if (!r.received) {
+      ADD_FAILURE() << "not received; the link stood still at " << r.endedAt << " ms";
+      continue;
+    }
+    EXPECT_TRUE(r.senderHeard);
+    EXPECT_TRUE(Received() == file);
+    EXPECT_LE(r.endedAt, plain + c.extraMs) << "without the loss " << plain << " ms";
   }
 }
 

@@ -44,7 +44,13 @@ enum : int {
 };
 
 // Window styles and placement show commands the decisions read.
-enum : DWORD { kWsMaximizeBox = 0x00010000, kWsMinimizeBox = 0x00020000 };
+enum : DWORD {
+  kWsMaximizeBox = 0x00010000,
+  kWsMinimizeBox = 0x00020000,
+  kWsThickFrame = 0x00040000,
+  kWsSysMenu = 0x00080000,
+  kWsCaption = 0x00C00000,
+};
 enum : UINT { kSwShowMinimized = 2, kSwShowMinNoActive = 7, kSwRestore = 9 };
 
 // Painting states of a caption button.

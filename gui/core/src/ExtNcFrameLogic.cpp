@@ -13,6 +13,8 @@ static_assert(ExtNcFrame::kHtClose == HTCLOSE && ExtNcFrame::kHtMinButton == HTM
                   ExtNcFrame::kHtTopLeft == HTTOPLEFT && ExtNcFrame::kHtBottomRight == HTBOTTOMRIGHT,
               "hit-test codes");
 static_assert(ExtNcFrame::kWsMaximizeBox == WS_MAXIMIZEBOX && ExtNcFrame::kWsMinimizeBox == WS_MINIMIZEBOX &&
+                  ExtNcFrame::kWsThickFrame == WS_THICKFRAME && ExtNcFrame::kWsSysMenu == WS_SYSMENU &&
+                  ExtNcFrame::kWsCaption == WS_CAPTION &&
                   ExtNcFrame::kSwShowMinimized == SW_SHOWMINIMIZED &&
                   ExtNcFrame::kSwShowMinNoActive == SW_SHOWMINNOACTIVE && ExtNcFrame::kSwRestore == SW_RESTORE,
               "styles and show commands");

@@ -264,6 +264,22 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
                             COLORREF clrFirst, COLORREF clrSecond) override;
 
+  // The skinned frame (ExtPmNcFrame.cpp): drawn from the members below.
+  bool NcFrame_IsSupported(const CWnd* pWnd, LPARAM lParam = 0) const override;
+  HRGN NcFrame_GenerateSkinFrameRgn(const RECT& rcWnd, const CWnd* pWnd, LPARAM lParam = 0) const override;
+  void NcFrame_GetBorderRects(RECT& rcBorders, RECT& rcBordersWithCaption, const CWnd* pWnd,
+                              LPARAM lParam = 0) const override;
+  void NcFrame_Paint(CDC& dc, const CExtCmdIcon* pIcon, LPCTSTR lpszText, UINT nDrawTextFlags, int nIgnored,
+                     const RECT& rcWnd, const RECT& rcIcon, const RECT& rcText, const RECT& rcHelp,
+                     const RECT& rcClose, const RECT& rcMaximizeRestore, const RECT& rcMinimize, bool bActive,
+                     bool bIgnored1, bool bZoomed, bool bIgnored2, int nStateClose, int nStateMaximizeRestore,
+                     int nStateMinimize, const CWnd* pWnd, LPARAM lParam = 0) const override;
+  RECT NcFrame_GetHtRect(RECT& rcOut, UINT nHitTest, bool bScreenCoordinates, bool bResizeH, bool bResizeV,
+                         const CExtCmdIcon* pIcon, const CWnd* pWnd, LPARAM lParam = 0) const override;
+  void NcFrame_CalcCaptionRects(const CExtCmdIcon* pIcon, LPCTSTR lpszText, int nIgnored, RECT& rcIcon,
+                                RECT& rcText, RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore,
+                                RECT& rcClose, const CWnd* pWnd, LPARAM lParam = 0) const override;
+
   ExtPmLookColorsOffice2007& Colors2007();
   const ExtPmLookColorsOffice2007& Colors2007() const;
 
@@ -271,8 +287,17 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   CExtBitmap m_bmpNcFrameActive, m_bmpNcFrameInactive;
   CExtBitmap m_bmpNcButtonBkHover, m_bmpNcButtonBkPressed;
   CExtBitmap m_bmpNcGlyphMinimize, m_bmpNcGlyphMaximize, m_bmpNcGlyphRestore, m_bmpNcGlyphClose;
+  COLORREF m_clrNcFrameKeyActive = RGB(255, 0, 255), m_clrNcFrameKeyInactive = RGB(255, 0, 255);
   RECT m_rcNcFrameBordersActive{0, 0, 0, 0};
   RECT m_rcNcFrameBordersInactive{0, 0, 0, 0};
+  int m_nNcCaptionHeightActive = 0, m_nNcCaptionHeightInactive = 0;
+  // COLORREF(-1): no caption text.
+  COLORREF m_clrNcCaptionTextActive = COLORREF(-1), m_clrNcCaptionTextInactive = COLORREF(-1);
+  RECT m_rcNcButtonBkPadding{2, 2, 2, 2};
+  SIZE m_sizeNcButtonGlyph{17, 16};
+  int m_nNcGlyphIndexDisabled = 3;
+  int m_nNcGlyphIndexNormalActive = 0, m_nNcGlyphIndexNormalInactive = 4;
+  int m_nNcGlyphIndexHover = 1, m_nNcGlyphIndexPressed = 2;
   // Further skins of the painting operations, by resource id.
   struct SkinSlot {
     UINT nResourceId;

@@ -91,6 +91,11 @@ CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
   const RECT rcBorders{3, 4, 3, 2};
   m_rcNcFrameBordersActive = rcBorders;
   m_rcNcFrameBordersInactive = rcBorders;
+  m_nNcCaptionHeightActive = m_nNcCaptionHeightInactive = 26;
+  m_clrNcCaptionTextActive = RGB(0x45, 0x45, 0x45);
+  m_clrNcCaptionTextInactive = RGB(0xA3, 0xA3, 0xA3);
+  m_sizeNcButtonGlyph = SIZE{21, 21};
+  m_nNcGlyphIndexNormalInactive = 0;
   LoadSkins();
 }
 

@@ -9,7 +9,7 @@
 set -u
 src=$1 build=$2 arch=$3 host=$4
 . "$src/tests/support/guard.sh"
-guard_init e2e 280
+guard_init e2e 570
 work=$guard_dir
 fail() { guard_fail "$@"; }
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
@@ -42,7 +42,7 @@ echo secret >"$work/secret.txt"
 guard_bg "$work/main.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo \
   "${service[@]}" --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
   --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
-  --stop-file "$(winpath "$work/stop")" --exit-after-ms 280000
+  --stop-file "$(winpath "$work/stop")" --exit-after-ms 580000
 mainpid=$guard_pid
 ctl GET "/control/wait?kind=push-open&user=tovik&timeout=60" | grep -q '"push-open"' || fail "the main host holds no push channel"
 

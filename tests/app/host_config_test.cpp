@@ -1,0 +1,233 @@
+// The settings file: what the reader makes of lines, the exact bytes the
+// writer produces, and that a failed or refused save leaves the old file.
+#include "HostConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace orvo::app {
+namespace {
+
+HostConfig Read(const std::string& text) {
+  HostConfig config;
+  config.ReadText(text.data(), text.size());
+  return config;
+}
+
+std::string FileBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteBytes(const char* path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Removes the file it names when the test ends, whichever way.
+struct ScratchFile {
+  explicit ScratchFile(const char* name) : path(name) { std::remove(path); }
+  ~ScratchFile() { std::remove(path); }
+  const char* path;
+};
+
+HostConfig Filled() {
+  HostConfig c;
+  c.username = "peer1";
+  c.password = "se cret";
+  c.hostname = "MyComputer";
+  c.hfPath = "C:\\Hosted";
+  c.psfPath = "C:\\Public Files";
+  c.prsfPath = "D:\\Protected";
+  c.prsfUsername = "friend";
+  c.prsfPassword = "a=b";
+  c.ifPath = "C:\\Incoming";
+  c.ifUsername = "up";
+  c.ifPassword = "load";
+  c.enableAudioCall = false;
+  c.enableVideoCall = true;
+  c.enableIncomingFolder = false;
+  c.enableSharedFolders = true;
+  return c;
+}
+
+const char kFilledBytes[] =
+    "username=peer1\r\npassword=se cret\r\nhostname=MyComputer\r\nhfPath=C:\\Hosted\r\n"
+    "psfPath=C:\\Public Files\r\nprsfPath=D:\\Protected\r\nprsfUsername=friend\r\nprsfPassword=a=b\r\n"
+    "ifPath=C:\\Incoming\r\nifUsername=up\r\nifPassword=load\r\n"
+    "enableAudioCall=0\r\nenableVideoCall=1\r\nenableIncomingFolder=0\r\nenableSharedFolders=1\r\n";
+
+TEST(HostConfigTest, DefaultsAreEmptyStringsAndSwitchesOn) {
+  HostConfig c;
+  EXPECT_EQ(c, Read(""));
+  EXPECT_TRUE(c.username.IsEmpty());
+  EXPECT_TRUE(c.enableAudioCall && c.enableVideoCall && c.enableIncomingFolder && c.enableSharedFolders);
+}
+
+TEST(HostConfigTest, OneLineGivesThatFieldOnly) {
+  HostConfig expected;
+  expected.username = "peer1";
+  EXPECT_EQ(expected, Read("username=peer1"));
+  EXPECT_EQ(expected, Read("username=peer1\r\n"));
+}
+
+TEST(HostConfigTest, Lines) {
+  struct Case {
+    const char* text;
+    const char* username;
+    const char* password;
+  } cases[] = {
+      {"username = peer1\r\n", "", ""},  // the key carries a blank
+      {"username=  peer1  \r\n", "peer1", ""},
+      {"username=\t peer1 \v\f\r\r\n", "peer1", ""},
+      {"password=a=b\r\n", "", "a=b"},
+      {"Username=peer1\r\n", "", ""},
+      {"username=a\r\nusername=b\r\n", "b", ""},
+      {"no equals sign\r\nusername=u\r\n", "u", ""},
+      {"colour=blue\r\nusername=u\r\n", "u", ""},
+      {"username=a\nusername=b\n", "b", ""},
+      {"username=a\rpassword=b\r\n", "a\rpassword=b", ""},  // a lone CR is no line end
+      {"=x\r\nusername=u", "u", ""},
+      {"username=u\x1apassword=p\r\n", "u", ""},  // Ctrl+Z ends the text
+      {"username=u", "u", ""},
+  };
+  for (const Case& c : cases) {
+    HostConfig config = Read(c.text);
+    EXPECT_STREQ(c.username, config.username) << c.text;
+    EXPECT_STREQ(c.password, config.password) << c.text;
+  }
+  HostConfig nul = Read(std::string("username=ab\0cd\r\npassword=p\r\n", 27));
+  EXPECT_STREQ("ab", nul.username);
+  EXPECT_STREQ("p", nul.password);
+}
+
+TEST(HostConfigTest, SwitchesLookAtTheCharacterAfterTheEqualsSign) {
+  struct Case {
+    const char* text;
+    bool on;
+  } cases[] = {
+      {"enableAudioCall=1\r\n", true}, {"enableAudioCall=0\r\n", false}, {"enableAudioCall= 1\r\n", false},
+      {"enableAudioCall=10\r\n", true}, {"enableAudioCall=\r\n", false}, {"enableAudioCall=", false},
+      {"enableAudioCall=yes\r\n", false}, {"", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.on, Read(c.text).enableAudioCall) << c.text;
+  HostConfig all = Read("enableVideoCall=0\r\nenableIncomingFolder=0\r\nenableSharedFolders=0\r\n");
+  EXPECT_TRUE(all.enableAudioCall);
+  EXPECT_FALSE(all.enableVideoCall || all.enableIncomingFolder || all.enableSharedFolders);
+}
+
+// A line of more than 255 characters is read in pieces: the first 255
+// characters form one line, the rest another.
+TEST(HostConfigTest, LongLinesAreSplit) {
+  std::string first = "username=" + std::string(246, 'a');
+  ASSERT_EQ(255u, first.size());
+  HostConfig c = Read(first + "password=tail\r\n");
+  EXPECT_STREQ(std::string(246, 'a').c_str(), c.username);
+  EXPECT_STREQ("tail", c.password);
+
+  // CR LF counts as one character: this line still fits in one piece.
+  std::string fits = "username=" + std::string(245, 'b') + "\r\n";
+  EXPECT_STREQ(std::string(245, 'b').c_str(), Read(fits + "password=p\r\n").username);
+
+  std::string three = "hostname=" + std::string(600, 'h') + "\r\n";
+  EXPECT_EQ(246, Read(three).hostname.GetLength());  // the other pieces hold no '='
+}
+
+TEST(HostConfigTest, ChunksReadAsTheWhole) {
+  std::string text = std::string(kFilledBytes) + "username=" + std::string(300, 'z') + "\r\r\n";
+  HostConfig whole = Read(text);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    HostConfig pieces;
+    HostConfigReader reader(pieces);
+    reader.Feed(text.data(), cut);
+    reader.Feed(text.data() + cut, text.size() - cut);
+    reader.Finish();
+    ASSERT_EQ(whole, pieces) << "cut at " << cut;
+  }
+}
+
+TEST(HostConfigTest, WritesTheExactBytes) {
+  EXPECT_EQ(kFilledBytes, Filled().FileText());
+  EXPECT_EQ(
+      "username=\r\npassword=\r\nhostname=\r\nhfPath=\r\npsfPath=\r\nprsfPath=\r\nprsfUsername=\r\n"
+      "prsfPassword=\r\nifPath=\r\nifUsername=\r\nifPassword=\r\n"
+      "enableAudioCall=1\r\nenableVideoCall=1\r\nenableIncomingFolder=1\r\nenableSharedFolders=1\r\n",
+      HostConfig().FileText());
+}
+
+TEST(HostConfigTest, LineEndsReadTheSame) {
+  std::string crlf = kFilledBytes, lf, crcrlf;
+  for (char ch : crlf) {
+    if (ch == '\r') continue;
+    if (ch == '\n') {
+      lf += "\n";
+      crcrlf += "\r\r\n";
+    } else {
+      lf += ch;
+      crcrlf += ch;
+    }
+  }
+  EXPECT_EQ(Filled(), Read(crlf));
+  EXPECT_EQ(Filled(), Read(lf));
+  EXPECT_EQ(Filled(), Read(crcrlf));
+}
+
+TEST(HostConfigTest, SaveThenLoadGivesTheRecordBack) {
+  ScratchFile file("hostcfg_roundtrip.txt");
+  ASSERT_TRUE(Filled().SaveTo(file.path));
+  EXPECT_EQ(kFilledBytes, FileBytes(file.path));
+  HostConfig back;
+  back.username = "stale";
+  ASSERT_TRUE(back.LoadFrom(file.path));
+  EXPECT_EQ(Filled(), back);
+}
+
+TEST(HostConfigTest, SaveReplacesTheOldFileAndLeavesNothingBeside) {
+  ScratchFile file("hostcfg_replace.txt");
+  WriteBytes(file.path, std::string(5000, 'x') + "\r\nusername=old\r\ncolour=blue\r\n");
+  HostConfig c;
+  ASSERT_TRUE(c.LoadFrom(file.path));
+  EXPECT_STREQ("old", c.username);
+  c.username = "new";
+  ASSERT_TRUE(c.SaveTo(file.path));
+  HostConfig expected;
+  expected.username = "new";
+  EXPECT_EQ(expected.FileText(), FileBytes(file.path));  // unknown keys are not kept
+  std::FILE* f = std::fopen("hostcfg_replace.txt.tmp", "rb");
+  EXPECT_EQ(nullptr, f);
+  if (f) std::fclose(f);
+}
+
+TEST(HostConfigTest, MissingFileGivesDefaults) {
+  HostConfig c = Filled();
+  EXPECT_FALSE(c.LoadFrom("no such folder/hostcfg.txt"));
+  EXPECT_EQ(HostConfig(), c);
+}
+
+TEST(HostConfigTest, FailedSaveIsReported) {
+  EXPECT_FALSE(Filled().SaveTo("no such folder/hostcfg.txt"));
+}
+
+// A line break in a value would end its line early and make the rest a
+// key of its own: such a record is refused and the old file stays.
+TEST(HostConfigTest, LineBreakInAValueIsRefused) {
+  ScratchFile file("hostcfg_refused.txt");
+  ASSERT_TRUE(Filled().SaveTo(file.path));
+  const char* values[] = {"a\r\nenableAudioCall=1", "a\nb", "a\rb"};
+  for (const char* value : values) {
+    HostConfig c = Filled();
+    c.prsfPassword = value;
+    EXPECT_FALSE(c.CanBeSaved()) << value;
+    EXPECT_FALSE(c.SaveTo(file.path)) << value;
+    EXPECT_EQ(kFilledBytes, FileBytes(file.path)) << value;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::app
