@@ -1,0 +1,36 @@
+// What the program says in its message boxes (caption "Orvo5"), and the
+// exit codes of a hand-over process.
+#ifndef ORVO_APP_APPTEXTS_H
+#define ORVO_APP_APPTEXTS_H
+
+#include "CommandLine.h"
+
+namespace orvo::app {
+
+constexpr const char kAppCaption[] = "Orvo5";
+constexpr const char kAlreadyRunningText[] =
+    "The program is already running. \r\nPlease click the \"Orvo5\" icon in the Task Tray (in the lower right hand "
+    "corner of your desktop) to manage it.";
+constexpr const char kInstalledText[] =
+    "The Orvo5 software and browser plugins have been installed.\r\nTo run the Orvo5 client, click the Orvo5 menu "
+    "items under the Windows Start Menu.";
+constexpr const char kFillAllFieldsText[] = "Please fill all the input fields!";
+// The rendezvous request for the peer cannot be sent.
+constexpr const char kFileSourceUnreachableText[] = "Failed to connect to the file source.";
+constexpr const char kFileReceiverUnreachableText[] = "Failed to connect to the file receiver.";
+constexpr const char kUserUnreachableText[] = "Failed to connect to the user.";
+
+// The box of a hand-over whose peer cannot be asked for (by mode).
+const char* UnreachablePeerText(HandOver::Mode mode);
+
+// Exit codes of a hand-over process: the WM_QUIT that ends its dialog's
+// loop carries one of them.
+enum HandOverExit : int {
+  kExitDone = 0,       // the file arrived (or nothing was asked)
+  kExitFailed = 1,     // a failure the user was told of
+  kExitCancelled = 2,  // the user cancelled (Cancel, or the Save As dialog)
+};
+
+}  // namespace orvo::app
+
+#endif  // ORVO_APP_APPTEXTS_H

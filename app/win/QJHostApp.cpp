@@ -1,0 +1,138 @@
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "QJHostApp.h"
+
+#include "AppTexts.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "MainWindowPlaceholder.h"
+#include "StartupGlobals.h"
+#include "resource.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+using namespace orvo::app;
+
+namespace {
+
+constexpr WORD kWinsockVersion = 0x0101;
+constexpr DWORD kCommonControlClasses = 0xFF;
+constexpr char kProfileRegistryKey[] = "Local AppWizard-Generated Applications";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQJHostApp, CWinApp)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CQJHostApp::CQJHostApp() = default;
+
+BOOL CQJHostApp::InitInstance() {
+  CString commandLine(m_lpCmdLine != nullptr ? m_lpCmdLine : "");
+  CString firstToken = FirstToken(commandLine);
+  StartDecision start = DecideStart(firstToken, g_instanceMutex.CreationError());
+  if (start.closeMutex) g_instanceMutex.Close();
+  if (start.action == StartDecision::kAlreadyRunning) {
+    ::MessageBoxA(nullptr, kAlreadyRunningText, kAppCaption, MB_OK);
+    return FALSE;
+  }
+
+  INITCOMMONCONTROLSEX controls = {};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = kCommonControlClasses;
+  ::InitCommonControlsEx(&controls);
+  CWinApp::InitInstance();
+  WSADATA wsa;
+  if (::WSAStartup(kWinsockVersion, &wsa) != 0) {
+    AfxMessageBox(IDS_SOCKETS_INIT_FAILED, MB_OK);
+    exitCode_ = kExitFailed;
+    return FALSE;
+  }
+  AfxEnableControlContainer();
+  SetRegistryKey(kProfileRegistryKey);
+  InstallPaintManager(new CExtPaintManagerOffice2007_R1);
+  HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+  switch (start.action) {
+    case StartDecision::kAfterInstall:
+      ::MessageBoxA(nullptr, kInstalledText, kAppCaption, MB_ICONINFORMATION);
+      break;
+    case StartDecision::kMainWindow:
+      RunMainWindow();
+      break;
+    default:
+      RunCommandLineMode();
+      break;
+  }
+
+  if (SUCCEEDED(com)) ::CoUninitialize();
+  ::WSACleanup();
+  return FALSE;
+}
+
+int CQJHostApp::ExitInstance() {
+  CWinApp::ExitInstance();
+  g_PaintManager.Shutdown();
+  return exitCode_;
+}
+
+bool CQJHostApp::RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& create) {
+  m_pMainWnd = &dialog;
+  if (!create()) {
+    m_pMainWnd = nullptr;
+    return false;
+  }
+  dialog.ShowWindow(SW_SHOW);
+  MSG msg;
+  while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  exitCode_ = static_cast<int>(msg.wParam);
+  // The dialog goes before the framework's exit path runs, which must not
+  // find it as the main window any more.
+  if (::IsWindow(dialog.m_hWnd)) {
+    dialog.ShowWindow(SW_HIDE);
+    dialog.DestroyWindow();
+  }
+  m_pMainWnd = nullptr;
+  return true;
+}
+
+void CQJHostApp::RunMainWindow() {
+  CMainWindowPlaceholder window;
+  if (!RunDialogLoop(window, [&] { return window.CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr); }))
+    exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunCommandLineMode() {
+  HandOver handOver = ParseHandOver(CString(m_lpCmdLine));
+  if (handOver.mode == HandOver::kSendFiles && handOver.missingFields) {
+    AfxMessageBox(kFillAllFieldsText, MB_OK);
+    exitCode_ = kExitFailed;
+    return;
+  }
+  if (handOver.peerRefused) {
+    AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
+    exitCode_ = kExitFailed;
+    return;
+  }
+  RunHandOver(handOver);
+}
+
+void CQJHostApp::RunHandOver(const HandOver& handOver) {
+  if (handOver.mode == HandOver::kDownload) {
+    RunDownload(handOver);
+    return;
+  }
+  // The send-files and call dialogs are not in this version: their modes
+  // end as when their peer cannot be reached.
+  AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
+  exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunDownload(const HandOver& handOver) {
+  AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
+  exitCode_ = kExitFailed;
+}

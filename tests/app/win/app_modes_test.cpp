@@ -1,0 +1,102 @@
+// What each start of Orvo5 opens, seen from outside: the window trees of
+// the process and its exit code. A message box is a "#32770" window whose
+// tree holds the text; the test answers it as a user would.
+#include "AppTexts.h"
+#include "orvo5_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace orvo::test {
+namespace {
+
+using namespace orvo::app;
+
+constexpr char kDialogClass[] = "#32770";
+constexpr char kMainNoticeLead[] = "Orvo5 is running.";
+
+// Keeps every tree the test looked at in window_trees.txt of its output
+// folder.
+void Record(const std::string& title, const std::string& tree) {
+  std::ofstream("window_trees.txt", std::ios::app) << "== " << title << "\n" << tree << "\n";
+}
+
+// Answers the box that holds `text` and expects the process to end with
+// `exitCode`, having shown nothing else.
+void AnswerOnlyBox(Orvo5Process& p, const char* text, DWORD exitCode) {
+  const WindowInfo* box = p.WaitForTopLevel(kDialogClass, text);
+  ASSERT_NE(nullptr, box) << "no box \"" << text << "\"; windows seen:\n" << p.LastTreeText();
+  Record(text, p.LastTreeText());
+  EXPECT_EQ(kAppCaption, box->text);
+  EXPECT_EQ(1u, p.VisibleTopLevels().size()) << p.LastTreeText();
+  PressButton(box->hwnd, IDOK);
+  ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
+  EXPECT_EQ(exitCode, p.ExitCode());
+}
+
+TEST(AppModesTest, AfterInstallShowsOnlyItsBox) {
+  std::remove("window_trees.txt");
+  Orvo5Process p;
+  ASSERT_TRUE(p.Start(kAfterInstallToken));
+  AnswerOnlyBox(p, kInstalledText, kExitDone);
+}
+
+// The resident instance holds the mutex: a second start without arguments
+// shows the "already running" box and ends without touching the first; a
+// hand-over start beside it does not show that box.
+TEST(AppModesTest, OneResidentInstance) {
+  Orvo5Process first;
+  ASSERT_TRUE(first.Start(""));
+  const WindowInfo* main = first.WaitForTopLevel(kDialogClass, "");
+  ASSERT_NE(nullptr, main) << first.LastTreeText();
+  std::vector<WindowInfo> mainTree = ReadWindowTree(main->hwnd);
+  const WindowInfo* notice = nullptr;
+  for (const WindowInfo& w : mainTree) {
+    if (w.text.rfind(kMainNoticeLead, 0) == 0) notice = &w;
+  }
+  EXPECT_NE(nullptr, notice) << FormatWindowTree(mainTree);
+  Record("the resident instance", FormatWindowTree(mainTree));
+  EXPECT_EQ(kAppCaption, main->text);
+  HWND mainWindow = main->hwnd;
+
+  Orvo5Process second;
+  ASSERT_TRUE(second.Start(""));
+  AnswerOnlyBox(second, kAlreadyRunningText, kExitDone);
+  EXPECT_TRUE(first.Running());
+  EXPECT_TRUE(::IsWindowVisible(mainWindow));
+
+  Orvo5Process handOver;
+  ASSERT_TRUE(handOver.Start("peer2:/_AUDIO_/hi"));
+  AnswerOnlyBox(handOver, kUserUnreachableText, kExitFailed);
+  EXPECT_EQ(nullptr, FindInTree(handOver.LastTree(), "", kAlreadyRunningText));
+
+  PressButton(mainWindow, IDCANCEL);
+  ASSERT_TRUE(first.WaitForExit()) << first.LastTreeText();
+  EXPECT_EQ(static_cast<DWORD>(kExitDone), first.ExitCode());
+}
+
+// The hand-over modes whose dialogs are not in this version, and the
+// command lines they refuse, end with the box of their failure.
+TEST(AppModesTest, HandOverFailures) {
+  struct Case {
+    const char* commandLine;
+    const char* text;
+  } cases[] = {
+      {"peer2:/_SF_/a|b|c", kFillAllFieldsText},
+      {"peer2:/_SF_/a||b|c|", kFillAllFieldsText},
+      {"peer2:/_SF_/me|pw|up|upw", kFileReceiverUnreachableText},
+      {"peer2:/_VIDEO_/H/x", kUserUnreachableText},
+      {"..\\peer:/docs/a.txt", kFileSourceUnreachableText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    Orvo5Process p;
+    ASSERT_TRUE(p.Start(c.commandLine));
+    AnswerOnlyBox(p, c.text, kExitFailed);
+  }
+}
+
+}  // namespace
+}  // namespace orvo::test

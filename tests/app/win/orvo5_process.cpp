@@ -1,0 +1,82 @@
+#include "orvo5_process.h"
+
+#include <cstdlib>
+
+namespace orvo::test {
+
+namespace {
+
+constexpr DWORD kPollMs = 50;
+
+}  // namespace
+
+Orvo5Process::~Orvo5Process() {
+  if (info_.hProcess != nullptr) {
+    if (Running()) {
+      ::TerminateProcess(info_.hProcess, 99);
+      ::WaitForSingleObject(info_.hProcess, kStepTimeoutMs);
+    }
+    ::CloseHandle(info_.hProcess);
+    ::CloseHandle(info_.hThread);
+  }
+}
+
+bool Orvo5Process::Start(const std::string& arguments) {
+  const char* exe = std::getenv("ORVO5_EXE");
+  if (exe == nullptr) return false;
+  std::string line = std::string("\"") + exe + "\" " + arguments;
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.push_back('\0');
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_) != 0;
+}
+
+const WindowInfo* Orvo5Process::WaitForWindow(const std::function<bool(const WindowInfo&)>& found,
+                                              DWORD timeoutMs) {
+  DWORD began = ::GetTickCount();
+  for (;;) {
+    tree_ = ReadAllWindows(Pid());
+    for (const WindowInfo& w : tree_) {
+      if (found(w)) return &w;
+    }
+    if (!Running() || ::GetTickCount() - began > timeoutMs) return nullptr;
+    ::WaitForSingleObject(info_.hProcess, kPollMs);
+  }
+}
+
+const WindowInfo* Orvo5Process::WaitForTopLevel(const std::string& className, const std::string& innerText,
+                                                DWORD timeoutMs) {
+  return WaitForWindow(
+      [&](const WindowInfo& w) {
+        if (w.depth != 0 || !w.visible || w.className != className) return false;
+        subtree_ = ReadWindowTree(w.hwnd);
+        return FindInTree(subtree_, "", innerText) != nullptr;
+      },
+      timeoutMs);
+}
+
+std::vector<WindowInfo> Orvo5Process::VisibleTopLevels() const {
+  std::vector<WindowInfo> out;
+  for (const WindowInfo& w : tree_) {
+    if (w.depth == 0 && w.visible) out.push_back(w);
+  }
+  return out;
+}
+
+bool Orvo5Process::WaitForExit(DWORD timeoutMs) {
+  if (::WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+  ::GetExitCodeProcess(info_.hProcess, &exitCode_);
+  return true;
+}
+
+bool Orvo5Process::Running() const {
+  return info_.hProcess != nullptr && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void PressButton(HWND dialog, int id) {
+  HWND button = ::GetDlgItem(dialog, id);
+  ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+}  // namespace orvo::test
