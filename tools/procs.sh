@@ -30,12 +30,55 @@ orvo_run_pids() {
   done
 }
 
-# One line per pid: pid, parent, process group, elapsed time, command line.
-orvo_describe_pids() {
+# Pids of the processes of Wine prefixes that lie under DIR (prefixes a test
+# made for itself in its temporary folder), Wine's servers and system
+# programs included: they carry no run id, yet belong to that test alone.
+orvo_prefix_pids() {
+  local dir f p
+  dir=$(printf '%s' "${1%/}" | sed 's/[][\\.*^$+?(){}|]/\\&/g')
+  for f in $(env -u ORVO_RUN_ID -u WINEPREFIX grep -lzsE "^WINEPREFIX=${dir}(/.*)?\$" /proc/[0-9]*/environ); do
+    p=${f#/proc/}
+    p=${p%/environ}
+    [ "$p" = "$$" ] || [ "$p" = "$BASHPID" ] || echo "$p"
+  done
+}
+
+# The Wine prefixes of the pids given (one a line, each once).
+orvo_prefixes_of() {
   local p
   for p in "$@"; do
-    [ -r "/proc/$p/cmdline" ] || continue
-    printf '  %s\n' "$(ps -o pid=,ppid=,pgid=,etime= -p "$p" 2>/dev/null | tr -s ' ') $(tr '\0' ' ' <"/proc/$p/cmdline" | sed 's/ *$//' | cut -c1-200)"
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | sed -n 's/^WINEPREFIX=//p'
+  done | sort -u
+}
+
+# Ends the Wine prefixes given: each server is told to end with its
+# programs (wineserver -k); what is left after 5 s is killed.
+orvo_end_prefixes() {
+  local prefix server=/usr/lib/wine/wineserver64 i pids
+  [ -x "$server" ] || server=/usr/lib/wine/wineserver32
+  for prefix in "$@"; do
+    WINEPREFIX=$prefix timeout 10 "$server" -k 2>/dev/null
+  done
+  for prefix in "$@"; do
+    for i in $(seq 50); do
+      pids=$(orvo_prefix_pids "$prefix")
+      [ -n "$pids" ] || break
+      sleep 0.1
+    done
+    # shellcheck disable=SC2086
+    [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+  done
+  return 0
+}
+
+# One line per pid: pid, parent, process group, elapsed time, command line.
+orvo_describe_pids() {
+  local p line command
+  for p in "$@"; do
+    # A process may end between the listing and these reads: it is skipped.
+    line=$(ps -o pid=,ppid=,pgid=,etime= -p "$p" 2>/dev/null | tr -s ' ') || continue
+    command=$(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline") || continue
+    printf '  %s %s\n' "$line" "$(sed 's/ *$//' <<<"$command" | cut -c1-200)"
   done
 }
 

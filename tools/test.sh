@@ -89,6 +89,17 @@ if [ -n "$pids" ]; then
   ORVO_PROCS_LABEL=test orvo_end_run "$ORVO_RUN_ID" >/dev/null
   left=1
 fi
+# Wine prefixes a test made for itself under the run's folder have servers
+# and system programs of their own, which carry no run id.
+pids=$(orvo_prefix_pids "$TMPDIR")
+if [ -n "$pids" ]; then
+  echo "test: Wine programs left behind in the tests' own prefixes:"
+  # shellcheck disable=SC2086
+  orvo_describe_pids $pids
+  # shellcheck disable=SC2086
+  orvo_end_prefixes $(orvo_prefixes_of $pids)
+  left=1
+fi
 stray=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 2>/dev/null)
 if [ -n "$stray" ]; then
   echo "test: temporary files left behind by the tests:"

@@ -51,8 +51,13 @@ xvfb_up() {
 }
 
 if [ $stop -eq 1 ]; then
-  # Waits until the server has ended, so that a run started next finds none.
-  [ -d "$WINEPREFIX" ] && { "$server" -k; "$server" -w; } 2>/dev/null
+  # Waits until the server has ended, so that a run started next finds none;
+  # one that has not ended after 30 s is named (a caller that must not leave
+  # it behind ends what is left of the prefix).
+  if [ -d "$WINEPREFIX" ]; then
+    "$server" -k 2>/dev/null
+    timeout 30 "$server" -w 2>/dev/null || echo "wine-run: the wine server of $WINEPREFIX did not end within 30 s" >&2
+  fi
   xvfb_up && kill "$(cat "$xpid")" 2>/dev/null
   rm -f "$xpid" "$xdisp"
   exit 0
