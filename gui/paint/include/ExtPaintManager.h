@@ -29,6 +29,7 @@
 #include "ExtBitmap.h"
 #include "ExtPmGlyph.h"
 #include "ExtPmLookColors.h"
+#include "ExtPmPaintData.h"
 #include "afxwin.h"
 
 class CExtCmdIcon;
@@ -80,6 +81,11 @@ class CExtPaintManager : public CObject {
   enum : int { kBlendBrushCount = 12 };
   // Option word bits.
   enum : DWORD { kOptionUseTahoma = 0x01, kOptionInheritBackground = 0x02 };
+
+  // The button that is painting its face into a DC of its own (set by the
+  // button around its painting); while it is set, the Office 2007 push
+  // button does not paint the parent's background first.
+  static CWnd* g_pButtonPaintingOwnDc;
 
   // The registered message of inherited backgrounds (WPARAM = the request).
   static UINT g_nMsgPaintInheritedBackground;
@@ -184,6 +190,47 @@ class CExtPaintManager : public CObject {
   virtual void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
                                     COLORREF clrFirst, COLORREF clrSecond);
 
+  // Push buttons (ExtPmPushButton.cpp) -------------------------------------------
+  // How far a pushed button's content moves.
+  virtual SIZE GetPushedOffset();
+  virtual void PaintPushButton(CDC& dc, PushButtonPaintData& data);
+  // Places and draws the icon in rcArea; rcText gets what is left for the text.
+  virtual void PaintPushButtonIcon(CDC& dc, bool bHorizontal, const char* pszText, CExtCmdIcon* pIcon,
+                                   const RECT& rcArea, RECT& rcText, bool bPushed, bool bEnabled, bool bHover,
+                                   UINT nTextFormat, bool bRightToLeft, COLORREF clrDisabledIcon);
+  // The glyph of a window system command (close, minimize, restore,
+  // maximize, context help) centred in rc; other commands draw nothing.
+  virtual void PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& rc, bool bSelected, bool bPushed,
+                                bool bEnabled);
+  // A small flat button with the glyph font's "t" (bGlyphChoice) or "u".
+  virtual void PaintPushButtonSimple(CDC& dc, bool bStateA, bool bStateB, bool bGlyphChoice, const RECT& rc,
+                                     CObject* pHelperSrc, LPARAM lParam);
+  // Lets a look paint a button its own way; false in every look.
+  virtual bool PaintButtonCustom(CDC& dc, CObject* pButton, LPARAM lParam);
+  // XP and later: a hovered icon is lifted over its shadow.
+  virtual bool IsRaisedHotGlyph() const;
+  // The look's drop-down arrow colour, -1 for the default.
+  virtual COLORREF GetDropDownArrowColor(bool bEnabled);
+  // The size of a text in the DC with a font, at the origin.
+  static SIZE MeasureTextRect(CDC& dc, const char* pszText, HFONT hFont, UINT nFlags, int nWidth = 0);
+
+  // Check boxes, radio buttons, group boxes (ExtPmCheckRadio.cpp) -------------
+  virtual SIZE GetCheckButtonBoxSize();
+  virtual SIZE GetRadioButtonBoxSize();
+  virtual void PaintCheckOrRadioButtonText(CDC& dc, CheckRadioPaintData& data, SIZE sizeBox, RECT& rcBox);
+  virtual void PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data);
+  virtual void PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data);
+  virtual void PaintCheckButton(CDC& dc, CheckRadioPaintData& data);
+  virtual void PaintRadioButton(CDC& dc, CheckRadioPaintData& data);
+  virtual SIZE GetIBeamMarkSize();
+  // An I-shaped mark on one edge of rc: vertical on the left (bEdge) or
+  // right edge, horizontal on the top (bEdge) or bottom edge.
+  virtual void PaintIBeamMark(CDC& dc, const RECT& rc, bool bEdge, bool bVertical);
+  virtual void PaintDoubleFrame(CDC& dc, const RECT& rc);
+  virtual int GetTearOffBarHeight();
+  virtual void EmptyPaintHook(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM a, LPARAM b, LPARAM c);
+  virtual bool PaintGroupBoxFrame(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
+
   // System notices: each re-synchronises the colours, fonts and brushes.
   virtual LRESULT OnSysColorChange();
   virtual LRESULT OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
@@ -191,6 +238,15 @@ class CExtPaintManager : public CObject {
   virtual LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
 
  protected:
+  // Which push-button body and colours a look uses (ExtPmPushButtonLogic::ELook).
+  virtual int GetPushButtonLook() const;
+  // Drop-down arrow, icon or system glyph, text and focus rectangle of a
+  // push button, shared by every look.
+  void PaintPushButtonContent(CDC& dc, PushButtonPaintData& data, const RECT& rcCaption, const RECT& rcDropDown,
+                              bool bRightToLeft, bool bArrowPressed);
+  // The theme or frame-control box of a check box or radio button.
+  void PaintThemedButtonBox(CDC& dc, CheckRadioPaintData& data, bool bRadio);
+
   // Derived looks pass their own colours.
   explicit CExtPaintManager(std::unique_ptr<ExtPmLookColors> pLook);
   static ExtPmSystem& System();
@@ -220,10 +276,20 @@ class CExtPaintManagerXP : public CExtPaintManager {
   bool IsThemedScheme() const override;
   COLORREF GetBaseFaceColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
   bool PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
+  SIZE GetPushedOffset() override;
+  void PaintPushButton(CDC& dc, PushButtonPaintData& data) override;
+  void PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& rc, bool bSelected, bool bPushed,
+                        bool bEnabled) override;
+  bool IsRaisedHotGlyph() const override;
 
   BYTE GetLookOptions() const { return m_nLookOptions; }
+  // The six gradient colour ids of push-button states (-1 = none).
+  const int* GetButtonGradientIds() const;
 
  protected:
+  int GetPushButtonLook() const override;
+  // The XP body, also the fallback of the Office 2007 skins.
+  void PaintPushButtonXp(CDC& dc, PushButtonPaintData& data);
   explicit CExtPaintManagerXP(std::unique_ptr<ExtPmLookColors> pLook);
   BYTE m_nLookOptions = kXpOption0 | kXpOption1;
 };
@@ -279,6 +345,12 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   void NcFrame_CalcCaptionRects(const CExtCmdIcon* pIcon, LPCTSTR lpszText, int nIgnored, RECT& rcIcon,
                                 RECT& rcText, RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore,
                                 RECT& rcClose, const CWnd* pWnd, LPARAM lParam = 0) const override;
+  void PaintPushButton(CDC& dc, PushButtonPaintData& data) override;
+  void PaintPushButtonSimple(CDC& dc, bool bStateA, bool bStateB, bool bGlyphChoice, const RECT& rc,
+                             CObject* pHelperSrc, LPARAM lParam) override;
+  SIZE GetRadioButtonBoxSize() override;
+  void PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data) override;
+  void PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data) override;
 
   ExtPmLookColorsOffice2007& Colors2007();
   const ExtPmLookColorsOffice2007& Colors2007() const;
@@ -314,8 +386,21 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   RECT m_rcDockerSkinMargins{0, 0, 0, 0};
   int m_nDockerSkinOffset = 0;
   bool m_bDockerSkinEnabled = false;
+  // Push-button faces: vertical strips of six frames (normal, hot, pushed,
+  // default, disabled, the idle half of a split button), drawn in nine
+  // parts by the padding; a split button's caption and drop-down part.
+  enum : int { kPushButtonFrames = 6 };
+  CExtBitmap m_bmpPushButton, m_bmpPushButtonSplit, m_bmpPushButtonDropDown;
+  RECT m_rcPushButtonPadding{3, 3, 3, 3};
+  // The background of small arrow buttons (empty: none).
+  CExtBitmap m_bmpArrowButtonBk;
+  RECT m_rcArrowButtonBkPadding{2, 2, 2, 2};
 
  protected:
+  int GetPushButtonLook() const override;
+  // Draws frame nFrame of a strip of nFrames into rc in nine parts.
+  static bool PaintSkinFrame(CDC& dc, const CExtBitmap& bmp, int nFrame, int nFrames, const RECT& rc,
+                             const RECT& rcPadding);
   explicit CExtPaintManagerOffice2007_Impl(std::unique_ptr<ExtPmLookColors> pLook);
 };
 
@@ -326,8 +411,12 @@ class CExtPaintManagerOffice2007_R1 : public CExtPaintManagerOffice2007_Impl {
   CExtPaintManagerOffice2007_R1();
   int GetThemeId() const override;
 
+ protected:
+  int GetPushButtonLook() const override;
+
  private:
   void LoadSkins();
+  void MakePushButtonSkins();
 };
 
 // Free helpers ----------------------------------------------------------------
@@ -338,6 +427,10 @@ bool IsTransparentChildControl(HWND hWnd);
 bool TransparentChildFilter(HDC hDC, HWND hParent, HWND hChild, LPARAM lParam);
 // A 16 x 16 icon of one character on a colour, owned by the caller.
 HICON CreateTextIcon16(COLORREF clr, HFONT hFont, char ch);
+// 16 x 16 icons of a colour, owned by the caller: all of it, or a ring
+// (from (1, 2) to (15, 14), open from (3, 4) to (13, 12)).
+HICON CreateSolidIcon16(COLORREF clr);
+HICON CreateFramedIcon16(COLORREF clr);
 
 // Excludes from the DC's clip region the visible child windows that the
 // filter does not want painted over (a null filter excludes them all).

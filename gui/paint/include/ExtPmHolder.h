@@ -56,8 +56,32 @@ class UxThemeApi {
   HRESULT DrawThemeParentBackground(HWND hWnd, HDC hDC, const RECT* pRect) const;
   bool IsThemeOpen() const { return m_hTheme != nullptr; }
 
+  // The operations the button painters use. IsUsable: the module loaded,
+  // a theme active and allowed for controls, with bRequireComCtl6 also a
+  // common-controls library of version 6 or later.
+  bool IsUsable(bool bRequireComCtl6) const;
+  // Opens the theme of a class list for a window (the window's own class
+  // when the list is empty) and keeps it: the same window, while it still
+  // exists, and the same classes reuse it; anything else closes it first.
+  bool Open(HWND hWnd, LPCWSTR pszClassList);
+  // Closes the kept theme unless bKeep.
+  void Close(bool bKeep);
+  HRESULT DrawBackground(HDC hDC, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect) const;
+  bool IsPartiallyTransparent(int iPartId, int iStateId) const;
+  HRESULT DrawParentBackground(HWND hWnd, HDC hDC, const RECT* pRect) const;
+  // The parent's background first when the part is partly transparent,
+  // then the part; the result of the part's drawing.
+  HRESULT DrawPart(HWND hWnd, HDC hDC, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect) const;
+  HRESULT DrawPartText(HDC hDC, int iPartId, int iStateId, LPCWSTR pszText, int nLength, DWORD dwFlags,
+                   const RECT* pRect) const;
+  // Seam of the tests: 1 usable, 0 not usable, -1 as the system says.
+  void SetUsableOverride(int nOverride) { m_nUsableOverride = nOverride; }
+
  private:
   HANDLE m_hTheme = nullptr;
+  HWND m_hThemeWnd = NULL;
+  WCHAR m_szThemeClass[260] = {0};
+  int m_nUsableOverride = -1;
   HMODULE m_hModule = nullptr;
   bool m_bLoadedHere = false;
   DWORD m_dwComCtlVersion = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ExtPmBlend.h"
+#include "ExtPmDraw.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 
@@ -374,19 +375,9 @@ bool TransparentChildFilter(HDC, HWND, HWND hChild, LPARAM) { return IsTranspare
 
 HICON CreateTextIcon16(COLORREF clr, HFONT hFont, char ch) {
   const int kSize = 16, kColorBarHeight = 4;
-  HDC hScreen = ::GetDC(NULL);
-  if (hScreen == NULL) return NULL;
-  HDC hColorDC = ::CreateCompatibleDC(hScreen);
-  HDC hMaskDC = ::CreateCompatibleDC(hScreen);
-  HBITMAP hColor = ::CreateCompatibleBitmap(hScreen, kSize, kSize);
-  HBITMAP hMask = ::CreateBitmap(kSize, kSize, 1, 1, NULL);
-  ::ReleaseDC(NULL, hScreen);
-  HICON hIcon = NULL;
-  if (hColorDC != NULL && hMaskDC != NULL && hColor != NULL && hMask != NULL) {
+  return ExtPmMakeIcon16([&](HDC hColorDC, HDC hMaskDC) {
     RECT rc{0, 0, kSize, kSize};
     char text[2] = {ch, 0};
-    HGDIOBJ hOldColor = ::SelectObject(hColorDC, hColor);
-    HGDIOBJ hOldMask = ::SelectObject(hMaskDC, hMask);
     // Mask white (transparent) and colour black outside what is drawn.
     ::FillRect(hMaskDC, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     ::FillRect(hColorDC, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
@@ -399,25 +390,7 @@ HICON CreateTextIcon16(COLORREF clr, HFONT hFont, char ch) {
     }
     // The colour as a bar under the character.
     const RECT rcBar{0, kSize - kColorBarHeight, kSize, kSize};
-    HBRUSH hBrush = ::CreateSolidBrush(clr);
-    if (hBrush != NULL) {
-      ::FillRect(hColorDC, &rcBar, hBrush);
-      ::DeleteObject(hBrush);
-    }
+    ExtPmFillSolid(hColorDC, rcBar, clr);
     ::FillRect(hMaskDC, &rcBar, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    ::SelectObject(hColorDC, hOldColor);
-    ::SelectObject(hMaskDC, hOldMask);
-    ICONINFO ii;
-    std::memset(&ii, 0, sizeof(ii));
-    ii.fIcon = TRUE;
-    ii.hbmColor = hColor;
-    ii.hbmMask = hMask;
-    hIcon = ::CreateIconIndirect(&ii);
-  }
-  // CreateIconIndirect copies the bitmaps: ours go in every case.
-  if (hColorDC != NULL) ::DeleteDC(hColorDC);
-  if (hMaskDC != NULL) ::DeleteDC(hMaskDC);
-  if (hColor != NULL) ::DeleteObject(hColor);
-  if (hMask != NULL) ::DeleteObject(hMask);
-  return hIcon;
+  });
 }

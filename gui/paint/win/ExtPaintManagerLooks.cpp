@@ -3,6 +3,7 @@
 // backgrounds is in ExtPmBackground.cpp.
 #include "ExtPaintManager.h"
 
+#include "ExtPmButtonLogic.h"
 #include "ExtPmHolder.h"
 
 IMPLEMENT_DYNCREATE(CExtPaintManagerXP, CExtPaintManager)
@@ -116,6 +117,7 @@ void CExtPaintManagerOffice2007_R1::LoadSkins() {
     LoadSkin(pSlot->bmp, nId, false);
     m_skins.push_back(std::move(pSlot));
   }
+  MakePushButtonSkins();
   const UINT kRotatedSources[kRotatedStripCount] = {29090, 29088, 29089, 29096, 29094, 29095};
   for (int i = 0; i < kRotatedStripCount; ++i) {
     const CExtBitmap* pSource = Skin(kRotatedSources[i]);
@@ -124,4 +126,30 @@ void CExtPaintManagerOffice2007_R1::LoadSkins() {
     m_bmpRotatedStrips[i].CreateRotatedStrip(*pSource, 90, kExpandFrameCount, size.cx, size.cy / kExpandFrameCount,
                                              false, false);
   }
+}
+
+// The push-button faces: the one frame of skin 29043 turned into a strip
+// of the six states; split buttons use the same faces for both parts.
+void CExtPaintManagerOffice2007_R1::MakePushButtonSkins() {
+  const CExtBitmap* pSource = Skin(29043);
+  if (pSource == nullptr || pSource->IsEmpty()) return;
+  const CSize size = pSource->GetSize();
+  std::vector<RGBQUAD> frame;
+  frame.reserve(static_cast<size_t>(size.cx) * size.cy);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      RGBQUAD q{0, 0, 0, 0};
+      pSource->GetPixel(x, y, q);
+      frame.push_back(q);
+    }
+  const std::vector<RGBQUAD> strip = ExtPmPushButtonLogic::StateStrip(frame);
+  CExtBitmap& bmp = m_bmpPushButton;
+  if (!bmp.AssignFromOther(*pSource) || !bmp.Scale(size.cx, size.cy * kPushButtonFrames)) {
+    bmp.Empty();
+    return;
+  }
+  for (int y = 0; y < size.cy * kPushButtonFrames; ++y)
+    for (int x = 0; x < size.cx; ++x) bmp.SetPixel(x, y, strip[static_cast<size_t>(y) * size.cx + x]);
+  m_bmpPushButtonSplit.AssignFromOther(bmp);
+  m_bmpPushButtonDropDown.AssignFromOther(bmp);
 }

@@ -7,21 +7,13 @@
 #include "ExtPmGradient.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
+#include "ExtPmDraw.h"
 
 namespace {
 
-// The depth the band path uses: the tests' override, else the DC's own.
-int DeviceBitsPerPixel(HDC hDC) {
-  const int nOverride = g_PaintManager.GetScreenBitsOverride();
-  return nOverride > 0 ? nOverride : ::GetDeviceCaps(hDC, BITSPIXEL);
-}
+int DeviceBitsPerPixel(HDC hDC) { return ExtPmDeviceBits(hDC); }
 
-// A solid fill that leaves the DC's background colour as it was.
-void FillSolid(HDC hDC, const RECT& rc, COLORREF clr) {
-  const COLORREF clrOld = ::SetBkColor(hDC, clr);
-  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, NULL, 0, NULL);
-  ::SetBkColor(hDC, clrOld);
-}
+void FillSolid(HDC hDC, const RECT& rc, COLORREF clr) { ExtPmFillSolid(hDC, rc, clr); }
 
 void FillWithBrush(HDC hDC, const RECT& rc, COLORREF clr) {
   HBRUSH hBrush = ::CreateSolidBrush(clr);

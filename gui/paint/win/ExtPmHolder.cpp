@@ -9,6 +9,7 @@
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
 #include "ExtPmMonitor.h"
+#include "ExtPmDraw.h"
 
 // UxTheme -------------------------------------------------------------------------
 
@@ -31,6 +32,9 @@ enum UxEntry : int {
   kOpenThemeData = 0,
   kCloseThemeData = 1,
   kDrawThemeBackground = 2,
+  kDrawThemeText = 3,
+  kIsThemeBackgroundPartiallyTransparent = 14,
+  kGetThemeAppProperties = 41,
   kGetThemeColor = 15,
   kIsThemeActive = 36,
   kIsAppThemed = 37,
@@ -143,6 +147,69 @@ HRESULT UxThemeApi::DrawThemeParentBackground(HWND hWnd, HDC hDC, const RECT* pR
   Proc pfn = Entry<Proc>(m_pfn[kDrawThemeParentBackground]);
   if (pfn == nullptr) return S_FALSE;
   return pfn(hWnd, hDC, pRect);
+}
+
+bool UxThemeApi::IsUsable(bool bRequireComCtl6) const {
+  if (m_nUsableOverride >= 0) return m_nUsableOverride != 0;
+  if (m_hModule == nullptr || !IsThemeActive()) return false;
+  typedef DWORD(WINAPI * Proc)();
+  Proc pfn = Entry<Proc>(m_pfn[kGetThemeAppProperties]);
+  if (pfn == nullptr || (pfn() & 2 /* STAP_ALLOW_CONTROLS */) == 0) return false;
+  return !bRequireComCtl6 || HIWORD(m_dwComCtlVersion) >= 6;
+}
+
+bool UxThemeApi::Open(HWND hWnd, LPCWSTR pszClassList) {
+  WCHAR szClass[260] = {0};
+  if (pszClassList != nullptr && pszClassList[0] != 0)
+    ::lstrcpynW(szClass, pszClassList, 260);
+  else if (hWnd != NULL)
+    ::GetClassNameW(hWnd, szClass, 260);
+  if (szClass[0] == 0) return false;
+  if (m_hTheme != nullptr && m_hThemeWnd == hWnd && (hWnd == NULL || ::IsWindow(hWnd)) &&
+      ::lstrcmpiW(m_szThemeClass, szClass) == 0)
+    return true;
+  Close(false);
+  if (!OpenThemeData(hWnd, szClass)) return false;
+  m_hThemeWnd = hWnd;
+  ::lstrcpynW(m_szThemeClass, szClass, 260);
+  return true;
+}
+
+void UxThemeApi::Close(bool bKeep) {
+  if (bKeep) return;
+  CloseThemeData();
+  m_hThemeWnd = NULL;
+  m_szThemeClass[0] = 0;
+}
+
+HRESULT UxThemeApi::DrawBackground(HDC hDC, int iPartId, int iStateId, const RECT* pRect,
+                                   const RECT* pClipRect) const {
+  return DrawThemeBackground(hDC, iPartId, iStateId, pRect, pClipRect);
+}
+
+bool UxThemeApi::IsPartiallyTransparent(int iPartId, int iStateId) const {
+  typedef BOOL(WINAPI * Proc)(HANDLE, int, int);
+  Proc pfn = Entry<Proc>(m_pfn[kIsThemeBackgroundPartiallyTransparent]);
+  if (pfn == nullptr || m_hTheme == nullptr) return false;
+  return pfn(m_hTheme, iPartId, iStateId) != FALSE;
+}
+
+HRESULT UxThemeApi::DrawParentBackground(HWND hWnd, HDC hDC, const RECT* pRect) const {
+  return DrawThemeParentBackground(hWnd, hDC, pRect);
+}
+
+HRESULT UxThemeApi::DrawPart(HWND hWnd, HDC hDC, int iPartId, int iStateId, const RECT* pRect,
+                             const RECT* pClipRect) const {
+  if (hWnd != NULL && IsPartiallyTransparent(iPartId, iStateId)) DrawParentBackground(hWnd, hDC, pRect);
+  return DrawBackground(hDC, iPartId, iStateId, pRect, pClipRect);
+}
+
+HRESULT UxThemeApi::DrawPartText(HDC hDC, int iPartId, int iStateId, LPCWSTR pszText, int nLength, DWORD dwFlags,
+                             const RECT* pRect) const {
+  typedef HRESULT(WINAPI * Proc)(HANDLE, HDC, int, int, LPCWSTR, int, DWORD, DWORD, const RECT*);
+  Proc pfn = Entry<Proc>(m_pfn[kDrawThemeText]);
+  if (pfn == nullptr || m_hTheme == nullptr) return S_FALSE;
+  return pfn(m_hTheme, hDC, iPartId, iStateId, pszText, nLength, dwFlags, 0, pRect);
 }
 
 // The system seam ----------------------------------------------------------------
@@ -363,10 +430,7 @@ namespace {
 // depend on them: a frame's status bar and its outer dock bars.
 HWND HwndOf(CWnd* pWnd) { return pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL; }
 
-bool IsKindOfNamed(CObject* pObject, LPCSTR lpszClass) {
-  const CRuntimeClass* pClass = CRuntimeClass::FromName(lpszClass);
-  return pObject != nullptr && pClass != nullptr && pObject->IsKindOf(pClass);
-}
+bool IsKindOfNamed(CObject* pObject, LPCSTR lpszClass) { return ExtPmIsKindOfNamed(pObject, lpszClass); }
 
 }  // namespace
 

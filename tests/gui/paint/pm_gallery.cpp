@@ -12,16 +12,6 @@ namespace {
 
 const int kSwatch = 18;
 
-void Label(CExtPaintManager& pm, CDC& dc, int x, int y, const char* text, CExtPaintManager::EFont eFont) {
-  HDC hDC = dc.GetSafeHdc();
-  HGDIOBJ hOld = ::SelectObject(hDC, pm.Font(eFont));
-  const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
-  const COLORREF clrOld = ::SetTextColor(hDC, pm.GetColor(COLOR_BTNTEXT));
-  ::TextOutA(hDC, x, y, text, static_cast<int>(std::strlen(text)));
-  ::SetTextColor(hDC, clrOld);
-  ::SetBkMode(hDC, nOldMode);
-  ::SelectObject(hDC, hOld);
-}
 
 void Swatch(CDC& dc, int x, int y, COLORREF clr) {
   HBRUSH hBrush = ::CreateSolidBrush(clr);
@@ -38,7 +28,7 @@ void ColorRows(CExtPaintManager& pm, CDC& dc, int x0, int y0, std::vector<Probe>
   } const ranges[] = {{"0-49", 0, 49}, {"1000", 1000, 1021}, {"2000", 2000, 2011}, {"3000", 3000, 3035}};
   int y = y0;
   for (const Range& r : ranges) {
-    Label(pm, dc, x0, y + 2, r.label, CExtPaintManager::kFontNormal);
+    GalleryLabel(pm, dc, x0, y + 2, r.label, CExtPaintManager::kFontNormal);
     int x = x0 + 40, n = 0;
     for (int nId = r.nFirst; nId <= r.nLast; ++nId, ++n) {
       if (n == 36) {
@@ -56,6 +46,17 @@ void ColorRows(CExtPaintManager& pm, CDC& dc, int x0, int y0, std::vector<Probe>
 
 }  // namespace
 
+void GalleryLabel(CExtPaintManager& pm, CDC& dc, int x, int y, const char* text, CExtPaintManager::EFont eFont) {
+  HDC hDC = dc.GetSafeHdc();
+  HGDIOBJ hOld = ::SelectObject(hDC, pm.Font(eFont));
+  const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+  const COLORREF clrOld = ::SetTextColor(hDC, pm.GetColor(COLOR_BTNTEXT));
+  ::TextOutA(hDC, x, y, text, static_cast<int>(std::strlen(text)));
+  ::SetTextColor(hDC, clrOld);
+  ::SetBkMode(hDC, nOldMode);
+  ::SelectObject(hDC, hOld);
+}
+
 void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& probes) {
   CDC& dc = canvas.Dc();
   probes.clear();
@@ -69,13 +70,13 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
                 pm.GetRuntimeClass()->m_lpszClassName, pm.GetThemeId(),
                 g_PaintManager.System().IsAppThemedApi() ? "on" : "off", pm.GetXpColorScheme(),
                 g_PaintManager.System().ScreenBitsPerPixel());
-  Label(pm, dc, 8, 6, title, CExtPaintManager::kFontBold);
+  GalleryLabel(pm, dc, 8, 6, title, CExtPaintManager::kFontBold);
 
   ColorRows(pm, dc, 8, 28, probes);
 
   // The twelve blended brushes.
   int y = 190;
-  Label(pm, dc, 8, y + 2, "brushes", CExtPaintManager::kFontNormal);
+  GalleryLabel(pm, dc, 8, y + 2, "brushes", CExtPaintManager::kFontNormal);
   for (int i = 0; i < CExtPaintManager::kBlendBrushCount; ++i) {
     const RECT rc{60 + i * 30, y, 60 + i * 30 + 28, y + 20};
     ::FillRect(dc.GetSafeHdc(), &rc, pm.BlendBrush(i));
@@ -85,7 +86,7 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
   // Backgrounds: the bar gradient, the toolbar gradient both ways, the
   // docker fill of a wide rectangle.
   y = 220;
-  Label(pm, dc, 8, y, "bar", CExtPaintManager::kFontNormal);
+  GalleryLabel(pm, dc, 8, y, "bar", CExtPaintManager::kFontNormal);
   pm.PaintBarBackgroundGradient(dc, nullptr, 0, RECT{60, y, 200, y + 40});
   probes.push_back({"bar_top", 100, y, 0});
   probes.push_back({"bar_bottom", 100, y + 39, 0});
@@ -94,7 +95,7 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
   PaintThreeColorGradientRect(dc, RECT{510, y, 740, y + 40}, pm.GetColor(3015), pm.GetColor(3016),
                               pm.GetColor(3017), true, 2, 5, 256);
   y = 270;
-  Label(pm, dc, 8, y, "docker", CExtPaintManager::kFontNormal);
+  GalleryLabel(pm, dc, 8, y, "docker", CExtPaintManager::kFontNormal);
   pm.FillDockerBackground(true, dc, RECT{60, y, 746, y + 24}, RECT{60, y, 746, y + 24});
   probes.push_back({"docker_band_left", 60, y + 10, 0});
   probes.push_back({"docker_band_right", 745, y + 10, 0});
@@ -109,10 +110,10 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
                {CExtPaintManager::kFontBar, "Bar caption: Friends"},
                {CExtPaintManager::kFontGlyph, "0123456789tuvw"}};
   for (const auto& f : fonts) {
-    Label(pm, dc, 60, y, f.text, f.eFont);
+    GalleryLabel(pm, dc, 60, y, f.text, f.eFont);
     y += 20;
   }
-  Label(pm, dc, 460, 470, "Turned", CExtPaintManager::kFontNormal90);
+  GalleryLabel(pm, dc, 460, 470, "Turned", CExtPaintManager::kFontNormal90);
 
   // Glyphs: the sub-menu arrow (12 x 16) and a turned copy, in the text colour.
   static const UINT kArrow[12 * 16] = {
@@ -136,7 +137,7 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
   const CExtPaintManager::Glyph arrowDown(arrow, 90);
   const COLORREF colors[] = {0, pm.GetColor(COLOR_BTNTEXT)};
   y = 400;
-  Label(pm, dc, 8, y, "glyphs", CExtPaintManager::kFontNormal);
+  GalleryLabel(pm, dc, 8, y, "glyphs", CExtPaintManager::kFontNormal);
   pm.PaintGlyph(dc, 60, y, arrow, colors);
   pm.PaintGlyphCentered(dc, RECT{120, y + 30, 80, y}, arrowDown, colors);
   probes.push_back({"glyph_tip", 60 + 11, y + 8, 0});
@@ -146,7 +147,7 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
   if (pm.IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl))) {
     auto& o = static_cast<CExtPaintManagerOffice2007_Impl&>(pm);
     y = 440;
-    Label(pm, dc, 8, y, "skins", CExtPaintManager::kFontNormal);
+    GalleryLabel(pm, dc, 8, y, "skins", CExtPaintManager::kFontNormal);
     int x = 60;
     const CExtBitmap* frames[] = {&o.m_bmpNcFrameActive, &o.m_bmpNcGlyphMinimize, &o.m_bmpNcGlyphMaximize,
                                   &o.m_bmpNcGlyphRestore, &o.m_bmpNcGlyphClose, &o.m_bmpNcButtonBkHover,

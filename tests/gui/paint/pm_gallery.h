@@ -21,6 +21,10 @@ enum : int { kGalleryWidth = 760, kGalleryHeight = 560 };
 // Paints the gallery of the installed manager; fills the probes.
 void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& probes);
 
+// A line of text in one of the manager's fonts and the button-text colour.
+void GalleryLabel(CExtPaintManager& pm, CDC& dc, int x, int y, const char* text,
+                  CExtPaintManager::EFont eFont = CExtPaintManager::kFontNormal);
+
 // "name x y r g b" lines.
 std::string ProbeText(const std::vector<Probe>& probes);
 

@@ -9,6 +9,7 @@
 
 #include "ExtPmHolder.h"
 #include "pm_gallery.h"
+#include "pm_gallery_buttons.h"
 
 int main(int argc, char** argv) {
   std::string folder = ".";
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
       folder = argv[i];
   }
   int nFailures = 0;
+  // A hidden button for the painters that want an asking window.
+  CButton button;
+  button.Create("Button", WS_POPUP | BS_AUTOCHECKBOX, RECT{0, 0, 100, 24}, nullptr, 0);
   for (const pmtest::Look& look : pmtest::kLooks) {
     std::vector<pmtest::Probe> probes;
     const std::string base = folder + "/pm_" + look.name;
@@ -28,7 +32,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pmgallery: cannot write %s\n", base.c_str());
       ++nFailures;
     }
+    if (!pmtest::WriteButtonsGallery(*CurrentPaintManager(), &button, folder + "/pm_buttons_" + look.name)) {
+      std::fprintf(stderr, "pmgallery: cannot write the buttons page of %s\n", look.name);
+      ++nFailures;
+    }
   }
+  button.DestroyWindow();
   g_PaintManager.Shutdown();
   return nFailures == 0 ? 0 : 1;
 }

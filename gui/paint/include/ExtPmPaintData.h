@@ -1,0 +1,191 @@
+// The parameter records of the button-like painters: the caller builds one
+// on its stack and passes it by pointer; the painter may clear some of its
+// flags but owns nothing in it. Booleans are single bits, colours of -1
+// mean "the look's own".
+//
+// The records are plain data and build natively too, so that the decisions
+// the painters take from them (ExtPmButtonLogic.h) are tested without GDI.
+//
+// Classes in this file: PushButtonPaintData, CheckRadioPaintData,
+// NcAreaButtonPaintData, ControlFramePaintData, ComboFramePaintData.
+#ifndef ORVO_GUI_EXTPMPAINTDATA_H
+#define ORVO_GUI_EXTPMPAINTDATA_H
+
+#include <initializer_list>
+
+#include "ExtGdiTypes.h"
+#include "afxobject.h"
+
+#ifndef _WIN32
+#ifndef ORVO_NATIVE_HFONT_DECLARED
+#define ORVO_NATIVE_HFONT_DECLARED
+typedef struct HFONT__* HFONT;
+#endif
+#endif
+
+class CExtCmdIcon;
+
+// DrawText alignment bits that TextFormat carries (values of DT_CENTER,
+// DT_RIGHT and DT_VCENTER) and the ContentAlign bits derived from them.
+enum : UINT {
+  kExtTextCenter = 0x01,
+  kExtTextRight = 0x02,
+  kExtTextVCenter = 0x08,
+  kExtAlignCenterH = 0x01,
+  kExtAlignRight = 0x02,
+  kExtAlignCenterV = 0x04,
+};
+
+struct PushButtonPaintData {
+  PushButtonPaintData();
+  PushButtonPaintData(CObject* pSource, bool bHorizontal, const RECT& rc, const char* pszText, CExtCmdIcon* pIcon,
+                      bool bFlat, bool bHover, bool bPushed, bool bExtraState, bool bEnabled, bool bDrawBorder,
+                      bool bDrawFocusRect, bool bDefaultButton, UINT nTextFormat, HFONT hFont, bool bDropDown,
+                      UINT nSysCmdId, bool bTransparentBackground);
+
+  // 1 centred, 2 right (without 1), plus 4 when vertically centred.
+  static UINT ContentAlignOf(UINT nTextFormat);
+#ifdef _WIN32
+  // The mirrored layout: forced, a popup menu's own layout, or a bar
+  // button's bar in a right-to-left user interface or window.
+  bool IsRightToLeft() const;
+#endif
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  RECT Rect{0, 0, 0, 0};
+  const char* Text = "";
+  CExtCmdIcon* Icon = nullptr;
+  UINT TextFormat = 0;
+  HFONT Font = nullptr;
+  UINT SysCmdId = 0;
+  // Flag byte 1.
+  BYTE Horizontal : 1;
+  BYTE Flat : 1;
+  BYTE Hover : 1;
+  BYTE Pushed : 1;
+  BYTE Unused1 : 1;
+  BYTE ExtraState : 1;
+  BYTE Enabled : 1;
+  BYTE DrawBorder : 1;
+  // Flag byte 2.
+  BYTE DrawFocusRect : 1;
+  BYTE DefaultButton : 1;
+  BYTE DropDown : 1;
+  BYTE TransparentBackground : 1;
+  BYTE SeparatedDropDown : 1;
+  BYTE PushedDropDown : 1;
+  BYTE Unused2 : 1;
+  BYTE WordBreak : 1;
+  COLORREF ClrDisabledText = COLORREF(-1);
+  COLORREF ClrNormalText = COLORREF(-1);
+  COLORREF ClrHoverText = COLORREF(-1);
+  COLORREF ClrPushedText = COLORREF(-1);
+  COLORREF ClrDisabledIcon = COLORREF(-1);
+  COLORREF ClrBackground = COLORREF(-1);
+  UINT ContentAlign = 0;
+  // Flag byte 3.
+  BYTE NoEmbossDisabledText : 1;
+  BYTE ForceRightToLeft : 1;
+  BYTE RtlReading : 1;
+  BYTE Unused3 : 5;
+};
+
+// Check boxes and radio buttons: State is 0-11, three check states (off,
+// on, indeterminate) times four interaction states (normal, pressed, hot,
+// disabled).
+struct CheckRadioPaintData {
+  enum : UINT {
+    kAlignLeft = 0,
+    kAlignCenter = 1,
+    kAlignRight = 2,
+    kAlignHorizontalMask = 3,
+    kAlignTop = 4,
+    kAlignBottom = 16,
+    kAlignVerticalMask = 0x1C,
+  };
+
+  CheckRadioPaintData();
+  CheckRadioPaintData(CObject* pSource, int nState, const RECT& rc, const char* pszText, UINT nTextAlign,
+                      HFONT hFont, bool bBoxOnRight, bool bMultiLine, bool bHover, bool bPushed, bool bEnabled,
+                      bool bDrawFocusRect);
+
+  int State = 0;
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  RECT Rect{0, 0, 0, 0};
+  const char* Text = nullptr;
+  UINT TextAlign = 0;
+  HFONT Font = nullptr;
+  UINT BoxOnRight : 1;
+  UINT MultiLine : 1;
+  UINT Hover : 1;
+  UINT Pushed : 1;
+  UINT Enabled : 1;
+  UINT DrawFocusRect : 1;
+  UINT UnusedFlags : 26;
+  COLORREF ClrDisabledText = COLORREF(-1);
+  COLORREF ClrNormalText = COLORREF(-1);
+  COLORREF ClrHoverText = COLORREF(-1);
+  COLORREF ClrPushedText = COLORREF(-1);
+  RECT BoxRect{0, 0, 0, 0};
+};
+
+// A small button in a docking bar's caption.
+struct NcAreaButtonPaintData {
+  NcAreaButtonPaintData(CObject* pSource, const RECT& rc, int nGlyphIndex, bool bHover, bool bPushed, bool bEnabled,
+                        bool bLightCaption, bool bActiveCaption, bool bNoExpand);
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  RECT Rect{0, 0, 0, 0};
+  int GlyphIndex = 0;
+  BYTE Hover : 1;
+  BYTE Pushed : 1;
+  BYTE Enabled : 1;
+  BYTE LightCaption : 1;
+  BYTE ActiveCaption : 1;
+  BYTE NoExpand : 1;
+  BYTE Unused : 2;
+};
+
+// The frame round a themed edit; Rect is its client area and the frame is
+// drawn outside it.
+struct ControlFramePaintData {
+  ControlFramePaintData(CObject* pSource, const RECT& rc, bool bFirst, bool bHover, bool bEnabled, bool bFocused,
+                        bool bReadOnly);
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  RECT Rect{0, 0, 0, 0};
+  BYTE First : 1;  // passed by callers; no painter reads it
+  BYTE Hover : 1;
+  BYTE Enabled : 1;
+  BYTE Focused : 1;
+  BYTE ReadOnly : 1;
+  BYTE Unused : 3;
+};
+
+// A field with a drop-down button at its right end.
+struct ComboFramePaintData {
+  ComboFramePaintData(CObject* pSource, const RECT& rc, bool bHover, bool bPushed, bool bEnabled);
+
+  // Hot when the field is hovered or its button is down.
+  bool IsHot() const { return m_bHover || m_bPushed; }
+
+  CObject* m_pSource = nullptr;
+  LPARAM m_lParam = 0;
+  RECT m_rcField{0, 0, 0, 0};
+  BYTE m_bHover : 1;
+  BYTE m_bPushed : 1;
+  BYTE m_bEnabled : 1;
+  BYTE m_nUnused : 5;
+  COLORREF m_clrField = COLORREF(-1);
+  COLORREF m_clrBorder = COLORREF(-1);
+  COLORREF m_clrHotBorder = COLORREF(-1);
+  // Set by callers that draw their own outer border (the field services).
+  BYTE m_bNoOuterBorder : 1;
+  BYTE m_nUnused2 : 7;
+};
+
+#endif  // ORVO_GUI_EXTPMPAINTDATA_H

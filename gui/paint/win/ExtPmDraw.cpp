@@ -1,0 +1,68 @@
+#include "ExtPmDraw.h"
+
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+
+void ExtPmFillSolid(HDC hDC, const RECT& rc, COLORREF clr) {
+  const COLORREF clrOld = ::SetBkColor(hDC, clr);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, NULL, 0, NULL);
+  ::SetBkColor(hDC, clrOld);
+}
+
+void ExtPmDraw3dFrame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  ExtPmFillSolid(hDC, RECT{rc.left, rc.top, rc.right - 1, rc.top + 1}, clrTopLeft);
+  ExtPmFillSolid(hDC, RECT{rc.left, rc.top, rc.left + 1, rc.bottom - 1}, clrTopLeft);
+  ExtPmFillSolid(hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, clrBottomRight);
+  ExtPmFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, clrBottomRight);
+}
+
+COLORREF ExtPmResolve(CExtPaintManager& pm, const ExtPmColorChoice& choice, CObject* pHelperSrc, LPARAM lParam) {
+  return choice.clr != COLORREF(-1) ? choice.clr : pm.GetColor(choice.nId, pHelperSrc, lParam);
+}
+
+bool ExtPmIsKindOfNamed(const CObject* pObject, LPCSTR lpszClass) {
+  const CRuntimeClass* pClass = CRuntimeClass::FromName(lpszClass);
+  return pObject != nullptr && pClass != nullptr && pObject->IsKindOf(pClass);
+}
+
+HWND ExtPmHwndOf(CObject* pObject) {
+  if (pObject == nullptr || !pObject->IsKindOf(RUNTIME_CLASS(CWnd))) return NULL;
+  HWND hWnd = static_cast<CWnd*>(pObject)->GetSafeHwnd();
+  return (hWnd != NULL && ::IsWindow(hWnd)) ? hWnd : NULL;
+}
+
+int ExtPmDeviceBits(HDC hDC) {
+  const int nOverride = g_PaintManager.GetScreenBitsOverride();
+  return nOverride > 0 ? nOverride : ::GetDeviceCaps(hDC, BITSPIXEL);
+}
+
+HICON ExtPmMakeIcon16(const std::function<void(HDC hColorDC, HDC hMaskDC)>& draw) {
+  const int kSize = 16;
+  HDC hScreen = ::GetDC(NULL);
+  if (hScreen == NULL) return NULL;
+  HBITMAP hColor = ::CreateCompatibleBitmap(hScreen, kSize, kSize);
+  HBITMAP hMask = ::CreateBitmap(kSize, kSize, 1, 1, NULL);
+  HDC hColorDC = ::CreateCompatibleDC(hScreen);
+  HDC hMaskDC = ::CreateCompatibleDC(hScreen);
+  ::ReleaseDC(NULL, hScreen);
+  HICON hIcon = NULL;
+  if (hColor != NULL && hMask != NULL && hColorDC != NULL && hMaskDC != NULL) {
+    HGDIOBJ hOldColor = ::SelectObject(hColorDC, hColor);
+    HGDIOBJ hOldMask = ::SelectObject(hMaskDC, hMask);
+    draw(hColorDC, hMaskDC);
+    ::SelectObject(hColorDC, hOldColor);
+    ::SelectObject(hMaskDC, hOldMask);
+    ICONINFO ii;
+    ZeroMemory(&ii, sizeof(ii));
+    ii.fIcon = TRUE;
+    ii.hbmColor = hColor;
+    ii.hbmMask = hMask;
+    hIcon = ::CreateIconIndirect(&ii);
+  }
+  if (hColorDC != NULL) ::DeleteDC(hColorDC);
+  if (hMaskDC != NULL) ::DeleteDC(hMaskDC);
+  if (hColor != NULL) ::DeleteObject(hColor);
+  if (hMask != NULL) ::DeleteObject(hMask);
+  return hIcon;
+}

@@ -1,0 +1,49 @@
+// Small drawing helpers of the painters in this folder. Every painter
+// keeps the caller's DC as it found it (colours, modes, font, selected
+// objects and clip region) by holding an ExtPmDcKeeper for its body.
+#ifndef ORVO_GUI_EXTPMDRAW_H
+#define ORVO_GUI_EXTPMDRAW_H
+
+#include <functional>
+
+#include "ExtPmButtonLogic.h"
+#include "afxwin.h"
+
+class CExtPaintManager;
+
+// Saves the DC's state on construction and restores it on destruction.
+// Objects the painter creates must outlive the keeper (declare them
+// before it) so that they are deselected before they are deleted.
+class ExtPmDcKeeper {
+ public:
+  explicit ExtPmDcKeeper(HDC hDC) : m_hDC(hDC), m_nSaved(hDC != NULL ? ::SaveDC(hDC) : 0) {}
+  ~ExtPmDcKeeper() {
+    if (m_nSaved != 0) ::RestoreDC(m_hDC, m_nSaved);
+  }
+  ExtPmDcKeeper(const ExtPmDcKeeper&) = delete;
+  ExtPmDcKeeper& operator=(const ExtPmDcKeeper&) = delete;
+
+ private:
+  HDC m_hDC;
+  int m_nSaved;
+};
+
+// A solid fill that leaves the DC's background colour as it was.
+void ExtPmFillSolid(HDC hDC, const RECT& rc, COLORREF clr);
+// Top and left edges in one colour, bottom and right in another.
+void ExtPmDraw3dFrame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight);
+// A colour choice made real: its colour, else the manager's colour of its id.
+COLORREF ExtPmResolve(CExtPaintManager& pm, const ExtPmColorChoice& choice, CObject* pHelperSrc, LPARAM lParam);
+// True when the object is of the named class (or derived from it); false
+// while that class does not exist in the program.
+bool ExtPmIsKindOfNamed(const CObject* pObject, LPCSTR lpszClass);
+// The window of an object that is a window with a handle, else null.
+HWND ExtPmHwndOf(CObject* pObject);
+// The depth the painters go by: the tests' override, else the DC's own.
+int ExtPmDeviceBits(HDC hDC);
+
+// A 16 x 16 icon whose colour bitmap and mask the callback draws; the
+// bitmaps and DCs are deleted on every path once the icon holds copies.
+HICON ExtPmMakeIcon16(const std::function<void(HDC hColorDC, HDC hMaskDC)>& draw);
+
+#endif  // ORVO_GUI_EXTPMDRAW_H
