@@ -120,16 +120,36 @@ SendStep FileSendCore::Tick(std::uint32_t now) {
     step.wakeAt = nextSendAt_;
   } else {
     StartAgainIfUnheard(now);
-    if (NextPacket(step.packets, now)) {
-      nextSendAt_ = now + interval_;
-      step.wakeAt = nextSendAt_;
-    } else {
-      step.wakeAt = now + kSendWaitMs;
-    }
+    SendDue(step, now);
   }
   if (Later(step.wakeAt, SilenceDeadline())) step.wakeAt = SilenceDeadline();
   step.ended = ended_;  // a cancel ends with its packet
   return step;
+}
+
+void FileSendCore::SendDue(SendStep& step, std::uint32_t now) {
+  // One datagram per packet interval on average, counted from the first
+  // one after a pause: a thread that wakes late (timers are coarser than
+  // a millisecond) sends what fell due meanwhile, at most kCatchUpPackets,
+  // and forgets a longer debt.
+  std::uint32_t due = paused_ ? now : nextSendAt_;
+  int sent = 0;
+  paused_ = false;
+  while (sent < kCatchUpPackets && !ended_ && !Later(due, now)) {
+    if (!NextPacket(step.packets, now)) {
+      paused_ = true;
+      break;
+    }
+    ++sent;
+    due += interval_;
+  }
+  if (sent == 0) {
+    step.wakeAt = now + kSendWaitMs;
+    return;
+  }
+  if (!Later(due, now)) due = now + interval_;
+  nextSendAt_ = due;
+  step.wakeAt = due;
 }
 
 bool FileSendCore::NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::uint32_t now) {

@@ -41,6 +41,10 @@ constexpr int kStartAgainTimes = 3;
 // completion again, one that lacks blocks with a status report.
 constexpr std::uint32_t kRoundEndAgainMs = 1000;
 
+// A sender thread woken late sends at most this many datagrams that fell
+// due meanwhile (a burst of about 4 KB).
+constexpr int kCatchUpPackets = 8;
+
 // Reads up to `max` bytes at `offset` of the file; returns the bytes read.
 using BlockReader = std::function<std::uint32_t(std::uint64_t offset, std::uint8_t* into, std::uint32_t max)>;
 
@@ -70,6 +74,8 @@ class FileSendCore {
   void Start(std::uint64_t value, std::uint32_t now);
   // Starts again when the receiver may lack the file info.
   void StartAgainIfUnheard(std::uint32_t now);
+  // Sends what the packet interval allows by `now`; sets the next wake-up.
+  void SendDue(SendStep& step, std::uint32_t now);
   // Puts the one datagram due now into `out`; false when none is.
   bool NextPacket(std::vector<std::vector<std::uint8_t>>& out, std::uint32_t now);
   std::vector<std::uint8_t> BlockPacket(std::uint32_t index, std::uint32_t& bytes, std::uint32_t now);
@@ -102,6 +108,7 @@ class FileSendCore {
   std::uint32_t lastFeedback_;
   std::uint32_t lastRoundEnd_ = 0;  // when the round end last went
   std::uint32_t nextSendAt_;
+  bool paused_ = true;  // nothing was sent at the last step: pacing starts again
   bool ended_ = false;
 };
 
