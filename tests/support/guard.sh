@@ -6,7 +6,9 @@
 #   guard_init NAME [SECONDS]   makes $guard_dir (under $TMPDIR; the test's
 #                               temporary folder, removed on exit) and arms the
 #                               watchdog: ORVO_WATCHDOG_SECONDS when set
-#                               (CTest's time-out less a margin), else SECONDS
+#                               (CTest's time-out less a margin), else SECONDS;
+#                               $guard_seconds is that budget (0: none), for
+#                               programs that need a bound of their own below it
 #   guard_bg LOG CMD [ARGS...]  starts CMD in a process group of its own,
 #                               output to LOG (shown on failure); its pid is
 #                               $guard_pid
@@ -24,6 +26,8 @@ _guard_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 guard_init() {
   local name=$1 seconds=${ORVO_WATCHDOG_SECONDS:-${2:-0}}
   _guard_name=$name
+  guard_seconds=0
+  [[ "$seconds" =~ ^[1-9][0-9]*$ ]] && guard_seconds=$seconds
   guard_dir=$(mktemp -d "${TMPDIR:-/tmp}/orvo5$name.XXXXXX") || { echo "$name: no temporary folder"; exit 1; }
   : >"$guard_dir/.guard-groups"
   : >"$guard_dir/.guard-logs"
