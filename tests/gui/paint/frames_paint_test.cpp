@@ -640,6 +640,45 @@ TEST_F(OnFrameTest, Office2003ComboBoxesOverTheParentsBackground) {
   }
 }
 
+// Control fields ---------------------------------------------------------------------------------
+
+TEST_F(FramesPaintTest, ControlFieldFramesAndText) {
+  const RECT rcField{10, 10, 130, 34}, rcText{12, 12, 110, 31};
+  const struct {
+    int nLook;
+    bool bHover, bEnabled;
+    POINT pt;
+    int nColorId;  // -1: the paper
+  } cases[] = {
+      // Classic: sunken field when hovered, the window colour round a
+      // disabled field one pixel in, nothing at rest.
+      {kClassic, true, true, {10, 20}, COLOR_3DSHADOW},   {kClassic, true, true, {129, 20}, COLOR_3DHILIGHT},
+      {kClassic, false, false, {11, 20}, COLOR_WINDOW},   {kClassic, false, true, {10, 20}, -1},
+      // XP and later: the frame goes round the text rectangle (its bottom
+      // one lower), grown by one when hovered or disabled.
+      {kXp, true, true, {11, 20}, 2004},                   {kXp, false, false, {11, 20}, 2011},
+      {kXp, false, true, {12, 20}, COLOR_WINDOW},          {kXp, false, true, {11, 20}, -1},
+      {kOffice2003, true, true, {50, 32}, 2004},           {kR1, true, true, {11, 20}, 2004},
+  };
+  for (const auto& c : cases) {
+    CExtPaintManager* pm = Look(c.nLook);
+    Canvas canvas(140, 44);
+    ControlFieldPaintData d(nullptr, DT_SINGLELINE | DT_VCENTER, "Field", rcField, rcText, false, c.bHover, false,
+                            c.bEnabled);
+    pm->PaintControlField(canvas.dc, d);
+    const std::string what = std::string(pmtest::kLooks[c.nLook].name) + " at " + std::to_string(c.pt.x) + "," +
+                             std::to_string(c.pt.y) + (c.bHover ? " hover" : "") + (c.bEnabled ? "" : " disabled");
+    const COLORREF clrExpected = c.nColorId < 0 ? kPaper
+                                 : (c.nLook != kClassic && c.nColorId == COLOR_WINDOW) ? ::GetSysColor(COLOR_WINDOW)
+                                                                                      : pm->GetColor(c.nColorId);
+    EXPECT_EQ(RgbText(canvas.At(c.pt.x, c.pt.y)), RgbText(clrExpected)) << what;
+    // The text starts five pixels into the text rectangle.
+    const Ink ink = InkOf(canvas, rcText, ::GetSysColor(c.bEnabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
+    EXPECT_GT(ink.nCount, 10) << what;
+    EXPECT_GE(ink.rcBox.left, rcText.left + 5) << what;
+  }
+}
+
 // Menu marks -------------------------------------------------------------------------------------
 
 TEST_F(FramesPaintTest, MenuCheckMarkAndRadioDot) {
