@@ -565,6 +565,120 @@ TEST_F(FramesPaintTest, GripperDotsAndInvertedRectangles) {
   }
 }
 
+// Edits and combo boxes on a frame: their parent's background ---------------------------------
+
+class OnFrameTest : public FramesPaintTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_frame.Create(nullptr, "Frame", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, 300, 200)));
+    ASSERT_TRUE(m_edit.Create(WS_CHILD | WS_VISIBLE, RECT{20, 20, 120, 40}, &m_frame, 101));
+    ASSERT_TRUE(m_combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{20, 60, 140, 160}, &m_frame, 102));
+  }
+  void TearDown() override {
+    m_edit.DestroyWindow();
+    m_combo.DestroyWindow();
+    m_frame.DestroyWindow();
+    FramesPaintTest::TearDown();
+  }
+  CFrameWnd m_frame;
+  CEdit m_edit;
+  CComboBox m_combo;
+};
+
+const COLORREF kMagenta = RGB(250, 0, 250);
+
+TEST_F(OnFrameTest, EditRingsGetTheParentsBackgroundAroundThemInTheOfficeLooks) {
+  const RECT rc{20, 20, 100, 40};
+  for (int nLook = 0; nLook < 5; ++nLook) {
+    CExtPaintManager* pm = Look(nLook);
+    const std::string look = pmtest::kLooks[nLook].name;
+    for (CObject* pSource : {static_cast<CObject*>(&m_edit), static_cast<CObject*>(nullptr)}) {
+      Canvas canvas(140, 70, kMagenta);
+      ControlFramePaintData d(pSource, rc, true, false, true, false, false);
+      pm->PaintControlFrame(canvas.dc, d);
+      // (The common Office 2007 part has no docker colour of its own.)
+      const bool bRepaint = (nLook == kOffice2003 || nLook == kR1) && pSource != nullptr;
+      const std::string what = look + (pSource ? " edit" : " no source");
+      // Far from the rings: the parent's background, or nothing.
+      EXPECT_EQ(canvas.At(3, 3) != kMagenta, bRepaint) << what << " " << RgbText(canvas.At(3, 3));
+      // The first ring stays; the client area is never painted.
+      EXPECT_EQ(RgbText(canvas.At(rc.left - 2, 30)), RgbText(pm->GetColor(COLOR_WINDOW))) << what;
+      EXPECT_EQ(RgbText(canvas.At(rc.left + 3, 30)), RgbText(kMagenta)) << what;
+      // At rest the kept area ends at the first ring: the outer rings lie
+      // under the background.
+      if (bRepaint) {
+        EXPECT_EQ(RgbText(canvas.At(rc.left - 4, 30)), RgbText(canvas.At(rc.left - 6, 30))) << what;
+      }
+    }
+  }
+}
+
+TEST_F(OnFrameTest, Office2003ComboBoxesOverTheParentsBackground) {
+  g_PaintManager.SetSchemeOverride(1);
+  CExtPaintManager* pm = Look(kOffice2003);
+  const RECT rc{20, 20, 140, 42};
+  // Disabled: the XP form without its outer ring, which the background covers.
+  {
+    Canvas canvas(160, 60, kMagenta);
+    ComboFramePaintData d(&m_combo, rc, false, false, false);
+    pm->PaintComboFrame(canvas.dc, d);
+    EXPECT_NE(canvas.At(3, 3), kMagenta);
+    EXPECT_NE(RgbText(canvas.At(rc.left, 30)), RgbText(pm->GetColor(1000)));
+    EXPECT_EQ(RgbText(canvas.At(rc.left, 30)), RgbText(canvas.At(rc.left - 1, 30)));
+    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 30)), RgbText(pm->GetColor(2001)));
+  }
+  // Enabled: the own frame. The background fills the field but its edit
+  // area; R (one pixel in) takes the window colour; nothing outside the field.
+  {
+    Canvas canvas(160, 60, kMagenta);
+    ComboFramePaintData d(&m_combo, rc, false, false, true);
+    pm->PaintComboFrame(canvas.dc, d);
+    EXPECT_EQ(RgbText(canvas.At(3, 3)), RgbText(kMagenta));
+    EXPECT_NE(RgbText(canvas.At(rc.left, 30)), RgbText(kMagenta));
+    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 30)), RgbText(pm->GetColor(COLOR_WINDOW)));
+    EXPECT_EQ(RgbText(canvas.At(60, 30)), RgbText(kMagenta));  // the edit area
+  }
+}
+
+// Control fields ---------------------------------------------------------------------------------
+
+TEST_F(FramesPaintTest, ControlFieldFramesAndText) {
+  const RECT rcField{10, 10, 130, 34}, rcText{12, 12, 110, 31};
+  const struct {
+    int nLook;
+    bool bHover, bEnabled;
+    POINT pt;
+    int nColorId;  // -1: the paper
+  } cases[] = {
+      // Classic: sunken field when hovered, the window colour round a
+      // disabled field one pixel in, nothing at rest.
+      {kClassic, true, true, {10, 20}, COLOR_3DSHADOW},   {kClassic, true, true, {129, 20}, COLOR_3DHILIGHT},
+      {kClassic, false, false, {11, 20}, COLOR_WINDOW},   {kClassic, false, true, {10, 20}, -1},
+      // XP and later: the frame goes round the text rectangle (its bottom
+      // one lower), grown by one when hovered or disabled.
+      {kXp, true, true, {11, 20}, 2004},                   {kXp, false, false, {11, 20}, 2011},
+      {kXp, false, true, {12, 20}, COLOR_WINDOW},          {kXp, false, true, {11, 20}, -1},
+      {kOffice2003, true, true, {50, 32}, 2004},           {kR1, true, true, {11, 20}, 2004},
+  };
+  for (const auto& c : cases) {
+    CExtPaintManager* pm = Look(c.nLook);
+    Canvas canvas(140, 44);
+    ControlFieldPaintData d(nullptr, DT_SINGLELINE | DT_VCENTER, "Field", rcField, rcText, false, c.bHover, false,
+                            c.bEnabled);
+    pm->PaintControlField(canvas.dc, d);
+    const std::string what = std::string(pmtest::kLooks[c.nLook].name) + " at " + std::to_string(c.pt.x) + "," +
+                             std::to_string(c.pt.y) + (c.bHover ? " hover" : "") + (c.bEnabled ? "" : " disabled");
+    const COLORREF clrExpected = c.nColorId < 0 ? kPaper
+                                 : (c.nLook != kClassic && c.nColorId == COLOR_WINDOW) ? ::GetSysColor(COLOR_WINDOW)
+                                                                                      : pm->GetColor(c.nColorId);
+    EXPECT_EQ(RgbText(canvas.At(c.pt.x, c.pt.y)), RgbText(clrExpected)) << what;
+    // The text starts five pixels into the text rectangle.
+    const Ink ink = InkOf(canvas, rcText, ::GetSysColor(c.bEnabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
+    EXPECT_GT(ink.nCount, 10) << what;
+    EXPECT_GE(ink.rcBox.left, rcText.left + 5) << what;
+  }
+}
+
 // Menu marks -------------------------------------------------------------------------------------
 
 TEST_F(FramesPaintTest, MenuCheckMarkAndRadioDot) {
