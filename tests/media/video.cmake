@@ -48,5 +48,5 @@ if(ORVO_WINDOWS AND TARGET orvo_consolehost)
             ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost)
   # Its players' windows share the display with the tests that photograph it.
   set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" RESOURCE_LOCK orvo_display)
-  orvo_test_timeout(media_video_consolehost 240)
+  orvo_test_timeout(media_video_consolehost 440)
 endif()

@@ -503,6 +503,40 @@ TEST_F(FramesPaintTest, ComboFramesInEveryStateAndHost) {
   }
 }
 
+TEST_F(FramesPaintTest, ClassicComboRimsAndThePushedArrow) {
+  const RECT rc{10, 10, 130, 32};
+  CExtPaintManager* pm = Look(kClassic);
+  for (bool bEnabled : {false, true}) {
+    Canvas canvas(140, 42, RGB(250, 0, 250));
+    ComboFramePaintData d(nullptr, rc, false, false, bEnabled);
+    pm->PaintComboFrame(canvas.dc, d);
+    EXPECT_EQ(RgbText(canvas.At(rc.left, 20)), RgbText(pm->GetColor(1000))) << bEnabled;
+    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 20)), RgbText(pm->GetColor(bEnabled ? 1000 : 1004))) << bEnabled;
+    // The button's rim: one pixel inside the button part at the right end.
+    EXPECT_EQ(RgbText(canvas.At(rc.right - 15, 20)), RgbText(pm->GetColor(bEnabled ? COLOR_WINDOW : COLOR_3DFACE)))
+        << bEnabled;
+  }
+  // A pushed field moves the arrow one pixel right and down in the classic
+  // look only.
+  for (int nLook : {kClassic, kXp}) {
+    pm = Look(nLook);
+    RECT boxes[2];
+    for (int nPushed = 0; nPushed < 2; ++nPushed) {
+      Canvas canvas(140, 42);
+      ComboFramePaintData d(nullptr, rc, false, nPushed != 0, true);
+      pm->PaintComboFrame(canvas.dc, d);
+      const COLORREF clrArrow = nLook == kClassic ? ::GetSysColor(COLOR_BTNTEXT)
+                                                  : pm->GetColor(nPushed ? COLOR_3DDKSHADOW : COLOR_BTNTEXT);
+      const Ink ink = InkOf(canvas, RECT{rc.right - 16, rc.top + 2, rc.right - 1, rc.bottom - 2}, clrArrow);
+      ASSERT_EQ(ink.nCount, 9) << nLook << " " << nPushed;
+      boxes[nPushed] = ink.rcBox;
+    }
+    const LONG d = nLook == kClassic ? 1 : 0;
+    EXPECT_EQ(boxes[1].left - boxes[0].left, d) << nLook;
+    EXPECT_EQ(boxes[1].top - boxes[0].top, d) << nLook;
+  }
+}
+
 // Small services -----------------------------------------------------------------------------------
 
 TEST_F(FramesPaintTest, DisabledIconColoursOffsetsAndInsets) {
