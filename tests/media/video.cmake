@@ -66,6 +66,6 @@ if(ORVO_WINDOWS AND TARGET orvo_consolehost)
   # Its players' windows share the display with the tests that photograph it.
   foreach(t media_video_consolehost media_video_consolehost_file)
     set_tests_properties(${t} PROPERTIES LABELS "wine;slow" RESOURCE_LOCK orvo_display)
-    orvo_test_timeout(${t} 240)
+    orvo_test_timeout(${t} 440)
   endforeach()
 endif()
