@@ -61,7 +61,7 @@ FileReceiver::Outcome FileReceiver::OnFileInfo(const std::uint8_t* data, int len
   std::optional<FileInfo> info = ParseFileInfo(data, length);
   if (!info) {
     NetTrace("ProcessFileInfo: file info refused.\r\n");
-    return Drop(kEndCannotWrite, true);
+    return Drop(AnnouncesTooLargeFile(data, length) ? kEndTooLarge : kEndCannotWrite, true);
   }
   CString target;
   if (!target_.chosenFile.IsEmpty()) {
