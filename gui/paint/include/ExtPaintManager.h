@@ -173,6 +173,10 @@ class CExtPaintManager : public CObject {
   virtual void PaintGlyph(CDC& dc, int x, int y, const Glyph& glyph, const COLORREF* pColors);
   virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const Glyph& glyph, const COLORREF* pColors);
 
+  // The size gripper's dots in the bottom-right corner of rc: a triangle of
+  // six 2 x 2 dots, highlight under shadow.
+  virtual void PaintStatusBarGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
+
   // Backgrounds ----------------------------------------------------------------
   virtual void PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParamUnused, const RECT& rc);
   virtual bool PaintInheritedBackground(bool bClientArea, CDC* pDC, CObject* pHelperSrc, LPARAM lParam = 0);

@@ -78,3 +78,38 @@ TEST(Anchor, FiftyPercentMovesAPixelAtAnOddWidth) {
 }
 
 }  // namespace
+
+// The placement text of the resizable dialog.
+#include "ExtPlacementText.h"
+
+namespace {
+
+TEST(PlacementText, OnlySixSaneNumbersAreTaken) {
+  struct {
+    const char* text;
+    bool bOk;
+  } const cases[] = {
+      {"10,20,410,320,1,0", true},
+      {"-100,-50,200,300,3,2", true},
+      {" 10, 20, 410, 320, 2, 0", true},
+      {"10,20,410,320,1", false},          // five numbers
+      {"10,20,410,320,1,0,7", true},       // what follows the sixth is not read
+      {"10,20,410,320,0,0", false},        // SW_HIDE
+      {"10,20,410,320,5,0", false},        // SW_SHOW
+      {"410,20,10,320,1,0", false},        // inverted
+      {"10,20,10,320,1,0", false},         // empty
+      {"10,20,99999,320,1,0", false},      // outside the coordinate range
+      {"10,20,9999999999,320,1,0", false}, // too many digits
+      {"10;20;410;320;1;0", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    ExtPlacementValues v;
+    EXPECT_EQ(c.bOk, ExtPlacementParse(c.text, v)) << c.text;
+  }
+  ExtPlacementValues v;
+  ASSERT_TRUE(ExtPlacementParse("-100,-50,200,300,3,2", v));
+  EXPECT_STREQ("-100,-50,200,300,3,2", ExtPlacementFormat(v));
+}
+
+}  // namespace
