@@ -107,16 +107,8 @@ bool CExtNcFrameImpl::IsButtonCommandEnabled(UINT nSysCmd) const {
   ExtNcFrame::CommandFacts facts;
   facts.dwStyle = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
   if ((nSysCmd == SC_MAXIMIZE && (facts.dwStyle & WS_MAXIMIZEBOX) != 0) || nSysCmd == SC_RESTORE) {
-    MonitorParms parms;
-    GetMonitorParmsForHwnd(parms, hWnd);
-    const CRect rcWork(parms.m_rcWorkArea);
     MINMAXINFO mmi;
-    ZeroMemory(&mmi, sizeof(mmi));
-    mmi.ptMaxPosition = CPoint(rcWork.left, rcWork.top);
-    mmi.ptMaxSize = CPoint(rcWork.Width(), rcWork.Height());
-    mmi.ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
-    mmi.ptMaxTrackSize = mmi.ptMaxSize;
-    facts.lMinMaxReply = ::SendMessage(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    facts.lMinMaxReply = AskMinMaxInfo(hWnd, mmi);
     facts.minTrack = SIZE{mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y};
     facts.maxTrack = SIZE{mmi.ptMaxTrackSize.x, mmi.ptMaxTrackSize.y};
     WINDOWPLACEMENT wp;
