@@ -198,7 +198,7 @@ void Communicator::Stop() {
   // No handler runs after this; then every thread the hub started ends,
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
-  calls_.Stop();  // a call in progress still sends its hang-up
+  attachments_.Stopping();  // a call in progress still sends its hang-up
   // Queued relayed requests still get their answers; downloads end at their
   // next read and leave no part behind.
   downloadsRunning_->store(false);

@@ -98,7 +98,7 @@ void Communicator::SetServerMessageObserver(ServerMessageObserver observer) {
 
 void Communicator::ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text) {
   // Before the rendezvous answers: the caller's request may follow at once.
-  calls_.NoteServerText(type, text);
+  attachments_.NoteServerText(type, text);
   ServerMessageObserver observer;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);

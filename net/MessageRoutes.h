@@ -7,6 +7,10 @@
 
 namespace orvo::net {
 
+// Server messages that announce a peer ("address\r\nport").
+constexpr std::uint8_t kHP2PRequestType = 61;
+constexpr std::uint8_t kHP2PPeerType = 64;
+
 // How a message reached the hub.
 enum class MessageChannel {
   Push,                // a frame of the push channel

@@ -1,11 +1,11 @@
-// Console host of one Communicator: logs in to the service, keeps the push
+// Console host of one hub and its calls: logs in to the service, keeps the push
 // channel and the UDP transport, runs the built-in web server, prints the
 // server messages that arrive, and stops cleanly on Ctrl+C or a stop file.
 // When the push channel cannot be opened it stops and starts the service
 // again, up to five login attempts apart by the retry interval.
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
-#include "Communicator.h"
+#include "CallingHub.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
 #include "MediaMessages.h"
@@ -24,6 +24,7 @@
 #include <vector>
 
 using namespace orvo::net;
+using orvo::media::CallingHub;
 
 namespace {
 
@@ -180,8 +181,8 @@ class Host {
     return ok ? 0 : 1;
   }
 
-  std::unique_ptr<Communicator> MakeHub() {
-    auto hub = std::make_unique<Communicator>();
+  std::unique_ptr<CallingHub> MakeHub() {
+    auto hub = std::make_unique<CallingHub>();
     hub->SetUserName(options_.server.userName);
     hub->SetPassword(options_.server.password);
     hub->SetHostName(options_.hostName);
@@ -226,7 +227,7 @@ class Host {
 
   HostOptions options_;
   HWND owner_;
-  std::unique_ptr<Communicator> hub_;
+  std::unique_ptr<CallingHub> hub_;
   VideoCallAction video_{options_.video};
   VoiceCallAction voice_{options_.voice};
   DWORD began_ = 0;
