@@ -40,8 +40,6 @@ Communicator::Communicator()
   senders_.SetProtectedFolder(protectedFolder_);
   receivers_.SetIncomingFolder(incomingFolder_);
   WirePeerHandlers();
-  dispatcher_->SetTextHandler(2, [this](const CString&, const CString& text) { processS2CGetPage(text); });
-  dispatcher_->SetTextHandler(4, [this](const CString&, const CString& text) { processS2CSendFiles(text); });
 }
 
 Communicator::~Communicator() { Stop(); }
@@ -235,7 +233,7 @@ void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
 bool Communicator::RequestPeerFile(const CString& path) {
   PeerRecord current = peers_.CurrentPeer();
   rendezvous_.MarkAskedFor(FormatPeerAddress(current.address, current.port));
-  return udp_.SendTyped(peers_.CurrentPeer(), 101, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
+  return udp_.SendTyped(current, kFileRequestType, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
                         path.GetLength());
 }
 

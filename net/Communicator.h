@@ -164,8 +164,8 @@ class Communicator : public PacketHandler, private RendezvousLink {
 
  private:
   WebServiceClient Client();
-  // Fills the dispatcher's slots of rendezvous, hellos, folder login and
-  // file transfer.
+  // Fills the dispatcher's slots of the server messages, hellos, folder
+  // login and file transfer.
   void WirePeerHandlers();
   void StopTransfers();
   void ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text);
@@ -222,7 +222,7 @@ class Communicator : public PacketHandler, private RendezvousLink {
 
   // Declared after the transport, so they end before it.
   PeerRendezvous rendezvous_{peers_, *this};
-  ProbeRepeater probes_{[this](const PeerRecord& caller) { SendToPeer(caller, 0, CString()); }};
+  ProbeRepeater probes_{[this](const PeerRecord& caller) { SendToPeer(caller, kProbeType, CString()); }};
   FTThreadPool senders_{&udp_};
   FileReceiverPool receivers_{&udp_};
 };

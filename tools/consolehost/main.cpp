@@ -202,24 +202,17 @@ class Host {
 #ifdef ORVO_HOST_WEB_SERVER
     if (options_.webServer) hub->SetWebServerFactory([] { return std::make_unique<HubWebServer>(); });
 #endif
-    // Relayed requests and pushed downloads are the hub's own: shown by
-    // their first two lines (a relayed request's further lines carry a
-    // friend's credentials) and handed on.
-    Communicator* raw = hub.get();
-    hub->Dispatcher().SetTextHandler(2, [raw](const CString&, const CString& text) {
-      std::printf("relayed request %s\n", Printable(FirstTwoLines(text)).c_str());
-      std::fflush(stdout);
-      raw->processS2CGetPage(text);
-    });
-    hub->Dispatcher().SetTextHandler(4, [raw](const CString&, const CString& text) {
-      std::printf("pushed download %s\n", Printable(FirstTwoLines(text)).c_str());
-      std::fflush(stdout);
-      raw->processS2CSendFiles(text);
-    });
-    // The other server messages are the hub's own too: shown as they arrive.
+    // Server messages are shown as they arrive, before the hub handles
+    // them. Relayed requests and pushed downloads only by their first two
+    // lines: a relayed request's further lines carry a friend's credentials.
     hub->SetServerMessageObserver([](std::uint8_t type, const CString& from, const CString& text) {
-      std::printf("server message %d from %s: %s\n", type,
-                  from.IsEmpty() ? "the push channel" : static_cast<const char*>(from), Printable(text).c_str());
+      if (type == kGetPageType || type == kSendFilesType) {
+        std::printf("%s %s\n", type == kGetPageType ? "relayed request" : "pushed download",
+                    Printable(FirstTwoLines(text)).c_str());
+      } else {
+        std::printf("server message %d from %s: %s\n", type,
+                    from.IsEmpty() ? "the push channel" : static_cast<const char*>(from), Printable(text).c_str());
+      }
       std::fflush(stdout);
     });
     return hub;
