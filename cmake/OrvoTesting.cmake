@@ -7,6 +7,9 @@
 #   and "gui" for tests that open windows. Each test runs in a folder of its
 #   own under <build>/test-output/<name>, where it may write what it produces;
 #   ORVO_TEST_DATA names tests/data in a form the program can open.
+#   The label "threads" marks the tests of classes that own threads: the
+#   target thread_tests builds just them, and the ThreadSanitizer build
+#   (tools/configure.sh tsan) runs just them (ctest -L threads).
 #
 # orvo_add_fuzzer(<name> SOURCES ... [LIBS ...] SEEDS <dir> [SECONDS n])
 #   A fuzz entry point (LLVMFuzzerTestOneInput). In the clang native build it
@@ -81,6 +84,9 @@ function(orvo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orvo_test_support ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY ORVO_THREAD_TESTS ${name})
+  endif()
   set(dir ${ORVO_TEST_OUTPUT}/${name})
   file(MAKE_DIRECTORY ${dir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})

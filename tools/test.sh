@@ -2,8 +2,11 @@
 # Runs every test of Orvo5 from a fresh Debian 12 machine or a warm one:
 #   tools/test.sh [ctest arguments, e.g. -L gui or -R framework]
 # 1. set-up (Debian packages, cross-built dependencies; idempotent)
-# 2. configures and builds the three configurations: native, i686, x86_64
-# 3. runs the native tests (sanitizers, fuzzers), then the Windows tests on
+# 2. configures and builds the three configurations: native, i686, x86_64,
+#    and the tests of the classes that own threads under ThreadSanitizer
+#    (build/tsan)
+# 3. runs the native tests (sanitizers, fuzzers) and the ThreadSanitizer
+#    tests (label "threads"), then the Windows tests on
 #    the i686 build (the product) under 32-bit Wine where this machine runs
 #    32-bit code, else on the x86_64 build under wine64; the build checks of
 #    the other Windows build run too. It says which one was tested. Where
@@ -41,6 +44,14 @@ for cfg in native i686 x86_64; do
   fi
   ninja -C "$dir" -j"$jobs" || die "building $cfg failed"
 done
+# ThreadSanitizer cannot share a build with AddressSanitizer: a fourth
+# folder, holding only the programs of the tests labelled "threads".
+step "configure and build: tsan (the tests of the classes that own threads)"
+if [ ! -f "$root/build/tsan/build.ninja" ]; then
+  "$here/configure.sh" tsan "$root/build/tsan" >"$root/build/configure-tsan.log" 2>&1 \
+    || { tail -30 "$root/build/configure-tsan.log"; die "configuring tsan failed"; }
+fi
+ninja -C "$root/build/tsan" -j"$jobs" thread_tests || die "building tsan failed"
 
 passed=0 failed=0
 run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
@@ -67,6 +78,9 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 
 step "native tests (AddressSanitizer, UBSan, libFuzzer)"
 run_ctest "$root/build/native" "${ctest_args[@]}"
+
+step "tests of the classes that own threads (ThreadSanitizer)"
+run_ctest "$root/build/tsan" -L threads "${ctest_args[@]}"
 
 step "Windows tests on $how"
 # A fresh wine server and display for this run (a previous run's may still

@@ -18,7 +18,7 @@ namespace {
 struct KernelObject {
   std::atomic<int> refs{1};
   virtual ~KernelObject() = default;
-  // Called under g_lock: TRUE when a wait by `tid` is satisfied now (and
+  // Called under KernelLock(): TRUE when a wait by `tid` is satisfied now (and
   // takes what the wait consumes).
   virtual bool TryAcquire(DWORD tid) = 0;
 };
@@ -62,9 +62,17 @@ struct ThreadObject : KernelObject {
   bool TryAcquire(DWORD) override { return finished; }
 };
 
-// Guards the state of every kernel object.
-std::mutex g_lock;
-std::condition_variable g_changed;
+// Guards the state of every kernel object, and tells of its changes.
+// Neither is ever destroyed: a detached thread that has just marked itself
+// finished may still be notifying while the program exits.
+std::mutex& KernelLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+std::condition_variable& KernelChanged() {
+  static auto* changed = new std::condition_variable;
+  return *changed;
+}
 
 std::atomic<DWORD> g_nextThreadId{1};
 thread_local DWORD t_threadId = 0;
@@ -93,13 +101,13 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     return WAIT_FAILED;
   }
   DWORD tid = GetCurrentThreadId();
-  std::unique_lock<std::mutex> hold(g_lock);
+  std::unique_lock<std::mutex> hold(KernelLock());
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
   for (;;) {
     if (o->TryAcquire(tid)) return WAIT_OBJECT_0;
     if (dwMilliseconds == INFINITE) {
-      g_changed.wait(hold);
-    } else if (g_changed.wait_until(hold, deadline) == std::cv_status::timeout) {
+      KernelChanged().wait(hold);
+    } else if (KernelChanged().wait_until(hold, deadline) == std::cv_status::timeout) {
       return o->TryAcquire(tid) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     }
   }
@@ -125,14 +133,14 @@ BOOL SetEventState(HANDLE hEvent, int how) {
   auto* e = dynamic_cast<EventObject*>(Object(hEvent));
   if (e == nullptr) return FALSE;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(KernelLock());
     e->signalled = how != 0;
   }
-  if (how != 0) g_changed.notify_all();
+  if (how != 0) KernelChanged().notify_all();
   if (how == 2) {
     // Pulse: release the waiters there are now, then reset.
     std::this_thread::yield();
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(KernelLock());
     e->signalled = false;
   }
   return TRUE;
@@ -157,11 +165,11 @@ BOOL ReleaseMutex(HANDLE hMutex) {
   auto* m = dynamic_cast<MutexObject*>(Object(hMutex));
   if (m == nullptr) return FALSE;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(KernelLock());
     if (m->count == 0 || m->owner != GetCurrentThreadId()) return FALSE;
     if (--m->count == 0) m->owner = 0;
   }
-  g_changed.notify_all();
+  KernelChanged().notify_all();
   return TRUE;
 }
 
@@ -177,12 +185,12 @@ BOOL ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCo
   auto* s = dynamic_cast<SemaphoreObject*>(Object(hSemaphore));
   if (s == nullptr || lReleaseCount <= 0) return FALSE;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(KernelLock());
     if (s->count > s->max - lReleaseCount) return FALSE;
     if (lpPreviousCount != nullptr) *lpPreviousCount = s->count;
     s->count += lReleaseCount;
   }
-  g_changed.notify_all();
+  KernelChanged().notify_all();
   return TRUE;
 }
 
@@ -196,16 +204,16 @@ HANDLE _AfxNativeCreateThread(unsigned (*pfn)(void*), void* pParam, BOOL bSuspen
     std::thread([t, pfn, pParam, id] {
       t_threadId = id;
       {
-        std::unique_lock<std::mutex> hold(g_lock);
-        g_changed.wait(hold, [t] { return t->suspendCount == 0; });
+        std::unique_lock<std::mutex> hold(KernelLock());
+        KernelChanged().wait(hold, [t] { return t->suspendCount == 0; });
       }
       unsigned code = pfn(pParam);
       {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> hold(KernelLock());
         t->exitCode = code;
         t->finished = true;
       }
-      g_changed.notify_all();
+      KernelChanged().notify_all();
       Release(t);
     }).detach();
   } catch (...) {
@@ -221,18 +229,18 @@ DWORD ResumeThread(HANDLE hThread) {
   if (t == nullptr) return static_cast<DWORD>(-1);
   DWORD previous;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(KernelLock());
     previous = t->suspendCount;
     if (t->suspendCount > 0) --t->suspendCount;
   }
-  g_changed.notify_all();
+  KernelChanged().notify_all();
   return previous;
 }
 
 BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
   auto* t = dynamic_cast<ThreadObject*>(Object(hThread));
   if (t == nullptr || lpExitCode == nullptr) return FALSE;
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(KernelLock());
   *lpExitCode = t->exitCode;
   return TRUE;
 }
@@ -240,7 +248,7 @@ BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
 BOOL SetThreadPriority(HANDLE hThread, int nPriority) {
   auto* t = dynamic_cast<ThreadObject*>(Object(hThread));
   if (t == nullptr) return FALSE;
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(KernelLock());
   t->priority = nPriority;  // recorded only: native threads keep one priority
   return TRUE;
 }
@@ -248,7 +256,7 @@ BOOL SetThreadPriority(HANDLE hThread, int nPriority) {
 int GetThreadPriority(HANDLE hThread) {
   auto* t = dynamic_cast<ThreadObject*>(Object(hThread));
   if (t == nullptr) return 0x7FFFFFFF;  // THREAD_PRIORITY_ERROR_RETURN
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(KernelLock());
   return t->priority;
 }
 

@@ -1,14 +1,17 @@
 // The application object under Wine: the profile in the registry and in an
 // INI file, the message loop with its idle calls, the main window seen from
 // a worker thread; frames finding their bars and routing commands to the
-// application; the file dialog's multiple selection.
+// application; the file dialog's multiple selection and its Save As run as
+// a user runs it.
 #include "afxcmn.h"
 #include "afxdlgs.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
+#include "dialog_driver.h"
 #include "win_test_util.h"
 
 namespace {
@@ -311,6 +314,58 @@ TEST(FileDialog, MultipleSelectionYieldsEveryPath) {
     for (POSITION pos = dlg.GetStartPosition(); pos != nullptr;) paths.push_back(std::string(dlg.GetNextPathName(pos)));
     EXPECT_EQ(paths, c.paths);
   }
+}
+
+// Save As run as a user runs it: a name typed into the box and Save
+// pressed. The common dialog itself takes the name and, for a file that
+// exists, asks before replacing it; the dialog object must pass its OK on
+// to it rather than end the dialog with the name it proposed.
+TEST(FileDialog, SaveAsTakesTheTypedNameAndAsksBeforeReplacing) {
+  char temp[MAX_PATH] = "";
+  ASSERT_NE(0u, ::GetTempPathA(sizeof temp, temp));
+  std::string folder = std::string(temp) + "orvo5-savedlg-" + std::to_string(::GetCurrentProcessId());
+  ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+  std::string target = folder + "\\chosen.bin";
+  HANDLE existing = ::CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, existing);
+  ::CloseHandle(existing);
+
+  std::string seen;  // what the driver saw, for the failure message
+  bool asked = false;
+  std::thread driver([&] {
+    using namespace orvo::test;
+    DWORD began = ::GetTickCount();
+    bool chosen = false;
+    while (::GetTickCount() - began < 60000) {
+      std::vector<WindowInfo> windows = ReadAllWindows(::GetCurrentProcessId());
+      seen = FormatWindowTree(windows);
+      bool dialogShown = false;
+      for (const WindowInfo& w : windows) {
+        dialogShown = dialogShown || (w.depth == 0 && w.visible && w.className == "#32770");
+        if (!chosen && IsFileDialog(w)) {
+          chosen = ChooseFileName(w.hwnd, target);
+        } else if (chosen && w.depth == 0 && w.visible && w.className == "#32770" && !IsFileDialog(w) &&
+                   ::GetDlgItem(w.hwnd, IDYES) != nullptr) {
+          asked = true;
+          PressDialogButton(w.hwnd, IDYES);
+          return;
+        }
+      }
+      // The dialog ended without asking: nothing more to answer.
+      if (chosen && !dialogShown) return;
+      ::Sleep(50);
+    }
+  });
+  CFileDialog dlg(FALSE, nullptr, "proposed.bin", OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
+                  "All Files (*.*)|*.*||");
+  INT_PTR result = dlg.DoModal();
+  driver.join();
+  EXPECT_EQ(IDOK, result) << seen;
+  EXPECT_TRUE(asked) << "no question before replacing the file; windows seen:\n" << seen;
+  EXPECT_STRCASEEQ(target.c_str(), dlg.GetPathName()) << seen;
+  EXPECT_STREQ("chosen.bin", dlg.GetFileName());
+  ::DeleteFileA(target.c_str());
+  ::RemoveDirectoryA(folder.c_str());
 }
 
 class CPanel : public CWnd {

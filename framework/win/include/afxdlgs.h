@@ -41,6 +41,12 @@ class CFileDialog : public CDialog {
   void HideControl(int nID);
 
  protected:
+  // The common dialog checks the name, asks before replacing a file and
+  // ends itself: its OK and Cancel buttons go on to the system's own
+  // handling instead of ending the dialog here.
+  void OnOK() override;
+  void OnCancel() override;
+
   BOOL m_bOpenFileDialog;
   CString m_strFilter;
   CString m_strDefExt;

@@ -65,6 +65,10 @@ INT_PTR CFileDialog::DoModal() {
   return bResult ? IDOK : IDCANCEL;
 }
 
+void CFileDialog::OnOK() { Default(); }
+
+void CFileDialog::OnCancel() { Default(); }
+
 UINT_PTR CALLBACK _AfxCommDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
   // hWnd is the (empty) hook dialog inside the explorer dialog, its parent.
   try {

@@ -16,8 +16,8 @@ ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager* pPM) {
   look.nXpColorScheme = pPM->GetXpColorScheme();
   look.clrFace = pPM->GetColor(COLOR_BTNFACE);
   look.clrXpDisabledBase = pPM->GetColor(2001);
-  // The looks keep no disabled-icon tint or alpha change of their own yet:
-  // the record's "none" (-1, 0.0) stands for them.
+  look.clrTint = pPM->GetIconDisabledColor();
+  look.fAlphaChange = pPM->GetIconDisabledFactor();
   return look;
 }
 

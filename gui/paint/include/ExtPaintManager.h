@@ -231,6 +231,57 @@ class CExtPaintManager : public CObject {
   virtual void EmptyPaintHook(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM a, LPARAM b, LPARAM c);
   virtual bool PaintGroupBoxFrame(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
 
+  // Caption buttons, control frames and small button services
+  // (ExtPmCaptionButtons.cpp, ExtPmControlFrame.cpp) -----------------------------
+  // A small button in a docking bar's caption.
+  virtual void PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& data);
+  // Three rings outside an edit's client rectangle.
+  virtual void PaintControlFrame(CDC& dc, ControlFramePaintData& data);
+  // The tear-off bar of a popup menu; the two values are not read.
+  virtual void PaintGripStrip(CDC& dc, const RECT& rc, bool bHover, bool bPushed, LPARAM lParamA, LPARAM lParamB);
+  virtual int GetMenuCheckHeight();
+  virtual void PaintThinFrame(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
+
+  // An arrow of the "Marlett" font sized to rc (ExtPmArrowGlyph.cpp): right,
+  // or left with bReverse; down or up when not bHorizontal. Dark blue when
+  // both accents are set.
+  virtual void PaintArrowGlyph(CDC& dc, const RECT& rc, bool bReverse, bool bHorizontal, bool bEnabled,
+                               bool bPushed, bool bAccent1, bool bAccent2, CObject* pHelperSrc, LPARAM lParam = 0);
+
+  // Glyph buttons and small bar services (ExtPmGlyphButtons.cpp) --------------
+  // A small button with an arrow glyph; style flag A makes a flat button
+  // that shows its frame only when flag B asks for it.
+  virtual void PaintGlyphButton(CDC& dc, const RECT& rc, bool bGlyph, bool bGlyphOption, bool bEnabled,
+                                bool bStyleA, bool bStyleB, bool bPushed, bool bHover, bool bGlyphExtra,
+                                CObject* pHelperSrc, LPARAM lParam = 0);
+  // The background of a toolbar button (an ExtPmBarButtonFacts); Office
+  // 2003 and later only.
+  virtual void PaintBarButtonBackground(CDC& dc, CObject* pBarButton, LPARAM lParam = 0);
+  // The caption of a group box, through the system theme when one is
+  // active; always false.
+  virtual bool PaintGroupBoxText(CDC& dc, const char* pszText, COLORREF clrText, HFONT hFont, UINT nFormat,
+                                 bool bEnabled, const RECT& rc, CObject* pWnd, LPARAM lParam = 0);
+  virtual bool ExtraPaintHook(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM a, LPARAM b, LPARAM c);
+  // Office 2007 pieces of popup menus; nothing (false) in the other looks.
+  virtual void PaintMenuItemLeftArea(CDC& dc, CObject* pUnused, const RECT& rc, LPARAM lParam = 0);
+  virtual bool PaintMenuItemSelection(CDC& dc, CObject* pHelperSrc, const RECT& rc);
+  virtual bool PaintMenuItemIconFrame(CDC& dc, const MenuIconFrameItem* pItem, const RECT& rc, bool bSecondSkin);
+
+  // Combo-box frames (ExtPmComboFrame.cpp) -------------------------------------
+  virtual int GetDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+  virtual void PaintComboFrame(CDC& dc, ComboFramePaintData& data);
+
+  // Small services of bars, fields and icons (ExtPmBarServices.cpp) ------------
+  virtual SIZE GetToolbarRowOffset(bool bFlag);
+  virtual void PaintControlField(CDC& dc, ControlFieldPaintData& data);
+  // The colour (-1: none) and alpha change of disabled icons.
+  virtual COLORREF GetIconDisabledColor();
+  virtual double GetIconDisabledFactor();
+  virtual SIZE GetToolbarExtraSpace();
+  // The grip in the bottom-right corner of a status bar.
+  virtual void PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual RECT GetEdgeInsets(bool bFirst, bool bSecond, bool bThird);
+
   // System notices: each re-synchronises the colours, fonts and brushes.
   virtual LRESULT OnSysColorChange();
   virtual LRESULT OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
@@ -246,6 +297,10 @@ class CExtPaintManager : public CObject {
                               bool bRightToLeft, bool bArrowPressed);
   // The theme or frame-control box of a check box or radio button.
   void PaintThemedButtonBox(CDC& dc, CheckRadioPaintData& data, bool bRadio);
+  // Which glyph-button body a look uses (ExtPmGlyphButtonLogic::ELook).
+  virtual int GetGlyphButtonLook() const;
+  // The classic combo frame; the XP one in XP and later.
+  void PaintComboFrameClassic(CDC& dc, ComboFramePaintData& data);
 
   // Derived looks pass their own colours.
   explicit CExtPaintManager(std::unique_ptr<ExtPmLookColors> pLook);
@@ -281,6 +336,12 @@ class CExtPaintManagerXP : public CExtPaintManager {
   void PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& rc, bool bSelected, bool bPushed,
                         bool bEnabled) override;
   bool IsRaisedHotGlyph() const override;
+  void PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& data) override;
+  void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+  void PaintGripStrip(CDC& dc, const RECT& rc, bool bHover, bool bPushed, LPARAM lParamA, LPARAM lParamB) override;
+  void PaintThinFrame(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+  void PaintComboFrame(CDC& dc, ComboFramePaintData& data) override;
+  void PaintControlField(CDC& dc, ControlFieldPaintData& data) override;
 
   BYTE GetLookOptions() const { return m_nLookOptions; }
   // The six gradient colour ids of push-button states (-1 = none).
@@ -288,8 +349,15 @@ class CExtPaintManagerXP : public CExtPaintManager {
 
  protected:
   int GetPushButtonLook() const override;
+  int GetGlyphButtonLook() const override;
   // The XP body, also the fallback of the Office 2007 skins.
   void PaintPushButtonXp(CDC& dc, PushButtonPaintData& data);
+  void PaintComboFrameXp(CDC& dc, ComboFramePaintData& data);
+  // The XP field; bSkinButton draws the drop-down button from the Office
+  // 2007 skin instead of a push button.
+  void PaintControlFieldXp(CDC& dc, ControlFieldPaintData& data, bool bSkinButton);
+  // The XP frame of the caption button; clrGlyph -1: the XP glyph colour.
+  void PaintNcAreaButtonXp(CDC& dc, NcAreaButtonPaintData& data, COLORREF clrGlyph);
   explicit CExtPaintManagerXP(std::unique_ptr<ExtPmLookColors> pLook);
   BYTE m_nLookOptions = kXpOption0 | kXpOption1;
 };
@@ -309,9 +377,29 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   bool PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
   void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
                             COLORREF clrFirst, COLORREF clrSecond) override;
+  void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+  void PaintGripStrip(CDC& dc, const RECT& rc, bool bHover, bool bPushed, LPARAM lParamA, LPARAM lParamB) override;
+  int GetMenuCheckHeight() override;
+  void PaintBarButtonBackground(CDC& dc, CObject* pBarButton, LPARAM lParam = 0) override;
+  void PaintComboFrame(CDC& dc, ComboFramePaintData& data) override;
+  SIZE GetToolbarRowOffset(bool bFlag) override;
+  COLORREF GetIconDisabledColor() override;
+  double GetIconDisabledFactor() override;
+  SIZE GetToolbarExtraSpace() override;
+  void PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
 
  protected:
   explicit CExtPaintManagerOffice2003(std::unique_ptr<ExtPmLookColors> pLook);
+  int GetGlyphButtonLook() const override;
+  // The control frame's rings and, round an edit, the edit's background
+  // outside them.
+  void PaintControlFrameRings(CDC& dc, ControlFramePaintData& data, const COLORREF* pclrFrames2007);
+  // The own frame of enabled combo boxes, bar buttons and menu fields:
+  // false when the field does not get it.
+  bool CanPaintOwnComboFrame(CDC& dc, const ComboFramePaintData& data);
+  // The Office 2003 form, and its fallback to the XP form.
+  void PaintComboFrame2003(CDC& dc, ComboFramePaintData& data);
+  void PaintComboFrameFallback(CDC& dc, ComboFramePaintData& data);
 };
 
 class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
@@ -351,6 +439,16 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   SIZE GetRadioButtonBoxSize() override;
   void PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& data) override;
   void PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& data) override;
+  void PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& data) override;
+  void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
+  void PaintThinFrame(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+  void PaintMenuItemLeftArea(CDC& dc, CObject* pUnused, const RECT& rc, LPARAM lParam = 0) override;
+  bool PaintMenuItemSelection(CDC& dc, CObject* pHelperSrc, const RECT& rc) override;
+  bool PaintMenuItemIconFrame(CDC& dc, const MenuIconFrameItem* pItem, const RECT& rc, bool bSecondSkin) override;
+  void PaintComboFrame(CDC& dc, ComboFramePaintData& data) override;
+  void PaintControlField(CDC& dc, ControlFieldPaintData& data) override;
+  COLORREF GetIconDisabledColor() override;
+  double GetIconDisabledFactor() override;
 
   ExtPmLookColorsOffice2007& Colors2007();
   const ExtPmLookColorsOffice2007& Colors2007() const;
@@ -395,6 +493,30 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   // The background of small arrow buttons (empty: none).
   CExtBitmap m_bmpArrowButtonBk;
   RECT m_rcArrowButtonBkPadding{2, 2, 2, 2};
+  // Glyph colours of docking bars' caption buttons: disabled, pushed,
+  // hover, normal, each for a highlighted and then a plain caption.
+  COLORREF m_clrNcAreaButtonGlyph[8] = {RGB(141, 141, 141), RGB(167, 171, 176), RGB(0, 0, 0),    RGB(0, 0, 0),
+                                        RGB(0, 0, 0),       RGB(21, 66, 139),   RGB(0, 0, 0),     RGB(83, 96, 125)};
+  // The edit rings: normal, hover, focused, disabled or read-only.
+  COLORREF m_clrControlFrame[4] = {RGB(177, 187, 198), RGB(148, 168, 198), RGB(83, 96, 125), RGB(212, 212, 212)};
+  // The two lines at the right edge of a menu's icon area (-1: none).
+  COLORREF m_clrMenuLeftAreaEdge[2] = {COLORREF(-1), COLORREF(-1)};
+  // The selected menu row's panel and the two icon-frame skins (each two
+  // frames one above the other: lower, upper).
+  CExtBitmap m_bmpMenuSelection;
+  RECT m_rcMenuSelectionPadding{3, 3, 3, 3};
+  CExtBitmap m_bmpMenuIconFrame[2];
+  SIZE m_sizeMenuIconFrame[2]{{0, 0}, {0, 0}};
+  RECT m_rcMenuIconFramePadding[2]{{3, 3, 3, 3}, {3, 3, 3, 3}};
+  // The combo box's drop-down button: four cells of m_sizeComboDropDownCell
+  // (normal, hot, pushed, disabled), their padding and frame colours.
+  CExtBitmap m_bmpComboDropDown;
+  SIZE m_sizeComboDropDownCell{15, 19};
+  RECT m_rcComboDropDownPadding{3, 3, 3, 3};
+  COLORREF m_clrComboDropDownFrame[4] = {COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1)};
+  // Disabled icons: a tint (-1: none) and the alpha change.
+  COLORREF m_clrIconDisabled = COLORREF(-1);
+  double m_dIconDisabledFactor = -0.5;
 
  protected:
   int GetPushButtonLook() const override;
@@ -431,6 +553,11 @@ HICON CreateTextIcon16(COLORREF clr, HFONT hFont, char ch);
 // (from (1, 2) to (15, 14), open from (3, 4) to (13, 12)).
 HICON CreateSolidIcon16(COLORREF clr);
 HICON CreateFramedIcon16(COLORREF clr);
+
+// The marks of checked menu rows at their top-left point: a 7 x 7 check
+// and a 6 x 6 dot, each with a one-pixel edge in the inverted colour.
+void PaintMenuCheckMark(HDC hDC, int x, int y, COLORREF clr);
+void PaintMenuRadioDot(HDC hDC, int x, int y, COLORREF clr);
 
 // Excludes from the DC's clip region the visible child windows that the
 // filter does not want painted over (a null filter excludes them all).

@@ -7,7 +7,9 @@
 // the painters take from them (ExtPmButtonLogic.h) are tested without GDI.
 //
 // Classes in this file: PushButtonPaintData, CheckRadioPaintData,
-// NcAreaButtonPaintData, ControlFramePaintData, ComboFramePaintData.
+// NcAreaButtonPaintData, ControlFramePaintData, ComboFramePaintData,
+// ControlFieldPaintData, MenuIconFrameItem, ExtPmBarButtonFacts,
+// ExtPmCaptionFacts.
 #ifndef ORVO_GUI_EXTPMPAINTDATA_H
 #define ORVO_GUI_EXTPMPAINTDATA_H
 
@@ -15,6 +17,7 @@
 
 #include "ExtGdiTypes.h"
 #include "afxobject.h"
+#include "afxstr.h"
 
 #ifndef _WIN32
 #ifndef ORVO_NATIVE_HFONT_DECLARED
@@ -186,6 +189,51 @@ struct ComboFramePaintData {
   // Set by callers that draw their own outer border (the field services).
   BYTE m_bNoOuterBorder : 1;
   BYTE m_nUnused2 : 7;
+};
+
+// A text field with an optional drop-down button at its right end.
+struct ControlFieldPaintData {
+  ControlFieldPaintData(CObject* pSource, UINT nTextFormat, const char* pszText, const RECT& rcField,
+                        const RECT& rcText, bool bDropDown, bool bHover, bool bPushed, bool bEnabled);
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  UINT TextFormat = 0;  // DrawText flags of the text
+  CString Text;
+  RECT FieldRect{0, 0, 0, 0};  // the whole field with its button
+  RECT TextRect{0, 0, 0, 0};
+  BYTE DropDown : 1;
+  BYTE Hover : 1;
+  BYTE Pushed : 1;
+  BYTE Enabled : 1;
+  BYTE Unused : 4;
+};
+
+// The state of the menu item whose icon frame is painted: with kUpperFrame
+// the frame skin's upper frame is used, else its lower one.
+struct MenuIconFrameItem {
+  enum : BYTE { kUpperFrame = 0x20 };
+  BYTE State = 0;
+  bool UsesUpperFrame() const { return (State & kUpperFrame) != 0; }
+};
+
+// What the painters ask of a toolbar button that asks for its background:
+// the toolbar classes implement it.
+class ExtPmBarButtonFacts {
+ public:
+  virtual ~ExtPmBarButtonFacts() = default;
+  virtual RECT BarButtonRect() const = 0;
+  virtual bool IsBarButtonSeparator() const = 0;
+  // The button's toolbar is docked at the left or right edge.
+  virtual bool IsBarDockedVertically() const = 0;
+};
+
+// What the caption buttons of docking bars ask of their bar: whether the
+// bar's caption is highlighted (the first colour of each Office 2007 pair).
+class ExtPmCaptionFacts {
+ public:
+  virtual ~ExtPmCaptionFacts() = default;
+  virtual bool IsBarCaptionHighlighted() const = 0;
 };
 
 #endif  // ORVO_GUI_EXTPMPAINTDATA_H

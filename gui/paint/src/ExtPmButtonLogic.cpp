@@ -94,6 +94,12 @@ ComboFramePaintData::ComboFramePaintData(CObject* pSource, const RECT& rc, bool 
     : m_pSource(pSource), m_rcField(rc), m_bHover(bHover), m_bPushed(bPushed), m_bEnabled(bEnabled), m_nUnused(0),
       m_bNoOuterBorder(0), m_nUnused2(0) {}
 
+ControlFieldPaintData::ControlFieldPaintData(CObject* pSource, UINT nTextFormat, const char* pszText,
+                                             const RECT& rcField, const RECT& rcText, bool bDropDown, bool bHover,
+                                             bool bPushed, bool bEnabled)
+    : Source(pSource), TextFormat(nTextFormat), Text(pszText != nullptr ? pszText : ""), FieldRect(rcField),
+      TextRect(rcText), DropDown(bDropDown), Hover(bHover), Pushed(bPushed), Enabled(bEnabled), Unused(0) {}
+
 // Colours --------------------------------------------------------------------------
 
 ExtPmColorChoice ExtPmColorChoice::FirstOf(std::initializer_list<COLORREF> colors, int nId) {

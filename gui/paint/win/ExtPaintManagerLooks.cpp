@@ -97,6 +97,12 @@ CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
   m_clrNcCaptionTextInactive = RGB(0xA3, 0xA3, 0xA3);
   m_sizeNcButtonGlyph = SIZE{21, 21};
   m_nNcGlyphIndexNormalInactive = 0;
+  m_clrIconDisabled = RGB(114, 121, 138);
+  m_clrMenuLeftAreaEdge[0] = RGB(197, 197, 197);
+  m_clrMenuLeftAreaEdge[1] = RGB(245, 245, 245);
+  const COLORREF clrComboFrames[4] = {RGB(177, 187, 198), RGB(148, 168, 198), RGB(148, 168, 198),
+                                      RGB(177, 187, 198)};
+  for (int i = 0; i < 4; ++i) m_clrComboDropDownFrame[i] = clrComboFrames[i];
   LoadSkins();
 }
 
@@ -116,6 +122,15 @@ void CExtPaintManagerOffice2007_R1::LoadSkins() {
     pSlot->nResourceId = nId;
     LoadSkin(pSlot->bmp, nId, false);
     m_skins.push_back(std::move(pSlot));
+  }
+  LoadSkin(m_bmpComboDropDown, 29052, false);
+  LoadSkin(m_bmpMenuSelection, 29029, false);
+  // The icon frames: two frames each, one above the other.
+  const UINT kIconFrames[2] = {29045, 29047};
+  for (int i = 0; i < 2; ++i) {
+    if (!LoadSkin(m_bmpMenuIconFrame[i], kIconFrames[i], false)) continue;
+    const CSize size = m_bmpMenuIconFrame[i].GetSize();
+    m_sizeMenuIconFrame[i] = SIZE{size.cx, size.cy / 2};
   }
   MakePushButtonSkins();
   const UINT kRotatedSources[kRotatedStripCount] = {29090, 29088, 29089, 29096, 29094, 29095};

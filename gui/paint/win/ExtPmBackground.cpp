@@ -286,11 +286,13 @@ bool CExtPaintManagerOffice2007_Impl::FillDockerBackground(bool, CDC& dc, const 
     ::SetStretchBltMode(hDC, nOldMode);
     if (nResult >= 0) return true;
   }
-  FillSolid(hDC, rcWhole, Colors2007().m_clrDockerFill);
+  // A look without a docker colour (-1) leaves the background as it is.
+  if (Colors2007().m_clrDockerFill != COLORREF(-1)) FillSolid(hDC, rcWhole, Colors2007().m_clrDockerFill);
   return true;
 }
 
 void CExtPaintManagerOffice2007_Impl::PaintBarBackgroundGradient(CDC& dc, CObject*, LPARAM, const RECT& rc) {
+  if (Colors2007().m_clrBarGradientFirst == COLORREF(-1) || Colors2007().m_clrBarGradientSecond == COLORREF(-1)) return;
   PaintGradientFromTo(dc, rc, Colors2007().m_clrBarGradientFirst, Colors2007().m_clrBarGradientSecond, true, 256);
 }
 

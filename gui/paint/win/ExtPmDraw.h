@@ -17,8 +17,11 @@ class CExtPaintManager;
 class ExtPmDcKeeper {
  public:
   explicit ExtPmDcKeeper(HDC hDC) : m_hDC(hDC), m_nSaved(hDC != NULL ? ::SaveDC(hDC) : 0) {}
-  ~ExtPmDcKeeper() {
+  ~ExtPmDcKeeper() { Restore(); }
+  // Puts the DC back now (once).
+  void Restore() {
     if (m_nSaved != 0) ::RestoreDC(m_hDC, m_nSaved);
+    m_nSaved = 0;
   }
   ExtPmDcKeeper(const ExtPmDcKeeper&) = delete;
   ExtPmDcKeeper& operator=(const ExtPmDcKeeper&) = delete;

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
 #include "ExtPmMonitor.h"
@@ -403,6 +404,7 @@ bool PaintManagerHolder::InstallPaintManager(CExtPaintManager* pNew) {
   pNew->SyncSysColors();
   pNew->InitTranslatedColors();
   pNew->CreateBrushes();
+  CmdManagerOnPaintManagerChanged();
   // Every bridge hears of the new manager before the old one goes: a window
   // that still paints with the old one during its notice finds it alive.
   for (CExtPmBridge* pBridge : SnapshotBridges())

@@ -2,6 +2,7 @@
 // the process and its exit code. A message box is a "#32770" window whose
 // tree holds the text; the test answers it as a user would.
 #include "AppTexts.h"
+#include "dialog_driver.h"
 #include "orvo5_process.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ void AnswerOnlyBox(Orvo5Process& p, const char* text, DWORD exitCode) {
   Record(text, p.LastTreeText());
   EXPECT_EQ(kAppCaption, box->text);
   EXPECT_EQ(1u, p.VisibleTopLevels().size()) << p.LastTreeText();
-  PressButton(box->hwnd, IDOK);
+  PressDialogButton(box->hwnd, IDOK);
   ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
   EXPECT_EQ(exitCode, p.ExitCode());
 }
@@ -72,7 +73,7 @@ TEST(AppModesTest, OneResidentInstance) {
   AnswerOnlyBox(handOver, kUserUnreachableText, kExitFailed);
   EXPECT_EQ(nullptr, FindInTree(handOver.LastTree(), "", kAlreadyRunningText));
 
-  PressButton(mainWindow, IDCANCEL);
+  PressDialogButton(mainWindow, IDCANCEL);
   ASSERT_TRUE(first.WaitForExit()) << first.LastTreeText();
   EXPECT_EQ(static_cast<DWORD>(kExitDone), first.ExitCode());
 }

@@ -21,7 +21,7 @@ Orvo5Process::~Orvo5Process() {
   }
 }
 
-bool Orvo5Process::Start(const std::string& arguments) {
+bool Orvo5Process::Start(const std::string& arguments, const std::string& folder) {
   const char* exe = std::getenv("ORVO5_EXE");
   if (exe == nullptr) return false;
   std::string line = std::string("\"") + exe + "\" " + arguments;
@@ -29,7 +29,8 @@ bool Orvo5Process::Start(const std::string& arguments) {
   buffer.push_back('\0');
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
-  return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_) != 0;
+  return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &info_) != 0;
 }
 
 const WindowInfo* Orvo5Process::WaitForWindow(const std::function<bool(const WindowInfo&)>& found,
@@ -72,11 +73,6 @@ bool Orvo5Process::WaitForExit(DWORD timeoutMs) {
 
 bool Orvo5Process::Running() const {
   return info_.hProcess != nullptr && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-void PressButton(HWND dialog, int id) {
-  HWND button = ::GetDlgItem(dialog, id);
-  ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 }  // namespace orvo::test

@@ -23,8 +23,9 @@ class Orvo5Process {
   Orvo5Process(const Orvo5Process&) = delete;
   Orvo5Process& operator=(const Orvo5Process&) = delete;
 
-  // Starts "<Orvo5.exe> <arguments>" (the program named by ORVO5_EXE).
-  bool Start(const std::string& arguments);
+  // Starts "<Orvo5.exe> <arguments>" (the program named by ORVO5_EXE), in
+  // `folder` when one is given (else in the test's own).
+  bool Start(const std::string& arguments, const std::string& folder = std::string());
   DWORD Pid() const { return info_.dwProcessId; }
 
   // Polls the process's windows until `found` answers a window of them;
@@ -52,9 +53,5 @@ class Orvo5Process {
   std::vector<WindowInfo> subtree_;
   DWORD exitCode_ = STILL_ACTIVE;
 };
-
-// Presses a dialog's button by id from outside (WM_COMMAND as a click
-// would send it).
-void PressButton(HWND dialog, int id);
 
 }  // namespace orvo::test

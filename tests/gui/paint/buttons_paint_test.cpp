@@ -14,69 +14,25 @@
 #include "ExtPmHolder.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
+#include "pm_gallery.h"
 #include "pm_gallery_buttons.h"
+#include "pm_gallery_frames.h"
 #include "pm_looks.h"
-
-// A stand-in for the bar button class: the painters recognise bar buttons
-// by their run-time class name.
-class CExtBarButton : public CObject {
-  DECLARE_DYNAMIC(CExtBarButton)
-};
-IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+#include "pm_probe.h"
+#include "pm_stand_ins.h"
 
 namespace {
 
 using orvo::test::DibCanvas;
 using pmtest::RgbText;
 
-const COLORREF kPaper = RGB(255, 255, 255);
 enum : int { kClassic = 0, kXp = 1, kOffice2003 = 2, kOffice2007 = 3, kR1 = 4 };
 
-// A canvas with a CDC over it.
-struct Canvas {
-  DibCanvas dib;
-  CDC dc;
-  Canvas(int cx, int cy, COLORREF clr = kPaper) : dib(cx, cy) {
-    dib.Fill(clr, 255);
-    dc.Attach(dib.dc());
-  }
-  ~Canvas() { dc.Detach(); }
-  COLORREF At(int x, int y) { return dib.Color(x, y); }
-};
-
-// Pixels of a colour inside a rectangle, and their bounding box.
-struct Ink {
-  int nCount = 0;
-  RECT rcBox{0, 0, 0, 0};
-};
-Ink InkOf(Canvas& c, const RECT& rc, COLORREF clr) {
-  Ink ink;
-  ink.rcBox = RECT{rc.right, rc.bottom, rc.left, rc.top};
-  for (int y = rc.top; y < rc.bottom; ++y)
-    for (int x = rc.left; x < rc.right; ++x)
-      if (c.At(x, y) == clr) {
-        ++ink.nCount;
-        ink.rcBox.left = std::min<LONG>(ink.rcBox.left, x);
-        ink.rcBox.top = std::min<LONG>(ink.rcBox.top, y);
-        ink.rcBox.right = std::max<LONG>(ink.rcBox.right, x + 1);
-        ink.rcBox.bottom = std::max<LONG>(ink.rcBox.bottom, y + 1);
-      }
-  return ink;
-}
-
-std::string RectText(const RECT& rc) {
-  return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
-         std::to_string(rc.bottom);
-}
-
-// Pixels where two canvases of the same size differ.
-std::vector<POINT> Differences(Canvas& a, Canvas& b, int cx, int cy) {
-  std::vector<POINT> out;
-  for (int y = 0; y < cy; ++y)
-    for (int x = 0; x < cx; ++x)
-      if (a.At(x, y) != b.At(x, y)) out.push_back(POINT{x, y});
-  return out;
-}
+typedef pmtest::ProbeCanvas Canvas;
+using pmtest::Differences;
+using pmtest::Ink;
+using pmtest::InkOf;
+using pmtest::RectText;
 
 PushButtonPaintData Button(CObject* pSource, const RECT& rc, const char* text, bool bHover, bool bPushed,
                            bool bEnabled) {
@@ -89,6 +45,8 @@ class ButtonsPaintTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_button.Create("Button", WS_POPUP | BS_AUTOCHECKBOX, RECT{0, 0, 100, 24}, nullptr, 0));
     ASSERT_TRUE(m_flatButton.Create("Flat", WS_POPUP | BS_AUTOCHECKBOX | BS_FLAT, RECT{0, 0, 100, 24}, nullptr, 0));
+    ASSERT_TRUE(m_edit.Create(WS_POPUP, RECT{0, 0, 100, 24}, nullptr, 0));
+    ASSERT_TRUE(m_combo.Create(WS_POPUP | CBS_DROPDOWNLIST, RECT{0, 0, 100, 120}, nullptr, 0));
   }
   void TearDown() override {
     g_PaintManager.m_UxTheme.SetUsableOverride(-1);
@@ -96,11 +54,15 @@ class ButtonsPaintTest : public ::testing::Test {
     CExtPaintManager::g_pButtonPaintingOwnDc = nullptr;
     m_button.DestroyWindow();
     m_flatButton.DestroyWindow();
+    m_edit.DestroyWindow();
+    m_combo.DestroyWindow();
   }
   CExtPaintManager* Look(int n) { return pmtest::InstallLook(pmtest::kLooks[n]); }
 
   CButton m_button;
   CButton m_flatButton;
+  CEdit m_edit;
+  CComboBox m_combo;
 };
 
 TEST_F(ButtonsPaintTest, ClassicAndXpFacesAndFramesByState) {
@@ -454,6 +416,11 @@ struct DcState {
 };
 
 TEST_F(ButtonsPaintTest, PaintersLeaveClipAndObjectsAsFound) {
+  CExtBarNcAreaButton ncButton;
+  CExtBarButton barButton;
+  barButton.m_rc = RECT{5, 5, 45, 30};
+  barButton.m_bVerticalBar = true;
+  CExtPopupMenuWnd menu;
   CExtCmdIcon icon;
   icon.AssignFromHICON(CreateSolidIcon16(RGB(0, 128, 0)), false);
   CExtPaintManager* pm = nullptr;
@@ -484,6 +451,58 @@ TEST_F(ButtonsPaintTest, PaintersLeaveClipAndObjectsAsFound) {
       {"group box", [&](CDC& dc) { pm->PaintGroupBoxFrame(dc, RECT{5, 5, 150, 60}, &m_button, 0); }},
       {"I-beam", [&](CDC& dc) { pm->PaintIBeamMark(dc, RECT{10, 10, 40, 40}, true, true); }},
       {"double frame", [&](CDC& dc) { pm->PaintDoubleFrame(dc, RECT{10, 10, 40, 40}); }},
+      {"caption button", [&](CDC& dc) {
+         NcAreaButtonPaintData d(&ncButton, RECT{10, 10, 26, 26}, 1, true, false, true, true, false, false);
+         pm->PaintNcAreaButton(dc, d);
+       }},
+      {"edit frame", [&](CDC& dc) {
+         ControlFramePaintData d(&m_edit, RECT{10, 10, 100, 30}, true, true, true, false, false);
+         pm->PaintControlFrame(dc, d);
+       }},
+      {"tear-off strip", [&](CDC& dc) { pm->PaintGripStrip(dc, RECT{5, 5, 150, 13}, true, false, 0, 0); }},
+      {"thin frame", [&](CDC& dc) { pm->PaintThinFrame(dc, RECT{5, 5, 50, 50}, nullptr, 0); }},
+      {"arrow glyph", [&](CDC& dc) {
+         pm->PaintArrowGlyph(dc, RECT{5, 5, 35, 35}, false, true, false, true, true, true, nullptr, 0);
+       }},
+      {"glyph button", [&](CDC& dc) {
+         pm->PaintGlyphButton(dc, RECT{5, 5, 25, 25}, true, false, true, false, true, true, true, true, nullptr, 0);
+       }},
+      {"bar button background", [&](CDC& dc) { pm->PaintBarButtonBackground(dc, &barButton, 0); }},
+      {"group box text", [&](CDC& dc) {
+         pm->PaintGroupBoxText(dc, "Group", RGB(0, 0, 0), pm->Font(CExtPaintManager::kFontBold), DT_SINGLELINE, true,
+                               RECT{5, 5, 100, 25}, &m_button, 0);
+       }},
+      {"menu pieces", [&](CDC& dc) {
+         MenuIconFrameItem item;
+         pm->PaintMenuItemLeftArea(dc, nullptr, RECT{5, 5, 30, 60}, 0);
+         pm->PaintMenuItemSelection(dc, nullptr, RECT{35, 5, 120, 25});
+         pm->PaintMenuItemIconFrame(dc, &item, RECT{35, 30, 55, 50}, false);
+       }},
+      {"combo frame", [&](CDC& dc) {
+         ComboFramePaintData d(&m_combo, RECT{5, 5, 125, 27}, true, false, true);
+         pm->PaintComboFrame(dc, d);
+       }},
+      {"disabled combo frame", [&](CDC& dc) {
+         ComboFramePaintData d(&m_combo, RECT{5, 5, 125, 27}, false, false, false);
+         pm->PaintComboFrame(dc, d);
+       }},
+      {"menu combo frame", [&](CDC& dc) {
+         ComboFramePaintData d(&menu, RECT{5, 5, 125, 27}, false, true, true);
+         pm->PaintComboFrame(dc, d);
+       }},
+      {"control field", [&](CDC& dc) {
+         ControlFieldPaintData d(nullptr, DT_SINGLELINE, "Field", RECT{5, 5, 125, 27}, RECT{7, 7, 108, 25}, true,
+                                 false, false, true);
+         pm->PaintControlField(dc, d);
+         ControlFieldPaintData h(nullptr, DT_SINGLELINE, "Field", RECT{5, 35, 125, 57}, RECT{7, 37, 108, 55}, true,
+                                 true, false, true);
+         pm->PaintControlField(dc, h);
+       }},
+      {"gripper", [&](CDC& dc) { pm->PaintResizingGripper(dc, RECT{100, 100, 120, 120}, nullptr, 0); }},
+      {"menu marks", [&](CDC& dc) {
+         PaintMenuCheckMark(dc.GetSafeHdc(), 10, 10, RGB(0, 0, 0));
+         PaintMenuRadioDot(dc.GetSafeHdc(), 30, 10, RGB(0, 0, 0));
+       }},
   };
   HFONT hFont = static_cast<HFONT>(::GetStockObject(ANSI_VAR_FONT));
   HPEN hPen = static_cast<HPEN>(::GetStockObject(WHITE_PEN));
@@ -524,7 +543,8 @@ TEST_F(ButtonsPaintTest, PaintersLeaveClipAndObjectsAsFound) {
 }
 
 TEST_F(ButtonsPaintTest, GalleryOfEveryLookWithoutLeaks) {
-  // 100 paints of the whole page in all: ten per look and theme setting.
+  // 100 paints of the whole gallery (colours, buttons, frames) in all: ten
+  // per look and theme setting.
   ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
   for (int nUsable : {0, 1}) {
     g_PaintManager.m_UxTheme.SetUsableOverride(nUsable);
@@ -533,10 +553,22 @@ TEST_F(ButtonsPaintTest, GalleryOfEveryLookWithoutLeaks) {
       const std::string base =
           std::string("pm_buttons_") + pmtest::kLooks[nLook].name + (nUsable ? "_themed" : "_plain");
       EXPECT_TRUE(pmtest::WriteButtonsGallery(*pm, &m_button, base)) << base;
+      const std::string frames =
+          std::string("pm_frames_") + pmtest::kLooks[nLook].name + (nUsable ? "_themed" : "_plain");
+      EXPECT_TRUE(pmtest::WriteFramesGallery(*pm, &m_button, frames)) << frames;
       DibCanvas canvas(pmtest::kButtonsGalleryWidth, pmtest::kButtonsGalleryHeight);
+      DibCanvas framesCanvas(pmtest::kFramesGalleryWidth, pmtest::kFramesGalleryHeight);
+      pmtest::DibCanvas colours(pmtest::kGalleryWidth, pmtest::kGalleryHeight);
+      std::vector<pmtest::Probe> probes;
+      pmtest::PaintGallery(*pm, colours, probes);
       pmtest::PaintButtonsGallery(*pm, canvas.dc(), &m_button);
+      pmtest::PaintFramesGallery(*pm, framesCanvas.dc(), &m_button);
       const auto before = orvo::test::GdiObjectCount::Take();
-      for (int i = 0; i < 10; ++i) pmtest::PaintButtonsGallery(*pm, canvas.dc(), &m_button);
+      for (int i = 0; i < 10; ++i) {
+        pmtest::PaintGallery(*pm, colours, probes);
+        pmtest::PaintButtonsGallery(*pm, canvas.dc(), &m_button);
+        pmtest::PaintFramesGallery(*pm, framesCanvas.dc(), &m_button);
+      }
       EXPECT_EQ(before, orvo::test::GdiObjectCount::Take())
           << base << ": " << orvo::test::GdiObjectCount::Describe(before);
     }

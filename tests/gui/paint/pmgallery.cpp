@@ -10,6 +10,7 @@
 #include "ExtPmHolder.h"
 #include "pm_gallery.h"
 #include "pm_gallery_buttons.h"
+#include "pm_gallery_frames.h"
 
 int main(int argc, char** argv) {
   std::string folder = ".";
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     }
     if (!pmtest::WriteButtonsGallery(*CurrentPaintManager(), &button, folder + "/pm_buttons_" + look.name)) {
       std::fprintf(stderr, "pmgallery: cannot write the buttons page of %s\n", look.name);
+      ++nFailures;
+    }
+    if (!pmtest::WriteFramesGallery(*CurrentPaintManager(), &button, folder + "/pm_frames_" + look.name)) {
+      std::fprintf(stderr, "pmgallery: cannot write the frames page of %s\n", look.name);
       ++nFailures;
     }
   }

@@ -1,0 +1,6 @@
+#include "pm_stand_ins.h"
+
+IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
+IMPLEMENT_DYNAMIC(CExtBarColorButton, CExtBarButton)
+IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
+IMPLEMENT_DYNAMIC(CExtBarNcAreaButton, CObject)
