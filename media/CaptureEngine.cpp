@@ -1,6 +1,7 @@
 #include "CaptureEngine.h"
 
 #include "CaptureQuality.h"
+#include "MediaMessages.h"
 #include "VideoPacketHeader.h"
 #include "VideoTrace.h"
 
@@ -84,6 +85,34 @@ void CaptureEngine::PostQuit() {
   if (id != 0) PostThreadMessageA(id, kMsgCaptureQuit, 0, 0);
 }
 
+bool CaptureEngine::PostStartFileGraph(const std::wstring& path) {
+  const DWORD id = threadId_.load();
+  if (id == 0) return false;
+  auto* copy = new wchar_t[path.size() + 1];
+  path.copy(copy, path.size());
+  copy[path.size()] = L'\0';
+  if (!PostThreadMessageA(id, kMsgStartFileGraph, reinterpret_cast<WPARAM>(copy), 0)) {
+    delete[] copy;
+    return false;
+  }
+  return true;
+}
+
+void CaptureEngine::PostStartDeviceGraph() {
+  const DWORD id = threadId_.load();
+  if (id != 0) PostThreadMessageA(id, kMsgStartDeviceGraph, 0, 0);
+}
+
+void CaptureEngine::PostSetPosition(unsigned long milliseconds) {
+  const DWORD id = threadId_.load();
+  if (id != 0) PostThreadMessageA(id, kMsgSetPosition, static_cast<WPARAM>(milliseconds), 0);
+}
+
+void CaptureEngine::PostShowProperties() {
+  const DWORD id = threadId_.load();
+  if (id != 0) PostThreadMessageA(id, kMsgShowProperties, 0, 0);
+}
+
 void CaptureEngine::Shutdown() {
   if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) return;  // never from its own thread
@@ -102,6 +131,7 @@ void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
     const DWORD id = GetCurrentThreadId();
     threadId_.store(id);
     grabber_.SetThreadId(id);
+    audioGrabber_.SetThreadId(id);
     PostThreadMessageA(id, kMsgCaptureHello, 0, 0);
     ready->set_value(id);
     ready = nullptr;
@@ -116,6 +146,7 @@ void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
   } catch (...) {
   }
   grabber_.SetThreadId(0);
+  audioGrabber_.SetThreadId(0);
   FreeQueuedPictures();
   threadId_.store(0);
   if (ready != nullptr) ready->set_value(0);
@@ -144,6 +175,21 @@ bool CaptureEngine::HandleThreadMessage(const MSG& msg) {
       if (block != nullptr) GlobalFree(block);
       return true;
     }
+    case kMsgShowProperties:
+      if (videoRunning_.load()) ShowCaptureProperties();
+      return true;
+    case kMsgStartFileGraph: {
+      // The path is this thread's to free, whatever becomes of the graph.
+      std::unique_ptr<wchar_t[]> path(reinterpret_cast<wchar_t*>(msg.wParam));
+      if (!fileRunning_.exchange(true)) StartFileGraph(path.get());
+      return true;
+    }
+    case kMsgStartDeviceGraph:
+      if (!deviceRunning_.exchange(true)) StartDeviceGraph();
+      return true;
+    case kMsgSetPosition:
+      SetPosition(static_cast<unsigned long long>(msg.wParam));
+      return true;
     case kMsgGrabbedFrame:
       OnGrabbedFrame(reinterpret_cast<HGLOBAL>(msg.wParam), static_cast<SIZE_T>(msg.lParam));
       return true;
@@ -156,14 +202,79 @@ bool CaptureEngine::HandleThreadMessage(const MSG& msg) {
 
 void CaptureEngine::StopEverything() {
   if (videoRunning_.exchange(false)) StopVideoCapture();
+  if (fileRunning_.exchange(false)) StopAlternativeGraph(fileGraph_);
+  if (deviceRunning_.exchange(false)) StopAlternativeGraph(deviceGraph_);
 }
 
 void CaptureEngine::FreeQueuedPictures() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if ((msg.message == kMsgGrabbedFrame || msg.message == kMsgSendPacket) && msg.wParam != 0)
+    if (msg.wParam == 0) continue;
+    if (msg.message == kMsgGrabbedFrame || msg.message == kMsgSendPacket)
       GlobalFree(reinterpret_cast<HGLOBAL>(msg.wParam));
+    else if (msg.message == kMsgStartFileGraph)
+      delete[] reinterpret_cast<wchar_t*>(msg.wParam);
   }
+}
+
+void CaptureEngine::StartFileGraph(const wchar_t* path) {
+  if (grabber_.Enabled()) {
+    VideoTraceStdout("file graph: another picture source runs\r\n");
+    fileRunning_.store(false);
+    return;
+  }
+  const GraphCallbacks callbacks{&grabber_, &audioGrabber_, audioChain_};
+  if (!RunAlternativeGraph(fileGraph_, fileGraph_.BuildFile(path, callbacks))) fileRunning_.store(false);
+}
+
+void CaptureEngine::StartDeviceGraph() {
+  if (grabber_.Enabled()) {
+    VideoTraceStdout("device graph: another picture source runs\r\n");
+    deviceRunning_.store(false);
+    return;
+  }
+  const GraphCallbacks callbacks{&grabber_, &audioGrabber_, audioChain_};
+  if (!RunAlternativeGraph(deviceGraph_, deviceGraph_.BuildDevice(callbacks))) deviceRunning_.store(false);
+}
+
+// Sets the grabber up for the built graph's pictures and runs it; a failed
+// step is shown, and the graph has released everything.
+bool CaptureEngine::RunAlternativeGraph(AlternativeGraph& graph, GraphBuildStep built) {
+  GraphBuildStep step = built;
+  if (step == GraphBuildStep::kNone) {
+    grabber_.SetSourceSize(graph.VideoWidth(), graph.VideoHeight());
+    grabber_.SetTargetSize(targetWidth_.load(), targetHeight_.load());
+    grabber_.ResetSequence();
+    grabber_.SetThreadId(threadId_.load());
+    grabber_.Enable();
+    audioGrabber_.Enable();
+    step = graph.Run();
+    if (step == GraphBuildStep::kNone) {
+      capturing_.store(true);
+      return true;
+    }
+    grabber_.Disable();
+    audioGrabber_.Disable();
+  }
+  ShowMediaError(GraphBuildStepText(step), kGraphErrorCaption);
+  return false;
+}
+
+void CaptureEngine::StopAlternativeGraph(AlternativeGraph& graph) {
+  graph.Release();
+  audioGrabber_.Disable();
+  grabber_.Disable();
+  capturing_.store(false);
+}
+
+void CaptureEngine::SetPosition(unsigned long long milliseconds) {
+  if (deviceRunning_.load() && deviceGraph_.Built()) deviceGraph_.SetPosition(milliseconds);
+  else if (fileRunning_.load() && fileGraph_.Built()) fileGraph_.SetPosition(milliseconds);
+}
+
+void CaptureEngine::ShowCaptureProperties() {
+  if (!captureFilter_ || !ShowFilterPropertyPages(captureFilter_.Get()))
+    VideoTraceStdout("no property pages\r\n");
 }
 
 bool CaptureEngine::StartVideoCapture() {
@@ -217,28 +328,17 @@ bool CaptureEngine::StartCameraGraph() {
   builder_->SetFiltergraph(graph_.Get());
   VideoTraceStdout("setup 0\r\n");
 
-  ComRef<ICreateDevEnum> devices;
-  ComRef<IEnumMoniker> monikers;
-  ComRef<IMoniker> moniker;
-  if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                              devices.PutVoid())) ||
-      devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, monikers.Put(), 0) != S_OK || !monikers ||
-      monikers->Next(1, moniker.Put(), nullptr) != S_OK) {
+  BSTR name = nullptr;
+  const bool bound = BindFirstDevice(CLSID_VideoInputDeviceCategory, captureFilter_, &name);
+  if (name != nullptr) {
+    VideoTraceStdoutF("get video device: %ls", name);
+    SysFreeString(name);
+  }
+  if (!bound) {
     VideoTraceStdout("no video device\r\n");
     return false;
   }
-  ComRef<IPropertyBag> bag;
-  if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.PutVoid()))) {
-    VARIANT name;
-    VariantInit(&name);
-    if (SUCCEEDED(bag->Read(L"Description", &name, nullptr)) || SUCCEEDED(bag->Read(L"FriendlyName", &name, nullptr))) {
-      if (name.vt == VT_BSTR) VideoTraceStdoutF("get video device: %ls", name.bstrVal);
-    }
-    VariantClear(&name);
-  }
-  if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, captureFilter_.PutVoid())) ||
-      FAILED(graph_->AddFilter(captureFilter_.Get(), L"Capture Filter")))
-    return false;
+  if (FAILED(graph_->AddFilter(captureFilter_.Get(), L"Capture Filter"))) return false;
   VideoTraceStdout("add video device 1");
   VideoTraceStdout("setup 1");
 

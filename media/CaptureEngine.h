@@ -4,6 +4,12 @@
 // the call's quality, encodes them with XviD, puts the video packet header
 // in front and hands each packet to the CallBackVideo sink.
 //
+// Two alternative graphs take the camera's place when asked by thread
+// message: the device graph (a capture device's video and its line input)
+// and the file graph (a media file's video and sound). Their pictures go
+// through the same grabber; their sound reaches the audio grabber, which
+// only tells the capture thread. One picture source runs at a time.
+//
 // All graph work and all encoding happen on the capture thread, driven by
 // thread messages. The engine owns that thread: Shutdown (and the
 // destructor) stops capture, ends the thread and joins it; pictures still
@@ -12,7 +18,9 @@
 #define ORVO_MEDIA_CAPTUREENGINE_H
 
 #include "CallBacks.h"  // first: Winsock 2 before <windows.h>
+#include "AlternativeGraph.h"
 #include "DirectShowSupport.h"
+#include "GrabberCbAudioXC.h"
 #include "GrabberCbXC.h"
 #include "VideoFrameSource.h"
 
@@ -21,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <future>
+#include <string>
 #include <thread>
 
 namespace orvo::media {
@@ -31,6 +40,14 @@ constexpr UINT kMsgCaptureQuit = WM_USER + 42;
 constexpr UINT kMsgStartVideo = WM_USER + 45;
 constexpr UINT kMsgStopAll = WM_USER + 46;
 constexpr UINT kMsgSendPacket = WM_USER + 47;
+constexpr UINT kMsgShowProperties = WM_USER + 51;
+// wParam: the media file's path, a wide string from new[]; the thread frees it.
+constexpr UINT kMsgStartFileGraph = WM_USER + 52;
+constexpr UINT kMsgStartDeviceGraph = WM_USER + 54;
+// wParam: the position in milliseconds from the start.
+constexpr UINT kMsgSetPosition = WM_USER + 56;
+// The caption of the boxes that say why a graph did not start.
+constexpr const char* kGraphErrorCaption = "Error";
 // How long StartThread waits for the new thread's message queue.
 constexpr DWORD kCaptureThreadReadyMs = 5000;
 
@@ -55,6 +72,12 @@ class CaptureEngine {
   void PostStartVideo();
   void PostStopAll();
   void PostQuit();
+  // The alternative graphs. PostStartFileGraph is false when the thread
+  // does not run (nothing is then left behind).
+  bool PostStartFileGraph(const std::wstring& path);
+  void PostStartDeviceGraph();
+  void PostSetPosition(unsigned long milliseconds);
+  void PostShowProperties();
   // Stop-all and quit, then waits for the thread to end.
   void Shutdown();
 
@@ -66,6 +89,9 @@ class CaptureEngine {
   int TargetHeight() const { return targetHeight_.load(); }
   int Quantiser() { return grabber_.Encoder().Quantiser(); }
   std::uint32_t PacketsSent() const { return packetsSent_.load(); }
+  bool FileGraphRunning() const { return fileRunning_.load(); }
+  bool DeviceGraphRunning() const { return deviceRunning_.load(); }
+  const GrabberCbAudioXC& AudioGrabber() const { return audioGrabber_; }
 
  private:
   void ThreadMain(std::promise<DWORD>* ready);
@@ -77,6 +103,12 @@ class CaptureEngine {
   bool ConfigureCamera();
   void StartSourceFeeder();
   void StopVideoCapture();
+  void StartFileGraph(const wchar_t* path);
+  void StartDeviceGraph();
+  bool RunAlternativeGraph(AlternativeGraph& graph, GraphBuildStep built);
+  void StopAlternativeGraph(AlternativeGraph& graph);
+  void SetPosition(unsigned long long milliseconds);
+  void ShowCaptureProperties();
   void OnGrabbedFrame(HGLOBAL picture, SIZE_T length);
   void EncodeVideoFrame(const std::uint8_t* picture);
 
@@ -90,10 +122,16 @@ class CaptureEngine {
   ComRef<ICaptureGraphBuilder2> builder_;
   ComRef<IMediaControl> control_;
   GrabberCbXC grabber_;
+  GrabberCbAudioXC audioGrabber_;
+  AlternativeGraph fileGraph_;    // capture thread only
+  AlternativeGraph deviceGraph_;  // capture thread only
 
   std::thread thread_;
   std::atomic<DWORD> threadId_{0};
   std::atomic<bool> videoRunning_{false};  // the video-capture flag (set even when the start failed)
+  std::atomic<bool> fileRunning_{false};
+  std::atomic<bool> deviceRunning_{false};
+  bool audioChain_ = true;  // the alternative graphs build their audio chain
   std::atomic<bool> capturing_{false};
   std::atomic<float> frameRate_{15.0f};
   std::atomic<int> targetWidth_{320};

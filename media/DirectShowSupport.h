@@ -50,6 +50,21 @@ class ComRef {
   T* p_ = nullptr;
 };
 
+// Base of the sample callbacks that live inside the capture engine:
+// AddRef and Release do not count (1 and 2), QueryInterface answers only
+// IUnknown and ISampleGrabberCB, and BufferCB is not offered.
+class EmbeddedSampleCallback : public ISampleGrabberCB {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 2; }
+  HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long) override { return E_NOTIMPL; }
+
+ protected:
+  EmbeddedSampleCallback() = default;
+  ~EmbeddedSampleCallback() = default;
+};
+
 // Frees what a media type points to (its format block and its object),
 // leaving the record itself; the same for a record the callee allocated,
 // which is then freed too.
@@ -58,6 +73,18 @@ void DeleteMediaType(AM_MEDIA_TYPE* type);
 
 // The first pin of a filter in that direction, or null.
 IPin* FindFirstPin(IBaseFilter* filter, PIN_DIRECTION direction);
+
+// Whether one of the media types a pin offers is of that major type.
+bool PinOffers(IPin* pin, REFGUID majorType);
+
+// Binds the first device of a category (video or audio input) as a filter;
+// `name` gets its "Description", else its "FriendlyName". False when the
+// category has no device or it cannot be bound.
+bool BindFirstDevice(REFCLSID category, ComRef<IBaseFilter>& filter, BSTR* name);
+
+// Shows a filter's property pages in a modal frame at (30, 30). Returns
+// false, showing nothing, when the filter has no pages.
+bool ShowFilterPropertyPages(IBaseFilter* filter);
 
 }  // namespace orvo::media
 

@@ -15,16 +15,6 @@ GrabberCbXC::GrabberCbXC() { source_ = DescribeGrabbedPicture(160, 120); }
 
 GrabberCbXC::~GrabberCbXC() { Disable(); }
 
-HRESULT STDMETHODCALLTYPE GrabberCbXC::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, __uuidof(ISampleGrabberCB))) {
-    *object = static_cast<ISampleGrabberCB*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOTIMPL;
-}
-
 HRESULT STDMETHODCALLTYPE GrabberCbXC::SampleCB(double, IMediaSample* sample) {
   // Called on DirectShow's streaming thread: nothing may escape into it.
   try {

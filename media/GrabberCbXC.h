@@ -23,19 +23,14 @@ namespace orvo::media {
 // Thread message of a grabbed picture: wParam = HGLOBAL, lParam = its length.
 constexpr UINT kMsgGrabbedFrame = WM_USER + 60;
 
-class GrabberCbXC : public ISampleGrabberCB {
+class GrabberCbXC : public EmbeddedSampleCallback {
  public:
   GrabberCbXC();
   ~GrabberCbXC();
   GrabberCbXC(const GrabberCbXC&) = delete;
   GrabberCbXC& operator=(const GrabberCbXC&) = delete;
 
-  // IUnknown, ISampleGrabberCB
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 2; }
   HRESULT STDMETHODCALLTYPE SampleCB(double sampleTime, IMediaSample* sample) override;
-  HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long) override { return E_NOTIMPL; }
 
   // One picture of the source size (camera or synthetic), rows padded to 4
   // bytes as a DIB's. Returns whether it was posted.

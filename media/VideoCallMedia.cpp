@@ -15,7 +15,10 @@ bool VideoCallMedia::Start(CallBackVideo* sink, int bandwidth) {
     return false;
   }
   capture_.SetQuality(bandwidth);
-  capture_.PostStartVideo();
+  if (mediaFile_.empty())
+    capture_.PostStartVideo();
+  else
+    capture_.PostStartFileGraph(mediaFile_);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "VideoPlayer.h"
 
 #include <memory>
+#include <string>
 
 namespace orvo::media {
 
@@ -33,6 +34,9 @@ class VideoCallMedia : public CallVideoMedia {
   void SetRemoteWindow(WindowHandle parent) override { remote_.SetParentWindow(parent); }
   void SetLocalWindow(WindowHandle parent) override { local_.SetParentWindow(parent); }
 
+  // A media file played through the capture engine's file graph in place
+  // of the camera (empty: the camera or the frame source).
+  void SetMediaFile(std::wstring path) { mediaFile_ = std::move(path); }
   // Seams: the picture source and what the players decode.
   void SetFrameSource(std::shared_ptr<VideoFrameSource> source) { capture_.SetFrameSource(std::move(source)); }
   void SetRemoteFrameObserver(VideoFrameObserver observer) { remote_.SetFrameObserver(std::move(observer)); }
@@ -43,6 +47,7 @@ class VideoCallMedia : public CallVideoMedia {
 
  private:
   CaptureEngine capture_;
+  std::wstring mediaFile_;
   VideoPlayer remote_;
   VideoPlayer local_;
 };

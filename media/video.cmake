@@ -2,8 +2,10 @@
 # engine, player and packet store. Included by media/CMakeLists.txt.
 target_sources(orvo_media PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CaptureQuality.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CrossbarRoutes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameScaler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameThrottle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraphBuildStep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Mpeg4StreamInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlaybackPacer.cpp
@@ -21,8 +23,13 @@ if(TARGET Orvo::xvidcore)
 endif()
 if(ORVO_WINDOWS)
   target_sources(orvo_media PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AlternativeGraph.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CaptureEngine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Crossbar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceGraph.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectShowSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileGraph.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GrabberCbAudioXC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GrabberCbXC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerWindowClass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VideoCallMedia.cpp

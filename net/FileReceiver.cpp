@@ -1,5 +1,6 @@
 #include "FileReceiver.h"
 
+#include "LocalFiles.h"
 #include "NetTrace.h"
 #include "TransferFiles.h"
 #include "TransferPaths.h"
@@ -61,7 +62,7 @@ FileReceiver::Outcome FileReceiver::OnFileInfo(const std::uint8_t* data, int len
   std::optional<FileInfo> info = ParseFileInfo(data, length);
   if (!info) {
     NetTrace("ProcessFileInfo: file info refused.\r\n");
-    return Drop(kEndCannotWrite, true);
+    return Drop(AnnouncesTooLargeFile(data, length) ? kEndTooLarge : kEndCannotWrite, true);
   }
   CString target;
   if (!target_.chosenFile.IsEmpty()) {
@@ -79,10 +80,12 @@ FileReceiver::Outcome FileReceiver::OnFileInfo(const std::uint8_t* data, int len
   if (writer_.IsOpen()) writer_.Close();
   if (!tempPath_.IsEmpty()) RemoveFileIfPresent(tempPath_);
   tempPath_.Empty();
+  // The part's name is claimed by creating it: a name that another
+  // receiver or program takes meanwhile is never truncated.
   for (int n = 0; n < kMaxNameTries && tempPath_.IsEmpty(); ++n) {
     CString candidate;
     candidate.Format("%s.%d.orvo5part", static_cast<const char*>(target), n);
-    if (!PathExists(candidate)) tempPath_ = candidate;
+    if (LocalFile().CreateNew(candidate)) tempPath_ = candidate;
   }
   if (tempPath_.IsEmpty() || !writer_.Open(tempPath_, info->size, info->blockSize)) {
     NetTrace("Can not open file.\r\n");

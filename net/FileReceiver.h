@@ -22,9 +22,6 @@
 
 namespace orvo::net {
 
-// The end of a transfer that this side refused or could not write.
-constexpr WPARAM kEndCannotWrite = 3;
-
 constexpr std::uint32_t kStatusReportMs = 1000;
 constexpr std::uint32_t kIdleAfterMs = 1000;
 constexpr std::uint32_t kIdleReportMs = 5000;

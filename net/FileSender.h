@@ -22,9 +22,6 @@
 
 namespace orvo::net {
 
-// The end of a send whose file is larger than one transfer can carry.
-constexpr WPARAM kEndTooLarge = 4;
-
 struct SenderSetup {
   std::uint8_t id = 0;
   PeerRecord peer;

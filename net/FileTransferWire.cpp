@@ -66,6 +66,13 @@ std::optional<FileInfo> ParseFileInfo(const std::uint8_t* data, int length) {
   return info;
 }
 
+bool AnnouncesTooLargeFile(const std::uint8_t* data, int length) {
+  std::vector<CString> pieces = SplitLines(BodyToText(data, length));
+  if (pieces.size() < 3) return false;
+  std::optional<std::uint64_t> size = ParseDecimal(pieces[1]);
+  return size && *size > kMaxFileBytes;
+}
+
 std::uint32_t LastBlockIndex(std::uint64_t size) {
   return size == 0 ? 0 : static_cast<std::uint32_t>((size - 1) / kFileBlockSize);
 }

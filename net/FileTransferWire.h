@@ -74,6 +74,10 @@ struct FileInfo {
 // plain decimal number, a block size other than 506, a size of 0 or one
 // beyond the block-index space.
 std::optional<FileInfo> ParseFileInfo(const std::uint8_t* data, int length);
+// Whether a file info names a size beyond what one transfer can carry (a
+// file of 4 GiB or more among them): such a file is refused as too large,
+// not as one that cannot be written.
+bool AnnouncesTooLargeFile(const std::uint8_t* data, int length);
 
 // Index of the last block of a file of `size` bytes (size > 0).
 std::uint32_t LastBlockIndex(std::uint64_t size);

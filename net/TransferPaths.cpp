@@ -17,6 +17,8 @@ bool StartsWith(const CString& text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+}  // namespace
+
 bool IsDeviceName(const CString& name) {
   CString base = name;
   int dot = base.Find('.');
@@ -30,6 +32,8 @@ bool IsDeviceName(const CString& name) {
     return true;
   return false;
 }
+
+namespace {
 
 CString Join(const CString& folder, const std::vector<CString>& names) {
   CString path = TrimFolder(folder);

@@ -33,6 +33,10 @@ struct ResolvedRequest {
 std::optional<ResolvedRequest> ResolveRequestPath(const CString& request, const CString& publicFolder,
                                                   const CString& protectedFolder, RequestOrigin origin);
 
+// Whether Windows opens a name as a device (CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, CLOCK$, COM0-9, LPT0-9), whatever extension follows, in any case.
+bool IsDeviceName(const CString& name);
+
 // Whether one name between "/" may be used on this system (not empty, no
 // "." or "..", no device name, no character Windows treats specially).
 bool IsSafePathName(const CString& name);

@@ -48,6 +48,8 @@ enum TransferEnd : WPARAM {
   kEndPeerSilent = 0,     // no packet or feedback for 60000 ms
   kEndNotAvailable = 1,   // the file cannot be read, is empty or may not be served
   kEndStoppedByPeer = 2,  // the other side stopped or refused it
+  kEndCannotWrite = 3,    // this side refused the file or could not write it
+  kEndTooLarge = 4,       // the file is larger than one transfer can carry
 };
 
 constexpr std::uint32_t kTransferSilenceMs = 60000;

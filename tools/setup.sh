@@ -23,6 +23,8 @@ PKGS_COMMON=(
   googletest gcc-multilib g++-multilib qemu-user dpkg-dev
   # wine and display
   wine wine64 wine64-tools libwine-dev fonts-wine
+  # Wine's DirectShow splitters run on GStreamer (a media file as the camera)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth xdotool x11-apps imagemagick
   # third-party headers and Linux libraries used by the Wine bridges
   libxvidcore-dev libxvidcore4 libbcg729-dev libgsm1-dev libjpeg-dev
@@ -31,7 +33,8 @@ PKGS_COMMON=(
   # address translation between network namespaces (the hole-punching test)
   nftables iproute2
 )
-PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 libasound2:i386)
+PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 libasound2:i386
+           gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386)
 # Where the kernel refuses 32-bit code, the i686 build's smoke set runs its
 # 32-bit Wine under qemu-user (see emulation below): Wine's 32-bit loader
 # needs its preloader there, or it cannot map the shared user data.

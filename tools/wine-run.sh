@@ -160,6 +160,14 @@ setup_prefix() {
     done
     touch "$WINEPREFIX/.orvo-no-debugger"
   fi
+  # Wine's visual style is on in a fresh prefix; the GUI tests rely on it
+  # (and turn it off through the library's own seam), so the prefix pins it
+  # rather than leaving it to Wine's default.
+  if [ ! -f "$WINEPREFIX/.orvo-theme-pinned" ]; then
+    setsid "$loader" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+      /v ThemeActive /t REG_SZ /d 1 /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1 \
+      && touch "$WINEPREFIX/.orvo-theme-pinned"
+  fi
   install_bridges
   install_fonts
 }

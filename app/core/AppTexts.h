@@ -20,6 +20,23 @@ constexpr const char kFileSourceUnreachableText[] = "Failed to connect to the fi
 constexpr const char kFileReceiverUnreachableText[] = "Failed to connect to the file receiver.";
 constexpr const char kUserUnreachableText[] = "Failed to connect to the user.";
 
+// The download window: its status line, counter, title and the boxes that
+// end it.
+constexpr const char kConnectingText[] = "Connecting ...";
+constexpr const char kDownloadingText[] = "Downloading ...";
+constexpr const char kDownloadCounterFormat[] = "%ldKB of %ldKB downloaded";
+constexpr const char kDownloadTitleFormat[] = "%s - Orvo5";
+constexpr const char kSaveAsFilter[] = "All Files (*.*)|*.*||";
+constexpr const char kDownloadedText[] = "The file has been downloaded successfully.";
+constexpr const char kConnectionSetupFailedText[] = "Failed to setup the connection.";
+constexpr const char kLostConnectionText[] = "Lost connection to the file source.";
+constexpr const char kFileMissingText[] = "The requested file does not exist.";
+constexpr const char kCancelledBySenderText[] = "The transfer has been cancelled by the sender.";
+// This side refused the file or could not write it.
+constexpr const char kCannotSaveText[] = "The file could not be saved.";
+// The file is larger than a transfer carries (4 GiB and more among them).
+constexpr const char kTooLargeText[] = "The file is too large to be downloaded.";
+
 // The box of a hand-over whose peer cannot be asked for (by mode).
 const char* UnreachablePeerText(HandOver::Mode mode);
 

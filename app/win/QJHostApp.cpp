@@ -3,6 +3,7 @@
 #include "QJHostApp.h"
 
 #include "AppTexts.h"
+#include "DownloadDialog.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "MainWindowPlaceholder.h"
@@ -11,6 +12,8 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+
+#include <memory>
 
 using namespace orvo::app;
 
@@ -83,8 +86,10 @@ bool CQJHostApp::RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& cre
     m_pMainWnd = nullptr;
     return false;
   }
-  dialog.ShowWindow(SW_SHOW);
+  // A dialog that ended while it was being made (Save As cancelled) is
+  // never shown.
   MSG msg;
+  if (!::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) dialog.ShowWindow(SW_SHOW);
   while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
@@ -133,6 +138,8 @@ void CQJHostApp::RunHandOver(const HandOver& handOver) {
 }
 
 void CQJHostApp::RunDownload(const HandOver& handOver) {
-  AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
-  exitCode_ = kExitFailed;
+  auto dialog = std::make_unique<CDownloadDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetPath(handOver.path);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
 }

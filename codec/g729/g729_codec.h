@@ -74,6 +74,10 @@ public:
     Word16 FrameCounter() const { return frame_; }
     int PendingBytes() const { return pendingBytes_; }
     int OverflowCount() const { return overflowFrames_; }
+    // Operands outside an operator's domain (a coding fault: every caller
+    // normalises first). The operator gives its saturated result and counts
+    // here, in every build.
+    int DomainFaultCount() const { return domainFaults_; }
     // The coder's own synthesis of the last frame (what a decoder rebuilds
     // before its post-filter), for checks of the coding quality.
     const Word16* LastSynthesis() const { return lastSynth_; }
@@ -306,6 +310,7 @@ private:
     std::uint8_t pending_[kFrameBytes] = {};
     int pendingBytes_ = 0;
     int overflowFrames_ = 0;
+    int domainFaults_ = 0;
     Word16 lastSynth_[kFrame] = {};
 
     // pre-processing

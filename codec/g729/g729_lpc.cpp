@@ -1,14 +1,17 @@
 // Forward LPC analysis: windowed autocorrelation, Levinson-Durbin, the
 // conversions between predictor coefficients, LSPs and LSFs, subframe
 // interpolation and the adaptive perceptual-weighting factors.
-#include <cassert>
-
 #include "g729_codec.h"
 
 namespace orvo::g729 {
 
 void G729Codec::Autocorrelation(const Word16* x, int m, Word16* rh, Word16* rl, Word16* expR0) {
-    assert(m <= kOrderBwd);
+    if (m < 0 || m > kOrderBwd) {
+        // More lags than the window's zero tail holds: a coding fault. The
+        // order is kept within it and the fault counted.
+        domainFaults_++;
+        m = m < 0 ? 0 : kOrderBwd;
+    }
     // Zeros after the window let every lag's sum run over the whole window
     // length (the extra products are zero), a length fixed at compile time.
     Word16 y[kWindow + kOrderBwd] = {};

@@ -1,7 +1,5 @@
 // Operators of G729Codec that are not in the inner loops: normalisation,
 // division, the double-precision helpers and the table-driven functions.
-#include <cassert>
-
 #include "g729_codec.h"
 
 namespace orvo::g729 {
@@ -41,9 +39,9 @@ Word16 G729Codec::NormL(Word32 x) {
 Word16 G729Codec::DivS(Word16 num, Word16 den) {
     if (num < 0 || den <= 0 || num > den) {
         // Outside the operator's domain: every caller normalises its operands
-        // first, so this is a coding fault. Give the saturated quotient
-        // instead of ending the caller's process.
-        assert(!"DivS outside 0 <= num <= den, den > 0");
+        // first, so this is a coding fault. Give the saturated quotient and
+        // count it, in every build, instead of ending the caller's process.
+        domainFaults_++;
         if (den == 0) return num < 0 ? -32768 : 32767;
         std::int64_t q = static_cast<std::int64_t>(num) * 32768 / den;
         if (q > 32767) return 32767;

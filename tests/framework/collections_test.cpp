@@ -81,7 +81,12 @@ TEST(CArrayTest, InsertRemoveShiftTheTail) {
   a.RemoveAt(0, 2);
   EXPECT_STREQ(a[0], "c");
   EXPECT_EQ(a.GetUpperBound(), 4);
-  a.Add(a[0]);  // an element of the same array, copied before it grows
+  // An element of the same array, added while the array has no room left:
+  // it must be copied before the array grows (and frees its old block).
+  a.FreeExtra();
+  const CString* before = a.GetData();
+  a.Add(a[0]);
+  EXPECT_NE(a.GetData(), before) << "the array grew during the call";
   EXPECT_STREQ(a[5], "c");
 }
 

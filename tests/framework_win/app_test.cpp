@@ -5,6 +5,7 @@
 // a user runs it.
 #include "afxcmn.h"
 #include "afxdlgs.h"
+#include "afxadv.h"
 
 #include <gtest/gtest.h>
 
@@ -296,24 +297,80 @@ TEST(FileDialog, MultipleSelectionYieldsEveryPath) {
     const char* name;
     DWORD flags;
     std::string buffer;  // as the common dialog leaves it
+    WORD nFileOffset;    // as the common dialog sets it (0: not set)
     std::vector<std::string> paths;
+    std::string pathName;
   };
   const Case cases[] = {
-      {"single file", OFN_ALLOWMULTISELECT, std::string("C:\\dir\\one.txt\0\0", 17), {"C:\\dir\\one.txt"}},
-      {"three files", OFN_ALLOWMULTISELECT, std::string("C:\\dir\0a.txt\0b.txt\0c\0\0", 23),
-       {"C:\\dir\\a.txt", "C:\\dir\\b.txt", "C:\\dir\\c"}},
-      {"root folder", OFN_ALLOWMULTISELECT, std::string("C:\\\0a\0b\0\0", 10), {"C:\\a", "C:\\b"}},
-      {"no multiple selection", 0, std::string("C:\\x.bin\0", 9), {"C:\\x.bin"}},
+      {"single file", OFN_ALLOWMULTISELECT, std::string("C:\\dir\\one.txt\0\0", 17), 0, {"C:\\dir\\one.txt"},
+       "C:\\dir\\one.txt"},
+      {"three files", OFN_ALLOWMULTISELECT, std::string("C:\\dir\0a.txt\0b.txt\0c\0\0", 23), 7,
+       {"C:\\dir\\a.txt", "C:\\dir\\b.txt", "C:\\dir\\c"}, "C:\\dir\\a.txt"},
+      {"root folder", OFN_ALLOWMULTISELECT, std::string("C:\\\0a\0b\0\0", 10), 4, {"C:\\a", "C:\\b"}, "C:\\a"},
+      {"no multiple selection", 0, std::string("C:\\x.bin\0", 9), 3, {"C:\\x.bin"}, "C:\\x.bin"},
+      // One NUL after a single path, then the tail of a longer initial name.
+      {"single file over a longer initial name", OFN_ALLOWMULTISELECT,
+       std::string("C:\\a.txt\0name.txt\0\0", 20), 3, {"C:\\a.txt"}, "C:\\a.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CFileDialog dlg(TRUE, nullptr, nullptr, c.flags);
     memcpy(dlg.m_ofn.lpstrFile, c.buffer.data(), c.buffer.size());
     dlg.m_ofn.Flags = (dlg.m_ofn.Flags & ~OFN_ALLOWMULTISELECT) | c.flags;
+    dlg.m_ofn.nFileOffset = c.nFileOffset;
     std::vector<std::string> paths;
     for (POSITION pos = dlg.GetStartPosition(); pos != nullptr;) paths.push_back(std::string(dlg.GetNextPathName(pos)));
     EXPECT_EQ(paths, c.paths);
+    EXPECT_EQ(std::string(dlg.GetPathName()), c.pathName);
   }
+}
+
+// The filter as the system reads it: up to the first pair of NULs.
+std::string FilterOf(const CFileDialog& dlg) {
+  if (dlg.m_ofn.lpstrFilter == nullptr) return "(none)";
+  const char* p = dlg.m_ofn.lpstrFilter;
+  std::string out;
+  while (!(p[0] == 0 && p[1] == 0)) out += *p != 0 ? *p++ : (++p, '|');
+  return out + "||";
+}
+
+TEST(FileDialog, FilterAndStructure) {
+  struct Case {
+    const char* filter;
+    std::string seen;
+  };
+  const Case cases[] = {
+      {"Text (*.txt)|*.txt|All (*.*)|*.*||", "Text (*.txt)|*.txt|All (*.*)|*.*||"},
+      {"Text|*.txt|", "Text|*.txt||"},  // one "|" short
+      {"Text|*.txt", "Text|*.txt||"},   // no final "||": still two NULs
+      {"", "(none)"},
+      {nullptr, "(none)"},
+  };
+  for (const Case& c : cases) {
+    CFileDialog dlg(FALSE, "txt", "name", OFN_HIDEREADONLY, c.filter);
+    EXPECT_EQ(FilterOf(dlg), c.seen) << (c.filter ? c.filter : "null");
+  }
+  struct Size {
+    DWORD dwSize;
+    DWORD want;
+  };
+  const Size sizes[] = {{0, sizeof(OPENFILENAME)},
+                        {OPENFILENAME_SIZE_VERSION_400, OPENFILENAME_SIZE_VERSION_400},
+                        {4, sizeof(OPENFILENAME)},
+                        {sizeof(OPENFILENAME) + 64, sizeof(OPENFILENAME)}};
+  for (const Size& s : sizes) {
+    CFileDialog dlg(TRUE, nullptr, nullptr, 0, nullptr, nullptr, s.dwSize);
+    EXPECT_EQ(dlg.m_ofn.lStructSize, s.want) << s.dwSize;
+  }
+  // The initial name and the buffer: NUL-ended whatever the sizes.
+  CFileDialog dlg(FALSE, nullptr, "a-long-initial-name.bin");
+  EXPECT_STREQ(dlg.m_ofn.lpstrFile, "a-long-initial-name.bin");
+  dlg.SetFileBufferSize(8);
+  EXPECT_EQ(dlg.m_ofn.nMaxFile, 8u);
+  EXPECT_STREQ(dlg.m_ofn.lpstrFile, "a-long");  // and two NULs
+  dlg.SetFileBufferSize(0);
+  EXPECT_EQ(dlg.m_ofn.nMaxFile, 2u);
+  EXPECT_EQ(dlg.m_ofn.lpstrFile[1], 0);
 }
 
 // Save As run as a user runs it: a name typed into the box and Save
@@ -394,6 +451,145 @@ TEST(CommandUi, DialogControlsFollowTheirUpdateHandlers) {
   panel.UpdateDialogControls(&panel, TRUE);
   EXPECT_TRUE(first.IsWindowEnabled());
   panel.DestroyWindow();
+}
+
+TEST(RecentFileList, AddRemoveDisplayAndMenu) {
+  CRecentFileList list(ID_FILE_MRU_FILE1, "Recent File List", "File%d", 4, 20);
+  EXPECT_EQ(list.GetSize(), 4);
+  HMENU hFile = ::CreatePopupMenu();
+  ::AppendMenu(hFile, MF_STRING, ID_FILE_OPEN, "&Open");
+  ::AppendMenu(hFile, MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+  ::AppendMenu(hFile, MF_STRING, ID_APP_EXIT, "E&xit");
+  auto update = [&]() {
+    CCmdUI ui;
+    ui.m_pMenu = CMenu::FromHandle(hFile);
+    ui.m_nID = ID_FILE_MRU_FILE1;
+    ui.m_nIndex = 1;
+    ui.m_nIndexMax = static_cast<UINT>(::GetMenuItemCount(hFile));
+    list.UpdateMenu(&ui);
+    std::vector<std::string> items;
+    for (int i = 0, n = ::GetMenuItemCount(hFile); i < n; ++i) {
+      char text[80] = "";
+      ::GetMenuString(hFile, i, text, sizeof text, MF_BYPOSITION);
+      UINT state = ::GetMenuState(hFile, i, MF_BYPOSITION);
+      items.push_back(std::string(text) + ((state & MF_GRAYED) ? " (grey)" : ""));
+    }
+    return items;
+  };
+  // Empty: the item keeps its text, greyed.
+  EXPECT_EQ(update(), (std::vector<std::string>{"&Open", "Recent File (grey)", "E&xit"}));
+  list.Add("C:\\work\\a.txt");
+  list.Add("C:\\one\\two\\three\\R&D.txt");
+  list.Add("C:\\WORK\\A.TXT");  // listed already: moves up, with the new spelling
+  EXPECT_EQ(std::string(list[0]), "C:\\WORK\\A.TXT");
+  EXPECT_EQ(std::string(list[1]), "C:\\one\\two\\three\\R&D.txt");
+  EXPECT_TRUE(list[2].IsEmpty());
+  CString name;
+  EXPECT_TRUE(list.GetDisplayName(name, 1, nullptr, 0));
+  EXPECT_EQ(std::string(name), "C:\\...\\three\\R&D.txt");
+  EXPECT_TRUE(list.GetDisplayName(name, 0, "C:\\work", 7));  // in the current folder: the name
+  EXPECT_EQ(std::string(name), "A.TXT");
+  EXPECT_FALSE(list.GetDisplayName(name, 2, nullptr, 0));
+  EXPECT_EQ(update(), (std::vector<std::string>{"&Open", "&1 C:\\WORK\\A.TXT", "&2 C:\\...\\three\\R&&D.txt", "E&xit"}));
+  EXPECT_EQ(::GetMenuItemID(hFile, 2), static_cast<UINT>(ID_FILE_MRU_FILE1 + 1));
+  // Updated again: the same items, not more.
+  EXPECT_EQ(update().size(), 4u);
+  list.Remove(0);
+  list.Remove(0);
+  EXPECT_EQ(update(), (std::vector<std::string>{"&Open", "Recent File (grey)", "E&xit"}));
+  ::DestroyMenu(hFile);
+}
+
+TEST(OleControl, AControlThatCannotBeMadeLeavesTheParentWorking) {
+  ::CoInitialize(nullptr);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  // {00000000-0000-0000-0000-0000DEADBEEF}: no such class.
+  const CLSID unknown = {0, 0, 0, {0, 0, 0, 0, 0xDE, 0xAD, 0xBE, 0xEF}};
+  struct Case {
+    const char* what;
+    bool enable;
+  };
+  for (const Case& c : {Case{"container not enabled", false}, Case{"unknown class", true}}) {
+    if (c.enable) AfxEnableControlContainer();
+    CWnd control;
+    EXPECT_FALSE(control.CreateControl(unknown, "web", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 100))
+        << c.what;
+    EXPECT_EQ(control.m_hWnd, nullptr) << c.what;
+    EXPECT_FALSE(control.CreateControl("No.Such.Control", "web", WS_CHILD, CRect(0, 0, 10, 10), &parent, 101))
+        << c.what;
+    EXPECT_EQ(parent.m_pCtrlCont, nullptr) << c.what;
+    EXPECT_FALSE(parent.m_nFlags & WF_OLECTLCONTAINER) << c.what;
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), nullptr) << c.what;  // nothing half-made left behind
+  }
+  // The parent goes on: a child and its messages.
+  CButton button;
+  ASSERT_TRUE(button.Create("ok", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 50, 20), &parent, IDOK));
+  button.SetWindowText("fine");
+  CString text;
+  parent.GetDlgItemText(IDOK, text);
+  EXPECT_EQ(text, "fine");
+  parent.DestroyWindow();
+  ::CoUninitialize();
+}
+
+// A command target with a command handler and update handlers of each kind.
+class CUpdateTarget : public CCmdTarget {
+ public:
+  int m_nCommands = 0;
+  afx_msg void OnCommandOnly() { ++m_nCommands; }
+  afx_msg void OnBoth() { ++m_nCommands; }
+  afx_msg void OnUpdateEnables(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+  afx_msg void OnUpdateChecksOnly(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CUpdateTarget, CCmdTarget)
+  ON_COMMAND(0x8801, CUpdateTarget::OnCommandOnly)
+  ON_COMMAND(0x8802, CUpdateTarget::OnBoth)
+  ON_UPDATE_COMMAND_UI(0x8802, CUpdateTarget::OnUpdateEnables)
+  ON_UPDATE_COMMAND_UI(0x8803, CUpdateTarget::OnUpdateChecksOnly)
+  ON_UPDATE_COMMAND_UI(0x8804, CUpdateTarget::OnUpdateChecksOnly)
+  ON_COMMAND(0x8804, CUpdateTarget::OnCommandOnly)
+END_MESSAGE_MAP()
+
+// Records what the update did to the item.
+class CRecordingCmdUI : public CCmdUI {
+ public:
+  std::string m_log;
+  void Enable(BOOL bOn) override {
+    m_log += bOn ? "enable " : "disable ";
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int nCheck) override { m_log += "check" + std::to_string(nCheck) + " "; }
+};
+
+TEST(CommandUi, DoUpdateAutoDisableTable) {
+  struct Case {
+    UINT nID;
+    BOOL bAutoDisable;
+    const char* log;
+    BOOL result;  // whether an update handler took it
+  };
+  const Case cases[] = {
+      {0x8800, TRUE, "disable ", FALSE},       // no handler at all: disabled
+      {0x8800, FALSE, "", FALSE},              // ... unless auto-disable is off
+      {0x8801, TRUE, "enable ", FALSE},        // a command handler only: enabled
+      {0x8802, TRUE, "disable ", TRUE},        // the update handler decides
+      {0x8803, TRUE, "check1 disable ", TRUE}, // handler left the state alone, no command handler
+      {0x8804, TRUE, "check1 enable ", TRUE},  // ... with a command handler
+      {0x8803, FALSE, "check1 ", TRUE},
+      {0, TRUE, "", TRUE},                     // no id: nothing to update
+      {0xFFFF, TRUE, "", TRUE},
+  };
+  CUpdateTarget target;
+  for (const Case& c : cases) {
+    CRecordingCmdUI ui;
+    ui.m_nID = c.nID;
+    BOOL result = ui.DoUpdate(&target, c.bAutoDisable);
+    EXPECT_EQ(ui.m_log, c.log) << std::hex << c.nID << " " << c.bAutoDisable;
+    EXPECT_EQ(result, c.result) << std::hex << c.nID;
+  }
+  EXPECT_EQ(target.m_nCommands, 0);  // asking for a handler runs none
 }
 
 }  // namespace

@@ -95,15 +95,18 @@ TEST(G729Operators, NextRandomGivesTheSameSequenceOnEveryObject) {
     EXPECT_EQ(G729Codec::NextRandom(&s), static_cast<Word16>((11111 * 31821 + 13849) & 0xFFFF));
 }
 
-#ifdef NDEBUG
-TEST(G729Operators, DivSOutsideItsDomainSaturatesInsteadOfEndingTheProcess) {
+// The same in every build type: a saturated quotient, and a count the
+// tests can read.
+TEST(G729Operators, DivSOutsideItsDomainSaturatesAndCounts) {
     G729Codec c;
+    EXPECT_EQ(c.DivS(1, 2), 16384);
+    EXPECT_EQ(c.DomainFaultCount(), 0);
     EXPECT_EQ(c.DivS(2, 1), 32767);
     EXPECT_EQ(c.DivS(1, 0), 32767);
     EXPECT_EQ(c.DivS(-1, 0), -32768);
     EXPECT_EQ(c.DivS(-1, 2), -16384);
+    EXPECT_EQ(c.DomainFaultCount(), 4);
 }
-#endif
 
 // Every operator over the cross product of edge values: a checksum of all
 // results and Overflow flags pins them in every build.

@@ -74,6 +74,20 @@ TEST(G729Stages, TamingLimitsAfterLargeErrorsAndUpdatesTheNewestValueForShortLag
     EXPECT_EQ(d.test_err(20, 0), 0);
 }
 
+// More lags than the coder keeps: the order is held at its largest and the
+// fault counted, in every build type.
+TEST(G729Stages, AutocorrelationOfTooManyLagsIsHeldAndCounted) {
+    G729Codec c;
+    c.InitForEncoding();
+    Word16 x[kWindow] = {};
+    Word16 rh[kOrderBwd + 6] = {}, rl[kOrderBwd + 6] = {}, expR0 = 0;
+    c.Autocorrelation(x, 12, rh, rl, &expR0);
+    EXPECT_EQ(c.DomainFaultCount(), 0);
+    c.Autocorrelation(x, kOrderBwd + 5, rh, rl, &expR0);
+    EXPECT_EQ(c.DomainFaultCount(), 1);
+    EXPECT_GT(rh[0], 0);
+}
+
 TEST(G729Stages, SilentWindowGivesAFlatFilter) {
     G729Codec c;
     c.InitForEncoding();

@@ -3,6 +3,7 @@
 orvo_add_test(media_video_pure_test SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/video_header_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/video_frames_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/capture_graph_steps_test.cpp
   LIBS orvo_media)
 orvo_add_fuzzer(media_video_header_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_header_fuzz.cpp
                 LIBS orvo_media SEEDS ${CMAKE_SOURCE_DIR}/tests/data/media/video_headers)
@@ -27,6 +28,18 @@ if(ORVO_WINDOWS)
                 LIBS orvo_media TIMEOUT 120)
 endif()
 if(ORVO_WINDOWS)
+  # The alternative graphs play a media file that FFmpeg writes first: the
+  # script makes it under TMPDIR and runs the program with its path.
+  add_executable(media_video_graphs_test ${CMAKE_CURRENT_LIST_DIR}/video_graphs_test.cpp)
+  target_link_libraries(media_video_graphs_test PRIVATE orvo_test_support orvo_media GTest::gtest_main)
+  add_test(NAME media_video_graphs_test
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_graphs.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${ORVO_ARCH}
+            $<TARGET_FILE:media_video_graphs_test>)
+  orvo_test_labels(labels OFF)
+  set_tests_properties(media_video_graphs_test PROPERTIES LABELS "${labels}")
+  orvo_test_timeout(media_video_graphs_test 240)
+endif()
+if(ORVO_WINDOWS)
   orvo_add_test(media_video_call_media_test WINDOWS_ONLY GUI
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_call_media_test.cpp LIBS orvo_media TIMEOUT 120)
 endif()
@@ -46,7 +59,13 @@ if(ORVO_WINDOWS AND TARGET orvo_consolehost)
   add_test(NAME media_video_consolehost
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_consolehost.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
             ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost)
+  # The same call with a media file as the caller's camera (the file graph).
+  add_test(NAME media_video_consolehost_file
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_consolehost.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+            ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost_file media)
   # Its players' windows share the display with the tests that photograph it.
-  set_tests_properties(media_video_consolehost PROPERTIES LABELS "wine;slow" RESOURCE_LOCK orvo_display)
-  orvo_test_timeout(media_video_consolehost 240)
+  foreach(t media_video_consolehost media_video_consolehost_file)
+    set_tests_properties(${t} PROPERTIES LABELS "wine;slow" RESOURCE_LOCK orvo_display)
+    orvo_test_timeout(${t} 440)
+  endforeach()
 endif()

@@ -3,6 +3,7 @@
 // Wine has no camera, so pictures come from the synthetic test pattern
 // through the same grabber callback a camera's samples reach.
 #include "CaptureEngine.h"
+#include "GrabberCbAudioXC.h"
 #include "GrabberCbXC.h"
 #include "TestPattern.h"
 #include "VideoCodec.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -157,18 +159,23 @@ TEST(GrabberCbXC, RefusesSamplesShorterThanThePicture) {
   grabber.Disable();
 }
 
-TEST(GrabberCbXC, AnswersOnlyItsTwoInterfaces) {
-  GrabberCbXC grabber;
-  void* out = reinterpret_cast<void*>(1);
-  EXPECT_EQ(grabber.QueryInterface(IID_IUnknown, &out), S_OK);
-  EXPECT_EQ(out, static_cast<ISampleGrabberCB*>(&grabber));
-  EXPECT_EQ(grabber.QueryInterface(__uuidof(ISampleGrabberCB), &out), S_OK);
-  EXPECT_EQ(grabber.QueryInterface(IID_IBaseFilter, &out), E_NOTIMPL);
-  EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(grabber.QueryInterface(IID_IUnknown, nullptr), E_POINTER);
-  EXPECT_EQ(grabber.AddRef(), 1u);
-  EXPECT_EQ(grabber.Release(), 2u);
-  EXPECT_EQ(grabber.BufferCB(0, nullptr, 0), E_NOTIMPL);
+// Both sample callbacks live inside the engine: they answer only their two
+// interfaces and do not count references.
+TEST(SampleCallbacks, AnswerOnlyTheirTwoInterfaces) {
+  GrabberCbXC video;
+  GrabberCbAudioXC audio;
+  for (ISampleGrabberCB* grabber : {static_cast<ISampleGrabberCB*>(&video), static_cast<ISampleGrabberCB*>(&audio)}) {
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(grabber->QueryInterface(IID_IUnknown, &out), S_OK);
+    EXPECT_EQ(out, grabber);
+    EXPECT_EQ(grabber->QueryInterface(__uuidof(ISampleGrabberCB), &out), S_OK);
+    EXPECT_EQ(grabber->QueryInterface(IID_IBaseFilter, &out), E_NOTIMPL);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(grabber->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    EXPECT_EQ(grabber->AddRef(), 1u);
+    EXPECT_EQ(grabber->Release(), 2u);
+    EXPECT_EQ(grabber->BufferCB(0, nullptr, 0), E_NOTIMPL);
+  }
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 # few seconds, both sending the test pattern as their camera. The frame
 # counters tovik's player decodes must rise without a gap in their order,
 # and FFmpeg must read tovik's recording (the last frame becomes
-# callee-last.png, for people to look at).
-#   video_consolehost.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe OUT_DIR
+# callee-last.png, for people to look at). With "media" after the folders,
+# the caller's camera is a media file instead, played through the capture
+# engine's file graph (make_counter_avi.sh writes it).
+#   video_consolehost.sh SOURCE_DIR BUILD_DIR ARCH HOST.exe OUT_DIR [media]
 set -u
-src=$1 build=$2 arch=$3 host=$4 out=$5
+src=$1 build=$2 arch=$3 host=$4 out=$5 camera=${6:-pattern}
 . "$src/tests/support/guard.sh"
-guard_init video 220
+guard_init video 400
 work=$guard_dir
 fail() { guard_fail "$@"; }
 guard_filter '^video frame|postToServer|HTTP Resp'
@@ -21,17 +23,27 @@ for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
 [ -s "$work/ready.json" ] || fail "stand-in did not start"
 read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
 win() { echo "Z:$(echo "$1" | tr / '\\')"; }
+# The hosts' own time limits never cut a slow run short: the watchdog comes first.
+host_ms=$(( (guard_seconds > 0 ? guard_seconds + 30 : 600) * 1000 ))
 common=(--web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push"
         --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 --web-server 0)
 guard_bg "$work/callee.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${common[@]}" \
   --video-answer 1 --video-record "$(win "$work/callee.bgr")" --stop-file "$(win "$work/stop")" \
-  --exit-after-ms 120000
+  --exit-after-ms "$host_ms"
 callee=$guard_pid
-curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeout=40" | grep -q '"push-open"' \
+# A loaded machine starts a Wine program slowly (the runner alone may wait a
+# minute for Wine's desktop): the bounds leave room for that, and the
+# watchdog bounds the whole.
+curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeout=150" | grep -q '"push-open"' \
   || fail "tovik has no push channel"
+source=()
+if [ "$camera" = media ]; then
+  bash "$src/tests/media/make_counter_avi.sh" "$work/camera.avi" 20 || fail "FFmpeg could not write the media file"
+  source=(--video-media "$(win "$work/camera.avi")")
+fi
 guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
-  --video-call tovik --video-seconds 6 --video-bandwidth 20 --video-record "$(win "$work/caller.bgr")" \
-  --exit-after-ms ${VIDEO_CALLER_MS:-60000}
+  ${source[@]+"${source[@]}"} --video-call tovik --video-seconds 6 --video-bandwidth 20 --video-record "$(win "$work/caller.bgr")" \
+  --exit-after-ms "${VIDEO_CALLER_MS:-$host_ms}"
 wait "$guard_pid"
 code=$?
 touch "$work/stop"
@@ -55,4 +67,6 @@ mkdir -p "$out"
 ffmpeg -v error -f rawvideo -pixel_format bgr24 -video_size 320x240 -i "$work/callee.bgr" \
   -vf "select=eq(n\,$((frames - 1)))" -frames:v 1 -y "$out/callee-last.png" || fail "FFmpeg could not take the last frame"
 grep -v '^video frame' "$work/callee.log" | tail -8
-echo "video call between two console hosts: $n frames in order"
+[ "$camera" != media ] || grep -q "media file through the file graph" "$work/caller.log" \
+  || fail "the caller did not take the media file"
+echo "video call between two console hosts ($camera): $n frames in order"

@@ -8,7 +8,7 @@
 set -u
 src=$1 build=$2 arch=$3 host=$4
 . "$src/tests/support/guard.sh"
-guard_init voice 220
+guard_init voice 400
 work=$guard_dir
 fail() { guard_fail "$@"; }
 guard_filter 'postToServer|HTTP Resp'
@@ -20,18 +20,23 @@ for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
 [ -s "$work/ready.json" ] || fail "stand-in did not start"
 read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
 win() { echo "Z:$(echo "$1" | tr / '\\')"; }
+# The hosts' own time limits never cut a slow run short: the watchdog comes first.
+host_ms=$(( (guard_seconds > 0 ? guard_seconds + 30 : 600) * 1000 ))
 common=(--web-host 127.0.0.1 --web-port "$web" --conference-host 127.0.0.1 --conference-port "$push"
         --rendezvous-host 127.0.0.1 --rendezvous-port "$rendezvous" --local-web-port 0 --web-server 0)
 sentence="$src/tests/data/media/sentence.raw"
 guard_bg "$work/callee.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo "${common[@]}" \
   --voice-answer 1 --voice-record "$(win "$work/heard.raw")" --stop-file "$(win "$work/stop")" \
-  --exit-after-ms 120000
+  --exit-after-ms "$host_ms"
 callee=$guard_pid
-curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeout=40" | grep -q '"push-open"' \
+# A loaded machine starts a Wine program slowly (the runner alone may wait a
+# minute for Wine's desktop): the bounds leave room for that, and the
+# watchdog bounds the whole.
+curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeout=150" | grep -q '"push-open"' \
   || fail "tovik has no push channel"
 guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
   --voice-call tovik --voice-seconds 6 --voice-source "$(win "$sentence")" \
-  --exit-after-ms 60000
+  --exit-after-ms "$host_ms"
 wait "$guard_pid"
 code=$?
 sleep 1

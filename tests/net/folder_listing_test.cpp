@@ -1,6 +1,7 @@
 // The hosted-folder listing and size walk over a real folder.
 #include "FolderListing.h"
 #include "MessageText.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ void Write(const fs::path& p, std::size_t size) {
 }  // namespace
 
 TEST(FolderListing, LinesOfFilesAndFoldersInWalkOrder) {
-  fs::path root = fs::current_path() / "hosted";
-  fs::remove_all(root);
+  orvo::test::TempFolder hosted("hosted");
+  const fs::path root = hosted.Path();
   fs::create_directories(root / "pics" / "deep");
   Write(root / "a.txt", 11);
   Write(root / "pics" / "b.jpg", 5000);
@@ -67,9 +68,8 @@ TEST(FolderListing, LinesOfFilesAndFoldersInWalkOrder) {
 }
 
 TEST(FolderListing, EmptyAndMissingFoldersGiveEmptyListings) {
-  fs::path root = fs::current_path() / "empty";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  orvo::test::TempFolder empty("empty");
+  const fs::path root = empty.Path();
   EXPECT_EQ("", std::string(ListFolderRecursive(root.generic_string().c_str(), "/")));
   EXPECT_EQ("", std::string(ListFolderRecursive("no/such/folder", "/")));
   EXPECT_EQ(0, GetFolderSizeRecursive("no/such/folder", "/"));

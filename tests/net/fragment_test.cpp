@@ -222,7 +222,7 @@ TEST(FragmentStream, HostileFragmentsAreDroppedSafely) {
       {"count beyond the limit", First(0, 0xFFFF, {1})},
       {"sequence above 30000", Further(30001, {1})},
       {"first with sequence 32767", First(32767, 1, {1})},
-      {"longer than a datagram", Further(0, Bytes(600, 1))},
+      {"longer than a datagram", First(0, 1, Bytes(600, 1))},  // would be a whole message
   };
   for (const Case& c : cases) {
     FragmentStream stream;
@@ -230,6 +230,10 @@ TEST(FragmentStream, HostileFragmentsAreDroppedSafely) {
     stream.Add(c.bytes.data(), static_cast<int>(c.bytes.size()), done);
     EXPECT_TRUE(done.empty()) << c.what;
     EXPECT_FALSE(stream.MessageOpen()) << c.what;
+    // Nothing of it holds the stream: the next whole message arrives.
+    const Bytes next = First(1, 1, {9});
+    stream.Add(next.data(), static_cast<int>(next.size()), done);
+    EXPECT_EQ(done, std::vector<Bytes>{Bytes{9}}) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "ExtensionContentTypes.h"
 #include "RelayedAnswer.h"
 #include "RelayedRequest.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,7 @@ class RecordingPoster : public HttpPoster {
 class RelayedAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::current_path() / "relayed";
-    fs::remove_all(root);
+    root = folder.Path();
     for (const char* d : {"Public/docs/inner", "Protected", "Hosted", "Publicx"}) fs::create_directories(root / d);
     WriteFile(root / "Public" / "hello.txt", "hello public");
     WriteFile(root / "Public" / "docs" / "note.TXT", "note");
@@ -100,6 +100,7 @@ class RelayedAnswers : public ::testing::Test {
     return AnswerRelayedRequest(job, thumbnails);
   }
 
+  orvo::test::TempFolder folder{"relayed"};
   fs::path root;
   RelayedRequestContext context;
   ThumbnailMaker thumbnails;

@@ -150,6 +150,41 @@ TEST_F(ReceiverClockTest, NoBlockAfterTheFileInfoBringsAnIdleReportAfterASecond)
   EXPECT_EQ(0, log.Count(kFeedbackStatus)) << log.Kinds();
 }
 
+
+// A file info this side refuses ends the transfer with a reason the window
+// can tell apart: a file larger than a transfer carries (4 GiB among them)
+// is "too large"; anything else it cannot take is "cannot write". Either
+// way the sender hears a stop.
+TEST_F(ReceiverClockTest, ARefusedFileInfoSaysWhy) {
+  struct Case {
+    const char* info;
+    WPARAM why;
+  } cases[] = {
+      {"/big.bin\r\n4294967296\r\n506\r\n0\r\n", kEndTooLarge},
+      {"/big.bin\r\n33153121\r\n506\r\n0\r\n", kEndTooLarge},
+      {"/odd.bin\r\n100\r\n505\r\n0\r\n", kEndCannotWrite},
+      {"/none.bin\r\n0\r\n506\r\n0\r\n", kEndCannotWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.info);
+    std::vector<std::pair<UINT, WPARAM>> notices;
+    TransferNotifier notify = [&notices](UINT message, WPARAM wParam, LPARAM) {
+      notices.emplace_back(message, wParam);
+      return true;
+    };
+    FeedbackLog feedback;
+    ReceiveTarget target;
+    target.incomingFolder = dir.string().c_str();
+    FileReceiver fresh(PeerRecord{"10.0.0.1", "", 1}, 9, &feedback, notify, target);
+    std::string info = c.info;
+    EXPECT_EQ(FileReceiver::Outcome::Dropped,
+              fresh.OnFileInfo(reinterpret_cast<const std::uint8_t*>(info.data()), static_cast<int>(info.size()), 0));
+    ASSERT_EQ(1u, notices.size());
+    EXPECT_EQ(kReceiveEndedMessage, notices[0].first);
+    EXPECT_EQ(c.why, notices[0].second);
+    EXPECT_EQ(1, feedback.Count(kFeedbackStop)) << feedback.Kinds();
+  }
+}
 // --- The sender's steps ---------------------------------------------------
 
 // Reads blocks of a file held in memory (which outlives the reader).

@@ -26,23 +26,27 @@ TEST(FileTransferWire, FileInfoIsCheckedBeforeUse) {
   struct Case {
     const char* text;
     bool ok;
+    bool tooLarge;  // refused as a file beyond what one transfer carries
   } cases[] = {
-      {"/a.txt\r\n1\r\n506\r\n0\r\n", true},
-      {"/a.txt\r\n33153120\r\n506\r\n0\r\n", true},   // the largest file
-      {"/a.txt\r\n33153121\r\n506\r\n0\r\n", false},  // one byte beyond the block indexes
-      {"/a.txt\r\n0\r\n506\r\n0\r\n", false},
-      {"/a.txt\r\n100\r\n505\r\n0\r\n", false},
-      {"/a.txt\r\n100\r\n0\r\n0\r\n", false},
-      {"/a.txt\r\n100\r\n-506\r\n", false},
-      {"/a.txt\r\n-1\r\n506\r\n", false},
-      {"/a.txt\r\n18446744073709551617\r\n506\r\n", false},
-      {"/a.txt\r\n1x\r\n506\r\n", false},
-      {"/a.txt\r\n100\r\n", false},
-      {"", false},
+      {"/a.txt\r\n1\r\n506\r\n0\r\n", true, false},
+      {"/a.txt\r\n33153120\r\n506\r\n0\r\n", true, false},   // the largest file
+      {"/a.txt\r\n33153121\r\n506\r\n0\r\n", false, true},  // one byte beyond the block indexes
+      {"/a.txt\r\n4294967296\r\n506\r\n0\r\n", false, true},  // 4 GiB
+      {"/a.txt\r\n0\r\n506\r\n0\r\n", false, false},
+      {"/a.txt\r\n100\r\n505\r\n0\r\n", false, false},
+      {"/a.txt\r\n100\r\n0\r\n0\r\n", false, false},
+      {"/a.txt\r\n100\r\n-506\r\n", false, false},
+      {"/a.txt\r\n-1\r\n506\r\n", false, false},
+      {"/a.txt\r\n18446744073709551617\r\n506\r\n", false, false},
+      {"/a.txt\r\n1x\r\n506\r\n", false, false},
+      {"/a.txt\r\n100\r\n", false, false},
+      {"/a.txt\r\n4294967296\r\n", false, false},
+      {"", false, false},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> b = Bytes(c.text);
     EXPECT_EQ(c.ok, ParseFileInfo(b.data(), static_cast<int>(b.size())).has_value()) << c.text;
+    EXPECT_EQ(c.tooLarge, AnnouncesTooLargeFile(b.data(), static_cast<int>(b.size()))) << c.text;
   }
   CString text = FormatFileInfo("/x y.bin", 33153120ULL, 506, 0);
   EXPECT_EQ("/x y.bin\r\n33153120\r\n506\r\n0\r\n", std::string(text));

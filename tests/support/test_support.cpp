@@ -1,7 +1,10 @@
 #include "test_support.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <system_error>
 
 namespace orvo::test {
 
@@ -28,6 +31,19 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
   if (!f) return false;
   bool ok = std::fwrite(data, 1, size, f) == size;
   return std::fclose(f) == 0 && ok;
+}
+
+TempFolder::TempFolder(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  const std::string name =
+      "orvo5-" + tag + "-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++);
+  path_ = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace orvo::test

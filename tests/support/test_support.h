@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,19 @@ std::string DataPath(const std::string& relative);
 // names land in <build>/test-output/<test>.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out);
 bool WriteFile(const std::string& path, const void* data, std::size_t size);
+
+// A fresh folder under the temporary folder ($TMPDIR natively), removed
+// with everything in it when the object goes, on every way out of a test.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& tag);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace orvo::test

@@ -94,6 +94,28 @@ TEST(PageHead, ValuesFromTheRequestCannotAddHeaderLines) {
   EXPECT_EQ(lines, 8u);  // 7 header lines and the blank line
 }
 
+// Every header that carries a value from outside (a request, a file's
+// type, the settings) encodes CR, LF, TAB and NUL, so no value adds a line.
+TEST(HeaderBlock, EveryOutsideValueIsEncoded) {
+  struct Case {
+    const char* name;
+    void (HttpHeaderBlock::*add)(const CString&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Location", &HttpHeaderBlock::AddLocation, "Location: a%0DX: 1%0A%09b%00c\r\n"},
+      {"Content-Type", &HttpHeaderBlock::AddContentType, "Content-Type: a%0DX: 1%0A%09b%00c\r\n"},
+      {"WWW-Authenticate", &HttpHeaderBlock::AddChallenge, "WWW-Authenticate: Basic realm=a%0DX: 1%0A%09b%00c\r\n"},
+      {"Server", &HttpHeaderBlock::AddServer, "Server: a%0DX: 1%0A%09b%00c\r\n"},
+  };
+  const CString value("a\rX: 1\n\tb\0c", 11);
+  for (const Case& c : cases) {
+    HttpHeaderBlock block;
+    (block.*c.add)(value);
+    EXPECT_STREQ(block.Text(), c.expected) << c.name;
+  }
+}
+
 TEST(HeaderBlock, LargeFilesKeepTheirLength) {
   HttpHeaderBlock block;
   block.AddContentLength(0x80000000ULL);

@@ -25,6 +25,7 @@ const char* HostUsage() {
          "      start-attempts retry-interval-ms exit-after-ms\n"
          "      video-call PEER (call without logging in) video-answer 0|1 video-source pattern|FILE.bgr\n"
          "      video-source-size WxH video-source-fps video-bandwidth video-seconds video-record FILE.bgr\n"
+         "      video-media FILE (a media file, e.g. AVI, as the camera instead of video-source)\n"
          "      voice-call PEER (call without logging in) voice-answer 0|1 voice-source FILE.wav|FILE.raw\n"
          "      voice-seconds voice-record FILE.raw (8000 Hz 16-bit mono)\n"
          "peer actions (no login; the host ends with 0 when the file arrived whole):\n"

@@ -30,7 +30,12 @@ void VideoCallAction::Attach(orvo::net::Communicator& hub) {
   VideoCallMedia* video = VideoOf(hub);
   if (video == nullptr) return;
   std::shared_ptr<orvo::media::VideoFrameSource> source;
-  if (options_.source == "pattern") {
+  if (!options_.mediaFile.IsEmpty()) {
+    wchar_t path[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, options_.mediaFile, -1, path, MAX_PATH);
+    video->SetMediaFile(path);
+    std::printf("video source %s: media file through the file graph\n", static_cast<const char*>(options_.mediaFile));
+  } else if (options_.source == "pattern") {
     source = std::make_shared<orvo::media::TestPatternSource>(options_.sourceWidth, options_.sourceHeight,
                                                              static_cast<float>(options_.sourceFps));
   } else {
@@ -43,7 +48,7 @@ void VideoCallAction::Attach(orvo::net::Communicator& hub) {
                 static_cast<unsigned>(file->FrameCount()), options_.sourceWidth, options_.sourceHeight);
     source = file;
   }
-  video->SetFrameSource(source);
+  if (source) video->SetFrameSource(source);
   video->SetRemoteFrameObserver([this](const orvo::media::VideoPacketHeader& h, const std::uint8_t* picture, int w,
                                        int height) { OnFrame(h, picture, w, height); });
   if (!options_.record.IsEmpty()) recordFile_ = std::fopen(options_.record, "wb");

@@ -1,6 +1,7 @@
 // The console host's video call: as caller it reaches a named peer through
 // the rendezvous server (no login, like a hand-over window) and calls it,
-// sending the test pattern or a raw video file as its camera; as callee it
+// sending the test pattern, a raw video file or a media file (played through
+// the capture engine's file graph) as its camera; as callee it
 // answers every video call from an announced peer. Both sides send and
 // receive audio as a call does, and record what their player decodes: one
 // line per frame on the standard output and the frames as a raw bgr24 file

@@ -23,6 +23,8 @@ bool ApplyVideoCallOption(VideoCallOptions& o, const std::string& key, const std
     o.callPeer = value.c_str();
   } else if (key == "video-source") {
     o.source = value.c_str();
+  } else if (key == "video-media") {
+    o.mediaFile = value.c_str();
   } else if (key == "video-record") {
     o.record = value.c_str();
   } else if (key == "video-source-size") {

@@ -12,6 +12,7 @@ struct VideoCallOptions {
   CString callPeer;          // video-call: the peer to call (empty: no call)
   bool answer = false;       // video-answer: accept incoming video calls
   CString source = "pattern";  // video-source: "pattern" or a raw bgr24 file
+  CString mediaFile;         // video-media: a media file played through the file graph instead
   int sourceWidth = 320;     // video-source-size WxH (of a raw file, and of the pattern)
   int sourceHeight = 240;
   int sourceFps = 30;        // video-source-fps

@@ -22,7 +22,7 @@ done
 [ -n "$arch" ] || arch=$("$root/tools/arch-probe.sh")
 [ -n "$build" ] || build=$root/build/$arch
 [ -f "$build/build.ninja" ] || "$root/tools/configure.sh" "$arch" "$build" >/dev/null
-ninja -C "$build" orvo_consolehost >/dev/null
+ninja -C "$build" orvo_consolehost Orvo5 >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5host.XXXXXX")
 standin_pid=
@@ -65,6 +65,23 @@ echo "host ($arch build): stop with Ctrl+C or: touch $work/stop"
 # How the service reaches the host, to try by hand while it runs.
 echo "a friend's browser through the service: curl http://127.0.0.1:$web/brisk/_PUB_/hello.txt  (or /brisk/_PUB_/ for the listing)"
 echo "a pushed download: curl -d '{\"files\":[{\"name\":\"a.txt\",\"data_b64\":\"aGVsbG8=\"}]}' 'http://127.0.0.1:$control/control/download?user=brisk&subfolder=from%20friend'  -> $work/incoming/from friend/a.txt"
+# The download window of Orvo5 against this stand-in: deployment values in
+# the build's Wine prefix point the program at it (they stay there until
+# removed with regedit or reg delete).
+cat >"$work/standin.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Orvo5]
+"WebServiceHost"="127.0.0.1"
+"WebServicePort"="$web"
+"ConferenceHost"="127.0.0.1"
+"ConferencePort"="$push"
+"RendezvousHost"="127.0.0.1"
+"RendezvousPort"="$rendezvous"
+REG
+echo "a download with the Orvo5 window, from another terminal (ORVO_DISPLAY=:0 shows it on your display):"
+echo "  $root/tools/wine-run.sh --build $build --arch $arch regedit /S '$(winpath "$work/standin.reg")'"
+echo "  $root/tools/wine-run.sh --build $build --arch $arch $build/app/Orvo5.exe brisk:/_PUB_/hello.txt"
 set +e
 "$root/tools/wine-run.sh" --build "$build" --arch "$arch" "$build/tools/consolehost/Orvo5Host.exe" \
   --user brisk --password brisk --web-host 127.0.0.1 --web-port "$web" \

@@ -68,12 +68,15 @@ class Image:
         self.rect(x0, y0, x0 + 1, y1, rgb, alpha)
         self.rect(x1 - 1, y0, x1, y1, rgb, alpha)
 
-    def round_corners(self, x0, y0, x1, y1, rgb, alpha=255, radius=2):
-        """Paints the corner pixels outside a rounded rectangle (key or clear)."""
-        for i in range(radius):
-            for j in range(radius - i):
-                for (x, y) in ((x0 + j, y0 + i), (x1 - 1 - j, y0 + i), (x0 + j, y1 - 1 - i), (x1 - 1 - j, y1 - 1 - i)):
-                    self.set(x, y, rgb, alpha)
+    def round_corners(self, x0, y0, x1, y1, rgb, alpha=255, radius=2, radius_bottom=None):
+        """Paints the corner pixels outside a rounded rectangle (key or clear);
+        the bottom corners may have a radius of their own."""
+        for (r, top) in ((radius, True), (radius if radius_bottom is None else radius_bottom, False)):
+            for i in range(r):
+                for j in range(r - i):
+                    y = y0 + i if top else y1 - 1 - i
+                    for x in (x0 + j, x1 - 1 - j):
+                        self.set(x, y, rgb, alpha)
 
     def blit_mask(self, ox, oy, rows, rgb, alpha=255):
         for y, row in enumerate(rows):
@@ -106,7 +109,9 @@ def write_bmp(path, image, bits):
 
 def nc_frame(w, h, active):
     """Window frame: 3-pixel sides, 2-pixel bottom, a 30-pixel caption band
-    (4 + 26) with rounded top corners keyed out."""
+    (4 + 26) with rounded corners keyed out. Each corner stays inside its
+    corner part (4 rows at the top, 2 at the bottom): a keyed pixel in a side
+    part would be stretched down the whole side."""
     img = Image(w, h, FACE)
     top, bottom = (BLUE_LIGHT, BLUE) if active else (LIGHT, (214, 219, 226))
     img.vgradient(0, 0, w, 30, top, bottom)
@@ -114,7 +119,7 @@ def nc_frame(w, h, active):
     img.rect(3, 30, w - 3, h - 2, FACE)
     img.frame(0, 0, w, h, SLATE if active else MID)
     img.frame(1, 1, w - 1, h - 1, WHITE)
-    img.round_corners(0, 0, w, h, KEY, radius=3)
+    img.round_corners(0, 0, w, h, KEY, radius=3, radius_bottom=2)
     return img
 
 

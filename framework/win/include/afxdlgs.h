@@ -32,6 +32,9 @@ class CFileDialog : public CDialog {
   // names, NUL NUL).
   POSITION GetStartPosition() const;
   CString GetNextPathName(POSITION& pos) const;
+  // Whether the buffer holds a folder and several names (rather than one
+  // path); read from nFileOffset when the system has set it.
+  BOOL IsMultipleSelection() const;
   // The file names are kept in a buffer of this size (bytes); grow it
   // before DoModal for large multiple selections.
   void SetFileBufferSize(DWORD nChars);

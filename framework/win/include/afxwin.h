@@ -4,7 +4,9 @@
 // CCmdUI), afxmsg_.h (map entries), afxwin_gdi.h (CDC and GDI objects),
 // afxwin_menu.h (CMenu), afxwin_wnd.h (CWnd, handle maps, hooks, thread
 // state), afxwin_dlg.h (CDialog, data exchange), afxwin_ctrl.h (standard
-// controls), afxwin_frame.h (CFrameWnd), afxwin_bar.h (CControlBar),
+// controls), afxwin_frame.h (CFrameWnd), afxwin_bar.h (CControlBar, CDockContext),
+// afxwin_dock.h (CDockBar, CMiniFrameWnd, CMiniDockFrameWnd), afxwin_mdi.h
+// (CMDIFrameWnd, CMDIChildWnd),
 // afxwin_app.h (CWinApp and the
 // Afx functions of the application). Common controls are in afxcmn.h,
 // standard dialogs in afxdlgs.h.
@@ -24,6 +26,8 @@
 #include "afxwin_ctrl.h"
 #include "afxwin_frame.h"
 #include "afxwin_bar.h"
+#include "afxwin_dock.h"
+#include "afxwin_mdi.h"
 #include "afxwin_app.h"
 
 #endif  // ORVO_AFXWIN_H

@@ -18,6 +18,8 @@
 #include "afxthread.h"
 #include "afxwin_wnd.h"
 
+class CRecentFileList;
+
 class CWinApp : public CWinThread {
   DECLARE_DYNAMIC(CWinApp)
  public:
@@ -38,7 +40,7 @@ class CWinApp : public CWinThread {
   LPCTSTR m_pszProfileName;  // INI file, or the application's registry key
   LPCTSTR m_pszRegistryKey;  // company key under HKCU\Software; null = INI file
   BOOL m_bHelpMode;
-  void* m_pRecentFileList;  // no recent-file list in this framework
+  CRecentFileList* m_pRecentFileList;  // deleted with the application (none unless the program makes one)
 
   // Start-up and shut-down (the loop, idle and pre-translation are the
   // thread's).

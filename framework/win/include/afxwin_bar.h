@@ -35,14 +35,25 @@ class CDockContext {
   explicit CDockContext(CControlBar* pBar);
   virtual ~CDockContext();
 
+  // Drags the bar from pt (screen) until the button goes up: over a dock
+  // bar it docks there, elsewhere it floats (the control key keeps it
+  // from docking); Escape or the right button cancels.
+  virtual void StartDrag(CPoint pt);
+  // Resizes a floating bar's frame by its edge nHitTest (HTLEFT ..).
+  virtual void StartResize(int nHitTest, CPoint pt);
+  // Docked: floats at the last floating position; floating: docks back
+  // where it was docked last.
+  virtual void ToggleDocking();
+
   CControlBar* m_pBar;
   CFrameWnd* m_pDockSite;
-  DWORD m_dwDockStyle;
-  DWORD m_dwOverDockStyle;
-  DWORD m_dwStyle;
-  CRect m_rectMRUDockPos;   // last docked rectangle (screen)
+  DWORD m_dwDockStyle;      // the bar's dock sides while dragging
+  DWORD m_dwOverDockStyle;  // alignment of the dock bar under the drag (0: none)
+  DWORD m_dwStyle;          // the bar's style when the drag began
+  CRect m_rectMRUDockPos;   // last docked rectangle (in its dock bar's client area)
   DWORD m_uMRUDockID;       // last dock bar's id
-  CPoint m_ptMRUFloatPos;   // last floating position (screen)
+  CPoint m_ptMRUFloatPos;   // last floating position (screen; negative: none yet)
+  DWORD m_dwMRUFloatStyle;  // last floating orientation (CBRS_ALIGN_TOP or _LEFT)
   CPoint m_ptLast;
   CRect m_rectLast;
   CSize m_sizeLast;
@@ -53,6 +64,14 @@ class CDockContext {
   BOOL m_bForceFrame;
   int m_nHitTest;
   UINT m_uMRUDockIDSaved;
+
+ protected:
+  CDockBar* m_pTargetDockBar;  // the dock bar under the drag
+  BOOL m_bTargetHorz;
+  void UpdateDragState(CPoint pt);
+  void EndDrag();
+  void EndResize();
+  BOOL Track(BOOL bResize);
 };
 
 // Moves a window within a layout pass (one DeferWindowPos batch); a window
@@ -120,6 +139,8 @@ class CControlBar : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT nMsg);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);

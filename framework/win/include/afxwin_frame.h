@@ -9,6 +9,8 @@
 #include "afxwin_wnd.h"
 
 class CControlBar;
+class CDockBar;
+class CMiniDockFrameWnd;
 
 // CalcDynamicLayout modes of control bars.
 #define LM_STRETCH 0x01   // same meaning as bStretch of CalcFixedLayout
@@ -43,7 +45,23 @@ class CFrameWnd : public CWnd {
   // Shows or hides a bar now (and lays the frame out again) or, with
   // bDelay, at the frame's next idle layout.
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+  // Docking: EnableDocking makes a dock bar for each side in dwDockStyle
+  // (CBRS_ALIGN_) and sets the class of floating frames.
+  void EnableDocking(DWORD dwDockStyle);
+  // Docks pBar into the dock bar nDockBarID (0: the first one of a side
+  // the bar may dock to), at lpRect (screen) when given.
+  void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
+  void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
+  // Floats pBar in a frame of m_pFloatingFrameClass whose top-left corner
+  // is at point (screen); dwStyle: CBRS_ALIGN_TOP lays it out
+  // horizontally, CBRS_ALIGN_LEFT vertically.
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+  virtual CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
+  // The alignment of a dock bar of a side in dwDockStyle whose window
+  // meets rect (screen), with the dock bar in *ppDockBar; 0 when none.
+  DWORD CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = NULL);
   CRect m_rectBorder;  // space kept free around the pane (reposExtra)
+  HMENU m_hMenuDefault;   // the frame's own menu (MDI frames show it when no child has one)
   UINT m_nIDTracking;     // prompt id being shown
   UINT m_nIDLastMessage;  // prompt id shown last
   BOOL m_bHelpMode;
@@ -71,6 +89,7 @@ class CFrameWnd : public CWnd {
  protected:
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  void UpdateFloatingFrames(WPARAM wParam);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

@@ -175,6 +175,15 @@ class CWnd : public CCmdTarget {
                         int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = NULL);
   BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd, UINT nID, LPVOID lpParam = NULL);
+  // An OLE control of class clsid (or the ProgID pszClass) as a child of
+  // pParentWnd. Only the failure path is built here: with the control
+  // container enabled (AfxEnableControlContainer) the class is looked up and
+  // instantiated, but no control is hosted yet, so this answers FALSE,
+  // leaves this object without a window and the parent as it was.
+  BOOL CreateControl(REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
+  BOOL CreateControl(LPCTSTR pszClass, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
   virtual BOOL DestroyWindow();
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0);

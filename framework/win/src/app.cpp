@@ -1,6 +1,7 @@
 // The application object, the framework's WinMain, the message pump with
 // idle processing, message boxes, resources and registered window classes.
 #include "winstate.h"
+#include "afxadv.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 }
 
 CWinApp::~CWinApp() {
+  delete m_pRecentFileList;
+  m_pRecentFileList = nullptr;
   ReplaceString(m_pszAppName, nullptr);
   ReplaceString(m_pszExeName, nullptr);
   ReplaceString(m_pszHelpFilePath, nullptr);
@@ -221,7 +224,11 @@ void AFXAPI AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }
 // One module: the resource handle of the program answers every lookup.
 HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(); }
 
-void AFXAPI AfxEnableControlContainer() {}  // OLE controls in dialogs come later
+namespace orvo_afx {
+bool g_bControlContainer = false;
+}
+
+void AFXAPI AfxEnableControlContainer() { orvo_afx::g_bControlContainer = true; }
 
 BOOL AFXAPI AfxInitRichEdit() { return ::LoadLibraryA("riched20.dll") != nullptr; }
 

@@ -12,6 +12,8 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEACTIVATE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_MESSAGE(WM_SIZEPARENT, CControlBar::OnSizeParent)
   ON_MESSAGE(WM_HELPHITTEST, CControlBar::OnHelpHitTest)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, CControlBar::OnIdleUpdateCmdUI)
@@ -66,6 +68,7 @@ CControlBar::CControlBar()
 CControlBar::~CControlBar() {
   // Normally done when the window went; an object destroyed without its
   // window going first must not stay in the frame's list.
+  if (m_pDockBar != nullptr) m_pDockBar->RemoveControlBar(this);
   if (m_pDockSite != nullptr) m_pDockSite->RemoveControlBar(this);
   CDockContext* pDockContext = m_pDockContext;
   m_pDockContext = nullptr;
@@ -97,7 +100,7 @@ CFrameWnd* CControlBar::GetDockingFrame() const {
 
 BOOL CControlBar::IsFloating() const {
   if (IsDockBar()) return (m_dwStyle & CBRS_FLOATING) != 0;
-  return m_pDockBar != nullptr && (reinterpret_cast<const CControlBar*>(m_pDockBar)->m_dwStyle & CBRS_FLOATING);
+  return m_pDockBar != nullptr && (static_cast<const CControlBar*>(m_pDockBar)->m_dwStyle & CBRS_FLOATING);
 }
 
 void CControlBar::EnableDocking(DWORD dwDockStyle) {
@@ -205,7 +208,7 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
     SetWindowPos(nullptr, 0, 0, 0, 0, nSwp | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   // Only a visible bar in a visible dock bar updates its items.
   if (!(GetStyle() & WS_VISIBLE)) return 0;
-  if (m_pDockBar != nullptr && !(reinterpret_cast<CWnd*>(m_pDockBar)->GetStyle() & WS_VISIBLE)) return 0;
+  if (m_pDockBar != nullptr && !(m_pDockBar->GetStyle() & WS_VISIBLE)) return 0;
   CFrameWnd* pTarget = DYNAMIC_DOWNCAST(CFrameWnd, GetOwner());
   if (pTarget == nullptr) pTarget = GetParentFrame();
   if (pTarget != nullptr) OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
@@ -225,16 +228,42 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
   if (pFrame != nullptr) {
     m_pDockSite = pFrame;
     pFrame->AddControlBar(this);
+    // Commands keep going to the frame when the bar moves into a dock bar
+    // or a floating frame.
+    if (m_hWndOwner == nullptr) m_hWndOwner = pFrame->m_hWnd;
   }
   return 0;
 }
 
 void CControlBar::OnDestroy() {
+  if (m_pDockBar != nullptr) {
+    CDockBar* pDockBar = m_pDockBar;
+    m_pDockBar = nullptr;
+    pDockBar->RemoveControlBar(this);
+  }
   if (m_pDockSite != nullptr) {
     m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;
   }
   CWnd::OnDestroy();
+}
+
+void CControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
+  // A docked or floating bar is dragged by any place that is not an item.
+  if (m_pDockBar != nullptr && m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1) {
+    ClientToScreen(&point);
+    m_pDockContext->StartDrag(point);
+    return;
+  }
+  CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (m_pDockBar != nullptr && m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1) {
+    m_pDockContext->ToggleDocking();
+    return;
+  }
+  CWnd::OnLButtonDblClk(nFlags, point);
 }
 
 void CControlBar::PostNcDestroy() {
@@ -294,24 +323,3 @@ LRESULT CControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
       return CWnd::WindowProc(nMsg, wParam, lParam);
   }
 }
-
-CDockContext::CDockContext(CControlBar* pBar)
-    : m_pBar(pBar),
-      m_pDockSite(pBar->m_pDockSite),
-      m_dwDockStyle(0),
-      m_dwOverDockStyle(0),
-      m_dwStyle(0),
-      m_rectMRUDockPos(0, 0, 0, 0),
-      m_uMRUDockID(0),
-      m_ptMRUFloatPos(0, 0),
-      m_ptLast(0, 0),
-      m_rectLast(0, 0, 0, 0),
-      m_sizeLast(0, 0),
-      m_bDitherLast(FALSE),
-      m_bDragging(FALSE),
-      m_bFlip(FALSE),
-      m_bForceFrame(FALSE),
-      m_nHitTest(0),
-      m_uMRUDockIDSaved(0) {}
-
-CDockContext::~CDockContext() {}

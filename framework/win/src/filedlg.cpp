@@ -4,6 +4,8 @@
 
 #include "winstate.h"
 
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 namespace {
@@ -13,12 +15,14 @@ constexpr DWORD kDefaultFileBuffer = 64 * 1024;  // room for a multiple selectio
 UINT_PTR CALLBACK _AfxCommDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam);
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
-                         LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD)
+                         LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD dwSize)
     : CDialog(static_cast<UINT>(0), pParentWnd), m_bOpenFileDialog(bOpenFileDialog) {
   m_lpszTemplateName = nullptr;
   m_nIDHelp = 0;
   m_ofn = OPENFILENAME();
-  m_ofn.lStructSize = sizeof m_ofn;
+  // An older, shorter structure only when the caller asks for one (it
+  // leaves out the places bar); never more than the structure holds.
+  m_ofn.lStructSize = (dwSize >= OPENFILENAME_SIZE_VERSION_400 && dwSize <= sizeof m_ofn) ? dwSize : sizeof m_ofn;
   m_ofn.Flags = dwFlags | OFN_ENABLEHOOK | OFN_EXPLORER;
   m_ofn.lpfnHook = _AfxCommDlgProc;
   m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
@@ -29,9 +33,12 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
   }
   SetFileBufferSize(kDefaultFileBuffer);
   if (lpszFileName != nullptr) lstrcpynA(m_szFileName.GetData(), lpszFileName, static_cast<int>(m_szFileName.GetSize()));
-  if (lpszFilter != nullptr) {
-    // "Text|*.txt|All|*.*||" -> the NUL-separated pairs the system wants.
+  if (lpszFilter != nullptr && *lpszFilter != 0) {
+    // "Text|*.txt|All|*.*||" -> the NUL-separated pairs the system wants,
+    // ending in two NULs even when the caller's string lacks the final "||"
+    // (the system reads on until it finds them).
     m_strFilter = lpszFilter;
+    while (m_strFilter.Right(2) != "||") m_strFilter += '|';
     LPTSTR p = m_strFilter.GetBuffer(0);
     for (; *p != 0; ++p)
       if (*p == '|') *p = 0;
@@ -46,11 +53,11 @@ CFileDialog::~CFileDialog() {
 }
 
 void CFileDialog::SetFileBufferSize(DWORD nChars) {
+  if (nChars < 2) nChars = 2;  // a name's NUL and the list's second NUL
   CString keep = m_szFileName.GetSize() > 0 ? CString(m_szFileName.GetData()) : CString();
   m_szFileName.SetSize(nChars);
-  m_szFileName[0] = 0;
-  m_szFileName[nChars - 1] = 0;
-  lstrcpynA(m_szFileName.GetData(), keep, static_cast<int>(nChars));
+  memset(m_szFileName.GetData(), 0, nChars * sizeof(TCHAR));
+  lstrcpynA(m_szFileName.GetData(), keep, static_cast<int>(nChars - 1));
   m_ofn.lpstrFile = m_szFileName.GetData();
   m_ofn.nMaxFile = nChars;
 }
@@ -60,6 +67,15 @@ INT_PTR CFileDialog::DoModal() {
   if (hWndOwner == nullptr && AfxGetMainWnd() != nullptr) hWndOwner = AfxGetMainWnd()->m_hWnd;
   m_ofn.hwndOwner = hWndOwner;
   m_ofn.lpstrFile = m_szFileName.GetData();
+  m_ofn.nMaxFile = static_cast<DWORD>(m_szFileName.GetSize());
+  // Only the initial name stays: whatever an earlier run left behind it
+  // would read as more names after a single selection, which the system
+  // ends with one NUL only.
+  const std::size_t nName = strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile);
+  if (nName < m_ofn.nMaxFile)
+    memset(m_ofn.lpstrFile + nName, 0, (m_ofn.nMaxFile - nName) * sizeof(TCHAR));
+  else
+    m_ofn.lpstrFile[m_ofn.nMaxFile - 1] = 0;
   BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
   if (m_hWnd != nullptr) UnsubclassWindow();
   return bResult ? IDOK : IDCANCEL;
@@ -88,12 +104,24 @@ UINT_PTR CALLBACK _AfxCommDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam
   return 0;
 }
 
+BOOL CFileDialog::IsMultipleSelection() const {
+  if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT) || m_ofn.lpstrFile == nullptr || m_ofn.lpstrFile[0] == 0) return FALSE;
+  // The system says where the (first) name starts: right after the
+  // folder's NUL for several files, inside the one path for a single file.
+  // Only that tells a single path from a folder followed by names, since
+  // the single path ends with one NUL and the initial name's tail may
+  // follow it.
+  if (m_ofn.nFileOffset > 0 && m_ofn.nFileOffset < m_ofn.nMaxFile) return m_ofn.lpstrFile[m_ofn.nFileOffset - 1] == 0;
+  LPCTSTR p = m_ofn.lpstrFile;
+  return p[lstrlenA(p) + 1] != 0;
+}
+
 CString CFileDialog::GetPathName() const {
-  if ((m_ofn.Flags & OFN_ALLOWMULTISELECT) && m_ofn.lpstrFile[0] != 0) {
-    // A multiple selection of one file ends after the folder's NUL.
+  if (IsMultipleSelection()) {
+    // Several files: the first of them.
     LPCTSTR p = m_ofn.lpstrFile;
     p += lstrlenA(p) + 1;
-    if (*p != 0) return CString(m_ofn.lpstrFile) + (CString(m_ofn.lpstrFile).Right(1) == "\\" ? "" : "\\") + p;
+    return CString(m_ofn.lpstrFile) + (CString(m_ofn.lpstrFile).Right(1) == "\\" ? "" : "\\") + p;
   }
   return m_ofn.lpstrFile;
 }
@@ -132,15 +160,11 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
   if (lpsz == m_ofn.lpstrFile) {
     // First call: with one file (or no multiple selection) the buffer is
     // the whole path; else it is the folder followed by the names.
-    if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT)) {
+    if (!IsMultipleSelection()) {
       pos = nullptr;
       return m_ofn.lpstrFile;
     }
     lpsz += lstrlenA(lpsz) + 1;
-    if (*lpsz == 0) {
-      pos = nullptr;
-      return m_ofn.lpstrFile;
-    }
   }
   CString strBase = m_ofn.lpstrFile;
   CString strName = lpsz;

@@ -1,6 +1,8 @@
 // Frame windows: bars, layout, idle update and command prompts.
 #include "winstate.h"
 
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -15,6 +17,7 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 CFrameWnd::CFrameWnd()
     : m_rectBorder(0, 0, 0, 0),
+      m_hMenuDefault(nullptr),
       m_nIDTracking(0),
       m_nIDLastMessage(0),
       m_bHelpMode(FALSE),
@@ -42,6 +45,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     if (hMenu != nullptr) ::DestroyMenu(hMenu);
     return FALSE;
   }
+  m_hMenuDefault = ::GetMenu(m_hWnd);
   return TRUE;
 }
 
@@ -152,14 +156,35 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   return nIDLast;
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
   if (m_nIdleFlags & idleLayout) {
     RecalcLayout((m_nIdleFlags & idleNotify) != 0);
     UpdateWindow();
   }
   if (m_nIDTracking != m_nIDLastMessage) SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
   m_nIdleFlags = 0;
+  UpdateFloatingFrames(wParam);
   return 0;
+}
+
+void CFrameWnd::UpdateFloatingFrames(WPARAM wParam) {
+  // Floating frames are not among the frame's descendants; their idle
+  // update starts here. A frame may go during its update (emptied), which
+  // changes the list: the windows are collected first.
+  std::vector<HWND> frames;
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+    CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+    if (pBar->m_hWnd != nullptr && pBar->IsDockBar() && static_cast<CDockBar*>(pBar)->m_bFloating) {
+      HWND hWndFrame = ::GetParent(pBar->m_hWnd);
+      if (hWndFrame != nullptr && hWndFrame != m_hWnd) frames.push_back(hWndFrame);
+    }
+  }
+  for (HWND hWndFrame : frames) {
+    if (!::IsWindow(hWndFrame)) continue;
+    ::SendMessage(hWndFrame, WM_IDLEUPDATECMDUI, wParam, 0);
+    if (::IsWindow(hWndFrame) && ::IsWindowVisible(hWndFrame))
+      CWnd::SendMessageToDescendants(hWndFrame, WM_IDLEUPDATECMDUI, wParam, 0, TRUE, TRUE);
+  }
 }
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {

@@ -50,6 +50,7 @@ enum : DWORD {
   kWsThickFrame = 0x00040000,
   kWsSysMenu = 0x00080000,
   kWsCaption = 0x00C00000,
+  kWsBorder = 0x00800000,
 };
 enum : UINT { kSwShowMinimized = 2, kSwShowMinNoActive = 7, kSwRestore = 9 };
 

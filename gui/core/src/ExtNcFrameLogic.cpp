@@ -14,7 +14,7 @@ static_assert(ExtNcFrame::kHtClose == HTCLOSE && ExtNcFrame::kHtMinButton == HTM
               "hit-test codes");
 static_assert(ExtNcFrame::kWsMaximizeBox == WS_MAXIMIZEBOX && ExtNcFrame::kWsMinimizeBox == WS_MINIMIZEBOX &&
                   ExtNcFrame::kWsThickFrame == WS_THICKFRAME && ExtNcFrame::kWsSysMenu == WS_SYSMENU &&
-                  ExtNcFrame::kWsCaption == WS_CAPTION &&
+                  ExtNcFrame::kWsCaption == WS_CAPTION && ExtNcFrame::kWsBorder == WS_BORDER &&
                   ExtNcFrame::kSwShowMinimized == SW_SHOWMINIMIZED &&
                   ExtNcFrame::kSwShowMinNoActive == SW_SHOWMINNOACTIVE && ExtNcFrame::kSwRestore == SW_RESTORE,
               "styles and show commands");

@@ -30,6 +30,7 @@
 #include "ExtPmGlyph.h"
 #include "ExtPmLookColors.h"
 #include "ExtPmPaintData.h"
+#include "ExtPmScrollBarSkin.h"
 #include "afxwin.h"
 
 class CExtCmdIcon;
@@ -66,6 +67,7 @@ class CExtPaintManager : public CObject {
 
  public:
   typedef ExtPmGlyph Glyph;
+  typedef ExtPmScrollBarSkinData SCROLLBARSKINDATA;
 
   // The 19 fonts, in table order.
   enum EFont : int {
@@ -118,6 +120,11 @@ class CExtPaintManager : public CObject {
   virtual void NcFrame_CalcCaptionRects(const CExtCmdIcon* pIcon, LPCTSTR lpszText, int nIgnored, RECT& rcIcon,
                                         RECT& rcText, RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore,
                                         RECT& rcClose, const CWnd* pWnd, LPARAM lParam = 0) const;
+
+  // One of the look's scroll-bar skins: horizontal or vertical bars, the
+  // variant or the other one; none in the classic, XP and Office 2003 looks.
+  virtual const SCROLLBARSKINDATA* GetScrollBarSkinData(bool bHorizontal, CObject* pHelperSrc = nullptr,
+                                                        LPARAM lParam = 0, bool bVariant = false) const;
 
   // Plain hooks that every look leaves at these defaults.
   virtual void CustomPaintHookA(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
@@ -172,6 +179,10 @@ class CExtPaintManager : public CObject {
   // are not drawn.
   virtual void PaintGlyph(CDC& dc, int x, int y, const Glyph& glyph, const COLORREF* pColors);
   virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const Glyph& glyph, const COLORREF* pColors);
+
+  // The size gripper's dots in the bottom-right corner of rc: a triangle of
+  // six 2 x 2 dots, highlight under shadow.
+  virtual void PaintStatusBarGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
 
   // Backgrounds ----------------------------------------------------------------
   virtual void PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParamUnused, const RECT& rc);
@@ -433,6 +444,11 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   void NcFrame_CalcCaptionRects(const CExtCmdIcon* pIcon, LPCTSTR lpszText, int nIgnored, RECT& rcIcon,
                                 RECT& rcText, RECT& rcHelp, RECT& rcMinimize, RECT& rcMaximizeRestore,
                                 RECT& rcClose, const CWnd* pWnd, LPARAM lParam = 0) const override;
+  const SCROLLBARSKINDATA* GetScrollBarSkinData(bool bHorizontal, CObject* pHelperSrc = nullptr, LPARAM lParam = 0,
+                                                bool bVariant = false) const override;
+  // The four scroll-bar skins: variant horizontal, variant vertical, other
+  // horizontal, other vertical (filled by the R1 constructor).
+  SCROLLBARSKINDATA m_scrollBarSkins[4];
   void PaintPushButton(CDC& dc, PushButtonPaintData& data) override;
   void PaintPushButtonSimple(CDC& dc, bool bStateA, bool bStateB, bool bGlyphChoice, const RECT& rc,
                              CObject* pHelperSrc, LPARAM lParam) override;
@@ -538,6 +554,7 @@ class CExtPaintManagerOffice2007_R1 : public CExtPaintManagerOffice2007_Impl {
 
  private:
   void LoadSkins();
+  void LoadScrollBarSkins();
   void MakePushButtonSkins();
 };
 

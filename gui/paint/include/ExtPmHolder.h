@@ -177,5 +177,9 @@ extern PaintManagerHolder g_PaintManager;
 CExtPaintManager* CurrentPaintManager();
 bool EnsurePaintManagerInstalled();
 bool InstallPaintManager(CExtPaintManager* pNew);
+// Dispatches this thread's pending WM_NCPAINT, WM_ERASEBKGND and WM_PAINT
+// messages, each when its flag is set (after a re-frame, so that the new
+// look shows at once).
+void PassPaintMessages(bool bNcPaint, bool bEraseBkgnd, bool bPaint);
 
 #endif  // ORVO_GUI_EXTPMHOLDER_H

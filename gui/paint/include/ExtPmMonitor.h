@@ -27,5 +27,9 @@ void GetMonitorParmsForRect(MonitorParms& parms, const RECT& rc);
 // A null or dead window counts as an empty rectangle at the origin.
 void GetMonitorParmsForHwnd(MonitorParms& parms, HWND hWnd);
 void GetMonitorParmsForWindow(MonitorParms& parms, const CWnd* pWnd);
+// Sends WM_GETMINMAXINFO to the window with the system's proposal filled in
+// (maximized to its monitor's work area, the system's minimum tracking size)
+// and gives the window's answer (0 when it handled the message).
+LRESULT AskMinMaxInfo(HWND hWnd, MINMAXINFO& mmi);
 
 #endif  // ORVO_GUI_EXTPMMONITOR_H

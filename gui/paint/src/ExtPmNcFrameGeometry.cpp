@@ -7,6 +7,9 @@ namespace {
 using namespace ExtNcFrame;
 
 bool Has(DWORD dwStyle, DWORD dwBits) { return (dwStyle & dwBits) == dwBits; }
+// A caption window while the themed frame draws it has lost WS_BORDER, the
+// other half of WS_CAPTION: either half means a caption.
+bool HasCaption(DWORD dwStyle) { return (dwStyle & kWsCaption) != 0; }
 
 }  // namespace
 
@@ -20,7 +23,7 @@ CRect HitRect(UINT nHitTest, const WindowFacts& wnd, const Metrics& m, bool bRes
   const bool bEdges = !wnd.bZoomed;
   switch (nHitTest) {
     case kHtCaption:
-      if (!Has(wnd.dwStyle, kWsCaption)) break;
+      if (!HasCaption(wnd.dwStyle)) break;
       if (wnd.bZoomed) return CRect(w.left, w.top, w.right, w.top + nTop);
       return CRect(w.left + l, w.top + t, w.right - r, w.top + nTop);
     case kHtSysMenu:
@@ -58,7 +61,7 @@ CRect HitRect(UINT nHitTest, const WindowFacts& wnd, const Metrics& m, bool bRes
 
 CaptionLayout LayoutCaption(const WindowFacts& wnd, const Metrics& m, const SIZE* pIconSize) {
   CaptionLayout out;
-  if (!Has(wnd.dwStyle, kWsCaption)) return out;
+  if (!HasCaption(wnd.dwStyle)) return out;
   const CRect c = HitRect(kHtCaption, wnd, m, true, true, -1);
   out.text = c;
   const int nZoomLeft = wnd.bZoomed ? m.borders.left : 0;

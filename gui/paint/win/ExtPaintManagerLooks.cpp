@@ -104,6 +104,7 @@ CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
                                       RGB(177, 187, 198)};
   for (int i = 0; i < 4; ++i) m_clrComboDropDownFrame[i] = clrComboFrames[i];
   LoadSkins();
+  LoadScrollBarSkins();
 }
 
 int CExtPaintManagerOffice2007_R1::GetThemeId() const { return kExtThemeOffice2007R1; }

@@ -501,3 +501,18 @@ LRESULT PaintManagerHolder::OnThemeChanged(CWnd* pWnd, WPARAM wParam, LPARAM lPa
 CExtPaintManager* CurrentPaintManager() { return g_PaintManager.GetPaintManager(); }
 bool EnsurePaintManagerInstalled() { return g_PaintManager.EnsurePaintManagerInstalled(); }
 bool InstallPaintManager(CExtPaintManager* pNew) { return g_PaintManager.InstallPaintManager(pNew); }
+
+void PassPaintMessages(bool bNcPaint, bool bEraseBkgnd, bool bPaint) {
+  const struct {
+    bool bWanted;
+    UINT nMsg;
+  } kinds[] = {{bNcPaint, WM_NCPAINT}, {bEraseBkgnd, WM_ERASEBKGND}, {bPaint, WM_PAINT}};
+  for (const auto& kind : kinds) {
+    if (!kind.bWanted) continue;
+    MSG msg;
+    // WM_PAINT stays in the queue until the window validates itself: one
+    // look per pending message, never a loop on the same one.
+    for (int n = 0; n < 256 && ::PeekMessage(&msg, NULL, kind.nMsg, kind.nMsg, PM_REMOVE); ++n)
+      ::DispatchMessage(&msg);
+  }
+}

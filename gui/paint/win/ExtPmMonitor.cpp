@@ -51,3 +51,15 @@ void GetMonitorParmsForHwnd(MonitorParms& parms, HWND hWnd) {
 void GetMonitorParmsForWindow(MonitorParms& parms, const CWnd* pWnd) {
   GetMonitorParmsForHwnd(parms, pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL);
 }
+
+LRESULT AskMinMaxInfo(HWND hWnd, MINMAXINFO& mmi) {
+  MonitorParms parms;
+  GetMonitorParmsForHwnd(parms, hWnd);
+  const CRect rcWork(parms.m_rcWorkArea);
+  ZeroMemory(&mmi, sizeof(mmi));
+  mmi.ptMaxPosition = CPoint(rcWork.left, rcWork.top);
+  mmi.ptMaxSize = CPoint(rcWork.Width(), rcWork.Height());
+  mmi.ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
+  mmi.ptMaxTrackSize = mmi.ptMaxSize;
+  return ::SendMessage(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+}

@@ -27,16 +27,8 @@ ExtPmNcFrame::WindowFacts FactsOf(HWND hWnd, bool bScreenCoordinates) {
 // it can be resized: where its minimum tracking size is below the maximum.
 void AskResizeDirections(HWND hWnd, DWORD dwStyle, bool& bResizeH, bool& bResizeV) {
   if ((dwStyle & WS_THICKFRAME) == 0 || (bResizeH && bResizeV)) return;
-  MonitorParms parms;
-  GetMonitorParmsForHwnd(parms, hWnd);
-  const CRect rcWork(parms.m_rcWorkArea);
   MINMAXINFO mmi;
-  ZeroMemory(&mmi, sizeof(mmi));
-  mmi.ptMaxPosition = CPoint(rcWork.left, rcWork.top);
-  mmi.ptMaxSize = CPoint(rcWork.Width(), rcWork.Height());
-  mmi.ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
-  mmi.ptMaxTrackSize = mmi.ptMaxSize;
-  if (::SendMessage(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi)) != 0) return;
+  if (AskMinMaxInfo(hWnd, mmi) != 0) return;
   if (mmi.ptMinTrackSize.x < mmi.ptMaxTrackSize.x) bResizeH = true;
   if (mmi.ptMinTrackSize.y < mmi.ptMaxTrackSize.y) bResizeV = true;
 }

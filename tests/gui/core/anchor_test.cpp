@@ -3,6 +3,10 @@
 // sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ExtAnchor.h"
 
 namespace {
@@ -75,6 +79,71 @@ TEST(Anchor, FiftyPercentMovesAPixelAtAnOddWidth) {
   RDI_t rdi;
   ASSERT_TRUE(ExtAnchorMake(Rect(50, 0, 70, 10), 101, 50, SIZE{50, 0}, SIZE{50, 0}, rdi));
   EXPECT_TRUE(SameRect(Rect(51, 0, 71, 10), ExtAnchorPlace(rdi, 101, 50)));
+}
+
+}  // namespace
+
+// The placement text of the resizable dialog.
+#include "ExtPlacementText.h"
+
+namespace {
+
+TEST(PlacementText, OnlySixSaneNumbersAreTaken) {
+  struct {
+    const char* text;
+    bool bOk;
+  } const cases[] = {
+      {"10,20,410,320,1,0", true},
+      {"-100,-50,200,300,3,2", true},
+      {" 10, 20, 410, 320, 2, 0", true},
+      {"10,20,410,320,1", false},          // five numbers
+      {"10,20,410,320,1,0,7", true},       // what follows the sixth is not read
+      {"10,20,410,320,0,0", false},        // SW_HIDE
+      {"10,20,410,320,5,0", false},        // SW_SHOW
+      {"410,20,10,320,1,0", false},        // inverted
+      {"10,20,10,320,1,0", false},         // empty
+      {"10,20,99999,320,1,0", false},      // outside the coordinate range
+      {"10,20,9999999999,320,1,0", false}, // too many digits
+      {"10;20;410;320;1;0", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    ExtPlacementValues v;
+    EXPECT_EQ(c.bOk, ExtPlacementParse(c.text, v)) << c.text;
+  }
+  ExtPlacementValues v;
+  ASSERT_TRUE(ExtPlacementParse("-100,-50,200,300,3,2", v));
+  EXPECT_STREQ("-100,-50,200,300,3,2", ExtPlacementFormat(v));
+}
+
+}  // namespace
+
+// The colour menu's tables.
+#include "ExtColorTables.h"
+
+namespace {
+
+TEST(ColorTables, GreysSitAtTheirGridPositions) {
+  const ExtColorTableEntry* t = ExtColorTable40();
+  EXPECT_EQ(30317u, t[23].nNameId);  // position 24
+  EXPECT_STREQ("Grey - 40", ExtColorTableName(t[23]));
+  EXPECT_EQ(RGB(127, 127, 127), t[23].clr);
+  EXPECT_EQ(30325u, t[15].nNameId);  // position 16
+  EXPECT_STREQ("Pale green ", t[35].pszDefaultName);
+  // Every entry of the short table is in the long one with the same colour.
+  for (int i = 0; i < kExtColorTable16Size; ++i) {
+    const ExtColorTableEntry& e = ExtColorTable16()[i];
+    int nFound = 0;
+    for (int j = 0; j < kExtColorTable40Size; ++j)
+      if (t[j].nNameId == e.nNameId && t[j].clr == e.clr && std::string(t[j].pszDefaultName) == e.pszDefaultName)
+        ++nFound;
+    EXPECT_EQ(1, nFound) << e.pszDefaultName;
+  }
+  // Ids 30302-30341 less 30342: each once.
+  std::vector<UINT> ids;
+  for (int j = 0; j < kExtColorTable40Size; ++j) ids.push_back(t[j].nNameId);
+  std::sort(ids.begin(), ids.end());
+  for (int j = 0; j < kExtColorTable40Size; ++j) EXPECT_EQ(30302u + j, ids[j]);
 }
 
 }  // namespace

@@ -503,6 +503,40 @@ TEST_F(FramesPaintTest, ComboFramesInEveryStateAndHost) {
   }
 }
 
+TEST_F(FramesPaintTest, ClassicComboRimsAndThePushedArrow) {
+  const RECT rc{10, 10, 130, 32};
+  CExtPaintManager* pm = Look(kClassic);
+  for (bool bEnabled : {false, true}) {
+    Canvas canvas(140, 42, RGB(250, 0, 250));
+    ComboFramePaintData d(nullptr, rc, false, false, bEnabled);
+    pm->PaintComboFrame(canvas.dc, d);
+    EXPECT_EQ(RgbText(canvas.At(rc.left, 20)), RgbText(pm->GetColor(1000))) << bEnabled;
+    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 20)), RgbText(pm->GetColor(bEnabled ? 1000 : 1004))) << bEnabled;
+    // The button's rim: one pixel inside the button part at the right end.
+    EXPECT_EQ(RgbText(canvas.At(rc.right - 15, 20)), RgbText(pm->GetColor(bEnabled ? COLOR_WINDOW : COLOR_3DFACE)))
+        << bEnabled;
+  }
+  // A pushed field moves the arrow one pixel right and down in the classic
+  // look only.
+  for (int nLook : {kClassic, kXp}) {
+    pm = Look(nLook);
+    RECT boxes[2];
+    for (int nPushed = 0; nPushed < 2; ++nPushed) {
+      Canvas canvas(140, 42);
+      ComboFramePaintData d(nullptr, rc, false, nPushed != 0, true);
+      pm->PaintComboFrame(canvas.dc, d);
+      const COLORREF clrArrow = nLook == kClassic ? ::GetSysColor(COLOR_BTNTEXT)
+                                                  : pm->GetColor(nPushed ? COLOR_3DDKSHADOW : COLOR_BTNTEXT);
+      const Ink ink = InkOf(canvas, RECT{rc.right - 16, rc.top + 2, rc.right - 1, rc.bottom - 2}, clrArrow);
+      ASSERT_EQ(ink.nCount, 9) << nLook << " " << nPushed;
+      boxes[nPushed] = ink.rcBox;
+    }
+    const LONG d = nLook == kClassic ? 1 : 0;
+    EXPECT_EQ(boxes[1].left - boxes[0].left, d) << nLook;
+    EXPECT_EQ(boxes[1].top - boxes[0].top, d) << nLook;
+  }
+}
+
 // Small services -----------------------------------------------------------------------------------
 
 TEST_F(FramesPaintTest, DisabledIconColoursOffsetsAndInsets) {
@@ -637,6 +671,45 @@ TEST_F(OnFrameTest, Office2003ComboBoxesOverTheParentsBackground) {
     EXPECT_NE(RgbText(canvas.At(rc.left, 30)), RgbText(kMagenta));
     EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 30)), RgbText(pm->GetColor(COLOR_WINDOW)));
     EXPECT_EQ(RgbText(canvas.At(60, 30)), RgbText(kMagenta));  // the edit area
+  }
+}
+
+// Control fields ---------------------------------------------------------------------------------
+
+TEST_F(FramesPaintTest, ControlFieldFramesAndText) {
+  const RECT rcField{10, 10, 130, 34}, rcText{12, 12, 110, 31};
+  const struct {
+    int nLook;
+    bool bHover, bEnabled;
+    POINT pt;
+    int nColorId;  // -1: the paper
+  } cases[] = {
+      // Classic: sunken field when hovered, the window colour round a
+      // disabled field one pixel in, nothing at rest.
+      {kClassic, true, true, {10, 20}, COLOR_3DSHADOW},   {kClassic, true, true, {129, 20}, COLOR_3DHILIGHT},
+      {kClassic, false, false, {11, 20}, COLOR_WINDOW},   {kClassic, false, true, {10, 20}, -1},
+      // XP and later: the frame goes round the text rectangle (its bottom
+      // one lower), grown by one when hovered or disabled.
+      {kXp, true, true, {11, 20}, 2004},                   {kXp, false, false, {11, 20}, 2011},
+      {kXp, false, true, {12, 20}, COLOR_WINDOW},          {kXp, false, true, {11, 20}, -1},
+      {kOffice2003, true, true, {50, 32}, 2004},           {kR1, true, true, {11, 20}, 2004},
+  };
+  for (const auto& c : cases) {
+    CExtPaintManager* pm = Look(c.nLook);
+    Canvas canvas(140, 44);
+    ControlFieldPaintData d(nullptr, DT_SINGLELINE | DT_VCENTER, "Field", rcField, rcText, false, c.bHover, false,
+                            c.bEnabled);
+    pm->PaintControlField(canvas.dc, d);
+    const std::string what = std::string(pmtest::kLooks[c.nLook].name) + " at " + std::to_string(c.pt.x) + "," +
+                             std::to_string(c.pt.y) + (c.bHover ? " hover" : "") + (c.bEnabled ? "" : " disabled");
+    const COLORREF clrExpected = c.nColorId < 0 ? kPaper
+                                 : (c.nLook != kClassic && c.nColorId == COLOR_WINDOW) ? ::GetSysColor(COLOR_WINDOW)
+                                                                                      : pm->GetColor(c.nColorId);
+    EXPECT_EQ(RgbText(canvas.At(c.pt.x, c.pt.y)), RgbText(clrExpected)) << what;
+    // The text starts five pixels into the text rectangle.
+    const Ink ink = InkOf(canvas, rcText, ::GetSysColor(c.bEnabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
+    EXPECT_GT(ink.nCount, 10) << what;
+    EXPECT_GE(ink.rcBox.left, rcText.left + 5) << what;
   }
 }
 

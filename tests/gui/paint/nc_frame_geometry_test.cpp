@@ -8,6 +8,7 @@
 #include "ExtPmNcFrameGeometry.h"
 
 using namespace ExtPmNcFrame;
+using ExtNcFrame::kWsBorder;
 
 namespace {
 
@@ -34,6 +35,8 @@ const HitCase kHitCases[] = {
     {"caption, fixed size", 2, kAllBoxes, false, false, false, -1, "0,0,200,30"},
     {"caption, zoomed spans the width from the top", 2, kAllBoxes, true, true, true, -1, "0,0,200,30"},
     {"caption without WS_CAPTION", 2, kWsSysMenu, false, true, true, -1, "0,0,0,0"},
+    {"caption of a framed window, WS_BORDER taken off", 2, kAllBoxes & ~kWsBorder, false, true, true, -1,
+     "3,4,197,30"},
     {"system menu with a 16-pixel icon", 3, kAllBoxes, false, true, true, 16, "3,4,21,30"},
     {"system menu without icon", 3, kAllBoxes, false, true, true, -1, "3,4,3,30"},
     {"system menu without WS_SYSMENU", 3, kWsCaption, false, true, true, 16, "0,0,0,0"},
@@ -94,6 +97,8 @@ const LayoutCase kLayoutCases[] = {
      "172,4,196,27"},
     {"no system menu: no buttons", kWsCaption, false, true, {16, 16}, "0,0,0,0", "7,4,193,30", "0,0,0,0",
      "0,0,0,0", "0,0,0,0"},
+    {"framed window, WS_BORDER taken off", kAllBoxes & ~kWsBorder, false, false, {0, 0}, "0,0,0,0", "7,4,120,30",
+     "124,4,148,27", "148,4,172,27", "172,4,196,27"},
     {"no caption: nothing", kWsSysMenu | kWsMinimizeBox, false, true, {16, 16}, "0,0,0,0", "0,0,0,0", "0,0,0,0",
      "0,0,0,0", "0,0,0,0"},
 };

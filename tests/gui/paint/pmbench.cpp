@@ -10,6 +10,8 @@
 #include "ExtPmBridge.h"
 #include "ExtPmHolder.h"
 #include "pm_gallery.h"
+#include "pm_gallery_buttons.h"
+#include "pm_gallery_frames.h"
 
 namespace {
 
@@ -90,6 +92,20 @@ int main() {
          [&] {
            PaintThreeColorGradientRect(dc, RECT{0, 0, 230, 40}, pm->GetColor(3015), pm->GetColor(3016),
                                        pm->GetColor(3017), true, 2, 5, 256);
+         }},
+        {"buttons page", 10, [&] { pmtest::PaintButtonsGallery(*pm, dc.GetSafeHdc(), nullptr); }},
+        {"frames page", 10, [&] { pmtest::PaintFramesGallery(*pm, dc.GetSafeHdc(), nullptr); }},
+        {"arrow glyph 16x16", 500,
+         [&] { pm->PaintArrowGlyph(dc, RECT{0, 0, 16, 16}, false, true, true, false, false, false, nullptr, 0); }},
+        {"combo frame 120x22", 500,
+         [&] {
+           ComboFramePaintData d(nullptr, RECT{0, 0, 120, 22}, true, false, true);
+           pm->PaintComboFrame(dc, d);
+         }},
+        {"edit frame 100x20", 500,
+         [&] {
+           ControlFramePaintData d(nullptr, RECT{4, 4, 104, 24}, true, true, true, false, false);
+           pm->PaintControlFrame(dc, d);
          }},
         {"GetColor x 1000", 200,
          [&] {

@@ -1,0 +1,102 @@
+#include "DownloadProgress.h"
+
+#include "AppTexts.h"
+#include "TransferTiming.h"
+
+namespace orvo::app {
+
+namespace {
+
+constexpr int kFullPercent = 100;
+constexpr int kKilobyteShift = 10;
+
+// What the user reads for each reason the receiver gives; a reason not in
+// the table ends the window without a box.
+struct FailureText {
+  std::uint64_t reason;
+  const char* text;
+};
+const FailureText kFailureTexts[] = {
+    {net::kEndPeerSilent, kLostConnectionText},
+    {net::kEndNotAvailable, kFileMissingText},
+    {net::kEndStoppedByPeer, kCancelledBySenderText},
+    {net::kEndCannotWrite, kCannotSaveText},
+    {net::kEndTooLarge, kTooLargeText},
+};
+
+}  // namespace
+
+int ProgressPercent(std::uint64_t received, std::uint64_t total) {
+  if (total == 0) return 0;
+  // Both counts are below 2^32 in practice, so the product fits; a larger
+  // received count (a peer that sends beyond the size) is capped.
+  std::uint64_t percent = received >= total ? kFullPercent : received * kFullPercent / total;
+  return static_cast<int>(percent > kFullPercent ? kFullPercent : percent);
+}
+
+std::optional<DownloadEnd> DownloadProgress::End(DownloadEnd::Box box, const char* text, int exitCode) {
+  if (phase_ == Phase::kEnded) return std::nullopt;
+  phase_ = Phase::kEnded;
+  return DownloadEnd{box, text, exitCode};
+}
+
+DownloadEnd DownloadProgress::ConnectFailed() {
+  phase_ = Phase::kEnded;
+  return DownloadEnd{DownloadEnd::kApplicationNotice, kFileSourceUnreachableText, kExitFailed};
+}
+
+DownloadEnd DownloadProgress::SaveCancelled() {
+  phase_ = Phase::kEnded;
+  return DownloadEnd{DownloadEnd::kNoBox, nullptr, kExitCancelled};
+}
+
+bool DownloadProgress::PeerReached() {
+  if (phase_ != Phase::kConnecting) return false;
+  phase_ = Phase::kRequested;
+  return true;
+}
+
+std::optional<DownloadEnd> DownloadProgress::RendezvousFailed() {
+  return End(DownloadEnd::kApplicationNotice, kConnectionSetupFailedText, kExitFailed);
+}
+
+std::optional<DownloadEnd> DownloadProgress::Started(std::uint64_t size) {
+  if (phase_ == Phase::kEnded) return std::nullopt;
+  if (size > kLargestSize) return End(DownloadEnd::kWindowNotice, kTooLargeText, kExitFailed);
+  phase_ = Phase::kReceiving;
+  receivedSize_ = true;
+  total_ = size;
+  received_ = 0;
+  return std::nullopt;
+}
+
+void DownloadProgress::Progress(std::uint64_t received) {
+  if (phase_ == Phase::kEnded) return;
+  received_ = received;
+}
+
+std::optional<DownloadEnd> DownloadProgress::Completed() {
+  return End(DownloadEnd::kWindowSuccess, kDownloadedText, kExitDone);
+}
+
+std::optional<DownloadEnd> DownloadProgress::Failed(std::uint64_t reason) {
+  for (const FailureText& f : kFailureTexts) {
+    if (f.reason == reason) return End(DownloadEnd::kWindowNotice, f.text, kExitFailed);
+  }
+  return End(DownloadEnd::kNoBox, nullptr, kExitFailed);
+}
+
+std::optional<DownloadEnd> DownloadProgress::Cancelled() { return End(DownloadEnd::kNoBox, nullptr, kExitCancelled); }
+
+int DownloadProgress::Percent() const { return ProgressPercent(received_, total_); }
+
+CString DownloadProgress::CounterText() const {
+  CString text;
+  text.Format(kDownloadCounterFormat, static_cast<long>(received_ >> kKilobyteShift),
+              static_cast<long>(total_ >> kKilobyteShift));
+  return text;
+}
+
+const char* DownloadProgress::StatusText() const { return receivedSize_ ? kDownloadingText : kConnectingText; }
+
+}  // namespace orvo::app

@@ -1,0 +1,13 @@
+// Window messages the program's own windows post to themselves from the
+// hub's threads (the hub's transfer notices are in TransferTiming.h).
+#ifndef ORVO_APP_APPMESSAGES_H
+#define ORVO_APP_APPMESSAGES_H
+
+#include <windows.h>
+
+// The rendezvous with the peer succeeded (the peer's address is known).
+constexpr UINT kPeerReachedMessage = WM_USER + 511;
+// The rendezvous failed.
+constexpr UINT kRendezvousFailedMessage = WM_USER + 512;
+
+#endif  // ORVO_APP_APPMESSAGES_H

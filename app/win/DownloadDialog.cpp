@@ -1,0 +1,163 @@
+#include "DownloadDialog.h"
+
+#include "AppMessages.h"
+#include "AppTexts.h"
+#include "DownloadName.h"
+#include "InstalledDeployment.h"
+#include "ServiceDeployment.h"
+#include "TransferTiming.h"
+#include "resource.h"
+
+#include <afxdlgs.h>
+
+using namespace orvo::app;
+namespace net = orvo::net;
+
+namespace {
+
+// Save As asks before it replaces a file, wants an existing folder, and
+// leaves the process's current folder where it was.
+constexpr DWORD kSaveAsFlags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+constexpr int kPercentRange = 100;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDownloadDialog, CDownloadDialogBase)
+ON_MESSAGE(net::kReceiveInfoMessage, CDownloadDialog::OnDownloadStarted)
+ON_MESSAGE(net::kReceiveCompleteMessage, CDownloadDialog::OnDownloadComplete)
+ON_MESSAGE(net::kReceiveEndedMessage, CDownloadDialog::OnTransferError)
+ON_MESSAGE(net::kReceiveProgressMessage, CDownloadDialog::OnDownloadProgress)
+ON_MESSAGE(kPeerReachedMessage, CDownloadDialog::OnPeerReached)
+ON_MESSAGE(kRendezvousFailedMessage, CDownloadDialog::OnRendezvousFailed)
+END_MESSAGE_MAP()
+
+CDownloadDialog::CDownloadDialog(CWnd* parent)
+    : CDownloadDialogBase(IDD_DOWNLOAD, parent), progressNotices_(net::kReceiveProgressMessage) {}
+
+CDownloadDialog::~CDownloadDialog() {
+  // The hub's threads end before the window's parts go: no call-back runs
+  // into a half-destroyed dialog.
+  hub_.Stop();
+  hub_.SetHP2PCallback(nullptr);
+}
+
+BOOL CDownloadDialog::CreateModeless() { return Create(IDD_DOWNLOAD, m_pParentWnd); }
+
+void CDownloadDialog::DoDataExchange(CDataExchange* pDX) {
+  CDownloadDialogBase::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_DOWNLOAD_PROGRESS, progress_);
+  DDX_Control(pDX, IDC_DOWNLOAD_COUNTER, counter_);
+  DDX_Control(pDX, IDC_DOWNLOAD_STATUS, status_);
+}
+
+BOOL CDownloadDialog::OnInitDialog() {
+  CDownloadDialogBase::OnInitDialog();
+  window_ = m_hWnd;
+  progress_.SetRange(0, kPercentRange);
+  progress_.SetPos(0);
+  status_.SetWindowText(kConnectingText);
+  counter_.SetWindowText("");
+  StartDownload();
+  return TRUE;
+}
+
+void CDownloadDialog::StartDownload() {
+  CString name = PlainSaveName(path_);
+  SetWindowText(DownloadTitle(name));
+  CFileDialog save(FALSE, nullptr, name, kSaveAsFlags, kSaveAsFilter, nullptr);
+  if (save.DoModal() != IDOK) {
+    Finish(state_.SaveCancelled());
+    return;
+  }
+  hub_.SetReceiveFilePath(save.GetPathName());
+  HWND window = m_hWnd;
+  hub_.SetReceiveNotifier(progressNotices_.Wrap([window](UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessageA(window, message, wParam, lParam) != 0;
+  }));
+  net::ServerSettings settings;
+  FillServiceDefaults(settings, InstalledDeployment());
+  CopyServerSettings(settings, hub_);
+  hub_.SetHP2PCallback(this);
+  if (!hub_.StartHP2P(peer_)) Finish(state_.ConnectFailed());
+}
+
+void CDownloadDialog::PostToWindow(UINT message) {
+  HWND window = window_.load();
+  if (window != nullptr) ::PostMessageA(window, message, 0, 0);
+}
+
+void CDownloadDialog::OnHP2PSucceeded() { PostToWindow(kPeerReachedMessage); }
+
+void CDownloadDialog::OnHP2PFailed() { PostToWindow(kRendezvousFailedMessage); }
+
+void CDownloadDialog::ShowProgress() {
+  progress_.SetPos(state_.Percent());
+  counter_.SetWindowText(state_.CounterText());
+}
+
+LRESULT CDownloadDialog::OnDownloadStarted(WPARAM size, LPARAM) {
+  std::optional<DownloadEnd> end = state_.Started(size);
+  if (end) {
+    Finish(*end);
+  } else if (state_.CurrentPhase() == DownloadProgress::Phase::kReceiving) {
+    progress_.SetRange(0, kPercentRange);
+    ShowProgress();
+    status_.SetWindowText(state_.StatusText());
+  }
+  return 0;
+}
+
+LRESULT CDownloadDialog::OnDownloadProgress(WPARAM, LPARAM) {
+  // The newest count, which may be later than the one this notice carried.
+  state_.Progress(progressNotices_.Take());
+  if (state_.CurrentPhase() != DownloadProgress::Phase::kEnded) ShowProgress();
+  return 0;
+}
+
+LRESULT CDownloadDialog::OnDownloadComplete(WPARAM, LPARAM) {
+  Finish(state_.Completed());
+  return 0;
+}
+
+LRESULT CDownloadDialog::OnTransferError(WPARAM reason, LPARAM) {
+  Finish(state_.Failed(reason));
+  return 0;
+}
+
+LRESULT CDownloadDialog::OnPeerReached(WPARAM, LPARAM) {
+  // The request goes once; the peer's answer (or its silence) is the
+  // receiver's to report.
+  if (state_.PeerReached()) hub_.RequestPeerFile(path_);
+  return 0;
+}
+
+LRESULT CDownloadDialog::OnRendezvousFailed(WPARAM, LPARAM) {
+  Finish(state_.RendezvousFailed());
+  return 0;
+}
+
+void CDownloadDialog::OnCancel() {
+  // Nothing is sent to the peer: its sender stops on its own.
+  Finish(state_.Cancelled());
+}
+
+void CDownloadDialog::Finish(const std::optional<DownloadEnd>& end) {
+  if (end) Finish(*end);
+}
+
+void CDownloadDialog::Finish(const DownloadEnd& end) {
+  switch (end.box) {
+    case DownloadEnd::kWindowNotice:
+      MessageBox(end.text, kAppCaption, MB_OK);
+      break;
+    case DownloadEnd::kWindowSuccess:
+      MessageBox(end.text, kAppCaption, MB_ICONINFORMATION);
+      break;
+    case DownloadEnd::kApplicationNotice:
+      AfxMessageBox(end.text, MB_OK);
+      break;
+    case DownloadEnd::kNoBox:
+      break;
+  }
+  ::PostQuitMessage(end.exitCode);
+}

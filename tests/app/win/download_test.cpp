@@ -1,0 +1,426 @@
+// The download mode end to end, as a web page starts it: Orvo5.exe
+// "<peer>:<path>" against the stand-in of the service, with a console host
+// logged in as the peer and sharing a folder. The test answers Save As as a
+// user would (a name typed into its box), watches the download window and
+// answers the box that ends it; the saved file must be the peer's, byte for
+// byte, and only where the user chose.
+//
+// The program finds the stand-in through the installation's deployment
+// values under HKEY_CURRENT_USER\Software\Orvo5, which the test sets for its
+// run and removes at its end.
+#include "NetSockets.h"  // first: Winsock 2 before <windows.h>
+
+#include "AppTexts.h"
+#include "dialog_driver.h"
+#include "orvo5_process.h"
+#include "peer_hubs.h"
+#include "screen_capture.h"
+#include "standin_control.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvo::app;
+
+constexpr char kDialogClass[] = "#32770";
+constexpr char kProgramKey[] = "Software\\Orvo5";
+constexpr char kPeer[] = "tovik";
+constexpr DWORD kHostStopMs = 30000;
+// A sender that stops answering is given up after 60 s of silence.
+constexpr DWORD kSilenceWaitMs = 150000;
+
+// Keeps every tree the test looked at in window_trees.txt of its output
+// folder.
+void Record(const std::string& title, const std::string& tree) {
+  std::ofstream("window_trees.txt", std::ios::app) << "== " << title << "\n" << tree << "\n";
+}
+
+std::string WindowsPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// The deployment values that point Orvo5 at the stand-in, for the test's
+// run; removed again on every path.
+class StandinDeployment {
+ public:
+  explicit StandinDeployment(const StandinControl& standin) {
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) !=
+        ERROR_SUCCESS)
+      return;
+    std::string host(standin.Host());
+    Set("WebServiceHost", host);
+    Set("WebServicePort", std::to_string(standin.WebPort()));
+    Set("ConferenceHost", host);
+    Set("ConferencePort", std::to_string(standin.PushPort()));
+    Set("RendezvousHost", host);
+    Set("RendezvousPort", std::to_string(standin.RendezvousPort()));
+  }
+  ~StandinDeployment() {
+    if (key_ == nullptr) return;
+    for (const std::string& name : names_) ::RegDeleteValueA(key_, name.c_str());
+    ::RegCloseKey(key_);
+  }
+  bool Ready() const { return key_ != nullptr && names_.size() == 6; }
+
+ private:
+  void Set(const char* name, const std::string& value) {
+    if (::RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS)
+      names_.push_back(name);
+  }
+  HKEY key_ = nullptr;
+  std::vector<std::string> names_;
+};
+
+// The console host (Orvo5Host.exe, named by ORVO5HOST_EXE) logged in as
+// the peer, sharing `publicFolder`; ended on every path.
+class ConsoleHost {
+ public:
+  ~ConsoleHost() { Stop(); }
+
+  bool Start(const StandinControl& standin, const std::string& publicFolder, const std::string& stopFile) {
+    const char* exe = std::getenv("ORVO5HOST_EXE");
+    if (exe == nullptr) return false;
+    stopFile_ = stopFile;
+    ::DeleteFileA(stopFile_.c_str());
+    std::string host(standin.Host());
+    std::string line = std::string("\"") + exe + "\" --user " + kPeer + " --password lumo --web-host " + host +
+                       " --web-port " + std::to_string(standin.WebPort()) + " --conference-host " + host +
+                       " --conference-port " + std::to_string(standin.PushPort()) + " --rendezvous-host " + host +
+                       " --rendezvous-port " + std::to_string(standin.RendezvousPort()) +
+                       " --local-web-port 0 --web-server 0 --public-folder \"" + publicFolder + "/\" --stop-file \"" +
+                       stopFile_ + "\"";
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                            &startup, &info_) != 0;
+  }
+  // Asks it to log out and end; ends it when it does not.
+  void Stop() {
+    if (info_.hProcess == nullptr) return;
+    std::ofstream(stopFile_).put('x');
+    if (::WaitForSingleObject(info_.hProcess, kHostStopMs) != WAIT_OBJECT_0) Kill();
+    Close();
+  }
+  // Ends it at once, as a crash or a pulled cable would: its sends stop
+  // without a word to the receiver.
+  void Kill() {
+    if (info_.hProcess == nullptr) return;
+    ::TerminateProcess(info_.hProcess, 99);
+    ::WaitForSingleObject(info_.hProcess, kHostStopMs);
+    Close();
+  }
+
+ private:
+  void Close() {
+    if (info_.hProcess == nullptr) return;
+    ::CloseHandle(info_.hProcess);
+    ::CloseHandle(info_.hThread);
+    info_ = PROCESS_INFORMATION();
+    ::DeleteFileA(stopFile_.c_str());
+  }
+  PROCESS_INFORMATION info_ = {};
+  std::string stopFile_;
+};
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    standin_ = new StandinControl;
+    deployment_ = new StandinDeployment(*standin_);
+    root_ = FreshFolder("download");
+    fs::create_directories(root_ + "/pub/sub");
+    WriteFileBytes(root_ + "/pub/f2m.bin", PatternBytes(2000000, 1));
+    WriteFileBytes(root_ + "/pub/small.txt", PatternBytes(3000, 2));
+    WriteFileBytes(root_ + "/pub/big.bin", PatternBytes(20000000, 3));
+    WriteFileBytes(root_ + "/pub/sub/x.bin", PatternBytes(1500, 4));
+    WriteFileBytes(root_ + "/pub/a", PatternBytes(700, 5));
+    WriteFileBytes(root_ + "/secret.txt", "not shared");
+    host_ = new ConsoleHost;
+  }
+  static void TearDownTestSuite() {
+    delete host_;
+    host_ = nullptr;
+    delete deployment_;
+    deployment_ = nullptr;
+    delete standin_;
+    standin_ = nullptr;
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(standin_->Available()) << "no stand-in (ORVO_STANDIN_* not set)";
+    ASSERT_TRUE(deployment_->Ready()) << "the deployment values could not be written";
+    ASSERT_TRUE(EnsureHost());
+  }
+
+  // The peer's host runs and holds its push channel (a test may have ended
+  // it).
+  static bool EnsureHost() {
+    if (hostRunning_) return true;
+    long since = standin_->LastSeq();
+    if (!host_->Start(*standin_, root_ + "/pub", WindowsPath(root_ + "/host.stop"))) {
+      ADD_FAILURE() << "the console host did not start (ORVO5HOST_EXE)";
+      return false;
+    }
+    std::string opened = standin_->Wait("push-open", since, std::string("&user=") + kPeer, 90);
+    if (opened.empty()) {
+      ADD_FAILURE() << "the console host holds no push channel";
+      return false;
+    }
+    hostRunning_ = true;
+    return true;
+  }
+  static void KillHost() {
+    host_->Kill();
+    hostRunning_ = false;
+  }
+
+  // A fresh folder for one run: the program's current folder.
+  std::string RunFolder(const std::string& name) {
+    std::string folder = root_ + "/" + name;
+    fs::create_directories(folder + "/cwd");
+    return folder;
+  }
+
+  // Starts Orvo5 with `commandLine` in `folder` and waits for its Save As.
+  HWND StartAndWaitForSaveAs(Orvo5Process& p, const std::string& commandLine, const std::string& folder) {
+    if (!p.Start(commandLine, folder)) {
+      ADD_FAILURE() << "Orvo5 did not start";
+      return nullptr;
+    }
+    const WindowInfo* saveAs = p.WaitForWindow([](const WindowInfo& w) { return IsFileDialog(w); });
+    if (saveAs == nullptr) {
+      ADD_FAILURE() << "no Save As dialog; windows seen:\n" << p.LastTreeText();
+      return nullptr;
+    }
+    Record("Save As for " + commandLine, FormatWindowTree(ReadWindowTree(saveAs->hwnd)));
+    return saveAs->hwnd;
+  }
+
+  // Waits for the download window with that title.
+  static HWND WaitForDownloadWindow(Orvo5Process& p, const std::string& title) {
+    const WindowInfo* w = p.WaitForWindow([&](const WindowInfo& info) {
+      return info.depth == 0 && info.visible && info.className == kDialogClass && info.text == title;
+    });
+    return w != nullptr ? w->hwnd : nullptr;
+  }
+
+  // Answers the box holding `text` and expects the process to end with
+  // `exitCode`.
+  static void AnswerBox(Orvo5Process& p, const char* text, DWORD exitCode, DWORD timeoutMs = Orvo5Process::kStepTimeoutMs) {
+    const WindowInfo* box = p.WaitForTopLevel(kDialogClass, text, timeoutMs);
+    ASSERT_NE(nullptr, box) << "no box \"" << text << "\"; windows seen:\n" << p.LastTreeText();
+    EXPECT_EQ(kAppCaption, box->text);
+    Record(text, p.LastTreeText());
+    PressDialogButton(box->hwnd, IDOK);
+    ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
+    EXPECT_EQ(exitCode, p.ExitCode());
+  }
+
+  static StandinControl* standin_;
+  static StandinDeployment* deployment_;
+  static ConsoleHost* host_;
+  static bool hostRunning_;
+  static std::string root_;
+};
+
+StandinControl* DownloadTest::standin_ = nullptr;
+StandinDeployment* DownloadTest::deployment_ = nullptr;
+ConsoleHost* DownloadTest::host_ = nullptr;
+bool DownloadTest::hostRunning_ = false;
+std::string DownloadTest::root_;
+
+std::string ChildText(HWND dialog, int id) {
+  std::vector<WindowInfo> tree = ReadWindowTree(dialog);
+  for (const WindowInfo& w : tree)
+    if (w.depth == 1 && w.id == id) return w.text;
+  return std::string();
+}
+
+// The whole road: Save As proposes the file's name, the window shows the
+// file arriving (photographed half-way), the progress ends at 100%, the
+// success box ends the process, and the file is the peer's.
+TEST_F(DownloadTest, ASharedFileArrivesWhereTheUserChose) {
+  std::string folder = RunFolder("whole");
+  std::string target = WindowsPath(folder + "/chosen.bin");
+  Orvo5Process p;
+  HWND saveAs = StartAndWaitForSaveAs(p, std::string(kPeer) + ":/_PUB_/f2m.bin", folder + "/cwd");
+  ASSERT_NE(nullptr, saveAs);
+  EXPECT_EQ("f2m.bin", ProposedFileName(saveAs));
+  ASSERT_TRUE(ChooseFileName(saveAs, target));
+
+  HWND dialog = WaitForDownloadWindow(p, "f2m.bin - Orvo5");
+  ASSERT_NE(nullptr, dialog) << p.LastTreeText();
+  // Under way: "Downloading ..." with a third or more of the whole.
+  HWND counter = ::GetDlgItem(dialog, 203);
+  const WindowInfo* busy = p.WaitForWindow([&](const WindowInfo& w) {
+    if (w.hwnd != counter) return false;
+    unsigned got = 0, total = 0;
+    return std::sscanf(w.text.c_str(), "%uKB of %uKB downloaded", &got, &total) == 2 && got * 3 >= total &&
+           got < total;
+  });
+  if (busy != nullptr) {
+    RECT r;
+    ::GetWindowRect(dialog, &r);
+    EXPECT_TRUE(WritePng("download_dialog.png", CaptureScreen(r)));
+    Record("the download window during the transfer", FormatWindowTree(ReadWindowTree(dialog)));
+    EXPECT_EQ(kDownloadingText, ChildText(dialog, 202));
+    int percent = static_cast<int>(::SendMessageA(::GetDlgItem(dialog, 201), PBM_GETPOS, 0, 0));
+    EXPECT_GE(percent, 0);
+    EXPECT_LE(percent, 100);
+  } else {
+    ADD_FAILURE() << "the transfer was never seen under way; windows seen:\n" << p.LastTreeText();
+  }
+
+  const WindowInfo* box = p.WaitForTopLevel(kDialogClass, kDownloadedText);
+  ASSERT_NE(nullptr, box) << p.LastTreeText();
+  // Behind the box the window shows the whole file.
+  EXPECT_EQ(100, static_cast<int>(::SendMessageA(::GetDlgItem(dialog, 201), PBM_GETPOS, 0, 0)));
+  EXPECT_EQ("1953KB of 1953KB downloaded", ChildText(dialog, 203));
+  AnswerBox(p, kDownloadedText, kExitDone);
+  EXPECT_TRUE(ReadFileBytes(root_ + "/pub/f2m.bin") == ReadFileBytes(folder + "/chosen.bin"))
+      << "the saved file differs from the peer's";
+  EXPECT_TRUE(fs::is_empty(folder + "/cwd")) << "something was written into the program's folder";
+}
+
+// Save As asks before it replaces a file; the answer Yes lets the download
+// replace it.
+TEST_F(DownloadTest, ReplacingAFileIsAskedFirst) {
+  std::string folder = RunFolder("replace");
+  WriteFileBytes(folder + "/small.txt", "an older file");
+  Orvo5Process p;
+  HWND saveAs = StartAndWaitForSaveAs(p, std::string(kPeer) + ":/_PUB_/small.txt", folder + "/cwd");
+  ASSERT_NE(nullptr, saveAs);
+  ASSERT_TRUE(ChooseFileName(saveAs, WindowsPath(folder + "/small.txt")));
+  const WindowInfo* question = p.WaitForWindow([&](const WindowInfo& w) {
+    return w.depth == 0 && w.visible && w.className == kDialogClass && !IsFileDialog(w) &&
+           ::GetDlgItem(w.hwnd, IDYES) != nullptr;
+  });
+  ASSERT_NE(nullptr, question) << "no question before replacing; windows seen:\n" << p.LastTreeText();
+  Record("the question before replacing", FormatWindowTree(ReadWindowTree(question->hwnd)));
+  PressDialogButton(question->hwnd, IDYES);
+  AnswerBox(p, kDownloadedText, kExitDone);
+  EXPECT_TRUE(ReadFileBytes(root_ + "/pub/small.txt") == ReadFileBytes(folder + "/small.txt"));
+}
+
+// Cancelling Save As ends the process at once, with nothing shown and
+// nothing written.
+TEST_F(DownloadTest, CancellingSaveAsEndsQuietly) {
+  std::string folder = RunFolder("cancel");
+  Orvo5Process p;
+  HWND saveAs = StartAndWaitForSaveAs(p, std::string(kPeer) + ":/_PUB_/small.txt", folder + "/cwd");
+  ASSERT_NE(nullptr, saveAs);
+  long since = standin_->LastSeq();
+  PressDialogButton(saveAs, IDCANCEL);
+  ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  EXPECT_EQ(static_cast<DWORD>(kExitCancelled), p.ExitCode());
+  EXPECT_EQ(0, standin_->Count("rendezvous", since)) << "the peer was contacted after Save As was cancelled";
+  EXPECT_TRUE(fs::is_empty(folder + "/cwd"));
+}
+
+// Each failure ends with its own text, and leaves no file behind.
+TEST_F(DownloadTest, FailuresSayWhatWentWrong) {
+  struct Case {
+    const char* name;
+    const char* commandLine;
+    const char* text;
+  } cases[] = {
+      {"missing", "tovik:/_PUB_/missing.bin", kFileMissingText},
+      {"outside", "tovik:/_PUB_/../secret.txt", kFileMissingText},
+      {"nobody", "nobody:/_PUB_/small.txt", kConnectionSetupFailedText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    std::string folder = RunFolder(c.name);
+    Orvo5Process p;
+    HWND saveAs = StartAndWaitForSaveAs(p, c.commandLine, folder + "/cwd");
+    ASSERT_NE(nullptr, saveAs);
+    ASSERT_TRUE(ChooseFileName(saveAs, WindowsPath(folder + "/out.bin")));
+    AnswerBox(p, c.text, kExitFailed);
+    EXPECT_FALSE(fs::exists(folder + "/out.bin"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator())) << "left behind in " << folder;
+  }
+}
+
+// The peer goes silent in the middle of a transfer (its host ends without
+// a word): after the receiver's minute of silence the window says that the
+// connection was lost, and the unfinished file is not left behind.
+TEST_F(DownloadTest, APeerThatGoesSilentIsReportedLost) {
+  std::string folder = RunFolder("lost");
+  Orvo5Process p;
+  HWND saveAs = StartAndWaitForSaveAs(p, std::string(kPeer) + ":/_PUB_/big.bin", folder + "/cwd");
+  ASSERT_NE(nullptr, saveAs);
+  ASSERT_TRUE(ChooseFileName(saveAs, WindowsPath(folder + "/big.bin")));
+  HWND dialog = WaitForDownloadWindow(p, "big.bin - Orvo5");
+  ASSERT_NE(nullptr, dialog) << p.LastTreeText();
+  HWND counter = ::GetDlgItem(dialog, 203);
+  const WindowInfo* busy = p.WaitForWindow([&](const WindowInfo& w) {
+    unsigned got = 0, total = 0;
+    return w.hwnd == counter && std::sscanf(w.text.c_str(), "%uKB of %uKB", &got, &total) == 2 && got > 0;
+  });
+  ASSERT_NE(nullptr, busy) << p.LastTreeText();
+  KillHost();
+  AnswerBox(p, kLostConnectionText, kExitFailed, kSilenceWaitMs);
+  EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator())) << "left behind in " << folder;
+}
+
+// A page may name any path: Save As proposes only a plain name, and the
+// file, when the peer has it, lands under that name in the folder the user
+// chose and nowhere else. (Save As opens in the folder last used, so the
+// test goes to its folder and keeps the proposed name.)
+TEST_F(DownloadTest, AHostileNameSavesOnlyAPlainName) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* proposal;
+    const char* served;  // the peer's file when it serves one
+  } cases[] = {
+      {"climb", "/_PUB_/..\\..\\x", "x", nullptr},
+      {"backslash", "/_PUB_/sub\\x.bin", "x.bin", nullptr},  // the peer refuses it too
+      {"device", "/_PUB_/CON", "_CON", nullptr},
+      {"colon", "/_PUB_/a:b", "a", "/pub/a"},  // the ':' ends the path
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string folder = RunFolder(std::string("hostile-") + c.name);
+    Orvo5Process p;
+    HWND saveAs = StartAndWaitForSaveAs(p, std::string(kPeer) + ":" + c.path, folder + "/cwd");
+    ASSERT_NE(nullptr, saveAs);
+    std::string proposal = ProposedFileName(saveAs);
+    EXPECT_EQ(c.proposal, proposal);
+    ASSERT_TRUE(ChooseFileName(saveAs, WindowsPath(folder + "/cwd/") + proposal));
+    AnswerBox(p, c.served != nullptr ? kDownloadedText : kFileMissingText,
+              c.served != nullptr ? kExitDone : kExitFailed);
+    std::vector<std::string> written;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+      if (!e.is_directory()) written.push_back(e.path().lexically_relative(folder).generic_string());
+    if (c.served != nullptr) {
+      ASSERT_EQ(std::vector<std::string>{std::string("cwd/") + c.proposal}, written);
+      EXPECT_TRUE(ReadFileBytes(root_ + c.served) == ReadFileBytes(folder + "/cwd/" + c.proposal));
+    } else {
+      EXPECT_TRUE(written.empty()) << written.front();
+    }
+  }
+  EXPECT_FALSE(fs::exists(root_ + "/x"));
+}
+
+}  // namespace
+}  // namespace orvo::test

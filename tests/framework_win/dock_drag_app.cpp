@@ -1,0 +1,112 @@
+// A frame built only on the framework with one bar docked at its top, for
+// real mouse drags through Wine's virtual desktop (dock_drag_test.sh). The
+// program writes each change of the bar's dock bar to dock_drag.txt in the
+// working folder, with the screen point the next step needs:
+//   docked <dock bar id> <x> <y>     x y: a point on the bar's gripper
+//   floating <dock bar id> <x> <y>   x y: a point on the floating caption
+// and "target <x> <y>" once: where a drag re-docks the bar at the top. It
+// ends after the fifth change, or after 90 s without one.
+#include "afxext.h"
+
+#include <cstdio>
+
+namespace {
+
+const UINT kIdBar = AFX_IDW_TOOLBAR + 0x30;
+const UINT_PTR kPollTimer = 1;
+const int kMaxChanges = 5;
+const DWORD kIdleLimitMs = 90000;
+
+class CGripBar : public CControlBar {
+ public:
+  BOOL Create(CWnd* pParent) {
+    m_dwStyle = CBRS_TOP | CBRS_GRIPPER;
+    return CWnd::Create(nullptr, "Grip bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 160, 28), pParent, kIdBar);
+  }
+  CSize CalcFixedLayout(BOOL, BOOL bHorz) override { return bHorz ? CSize(160, 28) : CSize(28, 120); }
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+};
+
+class CDragFrame : public CFrameWnd {
+ public:
+  CStatusBar m_status;
+  CGripBar m_bar;
+  UINT m_nLastDock = 0;
+  int m_nChanges = 0;
+  DWORD m_dwLastChange = 0;
+  FILE* m_pOut = nullptr;
+
+  void Say(const char* pszFormat, int a, int b, int c) {
+    std::fprintf(m_pOut, pszFormat, a, b, c);
+    std::fflush(m_pOut);
+  }
+  afx_msg void OnTimer(UINT_PTR) {
+    UINT nDock = m_bar.m_pDockBar != nullptr ? static_cast<UINT>(m_bar.m_pDockBar->GetDlgCtrlID()) : 0;
+    bool bTimedOut = ::GetTickCount() - m_dwLastChange > kIdleLimitMs;
+    if (nDock != m_nLastDock) {
+      m_nLastDock = nDock;
+      m_dwLastChange = ::GetTickCount();
+      CRect rect;
+      if (m_bar.IsFloating()) {
+        CWnd* pMini = m_bar.GetParentFrame();
+        CRect rectClient;
+        pMini->GetWindowRect(&rect);
+        pMini->GetClientRect(&rectClient);
+        pMini->ClientToScreen(&rectClient);
+        Say("floating %d %d %d\n", static_cast<int>(nDock), rect.left + 30, (rect.top + rectClient.top) / 2);
+      } else {
+        m_bar.GetWindowRect(&rect);
+        Say("docked %d %d %d\n", static_cast<int>(nDock), rect.left + 10, rect.CenterPoint().y);
+      }
+      ++m_nChanges;
+    }
+    if (m_nChanges >= kMaxChanges || bTimedOut) {
+      KillTimer(kPollTimer);
+      std::fprintf(m_pOut, bTimedOut ? "timed out\n" : "end\n");
+      std::fclose(m_pOut);
+      m_pOut = nullptr;
+      DestroyWindow();  // the main window: ends the program
+    }
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDragFrame, CFrameWnd)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class CDragApp : public CWinApp {
+ public:
+  CDragApp() : CWinApp("Dock drag") {}
+  BOOL InitInstance() override {
+    CWinApp::InitInstance();
+    FILE* pOut = std::fopen("dock_drag.txt", "w");
+    if (pOut == nullptr) return FALSE;
+    CDragFrame* pFrame = new CDragFrame;
+    pFrame->m_pOut = pOut;
+    if (!pFrame->Create(nullptr, "Dock drag", WS_POPUP | WS_CLIPCHILDREN, CRect(40, 40, 540, 400))) {
+      std::fclose(pOut);
+      return FALSE;
+    }
+    m_pMainWnd = pFrame;
+    pFrame->m_status.Create(pFrame);
+    pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->m_bar.Create(pFrame);
+    pFrame->m_bar.EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->DockControlBar(&pFrame->m_bar, AFX_IDW_DOCKBAR_TOP);
+    pFrame->ShowWindow(SW_SHOW);
+    pFrame->RecalcLayout();
+    pFrame->UpdateWindow();
+    // A drop here meets the top dock bar (the top edge of the client area).
+    CPoint target(250, 2);
+    pFrame->ClientToScreen(&target);
+    std::fprintf(pOut, "target %d %d\n", static_cast<int>(target.x), static_cast<int>(target.y));
+    pFrame->m_dwLastChange = ::GetTickCount();
+    pFrame->SetTimer(kPollTimer, 50, nullptr);
+    return TRUE;  // runs the message loop
+  }
+};
+
+CDragApp theApp;
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The capture engine's alternative graphs under Wine: a media file as the
+// camera (the file graph), the device graph without a device, the property
+// pages message, and what every failed build shows and leaves behind.
+//
+// The media file comes from video_graphs.sh: an uncompressed AVI that FFmpeg
+// wrote (160 x 120 at 15 frames a second, 8 kHz PCM sound) with the frame
+// counter drawn into every picture; its path is in ORVO_MEDIA_AVI.
+#include "CaptureEngine.h"
+#include "MediaMessages.h"
+#include "TestPattern.h"
+#include "VideoCodec.h"
+#include "VideoPacketHeader.h"
+
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvo::media {
+namespace {
+
+constexpr int kFileFramesPerSecond = 15;
+
+// Decodes what the engine sends and keeps the frame counters it read.
+class CounterSink : public CallBackVideo {
+ public:
+  CounterSink() {
+    decoder_.SetSize(320, 240);
+    decoder_.CreateDecoder();
+  }
+  void SendVideoPacket(const std::uint8_t* data, int length) override {
+    VideoPacketHeader h;
+    int counter = -1;
+    if (VideoHeaderToHost(data, static_cast<std::size_t>(length), h) == VideoHeaderResult::Ok) {
+      const std::uint8_t* picture = decoder_.Decode(data + h.HeaderBytes(), static_cast<int>(h.length));
+      std::uint16_t value = 0;
+      if (picture != nullptr && ReadTestPatternCounter(picture, 320, 240, 960, value)) counter = value;
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    counters_.push_back(counter);
+    sequences_.push_back(h.sequence);
+  }
+  std::vector<int> Counters() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return counters_;
+  }
+  std::vector<std::uint16_t> Sequences() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return sequences_;
+  }
+  std::size_t Count() { return Counters().size(); }
+
+ private:
+  VideoCodec decoder_{false};  // capture thread only
+  std::mutex lock_;            // guards counters_ and sequences_
+  std::vector<int> counters_;
+  std::vector<std::uint16_t> sequences_;
+};
+
+// The texts the engine shows, instead of message boxes.
+class ShownMessages {
+ public:
+  ShownMessages() {
+    SetMediaErrorHandler([this](const CString& text, const CString&, unsigned) {
+      std::lock_guard<std::mutex> hold(lock_);
+      texts_.emplace_back(static_cast<const char*>(text));
+    });
+  }
+  ~ShownMessages() { SetMediaErrorHandler(nullptr); }
+  std::vector<std::string> Texts() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return texts_;
+  }
+
+ private:
+  std::mutex lock_;  // guards texts_
+  std::vector<std::string> texts_;
+};
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+int ProcessThreads() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
+DWORD ProcessHandles() {
+  DWORD count = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &count);
+  return count;
+}
+
+// Threads and handles of the process, to see that a graph's are given back.
+struct ObjectCounts {
+  int threads = ProcessThreads();
+  DWORD handles = ProcessHandles();
+};
+
+// Waits until the process has no more threads and handles than `before`.
+::testing::AssertionResult CountsBackTo(const ObjectCounts& before) {
+  ObjectCounts now;
+  const bool back = WaitUntil([&] {
+    now = ObjectCounts();
+    return now.threads <= before.threads && now.handles <= before.handles;
+  });
+  if (back) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "threads " << now.threads << " (before " << before.threads << "), handles "
+                                       << now.handles << " (before " << before.handles << ")";
+}
+
+std::wstring MediaFile() {
+  const char* path = std::getenv("ORVO_MEDIA_AVI");
+  if (path == nullptr) return std::wstring();
+  wchar_t wide[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH);
+  return wide;
+}
+
+std::string Joined(const std::vector<int>& values) {
+  std::string text;
+  for (int v : values) text += std::to_string(v) + " ";
+  return text;
+}
+
+class FileGraph : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = MediaFile();
+    if (file_.empty()) GTEST_SKIP() << "ORVO_MEDIA_AVI is not set (video_graphs.sh sets it)";
+  }
+  std::wstring file_;
+};
+
+TEST_F(FileGraph, FramesAreEncodedInOrderAtTheThrottlesRateWithSoundAndAllIsGivenBack) {
+  ShownMessages shown;
+  CounterSink sink;
+  CaptureEngine engine;
+  engine.SetSink(&sink);
+  engine.SetQuality(20);
+  // The graph's libraries stay loaded once used: a first run loads them.
+  ASSERT_TRUE(engine.StartThread());
+  ASSERT_TRUE(engine.PostStartFileGraph(file_));
+  ASSERT_TRUE(WaitUntil([&] { return sink.Count() >= 3; })) << "no frame from the warm-up run";
+  engine.Shutdown();
+  const std::size_t warmUp = sink.Count();
+
+  const ObjectCounts beforeThread;
+  ASSERT_TRUE(engine.StartThread());
+  const ObjectCounts beforeGraph;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(engine.PostStartFileGraph(file_));
+  ASSERT_TRUE(WaitUntil([&] { return sink.Count() >= warmUp + 30; })) << "frames: " << Joined(sink.Counters());
+  const auto elapsedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(engine.FileGraphRunning());
+  EXPECT_TRUE(engine.Capturing());
+  EXPECT_TRUE(WaitUntil([&] { return engine.AudioGrabber().Samples() > 0; })) << "the audio grabber was never called";
+  EXPECT_GT(engine.AudioGrabber().Bytes(), 0u);
+
+  engine.PostStopAll();
+  ASSERT_TRUE(WaitUntil([&] { return !engine.FileGraphRunning() && !engine.Capturing(); }));
+  EXPECT_TRUE(CountsBackTo(beforeGraph)) << "after stop-all";
+  engine.PostQuit();
+  ASSERT_TRUE(WaitUntil([&] { return !engine.ThreadRunning(); }));
+  engine.Shutdown();
+  EXPECT_TRUE(CountsBackTo(beforeThread)) << "after quit";
+  EXPECT_TRUE(shown.Texts().empty()) << shown.Texts()[0];
+
+  const std::vector<int> all = sink.Counters();
+  const std::vector<int> counters(all.begin() + static_cast<std::ptrdiff_t>(warmUp), all.end());
+  const std::vector<std::uint16_t> sequences = sink.Sequences();
+  ASSERT_GE(counters.size(), 30u);
+  EXPECT_EQ(counters[0], 0) << "the file plays from its first frame: " << Joined(counters);
+  for (std::size_t i = 1; i < counters.size(); ++i) {
+    ASSERT_GE(counters[i], 0) << "frame " << i << " has no readable counter: " << Joined(counters);
+    EXPECT_GT(counters[i], counters[i - 1]) << "frames in the file's order: " << Joined(counters);
+    EXPECT_EQ(sequences[warmUp + i], i) << "sequence counts encoded frames from 0";
+  }
+  // The throttle takes at most one frame per 1000 / 15 - 10 ms.
+  const double throttleMs = 1000.0 / 15.0 - 10.0;
+  EXPECT_LE(static_cast<double>(counters.size() - 1), static_cast<double>(elapsedMs) / throttleMs + 1.0)
+      << counters.size() << " frames in " << elapsedMs << " ms";
+}
+
+TEST_F(FileGraph, APositionMovesThePlaybackAndOneOutsideTheFileIsRefused) {
+  ShownMessages shown;
+  CounterSink sink;
+  CaptureEngine engine;
+  engine.SetSink(&sink);
+  engine.SetQuality(20);
+  ASSERT_TRUE(engine.StartThread());
+  ASSERT_TRUE(engine.PostStartFileGraph(file_));
+  ASSERT_TRUE(WaitUntil([&] { return sink.Count() >= 3; }));
+  // Past the end of the ten-second file: refused, the file plays on.
+  engine.PostSetPosition(60000);
+  const std::size_t afterRefused = sink.Count();
+  ASSERT_TRUE(WaitUntil([&] { return sink.Count() >= afterRefused + 8; }))
+      << "playback stopped after a position outside the file: " << Joined(sink.Counters());
+  // Eight seconds in: frame 120 and on follow soon after.
+  const std::size_t beforeMove = sink.Count();
+  engine.PostSetPosition(8000);
+  const bool moved = WaitUntil([&] {
+    const std::vector<int> c = sink.Counters();
+    return c.size() > beforeMove && c.back() >= 8 * kFileFramesPerSecond - 2;
+  });
+  engine.Shutdown();
+  const std::vector<int> counters = sink.Counters();
+  ASSERT_TRUE(moved) << "frames: " << Joined(counters);
+  int jump = 0;
+  for (std::size_t i = 1; i < counters.size(); ++i) jump = std::max(jump, counters[i] - counters[i - 1]);
+  EXPECT_GE(jump, 4 * kFileFramesPerSecond) << "the later frames follow a jump: " << Joined(counters);
+  EXPECT_TRUE(shown.Texts().empty());
+}
+
+TEST(AlternativeGraphs, APathThatIsNoFileFailsWithTheSourceMessageAlone) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring cases[] = {
+      std::wstring(temp) + L"orvo5-no-such-file.avi",
+      temp,  // a folder
+      L"",
+      L"http://127.0.0.1:9/film.avi",
+  };
+  CaptureEngine engine;
+  ASSERT_TRUE(engine.StartThread());
+  const ObjectCounts before;
+  for (const std::wstring& path : cases) {
+    ShownMessages shown;
+    ASSERT_TRUE(engine.PostStartFileGraph(path));
+    ASSERT_TRUE(WaitUntil([&] { return !shown.Texts().empty(); })) << "nothing shown";
+    const std::vector<std::string> texts = shown.Texts();
+    ASSERT_EQ(texts.size(), 1u) << texts[1];
+    EXPECT_EQ(texts[0], "Could not load source filter for file");
+    EXPECT_FALSE(engine.FileGraphRunning());
+    EXPECT_FALSE(engine.Capturing());
+  }
+  EXPECT_TRUE(CountsBackTo(before));
+  engine.Shutdown();
+}
+
+TEST(AlternativeGraphs, TheDeviceGraphWithoutADeviceShowsItsTextAndLeavesNothingRunning) {
+  ShownMessages shown;
+  CaptureEngine engine;
+  ASSERT_TRUE(engine.StartThread());
+  const ObjectCounts before;
+  engine.PostStartDeviceGraph();
+  ASSERT_TRUE(WaitUntil([&] { return !shown.Texts().empty(); })) << "nothing shown";
+  EXPECT_EQ(shown.Texts()[0], "Could not setup the filters.");
+  EXPECT_FALSE(engine.DeviceGraphRunning());
+  EXPECT_FALSE(engine.Capturing());
+  EXPECT_TRUE(CountsBackTo(before));
+  // Asked again, it tries again.
+  engine.PostStartDeviceGraph();
+  EXPECT_TRUE(WaitUntil([&] { return shown.Texts().size() == 2; }));
+  engine.Shutdown();
+  EXPECT_FALSE(engine.ThreadRunning());
+}
+
+TEST(AlternativeGraphs, PropertyPagesWhileVideoRunsDoNotHangTheThread) {
+  CounterSink sink;
+  CaptureEngine engine;
+  engine.SetSink(&sink);
+  engine.SetFrameSource(std::make_shared<TestPatternSource>(320, 240, 30.0f));
+  engine.SetQuality(20);
+  ASSERT_TRUE(engine.StartThread());
+  engine.PostStartVideo();
+  ASSERT_TRUE(WaitUntil([&] { return sink.Count() >= 2; }));
+  engine.PostShowProperties();
+  const std::size_t before = sink.Count();
+  EXPECT_TRUE(WaitUntil([&] { return sink.Count() >= before + 5; })) << "the capture thread stopped encoding";
+  engine.Shutdown();
+  EXPECT_FALSE(engine.ThreadRunning());
+}
+
+TEST(AlternativeGraphs, FiltersWithoutPropertyPagesShowNothing) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  for (const GUID& id : {kClsidNullRenderer, kClsidSampleGrabber}) {
+    ComRef<IBaseFilter> filter;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.PutVoid())));
+    EXPECT_FALSE(ShowFilterPropertyPages(filter.Get()));
+  }
+  EXPECT_FALSE(ShowFilterPropertyPages(nullptr));
+  CoUninitialize();
+}
+
+}  // namespace
+}  // namespace orvo::media
