@@ -164,7 +164,7 @@ setup_prefix() {
   # (and turn it off through the library's own seam), so the prefix pins it
   # rather than leaving it to Wine's default.
   if [ ! -f "$WINEPREFIX/.orvo-theme-pinned" ]; then
-    setsid "$loader" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+    setsid "$system" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
       /v ThemeActive /t REG_SZ /d 1 /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1 \
       && touch "$WINEPREFIX/.orvo-theme-pinned"
   fi
