@@ -51,13 +51,42 @@ CExtPopupMenuWnd::CExtPopupMenuWnd() = default;
 
 CExtPopupMenuWnd::~CExtPopupMenuWnd() {
   if (g_pTracked == this) g_pTracked = nullptr;
+  for (Item& item : m_items) delete item.pSubMenu;
 }
 
 bool CExtPopupMenuWnd::CreatePopupMenu(HWND hWndCmdReceiver) {
   if (m_bCreated) return false;
   m_bCreated = true;
   m_hWndCmdReceiver = hWndCmdReceiver;
-  m_items.clear();
+  return true;
+}
+
+bool CExtPopupMenuWnd::InsertCommandItem(UINT nCmdId, int nPos, LPCTSTR lpszText) {
+  Item item;
+  item.nCmdId = nCmdId;
+  item.bEnabled = true;
+  if (nCmdId != 0) {
+    if (lpszText != nullptr) {
+      item.strText = lpszText;
+    } else if (CExtCmdManager* pManager = CmdManagerFromHolder()) {
+      if (CExtCmdItem* pCmd = pManager->GetCommand(CmdProfileNameForWindow(m_hWndCmdReceiver), nCmdId))
+        item.strText = pCmd->m_sMenuText;
+    }
+  }
+  if (nPos < 0 || nPos > static_cast<int>(m_items.size())) nPos = static_cast<int>(m_items.size());
+  m_items.insert(m_items.begin() + nPos, item);
+  return true;
+}
+
+bool CExtPopupMenuWnd::InsertSubMenu(CExtPopupMenuWnd* pPopup, int nPos, LPCTSTR lpszText) {
+  if (pPopup == nullptr || pPopup == this) return false;
+  Item item;
+  item.nCmdId = 0;
+  item.strText = lpszText != nullptr ? lpszText : "";
+  item.bEnabled = true;
+  item.pSubMenu = pPopup;
+  if (nPos < 0 || nPos > static_cast<int>(m_items.size())) nPos = static_cast<int>(m_items.size());
+  m_items.insert(m_items.begin() + nPos, item);
   return true;
 }
 
@@ -73,6 +102,7 @@ bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool b
   if (!bNoRefToCmdMngr)
     if (CExtCmdManager* pManager = CmdManagerFromHolder())
       pManager->UpdateFromMenu(CmdProfileNameForWindow(hWndCmdReceiver), hMenu, false, false, false);
+  for (Item& item : m_items) delete item.pSubMenu;
   m_items.clear();
   const int nCount = ::GetMenuItemCount(hMenu);
   for (int nPos = 0; nPos < nCount; ++nPos) {
@@ -95,8 +125,38 @@ bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool b
   return true;
 }
 
-bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*, void*, UINT*, bool) {
+CPoint CExtPopupMenuWnd::PlaceBeside(UINT nFlags, const RECT& rc, int cx, int cy) const {
+  switch (nFlags & kAlignMask) {
+    case kAlignLeft:
+      return CPoint(rc.left - cx, rc.top);
+    case kAlignRightToLeft:
+      return CPoint(rc.right, rc.top);
+    case kAlignBottom:
+      return CPoint(rc.left, rc.top - cy);
+  }
+  return CPoint(rc.left, rc.bottom);
+}
+
+void CExtPopupMenuWnd::RunModal() {
+  // The object deletes itself with its window: only the handle is read here.
+  const HWND hWnd = m_hWnd;
+  MSG msg;
+  while (::IsWindow(hWnd)) {
+    if (!::GetMessageA(&msg, NULL, 0, 0)) {
+      ::DestroyWindow(hWnd);
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void*, void*,
+                                      UINT* pnResultCmdId, bool) {
+  if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
   if (m_items.empty() || GetSafeHwnd() != NULL) return false;
+  m_pnResultCmdId = (nFlags & kReturnCommand) != 0 ? pnResultCmdId : nullptr;
   CancelMenuTracking();
   HFONT hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   HDC hDC = ::GetDC(NULL);
@@ -110,12 +170,18 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*,
     SIZE size = {0, 0};
     ::GetTextExtentPoint32A(hDC, item.strText, item.strText.GetLength(), &size);
     cxText = std::max<int>(cxText, size.cx);
-    cy += item.nCmdId != 0 ? m_cyItem : kSeparatorHeight;
+    cy += IsRow(item) ? m_cyItem : kSeparatorHeight;
   }
   ::SelectObject(hDC, hOld);
   ::ReleaseDC(NULL, hDC);
-  const int cx = cxText + 2 * kTextMargin;
-  if ((nFlags & kAlignMask) == kAlignRightToLeft) x -= cx;
+  const int cx = cxText + 2 * kTextMargin + static_cast<int>(m_nIconBandWidth);
+  if (lpRectExclude != NULL) {
+    const CPoint pt = PlaceBeside(nFlags, *lpRectExclude, cx, cy);
+    x = pt.x;
+    y = pt.y;
+  } else if ((nFlags & kAlignMask) == kAlignRightToLeft) {
+    x -= cx;
+  }
   if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(CS_SAVEBITS), "", WS_POPUP | WS_BORDER, x, y,
                 cx, cy, m_hWndCmdReceiver, NULL))
     return false;
@@ -124,14 +190,15 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*,
   m_nSelected = -1;
   if ((nFlags & kSelectFirst) != 0) MoveSelection(1);
   ShowWindow(SW_SHOWNOACTIVATE);
+  if ((nFlags & kModal) != 0) RunModal();
   return true;
 }
 
 int CExtPopupMenuWnd::ItemAt(CPoint pt) const {
   int y = 2;
   for (size_t i = 0; i < m_items.size(); ++i) {
-    const int h = m_items[i].nCmdId != 0 ? m_cyItem : kSeparatorHeight;
-    if (pt.y >= y && pt.y < y + h) return m_items[i].nCmdId != 0 ? static_cast<int>(i) : -1;
+    const int h = IsRow(m_items[i]) ? m_cyItem : kSeparatorHeight;
+    if (pt.y >= y && pt.y < y + h) return IsRow(m_items[i]) ? static_cast<int>(i) : -1;
     y += h;
   }
   return -1;
@@ -158,7 +225,7 @@ void CExtPopupMenuWnd::Paint(CDC& dc) {
   int y = 2;
   for (size_t i = 0; i < m_items.size(); ++i) {
     const Item& item = m_items[i];
-    if (item.nCmdId == 0) {
+    if (!IsRow(item)) {
       CRect rcLine(4, y + kSeparatorHeight / 2, rc.right - 4, y + kSeparatorHeight / 2 + 1);
       dc.FillSolidRect(&rcLine, ::GetSysColor(COLOR_BTNSHADOW));
       y += kSeparatorHeight;
@@ -170,7 +237,7 @@ void CExtPopupMenuWnd::Paint(CDC& dc) {
     ::SetTextColor(dc.m_hDC, ::GetSysColor(!item.bEnabled ? COLOR_GRAYTEXT
                                            : bSelected   ? COLOR_HIGHLIGHTTEXT
                                                          : COLOR_MENUTEXT));
-    CRect rcText(kTextMargin, y, rc.right - 4, y + m_cyItem);
+    CRect rcText(kTextMargin + static_cast<int>(m_nIconBandWidth), y, rc.right - 4, y + m_cyItem);
     ::DrawTextA(dc.m_hDC, item.strText, -1, &rcText, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
     y += m_cyItem;
   }
@@ -186,8 +253,14 @@ void CExtPopupMenuWnd::Close() {
 void CExtPopupMenuWnd::Pick(int nIndex) {
   if (nIndex < 0 || nIndex >= static_cast<int>(m_items.size()) || !m_items[nIndex].bEnabled) return;
   const UINT nCmdId = m_items[nIndex].nCmdId;
+  if (nCmdId == 0) return;  // a sub-menu's title
   const HWND hReceiver = m_hWndCmdReceiver;
+  UINT* pnResult = m_pnResultCmdId;
   Close();
+  if (pnResult != nullptr) {
+    *pnResult = nCmdId;
+    return;
+  }
   // Through the receiver's command profile, so the use is counted.
   CExtCmdManager* pManager = CmdManagerFromHolder();
   CExtCmdItem* pItem = pManager != nullptr ? pManager->GetCommand(CmdProfileNameForWindow(hReceiver), nCmdId) : nullptr;
