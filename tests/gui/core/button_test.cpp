@@ -146,7 +146,6 @@ TEST(ExtButton, SplitArrowOpensTheMenuAndTheMainPartSendsTheCommand) {
 }
 
 TEST(ExtButton, AdoptingButtonTakesTheChosenCommand) {
-  CommandManagerHolder commands;  // the chosen command's text comes from the profile
   std::string strWhat;
   const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
     const HWND hAdopt = dlg.Item(IDC_CT_ADOPT);
@@ -304,7 +303,7 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   ASSERT_TRUE(pPopup->CreatePopupMenu(dlg.m_hWnd));
   EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(1, pPopup->GetItemCount());
-  EXPECT_STREQ("Split", pPopup->GetItemText(0));
+  EXPECT_STREQ("Split", pPopup->ItemGetText(0));
   delete pPopup;
   // Without a menu the button declines.
   EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgPutToPopupMenu(), 0, 0));

@@ -7,6 +7,9 @@ namespace orvo::test {
 
 namespace {
 constexpr UINT kMsgRunScript = WM_APP + 77;
+// The library's command manager, as the application's start-up makes it:
+// menus and the dialog's command profile live in it.
+CommandManagerHolder g_commands;
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeoutMs) {
@@ -102,7 +105,8 @@ CControlsDialog::~CControlsDialog() = default;
 
 BOOL CControlsDialog::OnInitDialog() {
   CExtResizableDialog::OnInitDialog();
-  if (CExtCmdManager* pManager = CmdManagerFromHolder()) pManager->SetupProfile("controls", m_hWnd);
+  if (CExtCmdManager* pManager = CmdManagerFromHolder())
+    if (!pManager->SetupProfile("controls", m_hWnd)) CmdManagerBindWindow("controls", m_hWnd);
   struct {
     CExtButton* pButton;
     int nId;
@@ -135,6 +139,15 @@ BOOL CControlsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   m_log.push_back(std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
   if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) return CExtResizableDialog::OnCommand(wParam, lParam);
   return TRUE;
+}
+
+BOOL CControlsDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The drop-down menu's commands are always available here.
+  if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI && (nID == ID_CT_FIRST || nID == ID_CT_SECOND)) {
+    if (pExtra != nullptr) static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+    return TRUE;
+  }
+  return CExtResizableDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 LRESULT CControlsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -53,6 +53,7 @@ class CControlsDialog : public CExtResizableDialog {
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   HWND Item(int nId) const { return ::GetDlgItem(m_hWnd, nId); }
