@@ -259,12 +259,10 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
     if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
   }
   if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, this, 0);
-  RECT rcExpand{0, 0, 0, 0};
-  if ((m_dwMenuFlags & kMenuHasHidden) != 0) {
-    const RECT m = Services().GetMenuBorderMargins();
-    rcExpand = RECT{m.left + m_nLeftAreaWidth, rcContent.bottom - m.bottom - 12, rcContent.right - m.right,
-                    rcContent.bottom - m.bottom};
-  }
+  RECT rcExpand;
+  GetExpandRect(rcExpand);
+  // The expand row is clipped out while the items are painted.
+  if (!IsEmptyRc(rcExpand)) ::ExcludeClipRect(hDC, rcExpand.left, rcExpand.top, rcExpand.right, rcExpand.bottom);
   PaintItems(dc);
   if (hSelf != NULL && !::IsWindow(hSelf)) {
     ::RestoreDC(hDC, nSaved);
