@@ -2,5 +2,4 @@
 
 IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
 IMPLEMENT_DYNAMIC(CExtBarColorButton, CExtBarButton)
-IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
 IMPLEMENT_DYNAMIC(CExtBarNcAreaButton, CObject)
