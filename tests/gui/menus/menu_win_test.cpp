@@ -136,6 +136,24 @@ TEST_F(MenuWin, RecentFilesThreeAndTwelve) {
   ::DestroyMenu(hMenu);
 }
 
+TEST_F(MenuWin, GeneratedItemStringsComeFromTheResources) {
+  ExtMenuInstallServices();
+  ExtMenuServices* pServices = ExtMenuServicesCurrent();
+  struct Case {
+    UINT id;
+    const char* text;
+  } cases[] = {{30004, "Recent file %d"},
+               {30005, "Recent file %d (\"%s\")"},
+               {30006, "Document \"%s\""},
+               {30007, "More Windows"},
+               {30008, "Manage opened document windows"}};
+  for (const Case& c : cases) {
+    CString str;
+    ASSERT_TRUE(pServices->LoadResourceString(c.id, str)) << c.id;
+    EXPECT_EQ(str, c.text) << c.id;
+  }
+}
+
 // Command-UI handlers ------------------------------------------------------------------------------
 
 CExtPopupMenuWnd* g_pUpdating = nullptr;

@@ -11,6 +11,7 @@
 #include "pm_gallery.h"
 #include "pm_gallery_buttons.h"
 #include "pm_gallery_frames.h"
+#include "pm_gallery_menus.h"
 
 int main(int argc, char** argv) {
   std::string folder = ".";
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
     }
     if (!pmtest::WriteFramesGallery(*CurrentPaintManager(), &button, folder + "/pm_frames_" + look.name)) {
       std::fprintf(stderr, "pmgallery: cannot write the frames page of %s\n", look.name);
+      ++nFailures;
+    }
+    if (!pmtest::WriteMenusGallery(*CurrentPaintManager(), folder + "/pm_menus_" + look.name)) {
+      std::fprintf(stderr, "pmgallery: cannot write the menus page of %s\n", look.name);
       ++nFailures;
     }
   }
