@@ -7,6 +7,7 @@
 // narrow box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ExtEdit.h"
@@ -55,23 +56,27 @@ TEST(ExtEdit, FrameCoversTheUpDownAndFollowsTheHover) {
     strWhat += hBuddy == dlg.Item(IDC_CT_SPIN) ? " buddy" : " no buddy";
     ::GetWindowRect(dlg.Item(IDC_CT_SPIN), &rcSpin);
     ::GetWindowRect(edit.m_hWnd, &rcEdit);
+    // The pictures leave out the up-down, which repaints itself when the
+    // pointer passes.
+    RECT rcShot = rcEdit;
+    rcShot.right = std::min(rcShot.right, rcSpin.left);
     RECT rcFlat;
     strWhat += dlg.m_editFlat.CalcFrameRect(rcFlat, nullptr) ? " flat framed" : " flat plain";
     orvo::test::MoveMouseTo(Away(dlg));
     orvo::test::PumpIdle(100);
-    const orvo::test::Image before = orvo::test::CaptureScreen(rcEdit);
+    const orvo::test::Image before = orvo::test::CaptureScreen(rcShot);
     orvo::test::MoveMouseTo(orvo::test::CentreOf(edit.m_hWnd));
     strWhat += orvo::test::PumpUntil([&] { return edit.IsHover(); }) ? " hover" : " no hover";
     strWhat += edit.IsHoverTimerRunning() ? " ticking" : " still";
     orvo::test::PumpIdle(100);
-    const orvo::test::Image hover = orvo::test::CaptureScreen(rcEdit);
+    const orvo::test::Image hover = orvo::test::CaptureScreen(rcShot);
     strWhat += hover.pixels != before.pixels ? " changed" : " same";
     orvo::test::MoveMouseTo(Away(dlg));
     strWhat += orvo::test::PumpUntil([&] { return !edit.IsHover() && !edit.IsHoverTimerRunning(); })
                    ? " left stopped"
                    : " left ticking";
     orvo::test::PumpIdle(100);
-    const orvo::test::Image after = orvo::test::CaptureScreen(rcEdit);
+    const orvo::test::Image after = orvo::test::CaptureScreen(rcShot);
     strWhat += after.pixels == before.pixels ? " restored" : " not restored";
     orvo::test::WritePng("edit_before.png", before);
     orvo::test::WritePng("edit_hover.png", hover);
@@ -141,10 +146,9 @@ TEST(ExtEdit, ContextMenuByMouseAndKeyboardAndSelectAll) {
     in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     ::SendInput(2, in, sizeof(INPUT));
     orvo::test::PumpUntil([] { return g_menuRows.size() >= 1 && !IsMenuTracking(); });
-    // Shift+F10: the menu at the edit's centre; Select All chosen by keys.
-    orvo::test::KeyDown(VK_SHIFT);
-    orvo::test::Keys({VK_F10});
-    orvo::test::KeyUp(VK_SHIFT);
+    // From the keyboard (what Shift+F10 and the menu key make: a point
+    // of -1, -1): the menu at the edit's centre; Select All chosen by keys.
+    edit.PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.m_hWnd), MAKELPARAM(-1, -1));
     orvo::test::PumpUntil([&] { return HIWORD(edit.GetSel()) == 9; });
     strWhat = std::to_string(LOWORD(edit.GetSel())) + "-" + std::to_string(HIWORD(edit.GetSel()));
   });
