@@ -289,6 +289,41 @@ TEST_F(MenuPaintTest, ExpandRowChevronAndBadge) {
   EXPECT_EQ(tall.At(29, 10), pm->GetColor(3035));
 }
 
+TEST_F(MenuPaintTest, ToolbarExpandButton) {
+  for (int n : {kClassic, kXp, kR1}) {
+    CExtPaintManager* pm = Look(n);
+    const char* name = pmtest::kLooks[n].name;
+    const COLORREF clr = pm->GetColor(1010);
+    const RECT rc{0, 0, 14, 40};
+    // All content shown: the drop arrow only (5 + 3 + 1 cells), its last
+    // row 3 pixels above the bottom.
+    ProbeCanvas all(14, 40);
+    pm->PaintToolbarExpandButton(all.dc, rc, true, true, true, false, false, nullptr);
+    pmtest::Ink ink = InkOf(all, rc, clr);
+    EXPECT_EQ(ink.nCount, 9) << name;
+    EXPECT_EQ(ink.rcBox.bottom, 40 - 3) << name;
+    EXPECT_EQ(ink.rcBox.right - ink.rcBox.left, 5) << name;
+    // Hidden content: the chevron above it.
+    ProbeCanvas more(14, 40);
+    pm->PaintToolbarExpandButton(more.dc, rc, true, false, true, false, false, nullptr);
+    ink = InkOf(more, rc, clr);
+    EXPECT_EQ(ink.nCount, 9 + 20) << name;
+    EXPECT_EQ(ink.rcBox.top, 40 - 3 - 3 - 2 - 5) << name;
+    // Disabled: the embossed arrow, no chevron.
+    ProbeCanvas off(14, 40);
+    pm->PaintToolbarExpandButton(off.dc, rc, true, false, false, false, false, nullptr);
+    EXPECT_EQ(InkOf(off, rc, clr).nCount, 0) << name;
+    EXPECT_EQ(InkOf(off, rc, pm->GetColor(COLOR_3DSHADOW)).nCount, 9) << name;
+    // A vertical bar: the turned arrow 3 wide at the right.
+    ProbeCanvas vertical(40, 14);
+    pm->PaintToolbarExpandButton(vertical.dc, RECT{0, 0, 40, 14}, false, true, true, false, false, nullptr);
+    ink = InkOf(vertical, RECT{0, 0, 40, 14}, clr);
+    EXPECT_EQ(ink.nCount, 9) << name;
+    EXPECT_EQ(ink.rcBox.right, 40 - 3) << name;
+    EXPECT_EQ(ink.rcBox.right - ink.rcBox.left, 3) << name;
+  }
+}
+
 TEST_F(MenuPaintTest, TreeBoxes) {
   CExtPaintManager* pm = Look(kXp);
   for (bool bExpanded : {true, false}) {
