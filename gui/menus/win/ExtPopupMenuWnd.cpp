@@ -255,8 +255,15 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
     return;
   }
   if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedBackground) == 0) {
-    const COLORREF clr = pPM->GetBaseFaceColor(this, 0);
-    if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
+    if (IsHorizontalNavigation() && (m_dwTrackFlags & kTrackPaletteBackground) != 0) {
+      ::IntersectClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
+      if (hSelf == NULL || !pPM->PaintDockerBackground(true, dc, this, 0))
+        dc.FillSolidRect(&rcContent, pPM->GetColor(1000, this, 0));
+      ::SelectClipRgn(hDC, NULL);
+    } else {
+      const COLORREF clr = pPM->GetBaseFaceColor(this, 0);
+      if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
+    }
   }
   if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, this, 0);
   RECT rcExpand;
@@ -280,7 +287,43 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   ::RestoreDC(hDC, nSaved);
 }
 
+void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  HDC hDC = dc.GetSafeHdc();
+  std::vector<ExtVisibleItem> list;
+  CollectVisibleItems(list);
+  const HWND hSelf = GetSafeHwnd();
+  for (const ExtVisibleItem& entry : list) {
+    if (!::RectVisible(hDC, &entry.rcItem)) continue;
+    const ExtMenuItemData* pItem = ItemGetInfo(entry.nIndex);
+    if (pItem == nullptr) break;
+    if (pItem->IsSeparator()) {
+      pPM->PaintSeparator(dc, entry.rcBackground, false, true, this, 0);
+      continue;
+    }
+    DRAWITEMDATA draw{hDC, &entry.rcItem, &entry.rcBackground, pItem, this, 0};
+    if (!m_bNoTrack && (m_dwTrackFlags & kTrackCustomDraw) != 0) draw.nFlags |= DRAWITEMDATA::kOffered;
+    if ((entry.nKind & ExtVisibleItem::kSubMenu) != 0) draw.nFlags |= DRAWITEMDATA::kSubMenu;
+    bool bDrawn = false;
+    if ((draw.nFlags & DRAWITEMDATA::kOffered) != 0) {
+      bDrawn = ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawItem, 0, reinterpret_cast<LPARAM>(&draw)) != 0;
+      if (hSelf != NULL && !::IsWindow(hSelf)) return;
+      pItem = ItemGetInfo(entry.nIndex);
+      if (pItem == nullptr) return;
+      draw.pItem = pItem;
+    }
+    if (bDrawn) continue;
+    const CExtCmdIcon* pIcon = pItem->GetIconPtr();
+    const bool bIconOnly = pIcon != nullptr && !pIcon->IsEmpty() && (pItem->m_nDataFlags & ExtMenuItemData::kDataEmptyText) != 0;
+    PaintItemDefault(dc, draw, pItem->IsInplaceEdit(), pItem->IsInplaceEdit() || bIconOnly, false, false, false);
+  }
+}
+
 void CExtPopupMenuWnd::PaintItems(CDC& dc) {
+  if (IsHorizontalNavigation()) {
+    PaintToolButtonItems(dc);
+    return;
+  }
   CExtPaintManager* pPM = CurrentPaintManager();
   HDC hDC = dc.GetSafeHdc();
   std::vector<ExtVisibleItem> list;
@@ -335,6 +378,20 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
                         (r.IsCommand() && (st & (ExtMenuItemData::kStateAlwaysEnabled | ExtMenuItemData::kStateEnabled)) != 0) ||
                         (st & (ExtMenuItemData::kStateAlwaysEnabled | ExtMenuItemData::kStateEnabledLook)) != 0;
   const bool bBold = (r.m_nDisplayFlags & ExtMenuItemData::kDisplayBold) != 0;
+  HFONT hBold = static_cast<HFONT>(pPM->Font(CExtPaintManager::kFontBold).GetSafeHandle());
+  if ((r.m_nDisplayFlags & ExtMenuItemData::kDisplayToolButton) != 0 && !r.IsInplaceEdit()) {
+    // A tool button: a flat push button; checked and radio show it pushed.
+    const bool bPushed = (st & (ExtMenuItemData::kStateChecked | ExtMenuItemData::kStateRadio)) != 0 && !bNoCheck;
+    const CExtPopupMenuWnd* pChild = ItemGetPopup(r.m_nPosition);
+    const bool bHover = !bPushed && !bNoSelection &&
+                        ((r.m_nDisplayFlags & ExtMenuItemData::kDisplaySelected) != 0 ||
+                         (pChild != nullptr && pChild->GetSafeHwnd() != NULL && pChild->IsWindowVisible()));
+    PushButtonPaintData button(this, true, *draw.pItemRect, strText, pIcon, true, bHover, bPushed, false, bEnabled,
+                               true, false, false, DT_SINGLELINE | DT_CENTER | DT_VCENTER, bBold ? hBold : NULL,
+                               r.IsPopup(), 0, false);
+    pPM->PaintPushButton(dc, button);
+    return;
+  }
   MenuItemPaintData data(this, *draw.pItemRect, *draw.pBackgroundRect, r.m_nIconAreaWidth, strText, strAccel, pIcon,
                          (draw.nFlags & DRAWITEMDATA::kSubMenu) != 0,
                          !bNoSelection && (r.m_nDisplayFlags & ExtMenuItemData::kDisplaySelected) != 0,
@@ -343,7 +400,7 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
                          r.IsCommand() && (st & ExtMenuItemData::kStateCheckKind2) != 0, bEnabled,
                          (draw.nFlags & DRAWITEMDATA::kRare) != 0, (draw.nFlags & DRAWITEMDATA::kRarePrev) != 0,
                          (draw.nFlags & DRAWITEMDATA::kRareNext) != 0, r.GetCmdID(),
-                         bBold ? static_cast<HFONT>(pPM->Font(CExtPaintManager::kFontBold).GetSafeHandle()) : NULL);
+                         bBold ? hBold : NULL);
   data.NoIconArea = (st & ExtMenuItemData::kStateNoIconArea) != 0;
   if (r.IsInplaceEdit()) {
     r.CalcEditRect(data.FieldRect, *draw.pItemRect, IsLayoutRightToLeft());
@@ -358,15 +415,51 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
 
 // Tracking ---------------------------------------------------------------------------------------------------
 
-bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*, void*, UINT*, bool) {
+CPoint CExtPopupMenuWnd::PlaceBeside(UINT nFlags, const RECT& rc, int cx, int cy) const {
+  switch (nFlags & kAlignMask) {
+    case kAlignLeft:
+      return CPoint(rc.left - cx, rc.top);
+    case kAlignRightToLeft:
+      return CPoint(rc.right, rc.top);
+    case kAlignBottom:
+      return CPoint(rc.left, rc.top - cy);
+  }
+  return CPoint(rc.left, rc.bottom);
+}
+
+void CExtPopupMenuWnd::RunModal() {
+  // The object deletes itself with its window: only the handle is read here.
+  const HWND hWnd = m_hWnd;
+  MSG msg;
+  while (::IsWindow(hWnd)) {
+    if (!::GetMessageA(&msg, NULL, 0, 0)) {
+      ::DestroyWindow(hWnd);
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void*, void*,
+                                      UINT* pnResultCmdId, bool) {
+  if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
   if (ItemGetCount() == 0 || GetSafeHwnd() != NULL) return false;
+  m_pnResultCmdId = (nFlags & kReturnCommand) != 0 ? pnResultCmdId : nullptr;
   CancelMenuTracking();
   m_dwMenuFlags |= kMenuShowAll;
   UpdateCmdUI();
   SyncLayout();
   const RECT rcContent = GetContentRect();
   const int cx = rcContent.right - rcContent.left, cy = rcContent.bottom - rcContent.top;
-  if ((nFlags & kAlignMask) == kAlignRightToLeft) x -= cx;
+  if (lpRectExclude != NULL) {
+    const CPoint pt = PlaceBeside(nFlags, *lpRectExclude, cx, cy);
+    x = pt.x;
+    y = pt.y;
+  } else if ((nFlags & kAlignMask) == kAlignRightToLeft) {
+    x -= cx;
+  }
   if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(CS_SAVEBITS), "", WS_POPUP, x, y, cx, cy,
                 m_hWndCmdReceiver, NULL))
     return false;
@@ -376,6 +469,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*,
   Select(-1);
   if ((nFlags & kSelectFirst) != 0) MoveSelection(1);
   ShowWindow(SW_SHOWNOACTIVATE);
+  if ((nFlags & kModal) != 0) RunModal();
   return true;
 }
 
@@ -415,7 +509,12 @@ void CExtPopupMenuWnd::Pick(int nIndex) {
   if (!ItemIsEnabled(nIndex) || !ItemGetInfo(nIndex)->IsCommand()) return;
   const UINT nCmdId = ItemGetCmdID(nIndex);
   const HWND hReceiver = m_hWndCmdReceiver;
+  UINT* pnResult = m_pnResultCmdId;
   Close();
+  if (pnResult != nullptr) {
+    *pnResult = nCmdId;
+    return;
+  }
   // Through the receiver's command profile, so the use is counted.
   CExtCmdManager* pManager = CmdManagerFromHolder();
   CExtCmdItem* pItem = pManager != nullptr ? pManager->GetCommand(CmdProfileNameForWindow(hReceiver), nCmdId) : nullptr;
