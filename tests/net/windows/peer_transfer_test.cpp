@@ -73,7 +73,12 @@ TEST_F(PeerTransferTest, AnEmptyFileIsNotAvailable) {
   WPARAM w = 9;
   EXPECT_EQ(kReceiveEndedMessage, Fetch("/_PUB_/empty.txt", outDir + "/empty.txt", w, 20));
   EXPECT_EQ(kEndNotAvailable, w);
-  EXPECT_EQ(kEndNotAvailable, mainSends.Last(kSendEndedMessage));
+  // The main hub tells its own end on its own thread, and it may come after
+  // the caller has heard the answer: wait for it.
+  UINT sent = 0;
+  WPARAM sentEnd = 0;
+  ASSERT_TRUE(mainSends.WaitFor({kSendEndedMessage}, sent, sentEnd, 20)) << "the main hub told no end of its send";
+  EXPECT_EQ(kEndNotAvailable, sentEnd);
   EXPECT_FALSE(FileExists(outDir + "/empty.txt"));
 }
 
