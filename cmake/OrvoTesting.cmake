@@ -133,3 +133,30 @@ function(orvo_add_fuzzer name)
   endif()
   set_tests_properties(${name}_seeds PROPERTIES LABELS "${labels};fuzz" TIMEOUT 120)
 endfunction()
+
+# The smoke set of the i686 build (label i686-smoke): what of the product
+# runs where 32-bit code runs only through an emulator (tools/test.sh runs
+# the set there; where the kernel runs 32-bit code the whole suite runs on
+# the i686 build anyway). Only the i686 build has it.
+#   orvo_i686_smoke(<name> [TIMEOUT s] [GUI] COMMAND ...)
+#     a test of the set, e.g. a test program with a GoogleTest filter; it
+#     runs in <build>/test-output/<name>
+function(orvo_i686_smoke name)
+  if(NOT ORVO_ARCH STREQUAL "i686")
+    return()
+  endif()
+  cmake_parse_arguments(S "GUI" "TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT S_TIMEOUT)
+    set(S_TIMEOUT 300)
+  endif()
+  set(dir ${ORVO_TEST_OUTPUT}/${name})
+  file(MAKE_DIRECTORY ${dir})
+  add_test(NAME ${name} COMMAND ${S_COMMAND} WORKING_DIRECTORY ${dir})
+  orvo_test_labels(labels "${S_GUI}")
+  orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
+  set_tests_properties(${name} PROPERTIES LABELS "${labels};i686-smoke" ENVIRONMENT "ORVO_TEST_DATA=${data}")
+  if(S_GUI)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK orvo_display)
+  endif()
+  orvo_test_timeout(${name} ${S_TIMEOUT})
+endfunction()

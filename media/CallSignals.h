@@ -5,6 +5,7 @@
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "MessageRoutes.h"
 #include "PeerRecord.h"
 
 #include <afx.h>
@@ -13,17 +14,16 @@
 
 namespace orvo::media {
 
-// Voice calls.
-constexpr std::uint8_t kChatRequestType = 70;
-constexpr std::uint8_t kChatAnswerType = 71;
-constexpr std::uint8_t kChatHangUpType = 72;
-constexpr std::uint8_t kChatAudioType = 206;
-// Video calls.
-constexpr std::uint8_t kCallRequestType = 80;
-constexpr std::uint8_t kCallAnswerType = 81;
-constexpr std::uint8_t kCallHangUpType = 82;
-constexpr std::uint8_t kCallAudioType = 129;
-constexpr std::uint8_t kCallVideoType = 130;
+// The message types of calls (net's table holds their numbers).
+using net::kCallAnswerType;
+using net::kCallAudioType;
+using net::kCallHangUpType;
+using net::kCallRequestType;
+using net::kCallVideoType;
+using net::kChatAnswerType;
+using net::kChatAudioType;
+using net::kChatHangUpType;
+using net::kChatRequestType;
 
 constexpr const char* kAnswerAccepted = "Accepted";
 constexpr const char* kAnswerBusy = "Busy";

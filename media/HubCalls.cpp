@@ -1,23 +1,20 @@
 #include "HubCalls.h"
 
-#include "MessageText.h"
 #ifdef _WIN32
 #include "VideoCallMedia.h"
 #endif
 
-#include <cstdlib>
-
 namespace orvo::media {
 
 namespace {
-constexpr std::uint8_t kPeerAnnouncedTypes[] = {61, 64};
 constexpr std::uint8_t kCallTextTypes[] = {kChatRequestType, kChatAnswerType, kChatHangUpType,
                                            kCallRequestType, kCallAnswerType, kCallHangUpType};
 constexpr std::uint8_t kCallByteTypes[] = {kCallAudioType, kCallVideoType, kChatAudioType};
 }  // namespace
 
-HubCalls::HubCalls(net::MessageDispatcher& dispatcher, net::P2PSender& sender, net::PeerDirectory& peers)
-    : dispatcher_(dispatcher), peers_(peers) {
+HubCalls::HubCalls(net::MessageDispatcher& dispatcher, net::P2PSender& sender, net::PeerDirectory& peers,
+                   net::HubAttachPoint& hub)
+    : dispatcher_(dispatcher), peers_(peers), hub_(hub) {
   auto check = [this](const CString& from) { return WasAnnounced(from); };
   voice_.SetSender(&sender);
   voice_.SetCallerCheck(check);
@@ -56,9 +53,11 @@ HubCalls::HubCalls(net::MessageDispatcher& dispatcher, net::P2PSender& sender, n
   dispatcher_.SetByteHandler(kCallVideoType, Bytes([this](const CString& from, const std::uint8_t* data, int length) {
                                video_.OnVideoPacket(SenderRecord(from), data, length);
                              }));
+  hub_.Attach(this);
 }
 
 HubCalls::~HubCalls() {
+  hub_.Attach(nullptr);
   for (std::uint8_t type : kCallTextTypes) dispatcher_.SetTextHandler(type, {});
   for (std::uint8_t type : kCallByteTypes) dispatcher_.SetByteHandler(type, {});
   Stop();
@@ -73,21 +72,6 @@ net::PeerRecord HubCalls::SenderRecord(const CString& from) const {
     source.userName = known->userName;
   }
   return source;
-}
-
-void HubCalls::NoteServerText(std::uint8_t type, const CString& text) {
-  if (type != kPeerAnnouncedTypes[0] && type != kPeerAnnouncedTypes[1]) {
-    return;
-  }
-  const std::vector<CString> lines = net::SplitLines(text);
-  if (lines.size() < 2) {
-    return;
-  }
-  char* end = nullptr;
-  const long port = std::strtol(lines[1], &end, 10);
-  if (port > 0 && port <= 65535) {
-    NoteAnnouncedPeer(lines[0], static_cast<int>(port));
-  }
 }
 
 void HubCalls::NoteAnnouncedPeer(const CString& address, int port) {

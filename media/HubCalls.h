@@ -1,14 +1,16 @@
 // The hub's two call managers and their wiring: the dispatcher's slots of
 // the call messages (70-72, 80-82, 129, 130, 206), each handed the sender's
 // record, and the set of peer addresses that the service announced to this
-// hub in this session (messages 61 and 64). Only an announced address may
-// ring this hub: every real caller comes through the service's rendezvous.
+// hub in this session, which the hub tells its attachment. Only an
+// announced address may ring this hub: every real caller comes through the
+// service's rendezvous.
 #ifndef ORVO_MEDIA_HUBCALLS_H
 #define ORVO_MEDIA_HUBCALLS_H
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
 #include "AudioChatManager.h"
+#include "HubAttachment.h"
 #include "MessageDispatcher.h"
 #include "P2PSender.h"
 #include "PeerDirectory.h"
@@ -22,26 +24,32 @@
 
 namespace orvo::media {
 
-class HubCalls {
+class HubCalls : public net::HubAttachment {
  public:
-  HubCalls(net::MessageDispatcher& dispatcher, net::P2PSender& sender, net::PeerDirectory& peers);
-  // Empties the slots (waiting for a handler that runs) before the
-  // managers go.
-  ~HubCalls();
+  // Fills the dispatcher's call slots and attaches to the hub.
+  HubCalls(net::MessageDispatcher& dispatcher, net::P2PSender& sender, net::PeerDirectory& peers,
+           net::HubAttachPoint& hub);
+  // Detaches, and empties the slots (waiting for a handler that runs)
+  // before the managers go.
+  ~HubCalls() override;
   HubCalls(const HubCalls&) = delete;
   HubCalls& operator=(const HubCalls&) = delete;
 
   AudioChatManager& Voice() { return voice_; }
   RichCallManager& Video() { return video_; }
 
-  // Every server message the hub's dispatcher accepted passes here before
-  // it is handled, so that a caller's request right behind its
-  // announcement (61, 64: lines address, port) is not refused.
-  void NoteServerText(std::uint8_t type, const CString& text);
+  // A call to the hub's current peer.
+  bool RequestVoiceCall(const CString& text) { return voice_.RequestChat(peers_.CurrentPeer(), text); }
+  bool RequestVideoCall(const CString& greeting) { return video_.RequestCall(peers_.CurrentPeer(), greeting); }
+
+  // The hub tells each announcement before it handles the message, so that
+  // a caller's request right behind it is not refused.
+  void PeerAnnounced(const CString& address, int port) override { NoteAnnouncedPeer(address, port); }
   void NoteAnnouncedPeer(const CString& address, int port);
   bool WasAnnounced(const CString& from) const;
   // The hub stops: calls end, their threads are joined and the session's
   // announcements are forgotten.
+  void HubStopping() override { Stop(); }
   void Stop();
 
  private:
@@ -49,6 +57,7 @@ class HubCalls {
 
   net::MessageDispatcher& dispatcher_;
   net::PeerDirectory& peers_;
+  net::HubAttachPoint& hub_;
   mutable std::mutex announcedLock_;  // guards announced_
   std::set<std::string> announced_;   // "ip:port"
   AudioChatManager voice_;

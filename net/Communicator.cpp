@@ -40,8 +40,6 @@ Communicator::Communicator()
   senders_.SetProtectedFolder(protectedFolder_);
   receivers_.SetIncomingFolder(incomingFolder_);
   WirePeerHandlers();
-  dispatcher_->SetTextHandler(2, [this](const CString&, const CString& text) { processS2CGetPage(text); });
-  dispatcher_->SetTextHandler(4, [this](const CString&, const CString& text) { processS2CSendFiles(text); });
 }
 
 Communicator::~Communicator() { Stop(); }
@@ -198,7 +196,7 @@ void Communicator::Stop() {
   // No handler runs after this; then every thread the hub started ends,
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
-  calls_.Stop();  // a call in progress still sends its hang-up
+  attachments_.Stopping();  // a call in progress still sends its hang-up
   // Queued relayed requests still get their answers; downloads end at their
   // next read and leave no part behind.
   downloadsRunning_->store(false);
@@ -235,7 +233,7 @@ void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
 bool Communicator::RequestPeerFile(const CString& path) {
   PeerRecord current = peers_.CurrentPeer();
   rendezvous_.MarkAskedFor(FormatPeerAddress(current.address, current.port));
-  return udp_.SendTyped(peers_.CurrentPeer(), 101, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
+  return udp_.SendTyped(current, kFileRequestType, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
                         path.GetLength());
 }
 

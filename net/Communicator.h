@@ -12,7 +12,7 @@
 
 #include "FTThreadPool.h"
 #include "FileReceiverPool.h"
-#include "HubCalls.h"
+#include "HubAttachment.h"
 #include "JobPool.h"
 #include "MessageDispatcher.h"
 #include "PacketHandler.h"
@@ -117,19 +117,9 @@ class Communicator : public PacketHandler, private RendezvousLink {
   PeerDirectory& Peers() { return peers_; }
   bool RequestPeerFile(const CString& path);
 
-  // Calls: the voice-call and video-call managers, their forwarders, and
-  // the callers the service announced in this session.
-  bool RequestAudioChat(const CString& text) { return calls_.Voice().RequestChat(peers_.CurrentPeer(), text); }
-  void HangUpAudioChat() { calls_.Voice().HangUp(); }
-  void SetAudioChatCallback(media::CallBackAudioChat* sink) { calls_.Voice().SetEventSink(sink); }
-  void AcceptAudioChat(const PeerRecord& peer) { calls_.Voice().AcceptChat(peer); }
-  bool DenyAudioChat(const PeerRecord& peer) { return calls_.Voice().DenyChat(peer); }
-  bool RequestVideoCall(const CString& greeting) { return calls_.Video().RequestCall(peers_.CurrentPeer(), greeting); }
-  void SetVideoCallCallback(media::CallBackCall* sink) { calls_.Video().SetEventSink(sink); }
-  bool DenyVideoCall(const PeerRecord& peer) { return calls_.Video().DenyCall(peer); }
-  media::AudioChatManager& VoiceCalls() { return calls_.Voice(); }
-  media::RichCallManager& VideoCalls() { return calls_.Video(); }
-  media::HubCalls& Calls() { return calls_; }
+  // The calls (a part of the program above the hub) attach here: they hear
+  // of the peers the service announces and of the hub's stop.
+  HubAttachPoint& Attachments() { return attachments_; }
 
   // Rendezvous with a named peer through the rendezvous server (a hand-over
   // window's hub: no login); the result reaches the rendezvous callback.
@@ -174,8 +164,8 @@ class Communicator : public PacketHandler, private RendezvousLink {
 
  private:
   WebServiceClient Client();
-  // Fills the dispatcher's slots of rendezvous, hellos, folder login and
-  // file transfer.
+  // Fills the dispatcher's slots of the server messages, hellos, folder
+  // login and file transfer.
   void WirePeerHandlers();
   void StopTransfers();
   void ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text);
@@ -228,16 +218,13 @@ class Communicator : public PacketHandler, private RendezvousLink {
   std::shared_ptr<HttpPoster> poster_;
   std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
   ServerMessageObserver serverObserver_;
+  HubAttachPoint attachments_;
 
   // Declared after the transport, so they end before it.
   PeerRendezvous rendezvous_{peers_, *this};
-  ProbeRepeater probes_{[this](const PeerRecord& caller) { SendToPeer(caller, 0, CString()); }};
+  ProbeRepeater probes_{[this](const PeerRecord& caller) { SendToPeer(caller, kProbeType, CString()); }};
   FTThreadPool senders_{&udp_};
   FileReceiverPool receivers_{&udp_};
-
-  // Last, so that the calls end (video, then voice) before anything they
-  // send through or are dispatched from goes.
-  media::HubCalls calls_{*dispatcher_, udp_, peers_};
 };
 
 }  // namespace orvo::net

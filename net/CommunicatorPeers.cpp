@@ -21,29 +21,35 @@ TransferNotifier PostTo(HWND window) {
 
 void Communicator::WirePeerHandlers() {
   MessageDispatcher& d = *dispatcher_;
-  // Server messages (push channel or rendezvous datagram).
-  auto server = [this](std::uint8_t type, void (PeerRendezvous::*handler)(const CString&)) {
-    dispatcher_->SetTextHandler(type, [this, type, handler](const CString& from, const CString& text) {
+  // Server messages (push channel or rendezvous datagram): every one is
+  // observed (and tells the attachment) before it is handled.
+  auto server = [this](std::uint8_t type, std::function<void(const CString& text)> handle) {
+    dispatcher_->SetTextHandler(type, [this, type, handle](const CString& from, const CString& text) {
       ObserveServerMessage(type, from, text);
-      if (running_.load()) (rendezvous_.*handler)(text);
+      if (running_.load()) handle(text);
     });
   };
-  server(1, &PeerRendezvous::OnConnectPeer);
-  server(3, &PeerRendezvous::OnSessionInit);
-  server(61, &PeerRendezvous::OnHP2PRequest);
-  server(63, &PeerRendezvous::OnHP2PResult);
-  server(64, &PeerRendezvous::OnHP2PPeer);
+  auto rendezvous = [this](void (PeerRendezvous::*handler)(const CString&)) {
+    return [this, handler](const CString& text) { (rendezvous_.*handler)(text); };
+  };
+  server(kConnectPeerType, rendezvous(&PeerRendezvous::OnConnectPeer));
+  server(kGetPageType, [this](const CString& text) { processS2CGetPage(text); });
+  server(kSessionInitType, rendezvous(&PeerRendezvous::OnSessionInit));
+  server(kSendFilesType, [this](const CString& text) { processS2CSendFiles(text); });
+  server(kHP2PRequestType, rendezvous(&PeerRendezvous::OnHP2PRequest));
+  server(kHP2PResultType, rendezvous(&PeerRendezvous::OnHP2PResult));
+  server(kHP2PPeerType, rendezvous(&PeerRendezvous::OnHP2PPeer));
   // Peer messages (datagrams).
   auto peer = [this](std::uint8_t type, void (PeerRendezvous::*handler)(const CString&, const CString&)) {
     dispatcher_->SetTextHandler(type, [this, handler](const CString& from, const CString& text) {
       if (running_.load()) (rendezvous_.*handler)(from, text);
     });
   };
-  peer(50, &PeerRendezvous::OnHello);
-  peer(51, &PeerRendezvous::OnHelloReply);
-  peer(52, &PeerRendezvous::OnSessionHello);
-  peer(104, &PeerRendezvous::OnFolderLogin);
-  peer(105, &PeerRendezvous::OnFolderLoginReply);
+  peer(kHelloType, &PeerRendezvous::OnHello);
+  peer(kHelloReplyType, &PeerRendezvous::OnHelloReply);
+  peer(kSessionHelloType, &PeerRendezvous::OnSessionHello);
+  peer(kFolderLoginType, &PeerRendezvous::OnFolderLogin);
+  peer(kFolderLoginReplyType, &PeerRendezvous::OnFolderLoginReply);
 
   d.SetTextHandler(kFileRequestType, [this](const CString& from, const CString& text) {
     NetTrace("processP2PFileReq\r\n");
@@ -98,7 +104,7 @@ void Communicator::SetServerMessageObserver(ServerMessageObserver observer) {
 
 void Communicator::ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text) {
   // Before the rendezvous answers: the caller's request may follow at once.
-  calls_.NoteServerText(type, text);
+  attachments_.NoteServerText(type, text);
   ServerMessageObserver observer;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);

@@ -8,6 +8,8 @@
 #ifndef ORVO_NET_FILETRANSFERWIRE_H
 #define ORVO_NET_FILETRANSFERWIRE_H
 
+#include "MessageRoutes.h"
+
 #include <afx.h>
 
 #include <cstdint>
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace orvo::net {
-
-constexpr std::uint8_t kFileRequestType = 101;
-constexpr std::uint8_t kFilePacketType = 102;
-constexpr std::uint8_t kFileFeedbackType = 103;
 
 constexpr std::uint32_t kFileBlockSize = 506;
 constexpr int kFilePacketHeader = 6;  // type, transfer id, u32 code

@@ -27,6 +27,11 @@ void NetTrace(const char* format, ...) {
   if (g_sink) g_sink(text);
 }
 
+CString TracePath(const CString& path) {
+  const int mark = path.Find('?');
+  return mark < 0 ? path : path.Left(mark) + "?...";
+}
+
 void SetNetTraceSink(NetTraceSink sink) {
   std::lock_guard<std::mutex> guard(g_sinkLock);
   g_sink = std::move(sink);

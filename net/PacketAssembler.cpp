@@ -1,5 +1,7 @@
 #include "PacketAssembler.h"
 
+#include "MessageRoutes.h"
+
 #include <cstring>
 
 namespace orvo::net {
@@ -128,7 +130,7 @@ void PacketAssembler::AddFragment(const CString& from, const std::uint8_t* data,
   it->second.stream.Add(data, length, done);
   if (callback_ == nullptr) return;
   for (const auto& message : done) {
-    callback_->OnAssembled(from, 130, message.data(), static_cast<int>(message.size()));
+    callback_->OnAssembled(from, kCallVideoType, message.data(), static_cast<int>(message.size()));
   }
 }
 

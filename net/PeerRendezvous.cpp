@@ -43,7 +43,7 @@ void PeerRendezvous::OnHP2PRequest(const CString& text) {
   const CString& port = lines[1];
   PeerRecord caller = RecordAt(address, port);
   peers_.StoreByAddress(address + ":" + port, caller);
-  link_.SendToPeer(caller, 0, CString());  // the hole-punch probe
+  link_.SendToPeer(caller, kProbeType, CString());  // the hole-punch probe
   link_.SendToServer("Dummy");
   CString response;
   response.Format("HP2P_F2S_START_RESP\r\n%s\r\n%s\r\n%s\r\n%s", static_cast<const char*>(address),

@@ -9,6 +9,7 @@
 #ifndef ORVO_NET_PEERRENDEZVOUS_H
 #define ORVO_NET_PEERRENDEZVOUS_H
 
+#include "MessageRoutes.h"
 #include "PeerDirectory.h"
 
 #include <afx.h>
@@ -59,11 +60,6 @@ class RendezvousLink {
   virtual void RendezvousFailed() = 0;
 };
 
-constexpr std::uint8_t kHelloType = 50;
-constexpr std::uint8_t kHelloReplyType = 51;
-constexpr std::uint8_t kSessionHelloType = 52;
-constexpr std::uint8_t kFolderLoginType = 104;
-constexpr std::uint8_t kFolderLoginReplyType = 105;
 constexpr std::uint32_t kFolderLoginWaitMs = 30000;
 constexpr std::uint32_t kFolderLoginPollMs = 100;
 

@@ -19,9 +19,29 @@ struct PushChannel::State {
   std::atomic<bool> running{true};
   std::atomic<int> connections{0};
   std::atomic<int> frames{0};
-  std::mutex lock;  // guards done; with wake, ends pauses and Stop's wait
+  std::mutex lock;  // guards done and request; with wake, ends pauses and Stop's wait
   std::condition_variable wake;
   bool done = false;
+  InternetHandle request;  // the open push request, where Stop can close it
+
+  // Takes the request over while the channel runs (Stop closes it then);
+  // false once the channel is stopped.
+  bool Hold(InternetHandle& opened) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!running) return false;
+    request.Reset(opened.Release());
+    return true;
+  }
+  // Closes the request unless the reader or Stop already did. A read
+  // blocked on it ends then (Windows); Wine lets the read go on until the
+  // service sends or closes. The close runs outside the lock.
+  void CloseRequest() {
+    InternetHandle closing;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      closing.Reset(request.Release());
+    }
+  }
 
   // Sleeps up to ms unless the channel is stopped; false when stopped.
   bool Pause(std::uint32_t ms) {
@@ -37,22 +57,25 @@ constexpr DWORD kPushUrlFlags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRA
 
 // The response body of the push request. Asking what is there before each
 // read hands on every frame the moment it arrives (a plain read would wait
-// until it had all it asked for).
+// until it had all it asked for). Once the channel is stopped it makes no
+// further call: Stop may have closed the handle, and WinINet may give its
+// number to another request.
 class WinInetSource : public ByteSource {
  public:
-  explicit WinInetSource(HINTERNET url) : url_(url) {}
+  WinInetSource(HINTERNET url, const std::atomic<bool>& running) : url_(url), running_(running) {}
   int Read(std::uint8_t* buffer, int want) override {
     DWORD available = 0;
-    if (!::InternetQueryDataAvailable(url_, &available, 0, 0)) return -1;
+    if (!running_ || !::InternetQueryDataAvailable(url_, &available, 0, 0)) return -1;
     if (available == 0) return 0;  // the connection ended
     DWORD ask = available < static_cast<DWORD>(want) ? available : static_cast<DWORD>(want);
     DWORD got = 0;
-    if (!::InternetReadFile(url_, buffer, ask, &got)) return -1;
+    if (!running_ || !::InternetReadFile(url_, buffer, ask, &got)) return -1;
     return static_cast<int>(got);
   }
 
  private:
   HINTERNET url_;
+  const std::atomic<bool>& running_;
 };
 
 }  // namespace
@@ -101,14 +124,17 @@ void PushChannel::Run(std::shared_ptr<State> state) {
         if (state->owner && state->running) ::PostMessageA(state->owner, kPushChannelFailedMessage, 0, 0);
         return;
       }
+      HINTERNET reading = url.get();
+      if (!state->Hold(url)) return;
       ++state->connections;
-      WinInetSource source(url.get());
+      WinInetSource source(reading, state->running);
       result = ReadPushFrames(
           source, [&] { return state->running.load(); },
           [&](const std::uint8_t* payload, int length) {
             ++state->frames;
             state->dispatcher->DispatchPacket(MessageChannel::Push, CString(), payload, length);
           });
+      state->CloseRequest();  // unless Stop closed it to end the read
     }  // the request closes before the session
     NetTrace("TCP connection lost");
     std::uint32_t ms = pause.After(result.frames);
@@ -124,6 +150,10 @@ bool PushChannel::Stop(std::uint32_t waitMs) {
     std::unique_lock<std::mutex> guard(state->lock);
     state->running = false;
     state->wake.notify_all();
+  }
+  state->CloseRequest();
+  {
+    std::unique_lock<std::mutex> guard(state->lock);
     ended = state->wake.wait_for(guard, std::chrono::milliseconds(waitMs), [&] { return state->done; });
   }
   if (ended) {

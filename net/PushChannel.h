@@ -4,11 +4,12 @@
 // when the connection ends; when the URL cannot be opened (or answers with
 // an error status) it tells the owner window with WM_USER+101 and ends.
 //
-// Under Wine a read blocked in WinINet cannot be woken from another thread,
-// so Stop cannot interrupt it: the service ends the connection on logout.
-// Stop waits for the thread with a bound; what the thread uses is shared
-// with it, so a thread that is still blocked after Stop touches nothing
-// that the hub frees.
+// Stop closes the open request, which on Windows ends a read blocked in
+// it. Under Wine it does not: the read returns only when the service sends
+// or ends the connection (it does on logout). So Stop waits for the thread
+// with a bound; what the thread uses is shared with it, so a thread that is
+// still blocked after Stop touches nothing that the hub frees, and it ends
+// by itself when its read returns.
 #ifndef ORVO_NET_PUSHCHANNEL_H
 #define ORVO_NET_PUSHCHANNEL_H
 

@@ -43,7 +43,8 @@ constexpr UINT kSendCompleteMessage = 1236;  // wParam: bytes sent
 constexpr UINT kSendProgressMessage = 1237;  // wParam: bytes up to the block just sent
 constexpr UINT kSendEndedMessage = 1238;     // wParam: a TransferEnd
 
-// Why a transfer ended without the file.
+// Why a transfer ended without the file: every end code, and the one place
+// their numbers are written.
 enum TransferEnd : WPARAM {
   kEndPeerSilent = 0,     // no packet or feedback for 60000 ms
   kEndNotAvailable = 1,   // the file cannot be read, is empty or may not be served

@@ -2,6 +2,7 @@
 
 #include "UDPNetManager.h"
 
+#include "MessageRoutes.h"
 #include "NetTrace.h"
 
 #include <objbase.h>
@@ -214,7 +215,7 @@ bool UDPNetManager::SendTyped(const PeerRecord& peer, std::uint8_t type, const s
 }
 
 bool UDPNetManager::SendData(const PeerRecord& peer, std::uint8_t type, const std::uint8_t* data, int length) {
-  if (type == 130) {
+  if (type == kCallVideoType) {
     splitter_.Split(peer, data, length);
     return true;
   }
@@ -222,13 +223,13 @@ bool UDPNetManager::SendData(const PeerRecord& peer, std::uint8_t type, const st
 }
 
 void UDPNetManager::OnAssembled(const CString& from, std::uint8_t, const std::uint8_t* data, int length) {
-  if (handler_) handler_->OnMessage(MessageChannel::Assembler, from, 130, data, length);
+  if (handler_) handler_->OnMessage(MessageChannel::Assembler, from, kCallVideoType, data, length);
 }
 
 void UDPNetManager::HandleDatagram(const sockaddr_in& source, const std::uint8_t* data, int length) {
   CString from = SourceText(source);
   if (!running_) return;
-  if (data[0] == 130) {
+  if (data[0] == kCallVideoType) {
     assembler_.AddFragment(from, data + 1, length - 1);
     return;
   }
@@ -277,7 +278,7 @@ void UDPNetManager::ReceiveLoop() {
 void UDPNetManager::SendQueueLoop() {
   while (running_) {
     if (std::unique_ptr<QueuedFragment> fragment = splitter_.PopFragment()) {
-      SendTyped(fragment->peer, 130, fragment->bytes.data(), static_cast<int>(fragment->bytes.size()));
+      SendTyped(fragment->peer, kCallVideoType, fragment->bytes.data(), static_cast<int>(fragment->bytes.size()));
     }
     ::Sleep(kFragmentPacingMs);
   }

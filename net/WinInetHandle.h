@@ -21,6 +21,12 @@ class InternetHandle {
   InternetHandle(const InternetHandle&) = delete;
   InternetHandle& operator=(const InternetHandle&) = delete;
   void Reset(HINTERNET h = nullptr);
+  // Hands the handle on without closing it.
+  HINTERNET Release() {
+    HINTERNET h = h_;
+    h_ = nullptr;
+    return h;
+  }
   HINTERNET get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
 

@@ -28,7 +28,8 @@ bool IsSuccessStatus(unsigned long status) { return status >= 200 && status <= 2
 
 int postToServer(const CString& host, int port, const CString& path, const CString& contentType,
                  const std::uint8_t* body, int length, char* reply, int capacity) {
-  NetTrace("postToServer %s:%d%s start\r\n", static_cast<const char*>(host), port, static_cast<const char*>(path));
+  NetTrace("postToServer %s:%d%s start\r\n", static_cast<const char*>(host), port,
+           static_cast<const char*>(TracePath(path)));
   if (reply == nullptr || capacity < 1 || length < 0) return 0;
   reply[0] = 0;
   InternetHandle session(::InternetOpenA("Glintmarch", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));

@@ -81,7 +81,8 @@ build_xvid_import() {
 }
 
 # The bridge: a Wine builtin xvidcore.dll whose exports call Debian's Linux
-# libxvidcore. 64-bit always; 32-bit where the machine runs 32-bit Wine.
+# libxvidcore. 64-bit always; 32-bit where the machine runs 32-bit Wine,
+# natively or through an emulator.
 build_bridge() {
   local bits=$1 name=bridge-$1 obj=$src/xvid-bridge-$1
   local winelib pe_t sub
@@ -107,7 +108,7 @@ for t in "${TRIPLES[@]}"; do
   build_xvid_import "$t"
 done
 build_bridge 64
-if [ "$("$here/arch-probe.sh")" = i686 ]; then
+if [ "$("$here/arch-probe.sh")" = i686 ] || "$here/arch-probe.sh" --emulated; then
   build_bridge 32
 fi
 echo "build-deps: ready in $ORVO_DEPS"

@@ -6,6 +6,7 @@
 #   tools/setup.sh            packages + dependencies
 #   tools/setup.sh packages   only the Debian packages
 #   tools/setup.sh deps       only the cross-built dependencies
+#   tools/setup.sh emulation  only the qemu-user entry for i386 programs
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tools/env.sh
@@ -34,6 +35,10 @@ PKGS_COMMON=(
 )
 PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 libasound2:i386
            gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386)
+# Where the kernel refuses 32-bit code, the i686 build's smoke set runs its
+# 32-bit Wine under qemu-user (see emulation below): Wine's 32-bit loader
+# needs its preloader there, or it cannot map the shared user data.
+PKGS_I386_EMULATED=(wine32-preloader:i386)
 
 have_all() {
   local p
@@ -54,13 +59,11 @@ enable_deb_src() {
 packages() {
   local arch need_update=0
   arch=$("$here/arch-probe.sh")
-  local want=("${PKGS_COMMON[@]}")
-  if [ "$arch" = i686 ]; then
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-      $SUDO dpkg --add-architecture i386
-      need_update=1
-    fi
-    want+=("${PKGS_I386[@]}")
+  local want=("${PKGS_COMMON[@]}" "${PKGS_I386[@]}")
+  [ "$arch" = i686 ] || want+=("${PKGS_I386_EMULATED[@]}")
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+    need_update=1
   fi
   enable_deb_src && need_update=1
   if [ $need_update -eq 0 ] && have_all "${want[@]}"; then
@@ -74,9 +77,28 @@ deps() {
   "$here/build-deps.sh"
 }
 
+# Where the kernel refuses 32-bit code, hands i386 programs to Debian's
+# qemu-i386 through binfmt_misc, so that the i686 build's smoke set can run
+# (an entry lasts until the machine restarts). Never where the kernel runs
+# them itself: the entry would take precedence over native execution. A
+# machine that allows no entry (a container) only loses the smoke set.
+emulation() {
+  local bm=/proc/sys/fs/binfmt_misc
+  [ "$("$here/arch-probe.sh")" = x86_64 ] || return 0
+  "$here/arch-probe.sh" --emulated && return 0
+  [ -f "$bm/register" ] || $SUDO mount -t binfmt_misc binfmt_misc "$bm" 2>/dev/null || {
+    echo "setup: binfmt_misc cannot be mounted: no i686 smoke set on this machine" >&2; return 0; }
+  [ -e "$bm/qemu-i386" ] && { echo "setup: $bm/qemu-i386 exists but does not run i386 programs" >&2; return 0; }
+  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386:' \
+    | $SUDO tee "$bm/register" >/dev/null 2>&1 ||
+    echo "setup: no binfmt_misc entry for i386 programs: no i686 smoke set on this machine" >&2
+  return 0
+}
+
 case "${1:-all}" in
   packages) packages ;;
   deps) deps ;;
-  all) packages; deps ;;
-  *) echo "usage: $0 [packages|deps|all]" >&2; exit 2 ;;
+  emulation) emulation ;;
+  all) packages; emulation; deps ;;
+  *) echo "usage: $0 [packages|deps|emulation|all]" >&2; exit 2 ;;
 esac

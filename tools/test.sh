@@ -9,7 +9,9 @@
 #    tests (label "threads"), then the Windows tests on
 #    the i686 build (the product) under 32-bit Wine where this machine runs
 #    32-bit code, else on the x86_64 build under wine64; the build checks of
-#    the other Windows build run too. It says which one was tested.
+#    the other Windows build run too. It says which one was tested. Where
+#    32-bit code runs only through an emulator, a smoke set of the i686
+#    build (label i686-smoke) runs there too.
 # 4. reports (and ends, removes) any process or temporary folder that a test
 #    left behind: each counts as a failure.
 set -uo pipefail
@@ -90,6 +92,28 @@ step "Windows tests on $how"
 run_ctest "$root/build/$arch" "${ctest_args[@]}"
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 
+# Where 32-bit code runs only through qemu-user (tools/setup.sh registers
+# it), the product itself still runs: a smoke set of the i686 build, under
+# 32-bit Wine in a prefix of its own. Never the whole suite: emulation is
+# far too slow for it, and Debian 12's qemu-user does not carry all of
+# 32-bit Wine: programs with sockets and threads (the web server, the
+# console host, relayed requests) crash at random ("qemu: uncaught target
+# signal 11") or hang, and an exception thrown while a window is created
+# crashes its program every time. The set holds what runs reliably there.
+smoke=
+if [ "$arch" = x86_64 ] && "$here/arch-probe.sh" --emulated; then
+  smoke=1
+  step "smoke set of the i686 build (the product) under 32-bit Wine through qemu-user"
+  "$here/wine-run.sh" --build "$root/build/i686" --stop
+  if "$here/wine-run.sh" --build "$root/build/i686" --arch i686; then
+    run_ctest "$root/build/i686" -L i686-smoke "${ctest_args[@]}"
+  else
+    echo "test: the Wine prefix of build/i686 could not be prepared"
+    failed=$((failed + 1))
+  fi
+  "$here/wine-run.sh" --build "$root/build/i686" --stop
+fi
+
 step "build checks of the $other build"
 run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
 
@@ -125,5 +149,9 @@ if [ $left -eq 0 ]; then echo "nothing"; else failed=$((failed + 1)); fi
 
 step "summary"
 echo "Windows code was tested on $how."
+if [ "$arch" = x86_64 ]; then
+  if [ -n "$smoke" ]; then echo "The i686 build's smoke set (label i686-smoke) ran under emulation."
+  else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -63,14 +63,21 @@ if [ $stop -eq 1 ]; then
   exit 0
 fi
 
+# The prefix is a 64-bit one: its own programs (wineboot, reg, cmd, the
+# desktop, the services) are 64-bit and start under the 64-bit loader
+# whatever the build. Started by the 32-bit loader they would run behind a
+# 32-bit launcher process; where 32-bit code runs under an emulator, the
+# wine server killed that launcher in the middle of making the prefix.
+system=/usr/lib/wine/wine64
 case "$arch" in
   i686) loader=/usr/bin/wine ;;              # 32-bit loader: PE32 through WoW64
-  x86_64) loader=/usr/lib/wine/wine64 ;;     # 64-bit loader, present everywhere
+  x86_64) loader=$system ;;                  # 64-bit loader, present everywhere
   *) echo "wine-run: --arch i686|x86_64 missing" >&2; exit 2 ;;
 esac
-[ -x "$loader" ] || { echo "wine-run: $loader not installed (run tools/setup.sh)" >&2; exit 2; }
-export WINELOADER=$loader
-[ "$arch" = x86_64 ] && export WINESERVER=$server
+for l in "$loader" "$system"; do
+  [ -x "$l" ] || { echo "wine-run: $l not installed (run tools/setup.sh)" >&2; exit 2; }
+done
+export WINELOADER=$loader WINESERVER=$server
 
 mkdir -p "$HOME"
 # DirectSound needs an ALSA device: the null device accepts playback and
@@ -135,7 +142,7 @@ prefix_runs() {
 
 setup_prefix() {
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
-    "$loader" wineboot -i 9>&- </dev/null >"$build/wineboot.log" 2>&1 \
+    "$system" wineboot -i 9>&- </dev/null >"$build/wineboot.log" 2>&1 \
       || { echo "wine-run: wineboot failed (see $build/wineboot.log)" >&2; return 1; }
     # wineboot's server is not persistent: let it end, so that the persistent
     # one below starts the services afresh, detached.
@@ -149,7 +156,7 @@ setup_prefix() {
     local key
     for key in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
                'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug'; do
-      setsid "$loader" reg delete "$key" /v Debugger /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1
+      setsid "$system" reg delete "$key" /v Debugger /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1
     done
     touch "$WINEPREFIX/.orvo-no-debugger"
   fi
@@ -157,7 +164,7 @@ setup_prefix() {
   # (and turn it off through the library's own seam), so the prefix pins it
   # rather than leaving it to Wine's default.
   if [ ! -f "$WINEPREFIX/.orvo-theme-pinned" ]; then
-    setsid "$loader" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+    setsid "$system" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
       /v ThemeActive /t REG_SZ /d 1 /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1 \
       && touch "$WINEPREFIX/.orvo-theme-pinned"
   fi
@@ -170,6 +177,7 @@ keeper='ping -n 4000000 127.0.0.1'
   # The server, Xvfb and the system programs serve every test of the build
   # folder: none of them belongs to the run that happened to start it.
   unset ORVO_RUN_ID
+  export WINELOADER=$system
   flock 9
   start_xvfb || exit 1
   # Wine's desktop process starts with the first program and serves every
@@ -185,7 +193,7 @@ keeper='ping -n 4000000 127.0.0.1'
     # Wine's system services (services.exe, winedevice, rpcss...) start with
     # the first program and outlive it; started by a test they would inherit
     # its output pipe and keep CTest waiting. Start them here, detached.
-    setsid "$loader" cmd.exe /c exit 9>&- </dev/null >>"$build/wineboot.log" 2>&1
+    setsid "$system" cmd.exe /c exit 9>&- </dev/null >>"$build/wineboot.log" 2>&1
   fi
   # Wine's desktop process starts with the first program that needs it and
   # ends about a second after the last one has ended. Left to the tests,
@@ -198,7 +206,7 @@ keeper='ping -n 4000000 127.0.0.1'
   desktop_up() { prefix_runs "$keeper" && prefix_runs 'explorer\.exe /desktop$'; }
   if ! desktop_up; then
     if ! prefix_runs "$keeper"; then
-      setsid "$loader" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+      setsid "$system" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
     fi
     # The keeper does not always bring the desktop up itself, and a start of
     # the desktop has been seen to come to nothing (no desktop, no error): it
@@ -212,7 +220,7 @@ keeper='ping -n 4000000 127.0.0.1'
         break
       fi
       if ! prefix_runs 'explorer\.exe' && { [ -z "$launched" ] || [ $((SECONDS - launched)) -ge 5 ]; }; then
-        setsid "$loader" explorer.exe /desktop 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+        setsid "$system" explorer.exe /desktop 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
         launched=$SECONDS
       fi
       sleep 0.2

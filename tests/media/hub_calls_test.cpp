@@ -15,10 +15,11 @@ using test::RecordingWindow;
 struct Hub {
   Hub() {
     dispatcher.SetRunning(true);
-    // As the hub wires them: the dispatcher's server rows tell the calls.
+    // As the hub wires them: the dispatcher's server rows tell what is
+    // attached to the hub.
     for (std::uint8_t type : {61, 63, 64}) {
       dispatcher.SetTextHandler(type, [this, type](const CString&, const CString& text) {
-        calls.NoteServerText(type, text);
+        attachments.NoteServerText(type, text);
       });
     }
     calls.Voice().SetEventSink(&window);
@@ -36,7 +37,8 @@ struct Hub {
   RecordingSender sender;
   net::PeerDirectory peers;
   RecordingWindow window;
-  HubCalls calls{dispatcher, sender, peers};
+  net::HubAttachPoint attachments;
+  HubCalls calls{dispatcher, sender, peers, attachments};
 };
 
 TEST(HubCalls, OnlyCallersTheServiceAnnouncedMayRing) {
@@ -85,10 +87,27 @@ TEST(HubCalls, RequestsAreAnsweredAtTheirSource) {
   EXPECT_EQ(sent[0].to, "10.0.0.1:5001") << "answered where it came from";
   EXPECT_TRUE(hub.calls.Voice().InChat());
   // Stopping the hub ends the call (72 sent) and forgets the announcements.
-  hub.calls.Stop();
+  hub.attachments.Stopping();
   EXPECT_FALSE(hub.calls.Voice().InChat());
   EXPECT_EQ(hub.sender.Take().size(), 1u);
   EXPECT_FALSE(hub.calls.WasAnnounced("10.0.0.1:5001"));
+}
+
+// Calls that went are no longer told: an announcement or a stop of the
+// hub after that reaches nothing.
+TEST(HubCalls, CallsThatWentAreDetachedFromTheHub) {
+  net::MessageDispatcher dispatcher;
+  RecordingSender sender;
+  net::PeerDirectory peers;
+  net::HubAttachPoint attachments;
+  {
+    HubCalls calls{dispatcher, sender, peers, attachments};
+    attachments.NoteServerText(64, "10.0.0.1\r\n5001");
+    EXPECT_TRUE(calls.WasAnnounced("10.0.0.1:5001"));
+  }
+  attachments.NoteServerText(64, "10.0.0.2\r\n5001");
+  attachments.Stopping();
+  EXPECT_TRUE(sender.Take().empty());
 }
 
 TEST(HubCalls, NothingIsNotedWhileTheHubDoesNotRun) {

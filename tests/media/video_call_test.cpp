@@ -3,7 +3,7 @@
 // caller's test pattern travels as type-130 fragments, is rebuilt and
 // decoded by the callee's player in order, and GSM audio (129) goes
 // alongside. The callee's player window is captured as call.png.
-#include "Communicator.h"  // first: Winsock 2 before <windows.h>
+#include "CallingHub.h"  // first: Winsock 2 before <windows.h>
 
 #include "AudioPacket.h"
 #include "GsmCodec.h"
@@ -50,7 +50,7 @@ struct Side {
     EXPECT_TRUE(hub.OpenPeerTransport());
     record.address = "127.0.0.1";
     record.port = hub.Transport().LocalPort();
-    hub.SetVideoCallCallback(&window);
+    hub.VideoCalls().SetEventSink(&window);
     auto path = std::make_unique<test::RecordingAudioPath>();
     audio = path.get();
     hub.VideoCalls().SetAudioPath(std::move(path));
@@ -58,7 +58,7 @@ struct Side {
     video = dynamic_cast<VideoCallMedia*>(hub.VideoCalls().Video());
   }
   ~Side() { hub.Stop(); }
-  net::Communicator hub;
+  CallingHub hub;
   net::PeerRecord record;
   test::RecordingWindow window;
   test::RecordingAudioPath* audio = nullptr;
@@ -88,7 +88,7 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
   HWND host = MakeHost();
   callee.hub.VideoCalls().SetRemoteVideoWindow(host);
 
-  ASSERT_TRUE(caller.hub.RequestVideoCall("Hi"));
+  ASSERT_TRUE(caller.hub.Calls().RequestVideoCall("Hi"));
   const std::string request = "request:127.0.0.1:" + std::to_string(caller.record.port) + ":Hi";
   ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, request); }, 10000));
   EXPECT_EQ(callee.hub.VideoCalls().Bandwidth(), 20) << "bw:20 from the request";

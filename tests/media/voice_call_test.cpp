@@ -4,6 +4,8 @@
 // main hub's playback observer, and a hang-up ends both sides.
 #include "peer_hubs.h"
 
+#include "CallingHub.h"
+
 #include "MediaMessages.h"
 #include "media_test_files.h"
 #include "speech_match.h"
@@ -60,13 +62,17 @@ class VoiceCallTest : public PeerHubsTest {
       errors.push_back(std::string(caption) + ": " + std::string(text));
     });
     PeerHubsTest::SetUp();
-    main.SetAudioChatCallback(&mainEvents);
-    caller.SetAudioChatCallback(&callerEvents);
+    mainCalls.Voice().SetEventSink(&mainEvents);
+    callerCalls.Voice().SetEventSink(&callerEvents);
   }
   void TearDown() override {
     PeerHubsTest::TearDown();
     SetMediaErrorHandler(nullptr);
   }
+  // Each hub's calls, attached to it as a program attaches them; they go
+  // before the hubs.
+  HubCalls mainCalls{main.Dispatcher(), main.Transport(), main.Peers(), main.Attachments()};
+  HubCalls callerCalls{caller.Dispatcher(), caller.Transport(), caller.Peers(), caller.Attachments()};
   ChatEvents mainEvents, callerEvents;
   std::mutex errorsLock;  // guards errors
   std::vector<std::string> errors;
@@ -75,27 +81,27 @@ class VoiceCallTest : public PeerHubsTest {
 TEST_F(VoiceCallTest, SpokenSentenceArrivesAtThePeer) {
   const auto sentence = test::ReadFileBytes(test::TestDataPath("sentence.raw"));
   ASSERT_GT(sentence.size(), 40000u);
-  caller.VoiceCalls().Audio().SetCaptureSource(std::make_shared<test::BytesSource>(sentence));
+  callerCalls.Voice().Audio().SetCaptureSource(std::make_shared<test::BytesSource>(sentence));
   auto heard = std::make_shared<test::PacketRecorder>();
-  main.VoiceCalls().Audio().SetPlaybackObserver(heard);
+  mainCalls.Voice().Audio().SetPlaybackObserver(heard);
 
   ASSERT_TRUE(Connect(caller, waiter)) << "rendezvous failed";
-  ASSERT_TRUE(caller.RequestAudioChat("Voice call from brisk"));
+  ASSERT_TRUE(callerCalls.RequestVoiceCall("Voice call from brisk"));
   ASSERT_TRUE(mainEvents.WaitFor("request"));
-  main.AcceptAudioChat(mainEvents.Caller());
-  ASSERT_TRUE(main.VoiceCalls().InChat());
+  mainCalls.Voice().AcceptChat(mainEvents.Caller());
+  ASSERT_TRUE(mainCalls.Voice().InChat());
   ASSERT_TRUE(callerEvents.WaitFor("accepted"));
-  ASSERT_TRUE(caller.VoiceCalls().AudioRunning());
+  ASSERT_TRUE(callerCalls.Voice().AudioRunning());
 
   const std::size_t blocks = sentence.size() / kCaptureBlockBytes;
   for (int i = 0; i < 300 && heard->Count() < blocks - 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  caller.HangUpAudioChat();
+  callerCalls.Voice().HangUp();
   EXPECT_TRUE(mainEvents.WaitFor("disconnected"));
   EXPECT_TRUE(callerEvents.WaitFor("disconnected")) << "the echo of the hang-up";
-  EXPECT_FALSE(main.VoiceCalls().AudioRunning());
-  EXPECT_FALSE(caller.VoiceCalls().AudioRunning());
+  EXPECT_FALSE(mainCalls.Voice().AudioRunning());
+  EXPECT_FALSE(callerCalls.Voice().AudioRunning());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(mainEvents.CountOf("disconnected"), 1);
   EXPECT_EQ(callerEvents.CountOf("disconnected"), 1);
@@ -114,28 +120,28 @@ TEST_F(VoiceCallTest, SpokenSentenceArrivesAtThePeer) {
 // A third party that was never announced cannot ring the main hub, and a
 // forged hang-up from it does not end the call.
 TEST_F(VoiceCallTest, StrangersCannotRingOrHangUp) {
-  net::Communicator stranger;
+  CallingHub stranger;
   Configure(stranger, "brisk", "brisk");
   ASSERT_TRUE(stranger.OpenPeerTransport());
   PeerRecord mainPeer;
   mainPeer.address = "127.0.0.1";
   mainPeer.port = main.Transport().LocalPort();
   stranger.Peers().SetCurrentPeer(mainPeer);
-  ASSERT_TRUE(stranger.RequestAudioChat("let me in"));
+  ASSERT_TRUE(stranger.Calls().RequestVoiceCall("let me in"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(mainEvents.CountOf("request"), 0);
 
   ASSERT_TRUE(Connect(caller, waiter));
-  ASSERT_TRUE(caller.RequestAudioChat("Voice call from brisk"));
+  ASSERT_TRUE(callerCalls.RequestVoiceCall("Voice call from brisk"));
   ASSERT_TRUE(mainEvents.WaitFor("request"));
-  main.AcceptAudioChat(mainEvents.Caller());
+  mainCalls.Voice().AcceptChat(mainEvents.Caller());
   ASSERT_TRUE(callerEvents.WaitFor("accepted"));
   stranger.Transport().SendCStr(mainPeer, 72, "HangUp");
   stranger.Transport().SendCStr(mainPeer, 71, "Accepted");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(main.VoiceCalls().InChat());
+  EXPECT_TRUE(mainCalls.Voice().InChat());
   EXPECT_EQ(mainEvents.CountOf("disconnected"), 0);
-  main.HangUpAudioChat();
+  mainCalls.Voice().HangUp();
   EXPECT_TRUE(callerEvents.WaitFor("disconnected"));
   stranger.Stop();
 }

@@ -12,7 +12,7 @@ using orvo::media::VideoCallMedia;
 
 namespace {
 
-VideoCallMedia* VideoOf(orvo::net::Communicator& hub) {
+VideoCallMedia* VideoOf(orvo::media::CallingHub& hub) {
   return dynamic_cast<VideoCallMedia*>(hub.VideoCalls().Video());
 }
 
@@ -22,9 +22,9 @@ VideoCallAction::~VideoCallAction() {
   if (recordFile_ != nullptr) std::fclose(recordFile_);
 }
 
-void VideoCallAction::Attach(orvo::net::Communicator& hub) {
+void VideoCallAction::Attach(orvo::media::CallingHub& hub) {
   hub_ = &hub;
-  hub.SetVideoCallCallback(this);
+  hub.VideoCalls().SetEventSink(this);
   hub.SetHP2PCallback(this);
   hub.VideoCalls().SetBandwidth(options_.bandwidth);
   VideoCallMedia* video = VideoOf(hub);
@@ -116,7 +116,7 @@ bool VideoCallAction::Poll() {
     }
     if (rendezvousOk_ && !requested_.exchange(true)) {
       std::printf("video call: requesting\n");
-      hub_->RequestVideoCall("Hello from the console host");
+      hub_->Calls().RequestVideoCall("Hello from the console host");
     }
     if (refused_) {
       std::printf("video call: refused\n");

@@ -9,7 +9,7 @@
 #ifndef ORVO_CONSOLEHOST_VIDEOCALLACTION_H
 #define ORVO_CONSOLEHOST_VIDEOCALLACTION_H
 
-#include "Communicator.h"  // first: Winsock 2 before <windows.h>
+#include "CallingHub.h"  // first: Winsock 2 before <windows.h>
 
 #include "VideoCallOptions.h"
 #include "VideoPacketHeader.h"
@@ -30,7 +30,7 @@ class VideoCallAction : public orvo::media::CallBackCall, public orvo::net::Call
   bool Calling() const { return !options_.callPeer.IsEmpty(); }
   bool Answering() const { return options_.answer; }
   // Hooks the action to a hub (before it starts).
-  void Attach(orvo::net::Communicator& hub);
+  void Attach(orvo::media::CallingHub& hub);
   // Caller: the rendezvous, then the request.
   bool StartCall();
   // Runs on the host's thread between its waits; false when the caller is
@@ -54,7 +54,7 @@ class VideoCallAction : public orvo::media::CallBackCall, public orvo::net::Call
   void OnFrame(const orvo::media::VideoPacketHeader& header, const std::uint8_t* picture, int width, int height);
 
   VideoCallOptions options_;
-  orvo::net::Communicator* hub_ = nullptr;
+  orvo::media::CallingHub* hub_ = nullptr;
   std::atomic<bool> rendezvousOk_{false}, rendezvousFailed_{false}, requested_{false};
   std::atomic<bool> accepted_{false}, refused_{false}, disconnected_{false};
   std::mutex requestLock_;  // guards pendingCaller_ and ringing_

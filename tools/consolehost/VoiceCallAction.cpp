@@ -75,9 +75,9 @@ std::vector<std::uint8_t> ReadSpeech(const CString& path) {
 
 }  // namespace
 
-void VoiceCallAction::Attach(orvo::net::Communicator& hub) {
+void VoiceCallAction::Attach(orvo::media::CallingHub& hub) {
   hub_ = &hub;
-  hub.SetAudioChatCallback(this);
+  hub.VoiceCalls().SetEventSink(this);
   hub.SetHP2PCallback(this);
   if (!options_.source.IsEmpty()) {
     std::vector<std::uint8_t> speech = ReadSpeech(options_.source);
@@ -119,7 +119,7 @@ bool VoiceCallAction::Poll() {
       caller = pendingCaller_;
     }
     if (answer) {
-      hub_->AcceptAudioChat(caller);
+      hub_->VoiceCalls().AcceptChat(caller);
       std::printf(hub_->VoiceCalls().InChat() ? "voice call running\n" : "voice call: the answer was not sent\n");
     }
     if (disconnected_.exchange(false)) std::printf("voice call disconnected\n");
@@ -133,7 +133,7 @@ bool VoiceCallAction::Poll() {
   if (rendezvousOk_.load() && !requested_.exchange(true)) {
     CString text;
     text.Format("Voice call from %s", static_cast<const char*>(hub_->GetUserName()));
-    if (!hub_->RequestAudioChat(text)) {
+    if (!hub_->Calls().RequestVoiceCall(text)) {
       std::printf("voice call: the request was not sent\n");
       return false;
     }
@@ -153,7 +153,7 @@ bool VoiceCallAction::Poll() {
     return false;
   }
   if (callStarted_ != 0 && GetTickCount() - callStarted_ > options_.seconds * 1000) {
-    hub_->HangUpAudioChat();
+    hub_->VoiceCalls().HangUp();
     std::printf("voice call: hung up\n");
     return false;
   }
@@ -161,7 +161,7 @@ bool VoiceCallAction::Poll() {
 }
 
 void VoiceCallAction::Finish() {
-  if (hub_ != nullptr && hub_->VoiceCalls().InChat()) hub_->HangUpAudioChat();
+  if (hub_ != nullptr && hub_->VoiceCalls().InChat()) hub_->VoiceCalls().HangUp();
   if (recorder_) recorder_->Summary();
   std::fflush(stdout);
 }

@@ -8,7 +8,7 @@
 #ifndef ORVO_CONSOLEHOST_VOICECALLACTION_H
 #define ORVO_CONSOLEHOST_VOICECALLACTION_H
 
-#include "Communicator.h"  // first: Winsock 2 before <windows.h>
+#include "CallingHub.h"  // first: Winsock 2 before <windows.h>
 
 #include "VoiceCallOptions.h"
 
@@ -25,7 +25,7 @@ class VoiceCallAction : public orvo::media::CallBackAudioChat, public orvo::net:
 
   bool Calling() const { return !options_.callPeer.IsEmpty(); }
   bool Answering() const { return options_.answer; }
-  void Attach(orvo::net::Communicator& hub);
+  void Attach(orvo::media::CallingHub& hub);
   bool StartCall();
   // On the host's thread between its waits; false when the caller is done.
   bool Poll();
@@ -42,7 +42,7 @@ class VoiceCallAction : public orvo::media::CallBackAudioChat, public orvo::net:
 
  private:
   VoiceCallOptions options_;
-  orvo::net::Communicator* hub_ = nullptr;
+  orvo::media::CallingHub* hub_ = nullptr;
   std::atomic<bool> rendezvousOk_{false}, rendezvousFailed_{false}, requested_{false};
   std::atomic<bool> accepted_{false}, refused_{false}, disconnected_{false};
   std::mutex requestLock_;  // guards pendingCaller_ and ringing_

@@ -1,11 +1,11 @@
-// Console host of one Communicator: logs in to the service, keeps the push
+// Console host of one hub and its calls: logs in to the service, keeps the push
 // channel and the UDP transport, runs the built-in web server, prints the
 // server messages that arrive, and stops cleanly on Ctrl+C or a stop file.
 // When the push channel cannot be opened it stops and starts the service
 // again, up to five login attempts apart by the retry interval.
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
-#include "Communicator.h"
+#include "CallingHub.h"
 #include "HostOptions.h"
 #include "LoginAttempts.h"
 #include "MediaMessages.h"
@@ -24,6 +24,7 @@
 #include <vector>
 
 using namespace orvo::net;
+using orvo::media::CallingHub;
 
 namespace {
 
@@ -180,8 +181,8 @@ class Host {
     return ok ? 0 : 1;
   }
 
-  std::unique_ptr<Communicator> MakeHub() {
-    auto hub = std::make_unique<Communicator>();
+  std::unique_ptr<CallingHub> MakeHub() {
+    auto hub = std::make_unique<CallingHub>();
     hub->SetUserName(options_.server.userName);
     hub->SetPassword(options_.server.password);
     hub->SetHostName(options_.hostName);
@@ -201,24 +202,17 @@ class Host {
 #ifdef ORVO_HOST_WEB_SERVER
     if (options_.webServer) hub->SetWebServerFactory([] { return std::make_unique<HubWebServer>(); });
 #endif
-    // Relayed requests and pushed downloads are the hub's own: shown by
-    // their first two lines (a relayed request's further lines carry a
-    // friend's credentials) and handed on.
-    Communicator* raw = hub.get();
-    hub->Dispatcher().SetTextHandler(2, [raw](const CString&, const CString& text) {
-      std::printf("relayed request %s\n", Printable(FirstTwoLines(text)).c_str());
-      std::fflush(stdout);
-      raw->processS2CGetPage(text);
-    });
-    hub->Dispatcher().SetTextHandler(4, [raw](const CString&, const CString& text) {
-      std::printf("pushed download %s\n", Printable(FirstTwoLines(text)).c_str());
-      std::fflush(stdout);
-      raw->processS2CSendFiles(text);
-    });
-    // The other server messages are the hub's own too: shown as they arrive.
+    // Server messages are shown as they arrive, before the hub handles
+    // them. Relayed requests and pushed downloads only by their first two
+    // lines: a relayed request's further lines carry a friend's credentials.
     hub->SetServerMessageObserver([](std::uint8_t type, const CString& from, const CString& text) {
-      std::printf("server message %d from %s: %s\n", type,
-                  from.IsEmpty() ? "the push channel" : static_cast<const char*>(from), Printable(text).c_str());
+      if (type == kGetPageType || type == kSendFilesType) {
+        std::printf("%s %s\n", type == kGetPageType ? "relayed request" : "pushed download",
+                    Printable(FirstTwoLines(text)).c_str());
+      } else {
+        std::printf("server message %d from %s: %s\n", type,
+                    from.IsEmpty() ? "the push channel" : static_cast<const char*>(from), Printable(text).c_str());
+      }
       std::fflush(stdout);
     });
     return hub;
@@ -226,7 +220,7 @@ class Host {
 
   HostOptions options_;
   HWND owner_;
-  std::unique_ptr<Communicator> hub_;
+  std::unique_ptr<CallingHub> hub_;
   VideoCallAction video_{options_.video};
   VoiceCallAction voice_{options_.voice};
   DWORD began_ = 0;

@@ -7,6 +7,7 @@
 #include "HttpAnswer.h"
 #include "PictureThumbnail.h"
 #include "RequestRoute.h"
+#include "ScopedHandle.h"
 #include "UrlMapping.h"
 
 IMPLEMENT_DYNCREATE(CHttpClient, CObject)
@@ -193,21 +194,20 @@ void CHttpClient::SendUnauthorized(const CString& realm) {
 }
 
 CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honourIfModifiedSince) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const ScopedHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
     return OpenFailure(path);
   }
   // Only plain files are served; a device or pipe that slipped through a
   // name is not.
   LARGE_INTEGER size{};
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
-    CloseHandle(file);
+  if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
     return FileOpen::kMissing;
   }
   const HttpDateTime now = Now();
   FILETIME written{};
-  bool timeKnown = GetFileTime(file, nullptr, nullptr, &written) != FALSE;
+  bool timeKnown = GetFileTime(file.get(), nullptr, nullptr, &written) != FALSE;
   HttpDateTime modified{};
   if (timeKnown) {
     std::int64_t seconds = FileTimeSeconds(written);
@@ -227,7 +227,6 @@ CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honour
     block.AddContentType("text/html");
     const CString text = block.Close();
     m_socket.Send(static_cast<LPCSTR>(text), static_cast<std::size_t>(text.GetLength()));
-    CloseHandle(file);
     OnResponseSent(304, 0);
     return FileOpen::kOpened;
   }
@@ -248,11 +247,10 @@ CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honour
   if (sending && m_request.method == kMethodGet) {
     std::vector<char> piece(kFilePieceBytes);
     DWORD read = 0;
-    while (!DeadlinePassed() && ReadFile(file, piece.data(), kFilePieceBytes, &read, nullptr) && read > 0) {
+    while (!DeadlinePassed() && ReadFile(file.get(), piece.data(), kFilePieceBytes, &read, nullptr) && read > 0) {
       if (!m_socket.Send(piece.data(), read)) break;
     }
   }
-  CloseHandle(file);
   OnResponseSent(200, fileSize);
   return FileOpen::kOpened;
 }
@@ -276,12 +274,10 @@ void CHttpClient::SendFileIfModified(const CString& path) {
 }
 
 void CHttpClient::SendThumbnail(const CString& path) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  if (!ScopedHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))) {
     AnswerOpenFailure(OpenFailure(path), path);
     return;
   }
-  CloseHandle(file);
   if (IsThumbnailExtension(path)) {
     ThumbnailFile thumbnail;
     if (thumbnail.Make(path)) {

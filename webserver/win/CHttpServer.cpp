@@ -5,6 +5,7 @@
 #include "CHttpClient.h"
 #include "ExtensionContentTypes.h"
 #include "HttpSocket.h"
+#include "ScopedHandle.h"
 
 IMPLEMENT_DYNAMIC(CHttpServer, CObject)
 
@@ -83,12 +84,12 @@ bool CHttpServer::WaitForListener(DWORD chunkMs, bool wake) {
   // Each waiter waits on its own copy of the thread handle, so that Wait
   // (the hub's web-server thread) and Stop (the UI thread) may both wait
   // while either of them closes the original.
-  HANDLE copy = nullptr;
+  ScopedHandle copy;
   {
     CSingleLock lock(&m_csState, TRUE);
     if (m_pThread == nullptr) return false;
-    if (!DuplicateHandle(GetCurrentProcess(), m_pThread->m_hThread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE,
-                         0))
+    if (!DuplicateHandle(GetCurrentProcess(), m_pThread->m_hThread, GetCurrentProcess(), copy.Receive(), SYNCHRONIZE,
+                         FALSE, 0))
       return false;
   }
   for (;;) {
@@ -98,9 +99,9 @@ bool CHttpServer::WaitForListener(DWORD chunkMs, bool wake) {
       CSingleLock lock(&m_csState, TRUE);
       if (m_servedSocket != INVALID_SOCKET) shutdown(m_servedSocket, SD_BOTH);
     }
-    if (WaitForSingleObject(copy, chunkMs) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(copy.get(), chunkMs) == WAIT_OBJECT_0) break;
   }
-  CloseHandle(copy);
+  copy.Reset();
   ReleaseThread();
   return true;
 }
@@ -152,16 +153,15 @@ void CHttpServer::ListenLoop() {
   int boundLength = sizeof bound;
   const bool boundKnown = getsockname(listener.Handle(), reinterpret_cast<sockaddr*>(&bound), &boundLength) == 0;
 
-  HANDLE token = nullptr;
+  ScopedHandle token;
   bool impersonating = false;
   if (!m_settings.m_strRunAsUserName.IsEmpty()) {
     if (LogonUserA(m_settings.m_strRunAsUserName, nullptr, m_settings.m_strRunAsPassword, LOGON32_LOGON_NETWORK,
-                   LOGON32_PROVIDER_DEFAULT, &token)) {
-      impersonating = ImpersonateLoggedOnUser(token) != FALSE;
+                   LOGON32_PROVIDER_DEFAULT, token.Receive())) {
+      impersonating = ImpersonateLoggedOnUser(token.get()) != FALSE;
     }
     EraseSecret(m_settings.m_strRunAsPassword);
     if (!impersonating) {
-      if (token != nullptr) CloseHandle(token);
       m_started.SetEvent();
       return;
     }
@@ -199,7 +199,7 @@ void CHttpServer::ListenLoop() {
   delete handler;
   if (SUCCEEDED(com)) CoUninitialize();
   if (impersonating) RevertToSelf();
-  if (token != nullptr) CloseHandle(token);
+  token.Reset();
   listener.Close();
 }
 

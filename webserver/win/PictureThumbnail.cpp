@@ -7,6 +7,7 @@
 
 #include "JpegWriter.h"
 #include "PictureScaling.h"
+#include "ScopedHandle.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ bool CreateTemporaryJpeg(CString& path) {
     CString candidate;
     candidate.Format("%s_temp_%lu_%ld_%lu.jpg", folder, GetCurrentProcessId(), InterlockedIncrement(&counter),
                      GetTickCount());
-    HANDLE file = CreateFileA(candidate, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    const ScopedHandle created(
+        CreateFileA(candidate, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    if (created) {
       path = candidate;
       return true;
     }
@@ -58,8 +59,8 @@ HBITMAP PictureHolder::GetBitmapHandle() const {
 }
 
 bool LoadPictureFile(const CString& file, PictureHolder& picture) {
-  HANDLE handle = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
+  const ScopedHandle handle(CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!handle) {
     Trace("LoadPictureFile: cannot open the picture\r\n");
     return false;
   }
@@ -67,8 +68,7 @@ bool LoadPictureFile(const CString& file, PictureHolder& picture) {
   // The whole file goes into memory: pictures beyond a sane size are sent
   // as they are instead.
   constexpr LONGLONG kMaxPictureBytes = 64LL * 1024 * 1024;
-  if (!GetFileSizeEx(handle, &size) || size.QuadPart <= 0 || size.QuadPart > kMaxPictureBytes) {
-    CloseHandle(handle);
+  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart <= 0 || size.QuadPart > kMaxPictureBytes) {
     Trace("LoadPictureFile: picture size out of range\r\n");
     return false;
   }
@@ -78,7 +78,7 @@ bool LoadPictureFile(const CString& file, PictureHolder& picture) {
   if (memory != nullptr) {
     void* data = GlobalLock(memory);
     DWORD read = 0;
-    const bool complete = data != nullptr && ReadFile(handle, data, bytes, &read, nullptr) && read == bytes;
+    const bool complete = data != nullptr && ReadFile(handle.get(), data, bytes, &read, nullptr) && read == bytes;
     if (data != nullptr) GlobalUnlock(memory);
     IStream* stream = nullptr;
     if (complete && SUCCEEDED(CreateStreamOnHGlobal(memory, FALSE, &stream))) {
@@ -92,7 +92,6 @@ bool LoadPictureFile(const CString& file, PictureHolder& picture) {
     }
     GlobalFree(memory);
   }
-  CloseHandle(handle);
   if (!loaded) Trace("LoadPictureFile: the picture did not load\r\n");
   return loaded;
 }

@@ -141,7 +141,9 @@ bool ExtWindowState::ShowThemedSystemMenu(CWnd* pDlg, BYTE& nFlags, UINT nTimerI
   CMenu* pSysMenu = pDlg->GetSystemMenu(FALSE);
   if (pSysMenu == nullptr) return false;
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
-  if (!pPopup->CreatePopupMenu(hWnd) || !pPopup->UpdateFromMenu(hWnd, pSysMenu, false, true, false)) {
+  // The system menu's items keep their own texts and grayed states, as the
+  // system set them for the window's state.
+  if (!pPopup->CreatePopupMenu(hWnd) || !pPopup->UpdateFromMenu(hWnd, pSysMenu, false, true, true)) {
     delete pPopup;
     return false;
   }

@@ -1,12 +1,17 @@
-// The themed popup menu window, in the least form its first users need:
-// a top-level menu filled from a menu handle (the system menu), shown at a
-// point, tracked until an item is picked, Escape is pressed or the menu
-// loses the activation; the picked command goes to the command receiver
-// through its command profile. Sub-menus, tear-offs, animation, shadows
-// and the menu bar's tracking come with the menu layer itself.
+// The themed popup menu window: the menu content (ExtPopupMenuCore: items,
+// building, the command-UI pass, layout) with a window. Menus are built
+// from a menu handle or resource, from commands or from own records; the
+// recent-file and MDI window lists are added from the running application;
+// PaintContent draws the whole menu through the installed paint manager
+// into any DC, so a menu can be rendered without a window.
 //
-// Classes in this file: CExtPopupMenuWnd. Functions: IsMenuTracking,
-// CancelMenuTracking.
+// Tracking is still the least form its first user (the dialog frame's
+// themed system menu) needs: shown at a point, tracked until an item is
+// picked, Escape is pressed or the menu loses the activation; the picked
+// command goes to the command receiver through its command profile.
+//
+// Classes in this file: CExtPopupMenuWnd (with CExtPopupMenuCmdUI).
+// Functions: IsMenuTracking, CancelMenuTracking, ExtMenuInstallServices.
 #ifndef ORVO_GUI_EXTPOPUPMENUWND_H
 #define ORVO_GUI_EXTPOPUPMENUWND_H
 
@@ -16,9 +21,15 @@
 
 #include <vector>
 
+#include "ExtPopupMenuCore.h"
 #include "afxwin.h"
 
-class CExtPopupMenuWnd : public CWnd {
+class CMDIFrameWnd;
+class CExtPaintManager;
+
+class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
+  DECLARE_DYNAMIC(CExtPopupMenuWnd)
+
  public:
   // Track flags.
   enum : UINT {
@@ -29,47 +40,107 @@ class CExtPopupMenuWnd : public CWnd {
     kModal = 0x80,
   };
 
+  // The record of the registered drawing messages (lParam = its address).
+  struct DRAWBACKGROUNDDATA {
+    enum : DWORD { kPaintedBackground = 0x01, kPaintedFrame = 0x02 };
+    HDC hDC;
+    RECT rcClient;
+    CExtPopupMenuWnd* pPopup;
+    DWORD dwFlags;
+  };
+  struct DRAWLEFTAREADATA {
+    HDC hDC;
+    const RECT* pRect;
+    CExtPopupMenuWnd* pPopup;
+  };
+  struct DRAWITEMDATA {
+    enum : BYTE { kOffered = 0x01, kSubMenu = 0x02, kRare = 0x04, kRarePrev = 0x08, kRareNext = 0x10 };
+    HDC hDC;
+    const RECT* pItemRect;
+    const RECT* pBackgroundRect;
+    const ExtMenuItemData* pItem;
+    CExtPopupMenuWnd* pPopup;
+    BYTE nFlags;
+  };
+  static UINT g_nMsgPopupDrawItem;
+  static UINT g_nMsgPopupDrawLeftArea;
+  static UINT g_nMsgPopupDrawBackground;
+  // Library switch: the item painters pass the rarely-used marks on.
+  static bool g_bMenuHighlightRarely;
+
+  // The command-UI object of one pass: writes into the records.
+  class CExtPopupMenuCmdUI : public CCmdUI {
+   public:
+    CExtPopupMenuCmdUI(CExtPopupMenuWnd& popup, HWND hWndCmdRecv);
+    void Enable(BOOL bOn = TRUE) override;
+    void SetCheck(int nCheck = 1) override;
+    void SetRadio(BOOL bOn = TRUE) override;
+    void SetText(LPCTSTR lpszText) override;
+    HWND m_hWndCmdRecv;
+    CExtPopupMenuWnd* m_pPopup;
+  };
+
   CExtPopupMenuWnd();
   ~CExtPopupMenuWnd() override;
 
-  // Prepares an empty menu for the receiver; false when it already holds one.
+  ExtPopupMenuCore* NewChildPopup() override;
+  void DeleteChildPopup(ExtPopupMenuCore* pChild) override;
+  bool IsNoTrackMode() const override { return m_bNoTrack; }
+
+  // Prepares an empty top-level menu for the receiver; false when it is
+  // already one, has a parent or has items.
   virtual bool CreatePopupMenu(HWND hWndCmdReceiver);
   // Items of the menu (its first sub-menu with bPopupMenu); the receiver's
   // command profile is updated from it first unless bNoRefToCmdMngr.
   virtual bool UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool bPopupMenu = true, bool bTopLevel = true,
                               bool bNoRefToCmdMngr = false);
+  virtual bool LoadMenu(HWND hWndCmdReceiver, UINT nResourceId, bool bPopupMenu = true,
+                        bool bNoRefToCmdMngr = false);
+  // A new Windows menu of the records (the caller destroys it); null when
+  // it cannot be made.
+  virtual HMENU ExportToMenu(bool bDeep = true) const;
+  virtual bool UpdateMdiWindowsMenu(CWnd* pMdiFrame = NULL);
+  // Runs the command-UI pass over this menu and its sub-menus.
+  virtual void UpdateCmdUI();
+  CExtPopupMenuWnd* ItemGetPopup(int nIndex) const;
+
+  // Draws the whole menu into the DC at the origin of its content.
+  virtual void PaintContent(CDC& dc);
+  virtual void PaintItems(CDC& dc);
+  // The default drawing of one item record.
+  void PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool bNoIcon, bool bNoText, bool bNoCheck,
+                        bool bForceEnabled, bool bNoSelection);
+  bool IsLayoutRightToLeft() const;
+  // Shown without tracking (painted into a DC by its owner).
+  void SetNoTrackMode(bool bOn) { m_bNoTrack = bOn; }
+
   // Shows the menu at (x, y) (its top-left, or its top-right for
   // right-to-left placement). After a successful track the menu deletes
   // itself when it closes; false: nothing shown, the caller deletes it.
   virtual bool TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude = NULL, void* pCookie = NULL,
                               void* pfnPaintExclude = NULL, UINT* pnResultCmdId = NULL, bool bPerform = true);
   static int GetShadowSize() { return 0; }
-  HWND GetCmdReceiverHWND() const { return m_hWndCmdReceiver; }
-  int GetItemCount() const { return static_cast<int>(m_items.size()); }
+  int GetItemCount() const { return ItemGetCount(); }
   int GetSelectedIndex() const { return m_nSelected; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 
  private:
-  struct Item {
-    UINT nCmdId;  // 0: separator
-    CString strText;
-    bool bEnabled;
-  };
-  void Paint(CDC& dc);
   int ItemAt(CPoint pt) const;
   void MoveSelection(int nStep);
   void Pick(int nIndex);
   void Close();
+  void Select(int nIndex);
 
-  HWND m_hWndCmdReceiver = NULL;
-  bool m_bCreated = false;
   bool m_bClosing = false;
-  int m_nSelected = -1;
-  int m_cyItem = 20;
-  std::vector<Item> m_items;
+  bool m_bDeleteOnDestroy = false;
+  bool m_bNoTrack = false;
 };
+
+// The services of the menus in the Windows builds: the command manager,
+// the installed paint manager's fonts and metrics, the resource manager.
+void ExtMenuInstallServices();
 
 // True while a popup menu is tracked.
 bool IsMenuTracking();

@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "ExtCmdManager.h"
+#include "ExtMenuSourceWin.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtResourceManager.h"
+#include "afxadv.h"
+#include "afxwin_mdi.h"
 
 namespace {
 
@@ -36,8 +42,19 @@ LRESULT CALLBACK TrackingHook(int nCode, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(g_hKeyHook, nCode, wParam, lParam);
 }
 
-constexpr int kTextMargin = 24;
-constexpr int kSeparatorHeight = 7;
+// The expand row asks a menu for the icon column of its last item; an
+// empty menu has none.
+int LastItemIconArea(CObject* pMenu) {
+  const CExtPopupMenuWnd* pPopup = static_cast<const CExtPopupMenuWnd*>(pMenu);
+  for (int i = pPopup->ItemGetCount() - 1; i >= 0; --i) {
+    const ExtMenuItemData* p = pPopup->ItemGetInfo(i);
+    if ((p->m_nDisplayFlags & ExtMenuItemData::kDisplayToolButton) == 0) return p->m_nIconAreaWidth;
+    return 0;
+  }
+  return 0;
+}
+
+bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
 
 }  // namespace
 
@@ -47,134 +64,347 @@ void CancelMenuTracking() {
   if (g_pTracked != nullptr && g_pTracked->GetSafeHwnd() != NULL) g_pTracked->DestroyWindow();
 }
 
-CExtPopupMenuWnd::CExtPopupMenuWnd() = default;
+IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
+
+UINT CExtPopupMenuWnd::g_nMsgPopupDrawItem = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawItem");
+UINT CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea =
+    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea");
+UINT CExtPopupMenuWnd::g_nMsgPopupDrawBackground =
+    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawBackground");
+bool CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
+
+CExtPopupMenuWnd::CExtPopupMenuWnd() {
+  ExtMenuInstallServices();
+  g_pfnExtMenuLastItemIconArea = LastItemIconArea;
+}
 
 CExtPopupMenuWnd::~CExtPopupMenuWnd() {
   if (g_pTracked == this) g_pTracked = nullptr;
+  m_bDeleteOnDestroy = false;
+  if (GetSafeHwnd() != NULL) DestroyWindow();
 }
 
-bool CExtPopupMenuWnd::CreatePopupMenu(HWND hWndCmdReceiver) {
-  if (m_bCreated) return false;
-  m_bCreated = true;
-  m_hWndCmdReceiver = hWndCmdReceiver;
-  m_items.clear();
-  return true;
+ExtPopupMenuCore* CExtPopupMenuWnd::NewChildPopup() { return new CExtPopupMenuWnd; }
+
+void CExtPopupMenuWnd::DeleteChildPopup(ExtPopupMenuCore* pChild) {
+  CExtPopupMenuWnd* pWnd = static_cast<CExtPopupMenuWnd*>(pChild);
+  pWnd->m_bDeleteOnDestroy = false;
+  if (pWnd->GetSafeHwnd() != NULL) pWnd->DestroyWindow();
+  delete pWnd;
 }
 
-bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool bPopupMenu, bool,
+CExtPopupMenuWnd* CExtPopupMenuWnd::ItemGetPopup(int nIndex) const {
+  return static_cast<CExtPopupMenuWnd*>(ItemGetPopupCore(nIndex));
+}
+
+bool CExtPopupMenuWnd::CreatePopupMenu(HWND hWndCmdReceiver) { return CreatePopupMenuCore(hWndCmdReceiver); }
+
+bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool bPopupMenu, bool bTopLevel,
                                       bool bNoRefToCmdMngr) {
+  if (hWndCmdReceiver != NULL) m_hWndCmdReceiver = hWndCmdReceiver;
   if (pMenu == nullptr || !::IsMenu(pMenu->m_hMenu)) return false;
   HMENU hMenu = pMenu->m_hMenu;
   if (bPopupMenu) {
     hMenu = ::GetSubMenu(hMenu, 0);
     if (hMenu == NULL) return false;
   }
-  m_hWndCmdReceiver = hWndCmdReceiver;
-  if (!bNoRefToCmdMngr)
-    if (CExtCmdManager* pManager = CmdManagerFromHolder())
-      pManager->UpdateFromMenu(CmdProfileNameForWindow(hWndCmdReceiver), hMenu, false, false, false);
-  m_items.clear();
-  const int nCount = ::GetMenuItemCount(hMenu);
-  for (int nPos = 0; nPos < nCount; ++nPos) {
-    char szText[256];
-    MENUITEMINFOA mii;
-    ZeroMemory(&mii, sizeof(mii));
-    mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_ID | MIIM_STATE | MIIM_TYPE;
-    mii.dwTypeData = szText;
-    mii.cch = sizeof(szText) - 1;
-    szText[0] = '\0';
-    if (!::GetMenuItemInfoA(hMenu, static_cast<UINT>(nPos), TRUE, &mii)) continue;
-    szText[sizeof(szText) - 1] = '\0';
-    Item item;
-    item.nCmdId = (mii.fType & MFT_SEPARATOR) != 0 ? 0 : mii.wID;
-    item.strText = item.nCmdId != 0 ? szText : "";
-    item.bEnabled = (mii.fState & (MFS_DISABLED | MFS_GRAYED)) == 0;
-    m_items.push_back(item);
+  if (!bNoRefToCmdMngr) {
+    CExtCmdManager* pManager = CmdManagerFromHolder();
+    if (pManager == nullptr ||
+        !pManager->UpdateFromMenu(CmdProfileNameForWindow(m_hWndCmdReceiver), hMenu, false, true, true))
+      return false;
   }
-  return true;
+  const ExtMenuSourceWin source(hMenu);
+  CWinApp* pApp = AfxGetApp();
+  const ExtMenuRecentFilesWin files(pApp != nullptr ? pApp->m_pRecentFileList : nullptr);
+  return BuildItems(&source, bTopLevel, bNoRefToCmdMngr, &files);
 }
 
-bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*, void*, UINT*, bool) {
-  if (m_items.empty() || GetSafeHwnd() != NULL) return false;
-  CancelMenuTracking();
-  HFONT hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  HDC hDC = ::GetDC(NULL);
-  HGDIOBJ hOld = ::SelectObject(hDC, hFont);
-  int cxText = 80;
-  TEXTMETRICA tm;
-  ::GetTextMetricsA(hDC, &tm);
-  m_cyItem = tm.tmHeight + 6;
-  int cy = 4;
-  for (const Item& item : m_items) {
-    SIZE size = {0, 0};
-    ::GetTextExtentPoint32A(hDC, item.strText, item.strText.GetLength(), &size);
-    cxText = std::max<int>(cxText, size.cx);
-    cy += item.nCmdId != 0 ? m_cyItem : kSeparatorHeight;
+bool CExtPopupMenuWnd::LoadMenu(HWND hWndCmdReceiver, UINT nResourceId, bool bPopupMenu, bool bNoRefToCmdMngr) {
+  CExtResourceManager* pRM = ResourceManagerFromHolder();
+  CMenu menu;
+  if (pRM == nullptr || !pRM->LoadMenu(menu, MAKEINTRESOURCE(nResourceId))) return false;
+  const bool bResult = UpdateFromMenu(hWndCmdReceiver, &menu, bPopupMenu, true, bNoRefToCmdMngr);
+  menu.DestroyMenu();
+  return bResult;
+}
+
+HMENU CExtPopupMenuWnd::ExportToMenu(bool bDeep) const {
+  HMENU hMenu = ::CreatePopupMenu();
+  if (hMenu == NULL) return NULL;
+  for (int i = 0; i < ItemGetCount(); ++i) {
+    const ExtMenuItemData* p = ItemGetInfo(i);
+    if (p->IsSeparator()) {
+      ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
+      continue;
+    }
+    CString strText = p->GetText();
+    if (!p->GetAccelText().IsEmpty()) strText += "\t" + p->GetAccelText();
+    if (p->IsCommand()) {
+      ::AppendMenuA(hMenu, MF_STRING, p->GetCmdID(), strText);
+      continue;
+    }
+    const CExtPopupMenuWnd* pChild = ItemGetPopup(i);
+    HMENU hSub = (bDeep && pChild != nullptr) ? pChild->ExportToMenu(true) : ::CreatePopupMenu();
+    if (hSub == NULL) continue;
+    // A sub-menu that could not be appended is destroyed here, once.
+    if (!::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), strText)) ::DestroyMenu(hSub);
   }
-  ::SelectObject(hDC, hOld);
-  ::ReleaseDC(NULL, hDC);
-  const int cx = cxText + 2 * kTextMargin;
+  return hMenu;
+}
+
+bool CExtPopupMenuWnd::UpdateMdiWindowsMenu(CWnd* pMdiFrame) {
+  CWnd* pWnd = pMdiFrame != nullptr ? pMdiFrame : CWnd::FromHandle(m_hWndCmdReceiver);
+  CMDIFrameWnd* pFrame = nullptr;
+  for (; pWnd != nullptr; pWnd = pWnd->GetParent()) {
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) {
+      pFrame = static_cast<CMDIFrameWnd*>(pWnd);
+      break;
+    }
+  }
+  if (pFrame == nullptr || pFrame->m_hWndMDIClient == NULL) return false;
+  HWND hActive = reinterpret_cast<HWND>(::SendMessageA(pFrame->m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0));
+  CWnd* pActive = hActive != NULL ? CWnd::FromHandlePermanent(hActive) : nullptr;
+  if (pActive != nullptr && pActive->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) &&
+      static_cast<CMDIChildWnd*>(pActive)->m_bPseudoInactive && (pActive->GetStyle() & WS_VISIBLE) == 0)
+    hActive = NULL;
+  std::vector<ExtMdiChildInfo> children;
+  for (UINT nId = kCmdMdiFirstChild;; ++nId) {
+    HWND hChild = ::GetDlgItem(pFrame->m_hWndMDIClient, static_cast<int>(nId));
+    if (hChild == NULL) break;
+    char szTitle[256] = {0};
+    ::GetWindowTextA(hChild, szTitle, sizeof(szTitle));
+    children.push_back({nId, szTitle, (::GetWindowLongA(hChild, GWL_STYLE) & WS_VISIBLE) != 0, hChild == hActive});
+  }
+  return AppendMdiWindowList(children);
+}
+
+// Command-UI pass -------------------------------------------------------------------------------------------
+
+CExtPopupMenuWnd::CExtPopupMenuCmdUI::CExtPopupMenuCmdUI(CExtPopupMenuWnd& popup, HWND hWndCmdRecv)
+    : m_hWndCmdRecv(hWndCmdRecv), m_pPopup(&popup) {
+  m_nIndexMax = static_cast<UINT>(popup.ItemGetCount());
+}
+
+void CExtPopupMenuWnd::CExtPopupMenuCmdUI::Enable(BOOL bOn) {
+  m_bEnableChanged = TRUE;
+  m_pPopup->CmdUIEnable(static_cast<int>(m_nIndex), m_nID, bOn != FALSE);
+}
+void CExtPopupMenuWnd::CExtPopupMenuCmdUI::SetCheck(int nCheck) {
+  m_pPopup->CmdUISetCheck(static_cast<int>(m_nIndex), m_nID, nCheck != 0);
+}
+void CExtPopupMenuWnd::CExtPopupMenuCmdUI::SetRadio(BOOL bOn) {
+  m_pPopup->CmdUISetRadio(static_cast<int>(m_nIndex), m_nID, bOn != FALSE);
+}
+void CExtPopupMenuWnd::CExtPopupMenuCmdUI::SetText(LPCTSTR lpszText) {
+  m_pPopup->CmdUISetText(static_cast<int>(m_nIndex), m_nID, lpszText);
+}
+
+namespace {
+
+// Runs one item's handler through the receiver's command routing.
+class CmdUIRouter : public ExtMenuCmdUISink {
+ public:
+  void DoUpdate(ExtPopupMenuCore& menu, int nIndex, UINT nCmdId) override {
+    CExtPopupMenuWnd& popup = static_cast<CExtPopupMenuWnd&>(menu);
+    const ExtMenuItemData* pItem = popup.ItemGetInfo(nIndex);
+    CWnd* pTarget = pItem != nullptr ? CWnd::FromHandlePermanent(pItem->m_hWndCmdReceiver) : nullptr;
+    if (pTarget == nullptr) pTarget = CWnd::FromHandlePermanent(popup.GetCmdReceiverHWND());
+    CExtPopupMenuWnd::CExtPopupMenuCmdUI cmdUI(popup, popup.GetCmdReceiverHWND());
+    cmdUI.m_nID = nCmdId;
+    cmdUI.m_nIndex = static_cast<UINT>(nIndex);
+    if (pTarget == nullptr) {
+      cmdUI.Enable(FALSE);  // no handler can claim it
+      return;
+    }
+    cmdUI.DoUpdate(pTarget, TRUE);
+  }
+};
+
+}  // namespace
+
+void CExtPopupMenuWnd::UpdateCmdUI() {
+  CmdUIRouter router;
+  UpdateCmdUICore(router);
+}
+
+// Painting ---------------------------------------------------------------------------------------------------
+
+bool CExtPopupMenuWnd::IsLayoutRightToLeft() const {
+  return GetSafeHwnd() != NULL && (::GetWindowLongA(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+void CExtPopupMenuWnd::PaintContent(CDC& dc) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  HDC hDC = dc.GetSafeHdc();
+  if (pPM == nullptr || hDC == NULL) return;
+  const HWND hSelf = GetSafeHwnd();
+  const int nSaved = ::SaveDC(hDC);
+  const RECT rcContent = GetContentRect();
+  // The palette goes back on every path (SaveDC above, RestoreDC below).
+  if ((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0 && pPM->PaletteWide().GetSafeHandle() != NULL) {
+    ::SelectPalette(hDC, static_cast<HPALETTE>(pPM->PaletteWide().GetSafeHandle()), FALSE);
+    ::RealizePalette(hDC);
+  }
+  ::SelectObject(hDC, pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
+  DRAWBACKGROUNDDATA bk{hDC, rcContent, this, 0};
+  ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawBackground, 0, reinterpret_cast<LPARAM>(&bk));
+  // Each send may have closed the menu: stop when its window went away.
+  if (hSelf != NULL && !::IsWindow(hSelf)) {
+    ::RestoreDC(hDC, nSaved);
+    return;
+  }
+  if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedBackground) == 0) {
+    const COLORREF clr = pPM->GetBaseFaceColor(this, 0);
+    if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
+  }
+  if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, this, 0);
+  RECT rcExpand{0, 0, 0, 0};
+  if ((m_dwMenuFlags & kMenuHasHidden) != 0) {
+    const RECT m = Services().GetMenuBorderMargins();
+    rcExpand = RECT{m.left + m_nLeftAreaWidth, rcContent.bottom - m.bottom - 12, rcContent.right - m.right,
+                    rcContent.bottom - m.bottom};
+  }
+  PaintItems(dc);
+  if (hSelf != NULL && !::IsWindow(hSelf)) {
+    ::RestoreDC(hDC, nSaved);
+    return;
+  }
+  ::SelectClipRgn(hDC, NULL);
+  if (!IsEmptyRc(rcExpand)) pPM->PaintMenuExpandArea(dc, rcExpand, false, false, this, 0);
+  if (m_nLeftAreaWidth != 0) {
+    const RECT m = Services().GetMenuBorderMargins();
+    const RECT rcLeft{rcContent.left + m.left, rcContent.top + m.top, rcContent.left + m.left + m_nLeftAreaWidth,
+                      rcContent.bottom - m.bottom};
+    DRAWLEFTAREADATA left{hDC, &rcLeft, this};
+    ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
+  }
+  ::RestoreDC(hDC, nSaved);
+}
+
+void CExtPopupMenuWnd::PaintItems(CDC& dc) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  HDC hDC = dc.GetSafeHdc();
+  std::vector<ExtVisibleItem> list;
+  BuildVisibleItemList(list);
+  const HWND hSelf = GetSafeHwnd();
+  bool bLastToolButton = false;
+  for (const ExtVisibleItem& entry : list) {
+    if (!::RectVisible(hDC, &entry.rcItem) || !::RectVisible(hDC, &entry.rcBackground)) continue;
+    const ExtMenuItemData* pItem = ItemGetInfo(entry.nIndex);
+    if (pItem == nullptr) break;
+    if (pItem->IsSeparator()) {
+      if (bLastToolButton)
+        pPM->PaintSeparator(dc, entry.rcBackground, false, true, this, 0);
+      else
+        pPM->PaintMenuSeparator(dc, entry.rcBackground, pItem->m_nIconAreaWidth,
+                                g_bMenuHighlightRarely && (entry.nKind & ExtVisibleItem::kRarelyUsed) != 0, this, 0);
+      bLastToolButton = false;
+      continue;
+    }
+    DRAWITEMDATA draw{hDC, &entry.rcItem, &entry.rcBackground, pItem, this, 0};
+    if (!m_bNoTrack && (m_dwTrackFlags & kTrackCustomDraw) != 0) draw.nFlags |= DRAWITEMDATA::kOffered;
+    if ((entry.nKind & ExtVisibleItem::kSubMenu) != 0) draw.nFlags |= DRAWITEMDATA::kSubMenu;
+    if (g_bMenuHighlightRarely) {
+      if (entry.nKind & ExtVisibleItem::kRarelyUsed) draw.nFlags |= DRAWITEMDATA::kRare;
+      if (entry.nKind & ExtVisibleItem::kRarelyUsedPrev) draw.nFlags |= DRAWITEMDATA::kRarePrev;
+      if (entry.nKind & ExtVisibleItem::kRarelyUsedNext) draw.nFlags |= DRAWITEMDATA::kRareNext;
+    }
+    bool bDrawn = false;
+    if ((draw.nFlags & DRAWITEMDATA::kOffered) != 0) {
+      bDrawn = ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawItem, 0, reinterpret_cast<LPARAM>(&draw)) != 0;
+      // The receiver may have closed the menu or changed its items.
+      if (hSelf != NULL && !::IsWindow(hSelf)) return;
+      pItem = ItemGetInfo(entry.nIndex);
+      if (pItem == nullptr) return;
+      draw.pItem = pItem;
+    }
+    if (!bDrawn) PaintItemDefault(dc, draw, false, false, false, false, false);
+    bLastToolButton = (pItem->m_nDisplayFlags & ExtMenuItemData::kDisplayToolButton) != 0;
+  }
+}
+
+void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool bNoIcon, bool bNoText,
+                                        bool bNoCheck, bool bForceEnabled, bool bNoSelection) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  const ExtMenuItemData& r = *draw.pItem;
+  CExtCmdIcon* pIcon = bNoIcon ? nullptr : r.GetIconPtr();
+  if (pIcon != nullptr && pIcon->IsEmpty()) pIcon = nullptr;
+  const CString strText = bNoText ? CString() : r.GetText();
+  const CString strAccel = bNoText ? CString() : r.GetAccelText();
+  const BYTE st = r.m_nStateFlags;
+  const bool bEnabled = bForceEnabled || (r.IsPopup() && (r.m_nDisplayFlags & ExtMenuItemData::kDisplayPopupDisabled) == 0) ||
+                        (r.IsCommand() && (st & (ExtMenuItemData::kStateAlwaysEnabled | ExtMenuItemData::kStateEnabled)) != 0) ||
+                        (st & (ExtMenuItemData::kStateAlwaysEnabled | ExtMenuItemData::kStateEnabledLook)) != 0;
+  const bool bBold = (r.m_nDisplayFlags & ExtMenuItemData::kDisplayBold) != 0;
+  MenuItemPaintData data(this, *draw.pItemRect, *draw.pBackgroundRect, r.m_nIconAreaWidth, strText, strAccel, pIcon,
+                         (draw.nFlags & DRAWITEMDATA::kSubMenu) != 0,
+                         !bNoSelection && (r.m_nDisplayFlags & ExtMenuItemData::kDisplaySelected) != 0,
+                         !bNoCheck && !r.IsSeparator() && (st & ExtMenuItemData::kStateChecked) != 0,
+                         !bNoCheck && !r.IsSeparator() && (st & ExtMenuItemData::kStateRadio) != 0,
+                         r.IsCommand() && (st & ExtMenuItemData::kStateCheckKind2) != 0, bEnabled,
+                         (draw.nFlags & DRAWITEMDATA::kRare) != 0, (draw.nFlags & DRAWITEMDATA::kRarePrev) != 0,
+                         (draw.nFlags & DRAWITEMDATA::kRareNext) != 0, r.GetCmdID(),
+                         bBold ? static_cast<HFONT>(pPM->Font(CExtPaintManager::kFontBold).GetSafeHandle()) : NULL);
+  data.NoIconArea = (st & ExtMenuItemData::kStateNoIconArea) != 0;
+  if (r.IsInplaceEdit()) {
+    r.CalcEditRect(data.FieldRect, *draw.pItemRect, IsLayoutRightToLeft());
+    r.GetBoundText(data.FieldText);
+  }
+  if (r.IsCommand() && r.m_dwIconAreaCheckBox != 0) {
+    data.IconAreaCheckBox = 1;
+    data.IconAreaChecked = (st & ExtMenuItemData::kStateIconAreaChecked) != 0;
+  }
+  pPM->PaintMenuItem(dc, data);
+}
+
+// Tracking ---------------------------------------------------------------------------------------------------
+
+bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*, void*, UINT*, bool) {
+  if (ItemGetCount() == 0 || GetSafeHwnd() != NULL) return false;
+  CancelMenuTracking();
+  m_dwMenuFlags |= kMenuShowAll;
+  UpdateCmdUI();
+  SyncLayout();
+  const RECT rcContent = GetContentRect();
+  const int cx = rcContent.right - rcContent.left, cy = rcContent.bottom - rcContent.top;
   if ((nFlags & kAlignMask) == kAlignRightToLeft) x -= cx;
-  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(CS_SAVEBITS), "", WS_POPUP | WS_BORDER, x, y,
-                cx, cy, m_hWndCmdReceiver, NULL))
+  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(CS_SAVEBITS), "", WS_POPUP, x, y, cx, cy,
+                m_hWndCmdReceiver, NULL))
     return false;
+  m_bDeleteOnDestroy = true;
   g_pTracked = this;
   if (g_hKeyHook == NULL) g_hKeyHook = ::SetWindowsHookExA(WH_GETMESSAGE, TrackingHook, NULL, ::GetCurrentThreadId());
-  m_nSelected = -1;
+  Select(-1);
   if ((nFlags & kSelectFirst) != 0) MoveSelection(1);
   ShowWindow(SW_SHOWNOACTIVATE);
   return true;
 }
 
 int CExtPopupMenuWnd::ItemAt(CPoint pt) const {
-  int y = 2;
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    const int h = m_items[i].nCmdId != 0 ? m_cyItem : kSeparatorHeight;
-    if (pt.y >= y && pt.y < y + h) return m_items[i].nCmdId != 0 ? static_cast<int>(i) : -1;
-    y += h;
+  for (int i = 0; i < ItemGetCount(); ++i) {
+    RECT rc;
+    if (GetItemRect(i, rc, false) && ::PtInRect(&rc, pt)) return ItemGetInfo(i)->IsSeparator() ? -1 : i;
   }
   return -1;
 }
 
-void CExtPopupMenuWnd::MoveSelection(int nStep) {
-  const int n = static_cast<int>(m_items.size());
-  for (int nTry = 0, i = m_nSelected; nTry < n; ++nTry) {
-    i = (i + nStep + n) % n;
-    if (m_items[i].nCmdId != 0 && m_items[i].bEnabled) {
-      m_nSelected = i;
-      break;
-    }
-  }
+void CExtPopupMenuWnd::Select(int nIndex) {
+  if (ExtMenuItemData* pOld = ItemGetInfo(m_nSelected)) pOld->m_nDisplayFlags &= ~ExtMenuItemData::kDisplaySelected;
+  m_nSelected = nIndex;
+  if (ExtMenuItemData* pNew = ItemGetInfo(m_nSelected)) pNew->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
   if (GetSafeHwnd() != NULL) Invalidate();
 }
 
-void CExtPopupMenuWnd::Paint(CDC& dc) {
-  CRect rc;
-  GetClientRect(&rc);
-  dc.FillSolidRect(&rc, ::GetSysColor(COLOR_MENU));
-  HGDIOBJ hOld = ::SelectObject(dc.m_hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-  ::SetBkMode(dc.m_hDC, TRANSPARENT);
-  int y = 2;
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    const Item& item = m_items[i];
-    if (item.nCmdId == 0) {
-      CRect rcLine(4, y + kSeparatorHeight / 2, rc.right - 4, y + kSeparatorHeight / 2 + 1);
-      dc.FillSolidRect(&rcLine, ::GetSysColor(COLOR_BTNSHADOW));
-      y += kSeparatorHeight;
-      continue;
+void CExtPopupMenuWnd::MoveSelection(int nStep) {
+  const int n = ItemGetCount();
+  for (int nTry = 0, i = m_nSelected; nTry < n; ++nTry) {
+    i = (i + nStep + n) % n;
+    if (!ItemGetInfo(i)->IsSeparator() && ItemIsEnabled(i) && ItemIsDisplayed(i)) {
+      Select(i);
+      break;
     }
-    CRect rcItem(0, y, rc.right, y + m_cyItem);
-    const bool bSelected = static_cast<int>(i) == m_nSelected;
-    if (bSelected) dc.FillSolidRect(&rcItem, ::GetSysColor(COLOR_HIGHLIGHT));
-    ::SetTextColor(dc.m_hDC, ::GetSysColor(!item.bEnabled ? COLOR_GRAYTEXT
-                                           : bSelected   ? COLOR_HIGHLIGHTTEXT
-                                                         : COLOR_MENUTEXT));
-    CRect rcText(kTextMargin, y, rc.right - 4, y + m_cyItem);
-    ::DrawTextA(dc.m_hDC, item.strText, -1, &rcText, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
-    y += m_cyItem;
   }
-  ::SelectObject(dc.m_hDC, hOld);
 }
 
 void CExtPopupMenuWnd::Close() {
@@ -184,8 +414,8 @@ void CExtPopupMenuWnd::Close() {
 }
 
 void CExtPopupMenuWnd::Pick(int nIndex) {
-  if (nIndex < 0 || nIndex >= static_cast<int>(m_items.size()) || !m_items[nIndex].bEnabled) return;
-  const UINT nCmdId = m_items[nIndex].nCmdId;
+  if (!ItemIsEnabled(nIndex) || !ItemGetInfo(nIndex)->IsCommand()) return;
+  const UINT nCmdId = ItemGetCmdID(nIndex);
   const HWND hReceiver = m_hWndCmdReceiver;
   Close();
   // Through the receiver's command profile, so the use is counted.
@@ -205,7 +435,7 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_PAINT: {
       CPaintDC dc(this);
-      Paint(dc);
+      PaintContent(dc);
       return 0;
     }
     case WM_ERASEBKGND:
@@ -213,15 +443,12 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_MOUSEMOVE: {
-      const int nIndex = ItemAt(CPoint(LOWORD(lParam), HIWORD(lParam)));
-      if (nIndex != m_nSelected) {
-        m_nSelected = nIndex;
-        Invalidate();
-      }
+      const int nIndex = ItemAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      if (nIndex != m_nSelected) Select(nIndex);
       return 0;
     }
     case WM_LBUTTONUP:
-      Pick(ItemAt(CPoint(LOWORD(lParam), HIWORD(lParam))));
+      Pick(ItemAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))));
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -257,4 +484,6 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
-void CExtPopupMenuWnd::PostNcDestroy() { delete this; }
+void CExtPopupMenuWnd::PostNcDestroy() {
+  if (m_bDeleteOnDestroy) delete this;
+}

@@ -278,6 +278,35 @@ class CExtPaintManager : public CObject {
   virtual bool PaintMenuItemSelection(CDC& dc, CObject* pHelperSrc, const RECT& rc);
   virtual bool PaintMenuItemIconFrame(CDC& dc, const MenuIconFrameItem* pItem, const RECT& rc, bool bSecondSkin);
 
+  // Menus (ExtPmMenuItem.cpp, ExtPmMenuFrame.cpp, ExtPmMenuExpand.cpp) ----------
+  // One command row of a popup menu.
+  virtual void PaintMenuItem(CDC& dc, MenuItemPaintData& data);
+  virtual void PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed,
+                                  CObject* pHelperSrc, LPARAM lParam = 0);
+  // A separator cell of a bar or a palette menu.
+  virtual void PaintSeparator(CDC& dc, const RECT& rc, bool bVertical, bool bNoFill, CObject* pHelperSrc,
+                              LPARAM lParam = 0);
+  // The normal font's height + 2.
+  virtual int GetTextLineHeight(bool bIgnored);
+  virtual int GetPopupShadowSize();
+  virtual int GetMenuShadowSize();
+  virtual void GetMenuBorderMargins(RECT& rcOut, CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual void PaintMenuBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual bool IsCombinedMenuAllowed(CWnd* pWnd);
+  virtual bool IsExpandMenuCombined();
+  // The frame of a menu joined to the button that opened it; nSide: 1 the
+  // button is below, 2 above, 3 left, 4 right (other: no side).
+  virtual void PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const RECT& rcAttach, int nSide,
+                                       CObject* pHelperSrc, LPARAM lParam = 0);
+  virtual int GetDefaultBarMode();
+  // The row at the bottom of a menu with hidden items.
+  virtual void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
+                                   LPARAM lParam = 0);
+  // The built-in tree box (9 x 9 or 11 x 11), expanded (minus) or not.
+  virtual bool LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool bLarge);
+  // Whether a menu row of this source is laid out right to left.
+  static bool IsMenuRightToLeft(const MenuItemPaintData& data);
+
   // Combo-box frames (ExtPmComboFrame.cpp) -------------------------------------
   virtual int GetDropDownButtonWidth(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
   virtual void PaintComboFrame(CDC& dc, ComboFramePaintData& data);
@@ -377,6 +406,19 @@ class CExtPaintManagerXP : public CExtPaintManager {
   void PaintThinFrame(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
   void PaintComboFrame(CDC& dc, ComboFramePaintData& data) override;
   void PaintControlField(CDC& dc, ControlFieldPaintData& data) override;
+  void PaintMenuItem(CDC& dc, MenuItemPaintData& data) override;
+  void PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed, CObject* pHelperSrc,
+                          LPARAM lParam = 0) override;
+  void PaintSeparator(CDC& dc, const RECT& rc, bool bVertical, bool bNoFill, CObject* pHelperSrc,
+                      LPARAM lParam = 0) override;
+  void GetMenuBorderMargins(RECT& rcOut, CObject* pHelperSrc, LPARAM lParam = 0) override;
+  void PaintMenuBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+  bool IsCombinedMenuAllowed(CWnd* pWnd) override;
+  bool IsExpandMenuCombined() override;
+  void PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const RECT& rcAttach, int nSide, CObject* pHelperSrc,
+                               LPARAM lParam = 0) override;
+  void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
+                           LPARAM lParam = 0) override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;
@@ -394,6 +436,9 @@ class CExtPaintManagerXP : public CExtPaintManager {
   // The XP field; bSkinButton draws the drop-down button from the Office
   // 2007 skin instead of a push button.
   void PaintControlFieldXp(CDC& dc, ControlFieldPaintData& data, bool bSkinButton);
+  // The gutter of a menu row (and of a separator row): gradient or fill.
+  void PaintMenuGutter(CDC& dc, const RECT& rcGutter, bool bRarelyUsed, bool bNoIconArea, CObject* pHelperSrc,
+                       LPARAM lParam);
   // The XP frame of the caption button; clrGlyph -1: the XP glyph colour.
   void PaintNcAreaButtonXp(CDC& dc, NcAreaButtonPaintData& data, COLORREF clrGlyph);
   // The XP caption or gripper, also the later looks' fallback.
@@ -429,6 +474,13 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   double GetIconDisabledFactor() override;
   SIZE GetToolbarExtraSpace() override;
   void PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+  void PaintSeparator(CDC& dc, const RECT& rc, bool bVertical, bool bNoFill, CObject* pHelperSrc,
+                      LPARAM lParam = 0) override;
+  bool IsExpandMenuCombined() override;
+  void PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const RECT& rcAttach, int nSide, CObject* pHelperSrc,
+                               LPARAM lParam = 0) override;
+  void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
+                           LPARAM lParam = 0) override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;
@@ -502,6 +554,8 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   void PaintControlField(CDC& dc, ControlFieldPaintData& data) override;
   COLORREF GetIconDisabledColor() override;
   double GetIconDisabledFactor() override;
+  bool IsCombinedMenuAllowed(CWnd* pWnd) override;
+  int GetDefaultBarMode() override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   bool StatusBar_IsSkinned(CObject* pStatusBar, LPARAM lParam = 0) const override;
@@ -635,6 +689,11 @@ HICON CreateFramedIcon16(COLORREF clr);
 // and a 6 x 6 dot, each with a one-pixel edge in the inverted colour.
 void PaintMenuCheckMark(HDC hDC, int x, int y, COLORREF clr);
 void PaintMenuRadioDot(HDC hDC, int x, int y, COLORREF clr);
+
+// Asked of a CExtPopupMenuWnd by the expand row: the icon-column width of
+// its last item that is not a tool button, 0 for an empty menu. The menus
+// set it (the painters do not know the menu class).
+extern int (*g_pfnExtMenuLastItemIconArea)(CObject* pMenu);
 
 // Excludes from the DC's clip region the visible child windows that the
 // filter does not want painted over (a null filter excludes them all).

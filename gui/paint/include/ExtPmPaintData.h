@@ -8,7 +8,7 @@
 //
 // Classes in this file: PushButtonPaintData, CheckRadioPaintData,
 // NcAreaButtonPaintData, ControlFramePaintData, ComboFramePaintData,
-// ControlFieldPaintData, MenuIconFrameItem, DockingCaptionPaintData,
+// ControlFieldPaintData, MenuItemPaintData, MenuIconFrameItem, DockingCaptionPaintData,
 // ControlBarBordersPaintData, StatusPanePaintData, ExtPmBarButtonFacts,
 // ExtPmCaptionFacts, ExtPmControlBarFacts, ExtPmMiniFrameFacts,
 // ExtPmStatusBarFacts.
@@ -209,6 +209,51 @@ struct ControlFieldPaintData {
   BYTE Pushed : 1;
   BYTE Enabled : 1;
   BYTE Unused : 4;
+};
+
+// One menu row for CExtPaintManager::PaintMenuItem: the caller fills it,
+// the painter only reads it. Null texts are empty strings.
+struct MenuItemPaintData {
+  MenuItemPaintData();
+  MenuItemPaintData(CObject* pSource, const RECT& rcItem, const RECT& rcBackground, int nIconAreaWidth,
+                    const char* pszText, const char* pszAccelText, CExtCmdIcon* pIcon, bool bPopup,
+                    bool bSelected, bool bChecked, bool bRadio, bool bIndeterminate, bool bEnabled,
+                    bool bRarelyUsed, bool bRarelyUsedPrev, bool bRarelyUsedNext, UINT nSysCmdId, HFONT hFont);
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  RECT ItemRect{0, 0, 0, 0};
+  RECT BackgroundRect{0, 0, 0, 0};
+  int IconAreaWidth = 0;
+  const char* Text = "";
+  const char* AccelText = "";
+  CExtCmdIcon* Icon = nullptr;
+  // Flag byte 1.
+  BYTE Popup : 1;
+  BYTE Selected : 1;
+  BYTE Checked : 1;
+  BYTE Radio : 1;
+  BYTE Indeterminate : 1;  // handed on by the menus; not read by the painters
+  BYTE Enabled : 1;
+  BYTE RarelyUsed : 1;
+  BYTE RarelyUsedPrev : 1;
+  // Flag byte 2.
+  BYTE RarelyUsedNext : 1;
+  BYTE NoIconArea : 1;
+  BYTE ArrowGlyph : 1;
+  BYTE SplitPopup : 1;
+  BYTE IconAreaCheckBox : 1;
+  BYTE IconAreaChecked : 1;
+  BYTE Reserved : 2;
+  UINT SysCmdId = 0;
+  HFONT Font = nullptr;
+  RECT FieldRect{0, 0, 0, 0};
+  CString FieldText;
+  BYTE FieldPressed : 1;
+  BYTE FieldUnused : 7;
+  COLORREF IconOption = COLORREF(-1);
+  // Mirrors the row (else the source menu's own layout decides).
+  bool ForceRightToLeft = false;
 };
 
 // The frame round a control bar's client area: Outer is the bar's window

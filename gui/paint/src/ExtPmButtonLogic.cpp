@@ -550,3 +550,34 @@ ExtPmColorChoice ExtPmCheckRadioLogic::TextColor(const CheckRadioPaintData& d) {
   if (d.Hover) return ExtPmColorChoice::FirstOf({d.ClrHoverText, d.ClrNormalText}, 18);
   return ExtPmColorChoice::FirstOf({d.ClrNormalText}, 18);
 }
+
+MenuItemPaintData::MenuItemPaintData()
+    : Popup(0), Selected(0), Checked(0), Radio(0), Indeterminate(0), Enabled(0), RarelyUsed(0), RarelyUsedPrev(0),
+      RarelyUsedNext(0), NoIconArea(0), ArrowGlyph(0), SplitPopup(0), IconAreaCheckBox(0), IconAreaChecked(0),
+      Reserved(0), FieldPressed(0), FieldUnused(0) {}
+
+MenuItemPaintData::MenuItemPaintData(CObject* pSource, const RECT& rcItem, const RECT& rcBackground,
+                                     int nIconAreaWidth, const char* pszText, const char* pszAccelText,
+                                     CExtCmdIcon* pIcon, bool bPopup, bool bSelected, bool bChecked, bool bRadio,
+                                     bool bIndeterminate, bool bEnabled, bool bRarelyUsed, bool bRarelyUsedPrev,
+                                     bool bRarelyUsedNext, UINT nSysCmdId, HFONT hFont)
+    : MenuItemPaintData() {
+  Source = pSource;
+  ItemRect = rcItem;
+  BackgroundRect = rcBackground;
+  IconAreaWidth = nIconAreaWidth;
+  Text = pszText != nullptr ? pszText : "";
+  AccelText = pszAccelText != nullptr ? pszAccelText : "";
+  Icon = pIcon;
+  Popup = bPopup;
+  Selected = bSelected;
+  Checked = bChecked;
+  Radio = bRadio;
+  Indeterminate = bIndeterminate;
+  Enabled = bEnabled;
+  RarelyUsed = bRarelyUsed;
+  RarelyUsedPrev = bRarelyUsedPrev;
+  RarelyUsedNext = bRarelyUsedNext;
+  SysCmdId = nSysCmdId;
+  Font = hFont;
+}

@@ -142,6 +142,7 @@ class ConsoleHost {
 class DownloadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    std::remove("window_trees.txt");
     standin_ = new StandinControl;
     deployment_ = new StandinDeployment(*standin_);
     root_ = FreshFolder("download");

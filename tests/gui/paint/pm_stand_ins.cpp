@@ -2,7 +2,6 @@
 
 IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
 IMPLEMENT_DYNAMIC(CExtBarColorButton, CExtBarButton)
-IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
 IMPLEMENT_DYNAMIC(CExtBarNcAreaButton, CObject)
 IMPLEMENT_DYNAMIC(CExtControlBar, CObject)
 IMPLEMENT_DYNAMIC(CExtToolControlBar, CExtControlBar)

@@ -26,10 +26,8 @@ class CExtBarColorButton : public CExtBarButton {
   DECLARE_DYNAMIC(CExtBarColorButton)
 };
 
-// A popup menu that has no window.
-class CExtPopupMenuWnd : public CWnd {
-  DECLARE_DYNAMIC(CExtPopupMenuWnd)
-};
+// The popup menu (a menu without a window serves the painters).
+#include "ExtPopupMenuWnd.h"
 
 class CExtBarNcAreaButton : public CObject, public ExtPmCaptionFacts {
   DECLARE_DYNAMIC(CExtBarNcAreaButton)

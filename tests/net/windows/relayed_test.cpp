@@ -374,13 +374,19 @@ TEST_F(RelayTest, CredentialsNeverReachATrace) {
   });
   EXPECT_EQ("protected", Relay("/_PF_/secret.txt", {"friend:s3cret"}).body);
   EXPECT_EQ("Authentication information is not correct.", Relay("/_PF_/secret.txt", {"friend:s3cre7"}).body);
+  // The web server's redirect of a protected request carries the browser's
+  // credentials in the query, and the service relays it as the path (the
+  // answer goes up under that path).
+  const std::string basic = "?Basic ZnJpZW5kOnMzY3JldA==";  // friend:s3cret
+  EXPECT_EQ("protected", Relay("/_PF_/secret.txt" + basic, {"friend:s3cret"}).body);
   EXPECT_EQ("true", Relay("/_CMD_/verifyUploadAccount", {"uploader", "upw"}).body);
   EXPECT_EQ("false", Relay("/_CMD_/verifyUploadAccount", {"uploader", "upX"}).body);
   SetNetTraceSink({});
   std::lock_guard<std::mutex> guard(lock);
   EXPECT_NE(std::string::npos, traces.find("processS2CGetPage start")) << traces;
   EXPECT_NE(std::string::npos, traces.find("secret.txt")) << traces;  // the local path is traced
-  for (const char* secret : {"s3cret", "s3cre7", "upw", "upX"}) {
+  EXPECT_NE(std::string::npos, traces.find("/_PF_/secret.txt?...")) << traces;  // the upload, without its query
+  for (const char* secret : {"s3cret", "s3cre7", "upw", "upX", "ZnJpZW5kOnMzY3JldA"}) {
     EXPECT_EQ(std::string::npos, traces.find(secret)) << secret;
   }
 }

@@ -1,0 +1,120 @@
+// The expand row at the bottom of a popup menu with hidden items, and the
+// built-in tree boxes.
+#include "ExtCmdIcon.h"
+#include "ExtPaintManager.h"
+#include "ExtPmDraw.h"
+#include "ExtPmMenuArt.h"
+
+namespace {
+
+bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+
+// The icon-column width of the expand row: that of the menu's last item.
+int MenuLeftAreaWidth(CObject* pSource) {
+  if (g_pfnExtMenuLastItemIconArea == nullptr || !ExtPmIsKindOfNamed(pSource, "CExtPopupMenuWnd")) return 0;
+  return g_pfnExtMenuLastItemIconArea(pSource);
+}
+
+}  // namespace
+
+int (*g_pfnExtMenuLastItemIconArea)(CObject* pMenu) = nullptr;
+
+void CExtPaintManager::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bHover, bool, CObject* src,
+                                           LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rcRow)) return;
+  ExtPmDcKeeper keep(hDC);
+  RECT rc = rcRow;
+  rc.bottom -= 1;
+  if (!bHover) {
+    MenuItemPaintData item(src, rc, rc, 0, "", "", nullptr, false, false, false, false, false, true, false, false,
+                           false, 0, NULL);
+    PaintMenuItem(dc, item);
+  } else {
+    ExtPmDraw3dFrame(hDC, rc, GetColor(1006, src, lParam), GetColor(1004, src, lParam));
+  }
+  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  PaintGlyphCentered(dc, rc, ExtPmChevronGlyph(true), colors);
+}
+
+void CExtPaintManagerXP::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bHover, bool bPushed, CObject* src,
+                                             LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rcRow)) return;
+  ExtPmDcKeeper keep(hDC);
+  RECT rc = rcRow;
+  rc.bottom -= 1;
+  RECT rcGlyph = rc;
+  if (!bHover) {
+    MenuItemPaintData item(src, rc, rc, MenuLeftAreaWidth(src), "", "", nullptr, false, false, false, false, false,
+                           true, false, false, false, 0, NULL);
+    PaintMenuItem(dc, item);
+  } else if (!PaintMenuItemSelection(dc, src, rc)) {
+    PushButtonPaintData button(src, true, rc, "", nullptr, true, true, bPushed, false, true, true, false, false, 0,
+                               NULL, false, 0, false);
+    PaintPushButton(dc, button);
+    const SIZE offset = GetPushedOffset();
+    rcGlyph = RECT{rc.left + offset.cx, rc.top + offset.cy, rc.right + offset.cx, rc.bottom + offset.cy};
+  }
+  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  PaintGlyphCentered(dc, rcGlyph, ExtPmChevronGlyph(true), colors);
+}
+
+void CExtPaintManagerOffice2003::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bHover, bool bPushed,
+                                                     CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rcRow)) return;
+  if (ExtPmDeviceBits(hDC) <= 8) {
+    CExtPaintManagerXP::PaintMenuExpandArea(dc, rcRow, bHover, bPushed, src, lParam);
+    return;
+  }
+  ExtPmDcKeeper keep(hDC);
+  RECT rc = rcRow;
+  rc.bottom -= 1;
+  if (!bHover) {
+    MenuItemPaintData item(src, rc, rc, MenuLeftAreaWidth(src), "", "", nullptr, false, false, false, false, false,
+                           true, false, false, false, 0, NULL);
+    PaintMenuItem(dc, item);
+  } else if (!PaintMenuItemSelection(dc, src, rc)) {
+    PushButtonPaintData button(src, true, rc, "", nullptr, true, true, bPushed, false, true, true, false, false, 0,
+                               NULL, false, 0, false);
+    PaintPushButton(dc, button);
+  }
+  // The badge, clipped to the row (rows lower than 16 pixels cut it).
+  const COLORREF clrBase = GetColor(3035, src, lParam), clrHigh = GetColor(3034, src, lParam);
+  const int x0 = rc.left + (rc.right - rc.left - 16) / 2, y0 = rc.top + (rc.bottom - rc.top - 16) / 2;
+  for (int y = 0; y < 16; ++y) {
+    if (y0 + y < rc.top || y0 + y >= rc.bottom) continue;
+    for (int x = 0; x < 16; ++x) {
+      const int w = ExtPmExpandBadgeWeight(x, y);
+      if (w == 255 || x0 + x < rc.left || x0 + x >= rc.right) continue;
+      auto mix = [w](int a, int b) { return a + (b - a) * w / 255; };
+      ::SetPixel(hDC, x0 + x, y0 + y,
+                 RGB(mix(GetRValue(clrBase), GetRValue(clrHigh)), mix(GetGValue(clrBase), GetGValue(clrHigh)),
+                     mix(GetBValue(clrBase), GetBValue(clrHigh))));
+    }
+  }
+  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  PaintGlyphCentered(dc, rc, ExtPmChevronGlyph(true), colors);
+}
+
+bool CExtPaintManager::LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool bLarge) {
+  icon.Empty();
+  const std::vector<unsigned char> bmp = ExtPmTreeBoxBmp(bExpanded, bLarge);
+  CExtBitmap& image = icon.m_bmpNormal;
+  if (!image.LoadBmpFromBuffer(bmp.data(), static_cast<UINT>(bmp.size()), true)) return false;
+  const int n = bLarge ? 11 : 9;
+  if (!bLarge) {
+    image.SetAlphaForColorRange(RGB(255, 0, 255), RGB(255, 0, 255), 0);
+  } else {
+    for (int y : {0, n - 1})
+      for (int x : {0, n - 1}) {
+        RGBQUAD px{};
+        image.GetPixel(x, y, px);
+        px.rgbReserved = 0;
+        image.SetPixel(x, y, px);
+      }
+  }
+  icon.OnContentChanged();
+  return true;
+}

@@ -1,0 +1,256 @@
+// Menu frames, metrics and separators of every look.
+#include "ExtPaintManager.h"
+#include "ExtPmDraw.h"
+
+namespace {
+
+bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+RECT Deflated(const RECT& rc, int n) { return RECT{rc.left + n, rc.top + n, rc.right - n, rc.bottom - n}; }
+
+// Excludes a rectangle from the clip region (no clip region yet: all of
+// the DC but it).
+void ExcludeRect(HDC hDC, const RECT& rc) { ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom); }
+
+// The rectangle grown by n toward the attach side (1 bottom, 2 top, 3 left,
+// 4 right).
+RECT GrownToward(const RECT& rc, int nSide, int n) {
+  RECT out = rc;
+  switch (nSide) {
+    case 1: out.bottom += n; break;
+    case 2: out.top -= n; break;
+    case 3: out.left -= n; break;
+    case 4: out.right += n; break;
+    default: break;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Metrics -------------------------------------------------------------------------------------------
+
+int CExtPaintManager::GetTextLineHeight(bool) {
+  HDC hDC = ::CreateCompatibleDC(NULL);
+  if (hDC == NULL) return 2;
+  HGDIOBJ hOld = ::SelectObject(hDC, Font(kFontNormal).GetSafeHandle());
+  TEXTMETRICA tm{};
+  ::GetTextMetricsA(hDC, &tm);
+  ::SelectObject(hDC, hOld);
+  ::DeleteDC(hDC);
+  return tm.tmHeight + 2;
+}
+
+int CExtPaintManager::GetPopupShadowSize() { return 3; }
+int CExtPaintManager::GetMenuShadowSize() { return 4; }
+void CExtPaintManager::GetMenuBorderMargins(RECT& rcOut, CObject*, LPARAM) { rcOut = RECT{2, 2, 2, 2}; }
+void CExtPaintManagerXP::GetMenuBorderMargins(RECT& rcOut, CObject*, LPARAM) { rcOut = RECT{1, 1, 1, 1}; }
+bool CExtPaintManager::IsCombinedMenuAllowed(CWnd*) { return false; }
+bool CExtPaintManagerXP::IsCombinedMenuAllowed(CWnd*) { return true; }
+bool CExtPaintManagerOffice2007_Impl::IsCombinedMenuAllowed(CWnd* pWnd) {
+  if (pWnd == nullptr) return false;
+  for (const char* pszClass : {"CExtToolControlBar", "CExtBarNcAreaButton", "CExtBarButton", "CExtMiniDockFrameWnd",
+                               "CExtPopupMenuWnd"})
+    if (ExtPmIsKindOfNamed(pWnd, pszClass)) return true;
+  return false;
+}
+bool CExtPaintManager::IsExpandMenuCombined() { return false; }
+bool CExtPaintManagerXP::IsExpandMenuCombined() { return true; }
+bool CExtPaintManagerOffice2003::IsExpandMenuCombined() { return false; }
+int CExtPaintManager::GetDefaultBarMode() { return 0; }
+int CExtPaintManagerOffice2007_Impl::GetDefaultBarMode() { return 1; }
+
+// Separators ------------------------------------------------------------------------------------------
+
+void CExtPaintManager::PaintMenuSeparator(CDC& dc, const RECT& rc, int, bool bRarelyUsed, CObject* src,
+                                          LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rc)) return;
+  ExtPmDcKeeper keep(hDC);
+  if (bRarelyUsed)
+    ::FillRect(hDC, &rc, static_cast<HBRUSH>(BlendBrush(0).GetSafeHandle()));
+  else
+    ExtPmFillSolid(hDC, rc, GetColor(1000, src, lParam));
+  const int nInset = ::GetSystemMetrics(SM_CXSMICON) / 2;
+  RECT line{rc.left + nInset, rc.top + (rc.bottom - rc.top - 2) / 2, rc.right - nInset, 0};
+  line.bottom = line.top + 2;
+  ExtPmDraw3dFrame(hDC, line, GetColor(bRarelyUsed ? 1000 : 1006, src, lParam), GetColor(1004, src, lParam));
+}
+
+void CExtPaintManagerXP::PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed,
+                                            CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rc)) return;
+  ExtPmDcKeeper keep(hDC);
+  MenuItemPaintData probe;
+  probe.Source = src;
+  const bool bRtl = IsMenuRightToLeft(probe);
+  RECT G = rc, rest = rc;
+  if (bRtl) {
+    G.left = G.right - nIconAreaWidth;
+    rest.right = G.left;
+  } else {
+    G.right = G.left + nIconAreaWidth;
+    rest.left = G.right;
+  }
+  PaintMenuGutter(dc, G, bRarelyUsed, false, src, lParam);
+  ExtPmFillSolid(hDC, rest, GetColor(2001, src, lParam));
+  PaintMenuItemLeftArea(dc, src, G, lParam);
+  RECT line = rest;
+  if (bRtl)
+    line.right -= 3;
+  else
+    line.left += 3;
+  line.top = rc.top + (rc.bottom - rc.top) / 2 - 1;
+  line.bottom = line.top + 1;
+  ExtPmFillSolid(hDC, line, GetColor(2002, src, lParam));
+}
+
+void CExtPaintManager::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertical, bool bNoFill, CObject* src,
+                                      LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL) return;
+  ExtPmDcKeeper keep(hDC);
+  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(1000, src, lParam));
+  RECT rc = rcCell, line;
+  if (bVertical) {
+    rc.bottom -= 1;
+    const int mid = (rc.left + rc.right) / 2;
+    line = RECT{mid - 1, rc.top, mid + 1, rc.bottom};
+  } else {
+    rc.right -= 1;
+    const int mid = (rc.top + rc.bottom) / 2;
+    line = RECT{rc.left, mid - 1, rc.right, mid + 1};
+  }
+  ExtPmDraw3dFrame(hDC, line, GetColor(1006, src, lParam), GetColor(1004, src, lParam));
+}
+
+void CExtPaintManagerXP::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertical, bool bNoFill, CObject* src,
+                                        LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL) return;
+  ExtPmDcKeeper keep(hDC);
+  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(1000, src, lParam));
+  RECT line = rcCell;
+  if (bVertical) {
+    line.left = rcCell.left + (rcCell.right - rcCell.left) / 2 - 1;
+    line.right = line.left + 1;
+    line.top += 1;
+    line.bottom -= 1;
+  } else {
+    line.top = rcCell.top + (rcCell.bottom - rcCell.top) / 2 - 1;
+    line.bottom = line.top + 1;
+    line.left += 1;
+    line.right -= 1;
+  }
+  ExtPmFillSolid(hDC, line, GetColor(2002, src, lParam));
+}
+
+void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertical, bool bNoFill,
+                                                CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  const bool bBar = ExtPmIsKindOfNamed(src, "CExtToolControlBar") || ExtPmIsKindOfNamed(src, "CExtBarButton") ||
+                    ExtPmIsKindOfNamed(src, "CExtStatusControlBar");
+  if (hDC == NULL || !bBar || ExtPmDeviceBits(hDC) <= 8) {
+    CExtPaintManagerXP::PaintSeparator(dc, rcCell, bVertical, bNoFill, src, lParam);
+    return;
+  }
+  ExtPmDcKeeper keep(hDC);
+  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(1000, src, lParam));
+  const bool b2007 = GetThemeId() == kExtThemeOffice2007R1;
+  const int nShorten = ExtPmIsKindOfNamed(src, "CExtStatusControlBar") ? 0 : (bVertical ? (b2007 ? 1 : 2) : (b2007 ? 2 : 3));
+  RECT line;
+  if (bVertical) {
+    const int mid = (rcCell.left + rcCell.right) / 2;
+    line = RECT{mid - 1, rcCell.top + nShorten, mid + 1, rcCell.bottom - nShorten};
+  } else {
+    const int mid = (rcCell.top + rcCell.bottom) / 2;
+    line = RECT{rcCell.left + nShorten, mid - 1, rcCell.right - nShorten, mid + 1};
+  }
+  ExtPmDraw3dFrame(hDC, line, GetColor(3011, src, lParam), GetColor(3010, src, lParam));
+}
+
+// Frames -------------------------------------------------------------------------------------------------
+
+void CExtPaintManager::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rc)) return;
+  ExtPmDcKeeper keep(hDC);
+  static const int kRings[4][2] = {{1000, 1008}, {1004, 1006}, {1000, 1000}, {1000, 1000}};
+  for (int i = 0; i < 4; ++i)
+    ExtPmDraw3dFrame(hDC, Deflated(rc, i), GetColor(kRings[i][0], src, lParam), GetColor(kRings[i][1], src, lParam));
+}
+
+void CExtPaintManagerXP::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rc)) return;
+  ExtPmDcKeeper keep(hDC);
+  const COLORREF clr = GetColor(2007, src, lParam);
+  ExtPmDraw3dFrame(hDC, rc, clr, clr);
+}
+
+void CExtPaintManager::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const RECT& rcAttach, int nSide,
+                                               CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rcWnd)) return;
+  ExtPmDcKeeper keep(hDC);
+  ::SelectClipRgn(hDC, NULL);
+  RECT m{0, 0, 0, 0};
+  if (src != nullptr && src->IsKindOf(RUNTIME_CLASS(CWnd))) GetMenuBorderMargins(m, src, lParam);
+  RECT W = rcWnd, A = rcAttach;
+  switch (nSide) {
+    case 1: W.bottom += 2 * m.bottom; A.left += m.left; A.right -= m.right; break;
+    case 2: W.top -= 2 * m.top; A.left += m.left; A.right -= m.right; break;
+    case 3: W.left -= 2 * m.left; A.top += m.top; A.bottom -= m.bottom; break;
+    case 4: W.right += 2 * m.right; A.top += m.top; A.bottom -= m.bottom; break;
+    default: break;
+  }
+  ExtPmFillSolid(hDC, W, GetColor(1000, src, lParam));
+  ExcludeRect(hDC, A);
+  // Two rings edge by edge, the attach side left open.
+  const int kOuter[2] = {1000, 1006}, kInner[2] = {1004, 1008};
+  for (int nRing = 0; nRing < 2; ++nRing) {
+    const RECT r = Deflated(W, nRing);
+    const int* ids = nRing == 0 ? kOuter : kInner;
+    const COLORREF clrTopLeft = GetColor(ids[0], src, lParam), clrBottomRight = GetColor(ids[1], src, lParam);
+    if (nSide != 2) ExtPmFillSolid(hDC, RECT{r.left, r.top, r.right, r.top + 1}, clrTopLeft);
+    if (nSide != 3) ExtPmFillSolid(hDC, RECT{r.left, r.top, r.left + 1, r.bottom}, clrTopLeft);
+    if (nSide != 4) ExtPmFillSolid(hDC, RECT{r.right - 1, r.top, r.right, r.bottom}, clrBottomRight);
+    if (nSide != 1) ExtPmFillSolid(hDC, RECT{r.left, r.bottom - 1, r.right, r.bottom}, clrBottomRight);
+  }
+  ::SelectClipRgn(hDC, NULL);
+}
+
+void CExtPaintManagerXP::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const RECT& rcAttach, int nSide,
+                                                 CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || IsEmptyRc(rcWnd)) return;
+  ExtPmDcKeeper keep(hDC);
+  ::SelectClipRgn(hDC, NULL);
+  ExtPmFillSolid(hDC, rcWnd, GetColor(2000, src, lParam));
+  const RECT W = GrownToward(rcWnd, nSide, 1);
+  ExcludeRect(hDC, Deflated(rcAttach, 1));
+  const COLORREF clr = GetColor(2007, src, lParam);
+  ExtPmDraw3dFrame(hDC, W, clr, clr);
+  ::SelectClipRgn(hDC, NULL);
+}
+
+void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const RECT& rcAttach, int nSide,
+                                                         CObject* src, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || !ExtPmIsKindOfNamed(src, "CExtPopupMenuWnd") || ExtPmDeviceBits(hDC) <= 8) {
+    CExtPaintManagerXP::PaintMenuCombinedBorder(dc, rcWnd, rcAttach, nSide, src, lParam);
+    return;
+  }
+  if (IsEmptyRc(rcWnd)) return;
+  // The menu is not attached to a toolbar of its own here: the frame stays
+  // open toward the button.
+  ExtPmDcKeeper keep(hDC);
+  ::SelectClipRgn(hDC, NULL);
+  const RECT W = GrownToward(rcWnd, nSide, 1);
+  const RECT A = Deflated(rcAttach, 1);
+  ExcludeRect(hDC, A);
+  ExtPmFillSolid(hDC, W, GetColor(2001, src, lParam));
+  const COLORREF clr = GetColor(2007, src, lParam);
+  ExtPmDraw3dFrame(hDC, W, clr, clr);
+  ::SelectClipRgn(hDC, NULL);
+}
