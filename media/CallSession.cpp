@@ -15,6 +15,15 @@ CString AddressText(const PeerRecord& peer) {
 
 }  // namespace
 
+const char* CallStateName(CallState state) {
+  switch (state) {
+    case CallState::Idle: return "idle";
+    case CallState::Calling: return "calling";
+    case CallState::InCall: return "in call";
+  }
+  return "?";
+}
+
 CallSession::CallSession(CallSessionOwner& owner, const CallSessionKind& kind)
     : owner_(owner), kind_(kind), ticks_(SystemTicks()), ringSound_(&MakeProgramRingSound) {}
 
@@ -49,6 +58,13 @@ std::uint32_t CallSession::Now() const {
   return ticks();
 }
 
+void CallSession::MoveTo(CallState next, const char* why) {
+  const CallState was = state_.exchange(next);
+  if (was != next) {
+    net::NetTrace("%s call: %s -> %s (%s)\r\n", kind_.name, CallStateName(was), CallStateName(next), why);
+  }
+}
+
 bool CallSession::SendText(const PeerRecord& peer, std::uint8_t type, const char* text) {
   net::P2PSender* sender = sender_.load();
   return sender != nullptr && sender->SendCStr(peer, type, text);
@@ -65,14 +81,14 @@ bool CallSession::Request(const PeerRecord& peer, const CString& body) {
     echoFrom_.Empty();
   }
   // Waiting before the send: the answer may come back before it returns.
-  state_ = CallState::Calling;
+  MoveTo(CallState::Calling, "request");
   net::P2PSender* sender = sender_.load();
   const bool sent = sender != nullptr &&
                     sender->SendTyped(peer, kind_.requestType,
                                       reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(body)),
                                       body.GetLength());
   if (!sent) {
-    state_ = CallState::Idle;
+    MoveTo(CallState::Idle, "request not sent");
   }
   return sent;
 }
@@ -126,7 +142,7 @@ void CallSession::StopRinging() {
   ring_.Join();
 }
 
-void CallSession::BeginCall(const PeerRecord& peer) {
+void CallSession::BeginCall(const PeerRecord& peer, const char* why) {
   // The ring thread makes, plays and releases a sound object of its own:
   // it must have ended before the call's voice path opens the sound card.
   // It takes no transition lock, so it is joined under it, and no new ring
@@ -138,7 +154,7 @@ void CallSession::BeginCall(const PeerRecord& peer) {
     echoFrom_.Empty();
   }
   lastHeard_ = Now();
-  state_ = CallState::InCall;
+  MoveTo(CallState::InCall, why);
   watchdog_.Start([this](StoppableThread& self) { Watch(self); });
   owner_.CallBegan();
 }
@@ -152,7 +168,7 @@ bool CallSession::Accept(const PeerRecord& peer) {
     StopRinging();
     return false;
   }
-  BeginCall(peer);
+  BeginCall(peer, "accepted here");
   return true;
 }
 
@@ -181,16 +197,16 @@ void CallSession::OnAnswer(const PeerRecord& from, const CString& body) {
       return;
     }
     if (answer == CallAnswer::Accepted) {
-      BeginCall(called);
+      BeginCall(called, "accepted by the peer");
     } else {
-      state_ = CallState::Idle;
+      MoveTo(CallState::Idle, "refused by the peer");
     }
   }
   owner_.Answered(answer);
 }
 
-void CallSession::EndCall(bool sendHangUp, bool echoExpected) {
-  state_ = CallState::Idle;
+void CallSession::EndCall(bool sendHangUp, bool echoExpected, const char* why) {
+  MoveTo(CallState::Idle, why);
   callEvent_.Set();
   watchdog_.Stop();
   owner_.CallEnded();
@@ -210,9 +226,9 @@ void CallSession::EndCall(bool sendHangUp, bool echoExpected) {
 void CallSession::HangUp() {
   std::lock_guard<std::mutex> transition(transition_);
   if (InCall()) {
-    EndCall(true, true);
+    EndCall(true, true, "hung up here");
   } else if (state_.load() == CallState::Calling) {
-    state_ = CallState::Idle;  // a late "Accepted" then starts nothing
+    MoveTo(CallState::Idle, "request withdrawn");  // a late "Accepted" then starts nothing
   }
 }
 
@@ -227,7 +243,7 @@ void CallSession::OnHangUp(const PeerRecord& from, const CString&) {
       peer = peer_;
     }
     if (InCall() && IsFromPeer(source, peer)) {
-      EndCall(true, false);
+      EndCall(true, false, "hung up by the peer");
       raise = true;
     } else if (!InCall()) {
       std::lock_guard<std::mutex> hold(lock_);
@@ -306,11 +322,11 @@ void CallSession::Watch(StoppableThread& self) {
       return;
     }
     if (kind_.watchdogRaisesDisconnected) {
-      EndCall(true, false);
+      EndCall(true, false, "no media");
       transition.unlock();
       owner_.Disconnected();
     } else {
-      EndCall(true, true);
+      EndCall(true, true, "no media");
     }
     return;
   }
@@ -320,9 +336,9 @@ void CallSession::Shutdown() {
   {
     std::lock_guard<std::mutex> transition(transition_);
     if (InCall()) {
-      EndCall(true, false);
+      EndCall(true, false, "shut down");
     }
-    state_ = CallState::Idle;
+    MoveTo(CallState::Idle, "shut down");
   }
   callEvent_.Set();
   ring_.Join();

@@ -30,6 +30,8 @@ namespace orvo::media {
 
 enum class CallState { Idle, Calling, InCall };
 
+const char* CallStateName(CallState state);
+
 // The manager's side of a session: the events it raises on its window and
 // what it does to its media when a call starts and ends.
 class CallSessionOwner {
@@ -51,6 +53,7 @@ struct CallSessionKind {
   // Whether the no-media watchdog raises "disconnected" itself (a video
   // call does; a voice call only hangs up).
   bool watchdogRaisesDisconnected;
+  const char* name;  // "voice" or "video", for traces
 };
 
 // Decides whether a datagram's source "ip:port" was announced by the
@@ -96,10 +99,13 @@ class CallSession {
   void Shutdown();
 
  private:
+  // The one place the state changes (under transition_); a real change is
+  // traced with its reason.
+  void MoveTo(CallState next, const char* why);
   // Ends the ring and waits for its thread.
   void StopRinging();
-  void BeginCall(const PeerRecord& peer);
-  void EndCall(bool sendHangUp, bool echoExpected);
+  void BeginCall(const PeerRecord& peer, const char* why);
+  void EndCall(bool sendHangUp, bool echoExpected, const char* why);
   void Watch(StoppableThread& self);
   bool SendText(const PeerRecord& peer, std::uint8_t type, const char* text);
   std::uint32_t Now() const;

@@ -2,6 +2,7 @@
 // events out, with the network replaced by recorders the test delivers from.
 #include "AudioChatManager.h"
 #include "CallSignals.h"
+#include "NetTrace.h"
 #include "RichCallManager.h"
 #include "call_fakes.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace orvo::media {
@@ -350,6 +352,43 @@ TEST(VideoCall, CancelledRequestIgnoresALateAcceptance) {
   Deliver(alice, kBob, 81, "Accepted");
   EXPECT_FALSE(alice.manager.InCall());
   EXPECT_TRUE(alice.window.Take().empty());
+}
+
+// Every change of a session's state is traced once, with its reason; an
+// operation that changes nothing traces nothing.
+TEST(VideoCall, EachRealChangeOfStateIsTracedOnce) {
+  std::mutex lock;
+  Strings traced;
+  net::SetNetTraceSink([&](const char* text) {
+    std::string line(text);
+    if (line.find(" -> ") == std::string::npos) return;
+    std::lock_guard<std::mutex> hold(lock);
+    traced.push_back(line);
+  });
+  {
+    VideoSide alice(kAlice);
+    alice.manager.RequestCall(kBob, "hi");
+    Deliver(alice, kBob, 81, "Busy");
+    alice.manager.HangUp();  // idle already
+    alice.manager.RequestCall(kBob, "hi");
+    alice.manager.HangUp();
+    Deliver(alice, kBob, 81, "Accepted");  // too late: dropped
+    alice.manager.RequestCall(kBob, "hi");
+    Deliver(alice, kBob, 81, "Accepted");
+    alice.manager.HangUp();
+  }  // the manager ends idle
+  net::SetNetTraceSink({});
+  const Strings expected = {
+      "video call: idle -> calling (request)\r\n",
+      "video call: calling -> idle (refused by the peer)\r\n",
+      "video call: idle -> calling (request)\r\n",
+      "video call: calling -> idle (request withdrawn)\r\n",
+      "video call: idle -> calling (request)\r\n",
+      "video call: calling -> in call (accepted by the peer)\r\n",
+      "video call: in call -> idle (hung up here)\r\n",
+  };
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(expected, traced);
 }
 
 TEST(VideoCall, WatchdogHangsUpWithDisconnected) {

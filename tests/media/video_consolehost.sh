@@ -46,6 +46,10 @@ guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$a
   --exit-after-ms "${VIDEO_CALLER_MS:-$host_ms}"
 wait "$guard_pid"
 code=$?
+# The callee must see the hang-up before it is told to stop: on a loaded
+# machine the stop could come first. A lost hang-up still ends the call
+# within the call's 30 s of silence.
+[ $code -eq 0 ] && guard_wait_line "$work/callee.log" "video call disconnected" 60
 touch "$work/stop"
 wait "$callee"
 [ $code -eq 0 ] || fail "caller exit status $code"

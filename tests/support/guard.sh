@@ -15,6 +15,9 @@
 #   guard_log FILE...           more files to show on failure
 #   guard_filter REGEX          lines of the logs not to show (traces)
 #   guard_fail MESSAGE          says what failed and exits 1
+#   guard_wait_line FILE REGEX SECONDS
+#                               waits until a line of FILE matches REGEX
+#                               (true) or SECONDS have passed (false)
 #
 # On exit the test's processes are ended (their process groups, then any
 # process that carries the test's ORVO_RUN_ID: Wine programs they started
@@ -63,6 +66,15 @@ guard_bg() {
 guard_fail() {
   echo "FAILED: $*"
   exit 1
+}
+
+# Counts seconds, not rounds: on a loaded machine one look takes a while.
+guard_wait_line() {
+  local file=$1 regex=$2 until=$((SECONDS + $3))
+  until grep -qE "$regex" "$file" 2>/dev/null; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.2
+  done
 }
 
 _guard_show_logs() {

@@ -96,6 +96,8 @@ extern AUX_DATA afxData;
 
 class CWnd;
 class CToolTipCtrl;
+class COleControlContainer;
+class COleControlSite;
 class CFrameWnd;
 class CDataExchange;
 class CScrollBar;
@@ -145,8 +147,8 @@ class CWnd : public CCmdTarget {
   HWND m_hWndOwner;  // owner set by SetOwner (bars route to it)
   UINT m_nFlags;     // WF_*
   WNDPROC m_pfnSuper;  // the procedure AfxWndProc replaced
-  void* m_pCtrlCont;   // OLE control container (not built here; always null)
-  void* m_pCtrlSite;   // OLE control site (not built here; always null)
+  COleControlContainer* m_pCtrlCont;  // the OLE controls this window hosts (afxocc.h), or null
+  COleControlSite* m_pCtrlSite;       // the site when this window is an OLE control, or null
 
   operator HWND() const { return m_hWnd; }
   BOOL operator==(const CWnd& wnd) const { return wnd.m_hWnd == m_hWnd; }
@@ -175,15 +177,26 @@ class CWnd : public CCmdTarget {
                         int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = NULL);
   BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd, UINT nID, LPVOID lpParam = NULL);
-  // An OLE control of class clsid (or the ProgID pszClass) as a child of
-  // pParentWnd. Only the failure path is built here: with the control
-  // container enabled (AfxEnableControlContainer) the class is looked up and
-  // instantiated, but no control is hosted yet, so this answers FALSE,
-  // leaves this object without a window and the parent as it was.
+  // An OLE control of class clsid (or the ProgID or "{CLSID}" text pszClass)
+  // as a child of pParentWnd, once AfxEnableControlContainer has been
+  // called: the parent gets a control container (m_pCtrlCont) and, with its
+  // ancestors, WF_OLECTLCONTAINER; the control is activated in place and this
+  // object is attached to its window, with m_pCtrlSite set. When the control
+  // cannot be made, FALSE, this object stays without a window and the parent
+  // as it was. pPersist must be null (no saved state is loaded).
   BOOL CreateControl(REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                      UINT nID, CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
   BOOL CreateControl(LPCTSTR pszClass, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                      UINT nID, CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
+  // Calls a method or property of this window's OLE control (see afxdisp.h
+  // for the parameter strings and result types); failures throw
+  // COleException or COleDispatchException. Without a control nothing
+  // happens.
+  void AFX_CDECL InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
+                              ...);
+  // The OLE control's IUnknown (not AddRef'd), or null.
+  IUnknown* GetControlUnknown();
+  COleControlSite* GetControlSite() const { return m_pCtrlSite; }
   virtual BOOL DestroyWindow();
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0);

@@ -91,6 +91,14 @@ BOOL IsIdleMessageOfThread(MSG* pMsg);
 // written to the debugger output.
 void ReportUnexpectedException(const char* where);
 
+// OLE controls (olecontrol.cpp). A container window gives the control that
+// has the focus the first look at a key; a window's container and its
+// controls go when the window is destroyed; a control whose window went is
+// released.
+BOOL OleTranslateAccelerator(CWnd* pWnd, MSG* pMsg);
+void OleWindowDestroying(CWnd* pWnd);
+void OleControlWindowGone(CWnd* pWnd);
+
 }  // namespace orvo_afx
 
 #endif  // ORVO_FRAMEWORK_WIN_WINSTATE_H

@@ -2,6 +2,8 @@
 // framework's window and dialog procedures, creation and destruction.
 #include "winstate.h"
 
+#include "afxocc.h"
+
 using orvo_afx::ThreadData;
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -23,12 +25,15 @@ CWnd::CWnd()
 CWnd::CWnd(HWND hWnd) : CWnd() { m_hWnd = hWnd; }
 
 CWnd::~CWnd() {
+  // An OLE control is released with its window.
+  if (m_pCtrlSite != nullptr) m_pCtrlSite->DestroyControl();
   // An object that still owns its window takes it down with it (the window
   // must not call into a deleted object); constants like wndTop own nothing.
   if (m_hWnd != nullptr && ThreadData().wnds.LookupPermanent(m_hWnd) == this) {
     ::DestroyWindow(m_hWnd);
     if (m_hWnd != nullptr) Detach();
   }
+  if (m_pCtrlCont != nullptr) orvo_afx::OleWindowDestroying(this);
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) { return ThreadData().wnds.FromHandle(hWnd); }
@@ -108,6 +113,9 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
       }
     }
     lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+    // The OLE controls of a window go while it still exists.
+    if (nMsg == WM_DESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd && pWnd->m_pCtrlCont != nullptr)
+      orvo_afx::OleWindowDestroying(pWnd);
     if (pDlg != nullptr && ::IsWindow(hWnd)) {
       CRect rectNew;
       ::GetWindowRect(hWnd, &rectNew);
@@ -268,6 +276,8 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
 
 BOOL CWnd::DestroyWindow() {
   if (m_hWnd == nullptr) return FALSE;
+  // An OLE control is deactivated and released; its window goes with it.
+  if (m_pCtrlSite != nullptr) return m_pCtrlSite->DestroyControl();
   HWND hWnd = m_hWnd;
   BOOL bPermanent = ThreadData().wnds.LookupPermanent(hWnd) == this;
   BOOL bResult = ::DestroyWindow(hWnd);
@@ -303,6 +313,8 @@ void CWnd::OnNcDestroy() {
   // Default, then take AfxWndProc out again unless someone subclassed after us.
   WNDPROC pfnWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC));
   Default();
+  if (m_pCtrlSite != nullptr) orvo_afx::OleControlWindowGone(this);
+  if (m_pCtrlCont != nullptr) orvo_afx::OleWindowDestroying(this);
   if (reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)) == pfnWndProc) {
     WNDPROC pfnSuper = *GetSuperWndProcAddr();
     if (pfnSuper != nullptr) ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSuper));

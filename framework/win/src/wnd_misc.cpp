@@ -376,7 +376,10 @@ BOOL CWnd::PreTranslateInput(LPMSG lpMsg) {
   return IsDialogMessage(lpMsg);
 }
 
-BOOL CWnd::IsDialogMessage(LPMSG lpMsg) { return ::IsDialogMessage(m_hWnd, lpMsg); }
+BOOL CWnd::IsDialogMessage(LPMSG lpMsg) {
+  if (orvo_afx::OleTranslateAccelerator(this, lpMsg)) return TRUE;
+  return ::IsDialogMessage(m_hWnd, lpMsg);
+}
 
 BOOL CWnd::ContinueModal() { return (m_nFlags & WF_CONTINUEMODAL) != 0; }
 

@@ -105,7 +105,7 @@ class ExtPopupMenuCore {
     kCmdMdiFirstChild = 0xFF00,
     kCmdMoreWindows = 0xFF09,
   };
-  enum : int { kLeastIconArea = 22, kLeastMenuWidth = 80 };
+  enum : int { kLeastIconArea = 22, kLeastMenuWidth = 80, kExpandRowHeight = 13 };
 
   ExtPopupMenuCore();
   ExtPopupMenuCore(const ExtPopupMenuCore&) = delete;
@@ -198,8 +198,11 @@ class ExtPopupMenuCore {
   void WrapToolButtons(bool bWrap, int nFirst = 0, int nLast = -1);
   bool IsRowBreakAfter(int nIndex) const;
   bool IsHorizontalNavigation() const { return (m_dwTrackFlags & kTrackPalette) != 0; }
-  // Content rectangle (client coordinates, frame included).
+  // Content rectangle (client coordinates, frame included; with hidden
+  // items the expand row below the items too).
   RECT GetContentRect() const;
+  // The expand row of a menu with hidden items; false when it has none.
+  bool GetExpandRect(RECT& rcOut) const;
   // An item's rectangle inside its spacing (bInner) or with it; empty for a
   // hidden or bad item.
   bool GetItemRect(int nIndex, RECT& rcOut, bool bInner) const;

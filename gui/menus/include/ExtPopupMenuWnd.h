@@ -5,10 +5,12 @@
 // PaintContent draws the whole menu through the installed paint manager
 // into any DC, so a menu can be rendered without a window.
 //
-// Tracking is still the least form its first user (the dialog frame's
-// themed system menu) needs: shown at a point, tracked until an item is
-// picked, Escape is pressed or the menu loses the activation; the picked
-// command goes to the command receiver through its command profile.
+// Tracking is still the least form its first users (the dialog frame's
+// themed system menu, buttons' drop-down menus, edits' context menus)
+// need: shown at a point or beside an excluded rectangle, tracked until an
+// item is picked, Escape is pressed or the menu loses the activation; the
+// picked command goes to the command receiver through its command profile,
+// or back to the caller of a modal track.
 //
 // Classes in this file: CExtPopupMenuWnd (with CExtPopupMenuCmdUI).
 // Functions: IsMenuTracking, CancelMenuTracking, ExtMenuInstallServices.
@@ -36,8 +38,14 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
     kAlignMask = 0x0F,
     kAlignRightToLeft = 3,
     kAlignLeftToRight = 4,
+    kAlignLeft = 1,
+    kAlignBottom = 6,
     kSelectFirst = 0x40,
+    // The track returns when the menu has closed (the object is deleted
+    // by then).
     kModal = 0x80,
+    // The picked command is stored at the caller's pointer and not sent.
+    kReturnCommand = 0x200,
   };
 
   // The record of the registered drawing messages (lParam = its address).
@@ -115,10 +123,23 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   void SetNoTrackMode(bool bOn) { m_bNoTrack = bOn; }
 
   // Shows the menu at (x, y) (its top-left, or its top-right for
-  // right-to-left placement). After a successful track the menu deletes
-  // itself when it closes; false: nothing shown, the caller deletes it.
+  // right-to-left placement), or, with an excluded rectangle (the button
+  // that opened it), beside that rectangle on the side the alignment code
+  // names. After a successful track the menu deletes itself when it
+  // closes; false: nothing shown, the caller deletes it. With kModal the
+  // track returns after the menu has gone; with kReturnCommand the picked
+  // id, or 0, is stored at pnResultCmdId.
   virtual bool TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude = NULL, void* pCookie = NULL,
                               void* pfnPaintExclude = NULL, UINT* pnResultCmdId = NULL, bool bPerform = true);
+  // A command row from the receiver's profile (0: a separator) at nPos
+  // (-1: the end).
+  virtual bool InsertCommandItem(UINT nCmdId, int nPos = -1) { return ItemInsert(nCmdId, nPos); }
+  // Another popup as a sub-menu row; on success this menu owns it.
+  virtual bool InsertSubMenu(CExtPopupMenuWnd* pPopup, int nPos, LPCTSTR lpszText) {
+    return pPopup != nullptr && pPopup != this && ItemInsertSpecPopup(pPopup, nPos, lpszText);
+  }
+  void SetIconBandWidth(UINT nWidth) { SetLeftAreaWidth(static_cast<int>(nWidth)); }
+  CWnd* GetCommandReceiver() const { return CWnd::FromHandle(m_hWndCmdReceiver); }
   static int GetShadowSize() { return 0; }
   int GetItemCount() const { return ItemGetCount(); }
   int GetSelectedIndex() const { return m_nSelected; }
@@ -132,10 +153,13 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   void Pick(int nIndex);
   void Close();
   void Select(int nIndex);
+  CPoint PlaceBeside(UINT nFlags, const RECT& rcExclude, int cx, int cy) const;
+  void RunModal();
 
   bool m_bClosing = false;
   bool m_bDeleteOnDestroy = false;
   bool m_bNoTrack = false;
+  UINT* m_pnResultCmdId = nullptr;
 };
 
 // The services of the menus in the Windows builds: the command manager,

@@ -171,8 +171,19 @@ RECT ExtPopupMenuCore::GetContentRect() const {
   const int nTearOff = m_bTearOff ? m_nTearOffHeight : 0;
   if (IsHorizontalNavigation())
     return RECT{0, 0, m_nLeftAreaWidth + m_nContentWidth, m_nContentHeight + m.top + m.bottom + nTearOff};
+  const int nExpand = (m_dwMenuFlags & kMenuHasHidden) != 0 ? kExpandRowHeight : 0;
   return RECT{0, 0, m_nLeftAreaWidth + m_nContentWidth + m.left + m.right,
-              m_nContentHeight + m.top + m.bottom + nTearOff};
+              m_nContentHeight + m.top + m.bottom + nTearOff + nExpand};
+}
+
+bool ExtPopupMenuCore::GetExpandRect(RECT& rcOut) const {
+  rcOut = RECT{0, 0, 0, 0};
+  if ((m_dwMenuFlags & kMenuHasHidden) == 0 || IsHorizontalNavigation()) return false;
+  const RECT m = Services().GetMenuBorderMargins();
+  const RECT rc = GetContentRect();
+  rcOut = RECT{m.left + m_nLeftAreaWidth, rc.bottom - m.bottom - kExpandRowHeight, rc.right - m.right,
+               rc.bottom - m.bottom};
+  return true;
 }
 
 bool ExtPopupMenuCore::GetItemRect(int nIndex, RECT& rcOut, bool bInner) const {

@@ -259,12 +259,10 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
     if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
   }
   if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, this, 0);
-  RECT rcExpand{0, 0, 0, 0};
-  if ((m_dwMenuFlags & kMenuHasHidden) != 0) {
-    const RECT m = Services().GetMenuBorderMargins();
-    rcExpand = RECT{m.left + m_nLeftAreaWidth, rcContent.bottom - m.bottom - 12, rcContent.right - m.right,
-                    rcContent.bottom - m.bottom};
-  }
+  RECT rcExpand;
+  GetExpandRect(rcExpand);
+  // The expand row is clipped out while the items are painted.
+  if (!IsEmptyRc(rcExpand)) ::ExcludeClipRect(hDC, rcExpand.left, rcExpand.top, rcExpand.right, rcExpand.bottom);
   PaintItems(dc);
   if (hSelf != NULL && !::IsWindow(hSelf)) {
     ::RestoreDC(hDC, nSaved);
@@ -360,15 +358,51 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
 
 // Tracking ---------------------------------------------------------------------------------------------------
 
-bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*, void*, UINT*, bool) {
+CPoint CExtPopupMenuWnd::PlaceBeside(UINT nFlags, const RECT& rc, int cx, int cy) const {
+  switch (nFlags & kAlignMask) {
+    case kAlignLeft:
+      return CPoint(rc.left - cx, rc.top);
+    case kAlignRightToLeft:
+      return CPoint(rc.right, rc.top);
+    case kAlignBottom:
+      return CPoint(rc.left, rc.top - cy);
+  }
+  return CPoint(rc.left, rc.bottom);
+}
+
+void CExtPopupMenuWnd::RunModal() {
+  // The object deletes itself with its window: only the handle is read here.
+  const HWND hWnd = m_hWnd;
+  MSG msg;
+  while (::IsWindow(hWnd)) {
+    if (!::GetMessageA(&msg, NULL, 0, 0)) {
+      ::DestroyWindow(hWnd);
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void*, void*,
+                                      UINT* pnResultCmdId, bool) {
+  if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
   if (ItemGetCount() == 0 || GetSafeHwnd() != NULL) return false;
+  m_pnResultCmdId = (nFlags & kReturnCommand) != 0 ? pnResultCmdId : nullptr;
   CancelMenuTracking();
   m_dwMenuFlags |= kMenuShowAll;
   UpdateCmdUI();
   SyncLayout();
   const RECT rcContent = GetContentRect();
   const int cx = rcContent.right - rcContent.left, cy = rcContent.bottom - rcContent.top;
-  if ((nFlags & kAlignMask) == kAlignRightToLeft) x -= cx;
+  if (lpRectExclude != NULL) {
+    const CPoint pt = PlaceBeside(nFlags, *lpRectExclude, cx, cy);
+    x = pt.x;
+    y = pt.y;
+  } else if ((nFlags & kAlignMask) == kAlignRightToLeft) {
+    x -= cx;
+  }
   if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(CS_SAVEBITS), "", WS_POPUP, x, y, cx, cy,
                 m_hWndCmdReceiver, NULL))
     return false;
@@ -378,6 +412,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT, void*,
   Select(-1);
   if ((nFlags & kSelectFirst) != 0) MoveSelection(1);
   ShowWindow(SW_SHOWNOACTIVATE);
+  if ((nFlags & kModal) != 0) RunModal();
   return true;
 }
 
@@ -417,7 +452,12 @@ void CExtPopupMenuWnd::Pick(int nIndex) {
   if (!ItemIsEnabled(nIndex) || !ItemGetInfo(nIndex)->IsCommand()) return;
   const UINT nCmdId = ItemGetCmdID(nIndex);
   const HWND hReceiver = m_hWndCmdReceiver;
+  UINT* pnResult = m_pnResultCmdId;
   Close();
+  if (pnResult != nullptr) {
+    *pnResult = nCmdId;
+    return;
+  }
   // Through the receiver's command profile, so the use is counted.
   CExtCmdManager* pManager = CmdManagerFromHolder();
   CExtCmdItem* pItem = pManager != nullptr ? pManager->GetCommand(CmdProfileNameForWindow(hReceiver), nCmdId) : nullptr;

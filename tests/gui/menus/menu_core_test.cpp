@@ -489,6 +489,15 @@ TEST_F(MenuCore, RecentlyUsedLayout) {
   // around it and the trailing separator are hidden.
   EXPECT_EQ(shown, "0110010");
   EXPECT_TRUE(popup.m_dwMenuFlags & ExtPopupMenuCore::kMenuHasHidden);
+  // The expand row lies below the last shown item, inside the frame.
+  RECT rcExpand, rcLast;
+  ASSERT_TRUE(popup.GetExpandRect(rcExpand));
+  ASSERT_TRUE(popup.GetItemRect(5, rcLast, false));
+  EXPECT_EQ(rcExpand.top, rcLast.bottom);
+  EXPECT_EQ(rcExpand.bottom, popup.GetContentRect().bottom - 2);
+  popup.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
+  popup.SyncLayout();
+  EXPECT_FALSE(popup.GetExpandRect(rcExpand));
 
   FakeMenu onlySeparators;
   onlySeparators.CreatePopupMenuCore(nullptr);

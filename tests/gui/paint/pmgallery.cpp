@@ -12,6 +12,7 @@
 #include "pm_gallery_bars.h"
 #include "pm_gallery_buttons.h"
 #include "pm_gallery_frames.h"
+#include "pm_gallery_menus.h"
 
 int main(int argc, char** argv) {
   std::string folder = ".";
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
     }
     if (!pmtest::WriteBarsGallery(*CurrentPaintManager(), folder + "/pm_bars_" + look.name)) {
       std::fprintf(stderr, "pmgallery: cannot write the bars page of %s\n", look.name);
+      ++nFailures;
+    }
+    if (!pmtest::WriteMenusGallery(*CurrentPaintManager(), folder + "/pm_menus_" + look.name)) {
+      std::fprintf(stderr, "pmgallery: cannot write the menus page of %s\n", look.name);
       ++nFailures;
     }
   }

@@ -13,6 +13,7 @@
 
 #include <wininet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -105,23 +106,40 @@ void RemoveTree(const std::string& path) {
   ::RemoveDirectoryA(path.c_str());
 }
 
-// Every file below a folder, by its path relative to it ("/" separators).
-std::map<std::string, std::string> FilesUnder(const std::string& root, const std::string& prefix = "") {
-  std::map<std::string, std::string> files;
+// The name of every file below a folder, relative to it ("/" separators).
+std::set<std::string> NamesUnder(const std::string& root, const std::string& prefix = "") {
+  std::set<std::string> names;
   WIN32_FIND_DATAA data;
   HANDLE find = ::FindFirstFileA((root + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return files;
+  if (find == INVALID_HANDLE_VALUE) return names;
   do {
     std::string name = data.cFileName;
     if (name == "." || name == "..") continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      for (auto& f : FilesUnder(root + "\\" + name, prefix + name + "/")) files.insert(f);
+      for (auto& below : NamesUnder(root + "\\" + name, prefix + name + "/")) names.insert(below);
     } else {
-      files[prefix + name] = ReadFile(root + "\\" + name);
+      names.insert(prefix + name);
     }
   } while (::FindNextFileA(find, &data));
   ::FindClose(find);
+  return names;
+}
+
+// Every file below a folder with its content, by its relative name.
+std::map<std::string, std::string> FilesUnder(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : NamesUnder(root)) {
+    std::string path = root + "\\" + name;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    files[name] = ReadFile(path);
+  }
   return files;
+}
+
+std::string Listed(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += "[" + name + "] ";
+  return text;
 }
 
 std::set<std::string> TempFolderNames() {
@@ -458,6 +476,23 @@ class DownloadTest : public RelayTest {
   int PushRaw(const std::string& subfolder, const std::string& body) {
     return standin.Post("/control/download-raw?user=brisk&subfolder=" + Escape(subfolder), body);
   }
+  // The download page sends `holdAt` bytes and waits for the release.
+  int PushHeld(const std::string& subfolder, const std::string& body, std::size_t holdAt) {
+    return standin.Post("/control/download-raw?user=brisk&subfolder=" + Escape(subfolder) +
+                            "&hold_at=" + std::to_string(holdAt),
+                        body);
+  }
+  // Polls the incoming folder's names until `done` holds for them (or 15 s).
+  template <typename Done>
+  std::set<std::string> WaitForNames(Done done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    std::set<std::string> names = NamesUnder(work + "\\Incoming");
+    while (!done(names) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      names = NamesUnder(work + "\\Incoming");
+    }
+    return names;
+  }
 };
 
 std::string Binary(std::size_t size, unsigned seed) {
@@ -489,17 +524,31 @@ TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
   EXPECT_EQ("BFQJ", JsonField(fetch, "agent"));
 }
 
+// The last part is cut off by the end of the body. The page pauses in its
+// middle: while it is written it has only its temporary name, and when the
+// body ends it is gone, never having shown under its own name.
 TEST_F(DownloadTest, CapitalHeadersExistingNamesAndATruncatedLastPart) {
   ::CreateDirectoryA((work + "\\Incoming\\s").c_str(), nullptr);
   WriteFile(work + "\\Incoming\\s\\keep.txt", "older");
   std::string body = Multipart({{"keep.txt", "newer"}, {"CAPS.TXT", "caps"}, {"cut.bin", Binary(20000, 3)}}, "Z9");
-  ASSERT_EQ(200, PushRaw("s", body.substr(0, body.size() - 500)));
-  std::map<std::string, std::string> files = WaitForIncoming(3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the cut part would show by now
-  files = FilesUnder(work + "\\Incoming");
+  body.resize(body.size() - 500);
+  struct Release {
+    StandinControl& standin;
+    ~Release() { standin.Post("/control/download-release"); }
+  } release{standin};
+  long since = standin.LastSeq();
+  ASSERT_EQ(200, PushHeld("s", body, body.size() - 5000));
+  ASSERT_FALSE(standin.Wait("download-held", since).empty());
+  const std::set<std::string> writing = {"s/keep.txt", "s/keep (2).txt", "s/CAPS.TXT", "s/cut.bin.part"};
+  std::set<std::string> names = WaitForNames([&](const std::set<std::string>& now) { return now == writing; });
+  ASSERT_EQ(writing, names) << "while the last part is written: " << Listed(names);
+
+  standin.Post("/control/download-release");
+  names = WaitForNames([](const std::set<std::string>& now) { return now.count("s/cut.bin.part") == 0; });
+  EXPECT_EQ(0u, names.count("s/cut.bin")) << Listed(names);
   std::map<std::string, std::string> expected = {
       {"s/keep.txt", "older"}, {"s/keep (2).txt", "newer"}, {"s/CAPS.TXT", "caps"}};
-  EXPECT_EQ(expected, files);
+  EXPECT_EQ(expected, FilesUnder(work + "\\Incoming"));
 }
 
 TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {

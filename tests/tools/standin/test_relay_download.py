@@ -3,6 +3,7 @@ downloads (message 4 and the download page)."""
 
 import base64
 import json
+import threading
 import unittest
 
 from orvostandin import wire
@@ -123,6 +124,23 @@ class Download(StandInCase):
         reader.read_message()
         self.assertEqual(self.get("/DownloadPage" + result["path"])[2], b"--b\r\nbroken")
         self.assertEqual(self.get("/DownloadPage/nothing")[0], 404)
+
+    def test_held_download_waits_for_the_release(self):
+        _, reader = self.logged_in_with_push()
+        _, result = self.control("POST", "download-raw", b"abcdef", user="tovik",
+                                 subfolder="s", hold_at="4")
+        reader.read_message()
+        got = []
+        fetch = threading.Thread(target=lambda: got.append(self.get("/DownloadPage" + result["path"])))
+        fetch.start()
+        try:
+            self.assertEqual(self.wait_event(kind="download-held")["sent"], 4)
+            self.assertEqual(got, [])
+        finally:
+            self.control("POST", "download-release")
+            fetch.join(10)
+        self.assertEqual(got[0][2], b"abcdef")
+        self.assertTrue(self.wait_event(kind="download-resumed")["released"])
 
 
 if __name__ == "__main__":

@@ -26,10 +26,18 @@ printf doc >"$work/pub/docs/d.txt"
 printf protected >"$work/prot/s.txt"
 printf TOPSECRET >"$work/secret.txt"
 cp "$data"/pictures/* "$work/pub/"
+# The page reads the picture at its own load event, which waits for the
+# picture: Chromium's dump may come before the picture's own load handler
+# has run (seen on a loaded machine), never before the page's.
 cat >"$work/pub/page.htm" <<'HTML'
 <html><head><title>pictures</title></head><body>
-<img id="t" src="/wide.jpg?thumbnail" onload="document.getElementById('r').textContent='loaded '+this.naturalWidth+'x'+this.naturalHeight">
-<p id="r">pending</p></body></html>
+<img id="t" src="/wide.jpg?thumbnail">
+<p id="r">pending</p>
+<script>window.onload = function () {
+  var t = document.getElementById('t');
+  document.getElementById('r').textContent =
+    t.complete && t.naturalWidth ? 'loaded ' + t.naturalWidth + 'x' + t.naturalHeight : 'picture failed';
+};</script></body></html>
 HTML
 # Wine's prefix registers no type for ".html": the program's own table gives it.
 cp "$work/pub/page.htm" "$work/pub/index.html"

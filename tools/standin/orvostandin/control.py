@@ -199,12 +199,19 @@ def download_page(h, s):
 
 
 def download_raw_page(h, s):
-    return _download(h, s, h.body, h.arg("content_type", "multipart/form-data"))
+    hold_at = h.arg("hold_at", None)
+    return _download(h, s, h.body, h.arg("content_type", "multipart/form-data"),
+                     None if hold_at is None else int(hold_at))
 
 
-def _download(h, s, body, content_type):
+def download_release_page(h, s):
+    s.service.release_downloads()
+    return {}
+
+
+def _download(h, s, body, content_type, hold_at=None):
     path = s.service.push_download(h.arg("user"), h.arg("subfolder"), body,
-                                   content_type, h.timeout_arg())
+                                   content_type, h.timeout_arg(), hold_at)
     if path is None:
         raise ControlError(409, "the user holds no push channel")
     return {"path": path}
@@ -236,6 +243,7 @@ ROUTES = {
     ("POST", "/control/rendezvous-relay"): rendezvous_relay_page,
     ("POST", "/control/download"): download_page,
     ("POST", "/control/download-raw"): download_raw_page,
+    ("POST", "/control/download-release"): download_release_page,
     ("POST", "/control/datagram"): datagram_page,
 }
 

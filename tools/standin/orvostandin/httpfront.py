@@ -77,7 +77,7 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             if found is None:
                 self._reply(404, b"The requested page does not exist.")
             else:
-                self._reply(200, found[1], found[0])
+                self._download(self.target[len(wire.DOWNLOAD_PREFIX):], *found)
         elif not self._browse():
             self._unknown(0)
 
@@ -144,6 +144,21 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
         self.service.recorder.add("http", method=self.command, path=self.target,
                                   length=length, status=404, client=self.client())
         self._reply(404, b"The requested page does not exist.")
+
+    def _download(self, path, content_type, body, hold_at):
+        """A download page, sent whole or, with hold_at, in two pieces
+        with a wait for the control page's release between them."""
+        if hold_at is None or not 0 <= hold_at < len(body):
+            self._reply(200, body, content_type)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body[:hold_at])
+        self.wfile.flush()
+        self.service.hold_download(path, hold_at)
+        self.wfile.write(body[hold_at:])
 
     def _reply(self, status, body, content_type="text/plain"):
         self.send_response(status)

@@ -53,7 +53,8 @@ class WebService:
         self._next_relay = 1
         self._browsing = set()               # request ids a browser waits for
         self._answers = {}                   # request id -> (content type, body)
-        self._downloads = {}                 # download path -> (content type, body)
+        self._downloads = {}                 # download path -> (content type, body, hold at)
+        self._download_release = threading.Event()
         self._overrides = {}                 # command word -> [(status, body)]
         self._push_mode = (PUSH_NORMAL, 0, None)   # mode, status, count left
 
@@ -360,13 +361,16 @@ class WebService:
 
     # --- pushed downloads -------------------------------------------------------------
 
-    def push_download(self, user, subfolder, body, content_type, timeout=5.0):
+    def push_download(self, user, subfolder, body, content_type, timeout=5.0, hold_at=None):
         """Offers a body at a new download page and sends message 4 with the
         subfolder and the page's path; returns the path, or None when the
-        user holds no push channel."""
+        user holds no push channel. With hold_at, the page sends that many
+        bytes and then waits for release_downloads before the rest."""
         path = "/" + secrets.token_hex(8)
+        if hold_at is not None:
+            self._download_release.clear()
         with self._cond:
-            self._downloads[path] = (content_type, body)
+            self._downloads[path] = (content_type, body, hold_at)
         if not self.push_message(user, wire.MSG_SEND_FILES,
                                  wire.join_lines(subfolder, path), timeout):
             with self._cond:
@@ -381,3 +385,16 @@ class WebService:
         self.recorder.add("download-fetch", path=path, found=found is not None,
                           client=client, agent=agent)
         return found
+
+    def hold_download(self, path, sent, timeout=30.0):
+        """Called by the page of a held download once it sent `sent` bytes:
+        records download-held and waits for release_downloads (or the
+        timeout)."""
+        self.recorder.add("download-held", path=path, sent=sent)
+        released = self._download_release.wait(timeout)
+        self.recorder.add("download-resumed", path=path, released=released)
+
+    def release_downloads(self):
+        """Lets every held download page send the rest, until the next
+        held download is offered."""
+        self._download_release.set()

@@ -72,3 +72,19 @@ for name, mask_only in (("alpha", False), ("mask", True)):
     args.append(name + ".ico")
     subprocess.run(args, check=True)
     write_reference(name + ".ref", px)
+
+
+def write_cursor(path, size=16):
+    """A plain red cursor (hot spot 0, 0): what ImageMagick cannot write."""
+    import struct
+    bih = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    xor = bytes((0, 0, 255, 255)) * (size * size)
+    and_mask = bytes(4 * size)  # rows of 16 bits padded to 32
+    image = bih + xor + and_mask
+    header = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 0, 0, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(header + entry + image)
+
+
+write_cursor("red.cur")

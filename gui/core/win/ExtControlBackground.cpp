@@ -1,0 +1,17 @@
+#include "ExtControlBackground.h"
+
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+
+bool ExtPaintControlBackground(CDC& dc, CWnd* pWnd, const RECT& rc, COLORREF clrBackground, bool bMayInherit) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  if (bMayInherit && clrBackground == COLORREF(-1) && pPM->IsBackgroundInherited(pWnd)) {
+    const int nSaved = dc.SaveDC();
+    ExcludeChildAreas(dc.m_hDC, pWnd->GetSafeHwnd(), TransparentChildFilter);
+    const bool bPainted = pPM->PaintInheritedBackground(true, &dc, pWnd);
+    dc.RestoreDC(nSaved);
+    if (bPainted) return true;
+  }
+  dc.FillSolidRect(&rc, clrBackground != COLORREF(-1) ? clrBackground : pPM->GetColor(1000, pWnd));
+  return false;
+}

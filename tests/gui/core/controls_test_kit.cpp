@@ -1,0 +1,181 @@
+#include "controls_test_kit.h"
+
+#include "ExtCmdManager.h"
+#include "controls_dialog.h"
+
+namespace orvo::test {
+
+namespace {
+constexpr UINT kMsgRunScript = WM_APP + 77;
+// The library's command manager, as the application's start-up makes it:
+// menus and the dialog's command profile live in it.
+CommandManagerHolder g_commands;
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeoutMs) {
+  const DWORD dwStart = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - dwStart > dwTimeoutMs) return done();
+    MSG msg;
+    if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return done();
+    }
+    if (!AfxPreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+  return true;
+}
+
+void PumpIdle(DWORD dwMs) {
+  const DWORD dwStart = ::GetTickCount();
+  PumpUntil([&] { return ::GetTickCount() - dwStart >= dwMs; }, dwMs + 1000);
+}
+
+namespace {
+void SendMouse(DWORD dwFlags) {
+  INPUT in;
+  ZeroMemory(&in, sizeof(in));
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = dwFlags;
+  ::SendInput(1, &in, sizeof(in));
+}
+void SendKey(WORD vk, bool bUp) {
+  INPUT in;
+  ZeroMemory(&in, sizeof(in));
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+  ::SendInput(1, &in, sizeof(in));
+}
+}  // namespace
+
+void MoveMouseTo(POINT pt) {
+  ::SetCursorPos(pt.x, pt.y);
+  SendMouse(MOUSEEVENTF_MOVE);
+  PumpIdle(60);
+}
+
+void ClickAt(POINT pt) {
+  MoveMouseTo(pt);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  PumpIdle(50);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  PumpIdle(50);
+}
+
+void KeyDown(WORD vk) {
+  SendKey(vk, false);
+  PumpIdle(50);
+}
+
+void KeyUp(WORD vk) {
+  SendKey(vk, true);
+  PumpIdle(50);
+}
+
+void Keys(std::initializer_list<WORD> keys) {
+  for (WORD vk : keys) {
+    KeyDown(vk);
+    KeyUp(vk);
+  }
+}
+
+POINT CentreOf(HWND hWnd) {
+  RECT rc;
+  ::GetWindowRect(hWnd, &rc);
+  return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+POINT ClientPoint(HWND hWnd, int x, int y) {
+  POINT pt{x, y};
+  ::ClientToScreen(hWnd, &pt);
+  return pt;
+}
+
+CControlsDialog::CControlsDialog() : CExtResizableDialog(IDD_CONTROLS) {}
+
+CControlsDialog::~CControlsDialog() = default;
+
+BOOL CControlsDialog::OnInitDialog() {
+  CExtResizableDialog::OnInitDialog();
+  if (CExtCmdManager* pManager = CmdManagerFromHolder())
+    if (!pManager->SetupProfile("controls", m_hWnd)) CmdManagerBindWindow("controls", m_hWnd);
+  struct {
+    CExtButton* pButton;
+    int nId;
+  } const buttons[] = {
+      {&m_btnPush, IDC_CT_PUSH},       {&m_btnDefault, IDC_CT_DEFAULT}, {&m_btnCheck, IDC_CT_CHECK},
+      {&m_btnRadio1, IDC_CT_RADIO1},   {&m_btnRadio2, IDC_CT_RADIO2},   {&m_btnSplit, IDC_CT_SPLIT},
+      {&m_btnAdopt, IDC_CT_ADOPT},     {&m_btnDisabled, IDC_CT_DISABLED}, {&m_btnHidden, IDC_CT_HIDDEN},
+      {&m_btnTip, IDC_CT_TIP},         {&m_link, IDC_CT_LINK},
+  };
+  for (const auto& b : buttons) b.pButton->SubclassDlgItem(b.nId, this);
+  struct {
+    CExtLabel* pLabel;
+    int nId;
+  } const labels[] = {
+      {&m_lblCenter, IDC_CT_LABEL_CENTER},
+      {&m_lblRight, IDC_CT_LABEL_RIGHT},
+      {&m_lblVCenter, IDC_CT_LABEL_VCENTER},
+      {&m_lblBold, IDC_CT_LABEL_BOLD},
+  };
+  for (const auto& l : labels) l.pLabel->SubclassDlgItem(l.nId, this);
+  m_lblBold.SetFontBold(true);
+  for (CExtButton* pMenuButton : {&m_btnSplit, &m_btnAdopt}) pMenuButton->m_menu.LoadMenu(IDM_CONTROLS_DROP);
+  m_btnSplit.SetSplitMode(true);
+  m_btnAdopt.SetAdoptCommand(true, true);
+  if (m_script) PostMessage(kMsgRunScript);
+  return TRUE;
+}
+
+BOOL CControlsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  m_log.push_back(std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+  if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) return CExtResizableDialog::OnCommand(wParam, lParam);
+  return TRUE;
+}
+
+BOOL CControlsDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The drop-down menu's commands are always available here.
+  if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI && (nID == ID_CT_FIRST || nID == ID_CT_SECOND)) {
+    if (pExtra != nullptr) static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+    return TRUE;
+  }
+  return CExtResizableDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+LRESULT CControlsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kMsgRunScript) {
+    auto script = m_script;
+    m_script = nullptr;
+    ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(m_hWnd);
+    UpdateWindow();
+    PumpIdle(100);
+    script(*this);
+    if (::IsWindow(m_hWnd) && (m_nFlags & WF_MODALLOOP) != 0) EndDialog(IDOK);
+    return 0;
+  }
+  return CExtResizableDialog::WindowProc(message, wParam, lParam);
+}
+
+std::string RunModalScript(const std::function<void(CControlsDialog&)>& script) {
+  CControlsDialog dlg;
+  dlg.m_script = script;
+  const INT_PTR nResult = dlg.DoModal();
+  return nResult == IDOK ? dlg.Log() : "DoModal answered " + std::to_string(nResult);
+}
+
+std::string CControlsDialog::Log() const {
+  std::string s;
+  for (const std::string& line : m_log) s += (s.empty() ? "" : ", ") + line;
+  return s;
+}
+
+}  // namespace orvo::test

@@ -1,0 +1,67 @@
+// What the themed controls' tests share: the test dialog (every control of
+// the library, created from controls_dialog.rc, the WM_COMMAND messages it
+// receives in a log), a message pump that runs the framework's
+// pre-translation as the modal loop does, and real input through SendInput.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ExtButton.h"
+#include "ExtHyperLinkButton.h"
+#include "ExtLabel.h"
+#include "ExtResizableDialog.h"
+
+namespace orvo::test {
+
+// Pumps this thread's messages (pre-translated as in the framework's
+// loops) until the condition holds or the time is up; the condition's
+// last answer.
+bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeoutMs = 5000);
+// Pumps for a while whatever comes (to let a queue drain).
+void PumpIdle(DWORD dwMs = 200);
+
+// Input through the system's input queue.
+void MoveMouseTo(POINT ptScreen);
+void ClickAt(POINT ptScreen);
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);
+void Keys(std::initializer_list<WORD> keys);
+// The centre of a window, or a point of it given from its client's top-left.
+POINT CentreOf(HWND hWnd);
+POINT ClientPoint(HWND hWnd, int x, int y);
+
+// The test dialog. Controls are subclassed in OnInitDialog by the kinds
+// that exist; WM_COMMAND messages from the controls are logged as "id
+// code". With a script, the dialog runs it once it is shown and then ends
+// itself (modal) or just runs it (modeless).
+class CControlsDialog : public CExtResizableDialog {
+ public:
+  CControlsDialog();
+  ~CControlsDialog() override;
+
+  std::vector<std::string> m_log;
+  std::function<void(CControlsDialog&)> m_script;
+
+  CExtButton m_btnPush, m_btnDefault, m_btnCheck, m_btnRadio1, m_btnRadio2, m_btnSplit, m_btnAdopt,
+      m_btnDisabled, m_btnHidden, m_btnTip;
+  CExtHyperLinkButton m_link;
+  CExtLabel m_lblCenter, m_lblRight, m_lblVCenter, m_lblBold;
+
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  HWND Item(int nId) const { return ::GetDlgItem(m_hWnd, nId); }
+  std::string Log() const;
+};
+
+// Runs the script in the modal test dialog (DoModal); the dialog's command
+// log, "id code" entries joined by ", ".
+std::string RunModalScript(const std::function<void(CControlsDialog&)>& script);
+
+}  // namespace orvo::test

@@ -1,0 +1,261 @@
+// The hyperlink button and the themed label on real windows. The links
+// open through a ".htm" handler that points at a recorder program
+// (link_recorder.exe, this process's HKEY_CLASSES_ROOT redirected to a key
+// of the test): only web addresses run it, each as one argument, whatever
+// quotes or spaces they hold; file names, other schemes and empty text
+// never reach the shell; the visited colour shows after a success. Labels
+// are photographed in their alignments and bold; their icon stays the
+// control's and no font is left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ExtHyperLinkButton.h"
+#include "ExtLabel.h"
+#include "controls_dialog.h"
+#include "controls_test_kit.h"
+#include "dib_canvas.h"
+#include "gdi_object_count.h"
+#include "screen_capture.h"
+#include "test_support.h"
+
+using orvo::test::CControlsDialog;
+using orvo::test::GdiObjectCount;
+
+namespace {
+
+class CLinkTestApp : public CWinApp {
+ public:
+  CLinkTestApp() : CWinApp("LinkLabelTest") {}
+};
+CLinkTestApp theApp;
+
+const char kTestClasses[] = "Software\\OrvoTest\\LinkClasses";
+
+// HKEY_CLASSES_ROOT of this process redirected to a key of the test with
+// ".htm" -> "OrvoTest.htm" -> shell\open\command = the recorder; undone and
+// removed on every way out.
+class RecorderHandler {
+ public:
+  explicit RecorderHandler(const std::filesystem::path& outFile) {
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestClasses);
+    char szSelf[MAX_PATH] = {0};
+    ::GetModuleFileNameA(NULL, szSelf, MAX_PATH - 1);
+    const std::filesystem::path recorder = std::filesystem::path(szSelf).parent_path() / "link_recorder.exe";
+    m_strCommand = "\"" + recorder.string() + "\" \"" + outFile.string() + "\" \"%1\"";
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kTestClasses, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &m_hRoot, NULL) !=
+        ERROR_SUCCESS)
+      return;
+    SetDefault(".htm", "OrvoTest.htm");
+    SetDefault("OrvoTest.htm\\shell\\open\\command", m_strCommand);
+    m_bOk = ::RegOverridePredefKey(HKEY_CLASSES_ROOT, m_hRoot) == ERROR_SUCCESS;
+  }
+  ~RecorderHandler() {
+    ::RegOverridePredefKey(HKEY_CLASSES_ROOT, NULL);
+    if (m_hRoot != NULL) ::RegCloseKey(m_hRoot);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestClasses);
+  }
+  bool ok() const { return m_bOk; }
+  const std::string& Command() const { return m_strCommand; }
+
+ private:
+  void SetDefault(const char* pszKey, const std::string& strValue) {
+    HKEY hKey = NULL;
+    if (::RegCreateKeyExA(m_hRoot, pszKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL) != ERROR_SUCCESS) return;
+    ::RegSetValueExA(hKey, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(strValue.c_str()),
+                     static_cast<DWORD>(strValue.size() + 1));
+    ::RegCloseKey(hKey);
+  }
+  HKEY m_hRoot = NULL;
+  bool m_bOk = false;
+  std::string m_strCommand;
+};
+
+// What the recorder wrote, once it has written it ("" when nothing came).
+std::string WaitForRecord(const std::filesystem::path& file, DWORD dwTimeoutMs) {
+  std::string strText;
+  orvo::test::PumpUntil(
+      [&] {
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        strText = ss.str();
+        return strText.find("args") == 0 && strText.back() == '\n';
+      },
+      dwTimeoutMs);
+  return strText;
+}
+
+TEST(ExtHyperLinkButton, OnlyWebAddressesRunTheHandlerWithOneArgument) {
+  orvo::test::TempFolder folder("link");
+  const std::filesystem::path record = folder.Path() / "record.txt";
+  RecorderHandler handler(record);
+  ASSERT_TRUE(handler.ok()) << handler.Command();
+  struct {
+    const char* url;
+    const char* record;  // null: refused, nothing runs
+  } const cases[] = {
+      {"HTTP://X", "args 1\nHTTP://X\n"},
+      {"http://x/\" --evil \"y", "args 1\nhttp://x/%22%20--evil%20%22y\n"},
+      {"http://x/a b\\", "args 1\nhttp://x/a%20b%5C\n"},
+      {"www.orvo.example", "args 1\nhttp://www.orvo.example\n"},
+      {"C:\\windows\\notepad.exe", nullptr},
+      {"notepad.exe", nullptr},
+      {"file:///c:/windows/notepad.exe", nullptr},
+      {"http://x/\r\nsecond", nullptr},
+      {"", nullptr},
+  };
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  for (const auto& c : cases) {
+    std::filesystem::remove(record);
+    CExtHyperLinkButton& link = dlg.m_link;
+    link.m_nLinkOptions &= ~CExtHyperLinkButton::kLinkVisited;
+    const bool bOpened = link.Navigate(c.url);
+    EXPECT_EQ(c.record != nullptr, bOpened) << c.url;
+    EXPECT_EQ(bOpened, link.IsVisited()) << c.url;
+    if (c.record != nullptr) {
+      EXPECT_EQ(c.record, WaitForRecord(record, 15000)) << c.url;
+    }
+  }
+  // Nothing ran for the refused ones: the last record is the last success's.
+  orvo::test::PumpIdle(300);
+  EXPECT_FALSE(std::filesystem::exists(record));
+  dlg.DestroyWindow();
+}
+
+TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
+  orvo::test::TempFolder folder("linkclick");
+  const std::filesystem::path record = folder.Path() / "record.txt";
+  RecorderHandler handler(record);
+  ASSERT_TRUE(handler.ok());
+  std::string strRecord;
+  int nVisitedBefore = -1, nVisitedAfter = -1, nNormal = -1;
+  auto count = [](CExtHyperLinkButton& link, COLORREF clr) {
+    RECT rc;
+    link.GetClientRect(&rc);
+    orvo::test::DibCanvas canvas(rc.right, rc.bottom);
+    link.PaintButton(*CDC::FromHandle(canvas.dc()), false, false);
+    int n = 0;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x) n += canvas.Color(x, y) == clr ? 1 : 0;
+    return n;
+  };
+  orvo::test::RunModalScript([&](CControlsDialog& dlg) {
+    ::SetFocus(dlg.Item(IDC_CT_PUSH));
+    nVisitedBefore = count(dlg.m_link, RGB(128, 0, 128));
+    nNormal = count(dlg.m_link, RGB(0, 0, 255));
+    orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_LINK)));
+    strRecord = WaitForRecord(record, 15000);
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 400));
+    orvo::test::PumpUntil([&] { return (dlg.m_link.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
+    ::SetFocus(dlg.Item(IDC_CT_PUSH));
+    nVisitedAfter = count(dlg.m_link, RGB(128, 0, 128));
+  });
+  EXPECT_EQ("args 1\nhttp://orvo.example/home\n", strRecord);
+  EXPECT_EQ(0, nVisitedBefore);
+  EXPECT_GT(nNormal, 10);
+  EXPECT_GT(nVisitedAfter, 10);
+}
+
+TEST(ExtHyperLinkButton, ErrorTexts) {
+  EXPECT_STREQ("Unable to open hyper link:\nFile was not found.", CExtHyperLinkButton::ErrorText(2));
+  EXPECT_STREQ("Unable to open hyper link:\nUnknown Error (99=0x63) occurred.", CExtHyperLinkButton::ErrorText(99));
+}
+
+// Ink of a picture: pixels darker than the label's face.
+struct Ink {
+  int nCount = 0;
+  int nLeft = 1 << 30, nRight = -1, nTop = 1 << 30, nBottom = -1;
+};
+
+Ink InkOf(const orvo::test::Image& image) {
+  Ink ink;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * image.channels];
+      if (p[0] + p[1] + p[2] >= 300) continue;
+      ++ink.nCount;
+      ink.nLeft = std::min(ink.nLeft, x);
+      ink.nRight = std::max(ink.nRight, x);
+      ink.nTop = std::min(ink.nTop, y);
+      ink.nBottom = std::max(ink.nBottom, y);
+    }
+  return ink;
+}
+
+TEST(ExtLabel, AlignmentsAndBoldOnTheScreen) {
+  Ink center, right, vcenter, bold, plain;
+  int cx = 0, cy = 0;
+  orvo::test::RunModalScript([&](CControlsDialog& dlg) {
+    auto shot = [&](int nId, const char* pszName) {
+      RECT rc;
+      ::GetWindowRect(dlg.Item(nId), &rc);
+      cx = rc.right - rc.left;
+      cy = rc.bottom - rc.top;
+      const orvo::test::Image image = orvo::test::CaptureScreen(rc);
+      orvo::test::WritePng(pszName, image);
+      return InkOf(image);
+    };
+    {
+      RECT rc;
+      ::GetWindowRect(dlg.m_hWnd, &rc);
+      orvo::test::WritePng("dialog.png", orvo::test::CaptureScreen(rc));
+    }
+    center = shot(IDC_CT_LABEL_CENTER, "label_center.png");
+    right = shot(IDC_CT_LABEL_RIGHT, "label_right.png");
+    vcenter = shot(IDC_CT_LABEL_VCENTER, "label_vcenter.png");
+    bold = shot(IDC_CT_LABEL_BOLD, "label_bold.png");
+    dlg.m_lblBold.SetFontBold(false);
+    dlg.m_lblBold.UpdateWindow();
+    plain = shot(IDC_CT_LABEL_BOLD, "label_plain.png");
+  });
+  ASSERT_GT(cx, 20);
+  // Centred: about as much room on each side; at the top. (Wine's DrawText
+  // keeps room for the end ellipsis on a word-wrapped line, about 10
+  // pixels, so the text sits a little left of the exact centre.)
+  EXPECT_NEAR(center.nLeft, cx - 1 - center.nRight, 12);
+  EXPECT_GT(center.nLeft, cx / 8);
+  EXPECT_LT(center.nTop, cy / 3);
+  // Right: the ink ends at the right edge (less that room).
+  EXPECT_GE(right.nRight, cx - 12);
+  EXPECT_GT(right.nLeft, cx / 4);
+  // Left: from the left edge.
+  EXPECT_LE(bold.nLeft, 2);
+  // SS_CENTERIMAGE with one line: centred vertically.
+  EXPECT_NEAR(vcenter.nTop, cy - 1 - vcenter.nBottom, 2);
+  // Bold: more ink than the same text plain.
+  EXPECT_GT(bold.nCount, plain.nCount + plain.nCount / 5) << bold.nCount << " vs " << plain.nCount;
+}
+
+TEST(ExtLabel, IconStaysTheControlsAndPaintsLeaveNoObjects) {
+  ASSERT_TRUE(GdiObjectCount::Install());
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  HICON hIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CONTROLS_TEST),
+                                                IMAGE_ICON, 16, 16, 0));
+  ASSERT_NE(HICON(NULL), hIcon);
+  CExtLabel icon;
+  ASSERT_TRUE(icon.Create("", WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, CRect(5, 5, 45, 45), &dlg, 1300));
+  icon.SetIcon(hIcon);
+  for (CWnd* pWnd : {static_cast<CWnd*>(&icon), static_cast<CWnd*>(&dlg.m_lblBold)})
+    pWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+  const auto before = GdiObjectCount::Take();
+  for (int i = 0; i < 200; ++i)
+    for (CWnd* pWnd : {static_cast<CWnd*>(&icon), static_cast<CWnd*>(&dlg.m_lblBold)})
+      pWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
+  ICONINFO info;
+  ASSERT_TRUE(::GetIconInfo(icon.GetIcon(), &info));
+  ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
+  EXPECT_EQ(hIcon, icon.GetIcon());
+  icon.DestroyWindow();
+  dlg.DestroyWindow();
+  EXPECT_TRUE(::DestroyIcon(hIcon));
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The menu painters pixel by pixel in 32-bit DIBs: rows of 200 x 22 for
+// each flag that changes pixels, the XP selection fill and frame, where the
+// accelerator ends, the exact check mark, separators, frames and joined
+// frames, metrics, the expand row's chevron and badge, tree boxes, and a
+// receiver that draws one row of a whole menu itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ExtCmdIcon.h"
+#include "ExtPmHolder.h"
+#include "ExtPmMenuArt.h"
+#include "ExtPopupMenuWnd.h"
+#include "pm_probe.h"
+#include "pm_stand_ins.h"
+
+using pmtest::InkOf;
+using pmtest::ProbeCanvas;
+using pmtest::RectText;
+
+namespace {
+
+enum { kClassic = 0, kXp = 1, k2003 = 2, k2007 = 3, kR1 = 4 };
+
+class MenuPaintTest : public ::testing::Test {
+ protected:
+  void TearDown() override { g_PaintManager.SetScreenBitsOverride(0); }
+  CExtPaintManager* Look(int n) { return pmtest::InstallLook(pmtest::kLooks[n]); }
+};
+
+const RECT kRow{0, 0, 200, 22};
+
+MenuItemPaintData Row(const char* pszText, const char* pszAccel) {
+  return MenuItemPaintData(nullptr, kRow, kRow, 24, pszText, pszAccel, nullptr, false, false, false, false, false,
+                           true, false, false, false, 0, NULL);
+}
+
+void Paint(CExtPaintManager& pm, ProbeCanvas& c, MenuItemPaintData d) { pm.PaintMenuItem(c.dc, d); }
+
+TEST_F(MenuPaintTest, EmptyRectanglesPaintNothing) {
+  for (int n = 0; n < 5; ++n) {
+    CExtPaintManager* pm = Look(n);
+    ProbeCanvas c(60, 40);
+    MenuItemPaintData d = Row("&Open", "Ctrl+O");
+    d.ItemRect = RECT{10, 10, 10, 30};
+    d.Selected = d.Checked = 1;
+    pm->PaintMenuItem(c.dc, d);
+    pm->PaintMenuSeparator(c.dc, RECT{5, 5, 50, 5}, 24, false, nullptr);
+    pm->PaintMenuBorder(c.dc, RECT{5, 5, 5, 30}, nullptr);
+    pm->PaintMenuCombinedBorder(c.dc, RECT{5, 5, 50, 5}, RECT{0, 0, 10, 10}, 1, nullptr);
+    EXPECT_EQ(InkOf(c, RECT{0, 0, 60, 40}).nCount, 0) << pmtest::kLooks[n].name;
+  }
+}
+
+TEST_F(MenuPaintTest, EveryFlagChangesTheRow) {
+  struct Flag {
+    const char* name;
+    void (*set)(MenuItemPaintData&);
+  } flags[] = {
+      {"selected", [](MenuItemPaintData& d) { d.Selected = 1; }},
+      {"checked", [](MenuItemPaintData& d) { d.Checked = 1; }},
+      {"radio", [](MenuItemPaintData& d) { d.Radio = 1; }},
+      {"disabled", [](MenuItemPaintData& d) { d.Enabled = 0; }},
+      {"popup", [](MenuItemPaintData& d) { d.Popup = 1; }},
+      {"popup glyph", [](MenuItemPaintData& d) { d.Popup = d.ArrowGlyph = 1; }},
+      {"split popup", [](MenuItemPaintData& d) { d.Popup = d.SplitPopup = 1; }},
+      {"rarely used", [](MenuItemPaintData& d) { d.RarelyUsed = 1; }},
+      {"icon-area check", [](MenuItemPaintData& d) { d.IconAreaCheckBox = d.IconAreaChecked = 1; }},
+      {"field", [](MenuItemPaintData& d) { d.FieldRect = RECT{120, 4, 180, 18}; }},
+      {"right to left", [](MenuItemPaintData& d) { d.ForceRightToLeft = true; }},
+  };
+  for (int n : {kClassic, kXp, kR1}) {
+    CExtPaintManager* pm = Look(n);
+    ProbeCanvas base(200, 22);
+    Paint(*pm, base, Row("&Open", "Ctrl+O"));
+    for (const Flag& f : flags) {
+      ProbeCanvas c(200, 22);
+      MenuItemPaintData d = Row("&Open", "Ctrl+O");
+      f.set(d);
+      Paint(*pm, c, d);
+      EXPECT_FALSE(pmtest::Differences(base, c, 200, 22).empty()) << pmtest::kLooks[n].name << " " << f.name;
+    }
+  }
+}
+
+TEST_F(MenuPaintTest, XpSelectionIsFill1001InFrame2004) {
+  CExtPaintManager* pm = Look(kXp);
+  ProbeCanvas c(200, 22);
+  MenuItemPaintData d = Row("", "");
+  d.Selected = 1;
+  Paint(*pm, c, d);
+  EXPECT_EQ(c.At(100, 11), pm->GetColor(1001));
+  for (POINT pt : {POINT{0, 0}, POINT{199, 21}, POINT{100, 0}, POINT{0, 11}, POINT{100, 21}})
+    EXPECT_EQ(c.At(pt.x, pt.y), pm->GetColor(2004)) << pt.x << "," << pt.y;
+  ProbeCanvas plain(200, 22);
+  Paint(*pm, plain, Row("", ""));
+  EXPECT_EQ(plain.At(5, 11), pm->GetColor(1000)) << "gutter";
+  EXPECT_EQ(plain.At(100, 11), pm->GetColor(2001)) << "text part";
+}
+
+TEST_F(MenuPaintTest, AcceleratorEnds21PixelsXpAnd16ClassicBeforeTheTextArea) {
+  struct Case {
+    int look;
+    int textAreaRight;  // right edge of the area the accelerator is placed in
+    int gap;
+    int paper;
+  } cases[] = {{kClassic, 200 - 3 - 3, 16, 1000}, {kXp, 200 - 3, 21, 2001}};
+  for (const Case& k : cases) {
+    CExtPaintManager* pm = Look(k.look);
+    ProbeCanvas c(200, 22);
+    Paint(*pm, c, Row("", "Ctrl+O"));
+    const pmtest::Ink ink = InkOf(c, RECT{40, 0, 200, 22}, COLORREF(-1), pm->GetColor(k.paper));
+    ASSERT_GT(ink.nCount, 0) << pmtest::kLooks[k.look].name;
+    // The text's last inked column lies just inside its measured box.
+    EXPECT_LE(ink.rcBox.right, k.textAreaRight - k.gap) << pmtest::kLooks[k.look].name;
+    EXPECT_GE(ink.rcBox.right, k.textAreaRight - k.gap - 3) << pmtest::kLooks[k.look].name;
+  }
+}
+
+TEST_F(MenuPaintTest, ExactCheckMark) {
+  static const int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
+  struct Case {
+    int look;
+    POINT origin;
+  } cases[] = {{kClassic, {9, 8}}, {kXp, {8, 8}}};
+  for (const Case& k : cases) {
+    CExtPaintManager* pm = Look(k.look);
+    ProbeCanvas c(200, 22);
+    MenuItemPaintData d = Row("", "");
+    d.Checked = 1;
+    Paint(*pm, c, d);
+    const COLORREF clr = pm->GetColor(1010);
+    for (int i = 0; i < 7; ++i)
+      for (int y = 0; y < 7; ++y) {
+        const bool bMark = y == kTop[i] || y == kTop[i] + 1;
+        EXPECT_EQ(c.At(k.origin.x + i, k.origin.y + y) == clr, bMark)
+            << pmtest::kLooks[k.look].name << " column " << i << " row " << y;
+      }
+  }
+}
+
+TEST_F(MenuPaintTest, ClassicHighlightCoversTheIconColumnOnlyWithoutIcon) {
+  CExtPaintManager* pm = Look(kClassic);
+  ProbeCanvas c(200, 22);
+  MenuItemPaintData d = Row("", "");
+  d.Selected = 1;
+  Paint(*pm, c, d);
+  EXPECT_EQ(c.At(2, 11), pm->GetColor(COLOR_HIGHLIGHT));
+  d.Checked = 1;
+  ProbeCanvas marked(200, 22);
+  Paint(*pm, marked, d);
+  EXPECT_NE(marked.At(1, 11), pm->GetColor(COLOR_HIGHLIGHT)) << "a mark keeps the column";
+  EXPECT_EQ(marked.At(30, 11), pm->GetColor(COLOR_HIGHLIGHT));
+}
+
+TEST_F(MenuPaintTest, Metrics) {
+  struct Case {
+    int look;
+    int margin;
+    bool combinedAllowed, expandCombined;
+    int barMode;
+  } cases[] = {{kClassic, 2, false, false, 0}, {kXp, 1, true, true, 0}, {k2003, 1, true, false, 0},
+               {k2007, 1, false, false, 1},   {kR1, 1, false, false, 1}};
+  for (const Case& k : cases) {
+    CExtPaintManager* pm = Look(k.look);
+    const char* name = pmtest::kLooks[k.look].name;
+    EXPECT_EQ(pm->GetDropDownButtonWidth(), 15) << name;
+    EXPECT_EQ(pm->GetPopupShadowSize(), 3) << name;
+    EXPECT_EQ(pm->GetMenuShadowSize(), 4) << name;
+    RECT m{};
+    pm->GetMenuBorderMargins(m, nullptr);
+    EXPECT_EQ(RectText(m), RectText(RECT{k.margin, k.margin, k.margin, k.margin})) << name;
+    LOGFONT lf{};
+    pm->Font(CExtPaintManager::kFontNormal).GetLogFont(&lf);
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hDC, pm->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
+    TEXTMETRICA tm{};
+    ::GetTextMetricsA(hDC, &tm);
+    ::SelectObject(hDC, hOld);
+    ::DeleteDC(hDC);
+    EXPECT_EQ(pm->GetTextLineHeight(true), tm.tmHeight + 2) << name;
+    EXPECT_EQ(pm->IsCombinedMenuAllowed(nullptr), k.combinedAllowed) << name;
+    EXPECT_EQ(pm->IsExpandMenuCombined(), k.expandCombined) << name;
+    EXPECT_EQ(pm->GetDefaultBarMode(), k.barMode) << name;
+  }
+}
+
+TEST_F(MenuPaintTest, SeparatorsOfMenusAndBars) {
+  for (int n : {kXp, k2003, kR1}) {
+    CExtPaintManager* pm = Look(n);
+    ProbeCanvas c(100, 10);
+    pm->PaintMenuSeparator(c.dc, RECT{0, 0, 100, 10}, 24, false, nullptr);
+    // A one-pixel line of 2002 from 3 pixels after the gutter to the end.
+    EXPECT_EQ(c.At(27, 4), pm->GetColor(2002)) << pmtest::kLooks[n].name;
+    EXPECT_EQ(c.At(99, 4), pm->GetColor(2002)) << pmtest::kLooks[n].name;
+    EXPECT_NE(c.At(50, 5), pm->GetColor(2002)) << pmtest::kLooks[n].name;
+    EXPECT_NE(c.At(26, 4), pm->GetColor(2002)) << pmtest::kLooks[n].name;
+  }
+  CExtPaintManager* pm = Look(k2003);
+  CExtBarButton button;
+  ProbeCanvas bar(40, 20);
+  pm->PaintSeparator(bar.dc, RECT{0, 0, 40, 20}, false, true, &button);
+  EXPECT_EQ(bar.At(3, 9), pm->GetColor(3011)) << "toolbar separators are etched, shortened by 3";
+  EXPECT_EQ(bar.At(3, 10), pm->GetColor(3010));
+  EXPECT_EQ(bar.At(2, 9), pmtest::kProbePaper) << "no fill";
+  pm = Look(kClassic);
+  ProbeCanvas classic(100, 10);
+  pm->PaintMenuSeparator(classic.dc, RECT{0, 0, 100, 10}, 24, false, nullptr);
+  const int inset = ::GetSystemMetrics(SM_CXSMICON) / 2;
+  EXPECT_EQ(classic.At(inset + 5, 4), pm->GetColor(1006));
+  EXPECT_EQ(classic.At(inset + 5, 5), pm->GetColor(1004));
+  EXPECT_EQ(classic.At(inset - 1, 4), pm->GetColor(1000));
+}
+
+TEST_F(MenuPaintTest, MenuBorders) {
+  CExtPaintManager* pm = Look(kClassic);
+  ProbeCanvas c(40, 40);
+  pm->PaintMenuBorder(c.dc, RECT{0, 0, 40, 40}, nullptr);
+  EXPECT_EQ(c.At(0, 10), pm->GetColor(1000));
+  EXPECT_EQ(c.At(39, 10), pm->GetColor(1008));
+  EXPECT_EQ(c.At(1, 10), pm->GetColor(1004));
+  EXPECT_EQ(c.At(38, 10), pm->GetColor(1006));
+  EXPECT_EQ(c.At(10, 10), pmtest::kProbePaper);
+  pm = Look(kR1);
+  ProbeCanvas r1(40, 40);
+  pm->PaintMenuBorder(r1.dc, RECT{0, 0, 40, 40}, nullptr);
+  EXPECT_EQ(r1.At(0, 10), pm->GetColor(2007));
+  EXPECT_EQ(r1.At(1, 10), pmtest::kProbePaper);
+}
+
+TEST_F(MenuPaintTest, JoinedBordersStayOpenTowardTheButton) {
+  const RECT rcWnd{20, 20, 120, 100};
+  struct Side {
+    int side;
+    RECT attach;
+    POINT open, closed;
+  } sides[] = {
+      {1, {40, 98, 80, 130}, {60, 100}, {30, 100}},
+      {2, {40, -10, 80, 22}, {60, 19}, {30, 19}},
+      {3, {-10, 40, 22, 80}, {19, 60}, {19, 30}},
+      {4, {118, 40, 150, 80}, {120, 60}, {120, 30}},
+  };
+  CExtPopupMenuWnd menu;
+  for (int n : {kXp, k2003, kR1}) {
+    CExtPaintManager* pm = Look(n);
+    const COLORREF clrFrame = pm->GetColor(2007);
+    if (n == kR1) {
+      EXPECT_EQ(clrFrame, RGB(83, 96, 125)) << "the R1 menu frame";
+    }
+    for (const Side& s : sides) {
+      ProbeCanvas c(160, 140);
+      pm->PaintMenuCombinedBorder(c.dc, rcWnd, s.attach, s.side, &menu);
+      EXPECT_NE(c.At(s.open.x, s.open.y), clrFrame) << pmtest::kLooks[n].name << " side " << s.side << " open";
+      EXPECT_EQ(c.At(s.closed.x, s.closed.y), clrFrame) << pmtest::kLooks[n].name << " side " << s.side;
+    }
+    // No side: nothing grows toward the button, all four edges stay.
+    ProbeCanvas c(160, 140);
+    pm->PaintMenuCombinedBorder(c.dc, rcWnd, RECT{130, 110, 150, 130}, 7, &menu);
+    for (POINT pt : {POINT{60, 20}, POINT{60, 99}, POINT{20, 60}, POINT{119, 60}})
+      EXPECT_EQ(c.At(pt.x, pt.y), clrFrame) << pmtest::kLooks[n].name << " side 7 at " << pt.x << "," << pt.y;
+  }
+}
+
+TEST_F(MenuPaintTest, ExpandRowChevronAndBadge) {
+  CExtPaintManager* pm = Look(kClassic);
+  ProbeCanvas c(100, 13);
+  pm->PaintMenuExpandArea(c.dc, RECT{0, 0, 100, 13}, false, false, nullptr);
+  const ExtPmGlyph& chevron = ExtPmChevronGlyph(true);
+  POINT pt;
+  ASSERT_TRUE(chevron.CenterIn(RECT{0, 0, 100, 12}, pt));
+  const COLORREF clr = pm->GetColor(1010);
+  for (int y = 0; y < chevron.GetHeight(); ++y)
+    for (int x = 0; x < chevron.GetWidth(); ++x)
+      EXPECT_EQ(c.At(pt.x + x, pt.y + y) == clr, chevron.Cell(y, x) != 0) << x << "," << y;
+  EXPECT_EQ(InkOf(c, RECT{0, 0, 100, 13}, clr).nCount, 2 * 4 + 2 * 3 + 2 * 2 + 2 * 1 + 0) << "the chevron only";
+
+  pm = Look(k2003);
+  g_PaintManager.SetScreenBitsOverride(32);
+  // A row lower than the badge: nothing outside the row is touched.
+  ProbeCanvas low(60, 30);
+  pm->PaintMenuExpandArea(low.dc, RECT{0, 0, 60, 10}, false, false, nullptr);
+  EXPECT_EQ(InkOf(low, RECT{0, 9, 60, 30}).nCount, 0) << "the badge is clipped to the row";
+  ProbeCanvas tall(60, 20);
+  pm->PaintMenuExpandArea(tall.dc, RECT{0, 0, 60, 20}, false, false, nullptr);
+  // Weight 0 in the middle: the base colour; the corner keeps the row.
+  EXPECT_EQ(tall.At(30, 9), pm->GetColor(3035)) << "the badge's middle";
+  EXPECT_NE(tall.At(22, 1), pm->GetColor(3035)) << "the badge's corner";
+  EXPECT_EQ(tall.At(29, 10), pm->GetColor(3035));
+}
+
+TEST_F(MenuPaintTest, TreeBoxes) {
+  CExtPaintManager* pm = Look(kXp);
+  for (bool bExpanded : {true, false}) {
+    CExtCmdIcon small, large;
+    ASSERT_TRUE(pm->LoadTreeBoxBitmap(small, bExpanded, false));
+    ASSERT_TRUE(pm->LoadTreeBoxBitmap(large, bExpanded, true));
+    EXPECT_EQ(small.GetSize().cx, 9);
+    EXPECT_EQ(large.GetSize().cx, 11);
+    BYTE alpha = 255;
+    small.m_bmpNormal.GetPixelColor(0, 0, &alpha);
+    EXPECT_EQ(alpha, 0) << "magenta is keyed out";
+    small.m_bmpNormal.GetPixelColor(4, 0, &alpha);
+    EXPECT_EQ(alpha, 255);
+    for (POINT pt : {POINT{0, 0}, POINT{10, 0}, POINT{0, 10}, POINT{10, 10}}) {
+      large.m_bmpNormal.GetPixelColor(pt.x, pt.y, &alpha);
+      EXPECT_EQ(alpha, 0) << pt.x << "," << pt.y;
+    }
+    large.m_bmpNormal.GetPixelColor(1, 0, &alpha);
+    EXPECT_EQ(alpha, 255);
+    EXPECT_EQ(large.m_bmpNormal.GetPixelColor(5, 5), RGB(0, 0, 0));
+  }
+}
+
+// A receiver that draws the row of command 302 itself.
+class CDrawingReceiver : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CExtPopupMenuWnd::g_nMsgPopupDrawItem) {
+      auto* pDraw = reinterpret_cast<CExtPopupMenuWnd::DRAWITEMDATA*>(lParam);
+      ++m_nAsked;
+      if (pDraw->pItem->GetCmdID() != 302) return 0;
+      HBRUSH hBrush = ::CreateSolidBrush(RGB(255, 0, 255));
+      ::FillRect(pDraw->hDC, pDraw->pItemRect, hBrush);
+      ::DeleteObject(hBrush);
+      return 1;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  int m_nAsked = 0;
+};
+
+TEST_F(MenuPaintTest, AReceiverThatDrawsOneRowOwnsItsPixels) {
+  Look(kR1);
+  CDrawingReceiver receiver;
+  ASSERT_TRUE(receiver.CreateEx(0, AfxRegisterWndClass(0), "drawing", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(receiver.m_hWnd);
+  popup.SetNoTrackMode(false);
+  for (UINT id : {301u, 302u, 303u}) popup.ItemInsertCommand(id, -1, "&Row", "F2");
+  popup.m_dwTrackFlags = ExtPopupMenuCore::kTrackCustomDraw;
+  popup.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
+  popup.SyncLayout();
+  const RECT rcContent = popup.GetContentRect();
+  ProbeCanvas c(rcContent.right, rcContent.bottom);
+  popup.PaintContent(c.dc);
+  EXPECT_EQ(receiver.m_nAsked, 3);
+  RECT rc0, rc1;
+  ASSERT_TRUE(popup.GetItemRect(0, rc0, true));
+  ASSERT_TRUE(popup.GetItemRect(1, rc1, true));
+  const pmtest::Ink own = InkOf(c, rc1, RGB(255, 0, 255));
+  EXPECT_EQ(own.nCount, (rc1.right - rc1.left) * (rc1.bottom - rc1.top)) << "every pixel of its row";
+  EXPECT_EQ(InkOf(c, rc0, RGB(255, 0, 255)).nCount, 0);
+  EXPECT_GT(InkOf(c, rc0, COLORREF(-1), CurrentPaintManager()->GetColor(2001)).nCount, 0) << "the others painted";
+  receiver.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Menus built under Wine: from a test menu resource, with the recent-file
+// list and the MDI window list, exported back to a Windows menu, measured
+// in the look's font, and updated by a receiver's command-UI handlers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ExtCmdManager.h"
+#include "ExtMenuSourceWin.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "afxadv.h"
+#include "afxext.h"
+#include "menu_test.h"
+#include "pm_looks.h"
+
+namespace {
+
+CommandManagerHolder g_commands;
+
+std::string Dump(const ExtPopupMenuCore& menu, int nDepth = 0) {
+  std::string out;
+  for (int i = 0; i < menu.ItemGetCount(); ++i) {
+    const ExtMenuItemData* p = menu.ItemGetInfo(i);
+    out += std::string(static_cast<size_t>(nDepth) * 2, ' ');
+    if (p->IsSeparator()) {
+      out += "-\n";
+      continue;
+    }
+    out += std::to_string(p->GetCmdID() == kMenuCmdSubPopup ? -1 : static_cast<int>(p->GetCmdID())) + " " +
+           p->GetText().GetString();
+    if (!p->GetAccelText().IsEmpty()) out += std::string(" [") + p->GetAccelText().GetString() + "]";
+    if (!menu.ItemIsEnabled(i)) out += " disabled";
+    if (p->m_nStateFlags & ExtMenuItemData::kStateChecked) out += " checked";
+    out += "\n";
+    if (p->IsPopup() && p->m_pSubPopup != nullptr) out += Dump(*p->m_pSubPopup, nDepth + 1);
+  }
+  return out;
+}
+
+class MenuWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pmtest::InstallLook(pmtest::kLooks[4]);
+    ASSERT_TRUE(m_receiver.CreateEx(0, AfxRegisterWndClass(0), "receiver", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  }
+  void TearDown() override {
+    if (m_receiver.GetSafeHwnd() != NULL) m_receiver.DestroyWindow();
+    g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
+  CWnd m_receiver;
+};
+
+TEST_F(MenuWin, RecordDumpOfATestMenuResource) {
+  CExtPopupMenuWnd popup;
+  ASSERT_TRUE(popup.CreatePopupMenu(m_receiver.m_hWnd));
+  ASSERT_TRUE(popup.LoadMenu(m_receiver.m_hWnd, IDR_TEST_MENU, true, false));
+  // The doubled separator collapses; the recent-file placeholder goes (no
+  // list), and the separators around it become one.
+  EXPECT_EQ(Dump(popup),
+            "200 &Open... [Ctrl+O]\n201 &Save [Ctrl+S]\n-\n-1 &Export\n  202 As &PDF\n-\n203 E&xit\n");
+  CExtPopupMenuWnd own;
+  ASSERT_TRUE(own.LoadMenu(m_receiver.m_hWnd, IDR_TEST_MENU_EDIT, true, true));
+  EXPECT_EQ(Dump(own), "204 Cu&t [Ctrl+X]\n205 &Copy [Ctrl+C] checked\n206 &Paste [Ctrl+V] disabled\n-\n207 &Word wrap\n");
+  EXPECT_FALSE(own.LoadMenu(m_receiver.m_hWnd, 999, true, true)) << "no such resource";
+}
+
+TEST_F(MenuWin, MeasuredInTheLooksFontRowsAreAtLeast22High) {
+  CExtPaintManager* pm = CurrentPaintManager();
+  pm->SetOptions(pm->GetOptions() | CExtPaintManager::kOptionUseTahoma);
+  pm->SyncSysColors();
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(m_receiver.m_hWnd);
+  ASSERT_TRUE(popup.ItemInsertCommand(300, -1, "&Properties", "Alt+Enter"));
+  const ExtMenuItemData* p = popup.ItemGetInfo(0);
+  HDC hDC = ::CreateCompatibleDC(NULL);
+  HGDIOBJ hOld = ::SelectObject(hDC, pm->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
+  RECT rc{0, 0, 0, 0};
+  ::DrawTextA(hDC, "PropertiesAlt+Enter", -1, &rc, DT_SINGLELINE | DT_CALCRECT);
+  ::SelectObject(hDC, hOld);
+  ::DeleteDC(hDC);
+  EXPECT_GE(p->m_nHeight, 22);
+  EXPECT_EQ(p->m_nWidth, rc.right + 4 + 26 + p->m_nIconAreaWidth + 16) << "text " << rc.right;
+  EXPECT_EQ(p->m_nIconAreaWidth, std::max<int>(22, rc.bottom + 4) + 2);
+}
+
+TEST_F(MenuWin, ExportToMenuRoundTrip) {
+  CExtPopupMenuWnd popup;
+  ASSERT_TRUE(popup.LoadMenu(m_receiver.m_hWnd, IDR_TEST_MENU, true, true));
+  HMENU hMenu = popup.ExportToMenu(true);
+  ASSERT_NE(hMenu, nullptr);
+  CExtPopupMenuWnd back;
+  CMenu wrap;
+  wrap.Attach(hMenu);
+  ASSERT_TRUE(back.UpdateFromMenu(m_receiver.m_hWnd, &wrap, false, true, true));
+  EXPECT_EQ(Dump(back), Dump(popup));
+  char sz[64] = {0};
+  MENUITEMINFOA mii{};
+  mii.cbSize = sizeof(mii);
+  mii.fMask = MIIM_ID | MIIM_TYPE | MIIM_SUBMENU;
+  mii.dwTypeData = sz;
+  mii.cch = sizeof(sz) - 1;
+  ASSERT_TRUE(::GetMenuItemInfoA(hMenu, 0, TRUE, &mii));
+  EXPECT_STREQ(sz, "&Open...\tCtrl+O");
+  EXPECT_EQ(mii.wID, static_cast<UINT>(ID_T_OPEN));
+  mii.cch = sizeof(sz) - 1;
+  ASSERT_TRUE(::GetMenuItemInfoA(hMenu, 3, TRUE, &mii));
+  EXPECT_NE(mii.hSubMenu, nullptr);
+  EXPECT_EQ(::GetMenuItemCount(mii.hSubMenu), 1);
+  HMENU hShallow = popup.ExportToMenu(false);
+  EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(hShallow, 3)), 0) << "not deep: an empty sub-menu";
+  ::DestroyMenu(hShallow);
+  wrap.DestroyMenu();
+}
+
+TEST_F(MenuWin, RecentFilesThreeAndTwelve) {
+  char szDir[MAX_PATH] = {0};
+  ::GetCurrentDirectoryA(MAX_PATH, szDir);
+  CRecentFileList list(ID_T_MRU_FIRST, "Recent File List", "File%d", 12, 40);
+  for (int i = 12; i >= 1; --i) list.Add((std::string(szDir) + "\\doc" + std::to_string(i) + ".txt").c_str());
+  HMENU hMenu = ::CreatePopupMenu();
+  ::AppendMenuA(hMenu, MF_STRING, ID_T_MRU_FIRST, "Recent");
+  ::AppendMenuA(hMenu, MF_STRING, ID_T_EXIT, "E&xit");
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(m_receiver.m_hWnd);
+  g_commands.GetManager()->UpdateFromMenu(nullptr, hMenu, false, true, false);
+  const ExtMenuSourceWin source(hMenu);
+  const ExtMenuRecentFilesWin files(&list);
+  ASSERT_TRUE(popup.BuildItems(&source, true, false, &files));
+  ASSERT_EQ(popup.ItemGetCount(), 14);
+  EXPECT_EQ(popup.ItemGetText(2), "&3 doc3.txt");
+  EXPECT_EQ(popup.ItemGetText(11), "1&2 doc12.txt");
+  EXPECT_TRUE(popup.ItemGetInfo(12)->IsSeparator());
+  ::DestroyMenu(hMenu);
+}
+
+TEST_F(MenuWin, GeneratedItemStringsComeFromTheResources) {
+  ExtMenuInstallServices();
+  ExtMenuServices* pServices = ExtMenuServicesCurrent();
+  struct Case {
+    UINT id;
+    const char* text;
+  } cases[] = {{30004, "Recent file %d"},
+               {30005, "Recent file %d (\"%s\")"},
+               {30006, "Document \"%s\""},
+               {30007, "More Windows"},
+               {30008, "Manage opened document windows"}};
+  for (const Case& c : cases) {
+    CString str;
+    ASSERT_TRUE(pServices->LoadResourceString(c.id, str)) << c.id;
+    EXPECT_EQ(str, c.text) << c.id;
+  }
+}
+
+// Command-UI handlers ------------------------------------------------------------------------------
+
+CExtPopupMenuWnd* g_pUpdating = nullptr;
+
+class CUpdateReceiver : public CWnd {
+ public:
+  afx_msg void OnCommand() {}
+  afx_msg void OnUpdateOpen(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+  afx_msg void OnUpdateSave(CCmdUI* pCmdUI) {
+    // Removes the item after it while the pass runs.
+    g_pUpdating->ItemRemove(static_cast<int>(pCmdUI->m_nIndex) + 1);
+    pCmdUI->SetText("&Save all");
+  }
+  afx_msg void OnUpdateExit(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CUpdateReceiver, CWnd)
+  ON_COMMAND(ID_T_OPEN, CUpdateReceiver::OnCommand)
+  ON_COMMAND(ID_T_SAVE, CUpdateReceiver::OnCommand)
+  ON_UPDATE_COMMAND_UI(ID_T_OPEN, CUpdateReceiver::OnUpdateOpen)
+  ON_UPDATE_COMMAND_UI(ID_T_SAVE, CUpdateReceiver::OnUpdateSave)
+  ON_UPDATE_COMMAND_UI(ID_T_EXIT, CUpdateReceiver::OnUpdateExit)
+END_MESSAGE_MAP()
+
+TEST_F(MenuWin, UpdateHandlersInAReceiver) {
+  CUpdateReceiver receiver;
+  ASSERT_TRUE(receiver.CreateEx(0, AfxRegisterWndClass(0), "updates", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  CExtPopupMenuWnd popup;
+  g_pUpdating = &popup;
+  popup.CreatePopupMenu(receiver.m_hWnd);
+  for (UINT id : {ID_T_OPEN, ID_T_SAVE, ID_T_PDF, ID_T_CUT, ID_T_EXIT}) {
+    CExtCmdItem cmd(id);
+    cmd.m_sMenuText.Format("cmd %u", id);
+    g_commands.GetManager()->SetupCommand(nullptr, cmd);
+    ASSERT_TRUE(popup.ItemInsert(id));
+  }
+  g_commands.GetManager()->SetupCommand(nullptr, CExtCmdItem(SC_CLOSE));
+  ASSERT_TRUE(popup.ItemInsert(SC_CLOSE));
+  popup.ItemEnable(5, false);  // SC_CLOSE stays as it is
+  popup.ItemGetInfo(4)->m_nStateFlags |= ExtMenuItemData::kStateAlwaysEnabled;
+  popup.m_dwTrackFlags = 0x400;
+  popup.UpdateCmdUI();
+  EXPECT_EQ(Dump(popup), "200 cmd 200\n201 cmd 201\n202 cmd 202\n204 cmd 204\n203 cmd 203\n61536  disabled\n")
+      << "flag 0x400 leaves the records as built";
+  popup.m_dwTrackFlags = 0;
+  popup.UpdateCmdUI();
+  // Open checked (and enabled: it has a command handler); Save re-texted
+  // after removing PDF; Cut has no handler: disabled; Exit's handler
+  // disables it, but it is always enabled; SC_CLOSE untouched.
+  EXPECT_EQ(Dump(popup), "200 cmd 200 checked\n201 &Save all\n204 cmd 204 disabled\n203 cmd 203\n61536  disabled\n");
+  g_pUpdating = nullptr;
+  receiver.DestroyWindow();
+}
+
+// MDI window list ----------------------------------------------------------------------------------
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("MenuWinTest") {}
+};
+CTestApp theApp;
+
+TEST_F(MenuWin, ElevenMdiChildren) {
+  CMDIFrameWnd* pFrame = new CMDIFrameWnd;
+  HMENU hBar = ::CreateMenu();
+  HMENU hWindow = ::CreatePopupMenu();
+  ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_CASCADE, "&Cascade");
+  ::AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hWindow), "&Window");
+  ASSERT_TRUE(pFrame->CreateEx(0, nullptr, "MDI", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 500, 400, nullptr, hBar));
+  std::vector<CMDIChildWnd*> children;
+  for (int i = 0; i < 11; ++i) {
+    CMDIChildWnd* pChild = new CMDIChildWnd;
+    const std::string title = "Doc " + std::to_string(i + 1);
+    ASSERT_TRUE(pChild->Create(nullptr, title.c_str(), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                               CRect(0, 0, 100, 80), pFrame));
+    children.push_back(pChild);
+  }
+  pFrame->MDIActivate(children[3]);
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(pFrame->m_hWnd);
+  ASSERT_TRUE(popup.UpdateMdiWindowsMenu(pFrame));
+  ASSERT_EQ(popup.ItemGetCount(), 11) << Dump(popup);
+  EXPECT_EQ(popup.ItemGetText(0), "&1 Doc 1");
+  EXPECT_EQ(popup.ItemGetText(8), "&9 Doc 9");
+  EXPECT_TRUE(popup.ItemGetInfo(9)->IsSeparator());
+  EXPECT_EQ(popup.ItemGetText(10), "More Windows");
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ((popup.ItemGetInfo(i)->m_nStateFlags & ExtMenuItemData::kStateRadio) != 0, i == 3) << i;
+  pFrame->DestroyWindow();
+}
+
+}  // namespace
