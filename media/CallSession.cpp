@@ -83,10 +83,10 @@ bool CallSession::Request(const PeerRecord& peer, const CString& body) {
   // Waiting before the send: the answer may come back before it returns.
   MoveTo(CallState::Calling, "request");
   net::P2PSender* sender = sender_.load();
-  const bool sent = sender != nullptr &&
-                    sender->SendTyped(peer, kind_.requestType,
-                                      reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(body)),
-                                      body.GetLength());
+  const bool sent =
+      sender != nullptr &&
+      sender->SendTyped(peer, kind_.requestType, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(body)),
+                        body.GetLength());
   if (!sent) {
     MoveTo(CallState::Idle, "request not sent");
   }

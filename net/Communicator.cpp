@@ -9,10 +9,10 @@
 
 namespace orvo::net {
 
-#define ORVO_SETTER(Name, Type, member)            \
-  void Communicator::Name(Type value) {           \
+#define ORVO_SETTER(Name, Type, member)               \
+  void Communicator::Name(Type value) {               \
     std::lock_guard<std::mutex> guard(settingsLock_); \
-    member = value;                                \
+    member = value;                                   \
   }
 
 ORVO_SETTER(SetUserName, const CString&, userName_)
@@ -129,9 +129,7 @@ bool Communicator::Login() {
   return WebServiceClient::IsSessionKey(key);
 }
 
-void Communicator::Logout() {
-  Client().Logout(GetUserName(), GetSessionKey());
-}
+void Communicator::Logout() { Client().Logout(GetUserName(), GetSessionKey()); }
 
 void Communicator::InformLocalWebPort() {
   Client().InformLocalWebPort(GetUserName(), GetSessionKey(), GetLocalWebPort());
@@ -233,8 +231,8 @@ void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
 bool Communicator::RequestPeerFile(const CString& path) {
   PeerRecord current = peers_.CurrentPeer();
   rendezvous_.MarkAskedFor(FormatPeerAddress(current.address, current.port));
-  return udp_.SendTyped(current, kFileRequestType, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)),
-                        path.GetLength());
+  return udp_.SendTyped(current, kFileRequestType,
+                        reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)), path.GetLength());
 }
 
 RelayedRequestContext Communicator::RelayedContext() const {

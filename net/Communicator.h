@@ -155,8 +155,7 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // is stopping and the job was not taken.
   bool StartRelayedJob(const RelayedRequestContext& context, const CString& requestId, const CString& path,
                        std::vector<CString> extraLines, int badCredentials);
-  bool StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder,
-                           const CString& downloadPath);
+  bool StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder, const CString& downloadPath);
 
   UDPNetManager& Transport() { return udp_; }
   PushChannel& Push() { return push_; }

@@ -42,10 +42,8 @@ bool ChannelAllowed(const MessageRoute& route, MessageChannel channel) {
   switch (route.source) {
     case MessageSource::Service:
       return channel == MessageChannel::Push || channel == MessageChannel::RendezvousDatagram;
-    case MessageSource::Peer:
-      return channel == MessageChannel::PeerDatagram;
-    case MessageSource::Assembler:
-      return channel == MessageChannel::Assembler;
+    case MessageSource::Peer: return channel == MessageChannel::PeerDatagram;
+    case MessageSource::Assembler: return channel == MessageChannel::Assembler;
   }
   return false;
 }

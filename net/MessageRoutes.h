@@ -13,10 +13,10 @@ namespace orvo::net {
 constexpr std::uint8_t kConnectPeerType = 1;
 constexpr std::uint8_t kGetPageType = 2;  // a browser request relayed by the service
 constexpr std::uint8_t kSessionInitType = 3;
-constexpr std::uint8_t kSendFilesType = 4;      // files pushed to the incoming folder
-constexpr std::uint8_t kHP2PRequestType = 61;   // announces a peer: "address\r\nport"
+constexpr std::uint8_t kSendFilesType = 4;     // files pushed to the incoming folder
+constexpr std::uint8_t kHP2PRequestType = 61;  // announces a peer: "address\r\nport"
 constexpr std::uint8_t kHP2PResultType = 63;
-constexpr std::uint8_t kHP2PPeerType = 64;      // announces a peer: "address\r\nport"
+constexpr std::uint8_t kHP2PPeerType = 64;  // announces a peer: "address\r\nport"
 // Peer messages (datagrams).
 constexpr std::uint8_t kProbeType = 0;  // the hole-punch probe: sent, never dispatched
 constexpr std::uint8_t kHelloType = 50;

@@ -114,9 +114,9 @@ void PushChannel::Run(std::shared_ptr<State> state) {
     PushReadResult result;
     {
       InternetHandle session(::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-      InternetHandle url(session ? ::InternetOpenUrlA(session.get(), state->url, nullptr, static_cast<DWORD>(-1),
-                                                      kPushUrlFlags, 0)
-                                 : nullptr);
+      InternetHandle url(
+          session ? ::InternetOpenUrlA(session.get(), state->url, nullptr, static_cast<DWORD>(-1), kPushUrlFlags, 0)
+                  : nullptr);
       if (url && !IsSuccessStatus(HttpStatusOf(url.get()))) {
         url.Reset();  // an error page is not a push channel
       }
@@ -134,8 +134,10 @@ void PushChannel::Run(std::shared_ptr<State> state) {
             ++state->frames;
             state->dispatcher->DispatchPacket(MessageChannel::Push, CString(), payload, length);
           });
-      state->CloseRequest();  // unless Stop closed it to end the read
-    }  // the request closes before the session
+      // The request closes (unless Stop closed it to end the read) before
+      // the session.
+      state->CloseRequest();
+    }
     NetTrace("TCP connection lost");
     std::uint32_t ms = pause.After(result.frames);
     if (ms > 0 && !state->Pause(ms)) return;

@@ -155,10 +155,10 @@ TEST(CallRequestBody, ParsedTable) {
   };
   const Case cases[] = {
       {"bw:30\r\nmsg:Hi", true, 30, "Hi"},
-      {"msg:Hi", false, 0, "Hi"},                          // keeps the previous bandwidth
-      {"\r\n\r\nbw:20\r\n\r\nmsg:a:b", true, 20, "a:b"},   // empty lines skipped
-      {"bw:40\r\nbw:20", true, 20, ""},                    // the last one wins
-      {"bw:x", true, 10, ""},                              // no digits: 0, kept within range
+      {"msg:Hi", false, 0, "Hi"},                         // keeps the previous bandwidth
+      {"\r\n\r\nbw:20\r\n\r\nmsg:a:b", true, 20, "a:b"},  // empty lines skipped
+      {"bw:40\r\nbw:20", true, 20, ""},                   // the last one wins
+      {"bw:x", true, 10, ""},                             // no digits: 0, kept within range
       {"bw:7", true, 10, ""},
       {"bw:51", true, 50, ""},
       {"bw:99999999999999999999999999999", true, 50, ""},  // no overflow
@@ -379,11 +379,11 @@ TEST(VideoCall, EachRealChangeOfStateIsTracedOnce) {
   }  // the manager ends idle
   net::SetNetTraceSink({});
   const Strings expected = {
-      "video call: idle -> calling (request)\r\n",
+      "video call: idle -> calling (request)\r\n",  // answered "Busy"
       "video call: calling -> idle (refused by the peer)\r\n",
-      "video call: idle -> calling (request)\r\n",
+      "video call: idle -> calling (request)\r\n",  // hung up before the answer
       "video call: calling -> idle (request withdrawn)\r\n",
-      "video call: idle -> calling (request)\r\n",
+      "video call: idle -> calling (request)\r\n",  // accepted, then hung up
       "video call: calling -> in call (accepted by the peer)\r\n",
       "video call: in call -> idle (hung up here)\r\n",
   };

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Two console hosts hold a video call on loopback under Wine, through the
-# stand-in's rendezvous: tovik logs in and answers; brisk calls tovik for a
-# few seconds, both sending the test pattern as their camera. The frame
+# stand-in's rendezvous: tovik logs in and answers; brisk calls tovik until
+# tovik has decoded 15 frames, both sending the test pattern as their camera. The frame
 # counters tovik's player decodes must rise without a gap in their order,
 # and FFmpeg must read tovik's recording (the last frame becomes
 # callee-last.png, for people to look at). With "media" after the folders,
@@ -41,10 +41,24 @@ if [ "$camera" = media ]; then
   bash "$src/tests/media/make_counter_avi.sh" "$work/camera.avi" 20 || fail "FFmpeg could not write the media file"
   source=(--video-media "$(win "$work/camera.avi")")
 fi
+# The call lasts until tovik has decoded enough frames, not a fixed time: on
+# a loaded machine far fewer frames a second come through. The caller's stop
+# file hangs up; its own limit of 120 s and the watchdog bound a call whose
+# frames never come.
+want=15
 guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
-  ${source[@]+"${source[@]}"} --video-call tovik --video-seconds 6 --video-bandwidth 20 --video-record "$(win "$work/caller.bgr")" \
-  --exit-after-ms "${VIDEO_CALLER_MS:-$host_ms}"
-wait "$guard_pid"
+  ${source[@]+"${source[@]}"} --video-call tovik --video-seconds 120 --video-bandwidth 20 --video-record "$(win "$work/caller.bgr")" \
+  --stop-file "$(win "$work/caller-stop")" --exit-after-ms "${VIDEO_CALLER_MS:-$host_ms}"
+caller=$guard_pid
+if guard_wait_line "$work/callee.log" "video call running" 150; then
+  until=$((SECONDS + 120))
+  while [ "$(grep -c '^video frame' "$work/callee.log")" -lt $want ] && [ $SECONDS -lt $until ] &&
+        kill -0 "$caller" 2>/dev/null; do
+    sleep 0.2
+  done
+fi
+touch "$work/caller-stop"
+wait "$caller"
 code=$?
 # The callee must see the hang-up before it is told to stop: on a loaded
 # machine the stop could come first. A lost hang-up still ends the call
@@ -58,7 +72,7 @@ grep -q "video call running: video on" "$work/callee.log" || fail "the callee di
 grep -q "video call disconnected" "$work/callee.log" || fail "the callee did not hear the hang-up"
 counters=$(tr -d '\r' <"$work/callee.log" | grep '^video frame' | awk '{print $NF}')
 n=$(echo "$counters" | grep -c '^[0-9]' || true)
-[ "$n" -ge 15 ] || fail "the callee decoded only $n frames"
+[ "$n" -ge $want ] || fail "the callee decoded only $n frames"
 echo "$counters" | grep -q '^-$' && fail "a decoded frame without a readable counter"
 echo "$counters" | awk 'NR > 1 && $1 + 0 <= last + 0 { bad = 1 } { last = $1 } END { exit bad }' || fail "frames out of order"
 grep '^video summary' "$work/callee.log" "$work/caller.log"

@@ -194,8 +194,8 @@ void CHttpClient::SendUnauthorized(const CString& realm) {
 }
 
 CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honourIfModifiedSince) {
-  const ScopedHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const ScopedHandle file(
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) {
     return OpenFailure(path);
   }
@@ -257,8 +257,8 @@ CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honour
 
 void CHttpClient::AnswerOpenFailure(FileOpen failure, const CString&) {
   // The realm is the server's own; the request's URL is outside input.
-  const RequestRoute answer =
-      RouteOpenFailure(failure == FileOpen::kAccessDenied || failure == FileOpen::kFolder, failure == FileOpen::kFolder);
+  const RequestRoute answer = RouteOpenFailure(failure == FileOpen::kAccessDenied || failure == FileOpen::kFolder,
+                                               failure == FileOpen::kFolder);
   if (answer.kind == AnswerKind::kUnauthorized) {
     SendUnauthorized(answer.text);
   } else {
@@ -325,8 +325,7 @@ void CHttpClient::SendDirectoryListing(const CString& path) {
 
 bool CHttpClient::MapUrlToLocalPath(CString& localPath, bool& redirect, const CHttpDirectory*& directory) {
   UrlMapping mapping;
-  if (!orvo::web::MapUrlToLocalPath(m_request.url, m_pServer->GetSettings().m_directories, FileSystemProbe(),
-                                    mapping))
+  if (!orvo::web::MapUrlToLocalPath(m_request.url, m_pServer->GetSettings().m_directories, FileSystemProbe(), mapping))
     return false;
   localPath = mapping.localPath;
   redirect = mapping.redirect;

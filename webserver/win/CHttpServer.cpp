@@ -12,7 +12,7 @@ IMPLEMENT_DYNAMIC(CHttpServer, CObject)
 namespace {
 
 constexpr DWORD kAcceptWaitMs = 250;  // the stop flag is seen within this
-constexpr DWORD kStopWakeMs = 250;     // how often Stop wakes a busy listener
+constexpr DWORD kStopWakeMs = 250;    // how often Stop wakes a busy listener
 constexpr DWORD kContentTypeBytes = 260;
 
 // Overwrites a secret before its memory is let go.

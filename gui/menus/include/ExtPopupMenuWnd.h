@@ -115,6 +115,8 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   // Draws the whole menu into the DC at the origin of its content.
   virtual void PaintContent(CDC& dc);
   virtual void PaintItems(CDC& dc);
+  // The items of a palette (tool buttons in rows).
+  virtual void PaintToolButtonItems(CDC& dc);
   // The default drawing of one item record.
   void PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool bNoIcon, bool bNoText, bool bNoCheck,
                         bool bForceEnabled, bool bNoSelection);

@@ -255,8 +255,15 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
     return;
   }
   if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedBackground) == 0) {
-    const COLORREF clr = pPM->GetBaseFaceColor(this, 0);
-    if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
+    if (IsHorizontalNavigation() && (m_dwTrackFlags & kTrackPaletteBackground) != 0) {
+      ::IntersectClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
+      if (hSelf == NULL || !pPM->PaintDockerBackground(true, dc, this, 0))
+        dc.FillSolidRect(&rcContent, pPM->GetColor(1000, this, 0));
+      ::SelectClipRgn(hDC, NULL);
+    } else {
+      const COLORREF clr = pPM->GetBaseFaceColor(this, 0);
+      if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
+    }
   }
   if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, this, 0);
   RECT rcExpand;
@@ -280,7 +287,43 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   ::RestoreDC(hDC, nSaved);
 }
 
+void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  HDC hDC = dc.GetSafeHdc();
+  std::vector<ExtVisibleItem> list;
+  CollectVisibleItems(list);
+  const HWND hSelf = GetSafeHwnd();
+  for (const ExtVisibleItem& entry : list) {
+    if (!::RectVisible(hDC, &entry.rcItem)) continue;
+    const ExtMenuItemData* pItem = ItemGetInfo(entry.nIndex);
+    if (pItem == nullptr) break;
+    if (pItem->IsSeparator()) {
+      pPM->PaintSeparator(dc, entry.rcBackground, false, true, this, 0);
+      continue;
+    }
+    DRAWITEMDATA draw{hDC, &entry.rcItem, &entry.rcBackground, pItem, this, 0};
+    if (!m_bNoTrack && (m_dwTrackFlags & kTrackCustomDraw) != 0) draw.nFlags |= DRAWITEMDATA::kOffered;
+    if ((entry.nKind & ExtVisibleItem::kSubMenu) != 0) draw.nFlags |= DRAWITEMDATA::kSubMenu;
+    bool bDrawn = false;
+    if ((draw.nFlags & DRAWITEMDATA::kOffered) != 0) {
+      bDrawn = ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawItem, 0, reinterpret_cast<LPARAM>(&draw)) != 0;
+      if (hSelf != NULL && !::IsWindow(hSelf)) return;
+      pItem = ItemGetInfo(entry.nIndex);
+      if (pItem == nullptr) return;
+      draw.pItem = pItem;
+    }
+    if (bDrawn) continue;
+    const CExtCmdIcon* pIcon = pItem->GetIconPtr();
+    const bool bIconOnly = pIcon != nullptr && !pIcon->IsEmpty() && (pItem->m_nDataFlags & ExtMenuItemData::kDataEmptyText) != 0;
+    PaintItemDefault(dc, draw, pItem->IsInplaceEdit(), pItem->IsInplaceEdit() || bIconOnly, false, false, false);
+  }
+}
+
 void CExtPopupMenuWnd::PaintItems(CDC& dc) {
+  if (IsHorizontalNavigation()) {
+    PaintToolButtonItems(dc);
+    return;
+  }
   CExtPaintManager* pPM = CurrentPaintManager();
   HDC hDC = dc.GetSafeHdc();
   std::vector<ExtVisibleItem> list;
@@ -335,6 +378,20 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
                         (r.IsCommand() && (st & (ExtMenuItemData::kStateAlwaysEnabled | ExtMenuItemData::kStateEnabled)) != 0) ||
                         (st & (ExtMenuItemData::kStateAlwaysEnabled | ExtMenuItemData::kStateEnabledLook)) != 0;
   const bool bBold = (r.m_nDisplayFlags & ExtMenuItemData::kDisplayBold) != 0;
+  HFONT hBold = static_cast<HFONT>(pPM->Font(CExtPaintManager::kFontBold).GetSafeHandle());
+  if ((r.m_nDisplayFlags & ExtMenuItemData::kDisplayToolButton) != 0 && !r.IsInplaceEdit()) {
+    // A tool button: a flat push button; checked and radio show it pushed.
+    const bool bPushed = (st & (ExtMenuItemData::kStateChecked | ExtMenuItemData::kStateRadio)) != 0 && !bNoCheck;
+    const CExtPopupMenuWnd* pChild = ItemGetPopup(r.m_nPosition);
+    const bool bHover = !bPushed && !bNoSelection &&
+                        ((r.m_nDisplayFlags & ExtMenuItemData::kDisplaySelected) != 0 ||
+                         (pChild != nullptr && pChild->GetSafeHwnd() != NULL && pChild->IsWindowVisible()));
+    PushButtonPaintData button(this, true, *draw.pItemRect, strText, pIcon, true, bHover, bPushed, false, bEnabled,
+                               true, false, false, DT_SINGLELINE | DT_CENTER | DT_VCENTER, bBold ? hBold : NULL,
+                               r.IsPopup(), 0, false);
+    pPM->PaintPushButton(dc, button);
+    return;
+  }
   MenuItemPaintData data(this, *draw.pItemRect, *draw.pBackgroundRect, r.m_nIconAreaWidth, strText, strAccel, pIcon,
                          (draw.nFlags & DRAWITEMDATA::kSubMenu) != 0,
                          !bNoSelection && (r.m_nDisplayFlags & ExtMenuItemData::kDisplaySelected) != 0,
@@ -343,7 +400,7 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
                          r.IsCommand() && (st & ExtMenuItemData::kStateCheckKind2) != 0, bEnabled,
                          (draw.nFlags & DRAWITEMDATA::kRare) != 0, (draw.nFlags & DRAWITEMDATA::kRarePrev) != 0,
                          (draw.nFlags & DRAWITEMDATA::kRareNext) != 0, r.GetCmdID(),
-                         bBold ? static_cast<HFONT>(pPM->Font(CExtPaintManager::kFontBold).GetSafeHandle()) : NULL);
+                         bBold ? hBold : NULL);
   data.NoIconArea = (st & ExtMenuItemData::kStateNoIconArea) != 0;
   if (r.IsInplaceEdit()) {
     r.CalcEditRect(data.FieldRect, *draw.pItemRect, IsLayoutRightToLeft());

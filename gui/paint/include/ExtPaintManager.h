@@ -302,6 +302,13 @@ class CExtPaintManager : public CObject {
   // The row at the bottom of a menu with hidden items.
   virtual void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
                                    LPARAM lParam = 0);
+  // The chevron button at the end of a toolbar: the drop arrow and, unless
+  // all content is shown, the chevron; nExtra goes to the face's record.
+  virtual void PaintToolbarExpandButton(CDC& dc, const RECT& rc, bool bHorizontal, bool bAllContentShown,
+                                        bool bEnabled, bool bPressed, bool bHover, CObject* pHelperSrc,
+                                        LPARAM lParam = 0, int nExtra = 0);
+  // The shade of the themed toolbar colours (Office 2003 and later), -1 for none.
+  virtual COLORREF GetSchemeShadeColor();
   // The built-in tree box (9 x 9 or 11 x 11), expanded (minus) or not.
   virtual bool LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool bLarge);
   // Whether a menu row of this source is laid out right to left.
@@ -481,6 +488,7 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
                                LPARAM lParam = 0) override;
   void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
                            LPARAM lParam = 0) override;
+  COLORREF GetSchemeShadeColor() override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;

@@ -3,7 +3,11 @@
 #include "ExtCmdIcon.h"
 #include "ExtPaintManager.h"
 #include "ExtPmDraw.h"
+#include "ExtPmGlyphTable.h"
 #include "ExtPmMenuArt.h"
+#include "ExtColor.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -117,4 +121,61 @@ bool CExtPaintManager::LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool
   }
   icon.OnContentChanged();
   return true;
+}
+
+// The toolbar's expand button ------------------------------------------------------------------------------
+// Office 2003 and later draw their own face only for a toolbar's expand
+// button object, which this program has not: every look uses this body.
+
+void CExtPaintManager::PaintToolbarExpandButton(CDC& dc, const RECT& rcIn, bool bHorizontal, bool bAllContentShown,
+                                                bool bEnabled, bool bPressed, bool bHover, CObject* src, LPARAM lParam,
+                                                int nExtra) {
+  HDC hDC = dc.GetSafeHdc();
+  RECT rc{std::min(rcIn.left, rcIn.right), std::min(rcIn.top, rcIn.bottom), std::max(rcIn.left, rcIn.right),
+          std::max(rcIn.top, rcIn.bottom)};
+  if (hDC == NULL || IsEmptyRc(rc) || !::RectVisible(hDC, &rc)) return;
+  ExtPmDcKeeper keep(hDC);
+  static const ExtPmGlyph arrowTurned(ExtPmBuiltinGlyph(kExtGlyphDropDown), 90);
+  const ExtPmGlyph& arrow = bHorizontal ? ExtPmBuiltinGlyph(kExtGlyphDropDown) : arrowTurned;
+  const ExtPmGlyph* pChevron = bAllContentShown ? nullptr : &ExtPmChevronGlyph(!bHorizontal);
+  PushButtonPaintData face(src, bHorizontal, rc, "", nullptr, true, bHover, bPressed, nExtra != 0, bEnabled, true,
+                           false, false, 0, NULL, false, 0, false);
+  face.LParam = lParam;
+  PaintPushButton(dc, face);
+  const SIZE offset = bPressed ? GetPushedOffset() : SIZE{0, 0};
+  const int gap = 3 * std::max<int>(GetPushedOffset().cy, 1);
+  POINT ptArrow, ptChevron{0, 0};
+  if (bHorizontal) {
+    ptArrow = POINT{rc.left + (rc.right - rc.left - arrow.GetWidth()) / 2, rc.bottom - gap - arrow.GetHeight()};
+    if (pChevron != nullptr)
+      ptChevron = POINT{rc.left + (rc.right - rc.left - pChevron->GetWidth()) / 2,
+                        ptArrow.y - 2 - pChevron->GetHeight()};
+  } else {
+    ptArrow = POINT{rc.right - gap - arrow.GetWidth(), rc.top + (rc.bottom - rc.top - arrow.GetHeight()) / 2};
+    if (pChevron != nullptr)
+      ptChevron = POINT{ptArrow.x - 2 - pChevron->GetWidth(), rc.top + (rc.bottom - rc.top - pChevron->GetHeight()) / 2};
+  }
+  ptArrow.x += offset.cx;
+  ptArrow.y += offset.cy;
+  ptChevron.x += offset.cx;
+  ptChevron.y += offset.cy;
+  if (bEnabled) {
+    const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+    PaintGlyph(dc, ptArrow.x, ptArrow.y, arrow, colors);
+    if (pChevron != nullptr) PaintGlyph(dc, ptChevron.x, ptChevron.y, *pChevron, colors);
+    return;
+  }
+  const COLORREF emboss[2] = {0, GetColor(COLOR_3DHILIGHT, src, lParam)};
+  PaintGlyph(dc, ptArrow.x + 1, ptArrow.y + 1, arrow, emboss);
+  const COLORREF shadow[2] = {0, GetColor(COLOR_3DSHADOW, src, lParam)};
+  PaintGlyph(dc, ptArrow.x, ptArrow.y, arrow, shadow);
+}
+
+COLORREF CExtPaintManager::GetSchemeShadeColor() { return COLORREF(-1); }
+
+COLORREF CExtPaintManagerOffice2003::GetSchemeShadeColor() {
+  COLORREF clrBase = COLORREF(-1);
+  if (!IsThemedScheme() || !GetThemedToolbarColors(&clrBase, nullptr) || clrBase == COLORREF(-1))
+    return COLORREF(-1);
+  return AdjustColorHls(clrBase, 0.0, -0.6, 0.5);
 }

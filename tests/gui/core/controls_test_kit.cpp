@@ -128,6 +128,26 @@ BOOL CControlsDialog::OnInitDialog() {
   };
   for (const auto& l : labels) l.pLabel->SubclassDlgItem(l.nId, this);
   m_lblBold.SetFontBold(true);
+  for (auto e : {std::make_pair(&m_edit, IDC_CT_EDIT), std::make_pair(&m_editFlat, IDC_CT_EDIT_FLAT),
+                 std::make_pair(&m_editReadOnly, IDC_CT_EDIT_READONLY)})
+    e.first->SubclassDlgItem(e.second, this);
+  struct {
+    CExtGroupBox* pBox;
+    int nId;
+    int nStyle;
+  } const boxes[] = {
+      {&m_group0, IDC_CT_GROUP0, CExtGroupBox::kStyleThemed},
+      {&m_group1, IDC_CT_GROUP1, CExtGroupBox::kStyleEtched},
+      {&m_group2, IDC_CT_GROUP2, CExtGroupBox::kStyleRounded},
+      {&m_group3, IDC_CT_GROUP3, CExtGroupBox::kStyleSingleLine},
+      {&m_group4, IDC_CT_GROUP4, CExtGroupBox::kStyleCaptionBand},
+      {&m_groupEmpty, IDC_CT_GROUP_EMPTY, CExtGroupBox::kStyleThemed},
+      {&m_group4Empty, IDC_CT_GROUP4_EMPTY, CExtGroupBox::kStyleCaptionBand},
+  };
+  for (const auto& b : boxes) {
+    b.pBox->SubclassDlgItem(b.nId, this);
+    b.pBox->SetStyle(b.nStyle);
+  }
   for (CExtButton* pMenuButton : {&m_btnSplit, &m_btnAdopt}) pMenuButton->m_menu.LoadMenu(IDM_CONTROLS_DROP);
   m_btnSplit.SetSplitMode(true);
   m_btnAdopt.SetAdoptCommand(true, true);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ExtButton.h"
+#include "ExtEdit.h"
+#include "ExtGroupBox.h"
 #include "ExtHyperLinkButton.h"
 #include "ExtLabel.h"
 #include "ExtResizableDialog.h"
@@ -50,6 +52,8 @@ class CControlsDialog : public CExtResizableDialog {
       m_btnDisabled, m_btnHidden, m_btnTip;
   CExtHyperLinkButton m_link;
   CExtLabel m_lblCenter, m_lblRight, m_lblVCenter, m_lblBold;
+  CExtEdit m_edit, m_editFlat, m_editReadOnly;
+  CExtGroupBox m_group0, m_group1, m_group2, m_group3, m_group4, m_groupEmpty, m_group4Empty;
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -2,6 +2,7 @@
 // building rules, the command-UI pass and the layout, against fakes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,70 @@ TEST_F(MenuCore, CopiesShareTheChildAndOnlyDestroyPopupDeletesIt) {
     a.DestroyPopup();  // a second call has nothing to delete
     EXPECT_EQ(FakeMenu::s_nDeleted, 1);
   }
+}
+
+TEST_F(MenuCore, CopyTakesEveryField) {
+  FakeMenu owner, child;
+  CString bound("bound");
+  ExtMenuItemData a(&owner);
+  a.m_pSubPopup = &child;
+  a.m_nPosition = 7;
+  a.m_nCmdId = 42;
+  a.m_strText = "&Text";
+  a.m_strAccelText = "F7";
+  a.m_strTip = "tip";
+  a.m_nWidth = 11;
+  a.m_nHeight = 12;
+  a.m_rcInner = RECT{1, 2, 3, 4};
+  a.m_rcOuter = RECT{5, 6, 7, 8};
+  a.m_nIconAreaWidth = 13;
+  for (int i = 0; i < 4; ++i) a.m_nSpacing[i] = 20 + i;
+  a.m_nDisplayFlags = 0xFF;
+  a.m_nStateFlags = 0xDB;
+  a.m_nDataFlags = 0x07;
+  a.m_dwReserved1 = 0x1234;
+  a.m_dwIconAreaCheckBox = 1;
+  a.m_cAccessKey = 'T';
+  a.m_hWndCmdReceiver = reinterpret_cast<HWND>(static_cast<intptr_t>(0x55));
+  a.m_pBoundText = &bound;
+  a.m_lCallbackCookie = 99;
+  a.m_nEditWidth = 77;
+  a.m_nEditFlags = 0x03;
+  a.m_strEditBuffer = "buffer";
+  a.m_dwReserved2 = 0x5678;
+  auto same = [&](const ExtMenuItemData& b) {
+    EXPECT_EQ(b.m_pSubPopup, &child);
+    EXPECT_EQ(b.m_nPosition, 7);
+    EXPECT_EQ(b.m_nCmdId, 42u);
+    EXPECT_EQ(b.m_strText, "&Text");
+    EXPECT_EQ(b.m_strAccelText, "F7");
+    EXPECT_EQ(b.m_strTip, "tip");
+    EXPECT_EQ(b.m_nWidth + b.m_nHeight + b.m_nIconAreaWidth, 11 + 12 + 13);
+    EXPECT_EQ(b.m_rcInner.right + b.m_rcOuter.bottom, 3 + 8);
+    EXPECT_EQ(std::vector<int>(b.m_nSpacing, b.m_nSpacing + 4), std::vector<int>({20, 21, 22, 23}));
+    EXPECT_EQ(b.m_nDisplayFlags, 0xFF);
+    EXPECT_EQ(b.m_nStateFlags, 0xDB);
+    EXPECT_EQ(b.m_nDataFlags, 0x07);
+    EXPECT_EQ(b.m_dwReserved1, 0x1234u);
+    EXPECT_EQ(b.m_dwIconAreaCheckBox, 1u);
+    EXPECT_EQ(b.m_cAccessKey, 'T');
+    EXPECT_EQ(b.m_hWndCmdReceiver, a.m_hWndCmdReceiver);
+    EXPECT_EQ(b.m_pBoundText, &bound);
+    EXPECT_EQ(b.m_lCallbackCookie, 99);
+    EXPECT_EQ(b.m_nEditWidth, 77);
+    EXPECT_EQ(b.m_nEditFlags, 0x03);
+    EXPECT_EQ(b.m_strEditBuffer, "buffer");
+    EXPECT_EQ(b.m_dwReserved2, 0x5678u);
+    EXPECT_EQ(b.m_pOwner, &owner);
+  };
+  same(ExtMenuItemData(a));
+  ExtMenuItemData c;
+  c = a;
+  same(c);
+  CString strBound;
+  c.GetBoundText(strBound);
+  EXPECT_EQ(strBound, "buffer") << "edit flag 0x02: the buffer holds the text";
+  a.m_pSubPopup = nullptr;  // the child is the test's
 }
 
 TEST_F(MenuCore, SeparatorKeepsNoTexts) {

@@ -289,6 +289,41 @@ TEST_F(MenuPaintTest, ExpandRowChevronAndBadge) {
   EXPECT_EQ(tall.At(29, 10), pm->GetColor(3035));
 }
 
+TEST_F(MenuPaintTest, ToolbarExpandButton) {
+  for (int n : {kClassic, kXp, kR1}) {
+    CExtPaintManager* pm = Look(n);
+    const char* name = pmtest::kLooks[n].name;
+    const COLORREF clr = pm->GetColor(1010);
+    const RECT rc{0, 0, 14, 40};
+    // All content shown: the drop arrow only (5 + 3 + 1 cells), its last
+    // row 3 pixels above the bottom.
+    ProbeCanvas all(14, 40);
+    pm->PaintToolbarExpandButton(all.dc, rc, true, true, true, false, false, nullptr);
+    pmtest::Ink ink = InkOf(all, rc, clr);
+    EXPECT_EQ(ink.nCount, 9) << name;
+    EXPECT_EQ(ink.rcBox.bottom, 40 - 3) << name;
+    EXPECT_EQ(ink.rcBox.right - ink.rcBox.left, 5) << name;
+    // Hidden content: the chevron above it.
+    ProbeCanvas more(14, 40);
+    pm->PaintToolbarExpandButton(more.dc, rc, true, false, true, false, false, nullptr);
+    ink = InkOf(more, rc, clr);
+    EXPECT_EQ(ink.nCount, 9 + 20) << name;
+    EXPECT_EQ(ink.rcBox.top, 40 - 3 - 3 - 2 - 5) << name;
+    // Disabled: the embossed arrow, no chevron.
+    ProbeCanvas off(14, 40);
+    pm->PaintToolbarExpandButton(off.dc, rc, true, false, false, false, false, nullptr);
+    EXPECT_EQ(InkOf(off, rc, clr).nCount, 0) << name;
+    EXPECT_EQ(InkOf(off, rc, pm->GetColor(COLOR_3DSHADOW)).nCount, 9) << name;
+    // A vertical bar: the turned arrow 3 wide at the right.
+    ProbeCanvas vertical(40, 14);
+    pm->PaintToolbarExpandButton(vertical.dc, RECT{0, 0, 40, 14}, false, true, true, false, false, nullptr);
+    ink = InkOf(vertical, RECT{0, 0, 40, 14}, clr);
+    EXPECT_EQ(ink.nCount, 9) << name;
+    EXPECT_EQ(ink.rcBox.right, 40 - 3) << name;
+    EXPECT_EQ(ink.rcBox.right - ink.rcBox.left, 3) << name;
+  }
+}
+
 TEST_F(MenuPaintTest, TreeBoxes) {
   CExtPaintManager* pm = Look(kXp);
   for (bool bExpanded : {true, false}) {
@@ -310,6 +345,72 @@ TEST_F(MenuPaintTest, TreeBoxes) {
     EXPECT_EQ(alpha, 255);
     EXPECT_EQ(large.m_bmpNormal.GetPixelColor(5, 5), RGB(0, 0, 0));
   }
+}
+
+// A receiver that paints the menu's background itself (bit 0x01) and
+// leaves the frame to the menu.
+class CBackgroundReceiver : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CExtPopupMenuWnd::g_nMsgPopupDrawBackground) {
+      auto* pData = reinterpret_cast<CExtPopupMenuWnd::DRAWBACKGROUNDDATA*>(lParam);
+      HBRUSH hBrush = ::CreateSolidBrush(RGB(0, 255, 0));
+      ::FillRect(pData->hDC, &pData->rcClient, hBrush);
+      ::DeleteObject(hBrush);
+      pData->dwFlags |= m_dwAnswer;
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  DWORD m_dwAnswer = 0;
+};
+
+TEST_F(MenuPaintTest, BackgroundByTheReceiverKeepsTheMenuFrame) {
+  CExtPaintManager* pm = Look(kR1);
+  CBackgroundReceiver receiver;
+  ASSERT_TRUE(receiver.CreateEx(0, AfxRegisterWndClass(0), "background", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(receiver.m_hWnd);
+  popup.ItemInsertCommand(301, -1, "&Row");
+  popup.SetLeftAreaWidth(10);  // a band no row covers
+  const RECT rc = popup.GetContentRect();
+  struct Case {
+    DWORD answer;
+    bool green, frame;
+  } cases[] = {{0, false, true}, {0x01, true, true}, {0x03, true, false}};
+  for (const Case& k : cases) {
+    receiver.m_dwAnswer = k.answer;
+    ProbeCanvas c(rc.right, rc.bottom);
+    popup.PaintContent(c.dc);
+    EXPECT_EQ(c.At(5, rc.bottom / 2) == RGB(0, 255, 0), k.green) << "answer " << k.answer;
+    EXPECT_EQ(c.At(0, rc.bottom / 2) == pm->GetColor(2007), k.frame) << "answer " << k.answer;
+  }
+  receiver.DestroyWindow();
+}
+
+TEST_F(MenuPaintTest, PaletteItemsArePushButtonsInRows) {
+  CExtPaintManager* pm = Look(kXp);
+  CExtPopupMenuWnd palette;
+  palette.CreatePopupMenu(NULL);
+  palette.m_dwTrackFlags = ExtPopupMenuCore::kTrackPalette;
+  for (int i = 0; i < 4; ++i) palette.ItemInsertCommand(500 + i, -1, "Ab", nullptr, nullptr, i == 2 ? 1 : 0);
+  palette.ItemGetInfo(1)->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
+  palette.SyncLayout();
+  const RECT rc = palette.GetContentRect();
+  ProbeCanvas c(rc.right, rc.bottom);
+  palette.PaintContent(c.dc);
+  RECT rcItems[4];
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(palette.CalcItemRect(i, rcItems[i], true));
+  EXPECT_EQ(rcItems[1].top, rcItems[0].top) << "one row";
+  EXPECT_GT(rcItems[1].left, rcItems[0].right - 1);
+  // The hovered and the checked button have faces of their own; the plain
+  // ones do not differ from each other.
+  auto centre = [&](int i) { return c.At((rcItems[i].left + rcItems[i].right) / 2, rcItems[i].top + 2); };
+  EXPECT_EQ(centre(0), centre(3));
+  EXPECT_NE(centre(1), centre(0));
+  EXPECT_NE(centre(2), centre(0));
+  EXPECT_GT(InkOf(c, rcItems[0], pm->GetColor(1010)).nCount + InkOf(c, rcItems[0], RGB(0, 0, 0)).nCount, 0)
+      << "the text";
 }
 
 // A receiver that draws the row of command 302 itself.

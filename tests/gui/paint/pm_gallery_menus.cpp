@@ -100,6 +100,18 @@ bool WriteMenusGallery(CExtPaintManager& pm, const std::string& base) {
   built.SyncLayout();
   PaintMenuAt(dc, built, 200, 200);
 
+  // A palette of tool buttons in rows, one checked, one hovered.
+  CExtPopupMenuWnd palette;
+  palette.CreatePopupMenu(NULL);
+  palette.m_dwTrackFlags = ExtPopupMenuCore::kTrackPalette;
+  const char* const kNames[] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow", "Black", "White"};
+  for (int i = 0; i < 8; ++i) palette.ItemInsertCommand(600 + i, -1, kNames[i], nullptr, nullptr, i == 2 ? 1 : 0);
+  palette.ItemInsertCommand(kMenuCmdSeparator, 4);
+  palette.WrapToolButtons(true);
+  palette.SyncLayout();
+  palette.ItemGetInfo(1)->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
+  PaintMenuAt(dc, palette, 8, 200);
+
   dc.Detach();
   return canvas.SavePng(base + ".png");
 }

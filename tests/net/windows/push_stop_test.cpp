@@ -59,8 +59,9 @@ class SilentPushServer {
       request.append(buffer, static_cast<std::size_t>(got));
     }
     // The headers and one frame (lead byte, length 2, a message of type 3).
-    const char answer[] = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n"
-                          "\x01\x00\x00\x00\x02\x03x";
+    const char answer[] =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n"
+        "\x01\x00\x00\x00\x02\x03x";
     ::send(client, answer, static_cast<int>(sizeof(answer) - 1), 0);
     // Hold the connection until the listener is closed: accept returns then.
     ::accept(listener_, nullptr, nullptr);
@@ -95,8 +96,7 @@ TEST(PushStop, AReaderWaitingOnASilentServiceEndsAndLetsGo) {
   auto began = std::chrono::steady_clock::now();
   bool ended = channel.Stop(kWaitMs);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-  std::printf("Stop with the service silent: %s after %.0f ms\n", ended ? "reader joined" : "reader still blocked",
-              ms);
+  std::printf("Stop with the service silent: %s after %.0f ms\n", ended ? "reader joined" : "reader still blocked", ms);
   EXPECT_LT(ms, kWaitMs + 5000.0);
   EXPECT_FALSE(channel.Running());
   if (ended) {

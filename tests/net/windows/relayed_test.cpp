@@ -366,12 +366,18 @@ TEST_F(RelayTest, ThumbnailOfAJpgInCapitalsLeavesNoTemporaryFile) {
 // Paths that would leave their folder are answered as missing files; the
 // file outside the folders and the protected file never leak.
 TEST_F(RelayTest, HostilePathsAreRefused) {
-  const char* paths[] = {"/../secret-outside.txt",        "/_PUB_/../secret-outside.txt",
-                         "/_PUB_/../Protected/secret.txt", "/_HF_/../secret-outside.txt",
-                         "/docs/..\\..\\secret-outside.txt", "/..%5csecret-outside.txt",
-                         "/Z:/etc/hostname",              "/hello.txt::$DATA",
-                         "//localhost/c$/x",              "/CON",
-                         "/docs/NUL.txt",                 "/_PF_/../Public/hello.txt"};
+  const char* paths[] = {"/../secret-outside.txt",
+                         "/_PUB_/../secret-outside.txt",
+                         "/_PUB_/../Protected/secret.txt",
+                         "/_HF_/../secret-outside.txt",
+                         "/docs/..\\..\\secret-outside.txt",
+                         "/..%5csecret-outside.txt",
+                         "/Z:/etc/hostname",
+                         "/hello.txt::$DATA",
+                         "//localhost/c$/x",
+                         "/CON",
+                         "/docs/NUL.txt",
+                         "/_PF_/../Public/hello.txt"};
   for (const char* path : paths) {
     for (const char* option : {"", "?thumbnail"}) {
       Upload upload = Relay(std::string(path) + option, {"friend:s3cret"});
@@ -402,7 +408,7 @@ TEST_F(RelayTest, CredentialsNeverReachATrace) {
   SetNetTraceSink({});
   std::lock_guard<std::mutex> guard(lock);
   EXPECT_NE(std::string::npos, traces.find("processS2CGetPage start")) << traces;
-  EXPECT_NE(std::string::npos, traces.find("secret.txt")) << traces;  // the local path is traced
+  EXPECT_NE(std::string::npos, traces.find("secret.txt")) << traces;            // the local path is traced
   EXPECT_NE(std::string::npos, traces.find("/_PF_/secret.txt?...")) << traces;  // the upload, without its query
   for (const char* secret : {"s3cret", "s3cre7", "upw", "upX", "ZnJpZW5kOnMzY3JldA"}) {
     EXPECT_EQ(std::string::npos, traces.find(secret)) << secret;
@@ -467,7 +473,8 @@ class DownloadTest : public RelayTest {
   std::string Multipart(const std::vector<std::pair<std::string, std::string>>& files, const std::string& b) {
     std::string body = "--" + b + "\r\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
-      body += (i == 1 ? "CONTENT-DISPOSITION: FORM-DATA; NAME=\"f\"; filename=\"" : "Content-Disposition: form-data; name=\"f\"; filename=\"") +
+      body += (i == 1 ? "CONTENT-DISPOSITION: FORM-DATA; NAME=\"f\"; filename=\""
+                      : "Content-Disposition: form-data; name=\"f\"; filename=\"") +
               files[i].first + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + files[i].second + "\r\n--" + b +
               (i + 1 == files.size() ? "--\r\n" : "\r\n");
     }
@@ -478,9 +485,8 @@ class DownloadTest : public RelayTest {
   }
   // The download page sends `holdAt` bytes and waits for the release.
   int PushHeld(const std::string& subfolder, const std::string& body, std::size_t holdAt) {
-    return standin.Post("/control/download-raw?user=brisk&subfolder=" + Escape(subfolder) +
-                            "&hold_at=" + std::to_string(holdAt),
-                        body);
+    return standin.Post(
+        "/control/download-raw?user=brisk&subfolder=" + Escape(subfolder) + "&hold_at=" + std::to_string(holdAt), body);
   }
   // Polls the incoming folder's names until `done` holds for them (or 15 s).
   template <typename Done>
@@ -512,8 +518,7 @@ TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
                      "\"},{\"name\":\"C:\\\\Users\\\\friend\\\\b.txt\",\"data_b64\":\"" + Base64Encode(b) +
                      "\"},{\"name\":\"c.bin\",\"data_b64\":\"" + Base64Encode(c) + "\"}]}";
   long since = standin.LastSeq();
-  ASSERT_EQ(200, standin.Post("/control/download?user=brisk&subfolder=" + Escape("from friend/2026") +
-                                  "&boundary=Bnd0",
+  ASSERT_EQ(200, standin.Post("/control/download?user=brisk&subfolder=" + Escape("from friend/2026") + "&boundary=Bnd0",
                               spec));
   std::map<std::string, std::string> files = WaitForIncoming(3);
   ASSERT_EQ(3u, files.size());
@@ -559,15 +564,15 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
   for (const char* subfolder : {"../escape", "/abs", "a/../../escape", "C:/escape", "..\\escape", "con", "a//b"}) {
     ASSERT_EQ(200, PushRaw(subfolder, Multipart({{"x.txt", "x"}}, "B")));
   }
-  const std::string names = Multipart({{"..\\..\\..\\escape.txt", "1"}, {"../../win.txt", "2"}, {"NUL", "3"},
-                                       {"..", "4"}, {"ok.txt", "5"}},
-                                      "B");
+  const std::string names = Multipart(
+      {{"..\\..\\..\\escape.txt", "1"}, {"../../win.txt", "2"}, {"NUL", "3"}, {"..", "4"}, {"ok.txt", "5"}}, "B");
   ASSERT_EQ(200, PushRaw("safe", names));
   std::map<std::string, std::string> files = WaitForIncoming(3);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::map<std::string, std::string> expected = {
-      {"Incoming/safe/escape.txt", "1"}, {"Incoming/safe/win.txt", "2"}, {"Incoming/safe/ok.txt", "5"},
-      {"secret-outside.txt", "outside"}};
+  std::map<std::string, std::string> expected = {{"Incoming/safe/escape.txt", "1"},
+                                                 {"Incoming/safe/win.txt", "2"},
+                                                 {"Incoming/safe/ok.txt", "5"},
+                                                 {"secret-outside.txt", "outside"}};
   std::map<std::string, std::string> all;
   for (auto& f : FilesUnder(work)) {
     if (f.first.rfind("Public/", 0) == 0 || f.first.rfind("Protected/", 0) == 0 || f.first.rfind("Hosted/", 0) == 0) {

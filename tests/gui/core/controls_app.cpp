@@ -1,0 +1,84 @@
+// The themed controls' modal test dialog as a program of its own, for real
+// input from xdotool through Wine's virtual desktop (controls_keys_test.sh).
+// It writes to controls.txt in the working folder: "at <name> <x> <y>"
+// lines with the screen points the script clicks, then "ready"; every
+// WM_COMMAND the dialog receives as "cmd <id> <code>"; "menu open" and
+// "menu closed" as a drop-down comes and goes; "end <result>" when the
+// dialog has ended (Escape), or after 90 s without a command.
+#include <cstdio>
+
+#include "ExtCmdManager.h"
+#include "ExtPopupMenuWnd.h"
+#include "controls_dialog.h"
+#include "controls_test_kit.h"
+
+namespace {
+
+const DWORD kIdleLimitMs = 90000;
+
+class CControlsApp : public CWinApp {
+ public:
+  CControlsApp() : CWinApp("ControlsApp") {}
+  BOOL InitInstance() override;
+};
+CControlsApp theApp;
+
+FILE* g_pOut = nullptr;
+DWORD g_dwLast = 0;
+
+void Say(const std::string& strLine) {
+  std::fprintf(g_pOut, "%s\n", strLine.c_str());
+  std::fflush(g_pOut);
+}
+
+class CLoggingDialog : public orvo::test::CControlsDialog {
+ public:
+  bool m_bMenuOpen = false;
+  BOOL OnInitDialog() override {
+    orvo::test::CControlsDialog::OnInitDialog();
+    SetTimer(7, 50, nullptr);
+    return TRUE;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    Say("cmd " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
+    g_dwLast = ::GetTickCount();
+    return orvo::test::CControlsDialog::OnCommand(wParam, lParam);
+  }
+  void SayPoint(const char* pszName, POINT pt) {
+    Say(std::string("at ") + pszName + " " + std::to_string(pt.x) + " " + std::to_string(pt.y));
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == 7) {
+      if (g_dwLast == 0) {
+        g_dwLast = ::GetTickCount();
+        SayPoint("push", orvo::test::CentreOf(Item(IDC_CT_PUSH)));
+        SayPoint("check", orvo::test::CentreOf(Item(IDC_CT_CHECK)));
+        RECT rc;
+        ::GetWindowRect(Item(IDC_CT_SPLIT), &rc);
+        SayPoint("split-arrow", POINT{rc.right - 5, (rc.top + rc.bottom) / 2});
+        SayPoint("split-main", POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+        SayPoint("away", orvo::test::ClientPoint(m_hWnd, 5, 400));
+        Say("ready");
+      }
+      if (IsMenuTracking() != m_bMenuOpen) {
+        m_bMenuOpen = !m_bMenuOpen;
+        Say(m_bMenuOpen ? "menu open" : "menu closed");
+      }
+      if (::GetTickCount() - g_dwLast > kIdleLimitMs) EndDialog(IDABORT);
+      return 0;
+    }
+    return orvo::test::CControlsDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+BOOL CControlsApp::InitInstance() {
+  g_pOut = std::fopen("controls.txt", "w");
+  if (g_pOut == nullptr) return FALSE;
+  CLoggingDialog dlg;
+  const INT_PTR nResult = dlg.DoModal();
+  Say("end " + std::to_string(nResult));
+  std::fclose(g_pOut);
+  return FALSE;
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#!/bin/bash
+# The themed controls with real input from xdotool (--delay 50) through
+# Wine's virtual desktop: a click on "&Push", on the check box, Space and
+# Return on the focused push button, Alt+P, a click on the split button's
+# arrow part (the drop-down opens, no command) and on its main part (the
+# command, no menu). The program (controls_app) writes the points to click
+# and every command it receives to controls.txt.
+#   controls_keys_test.sh <wine-run.sh> <build dir> <arch> <program.exe>
+set -u
+runner=$1 build=$2 arch=$3 prog=$4
+. "$(dirname "$runner")/../tests/support/guard.sh"
+guard_init controlskeys 200
+"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
+export DISPLAY=$(cat "$build/xvfb.display")
+cd "$guard_dir" || exit 2
+guard_log "$guard_dir/controls.txt"
+guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvoctl,1024x768 "$prog"
+runner_pid=$guard_pid
+
+# Waits until controls.txt has a line matching the pattern.
+wait_line() {
+  local i
+  for i in $(seq 150); do
+    grep -qE "$1" controls.txt 2>/dev/null && return 0
+    sleep 0.2
+  done
+  guard_fail "controls_keys_test: no line '$1'"
+}
+point() { grep "^at $1 " controls.txt | tr -d '\r' | awk '{print $3, $4}'; }
+commands() { grep -c '^cmd' controls.txt 2>/dev/null; }
+wait_commands() {
+  local i
+  for i in $(seq 100); do
+    [ "$(commands)" -ge "$1" ] && return 0
+    sleep 0.2
+  done
+  guard_fail "controls_keys_test: $1 commands expected, $(commands) came"
+}
+click() {
+  xdotool mousemove --sync $1 $2
+  sleep 0.3
+  xdotool click 1
+}
+
+wait_line '^ready'
+sleep 1
+click $(point push)
+wait_commands 1
+click $(point check)
+wait_commands 2
+click $(point push)          # the focus back on the push button
+wait_commands 3
+xdotool key --delay 50 space
+wait_commands 4
+xdotool key --delay 50 Return
+wait_commands 5
+xdotool key --delay 50 alt+p
+wait_commands 6
+click $(point split-arrow)
+wait_line '^menu open'
+sleep 0.5
+[ "$(commands)" -eq 6 ] || guard_fail "controls_keys_test: the arrow part sent a command"
+xdotool key --delay 50 Escape
+wait_line '^menu closed'
+click $(point split-main)
+wait_commands 7
+xdotool mousemove --sync $(point away)
+xdotool key --delay 50 Escape
+wait_line '^end'
+wait "$runner_pid" 2>/dev/null
+expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
+got=$(grep '^cmd' controls.txt | tr -d '\r')
+if [ "$got" != "$expected" ]; then
+  echo "controls_keys_test: expected:"; echo "$expected"; echo "got:"; echo "$got"
+  guard_fail "controls_keys_test: wrong commands"
+fi
+grep -q '^menu open' controls.txt || guard_fail "controls_keys_test: no drop-down"
+echo "controls_keys_test: ok"

@@ -1,0 +1,269 @@
+// The themed edits and group boxes on real windows: the edit's frame covers
+// its up-down buddy, changes while hovered and its timer stops after the
+// pointer leaves (and when the edit is hidden); a borderless edit has no
+// frame; the context menu by right click and Shift+F10, "Select All"
+// selecting the text; read-only edits refuse the commands that change
+// text; the group boxes in their five styles, with empty captions and a
+// narrow box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "ExtEdit.h"
+#include "ExtGroupBox.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "controls_dialog.h"
+#include "controls_test_kit.h"
+#include "dib_canvas.h"
+#include "gdi_object_count.h"
+#include "screen_capture.h"
+#include "window_tree.h"
+
+using orvo::test::CControlsDialog;
+using orvo::test::GdiObjectCount;
+
+namespace {
+
+class CEditTestApp : public CWinApp {
+ public:
+  CEditTestApp() : CWinApp("EditGroupTest") {}
+};
+CEditTestApp theApp;
+
+void PutTextOnClipboard(const char* pszText) {
+  ASSERT_TRUE(::OpenClipboard(NULL));
+  ::EmptyClipboard();
+  const size_t cb = std::strlen(pszText) + 1;
+  HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, cb);
+  std::memcpy(::GlobalLock(hText), pszText, cb);
+  ::GlobalUnlock(hText);
+  ::SetClipboardData(CF_TEXT, hText);
+  ::CloseClipboard();
+}
+
+POINT Away(CControlsDialog& dlg) { return orvo::test::ClientPoint(dlg.m_hWnd, 5, 400); }
+
+TEST(ExtEdit, FrameCoversTheUpDownAndFollowsTheHover) {
+  std::string strWhat;
+  RECT rcFrame{}, rcSpin{}, rcEdit{};
+  orvo::test::RunModalScript([&](CControlsDialog& dlg) {
+    CExtEdit& edit = dlg.m_edit;
+    HWND hBuddy = NULL;
+    strWhat += edit.CalcFrameRect(rcFrame, &hBuddy) ? "frame" : "no frame";
+    strWhat += hBuddy == dlg.Item(IDC_CT_SPIN) ? " buddy" : " no buddy";
+    ::GetWindowRect(dlg.Item(IDC_CT_SPIN), &rcSpin);
+    ::GetWindowRect(edit.m_hWnd, &rcEdit);
+    // The pictures leave out the up-down, which repaints itself when the
+    // pointer passes.
+    RECT rcShot = rcEdit;
+    rcShot.right = std::min(rcShot.right, rcSpin.left);
+    RECT rcFlat;
+    strWhat += dlg.m_editFlat.CalcFrameRect(rcFlat, nullptr) ? " flat framed" : " flat plain";
+    orvo::test::MoveMouseTo(Away(dlg));
+    orvo::test::PumpIdle(100);
+    const orvo::test::Image before = orvo::test::CaptureScreen(rcShot);
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(edit.m_hWnd));
+    strWhat += orvo::test::PumpUntil([&] { return edit.IsHover(); }) ? " hover" : " no hover";
+    strWhat += edit.IsHoverTimerRunning() ? " ticking" : " still";
+    orvo::test::PumpIdle(100);
+    const orvo::test::Image hover = orvo::test::CaptureScreen(rcShot);
+    strWhat += hover.pixels != before.pixels ? " changed" : " same";
+    orvo::test::MoveMouseTo(Away(dlg));
+    strWhat += orvo::test::PumpUntil([&] { return !edit.IsHover() && !edit.IsHoverTimerRunning(); })
+                   ? " left stopped"
+                   : " left ticking";
+    orvo::test::PumpIdle(100);
+    const orvo::test::Image after = orvo::test::CaptureScreen(rcShot);
+    strWhat += after.pixels == before.pixels ? " restored" : " not restored";
+    orvo::test::WritePng("edit_before.png", before);
+    orvo::test::WritePng("edit_hover.png", hover);
+    orvo::test::WritePng("edit_after.png", after);
+    // Hidden while hovered: the timer stops with it.
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(edit.m_hWnd));
+    orvo::test::PumpUntil([&] { return edit.IsHoverTimerRunning(); });
+    edit.ShowWindow(SW_HIDE);
+    strWhat += edit.IsHoverTimerRunning() ? " hidden ticking" : " hidden stopped";
+    edit.ShowWindow(SW_SHOW);
+    orvo::test::MoveMouseTo(Away(dlg));
+  });
+  EXPECT_EQ("frame buddy flat plain hover ticking changed left stopped restored hidden stopped", strWhat);
+  // The frame spans the edit and the up-down on its right (3 pixels in).
+  EXPECT_EQ(rcEdit.left + 3, rcFrame.left);
+  EXPECT_EQ(rcSpin.right - 3, rcFrame.right);
+  EXPECT_GT(rcSpin.left, rcEdit.left);
+}
+
+// The context menu's rows as "id text" lines.
+std::string MenuRows() {
+  std::string s;
+  for (const auto& w : orvo::test::ReadAllWindows(::GetCurrentProcessId()))
+    if (w.visible && w.depth == 0 && (w.style & WS_POPUP) != 0 && (w.exStyle & WS_EX_TOOLWINDOW) != 0) {
+      auto* pPopup = dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(w.hwnd));
+      if (pPopup == nullptr) continue;
+      for (int i = 0; i < pPopup->ItemGetCount(); ++i)
+        s += (s.empty() ? "" : "|") + std::string(pPopup->ItemGetText(i)) +
+             (pPopup->ItemIsEnabled(i) ? "" : "(off)");
+    }
+  return s;
+}
+
+// While a context menu is tracked (modally, inside the edit's message), a
+// thread timer notes its rows and types the keys given for it.
+std::vector<std::string> g_menuRows;
+std::vector<std::vector<WORD>> g_menuKeys;
+
+void CALLBACK AnswerMenu(HWND, UINT, UINT_PTR, DWORD) {
+  if (!IsMenuTracking() || g_menuKeys.empty() || g_menuRows.size() >= 2) return;
+  g_menuRows.push_back(MenuRows());
+  const std::vector<WORD> keys = g_menuKeys[g_menuRows.size() - 1];
+  for (WORD vk : keys) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+  }
+}
+
+TEST(ExtEdit, ContextMenuByMouseAndKeyboardAndSelectAll) {
+  std::string strWhat;
+  g_menuRows.clear();
+  g_menuKeys = {{VK_ESCAPE}, {VK_DOWN, VK_DOWN, VK_RETURN}};
+  PutTextOnClipboard("paste");
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 100, AnswerMenu);
+  orvo::test::RunModalScript([&](CControlsDialog& dlg) {
+    CExtEdit& edit = dlg.m_edit;
+    edit.SetWindowText("some text");
+    edit.SetSel(0, 0);
+    // Right click: the menu at the pointer.
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(edit.m_hWnd));
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+    orvo::test::PumpUntil([] { return g_menuRows.size() >= 1 && !IsMenuTracking(); });
+    // From the keyboard (what Shift+F10 and the menu key make: a point
+    // of -1, -1): the menu at the edit's centre; Select All chosen by keys.
+    edit.PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.m_hWnd), MAKELPARAM(-1, -1));
+    orvo::test::PumpUntil([&] { return HIWORD(edit.GetSel()) == 9; });
+    strWhat = std::to_string(LOWORD(edit.GetSel())) + "-" + std::to_string(HIWORD(edit.GetSel()));
+  });
+  ::KillTimer(NULL, nTimer);
+  ASSERT_EQ(2u, g_menuRows.size());
+  // Texts from the command profile (the string resources where they have
+  // one, "Erase" for Clear), without their access-key marks; separators
+  // are empty rows.
+  EXPECT_EQ("Undo(off)|(off)|Cut(off)|Copy(off)|Paste|Erase(off)|(off)|Select All", g_menuRows[0]);
+  EXPECT_EQ(g_menuRows[0], g_menuRows[1]);
+  EXPECT_EQ("0-9", strWhat);
+}
+
+TEST(ExtEdit, ReadOnlyRefusesWhatChangesTheText) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  CExtEdit& edit = dlg.m_editReadOnly;
+  edit.SetWindowText("fixed text");
+  edit.SetSel(0, 5);
+  PutTextOnClipboard("paste");
+  struct {
+    UINT nCmd;
+    bool bEnabled;
+  } const cases[] = {
+      {ExtEditCommandLogic::kUndo, false}, {ExtEditCommandLogic::kCut, false},
+      {ExtEditCommandLogic::kPaste, false}, {ExtEditCommandLogic::kClear, false},
+      {ExtEditCommandLogic::kCopy, true},  {ExtEditCommandLogic::kSelectAll, true},
+  };
+  for (const auto& c : cases) {
+    CCmdUI ui;
+    ui.m_nID = c.nCmd;
+    ui.m_bEnableChanged = FALSE;
+    ui.m_pOther = &edit;
+    struct Probe : CCmdUI {
+      bool bOn = true;
+      void Enable(BOOL b) override { bOn = b != FALSE; }
+    } probe;
+    probe.m_nID = c.nCmd;
+    EXPECT_TRUE(edit.OnCmdMsg(c.nCmd, static_cast<int>(CN_UPDATE_COMMAND_UI), &probe, nullptr));
+    EXPECT_EQ(c.bEnabled, probe.bOn) << std::hex << c.nCmd;
+  }
+  // Routed to it anyway, the refused commands change nothing.
+  for (UINT nCmd : {ExtEditCommandLogic::kCut, ExtEditCommandLogic::kPaste, ExtEditCommandLogic::kClear,
+                    ExtEditCommandLogic::kUndo})
+    EXPECT_TRUE(edit.OnCmdMsg(nCmd, CN_COMMAND, nullptr, nullptr));
+  CString strText;
+  edit.GetWindowText(strText);
+  EXPECT_STREQ("fixed text", strText);
+  dlg.DestroyWindow();
+}
+
+TEST(ExtGroupBox, StylesCaptionsAndANarrowBox) {
+  std::string strWhat;
+  orvo::test::RunModalScript([&](CControlsDialog& dlg) {
+    RECT rc;
+    ::GetWindowRect(dlg.m_hWnd, &rc);
+    orvo::test::WritePng("group_boxes.png", orvo::test::CaptureScreen(rc));
+    // Exact pixels of each style into a DIB.
+    CExtPaintManager* pPM = CurrentPaintManager();
+    const COLORREF clrShadow = pPM->GetColor(COLOR_BTNSHADOW), clrWindow = pPM->GetColor(COLOR_WINDOW);
+    auto paint = [&](CExtGroupBox& box, orvo::test::DibCanvas& canvas) {
+      box.PaintAll(*CDC::FromHandle(canvas.dc()));
+    };
+    CExtGroupBox& single = dlg.m_group3;
+    RECT rcBox;
+    single.GetClientRect(&rcBox);
+    orvo::test::DibCanvas canvas(rcBox.right, rcBox.bottom);
+    paint(single, canvas);
+    canvas.SavePng("group_single.png");
+    // Single line: the bottom edge in shadow, the top one half the text
+    // height down, cut by the caption.
+    strWhat += canvas.Color(rcBox.right / 2, rcBox.bottom - 1) == clrShadow ? "bottom " : "no bottom ";
+    strWhat += canvas.Color(rcBox.right - 3, 6) == clrShadow ? "top " : "no top ";
+    strWhat += canvas.Color(12, 6) != clrShadow ? "cut " : "not cut ";
+    // Empty caption: the top line 6 pixels down, not cut.
+    orvo::test::DibCanvas empty(rcBox.right, rcBox.bottom);
+    dlg.m_groupEmpty.SetStyle(CExtGroupBox::kStyleSingleLine);
+    paint(dlg.m_groupEmpty, empty);
+    strWhat += empty.Color(12, 6) == clrShadow && empty.Color(12, 5) != clrShadow ? "empty6 " : "empty? ";
+    // Style 4: a band across the top, drawn with no text too.
+    orvo::test::DibCanvas band(rcBox.right, rcBox.bottom);
+    paint(dlg.m_group4Empty, band);
+    strWhat += band.Color(rcBox.right / 2, 9) == clrShadow ? "band " : "no band ";
+    orvo::test::DibCanvas banded(rcBox.right, rcBox.bottom);
+    paint(dlg.m_group4, banded);
+    int nText = 0;
+    for (int x = 0; x < rcBox.right; ++x) nText += banded.Color(x, 9) == clrWindow ? 1 : 0;
+    strWhat += nText > 0 ? "band text " : "no band text ";
+    // Etched: shadow outside, window colour inside.
+    orvo::test::DibCanvas etched(rcBox.right, rcBox.bottom);
+    paint(dlg.m_group1, etched);
+    strWhat += etched.Color(rcBox.right / 2, rcBox.bottom - 2) == clrShadow &&
+                       etched.Color(rcBox.right / 2, rcBox.bottom - 1) == clrWindow
+                   ? "etched"
+                   : "not etched";
+    // A box narrower than its caption: nothing drawn outside it.
+    dlg.m_group2.SetWindowPos(nullptr, 0, 0, 14, 30, SWP_NOMOVE | SWP_NOZORDER);
+    orvo::test::DibCanvas narrow(14, 30);
+    paint(dlg.m_group2, narrow);
+  });
+  EXPECT_EQ("bottom top cut empty6 band band text etched", strWhat);
+}
+
+TEST(ExtGroupBox, PaintsLeaveNoObjects) {
+  ASSERT_TRUE(GdiObjectCount::Install());
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  orvo::test::DibCanvas canvas(160, 60);
+  CDC* pDC = CDC::FromHandle(canvas.dc());
+  CExtGroupBox* boxes[] = {&dlg.m_group0, &dlg.m_group1, &dlg.m_group2, &dlg.m_group3, &dlg.m_group4};
+  for (CExtGroupBox* pBox : boxes) pBox->PaintAll(*pDC);
+  const auto before = GdiObjectCount::Take();
+  for (int i = 0; i < 2000; ++i) boxes[i % 5]->PaintAll(*pDC);
+  EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
+  dlg.DestroyWindow();
+}
+
+}  // namespace

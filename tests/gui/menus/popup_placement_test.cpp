@@ -1,0 +1,103 @@
+// Placing a popup menu on its monitor without windows: bare points at the
+// four corners open up or left and stay on screen, a drop-down sits below its
+// button or above it when there is no room, sub-menus flip to the other side
+// of their item, and a menu taller than the screen scrolls.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PopupPlacement.h"
+
+using namespace popupplace;
+
+namespace {
+
+std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+struct Case {
+  const char* name;
+  RECT area;
+  SIZE size;
+  POINT pt;
+  bool bRect;
+  RECT rect;
+  int nAlign;
+  bool bSub, bJoin;
+  RECT want;
+  bool bScroll;
+  int nSide;
+};
+
+PlacementRequest Request(const Case& c) {
+  PlacementRequest q;
+  q.rcArea = c.area;
+  q.size = c.size;
+  q.ptAnchor = c.pt;
+  q.bHasExclude = c.bRect;
+  q.rcExclude = c.bRect ? c.rect : RECT{c.pt.x - 3, c.pt.y - 3, c.pt.x + 3, c.pt.y + 3};
+  q.bSubPopup = c.bSub;
+  q.bJoined = c.bJoin;
+  q.nAlign = c.nAlign;
+  q.ptOrigin = AlignPoint(c.nAlign, c.pt, q.rcExclude, c.size);
+  return q;
+}
+
+TEST(PopupPlacement, Table) {
+  const RECT screen{0, 0, 1024, 768};
+  const SIZE menu{200, 300};
+  const Case cases[] = {
+      {"top-left corner", screen, menu, {0, 0}, false, {}, 0, false, false, {0, 0, 200, 300}, false, 0},
+      {"top-right corner opens left", screen, menu, {1020, 5}, false, {}, 0, false, false, {820, 5, 1020, 305}, false, 0},
+      {"bottom-left corner opens up", screen, menu, {5, 760}, false, {}, 0, false, false, {5, 460, 205, 760}, false, 0},
+      {"bottom-right corner opens up and left", screen, menu, {1020, 760}, false, {}, 0, false, false,
+       {820, 460, 1020, 760}, false, 0},
+      {"second monitor's corner", {1024, 0, 2048, 768}, menu, {2040, 760}, false, {}, 0, false, false,
+       {1840, 460, 2040, 760}, false, 0},
+      {"below a button, left edges level", screen, menu, {-1, -1}, true, {100, 50, 180, 72}, kBelow, false, true,
+       {100, 72, 300, 372}, false, kSideBelow},
+      {"no room below a button: above it", screen, menu, {-1, -1}, true, {100, 700, 180, 722}, kBelow, false, true,
+       {100, 400, 300, 700}, false, kSideAbove},
+      {"below a button at the right edge", screen, menu, {-1, -1}, true, {900, 50, 1000, 72}, kBelow, false, true,
+       {824, 72, 1024, 372}, false, kSideBelow},
+      {"above a button", screen, menu, {-1, -1}, true, {100, 500, 180, 522}, kAbove, false, true,
+       {100, 200, 300, 500}, false, kSideAbove},
+      {"sub-menu flips left of its item", screen, menu, {-1, -1}, true, {900, 200, 1000, 220}, kRightOf, true, false,
+       {700, 200, 900, 500}, false, 0},
+      {"sub-menu flips right of its item", screen, menu, {-1, -1}, true, {10, 200, 110, 220}, kLeftOf, true, false,
+       {110, 200, 310, 500}, false, 0},
+      {"sub-menu low on the screen moves up", screen, menu, {-1, -1}, true, {300, 700, 400, 720}, kRightOf, true, false,
+       {400, 468, 600, 768}, false, 0},
+      {"centred on the point", screen, menu, {500, 100}, false, {}, kCentredH, false, false, {400, 100, 600, 400}, false, 0},
+      {"taller than the screen scrolls", screen, {200, 1000}, {100, 100}, false, {}, 0, false, false,
+       {100, 0, 300, 768}, true, 0},
+      // Too tall for either side of its button: beside it, scrolling, still joined.
+      {"tall drop-down scrolls beside its button", screen, {200, 1000}, {-1, -1}, true, {100, 50, 180, 72}, kBelow,
+       false, true, {180, 0, 380, 768}, true, kSideRight},
+  };
+  for (const Case& c : cases) {
+    const Placement got = PlaceMenu(Request(c));
+    EXPECT_EQ(Edges(got.rcWindow), Edges(c.want)) << c.name;
+    EXPECT_EQ(got.bScroll, c.bScroll) << c.name;
+    EXPECT_EQ(got.nSide, c.nSide) << c.name;
+    EXPECT_EQ(got.bJoined, c.nSide != 0) << c.name;
+  }
+}
+
+// Wherever the point lies, a menu that fits the area ends up inside it.
+TEST(PopupPlacement, AlwaysInsideTheArea) {
+  const RECT area{-1280, 0, 0, 1024};
+  for (int x = -1300; x <= 20; x += 37) {
+    for (int y = -20; y <= 1044; y += 41) {
+      for (int align : {0, 2, 5}) {
+        Case c{"", area, {150, 400}, {x, y}, false, {}, align, false, false, {}, false, 0};
+        const RECT r = PlaceMenu(Request(c)).rcWindow;
+        ASSERT_TRUE(r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom)
+            << "point " << x << "," << y << " align " << align << " gave " << r.left << "," << r.top;
+        ASSERT_EQ(r.right - r.left, 150);
+        ASSERT_EQ(r.bottom - r.top, 400);
+      }
+    }
+  }
+}
+
+}  // namespace
