@@ -65,7 +65,9 @@ class CExtCmdManager {
   CMapPtrToPtr m_windows;      // window -> CExtCmdProfile (not owned)
 };
 
-// Builds the manager (with its "default" profile) and deletes it.
+// Builds the manager (with its "default" profile) and deletes it. The
+// library's start-up builds the process's holder; a holder built later (a
+// test's) is the current one while it lives.
 class CommandManagerHolder {
  public:
   CommandManagerHolder();
@@ -76,6 +78,7 @@ class CommandManagerHolder {
 
  private:
   CExtCmdManager* m_pManager;
+  CommandManagerHolder* m_pOuter;  // the holder current before this one
 };
 
 // The manager of the living holder, or null.

@@ -81,6 +81,11 @@ class CExtHookSink {
   BYTE m_nHookFlags;
 };
 
+// Builds the library's map from hooked window to chain (the library's
+// start-up calls it, so that the map outlives every other static); later
+// calls change nothing.
+void ExtHookChainRegistryStartUp();
+
 // The procedure of every hooked window (tests compare GWLP_WNDPROC with it).
 LRESULT CALLBACK ExtHookWindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 

@@ -149,12 +149,12 @@ CExtCmdProfile* CExtCmdManager::ProfileOfWindowKey(void* pWindowKey) const {
   return m_windows.Lookup(pWindowKey, pProfile) ? static_cast<CExtCmdProfile*>(pProfile) : nullptr;
 }
 
-CommandManagerHolder::CommandManagerHolder() : m_pManager(new CExtCmdManager) {
-  if (g_pHolder == nullptr) g_pHolder = this;
+CommandManagerHolder::CommandManagerHolder() : m_pManager(new CExtCmdManager), m_pOuter(g_pHolder) {
+  g_pHolder = this;
 }
 
 CommandManagerHolder::~CommandManagerHolder() {
-  if (g_pHolder == this) g_pHolder = nullptr;
+  if (g_pHolder == this) g_pHolder = m_pOuter;
   delete m_pManager;
   m_pManager = nullptr;
 }

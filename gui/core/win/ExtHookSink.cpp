@@ -121,6 +121,12 @@ HookChainRegistry* Registry() {
   return g_pRegistry;
 }
 
+}  // namespace
+
+void ExtHookChainRegistryStartUp() { Registry(); }
+
+namespace {
+
 Chain* FindChain(HWND hWnd) {
   HookChainRegistry* pRegistry = Registry();
   return pRegistry != NULL ? pRegistry->Find(hWnd) : NULL;

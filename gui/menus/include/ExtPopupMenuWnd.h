@@ -70,9 +70,12 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
     CExtPopupMenuWnd* pPopup;
     BYTE nFlags;
   };
-  static UINT g_nMsgPopupDrawItem;
-  static UINT g_nMsgPopupDrawLeftArea;
-  static UINT g_nMsgPopupDrawBackground;
+  // Their LPARAM points at the record above: sent only to a receiver of
+  // this thread (ExtSendPointerMessage), which may check the send with
+  // ExtIsOwnPointerMessage.
+  static const UINT& g_nMsgPopupDrawItem;
+  static const UINT& g_nMsgPopupDrawLeftArea;
+  static const UINT& g_nMsgPopupDrawBackground;
   // Library switch: the item painters pass the rarely-used marks on.
   static bool g_bMenuHighlightRarely;
 

@@ -6,6 +6,7 @@
 #include "ExtMenuSourceWin.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "afxadv.h"
 #include "afxwin_mdi.h"
@@ -66,11 +67,10 @@ void CancelMenuTracking() {
 
 IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
 
-UINT CExtPopupMenuWnd::g_nMsgPopupDrawItem = ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawItem");
-UINT CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea");
-UINT CExtPopupMenuWnd::g_nMsgPopupDrawBackground =
-    ::RegisterWindowMessageA("CExtPopupMenuWnd::g_nMsgPopupDrawBackground");
+// Registered by the library's start-up (ExtRegisteredMessages.h).
+const UINT& CExtPopupMenuWnd::g_nMsgPopupDrawItem = g_nExtMsgIds[kExtMsgPopupDrawItem];
+const UINT& CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea = g_nExtMsgIds[kExtMsgPopupDrawLeftArea];
+const UINT& CExtPopupMenuWnd::g_nMsgPopupDrawBackground = g_nExtMsgIds[kExtMsgPopupDrawBackground];
 bool CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
 
 CExtPopupMenuWnd::CExtPopupMenuWnd() {
@@ -248,7 +248,7 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   }
   ::SelectObject(hDC, pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
   DRAWBACKGROUNDDATA bk{hDC, rcContent, this, 0};
-  ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawBackground, 0, reinterpret_cast<LPARAM>(&bk));
+  ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawBackground, 0, reinterpret_cast<LPARAM>(&bk));
   // Each send may have closed the menu: stop when its window went away.
   if (hSelf != NULL && !::IsWindow(hSelf)) {
     ::RestoreDC(hDC, nSaved);
@@ -282,7 +282,7 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
     const RECT rcLeft{rcContent.left + m.left, rcContent.top + m.top, rcContent.left + m.left + m_nLeftAreaWidth,
                       rcContent.bottom - m.bottom};
     DRAWLEFTAREADATA left{hDC, &rcLeft, this};
-    ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
+    ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
   }
   ::RestoreDC(hDC, nSaved);
 }
@@ -353,7 +353,8 @@ void CExtPopupMenuWnd::PaintItems(CDC& dc) {
     }
     bool bDrawn = false;
     if ((draw.nFlags & DRAWITEMDATA::kOffered) != 0) {
-      bDrawn = ::SendMessageA(m_hWndCmdReceiver, g_nMsgPopupDrawItem, 0, reinterpret_cast<LPARAM>(&draw)) != 0;
+      bDrawn =
+          ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawItem, 0, reinterpret_cast<LPARAM>(&draw)) != 0;
       // The receiver may have closed the menu or changed its items.
       if (hSelf != NULL && !::IsWindow(hSelf)) return;
       pItem = ItemGetInfo(entry.nIndex);

@@ -89,8 +89,9 @@ class CExtPaintManager : public CObject {
   // button does not paint the parent's background first.
   static CWnd* g_pButtonPaintingOwnDc;
 
-  // The registered message of inherited backgrounds (WPARAM = the request).
-  static UINT g_nMsgPaintInheritedBackground;
+  // The registered message of inherited backgrounds (WPARAM = the request;
+  // honoured only from this thread, see ExtIsOwnPointerMessage).
+  static const UINT& g_nMsgPaintInheritedBackground;
 
   CExtPaintManager();
   ~CExtPaintManager() override;

@@ -170,8 +170,9 @@ class PaintManagerHolder {
   bool m_bShutDown = false;
 };
 
-// The process-wide holder.
-extern PaintManagerHolder g_PaintManager;
+// The process-wide holder, built and destroyed by the library's start-up
+// (ExtLibraryStatics.h).
+extern PaintManagerHolder& g_PaintManager;
 
 // The installed manager; installs the default on first use.
 CExtPaintManager* CurrentPaintManager();

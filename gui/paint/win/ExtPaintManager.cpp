@@ -8,6 +8,7 @@
 #include "ExtPmBlend.h"
 #include "ExtPmDraw.h"
 #include "ExtPmHolder.h"
+#include "ExtRegisteredMessages.h"
 #include "ExtPmMonitor.h"
 
 IMPLEMENT_DYNCREATE(CExtPaintManager, CObject)
@@ -67,8 +68,7 @@ HFONT StockFallback(HFONT hFont) {
 
 }  // namespace
 
-UINT CExtPaintManager::g_nMsgPaintInheritedBackground =
-    ::RegisterWindowMessageA("CExtPaintManager::g_nMsgPaintInheritedBackground");
+const UINT& CExtPaintManager::g_nMsgPaintInheritedBackground = g_nExtMsgIds[kExtMsgPaintInheritedBackground];
 
 InheritedBackgroundRequest::InheritedBackgroundRequest(bool bClientArea, CDC* pDC, CWnd* pSource, DWORD dwReserved,
                                                        LPARAM lParam)

@@ -6,6 +6,7 @@
 #include "ExtPaintManager.h"
 #include "ExtPmGradient.h"
 #include "ExtPmHolder.h"
+#include "ExtRegisteredMessages.h"
 #include "ExtPmMonitor.h"
 #include "ExtPmDraw.h"
 
@@ -153,7 +154,7 @@ bool CExtPaintManager::PaintInheritedBackground(bool bClientArea, CDC* pDC, CObj
     // The request carries pointers into this thread's objects: a window of
     // another thread or process is never asked.
     if (::GetWindowThreadProcessId(hWnd, NULL) != ::GetCurrentThreadId()) return false;
-    ::SendMessageA(hWnd, g_nMsgPaintInheritedBackground, reinterpret_cast<WPARAM>(&request), 0);
+    ExtSendPointerMessage(hWnd, kExtMsgPaintInheritedBackground, reinterpret_cast<WPARAM>(&request), 0);
     hAsked = hWnd;
     if (request.m_nFlags & InheritedBackgroundRequest::kCancelled) {
       request.m_nFlags &= static_cast<BYTE>(~InheritedBackgroundRequest::kPainted);

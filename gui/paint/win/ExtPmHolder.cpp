@@ -241,8 +241,6 @@ class PaintManagerHolder::SystemSeam : public ExtPmSystem {
 
 // The holder ------------------------------------------------------------------------
 
-PaintManagerHolder g_PaintManager;
-
 namespace {
 
 // Task-band colours reported with the scheme override, as the Luna themes

@@ -67,7 +67,22 @@ TEST(CmdManager, MissingProfileFindsNothingAndMakesNothing) {
   EXPECT_NE(&pManager->GetCommandIcon("nosuch", 100), &pManager->GetCommandIcon(nullptr, 100));
 }
 
+#ifdef _WIN32
+// The library's start-up built the process's holder before main; a holder
+// built later is the current one while it lives.
+TEST(CmdManager, TheLibrarysHolderComesFirstAndALaterOneStacksOverIt) {
+  CExtCmdManager* pLibrarys = CmdManagerFromHolder();
+  ASSERT_NE(nullptr, pLibrarys);
+  {
+    CommandManagerHolder holder;
+    EXPECT_EQ(holder.GetManager(), CmdManagerFromHolder());
+    EXPECT_NE(pLibrarys, CmdManagerFromHolder());
+  }
+  EXPECT_EQ(pLibrarys, CmdManagerFromHolder());
+}
+#else
 TEST(CmdManager, NoHolderNoManager) { EXPECT_EQ(nullptr, CmdManagerFromHolder()); }
+#endif
 
 TEST(CmdProfile, AllocateCommandCountsDownFrom65534) {
   CExtCmdProfile profile("p");

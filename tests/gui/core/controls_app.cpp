@@ -57,6 +57,7 @@ class CLoggingDialog : public orvo::test::CControlsDialog {
         ::GetWindowRect(Item(IDC_CT_SPLIT), &rc);
         SayPoint("split-arrow", POINT{rc.right - 5, (rc.top + rc.bottom) / 2});
         SayPoint("split-main", POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+        SayPoint("edit", orvo::test::CentreOf(Item(IDC_CT_EDIT)));
         SayPoint("away", orvo::test::ClientPoint(m_hWnd, 5, 400));
         Say("ready");
       }

@@ -27,7 +27,7 @@ wait_line() {
   guard_fail "controls_keys_test: no line '$1'"
 }
 point() { grep "^at $1 " controls.txt | tr -d '\r' | awk '{print $3, $4}'; }
-commands() { grep -c '^cmd' controls.txt 2>/dev/null; }
+commands() { grep '^cmd' controls.txt 2>/dev/null | grep -vc '^cmd 1116 '; }
 wait_commands() {
   local i
   for i in $(seq 100); do
@@ -64,12 +64,27 @@ xdotool key --delay 50 Escape
 wait_line '^menu closed'
 click $(point split-main)
 wait_commands 7
+# Shift+F10 in the edit opens its context menu (the second drop-down seen).
+click $(point edit)
+sleep 0.3
+xdotool key --delay 50 shift+F10
+for i in $(seq 100); do
+  [ "$(grep -c '^menu open' controls.txt)" -ge 2 ] && break
+  sleep 0.2
+done
+[ "$(grep -c '^menu open' controls.txt)" -ge 2 ] || guard_fail "controls_keys_test: Shift+F10 opened no context menu"
+xdotool key --delay 50 Escape
+for i in $(seq 100); do
+  [ "$(grep -c '^menu closed' controls.txt)" -ge 2 ] && break
+  sleep 0.2
+done
 xdotool mousemove --sync $(point away)
 xdotool key --delay 50 Escape
 wait_line '^end'
 wait "$runner_pid" 2>/dev/null
 expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
-got=$(grep '^cmd' controls.txt | tr -d '\r')
+# (the edit's focus notices are not part of the table)
+got=$(grep '^cmd' controls.txt | grep -v '^cmd 1116 ' | tr -d '\r')
 if [ "$got" != "$expected" ]; then
   echo "controls_keys_test: expected:"; echo "$expected"; echo "got:"; echo "$got"
   guard_fail "controls_keys_test: wrong commands"

@@ -1,0 +1,29 @@
+// The library's process-wide objects, built in one fixed order before any
+// static object of the program (and before main) and destroyed at exit in
+// exactly the reverse order: the command-manager, resource-manager and
+// paint-manager holders, the built-in glyphs, the registered messages
+// (ExtRegisteredMessages.h), the sound player's holder and gate, the shared
+// cursors and the hook-chain registry.
+//
+// With the environment variable ORVO_GUI_STATICS_TRACE set (to anything but
+// empty) each step writes "statics: start <step>" and "statics: exit <step>"
+// lines to the standard output.
+//
+// Functions in this file: ExtSharedCursor, ExtLibraryStaticsBuilt.
+#ifndef ORVO_GUI_EXTLIBRARYSTATICS_H
+#define ORVO_GUI_EXTLIBRARYSTATICS_H
+
+#ifndef _WIN32
+#error "ExtLibraryStatics.h is for the Windows builds"
+#endif
+
+#include "afxwin.h"
+
+enum ExtCursor : int { kExtCursorArrow = 0, kExtCursorSizeAll, kExtCursorSizeNS, kExtCursorSizeWE, kExtCursorCount };
+
+// Loaded once at start-up and never freed; null when the load failed.
+HCURSOR ExtSharedCursor(ExtCursor nCursor);
+// True once every start-up step ran (false again once exit began).
+bool ExtLibraryStaticsBuilt();
+
+#endif  // ORVO_GUI_EXTLIBRARYSTATICS_H

@@ -1,0 +1,38 @@
+#include "ExtRegisteredMessages.h"
+
+const char* const g_ExtMsgNames[kExtMsgCount] = {
+    "CExtPaintManager::g_nMsgPaintInheritedBackground",
+    "CExtPopupMenuWnd::g_nMsgPrepareMenu",
+    "CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel",
+    "CExtPopupMenuWnd::g_nMsgPrepareDesktopBk",
+    "CExtPopupMenuWnd::g_nMsgPopupNext",
+    "CExtPopupMenuWnd::g_nMsgPopupPrev",
+    "CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded",
+    "CExtPopupMenuWnd::g_nMsgNotifyMenuClosed",
+    "CExtPopupMenuWnd::g_nMsgPopupDrawItem",
+    "CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea",
+    "CExtPopupMenuWnd::g_nMsgPopupDrawBackground",
+    "CExtPopupMenuWnd::g_nMsgCreateInplaceEdit",
+    "CExtPopupMenuWnd::g_nMsgItemCoveringNotification",
+    "CExtPopupMenuWnd::g_nMsgTearOff",
+    "CExtPopupMenuWnd::g_nMsgCustomFloatPos",
+    "CExtPopupColorMenuWnd::g_nMsgNotifyColorChanged",
+    "CExtPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally",
+    "CExtPopupColorMenuWnd::g_nMsgNotifyCustColor",
+    "CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection",
+    "CExtPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll",
+    "CExtMenuControlBar::g_nMsgPrepareSystemMenu",
+    "CExtControlBar::g_nMsgQueryFocusChangingEnabled",
+    "CExtControlBar::g_nMsgQueryRepositionCalcEffect",
+    "CExtControlBar::g_nMsgQueryIcon",
+    "CExtControlBar::g_nMsgPutToPopupMenu",
+    "CExtControlBar::g_nMsgConstructPopupMenu",
+    "CExtControlBar::g_nMsgDrawTrackedArea",
+    "CExtControlBar::g_nMsgCustomNcAreaQuery",
+    "CExtDynamicBarSite::g_nMsgFindDynamicBarSite",
+    "CExtToolControlBar::g_nMsgTrackButtonMenu",
+    "CExtToolControlBar::g_nMsgContinueTrackMenu",
+    "CExtColorCtrl::g_nMsgColorChanged",
+};
+
+UINT g_nExtMsgIds[kExtMsgCount] = {};
