@@ -314,6 +314,10 @@ SKINS = [
      lambda: cells(20, 20, 2, button_cell)),
     (29051, 'skin 29051', 'dialog background', 64, 64, 32, '1', False,
      lambda: gradient_box(64, 64, WHITE, FACE)),
+    (29060, 'm_bmpStatusBarBk', 'status bar background, padding (0, 2, 0, 2)', 16, 22, 32, '1', False,
+     lambda: status_bar_back()),
+    (29061, 'm_bmpStatusBarSeparator', 'status bar separator', 2, 22, 32, '1', False,
+     lambda: status_separator()),
     (29052, 'm_bmpComboDropDown', 'combo drop-down button', 15, 76, 24, '4 x 15x19', False,
      lambda: cells(15, 19, 4, combo_cell, FACE, 255)),
     (29074, 'scroll-bar grip, horizontal', 'thumb grip', 8, 7, 32, '1', False, lambda: grip(True)),
@@ -347,6 +351,24 @@ def separator():
     img = Image(2, 23)
     img.rect(0, 0, 1, 23, SEPARATOR)
     img.rect(1, 0, 2, 23, WHITE)
+    return img
+
+
+def status_bar_back():
+    img = Image(16, 22)
+    img.vgradient(0, 0, 16, 22, WHITE, (214, 214, 214))
+    img.rect(0, 0, 16, 1, MID)
+    img.rect(0, 1, 16, 2, WHITE)
+    return img
+
+
+def status_separator():
+    """A dark and a light column that fade out at both ends."""
+    img = Image(2, 22, alpha=0)
+    for y in range(22):
+        a = min(255, 64 * min(y + 1, 22 - y))
+        img.set(0, y, MID, a)
+        img.set(1, y, WHITE, a)
     return img
 
 

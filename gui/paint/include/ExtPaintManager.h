@@ -330,6 +330,25 @@ class CExtPaintManager : public CObject {
   virtual void PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
   virtual RECT GetEdgeInsets(bool bFirst, bool bSecond, bool bThird);
 
+  // Docking captions, grippers and bar borders (ExtPmDockingCaption.cpp,
+  // ExtPmBarBorders.cpp) ---------------------------------------------------------
+  virtual void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data);
+  virtual void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data);
+  // The width of the text's single-line rectangle in the font.
+  static int MeasureTextWidth(CDC& dc, HFONT hFont, const char* pszText);
+
+  // Status bar (ExtPmStatusBar.cpp) ------------------------------------------------
+  // A false answer of a status-bar operation tells the bar to paint that
+  // part itself, the classic way.
+  virtual bool StatusBar_IsSkinned(CObject* pStatusBar, LPARAM lParam = 0) const;
+  virtual bool StatusBar_PaintBackground(CDC& dc, const RECT& rc, CObject* pStatusBar);
+  virtual bool StatusBar_ExtraHook(CDC& dc, const RECT& rc, CObject* pStatusBar, LPARAM a, LPARAM b);
+  virtual bool StatusBar_PaintPane(CDC& dc, UINT nValue, const RECT& rcPane, DWORD dwPaneStyle, HICON hIcon,
+                                   const char* pszText, UINT nDrawTextFormat, CObject* pStatusBar, LPARAM lParam = 0);
+  virtual bool StatusBar_PaintSeparator(CDC& dc, int nPaneIndex, const RECT& rcBefore, const RECT& rcAfter,
+                                        CObject* pStatusBar, LPARAM lParam = 0);
+  virtual void PaintStatusPane(CDC& dc, StatusPanePaintData& data);
+
   // System notices: each re-synchronises the colours, fonts and brushes.
   virtual LRESULT OnSysColorChange();
   virtual LRESULT OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
@@ -350,6 +369,11 @@ class CExtPaintManager : public CObject {
   // The classic combo frame; the XP one in XP and later.
   void PaintComboFrameClassic(CDC& dc, ComboFramePaintData& data);
 
+  // The caption text as every look draws it: horizontal (shortened for a
+  // floating toolbar's frame, else with an ellipsis) or bottom to top.
+  void PaintDockingCaptionText(CDC& dc, const DockingCaptionPaintData& data, COLORREF clrText, bool bBoldFont);
+  // The gripper's 3D strips or the caption band of the classic look.
+  void PaintDockingCaptionClassic(CDC& dc, DockingCaptionPaintData& data);
   // Derived looks pass their own colours.
   explicit CExtPaintManager(std::unique_ptr<ExtPmLookColors> pLook);
   static ExtPmSystem& System();
@@ -403,6 +427,9 @@ class CExtPaintManagerXP : public CExtPaintManager {
                                LPARAM lParam = 0) override;
   void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
                            LPARAM lParam = 0) override;
+  void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
+  void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
+  void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;
 
   BYTE GetLookOptions() const { return m_nLookOptions; }
   // The six gradient colour ids of push-button states (-1 = none).
@@ -422,6 +449,10 @@ class CExtPaintManagerXP : public CExtPaintManager {
                        LPARAM lParam);
   // The XP frame of the caption button; clrGlyph -1: the XP glyph colour.
   void PaintNcAreaButtonXp(CDC& dc, NcAreaButtonPaintData& data, COLORREF clrGlyph);
+  // The XP caption or gripper, also the later looks' fallback.
+  void PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData& data);
+  // The XP borders with clrFrame in place of table position 16.
+  void PaintControlBarBordersXp(CDC& dc, ControlBarBordersPaintData& data, COLORREF clrFrame);
   explicit CExtPaintManagerXP(std::unique_ptr<ExtPmLookColors> pLook);
   BYTE m_nLookOptions = kXpOption0 | kXpOption1;
 };
@@ -459,8 +490,14 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
                            LPARAM lParam = 0) override;
   COLORREF GetSchemeShadeColor() override;
+  void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
+  void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
+  void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;
 
  protected:
+  // The toolbar background continued under a gripper and its dots; false
+  // when the source does not get them.
+  bool PaintDottedGripper(CDC& dc, const DockingCaptionPaintData& data);
   explicit CExtPaintManagerOffice2003(std::unique_ptr<ExtPmLookColors> pLook);
   int GetGlyphButtonLook() const override;
   // The control frame's rings and, round an edit, the edit's background
@@ -528,6 +565,14 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   double GetIconDisabledFactor() override;
   bool IsCombinedMenuAllowed(CWnd* pWnd) override;
   int GetDefaultBarMode() override;
+  void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
+  void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
+  bool StatusBar_IsSkinned(CObject* pStatusBar, LPARAM lParam = 0) const override;
+  bool StatusBar_PaintBackground(CDC& dc, const RECT& rc, CObject* pStatusBar) override;
+  bool StatusBar_PaintPane(CDC& dc, UINT nValue, const RECT& rcPane, DWORD dwPaneStyle, HICON hIcon,
+                           const char* pszText, UINT nDrawTextFormat, CObject* pStatusBar, LPARAM lParam = 0) override;
+  bool StatusBar_PaintSeparator(CDC& dc, int nPaneIndex, const RECT& rcBefore, const RECT& rcAfter,
+                                CObject* pStatusBar, LPARAM lParam = 0) override;
 
   ExtPmLookColorsOffice2007& Colors2007();
   const ExtPmLookColorsOffice2007& Colors2007() const;
@@ -593,6 +638,20 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   SIZE m_sizeComboDropDownCell{15, 19};
   RECT m_rcComboDropDownPadding{3, 3, 3, 3};
   COLORREF m_clrComboDropDownFrame[4] = {COLORREF(-1), COLORREF(-1), COLORREF(-1), COLORREF(-1)};
+  // Docking captions: the inactive gradient (top, bottom), the text of an
+  // active, an inactive and a floating caption, the floating caption's
+  // fill, and the colour of bar borders (-1: none).
+  COLORREF m_clrDockCaptionInactive[2] = {COLORREF(-1), COLORREF(-1)};
+  COLORREF m_clrDockCaptionText[3] = {COLORREF(-1), COLORREF(-1), COLORREF(-1)};
+  COLORREF m_clrFloatingCaption = COLORREF(-1);
+  COLORREF m_clrBarBorder = COLORREF(-1);
+  // The status bar: the background skin, drawn in nine parts by its
+  // padding, and the two images whose presence turns the skin on; the
+  // separator between panes; the text of normal and disabled panes (-1:
+  // no text).
+  CExtBitmap m_bmpStatusBarBk, m_bmpStatusBarEnableA, m_bmpStatusBarEnableB, m_bmpStatusBarSeparator;
+  RECT m_rcStatusBarBkPadding{0, 0, 0, 0};
+  COLORREF m_clrStatusPaneText = COLORREF(-1), m_clrStatusPaneTextDisabled = COLORREF(-1);
   // Disabled icons: a tint (-1: none) and the alpha change.
   COLORREF m_clrIconDisabled = COLORREF(-1);
   double m_dIconDisabledFactor = -0.5;
@@ -618,6 +677,7 @@ class CExtPaintManagerOffice2007_R1 : public CExtPaintManagerOffice2007_Impl {
  private:
   void LoadSkins();
   void LoadScrollBarSkins();
+  void LoadStatusBarSkins();
   void MakePushButtonSkins();
 };
 

@@ -5,7 +5,8 @@
 // runs under the sanitizers; the manager asks the window for the facts.
 //
 // Classes in this file: ExtPmNcFrame::Metrics, ExtPmNcFrame::CaptionLayout,
-// ExtPmNcFrame::GlyphIndexes. Functions: HitRect, LayoutCaption, GlyphCell.
+// ExtPmNcFrame::GlyphIndexes. Functions: HitRect, LayoutCaption, GlyphCell,
+// GlyphCellRect.
 #ifndef ORVO_GUI_EXTPMNCFRAMEGEOMETRY_H
 #define ORVO_GUI_EXTPMNCFRAMEGEOMETRY_H
 
@@ -57,6 +58,11 @@ struct GlyphIndexes {
 // The cell of a button in a state (0 disabled, 2 hot, 3 pressed, any other
 // value normal).
 int GlyphCell(int nState, bool bActive, const GlyphIndexes& indexes);
+
+// The source rectangle of glyph cell nCell in a strip of cells one above
+// the other: an index past the strip's last whole cell takes the last one,
+// a negative one the first. False when the strip holds no whole cell.
+bool GlyphCellRect(int nCell, SIZE sizeCell, int nStripHeight, RECT& rcCell);
 
 }  // namespace ExtPmNcFrame
 

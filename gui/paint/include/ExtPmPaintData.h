@@ -8,8 +8,10 @@
 //
 // Classes in this file: PushButtonPaintData, CheckRadioPaintData,
 // NcAreaButtonPaintData, ControlFramePaintData, ComboFramePaintData,
-// ControlFieldPaintData, MenuItemPaintData, MenuIconFrameItem, ExtPmBarButtonFacts,
-// ExtPmCaptionFacts.
+// ControlFieldPaintData, MenuItemPaintData, MenuIconFrameItem, DockingCaptionPaintData,
+// ControlBarBordersPaintData, StatusPanePaintData, ExtPmBarButtonFacts,
+// ExtPmCaptionFacts, ExtPmControlBarFacts, ExtPmMiniFrameFacts,
+// ExtPmStatusBarFacts.
 #ifndef ORVO_GUI_EXTPMPAINTDATA_H
 #define ORVO_GUI_EXTPMPAINTDATA_H
 
@@ -254,6 +256,64 @@ struct MenuItemPaintData {
   bool ForceRightToLeft = false;
 };
 
+// The frame round a control bar's client area: Outer is the bar's window
+// rectangle and Inner its client rectangle, both in window coordinates;
+// Inner is left unpainted.
+struct ControlBarBordersPaintData {
+  ControlBarBordersPaintData(CObject* pSource, const RECT& rcOuter, const RECT& rcInner, bool bActive, bool bFloating,
+                             bool bCaptionA, bool bCaptionB);
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  RECT Outer{0, 0, 0, 0};
+  RECT Inner{0, 0, 0, 0};
+  BYTE Active : 1;
+  BYTE Floating : 1;
+  // Both set when the bar shows a caption rather than a toolbar-like gripper.
+  BYTE CaptionA : 1;
+  BYTE CaptionB : 1;
+  BYTE Unused : 4;
+};
+
+// A bar's caption band (Outer) with its text rectangle (Inner), or the
+// gripper of a toolbar-like bar (neither FloatingFrame nor TextCaption).
+struct DockingCaptionPaintData {
+  enum : BYTE { kBackgroundPainted = 0x02, kRightToLeft = 0x04 };
+
+  DockingCaptionPaintData(CObject* pSource, const RECT& rcOuter, const RECT& rcInner, bool bActive,
+                          bool bFloatingFrame, bool bVertical, bool bTextCaption, const char* pszText,
+                          bool bRightToLeft);
+
+  bool IsGripper() const { return !FloatingFrame && !TextCaption; }
+  bool IsRightToLeft() const { return (Flags2 & kRightToLeft) != 0; }
+  bool IsBackgroundPainted() const { return (Flags2 & kBackgroundPainted) != 0; }
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  RECT Outer{0, 0, 0, 0};
+  RECT Inner{0, 0, 0, 0};
+  BYTE Active : 1;
+  BYTE FloatingFrame : 1;  // the caption of a floating frame
+  BYTE Vertical : 1;       // along the bar's left side, text bottom to top
+  BYTE TextCaption : 1;
+  BYTE Unused : 4;
+  const char* Text = "";
+  BYTE Flags2 = 0;
+};
+
+// A pane frame of a status bar (kind 2) or the bar's own border lines
+// (any other kind); Style is the bar's control-bar style word.
+struct StatusPanePaintData {
+  enum : int { kPaneFrame = 2 };
+  StatusPanePaintData(CObject* pSource, int nKind, DWORD dwStyle, const RECT& rc);
+
+  CObject* Source = nullptr;
+  LPARAM LParam = 0;
+  int Kind = 0;
+  DWORD Style = 0;
+  RECT Rect{0, 0, 0, 0};
+};
+
 // The state of the menu item whose icon frame is painted: with kUpperFrame
 // the frame skin's upper frame is used, else its lower one.
 struct MenuIconFrameItem {
@@ -279,6 +339,41 @@ class ExtPmCaptionFacts {
  public:
   virtual ~ExtPmCaptionFacts() = default;
   virtual bool IsBarCaptionHighlighted() const = 0;
+};
+
+// What the caption and border painters ask of a control bar.
+class ExtPmControlBarFacts {
+ public:
+  // Toolbar option bits the painters read.
+  enum : DWORD { kToolbarOwnGradient = 0x04, kToolbarInheritBackground = 0x08 };
+  virtual ~ExtPmControlBarFacts() = default;
+  // The bar shows a toolbar-like gripper instead of a caption.
+  virtual bool IsBarGripperLike() const = 0;
+  // Docked in one of the frame's dock bars.
+  virtual bool IsBarDocked() const = 0;
+  // The option bits of a toolbar; 0 for other bars.
+  virtual DWORD BarToolbarOptions() const { return 0; }
+};
+
+// A floating frame: the control bar it holds, or null.
+class ExtPmMiniFrameFacts {
+ public:
+  virtual ~ExtPmMiniFrameFacts() = default;
+  virtual CObject* MiniFrameBar() const = 0;
+};
+
+// What the status-bar painters ask of a status bar.
+class ExtPmStatusBarFacts {
+ public:
+  enum : DWORD { kPaneDisabled = 0x04000000 };
+  enum : DWORD { kOptionHideDisabledText = 0x08 };
+  virtual ~ExtPmStatusBarFacts() = default;
+  virtual int PaneCount() const = 0;
+  virtual RECT PaneRect(int nIndex) const = 0;
+  // The pane's kind: panes of kind 1 get the skinned background redrawn over them.
+  virtual int PaneKind(int nIndex) const = 0;
+  virtual DWORD StatusBarOptions() const = 0;
+  virtual RECT StatusBarClientRect() const = 0;
 };
 
 #endif  // ORVO_GUI_EXTPMPAINTDATA_H

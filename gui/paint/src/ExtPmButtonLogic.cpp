@@ -100,6 +100,21 @@ ControlFieldPaintData::ControlFieldPaintData(CObject* pSource, UINT nTextFormat,
     : Source(pSource), TextFormat(nTextFormat), Text(pszText != nullptr ? pszText : ""), FieldRect(rcField),
       TextRect(rcText), DropDown(bDropDown), Hover(bHover), Pushed(bPushed), Enabled(bEnabled), Unused(0) {}
 
+ControlBarBordersPaintData::ControlBarBordersPaintData(CObject* pSource, const RECT& rcOuter, const RECT& rcInner,
+                                                       bool bActive, bool bFloating, bool bCaptionA, bool bCaptionB)
+    : Source(pSource), Outer(rcOuter), Inner(rcInner), Active(bActive), Floating(bFloating), CaptionA(bCaptionA),
+      CaptionB(bCaptionB), Unused(0) {}
+
+DockingCaptionPaintData::DockingCaptionPaintData(CObject* pSource, const RECT& rcOuter, const RECT& rcInner,
+                                                 bool bActive, bool bFloatingFrame, bool bVertical, bool bTextCaption,
+                                                 const char* pszText, bool bRightToLeft)
+    : Source(pSource), Outer(rcOuter), Inner(rcInner), Active(bActive), FloatingFrame(bFloatingFrame),
+      Vertical(bVertical), TextCaption(bTextCaption), Unused(0), Text(pszText != nullptr ? pszText : ""),
+      Flags2(bRightToLeft ? kRightToLeft : 0) {}
+
+StatusPanePaintData::StatusPanePaintData(CObject* pSource, int nKind, DWORD dwStyle, const RECT& rc)
+    : Source(pSource), Kind(nKind), Style(dwStyle), Rect(rc) {}
+
 // Colours --------------------------------------------------------------------------
 
 ExtPmColorChoice ExtPmColorChoice::FirstOf(std::initializer_list<COLORREF> colors, int nId) {

@@ -103,4 +103,14 @@ int GlyphCell(int nState, bool bActive, const GlyphIndexes& indexes) {
   }
 }
 
+bool GlyphCellRect(int nCell, SIZE sizeCell, int nStripHeight, RECT& rcCell) {
+  rcCell = RECT{0, 0, 0, 0};
+  if (sizeCell.cx <= 0 || sizeCell.cy <= 0) return false;
+  const int nCells = nStripHeight / sizeCell.cy;
+  if (nCells <= 0) return false;
+  const int n = nCell < 0 ? 0 : (nCell >= nCells ? nCells - 1 : nCell);
+  rcCell = RECT{0, n * sizeCell.cy, sizeCell.cx, (n + 1) * sizeCell.cy};
+  return true;
+}
+
 }  // namespace ExtPmNcFrame

@@ -103,8 +103,31 @@ CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
   const COLORREF clrComboFrames[4] = {RGB(177, 187, 198), RGB(148, 168, 198), RGB(148, 168, 198),
                                       RGB(177, 187, 198)};
   for (int i = 0; i < 4; ++i) m_clrComboDropDownFrame[i] = clrComboFrames[i];
+  // Docking captions and bar borders.
+  m_clrDockCaptionInactive[0] = RGB(246, 246, 246);
+  m_clrDockCaptionInactive[1] = RGB(214, 214, 214);
+  m_clrDockCaptionText[0] = RGB(0, 0, 0);
+  m_clrDockCaptionText[1] = RGB(0x45, 0x45, 0x45);
+  m_clrDockCaptionText[2] = RGB(255, 255, 255);
+  m_clrFloatingCaption = RGB(139, 161, 202);
+  m_clrBarBorder = RGB(139, 161, 202);
+  // Status-bar pane texts: without them the skinned panes would show no text.
+  m_clrStatusPaneText = RGB(0x45, 0x45, 0x45);
+  m_clrStatusPaneTextDisabled = RGB(0xA3, 0xA3, 0xA3);
   LoadSkins();
   LoadScrollBarSkins();
+  LoadStatusBarSkins();
+}
+
+// The status bar's background (its ends kept 2 pixels high) and separator;
+// the skin is on once the background is loaded.
+void CExtPaintManagerOffice2007_R1::LoadStatusBarSkins() {
+  if (LoadSkin(m_bmpStatusBarBk, 29060, false)) {
+    m_rcStatusBarBkPadding = RECT{0, 2, 0, 2};
+    m_bmpStatusBarEnableA.AssignFromOther(m_bmpStatusBarBk);
+    m_bmpStatusBarEnableB.AssignFromOther(m_bmpStatusBarBk);
+  }
+  LoadSkin(m_bmpStatusBarSeparator, 29061, false);
 }
 
 int CExtPaintManagerOffice2007_R1::GetThemeId() const { return kExtThemeOffice2007R1; }

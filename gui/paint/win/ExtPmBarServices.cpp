@@ -10,8 +10,6 @@
 
 namespace {
 
-RECT Deflated(const RECT& rc, int d) { return RECT{rc.left + d, rc.top + d, rc.right - d, rc.bottom - d}; }
-
 bool IsRightToLeftUi() {
   CExtResourceManager* pRM = ResourceManagerFromHolder();
   return pRM != nullptr && (pRM->GetLayoutDirection() & 1) != 0;
@@ -98,7 +96,7 @@ void CExtPaintManager::PaintControlField(CDC& dc, ControlFieldPaintData& d) {
   if (hDC == NULL) return;
   CObject* pSrc = d.Source;
   const COLORREF clrBack = GetColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE, pSrc, d.LParam);
-  RECT rcField = d.Enabled ? d.FieldRect : Deflated(d.FieldRect, 1);
+  RECT rcField = d.Enabled ? d.FieldRect : ExtPmDeflated(d.FieldRect, 1);
   {
     ExtPmDcKeeper keep(hDC);
     if (!d.DropDown) {
@@ -144,7 +142,7 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
   const COLORREF clrFill = ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE);
   RECT rcT = d.TextRect;
   rcT.bottom += 1;
-  if (d.Hover || d.Pushed || !d.Enabled) rcT = Deflated(rcT, -1);
+  if (d.Hover || d.Pushed || !d.Enabled) rcT = ExtPmDeflated(rcT, -1);
   {
     ExtPmDcKeeper keep(hDC);
     if (d.DropDown) {

@@ -15,8 +15,6 @@ typedef ExtPmComboFrameLogic Logic;
 
 const COLORREF kNone = COLORREF(-1);
 
-RECT Deflated(const RECT& rc, int d) { return RECT{rc.left + d, rc.top + d, rc.right - d, rc.bottom - d}; }
-
 void Frame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight) {
   ExtPmDraw3dFrame(hDC, rc, clrTopLeft, clrBottomRight);
 }
@@ -91,13 +89,13 @@ void CExtPaintManager::PaintComboFrameClassic(CDC& dc, ComboFramePaintData& d) {
       bFieldColour ? d.m_clrField : GetColor(d.m_bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pSrc, d.m_lParam);
   RECT rc = d.m_rcField;
   Frame(hDC, rc, clrBorderTL, clrBorderBR);
-  rc = Deflated(rc, 1);
+  rc = ExtPmDeflated(rc, 1);
   const COLORREF clrRim = d.m_bEnabled ? clrRimEnabled : clrRimDisabled;
   Frame(hDC, rc, clrRim, clrRim);
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
   RECT rcButton{rc.right - w, rc.top, rc.right, rc.bottom};
   if (bHot) Frame(hDC, rcButton, clrRimEnabled, clrRimEnabled);
-  rcButton = Deflated(rcButton, 1);
+  rcButton = ExtPmDeflated(rcButton, 1);
   PaintButton(*this, dc, rcButton, Logic::ButtonOf(d, Logic::kClassic));
   if (!bHot) Frame(hDC, rcButton, clrFill, clrFill);
   RECT rcArrow = rcButton;
@@ -126,13 +124,13 @@ void CExtPaintManagerXP::PaintComboFrameXp(CDC& dc, ComboFramePaintData& d) {
   RECT rc = d.m_rcField;
   if (!bInMenu) {
     if (!d.m_bNoOuterBorder) Frame(hDC, rc, clrBorder, clrBorder);
-    rc = Deflated(rc, 1);
+    rc = ExtPmDeflated(rc, 1);
   }
   Frame(hDC, rc, clrRim, clrRim);
   if (bHot) Frame(hDC, rc, clrHotRim, clrHotRim);
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
   RECT rcButton{rc.right - w, rc.top, rc.right, rc.bottom};
-  if (!d.m_bEnabled) rcButton = Deflated(rcButton, 1);
+  if (!d.m_bEnabled) rcButton = ExtPmDeflated(rcButton, 1);
   const bool bShrunk = bInMenu && !bHot;
   if (bShrunk) {
     rcButton.top += 1;
@@ -177,7 +175,7 @@ void CExtPaintManagerOffice2003::PaintComboFrameFallback(CDC& dc, ComboFramePain
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || d.m_bEnabled || !IsComboBox(d.m_pSource) || ExtPmHwndOf(d.m_pSource) == NULL) return;
   ExtPmDcKeeper keep(hDC);
-  const RECT rc = Deflated(d.m_rcField, 1);
+  const RECT rc = ExtPmDeflated(d.m_rcField, 1);
   ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
   PaintDockerBackground(true, dc, static_cast<CWnd*>(d.m_pSource), 0);
 }

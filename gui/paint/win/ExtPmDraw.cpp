@@ -17,6 +17,14 @@ void ExtPmDraw3dFrame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clr
   ExtPmFillSolid(hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, clrBottomRight);
 }
 
+void ExtPmDrawCornerlessFrame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+  if (rc.right - rc.left < 3 || rc.bottom - rc.top < 3) return;
+  ExtPmFillSolid(hDC, RECT{rc.left + 1, rc.top, rc.right - 1, rc.top + 1}, clrTopLeft);
+  ExtPmFillSolid(hDC, RECT{rc.left, rc.top + 1, rc.left + 1, rc.bottom - 1}, clrTopLeft);
+  ExtPmFillSolid(hDC, RECT{rc.right - 1, rc.top + 1, rc.right, rc.bottom - 1}, clrBottomRight);
+  ExtPmFillSolid(hDC, RECT{rc.left + 1, rc.bottom - 1, rc.right - 1, rc.bottom}, clrBottomRight);
+}
+
 COLORREF ExtPmResolve(CExtPaintManager& pm, const ExtPmColorChoice& choice, CObject* pHelperSrc, LPARAM lParam) {
   return choice.clr != COLORREF(-1) ? choice.clr : pm.GetColor(choice.nId, pHelperSrc, lParam);
 }
@@ -24,6 +32,13 @@ COLORREF ExtPmResolve(CExtPaintManager& pm, const ExtPmColorChoice& choice, CObj
 bool ExtPmIsKindOfNamed(const CObject* pObject, LPCSTR lpszClass) {
   const CRuntimeClass* pClass = CRuntimeClass::FromName(lpszClass);
   return pObject != nullptr && pClass != nullptr && pObject->IsKindOf(pClass);
+}
+
+bool ExtPmIsInheritingDockedToolbar(const CObject* pSource) {
+  if (!ExtPmIsKindOfNamed(pSource, "CExtToolControlBar")) return false;
+  const ExtPmControlBarFacts* pBar = dynamic_cast<const ExtPmControlBarFacts*>(pSource);
+  return pBar != nullptr && pBar->IsBarDocked() &&
+         (pBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarInheritBackground) != 0;
 }
 
 HWND ExtPmHwndOf(CObject* pObject) {

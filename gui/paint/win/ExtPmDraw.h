@@ -31,10 +31,17 @@ class ExtPmDcKeeper {
   int m_nSaved;
 };
 
+// The rectangle moved in by n pixels on every side.
+inline RECT ExtPmDeflated(const RECT& rc, int n) { return RECT{rc.left + n, rc.top + n, rc.right - n, rc.bottom - n}; }
+// A docked toolbar that inherits its parent's background: the looks leave
+// its border and gripper background unpainted.
+bool ExtPmIsInheritingDockedToolbar(const CObject* pSource);
 // A solid fill that leaves the DC's background colour as it was.
 void ExtPmFillSolid(HDC hDC, const RECT& rc, COLORREF clr);
 // Top and left edges in one colour, bottom and right in another.
 void ExtPmDraw3dFrame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight);
+// The same without its four corner pixels.
+void ExtPmDrawCornerlessFrame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight);
 // A colour choice made real: its colour, else the manager's colour of its id.
 COLORREF ExtPmResolve(CExtPaintManager& pm, const ExtPmColorChoice& choice, CObject* pHelperSrc, LPARAM lParam);
 // True when the object is of the named class (or derived from it); false

@@ -147,11 +147,14 @@ void CExtPaintManagerOffice2007_Impl::NcFrame_Paint(CDC& dc, const CExtCmdIcon* 
     }
     const int nCell = ExtPmNcFrame::GlyphCell(b.nState, bActive, indexes);
     const CSize cell = m_sizeNcButtonGlyph;
+    // A cell index past the strip (the common part's inactive index 4 on a
+    // strip of 4 cells) takes the strip's last cell.
+    RECT rcSource;
+    if (!ExtPmNcFrame::GlyphCellRect(nCell, cell, b.glyphs.GetSize().cy, rcSource)) continue;
     const CRect rcButton(b.rc);
     const int x = rcButton.left + (rcButton.Width() - cell.cx) / 2;
     const int y = rcButton.top + (rcButton.Height() - cell.cy) / 2;
-    b.glyphs.AlphaBlendRects(hDC, RECT{x, y, x + cell.cx, y + cell.cy},
-                             RECT{0, nCell * cell.cy, cell.cx, (nCell + 1) * cell.cy}, 255);
+    b.glyphs.AlphaBlendRects(hDC, RECT{x, y, x + cell.cx, y + cell.cy}, rcSource, 255);
   }
   ::SetStretchBltMode(hDC, nOldMode);
 }

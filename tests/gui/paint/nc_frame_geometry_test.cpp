@@ -126,4 +126,27 @@ TEST(NcFrameGeometryTest, GlyphCellsByState) {
   for (const auto& c : cases) EXPECT_EQ(GlyphCell(c.nState, c.bActive, impl), c.nCell) << c.nState << c.bActive;
 }
 
+TEST(NcFrameGeometryTest, GlyphCellsStayInsideTheirStrip) {
+  // Strips of four 21 x 21 cells (84 high): the inactive index 4 of the
+  // common part would read below the strip; it takes the last cell.
+  const SIZE cell{21, 21};
+  const struct {
+    int nCell, nStripHeight;
+    bool bOk;
+    LONG top, bottom;
+  } cases[] = {
+      {0, 84, true, 0, 21},  {3, 84, true, 63, 84},  {4, 84, true, 63, 84}, {99, 84, true, 63, 84},
+      {-1, 84, true, 0, 21}, {2, 50, true, 21, 42},  {0, 20, false, 0, 0},  {0, 0, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    RECT rc;
+    EXPECT_EQ(ExtPmNcFrame::GlyphCellRect(c.nCell, cell, c.nStripHeight, rc), c.bOk) << c.nCell << "/" << c.nStripHeight;
+    EXPECT_EQ(rc.top, c.top) << c.nCell << "/" << c.nStripHeight;
+    EXPECT_EQ(rc.bottom, c.bottom) << c.nCell << "/" << c.nStripHeight;
+    EXPECT_LE(rc.bottom, c.nStripHeight);
+  }
+  RECT rc;
+  EXPECT_FALSE(ExtPmNcFrame::GlyphCellRect(0, SIZE{21, 0}, 84, rc));
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // Stand-ins for the bar and menu classes that the painters recognise by
 // their run-time class name (toolbar buttons, colour buttons, popup menus,
-// caption buttons of docking bars), with the facts the painters ask of
+// caption buttons of docking bars, control bars, toolbars, floating frames
+// and status bars), with the facts the painters ask of
 // them, for the paint tests and the gallery.
 #pragma once
+
+#include <vector>
 
 #include "ExtPaintManager.h"
 
@@ -32,4 +35,57 @@ class CExtBarNcAreaButton : public CObject, public ExtPmCaptionFacts {
  public:
   bool IsBarCaptionHighlighted() const override { return m_bHighlighted; }
   bool m_bHighlighted = false;
+};
+
+class CExtControlBar : public CObject, public ExtPmControlBarFacts {
+  DECLARE_DYNAMIC(CExtControlBar)
+
+ public:
+  bool IsBarGripperLike() const override { return m_bGripper; }
+  bool IsBarDocked() const override { return m_bDocked; }
+  DWORD BarToolbarOptions() const override { return m_dwToolbarOptions; }
+
+  bool m_bGripper = false;
+  bool m_bDocked = true;
+  DWORD m_dwToolbarOptions = 0;
+};
+
+class CExtToolControlBar : public CExtControlBar {
+  DECLARE_DYNAMIC(CExtToolControlBar)
+
+ public:
+  CExtToolControlBar() { m_bGripper = true; }
+};
+
+class CExtMenuControlBar : public CExtToolControlBar {
+  DECLARE_DYNAMIC(CExtMenuControlBar)
+};
+
+// A floating frame that has no window.
+class CExtMiniDockFrameWnd : public CWnd, public ExtPmMiniFrameFacts {
+  DECLARE_DYNAMIC(CExtMiniDockFrameWnd)
+
+ public:
+  CObject* MiniFrameBar() const override { return m_pBar; }
+  CObject* m_pBar = nullptr;
+};
+
+// A status bar without a window: its panes and options.
+class CExtStatusControlBar : public CObject, public ExtPmStatusBarFacts {
+  DECLARE_DYNAMIC(CExtStatusControlBar)
+
+ public:
+  struct Pane {
+    RECT rc;
+    int nKind;
+  };
+  int PaneCount() const override { return static_cast<int>(m_panes.size()); }
+  RECT PaneRect(int nIndex) const override { return m_panes[static_cast<size_t>(nIndex)].rc; }
+  int PaneKind(int nIndex) const override { return m_panes[static_cast<size_t>(nIndex)].nKind; }
+  DWORD StatusBarOptions() const override { return m_dwOptions; }
+  RECT StatusBarClientRect() const override { return m_rcClient; }
+
+  std::vector<Pane> m_panes;
+  DWORD m_dwOptions = 0;
+  RECT m_rcClient{0, 0, 0, 0};
 };

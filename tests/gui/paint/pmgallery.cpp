@@ -9,6 +9,7 @@
 
 #include "ExtPmHolder.h"
 #include "pm_gallery.h"
+#include "pm_gallery_bars.h"
 #include "pm_gallery_buttons.h"
 #include "pm_gallery_frames.h"
 #include "pm_gallery_menus.h"
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     }
     if (!pmtest::WriteFramesGallery(*CurrentPaintManager(), &button, folder + "/pm_frames_" + look.name)) {
       std::fprintf(stderr, "pmgallery: cannot write the frames page of %s\n", look.name);
+      ++nFailures;
+    }
+    if (!pmtest::WriteBarsGallery(*CurrentPaintManager(), folder + "/pm_bars_" + look.name)) {
+      std::fprintf(stderr, "pmgallery: cannot write the bars page of %s\n", look.name);
       ++nFailures;
     }
     if (!pmtest::WriteMenusGallery(*CurrentPaintManager(), folder + "/pm_menus_" + look.name)) {

@@ -17,7 +17,7 @@ const SkinSize kSkins[] = {
 };
 
 TEST(SkinsTest, EverySkinLoadsAtItsSize) {
-  ASSERT_EQ(sizeof(kSkins) / sizeof(kSkins[0]), 36u);
+  ASSERT_EQ(sizeof(kSkins) / sizeof(kSkins[0]), 38u);
   for (const SkinSize& s : kSkins) {
     CExtBitmap bmp;
     ASSERT_TRUE(bmp.LoadBmpResource(MAKEINTRESOURCE(s.nId), RT_BITMAP, ::GetModuleHandleA(NULL))) << s.nId;
@@ -31,7 +31,8 @@ TEST(SkinsTest, TheR1LookLoadsItsSkins) {
   CExtPaintManagerOffice2007_R1 pm;
   for (const CExtBitmap* p : {&pm.m_bmpNcFrameActive, &pm.m_bmpNcFrameInactive, &pm.m_bmpNcButtonBkHover,
                               &pm.m_bmpNcButtonBkPressed, &pm.m_bmpNcGlyphMinimize, &pm.m_bmpNcGlyphMaximize,
-                              &pm.m_bmpNcGlyphRestore, &pm.m_bmpNcGlyphClose})
+                              &pm.m_bmpNcGlyphRestore, &pm.m_bmpNcGlyphClose, &pm.m_bmpStatusBarBk,
+                              &pm.m_bmpStatusBarEnableA, &pm.m_bmpStatusBarEnableB, &pm.m_bmpStatusBarSeparator})
     EXPECT_FALSE(p->IsEmpty());
   EXPECT_EQ(pm.m_bmpNcFrameActive.GetSize().cx, 461);
   EXPECT_EQ(pm.m_bmpNcFrameActive.GetBitsPerPixel(), 32);
