@@ -14,4 +14,9 @@
 // fill. True when the parent painted it (inherited).
 bool ExtPaintControlBackground(CDC& dc, CWnd* pWnd, const RECT& rc, COLORREF clrBackground, bool bMayInherit = true);
 
+// The text colour of a label or group-box caption: the control's own colour
+// for the state (clrOwn, -1 for none), else the look's custom text colour,
+// else button text or, disabled, button shadow.
+COLORREF ExtControlTextColor(CWnd* pWnd, bool bEnabled, COLORREF clrOwn);
+
 #endif  // ORVO_GUI_EXTCONTROLBACKGROUND_H

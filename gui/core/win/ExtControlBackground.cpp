@@ -15,3 +15,11 @@ bool ExtPaintControlBackground(CDC& dc, CWnd* pWnd, const RECT& rc, COLORREF clr
   dc.FillSolidRect(&rc, clrBackground != COLORREF(-1) ? clrBackground : pPM->GetColor(1000, pWnd));
   return false;
 }
+
+COLORREF ExtControlTextColor(CWnd* pWnd, bool bEnabled, COLORREF clrOwn) {
+  if (clrOwn != COLORREF(-1)) return clrOwn;
+  CExtPaintManager* pPM = CurrentPaintManager();
+  const COLORREF clrCustom = pPM->GetCustomTextColor(pWnd);
+  if (clrCustom != COLORREF(-1)) return clrCustom;
+  return pPM->GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW, pWnd);
+}

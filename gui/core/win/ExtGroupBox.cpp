@@ -64,12 +64,7 @@ HFONT CExtGroupBox::GetButtonFont() const {
 }
 
 COLORREF CExtGroupBox::GetCaptionTextColor(bool bEnabled) {
-  const COLORREF clr = bEnabled ? m_clrTextEnabled : m_clrTextDisabled;
-  if (clr != COLORREF(-1)) return clr;
-  CExtPaintManager* pPM = CurrentPaintManager();
-  const COLORREF clrCustom = pPM->GetCustomTextColor(this);
-  if (clrCustom != COLORREF(-1)) return clrCustom;
-  return pPM->GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW, this);
+  return ExtControlTextColor(this, bEnabled, bEnabled ? m_clrTextEnabled : m_clrTextDisabled);
 }
 
 void CExtGroupBox::PaintCaption(CDC& dc, const RECT& rc, const CString& strText, UINT nFormat, bool bEnabled) {

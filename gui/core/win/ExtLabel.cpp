@@ -60,12 +60,7 @@ void CExtLabel::SetFontBold(bool bBold) {
 }
 
 COLORREF CExtLabel::GetLabelTextColor(bool bEnabled) {
-  const COLORREF clr = bEnabled ? m_clrTextEnabled : m_clrTextDisabled;
-  if (clr != COLORREF(-1)) return clr;
-  CExtPaintManager* pPM = CurrentPaintManager();
-  const COLORREF clrCustom = pPM->GetCustomTextColor(this);
-  if (clrCustom != COLORREF(-1)) return clrCustom;
-  return pPM->GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW, this);
+  return ExtControlTextColor(this, bEnabled, bEnabled ? m_clrTextEnabled : m_clrTextDisabled);
 }
 
 void CExtLabel::DrawLabelText(CDC& dc, const RECT& rc, const CString& strText, UINT nFormat, bool bEnabled) {
