@@ -3,7 +3,8 @@
 // exactly the reverse order: the command-manager, resource-manager and
 // paint-manager holders, the built-in glyphs, the registered messages
 // (ExtRegisteredMessages.h), the sound player's holder and gate, the shared
-// cursors and the hook-chain registry.
+// cursors, the hook-chain registry and the menu tracking state
+// (closed at exit: a menu still tracked goes, and the shared tip window).
 //
 // With the environment variable ORVO_GUI_STATICS_TRACE set (to anything but
 // empty) each step writes "statics: start <step>" and "statics: exit <step>"

@@ -618,10 +618,8 @@ bool CExtButton::TrackDropDownMenu(bool bSelectFirstItem) {
   const bool bTracked =
       pPopup->TrackPopupMenu(nFlags, rcWindow.CenterPoint().x, rcWindow.CenterPoint().y, &rcWindow, this,
                              reinterpret_cast<void*>(&CExtButton::PaintIntoPopup), bAdopt ? &nChosen : nullptr, true);
-  if (!bTracked) {
-    delete pPopup;
-    return true;
-  }
+  // The track owns the menu from here on, shown or not.
+  if (!bTracked) return true;
   // A modal track may outlive the button (its dialog closed meanwhile).
   if (!bAdopt || !::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return true;
   if (nChosen != 0) AdoptCommand(nChosen);

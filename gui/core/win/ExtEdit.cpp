@@ -218,10 +218,9 @@ bool CExtEditBase::ShowContextMenu(CPoint ptScreen) {
   }
   const HWND hWnd = m_hWnd;
   SetFocus();
-  if (!pPopup->TrackPopupMenu(CExtPopupMenuWnd::kModal | 0x800, ptScreen.x, ptScreen.y, NULL, NULL, NULL, NULL)) {
-    delete pPopup;
+  // The track owns the menu from here on, shown or not.
+  if (!pPopup->TrackPopupMenu(CExtPopupMenuWnd::kModal | 0x800, ptScreen.x, ptScreen.y, NULL, NULL, NULL, NULL))
     return false;
-  }
   if (::IsWindow(hWnd))
     ::RedrawWindow(hWnd, NULL, NULL,
                    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);

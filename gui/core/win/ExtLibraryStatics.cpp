@@ -21,6 +21,7 @@
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "ExtSoundPlayer.h"
+#include "MenuTrackingState.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ StaticSlot<CommandManagerHolder> g_cmdManagerHolder;
 StaticSlot<PaintManagerHolder> g_paintManagerHolder;
 StaticSlot<SoundPlayerHolder> g_soundPlayerHolder;
 StaticSlot<ExtSoundThreadGate> g_soundThreadGate;
+StaticSlot<MenuTrackingState> g_menuTrackingState;
 HCURSOR g_hCursors[kExtCursorCount] = {};
 bool g_bBuilt = false;
 bool g_bTrace = false;
@@ -117,6 +119,11 @@ constexpr Step kSteps[] = {
      nullptr},
     {"hook-chain registry", [] { ExtHookChainRegistryStartUp(); }, [] { Trace("exit", "hook-chain registry"); }},
     {"messages 29-31", [] { RegisterMessages(kExtMsgTrackButtonMenu, kExtMsgColorChanged); }, nullptr},
+    {"menu tracking state", [] { g_menuTrackingState.Build(); },
+     [] {
+       Trace("exit", "menu tracking state");
+       g_menuTrackingState.Destroy();
+     }},
 };
 
 class ExtLibraryStatics {
@@ -140,6 +147,8 @@ ExtLibraryStatics g_libraryStatics __attribute__((init_priority(101)));
 }  // namespace
 
 PaintManagerHolder& g_PaintManager = g_paintManagerHolder.m_object;
+
+MenuTrackingState& ExtMenuTrackingState() { return g_menuTrackingState.m_object; }
 
 // Named by the library's link options, so that every program linking the
 // library gets this file and its start-up.

@@ -160,16 +160,14 @@ bool ExtWindowState::ShowThemedSystemMenu(CWnd* pDlg, BYTE& nFlags, UINT nTimerI
     pt.x = bRtl ? rcWindow.right - nBorder : rcWindow.left + nBorder;
     pt.y = rcWindow.top + (rcClient.top - rcWindow.top);
   }
-  UINT nTrackFlags = bRtl ? CExtPopupMenuWnd::kAlignRightToLeft : CExtPopupMenuWnd::kAlignLeftToRight;
+  UINT nTrackFlags = bRtl ? CExtPopupMenuWnd::kAlignLeftOf : CExtPopupMenuWnd::kAlignBelow;
   if (bByKeyboard) nTrackFlags |= CExtPopupMenuWnd::kSelectFirst;
   HWND hFocus = ::GetFocus();
   if (hFocus != hWnd && !::IsChild(hWnd, hFocus)) pDlg->SetFocus();
   if (bRtl) pt.x += CExtPopupMenuWnd::GetShadowSize();
   CRect rcExclude(pt, CSize(0, 0));
-  if (!pPopup->TrackPopupMenu(nTrackFlags, pt.x, pt.y, &rcExclude, pDlg)) {
-    delete pPopup;
-    return false;
-  }
+  // The track owns the menu from here on, shown or not.
+  if (!pPopup->TrackPopupMenu(nTrackFlags, pt.x, pt.y, &rcExclude, pDlg)) return false;
   nFlags |= kSystemMenuOpen;
   pDlg->SetTimer(nTimerId, kSystemMenuPeriodMs, nullptr);
   return true;

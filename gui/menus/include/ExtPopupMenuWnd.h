@@ -5,14 +5,22 @@
 // PaintContent draws the whole menu through the installed paint manager
 // into any DC, so a menu can be rendered without a window.
 //
-// Tracking is still the least form its first users (the dialog frame's
-// themed system menu, buttons' drop-down menus, edits' context menus)
-// need: shown at a point or beside an excluded rectangle, tracked until an
-// item is picked, Escape is pressed or the menu loses the activation; the
-// picked command goes to the command receiver through its command profile,
-// or back to the caller of a modal track.
+// Tracking: TrackPopupMenu makes the menu the one tracked menu of the
+// process (MenuTrackingState.h), shows it beside a point or an excluded
+// rectangle on its monitor, and feeds it the thread's mouse and keys
+// through thread hooks; the menu never takes the activation or the focus.
+// The chosen command goes to the command receiver (through its command
+// profile, else as a posted WM_COMMAND) and, in a modal track, to the
+// caller's result variable.
 //
-// Classes in this file: CExtPopupMenuWnd (with CExtPopupMenuCmdUI).
+// Ownership: a menu handed to TrackPopupMenu (outside no-track mode) is the
+// tracking state's from that call on, whatever the call returns: it must be
+// a heap object, and the caller drops its pointer. The state deletes it
+// when tracking ends; code that may end tracking keeps the menu's HWND and
+// tests that afterwards, never the object.
+//
+// Classes in this file: CExtPopupMenuWnd (with CExtPopupMenuCmdUI,
+// MenuPrepareRequest, ItemCoveringNotification).
 // Functions: IsMenuTracking, CancelMenuTracking, ExtMenuInstallServices.
 #ifndef ORVO_GUI_EXTPOPUPMENUWND_H
 #define ORVO_GUI_EXTPOPUPMENUWND_H
@@ -24,6 +32,8 @@
 #include <vector>
 
 #include "ExtPopupMenuCore.h"
+#include "ExtPopupMenuTipWnd.h"
+#include "MenuTrackingState.h"
 #include "afxwin.h"
 
 class CMDIFrameWnd;
@@ -36,16 +46,52 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   // Track flags.
   enum : UINT {
     kAlignMask = 0x0F,
-    kAlignRightToLeft = 3,
-    kAlignLeftToRight = 4,
-    kAlignLeft = 1,
-    kAlignBottom = 6,
+    kAlignAtPoint = 0,
+    kAlignRightOf = 1,  // top edges level
+    kAlignCentreH = 2,
+    kAlignLeftOf = 3,  // top edges level
+    kAlignBelow = 4,   // left edges level
+    kAlignCentreV = 5,
+    kAlignAbove = 6,   // left edges level
+    kJoinAlways = 0x10,
+    kJoinByLook = 0x20,
+    kJoinMask = 0x30,
     kSelectFirst = 0x40,
     // The track returns when the menu has closed (the object is deleted
     // by then).
     kModal = 0x80,
-    // The picked command is stored at the caller's pointer and not sent.
+    kExpandHidden = 0x100,
+    // The picked command is only stored at the caller's variable (which
+    // needs kModal: it is written only while the caller waits).
     kReturnCommand = 0x200,
+    kNoCmdUI = 0x400,
+    kCustomDraw = 0x800,
+    kNoShadow = 0x1000,
+    kHelpMode = 0x2000,
+    // Shown without becoming the tracked menu (the caller keeps it).
+    kNoTrack = 0x4000,
+    kNoAnimation = 0x8000,
+    kHorizontal = 0x10000,
+    kPaletteBk = 0x20000,
+    kTearOff = 0x40000,
+  };
+
+  // The record of the two prepare messages (wParam = its address, lParam
+  // = the menu). The receiver may answer in its flags.
+  struct MenuPrepareRequest {
+    enum : BYTE { kItemsChanged = 0x01, kCancel = 0x02, kOneLevel = 0x04 };
+    BYTE nFlags;
+    CExtPopupMenuWnd* pPopup;
+  };
+  // The record of g_nMsgItemCoveringNotification (wParam = its address).
+  struct ItemCoveringNotification {
+    enum : int { kLeave = 0, kCurrent = 1, kHoverOpen = 2 };
+    enum : BYTE { kNoTip = 0x04 };
+    CExtPopupMenuWnd* pPopup;
+    void* pBarButton;
+    int nItem;
+    int nKind;
+    BYTE nFlags;
   };
 
   // The record of the registered drawing messages (lParam = its address).
@@ -127,15 +173,65 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   // Shown without tracking (painted into a DC by its owner).
   void SetNoTrackMode(bool bOn) { m_bNoTrack = bOn; }
 
-  // Shows the menu at (x, y) (its top-left, or its top-right for
-  // right-to-left placement), or, with an excluded rectangle (the button
-  // that opened it), beside that rectangle on the side the alignment code
-  // names. After a successful track the menu deletes itself when it
-  // closes; false: nothing shown, the caller deletes it. With kModal the
-  // track returns after the menu has gone; with kReturnCommand the picked
-  // id, or 0, is stored at pnResultCmdId.
+  // Tracking ---------------------------------------------------------------
+  // Shows the menu at the screen point (x, y) (-1, -1: the cursor's), or,
+  // with an excluded rectangle (the button that opened it), beside that
+  // rectangle on the side the alignment names, and tracks it. Takes the
+  // menu over (see the file's comment) unless kNoTrack. With kModal the
+  // call returns after the menu has gone and *pnResultCmdId then holds the
+  // chosen id or 0; without it *pnResultCmdId is only cleared (the command
+  // comes as a message). pCookie and pfnPaintExclude are kept for painting
+  // the opening button joined to the menu.
   virtual bool TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude = NULL, void* pCookie = NULL,
-                              void* pfnPaintExclude = NULL, UINT* pnResultCmdId = NULL, bool bPerform = true);
+                              void* pfnPaintExclude = NULL, UINT* pnResultCmdId = NULL, bool bCookieIsObject = true);
+  // Prepare, lay out, create, place, animate and show this one level.
+  virtual bool ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie, void* pfnPaintExclude,
+                             bool bCookieIsObject);
+  virtual bool CreatePopupWindow(HWND hWndParent);
+  // The window rectangle on the monitor (empty: nothing to show).
+  virtual RECT CalcWindowRect();
+  virtual SIZE GetMenuSize() const;
+  // Hides the open levels and delivers the command (0: none) to the
+  // receiver (hWndReceiver, else the menu's own). Ends tracking: the menu
+  // object may be gone on return.
+  virtual void EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver = NULL);
+  // Dispatches every waiting message of the thread; false when WM_QUIT was
+  // met (it is posted again, once, for the loop that owns the thread).
+  static bool PumpWaitingMessages(bool bRunIdle = false);
+  // Dispatches the waiting non-client paint, erase and paint messages.
+  static void PassPaintMessages(bool bNcPaint = true, bool bErase = true, bool bPaint = true);
+
+  // Input from the thread hooks (true: the event is eaten; bPassOn: the
+  // event goes on to its window).
+  virtual bool OnMouseMove(UINT nMessage, CPoint ptClient, bool& bPassOn);
+  virtual bool OnMouseWheel(UINT nMessage, const MOUSEHOOKSTRUCT* pInfo, bool& bPassOn);
+  virtual bool OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassOn);
+  virtual bool OnKeyboardInput(UINT nVirtKey, UINT nRepeat, UINT nFlags, bool& bPassOn);
+  // The item under a client point; -1 none (also outside the window).
+  virtual int HitTest(CPoint ptClient) const;
+  virtual bool IsPointInMenu(CPoint ptClient) const;
+  // The sub-popup of this level that is open (shown), null when none.
+  CExtPopupMenuWnd* GetOpenChild() const;
+  CExtPopupMenuWnd* GetParentMenu() const { return static_cast<CExtPopupMenuWnd*>(m_pParent); }
+  // The level's own item tip.
+  CExtPopupMenuTipWnd& GetItemTip() { return m_wndItemTip; }
+
+  // The no-track mode (kNoTrack, else the parent's answer).
+  virtual bool QueryModeFlag() const;
+  // Help mode (kHelpMode, else the parent's answer): the arrow cursor.
+  virtual bool QueryArrowCursor() const;
+  virtual bool IsTopLevel() const { return (m_dwMenuFlags & kMenuTopLevel) != 0; }
+  UINT GetTrackFlags() const { return m_dwTrackFlags; }
+  void SetTrackFlags(UINT nFlags) { m_dwTrackFlags = nFlags; }
+  HWND GetCmdReceiver() const { return m_hWndCmdReceiver; }
+  int GetCurrentItem() const { return m_nSelected; }
+  int GetPlacementSide() const { return m_nPlacementSide; }
+  const RECT& GetExcludeRect() const { return m_rcExclude; }
+  void SetFocusToThis();
+  void ReleaseFocus();
+  static CExtPopupMenuWnd* GetFocusMenu();
+  static MenuTrackingState& GetTrackingState();
+
   // A command row from the receiver's profile (0: a separator) at nPos
   // (-1: the end).
   virtual bool InsertCommandItem(UINT nCmdId, int nPos = -1) { return ItemInsert(nCmdId, nPos); }
@@ -149,22 +245,49 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   int GetItemCount() const { return ItemGetCount(); }
   int GetSelectedIndex() const { return m_nSelected; }
 
+  BOOL DestroyWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 
+  // The registered messages of the menus (ExtRegisteredMessages.h).
+  static const UINT& g_nMsgPrepareMenu;
+  static const UINT& g_nMsgPrepareOneMenuLevel;
+  static const UINT& g_nMsgPrepareDesktopBk;
+  static const UINT& g_nMsgPopupNext;
+  static const UINT& g_nMsgPopupPrev;
+  static const UINT& g_nMsgNotifyMenuExpanded;
+  static const UINT& g_nMsgNotifyMenuClosed;
+  static const UINT& g_nMsgCreateInplaceEdit;
+  static const UINT& g_nMsgItemCoveringNotification;
+  static const UINT& g_nMsgTearOff;
+  static const UINT& g_nMsgCustomFloatPos;
+  // Library switches: menus are placed in the monitor's work area; rarely
+  // used items are hidden until expanded (the application turns it off).
+  static bool g_bUseWorkArea;
+  static bool g_bMenuHideRarely;
+
  private:
-  int ItemAt(CPoint pt) const;
   void MoveSelection(int nStep);
   void Pick(int nIndex);
-  void Close();
   void Select(int nIndex);
-  CPoint PlaceBeside(UINT nFlags, const RECT& rcExclude, int cx, int cy) const;
-  void RunModal();
+  bool SendPrepare(UINT nMessageIndex, bool bOneLevel);
+  void RefreshSystemCommands();
+  void RunModalLoop(HWND hWndMenu);
+  bool IsInputLocked() const;
 
-  bool m_bClosing = false;
-  bool m_bDeleteOnDestroy = false;
   bool m_bNoTrack = false;
-  UINT* m_pnResultCmdId = nullptr;
+  bool m_bHadWindow = false;   // the window was created (PostNcDestroy acts)
+  bool m_bRectGiven = false;
+  bool m_bJoined = false;
+  bool m_bCookieIsObject = false;
+  int m_nPlacementSide = 0;
+  POINT m_ptTrack{0, 0};
+  RECT m_rcExclude{0, 0, 0, 0};
+  RECT m_rcWindow{0, 0, 0, 0};
+  void* m_pCookie = nullptr;
+  void* m_pfnPaintExclude = nullptr;
+  CRgn m_rgnWindow;
+  CExtPopupMenuTipWnd m_wndItemTip;
 };
 
 // The services of the menus in the Windows builds: the command manager,

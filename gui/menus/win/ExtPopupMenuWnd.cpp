@@ -13,36 +13,6 @@
 
 namespace {
 
-// The menu being tracked and the hook that hands it the thread's keys; the
-// popup menus' tracking state. The menu never takes the activation (its
-// owner keeps the caption active and the focus where it was), as system
-// menus do: keys reach it through the hook.
-CExtPopupMenuWnd* g_pTracked = nullptr;
-HHOOK g_hKeyHook = NULL;
-
-bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
-
-bool IsButtonDown(UINT message) {
-  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
-         message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN;
-}
-
-LRESULT CALLBACK TrackingHook(int nCode, WPARAM wParam, LPARAM lParam) {
-  MSG* pMsg = reinterpret_cast<MSG*>(lParam);
-  if (nCode == HC_ACTION && wParam == PM_REMOVE && g_pTracked != nullptr && g_pTracked->GetSafeHwnd() != NULL) {
-    const HWND hMenu = g_pTracked->GetSafeHwnd();
-    if (IsKeyMessage(pMsg->message) && pMsg->hwnd != hMenu) {
-      // The key is the menu's; the window it was meant for never sees it.
-      if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
-        ::PostMessageA(hMenu, pMsg->message, pMsg->wParam, pMsg->lParam);
-      pMsg->message = WM_NULL;
-    } else if (IsButtonDown(pMsg->message) && pMsg->hwnd != hMenu) {
-      ::PostMessageA(hMenu, WM_CLOSE, 0, 0);
-    }
-  }
-  return ::CallNextHookEx(g_hKeyHook, nCode, wParam, lParam);
-}
-
 // The expand row asks a menu for the icon column of its last item; an
 // empty menu has none.
 int LastItemIconArea(CObject* pMenu) {
@@ -59,10 +29,17 @@ bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.t
 
 }  // namespace
 
-bool IsMenuTracking() { return g_pTracked != nullptr; }
+// A menu being closed is no longer tracked: its close pumps messages, and
+// what runs there sees the menu gone.
+bool IsMenuTracking() {
+  const MenuTrackingState& state = ExtMenuTrackingState();
+  return state.GetTrackedMenu() != nullptr && !state.IsClosing();
+}
 
 void CancelMenuTracking() {
-  if (g_pTracked != nullptr && g_pTracked->GetSafeHwnd() != NULL) g_pTracked->DestroyWindow();
+  MenuTrackingState& state = ExtMenuTrackingState();
+  if (state.GetTrackedMenu() == nullptr || state.IsClosing() || g_pExtMenuTearOffListener != nullptr) return;
+  state.Close();
 }
 
 IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
@@ -71,6 +48,21 @@ IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
 const UINT& CExtPopupMenuWnd::g_nMsgPopupDrawItem = g_nExtMsgIds[kExtMsgPopupDrawItem];
 const UINT& CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea = g_nExtMsgIds[kExtMsgPopupDrawLeftArea];
 const UINT& CExtPopupMenuWnd::g_nMsgPopupDrawBackground = g_nExtMsgIds[kExtMsgPopupDrawBackground];
+const UINT& CExtPopupMenuWnd::g_nMsgPrepareMenu = g_nExtMsgIds[kExtMsgPrepareMenu];
+const UINT& CExtPopupMenuWnd::g_nMsgPrepareOneMenuLevel = g_nExtMsgIds[kExtMsgPrepareOneMenuLevel];
+const UINT& CExtPopupMenuWnd::g_nMsgPrepareDesktopBk = g_nExtMsgIds[kExtMsgPrepareDesktopBk];
+const UINT& CExtPopupMenuWnd::g_nMsgPopupNext = g_nExtMsgIds[kExtMsgPopupNext];
+const UINT& CExtPopupMenuWnd::g_nMsgPopupPrev = g_nExtMsgIds[kExtMsgPopupPrev];
+const UINT& CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded = g_nExtMsgIds[kExtMsgNotifyMenuExpanded];
+const UINT& CExtPopupMenuWnd::g_nMsgNotifyMenuClosed = g_nExtMsgIds[kExtMsgNotifyMenuClosed];
+const UINT& CExtPopupMenuWnd::g_nMsgCreateInplaceEdit = g_nExtMsgIds[kExtMsgCreateInplaceEdit];
+const UINT& CExtPopupMenuWnd::g_nMsgItemCoveringNotification = g_nExtMsgIds[kExtMsgItemCoveringNotification];
+const UINT& CExtPopupMenuWnd::g_nMsgTearOff = g_nExtMsgIds[kExtMsgTearOff];
+const UINT& CExtPopupMenuWnd::g_nMsgCustomFloatPos = g_nExtMsgIds[kExtMsgCustomFloatPos];
+bool CExtPopupMenuWnd::g_bUseWorkArea = true;
+// Off until a menu can expand its hidden items (the program turns it off
+// at start-up in any case).
+bool CExtPopupMenuWnd::g_bMenuHideRarely = false;
 bool CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
 
 CExtPopupMenuWnd::CExtPopupMenuWnd() {
@@ -79,19 +71,16 @@ CExtPopupMenuWnd::CExtPopupMenuWnd() {
 }
 
 CExtPopupMenuWnd::~CExtPopupMenuWnd() {
-  if (g_pTracked == this) g_pTracked = nullptr;
-  m_bDeleteOnDestroy = false;
-  if (GetSafeHwnd() != NULL) DestroyWindow();
+  // A menu deleted by anyone but the tracking state is forgotten by it.
+  GetTrackingState().ForgetMenu(this);
+  m_bHadWindow = false;
+  if (GetSafeHwnd() != NULL) CWnd::DestroyWindow();
+  ItemRemoveAll();
 }
 
 ExtPopupMenuCore* CExtPopupMenuWnd::NewChildPopup() { return new CExtPopupMenuWnd; }
 
-void CExtPopupMenuWnd::DeleteChildPopup(ExtPopupMenuCore* pChild) {
-  CExtPopupMenuWnd* pWnd = static_cast<CExtPopupMenuWnd*>(pChild);
-  pWnd->m_bDeleteOnDestroy = false;
-  if (pWnd->GetSafeHwnd() != NULL) pWnd->DestroyWindow();
-  delete pWnd;
-}
+void CExtPopupMenuWnd::DeleteChildPopup(ExtPopupMenuCore* pChild) { delete static_cast<CExtPopupMenuWnd*>(pChild); }
 
 CExtPopupMenuWnd* CExtPopupMenuWnd::ItemGetPopup(int nIndex) const {
   return static_cast<CExtPopupMenuWnd*>(ItemGetPopupCore(nIndex));
@@ -102,7 +91,12 @@ bool CExtPopupMenuWnd::CreatePopupMenu(HWND hWndCmdReceiver) { return CreatePopu
 bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool bPopupMenu, bool bTopLevel,
                                       bool bNoRefToCmdMngr) {
   if (hWndCmdReceiver != NULL) m_hWndCmdReceiver = hWndCmdReceiver;
-  if (pMenu == nullptr || !::IsMenu(pMenu->m_hMenu)) return false;
+  if (pMenu == nullptr) {
+    // No menu: the items go, and with them the sub-menus.
+    ItemRemoveAll();
+    return true;
+  }
+  if (!::IsMenu(pMenu->m_hMenu)) return false;
   HMENU hMenu = pMenu->m_hMenu;
   if (bPopupMenu) {
     hMenu = ::GetSubMenu(hMenu, 0);
@@ -414,123 +408,52 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
   pPM->PaintMenuItem(dc, data);
 }
 
-// Tracking ---------------------------------------------------------------------------------------------------
+// Window and tracking state --------------------------------------------------------------------------------
 
-CPoint CExtPopupMenuWnd::PlaceBeside(UINT nFlags, const RECT& rc, int cx, int cy) const {
-  switch (nFlags & kAlignMask) {
-    case kAlignLeft:
-      return CPoint(rc.left - cx, rc.top);
-    case kAlignRightToLeft:
-      return CPoint(rc.right, rc.top);
-    case kAlignBottom:
-      return CPoint(rc.left, rc.top - cy);
-  }
-  return CPoint(rc.left, rc.bottom);
+MenuTrackingState& CExtPopupMenuWnd::GetTrackingState() { return ExtMenuTrackingState(); }
+
+CExtPopupMenuWnd* CExtPopupMenuWnd::GetFocusMenu() { return GetTrackingState().GetFocusMenu(); }
+
+void CExtPopupMenuWnd::SetFocusToThis() { GetTrackingState().SetFocusMenu(GetSafeHwnd() != NULL ? this : nullptr); }
+
+void CExtPopupMenuWnd::ReleaseFocus() {
+  MenuTrackingState& state = GetTrackingState();
+  if (state.GetFocusMenu() == this && state.GetTrackedMenu() != nullptr && !state.IsClosing())
+    state.SetFocusMenu(nullptr);
 }
 
-void CExtPopupMenuWnd::RunModal() {
-  // The object deletes itself with its window: only the handle is read here.
-  const HWND hWnd = m_hWnd;
-  MSG msg;
-  while (::IsWindow(hWnd)) {
-    if (!::GetMessageA(&msg, NULL, 0, 0)) {
-      ::DestroyWindow(hWnd);
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
+bool CExtPopupMenuWnd::QueryModeFlag() const {
+  if (m_bNoTrack || (m_dwTrackFlags & kNoTrack) != 0) return true;
+  const CExtPopupMenuWnd* pParent = GetParentMenu();
+  return pParent != nullptr && pParent->QueryModeFlag();
 }
 
-bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void*, void*,
-                                      UINT* pnResultCmdId, bool) {
-  if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
-  if (ItemGetCount() == 0 || GetSafeHwnd() != NULL) return false;
-  m_pnResultCmdId = (nFlags & kReturnCommand) != 0 ? pnResultCmdId : nullptr;
-  CancelMenuTracking();
-  m_dwMenuFlags |= kMenuShowAll;
-  UpdateCmdUI();
-  SyncLayout();
-  const RECT rcContent = GetContentRect();
-  const int cx = rcContent.right - rcContent.left, cy = rcContent.bottom - rcContent.top;
-  if (lpRectExclude != NULL) {
-    const CPoint pt = PlaceBeside(nFlags, *lpRectExclude, cx, cy);
-    x = pt.x;
-    y = pt.y;
-  } else if ((nFlags & kAlignMask) == kAlignRightToLeft) {
-    x -= cx;
-  }
-  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(CS_SAVEBITS), "", WS_POPUP, x, y, cx, cy,
-                m_hWndCmdReceiver, NULL))
-    return false;
-  m_bDeleteOnDestroy = true;
-  g_pTracked = this;
-  if (g_hKeyHook == NULL) g_hKeyHook = ::SetWindowsHookExA(WH_GETMESSAGE, TrackingHook, NULL, ::GetCurrentThreadId());
-  Select(-1);
-  if ((nFlags & kSelectFirst) != 0) MoveSelection(1);
-  ShowWindow(SW_SHOWNOACTIVATE);
-  if ((nFlags & kModal) != 0) RunModal();
-  return true;
+bool CExtPopupMenuWnd::QueryArrowCursor() const {
+  if ((m_dwTrackFlags & kHelpMode) != 0) return true;
+  const CExtPopupMenuWnd* pParent = GetParentMenu();
+  return pParent != nullptr && pParent->QueryArrowCursor();
 }
 
-int CExtPopupMenuWnd::ItemAt(CPoint pt) const {
+CExtPopupMenuWnd* CExtPopupMenuWnd::GetOpenChild() const {
   for (int i = 0; i < ItemGetCount(); ++i) {
-    RECT rc;
-    if (GetItemRect(i, rc, false) && ::PtInRect(&rc, pt)) return ItemGetInfo(i)->IsSeparator() ? -1 : i;
+    CExtPopupMenuWnd* pChild = ItemGetPopup(i);
+    if (pChild != nullptr && pChild->GetSafeHwnd() != NULL && ::IsWindowVisible(pChild->GetSafeHwnd())) return pChild;
   }
-  return -1;
+  return nullptr;
 }
 
-void CExtPopupMenuWnd::Select(int nIndex) {
-  if (ExtMenuItemData* pOld = ItemGetInfo(m_nSelected)) pOld->m_nDisplayFlags &= ~ExtMenuItemData::kDisplaySelected;
-  m_nSelected = nIndex;
-  if (ExtMenuItemData* pNew = ItemGetInfo(m_nSelected)) pNew->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
-  if (GetSafeHwnd() != NULL) Invalidate();
-}
-
-void CExtPopupMenuWnd::MoveSelection(int nStep) {
-  const int n = ItemGetCount();
-  for (int nTry = 0, i = m_nSelected; nTry < n; ++nTry) {
-    i = (i + nStep + n) % n;
-    if (!ItemGetInfo(i)->IsSeparator() && ItemIsEnabled(i) && ItemIsDisplayed(i)) {
-      Select(i);
-      break;
-    }
-  }
-}
-
-void CExtPopupMenuWnd::Close() {
-  if (m_bClosing || GetSafeHwnd() == NULL) return;
-  m_bClosing = true;
-  DestroyWindow();
-}
-
-void CExtPopupMenuWnd::Pick(int nIndex) {
-  if (!ItemIsEnabled(nIndex) || !ItemGetInfo(nIndex)->IsCommand()) return;
-  const UINT nCmdId = ItemGetCmdID(nIndex);
-  const HWND hReceiver = m_hWndCmdReceiver;
-  UINT* pnResult = m_pnResultCmdId;
-  Close();
-  if (pnResult != nullptr) {
-    *pnResult = nCmdId;
-    return;
-  }
-  // Through the receiver's command profile, so the use is counted.
-  CExtCmdManager* pManager = CmdManagerFromHolder();
-  CExtCmdItem* pItem = pManager != nullptr ? pManager->GetCommand(CmdProfileNameForWindow(hReceiver), nCmdId) : nullptr;
-  if (pItem != nullptr) {
-    pItem->Deliver(hReceiver, false);
-    return;
-  }
-  POINT pt = {0, 0};
-  ::GetCursorPos(&pt);
-  const CmdDelivery d = CmdDeliveryMessage(nCmdId, pt.x, pt.y);
-  ::PostMessageA(hReceiver, d.nMessage, d.wParam, d.lParam);
+BOOL CExtPopupMenuWnd::DestroyWindow() {
+  for (int i = 0; i < ItemGetCount(); ++i)
+    if (CExtPopupMenuWnd* pChild = ItemGetPopup(i)) pChild->DestroyWindow();
+  if (GetSafeHwnd() == NULL || !::IsWindow(m_hWnd)) return TRUE;
+  return CWnd::DestroyWindow();
 }
 
 LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE:
+      m_bHadWindow = true;
+      break;
     case WM_PAINT: {
       CPaintDC dc(this);
       PaintContent(dc);
@@ -539,49 +462,49 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
       return 1;
     case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_MOUSEMOVE: {
-      const int nIndex = ItemAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
-      if (nIndex != m_nSelected) Select(nIndex);
-      return 0;
-    }
-    case WM_LBUTTONUP:
-      Pick(ItemAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))));
-      return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      // Keys arrive here through the tracking hook, posted.
-      switch (wParam) {
-        case VK_ESCAPE:
-        case VK_MENU:
-          Close();
-          return 0;
-        case VK_UP:
-          MoveSelection(-1);
-          return 0;
-        case VK_DOWN:
-          MoveSelection(1);
-          return 0;
-        case VK_RETURN:
-          Pick(m_nSelected);
-          return 0;
+      return MA_NOACTIVATEANDEAT;
+    case WM_SETCURSOR:
+      if (QueryArrowCursor()) {
+        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+        return TRUE;
       }
       break;
     case WM_CANCELMODE:
-    case WM_CLOSE:
-      Close();
+      if (g_pExtMenuTearOffListener == nullptr) CancelMenuTracking();
       return 0;
-    case WM_DESTROY:
-      if (g_pTracked == this) {
-        g_pTracked = nullptr;
-        if (g_hKeyHook != NULL) ::UnhookWindowsHookEx(g_hKeyHook);
-        g_hKeyHook = NULL;
+    case WM_CLOSE: {
+      // The top-level menu ends the tracking (and the object); any other
+      // level only goes away.
+      MenuTrackingState& state = GetTrackingState();
+      if (state.GetTrackedMenu() == this) {
+        state.Close();
+        return 0;
       }
+      DestroyWindow();
+      return 0;
+    }
+    default:
+      // Input reaches the menu through the thread hooks, never here.
+      if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE) ||
+          (message >= WM_KEYFIRST && message <= WM_KEYLAST))
+        return 0;
       break;
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CExtPopupMenuWnd::PostNcDestroy() {
-  if (m_bDeleteOnDestroy) delete this;
+  // Only a window that was made ends anything (a failed create also comes
+  // here).
+  if (!m_bHadWindow) return;
+  m_bHadWindow = false;
+  MenuTrackingState& state = GetTrackingState();
+  if (state.GetFocusMenu() == this) state.SetFocusMenu(nullptr);
+  if (state.GetInputLock() == this) state.SetInputLock(nullptr);
+  if (!IsTopLevel() || QueryModeFlag() || state.GetTrackedMenu() != this) return;
+  const HWND hReceiver = m_hWndCmdReceiver;
+  if (hReceiver != NULL && ::IsWindow(hReceiver))
+    ExtSendPointerMessage(hReceiver, kExtMsgNotifyMenuClosed, 0, reinterpret_cast<LPARAM>(this));
+  // The close deletes this object: nothing of it is read afterwards.
+  if (!state.IsClosing()) state.Close();
 }

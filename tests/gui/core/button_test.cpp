@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "ExtButton.h"
 #include "ExtCmdManager.h"
@@ -145,28 +146,35 @@ TEST(ExtButton, SplitArrowOpensTheMenuAndTheMainPartSendsTheCommand) {
   EXPECT_EQ(Joined({"1106 0"}), strLog);
 }
 
+// While a menu is tracked, a thread timer types one key of the list per
+// tick: the menu takes one key per 20 ms at most and eats the ones that
+// come sooner.
+std::vector<WORD> g_menuKeys;
+
+void CALLBACK TypeNextMenuKey(HWND, UINT, UINT_PTR, DWORD) {
+  if (!IsMenuTracking() || g_menuKeys.empty()) return;
+  if (orvo::test::SendKeySpaced(g_menuKeys.front())) g_menuKeys.erase(g_menuKeys.begin());
+}
+
 TEST(ExtButton, AdoptingButtonTakesTheChosenCommand) {
   std::string strWhat;
+  g_menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, TypeNextMenuKey);
   const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
     const HWND hAdopt = dlg.Item(IDC_CT_ADOPT);
-    // The keys wait in the queue for the modal track the click starts.
+    // The click starts a modal track; the timer types the keys into it.
     orvo::test::MoveMouseTo(orvo::test::CentreOf(hAdopt));
-    INPUT in[8] = {};
-    const WORD keys[] = {VK_DOWN, VK_DOWN, VK_RETURN};
+    INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    for (int i = 0; i < 3; ++i) {
-      in[2 + 2 * i].type = in[3 + 2 * i].type = INPUT_KEYBOARD;
-      in[2 + 2 * i].ki.wVk = in[3 + 2 * i].ki.wVk = keys[i];
-      in[3 + 2 * i].ki.dwFlags = KEYEVENTF_KEYUP;
-    }
-    ::SendInput(8, in, sizeof(INPUT));
+    ::SendInput(2, in, sizeof(INPUT));
     orvo::test::PumpUntil([&] { return ::GetDlgCtrlID(hAdopt) == ID_CT_SECOND; });
     char szText[64] = {0};
     ::GetWindowTextA(hAdopt, szText, sizeof(szText));
     strWhat = std::to_string(::GetDlgCtrlID(hAdopt)) + " " + szText;
   });
+  ::KillTimer(NULL, nTimer);
   EXPECT_EQ("2002 Second", strWhat);
   EXPECT_EQ(Joined({"2002 0"}), strLog);
 }

@@ -87,6 +87,25 @@ void Keys(std::initializer_list<WORD> keys) {
   }
 }
 
+bool SendKeySpaced(WORD vk) {
+  static DWORD s_dwQuietSince = 0;
+  static bool s_bQuiet = false;
+  const DWORD dwNow = ::GetTickCount();
+  if ((HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0) {
+    s_bQuiet = false;
+    return false;
+  }
+  if (!s_bQuiet) {
+    s_bQuiet = true;
+    s_dwQuietSince = dwNow;
+  }
+  if (dwNow - s_dwQuietSince < 50) return false;
+  SendKey(vk, false);
+  SendKey(vk, true);
+  s_bQuiet = false;
+  return true;
+}
+
 POINT CentreOf(HWND hWnd) {
   RECT rc;
   ::GetWindowRect(hWnd, &rc);

@@ -100,7 +100,7 @@ TEST(ExtEdit, FrameCoversTheUpDownAndFollowsTheHover) {
 std::string MenuRows() {
   std::string s;
   for (const auto& w : orvo::test::ReadAllWindows(::GetCurrentProcessId()))
-    if (w.visible && w.depth == 0 && (w.style & WS_POPUP) != 0 && (w.exStyle & WS_EX_TOOLWINDOW) != 0) {
+    if (w.visible && w.depth == 0 && (w.style & WS_POPUP) != 0) {
       auto* pPopup = dynamic_cast<CExtPopupMenuWnd*>(CWnd::FromHandlePermanent(w.hwnd));
       if (pPopup == nullptr) continue;
       for (int i = 0; i < pPopup->ItemGetCount(); ++i)
@@ -111,26 +111,31 @@ std::string MenuRows() {
 }
 
 // While a context menu is tracked (modally, inside the edit's message), a
-// thread timer notes its rows and types the keys given for it.
+// thread timer notes its rows and types the keys given for it, one key a
+// tick (the menu takes one key per 20 ms at most).
 std::vector<std::string> g_menuRows;
 std::vector<std::vector<WORD>> g_menuKeys;
+size_t g_nNextKey = 0;
+HWND g_hAnsweredMenu = NULL;
 
 void CALLBACK AnswerMenu(HWND, UINT, UINT_PTR, DWORD) {
-  if (!IsMenuTracking() || g_menuKeys.empty() || g_menuRows.size() >= 2) return;
-  g_menuRows.push_back(MenuRows());
-  const std::vector<WORD> keys = g_menuKeys[g_menuRows.size() - 1];
-  for (WORD vk : keys) {
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, in, sizeof(INPUT));
+  const CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  if (!IsMenuTracking() || pMenu == nullptr || pMenu->GetSafeHwnd() == NULL || g_menuKeys.empty()) return;
+  if (pMenu->GetSafeHwnd() != g_hAnsweredMenu) {
+    if (g_menuRows.size() >= 2) return;
+    g_hAnsweredMenu = pMenu->GetSafeHwnd();
+    g_menuRows.push_back(MenuRows());
+    g_nNextKey = 0;
   }
+  const std::vector<WORD>& keys = g_menuKeys[g_menuRows.size() - 1];
+  if (g_nNextKey < keys.size() && orvo::test::SendKeySpaced(keys[g_nNextKey])) ++g_nNextKey;
 }
 
 TEST(ExtEdit, ContextMenuByMouseAndKeyboardAndSelectAll) {
   std::string strWhat;
   g_menuRows.clear();
+  g_nNextKey = 0;
+  g_hAnsweredMenu = NULL;
   g_menuKeys = {{VK_ESCAPE}, {VK_DOWN, VK_DOWN, VK_RETURN}};
   PutTextOnClipboard("paste");
   const UINT_PTR nTimer = ::SetTimer(NULL, 0, 100, AnswerMenu);

@@ -93,10 +93,11 @@ const std::vector<std::string> kStartLines = {
     "statics: start sound-thread gate",      "statics: start messages 12-19",
     "statics: start messages 20",            "statics: start cursors",
     "statics: start messages 21-28",         "statics: start hook-chain registry",
-    "statics: start messages 29-31",
+    "statics: start messages 29-31",         "statics: start menu tracking state",
 };
 
 const std::vector<std::string> kExitLines = {
+    "statics: exit menu tracking state",
     "statics: exit hook-chain registry",
     "statics: exit sound-thread gate (no worker left)",
     "statics: exit sound-player holder",

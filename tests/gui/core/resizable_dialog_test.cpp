@@ -188,8 +188,12 @@ class CAltSpaceDialog : public CExtResizableDialog {
       m_nStep = 1;
     } else if (m_nStep == 1 && m_nTicks301 >= 3) {
       m_log.push_back("timer 301 ticking");
-      HWND hMenu = ::GetActiveWindow();
-      ::PostMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 1);
+      // A real key: the menu reads the thread's keys through its hook.
+      INPUT in[2] = {};
+      in[0].type = in[1].type = INPUT_KEYBOARD;
+      in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+      in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      ::SendInput(2, in, sizeof(INPUT));
       m_nStep = 2;
     } else if (m_nStep == 2 && !IsMenuTracking() && !IsSystemMenuOpen()) {
       m_log.push_back("menu closed, flag clear");

@@ -1,0 +1,105 @@
+// The process-wide state of popup-menu tracking: the one tracked top-level
+// menu, the level that has the input, the menu whose opening animation
+// holds all input back, the thread hooks that feed the tracked menu its
+// mouse and keys, the caller's result slot of a modal track, and the tip
+// window that menus, buttons and bars share.
+//
+// Lifetime: the tracked menu is a heap object owned by this state from the
+// moment TrackPopupMenu accepted it; Close destroys its window and deletes
+// it. Anything that may close the menu (a send to the receiver, a command,
+// DestroyWindow) can thus delete the object of the caller: callers keep the
+// menu's HWND and test that, never the object, afterwards.
+//
+// Classes in this file: MenuTrackingState, CExtPopupMenuTearOffListener.
+// Functions: MenuHookInstall, MenuHookProcMouse, MenuHookProcKeyboard,
+// IsModifierOrAltKey.
+#ifndef ORVO_GUI_MENUTRACKINGSTATE_H
+#define ORVO_GUI_MENUTRACKINGSTATE_H
+
+#ifndef _WIN32
+#error "MenuTrackingState.h is for the Windows builds"
+#endif
+
+#include "afxwin.h"
+
+class CExtPopupMenuWnd;
+class CExtPopupMenuTipWnd;
+
+// An active tear-off drag sees the thread's mouse and keys before any menu;
+// true from an operation eats the event.
+class CExtPopupMenuTearOffListener {
+ public:
+  virtual ~CExtPopupMenuTearOffListener() = default;
+  virtual bool OnMouseMove(UINT nMessage, int x, int y) = 0;
+  virtual bool OnMouseButton(UINT nMessage, int x, int y) = 0;
+  virtual bool OnMouseWheel(UINT nMessage, const MOUSEHOOKSTRUCT* pInfo) = 0;
+  virtual bool OnKey(UINT nVirtKey, UINT nRepeat, UINT nFlags) = 0;
+};
+
+class MenuTrackingState {
+ public:
+  enum : BYTE { kClosing = 0x01 };
+
+  MenuTrackingState() = default;
+  MenuTrackingState(const MenuTrackingState&) = delete;
+  MenuTrackingState& operator=(const MenuTrackingState&) = delete;
+  // Closes a menu still tracked and destroys the shared tip window.
+  ~MenuTrackingState();
+
+  // Closes another tracked menu first (the same one again does nothing),
+  // then tracks pMenu and installs the thread hooks.
+  void SetTrackedMenu(CExtPopupMenuWnd* pMenu);
+  CExtPopupMenuWnd* GetTrackedMenu() const { return m_pTracked; }
+  // Only a modal track gives a slot: the caller's variable lives while it
+  // waits. Close clears it.
+  void SetResultSlot(UINT* pnResult) { m_pnResult = pnResult; }
+  UINT* GetResultSlot() const { return m_pnResult; }
+  CExtPopupMenuWnd* GetFocusMenu() const { return m_pFocus; }
+  void SetFocusMenu(CExtPopupMenuWnd* pMenu) { m_pFocus = pMenu; }
+  CExtPopupMenuWnd* GetInputLock() const { return m_pInputLock; }
+  void SetInputLock(CExtPopupMenuWnd* pMenu) { m_pInputLock = pMenu; }
+  bool IsClosing() const { return (m_nFlags & kClosing) != 0; }
+  // A menu object that is being deleted by someone else than Close is
+  // forgotten (the hooks go when it was the tracked one).
+  void ForgetMenu(const CExtPopupMenuWnd* pMenu);
+
+  // Ends the tracking: hides the shared tip, destroys the tracked menu's
+  // window (the receiver's status line back to the idle prompt first),
+  // deletes the menu object and removes the hooks. Refused while closing.
+  void Close();
+
+  // The shared tip window, made on first use.
+  CExtPopupMenuTipWnd* GetTipWnd();
+  CExtPopupMenuTipWnd* PeekTipWnd() const { return m_pTipWnd; }
+
+  HHOOK m_hMouseHook = NULL;
+  HHOOK m_hKeyboardHook = NULL;
+
+ private:
+  BYTE m_nFlags = 0;
+  CExtPopupMenuTipWnd* m_pTipWnd = nullptr;
+  CExtPopupMenuWnd* m_pTracked = nullptr;
+  CExtPopupMenuWnd* m_pFocus = nullptr;
+  CExtPopupMenuWnd* m_pInputLock = nullptr;
+  UINT* m_pnResult = nullptr;
+};
+
+// The one state, built by the library's start-up and ended at its exit.
+MenuTrackingState& ExtMenuTrackingState();
+
+// Installs (each hook not yet set) or removes (each set) the thread's mouse
+// and keyboard hooks.
+void MenuHookInstall(MenuTrackingState& state, bool bInstall);
+LRESULT CALLBACK MenuHookProcMouse(int nCode, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MenuHookProcKeyboard(int nCode, WPARAM wParam, LPARAM lParam);
+// Alt held (bit 29 of the key data) or any Alt, Ctrl or Shift key down.
+bool IsModifierOrAltKey(LPARAM lKeyData);
+// The active tear-off listener, null when none.
+extern CExtPopupMenuTearOffListener* g_pExtMenuTearOffListener;
+// Set by the menu bar while one of its menus is tracked.
+extern bool g_bExtMenuBarTracking;
+// The hook eats the button-up (and non-client button) message that closed
+// the menu by a click outside.
+extern bool g_bExtMenuEatClosingClick;
+
+#endif  // ORVO_GUI_MENUTRACKINGSTATE_H

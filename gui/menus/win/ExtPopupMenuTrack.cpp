@@ -1,0 +1,493 @@
+// Tracking a popup menu: TrackPopupMenu and its modal loop, showing and
+// placing one level on its monitor, the end of tracking with a command,
+// the pumps, and the least input handling of a level (the item under the
+// pointer is selected, a click or Return picks it, Up and Down move,
+// Escape closes).
+#include <algorithm>
+
+#include "ExtCmdManager.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPmMonitor.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
+#include "ExtSoundPlayer.h"
+#include "PopupPlacement.h"
+
+namespace {
+
+bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+
+bool IsWin2000OrLater() { return g_PaintManager.m_bIsWin2000orLater; }
+
+bool IsLiveWnd(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+
+// True when the window or a frame above it is in context-help mode.
+bool IsFrameInHelpMode(HWND hWnd) {
+  for (CWnd* pWnd = hWnd != NULL ? CWnd::FromHandlePermanent(hWnd) : nullptr; pWnd != nullptr;
+       pWnd = pWnd->GetParentFrame()) {
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && static_cast<CFrameWnd*>(pWnd)->m_bHelpMode) return true;
+    if (pWnd->GetParentFrame() == pWnd) break;
+  }
+  CWinApp* pApp = AfxGetApp();
+  return pApp != nullptr && pApp->m_bHelpMode;
+}
+
+// The open list of a drop-down combo box that has the focus (or whose edit
+// has it) is closed before a menu opens.
+void CloseComboDropDown() {
+  const HWND hFocus = ::GetFocus();
+  for (HWND h : {hFocus, hFocus != NULL ? ::GetParent(hFocus) : HWND(NULL)}) {
+    if (h == NULL) continue;
+    char szClass[16] = {0};
+    ::GetClassNameA(h, szClass, sizeof(szClass));
+    if (lstrcmpiA(szClass, "ComboBox") != 0 || (::GetWindowLongA(h, GWL_STYLE) & 3) == 0) continue;
+    if (::SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0) != 0) ::SendMessageA(h, CB_SHOWDROPDOWN, FALSE, 0);
+  }
+}
+
+// A window of this program that holds the mouse is told to let go.
+void CancelOwnCapture() {
+  const HWND hCapture = ::GetCapture();
+  if (hCapture == NULL) return;
+  DWORD dwProcess = 0;
+  ::GetWindowThreadProcessId(hCapture, &dwProcess);
+  if (dwProcess != ::GetCurrentProcessId()) return;
+  ::ReleaseCapture();
+  ::SendMessageA(hCapture, WM_CANCELMODE, 0, 0);
+}
+
+void PlayMenuSound(UINT nSoundId) {
+  if (CExtSoundPlayer* pPlayer = SoundPlayerFromHolder()) pPlayer->PlaySoundById(nSoundId);
+}
+
+}  // namespace
+
+// Pumps -----------------------------------------------------------------------------------------------------
+
+bool CExtPopupMenuWnd::PumpWaitingMessages(bool bRunIdle) {
+  // Taken with PeekMessage, never GetMessage: a message that was seen
+  // waiting may still be eaten by a hook when it is taken, and GetMessage
+  // would then wait for the next one.
+  MSG msg;
+  while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The loop that owns the thread must still see it.
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    if (!AfxPreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+  CWinThread* pThread = AfxGetThread();
+  if (bRunIdle && pThread != nullptr)
+    for (LONG nCount = 0; pThread->OnIdle(nCount); ++nCount) {
+    }
+  return true;
+}
+
+void CExtPopupMenuWnd::PassPaintMessages(bool bNcPaint, bool bErase, bool bPaint) {
+  const UINT kMessages[] = {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT};
+  const bool kWanted[] = {bNcPaint, bErase, bPaint};
+  for (size_t i = 0; i < sizeof(kMessages) / sizeof(kMessages[0]); ++i) {
+    if (!kWanted[i]) continue;
+    MSG msg;
+    // WM_PAINT is not removed by PeekMessage until the window validates
+    // itself: a bounded number of rounds.
+    for (int nRound = 0; nRound < 64 && ::PeekMessageA(&msg, NULL, kMessages[i], kMessages[i], PM_REMOVE); ++nRound)
+      ::DispatchMessageA(&msg);
+  }
+}
+
+// TrackPopupMenu --------------------------------------------------------------------------------------------
+
+bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,
+                                      void* pfnPaintExclude, UINT* pnResultCmdId, bool bCookieIsObject) {
+  MenuTrackingState& state = GetTrackingState();
+  CExtPopupMenuWnd* const pSelf = this;
+  bool bTipHidden = false;
+  if (CExtPopupMenuTipWnd* pTip = state.PeekTipWnd()) {
+    bTipHidden = pTip->IsShown();
+    pTip->Hide();
+  }
+  if (m_wndItemTip.IsShown()) {
+    m_wndItemTip.Hide();
+    bTipHidden = true;
+  }
+  if (bTipHidden) PassPaintMessages();
+  if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
+  if (IsFrameInHelpMode(m_hWndCmdReceiver)) nFlags |= kHelpMode;
+  if ((nFlags & kNoTrack) != 0) nFlags = (nFlags & ~0x8F0u) | 0x1700u;
+  if ((nFlags & kHelpMode) != 0) nFlags |= kExpandHidden;
+  const bool bTrack = (nFlags & kNoTrack) == 0;
+  // A menu already shown, or the tracked one itself, is not tracked again
+  // (and stays whose it was).
+  if (GetSafeHwnd() != NULL || state.GetTrackedMenu() == pSelf) return false;
+  CloseComboDropDown();
+  if (state.GetTrackedMenu() != nullptr) {
+    if (state.IsClosing()) {
+      if (bTrack) delete pSelf;
+      return false;
+    }
+    state.Close();
+  }
+  CancelOwnCapture();
+  if (bTrack) {
+    m_dwMenuFlags |= kMenuTopLevel;
+    state.SetTrackedMenu(pSelf);
+    // The caller's variable lives only while it waits in a modal track.
+    state.SetResultSlot((nFlags & kModal) != 0 ? pnResultCmdId : nullptr);
+  }
+  m_dwTrackFlags = nFlags;
+  if ((nFlags & (kHelpMode | kNoTrack)) == 0) {
+    UpdateCmdUI();
+    // An update handler may have ended the tracking (and this object).
+    if (state.GetTrackedMenu() != pSelf) return false;
+  }
+  if (!ShowPopupMenu(nFlags, x, y, lpRectExclude, pCookie, pfnPaintExclude, bCookieIsObject)) {
+    if (bTrack && state.GetTrackedMenu() == pSelf) state.Close();
+    return false;
+  }
+  if ((nFlags & kModal) == 0 || !bTrack) return true;
+  RunModalLoop(m_hWnd);
+  return true;
+}
+
+void CExtPopupMenuWnd::RunModalLoop(HWND hWndMenu) {
+  // Only the handle is read from here on: the menu object is deleted when
+  // the tracking ends.
+  MenuTrackingState& state = GetTrackingState();
+  bool bQuit = false;
+  while (state.GetTrackedMenu() != nullptr && ::IsWindow(hWndMenu)) {
+    // Not WaitMessage: it sleeps on messages that a peek has already seen
+    // (the paint passes peek); with MWMO_INPUTAVAILABLE any waiting one
+    // wakes it.
+    ::MsgWaitForMultipleObjectsEx(0, NULL, 250, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (!PumpWaitingMessages(false)) {
+      bQuit = true;  // WM_QUIT is posted again for the thread's own loop
+      break;
+    }
+  }
+  if (bQuit || !g_bExtMenuBarTracking) state.Close();
+}
+
+// ShowPopupMenu ---------------------------------------------------------------------------------------------
+
+bool CExtPopupMenuWnd::SendPrepare(UINT nMessageIndex, bool bOneLevel) {
+  MenuTrackingState& state = GetTrackingState();
+  CExtPopupMenuWnd* const pSelf = this;
+  const bool bWasTracked = state.GetTrackedMenu() == pSelf;
+  MenuPrepareRequest request{static_cast<BYTE>(bOneLevel ? MenuPrepareRequest::kOneLevel : 0), pSelf};
+  ExtSendPointerMessage(m_hWndCmdReceiver, static_cast<ExtMsg>(nMessageIndex), reinterpret_cast<WPARAM>(&request),
+                        reinterpret_cast<LPARAM>(pSelf));
+  // The receiver may have ended the tracking, and this object with it.
+  if (bWasTracked && state.GetTrackedMenu() != pSelf) return false;
+  if ((request.nFlags & MenuPrepareRequest::kCancel) != 0) return false;
+  if ((request.nFlags & MenuPrepareRequest::kItemsChanged) != 0) {
+    SyncLayout();
+    if ((m_dwTrackFlags & kNoCmdUI) == 0) UpdateCmdUI();
+  }
+  return true;
+}
+
+bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,
+                                     void* pfnPaintExclude, bool bCookieIsObject) {
+  MenuTrackingState& state = GetTrackingState();
+  const bool bNoTrack = (nFlags & kNoTrack) != 0 || QueryModeFlag();
+  if (!bNoTrack && state.GetTrackedMenu() == this && !SendPrepare(kExtMsgPrepareMenu, false)) return false;
+  if (!SendPrepare(kExtMsgPrepareOneMenuLevel, true)) return false;
+  if (!bNoTrack) RefreshSystemCommands();
+  const DWORD dwKeep = m_dwMenuFlags & (kMenuTopLevel | kMenuHasHidden);
+  const DWORD dwKeptTrack = m_dwTrackFlags & (kHorizontal | kPaletteBk);
+  m_dwMenuFlags = dwKeep;
+  m_nSelected = -1;
+  m_nScrollOffset = 0;
+  m_nPlacementSide = 0;
+  m_dwTrackFlags = nFlags | dwKeptTrack;
+  m_pCookie = pCookie;
+  m_pfnPaintExclude = pfnPaintExclude;
+  m_bCookieIsObject = bCookieIsObject;
+  const CExtPopupMenuWnd* pParent = GetParentMenu();
+  const bool bExpanded = pParent != nullptr ? (pParent->m_dwMenuFlags & kMenuShowAll) != 0
+                                            : ((nFlags & kExpandHidden) != 0 || !g_bMenuHideRarely);
+  if (bExpanded) m_dwMenuFlags = (m_dwMenuFlags | kMenuShowAll) & ~static_cast<DWORD>(kMenuHasHidden);
+  SyncLayout();
+  POINT pt{x, y};
+  if (x < 0 || y < 0) ::GetCursorPos(&pt);
+  m_ptTrack = pt;
+  m_bRectGiven = lpRectExclude != NULL;
+  m_bJoined = false;
+  if (lpRectExclude == NULL) {
+    m_rcExclude = RECT{pt.x - 3, pt.y - 3, pt.x + 3, pt.y + 3};
+  } else {
+    m_rcExclude = *lpRectExclude;
+    CExtPaintManager* pPM = CurrentPaintManager();
+    CWnd* pCookieWnd = bCookieIsObject ? static_cast<CWnd*>(pCookie) : nullptr;
+    m_bJoined = (nFlags & kJoinMask) == kJoinAlways ||
+                ((nFlags & kJoinByLook) != 0 && pPM != nullptr && pPM->IsCombinedMenuAllowed(pCookieWnd));
+  }
+  if (!CreatePopupWindow(m_hWndCmdReceiver)) return false;
+  const HWND hWnd = m_hWnd;
+  if ((nFlags & kSelectFirst) != 0) {
+    MoveSelection(1);
+    if (!::IsWindow(hWnd)) return false;
+  }
+  if (m_rgnWindow.GetSafeHandle() != NULL) {
+    HRGN hCopy = ::CreateRectRgn(0, 0, 0, 0);
+    if (hCopy != NULL && ::CombineRgn(hCopy, static_cast<HRGN>(m_rgnWindow.GetSafeHandle()), NULL, RGN_COPY) != ERROR)
+      ::SetWindowRgn(hWnd, hCopy, FALSE);  // the window owns it now
+    else if (hCopy != NULL)
+      ::DeleteObject(hCopy);
+  }
+  if (!IsWin2000OrLater()) PassPaintMessages();
+  ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  PassPaintMessages();
+  if (!::IsWindow(hWnd)) return false;
+  if (!bNoTrack) SetFocusToThis();
+  return true;
+}
+
+// The system-command rows follow the window they act on.
+void CExtPopupMenuWnd::RefreshSystemCommands() {
+  for (int i = 0; i < ItemGetCount(); ++i) {
+    ExtMenuItemData* pItem = ItemGetInfo(i);
+    const UINT nId = pItem->GetCmdID();
+    if (!pItem->IsCommand() || nId < 0xF000 || nId > 0xF1EF) continue;
+    const HWND hWnd = pItem->m_hWndCmdReceiver != NULL ? pItem->m_hWndCmdReceiver : m_hWndCmdReceiver;
+    if (!IsLiveWnd(hWnd)) continue;
+    const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE));
+    const bool bMin = ::IsIconic(hWnd) != FALSE, bMax = ::IsZoomed(hWnd) != FALSE;
+    bool bOn = ItemIsEnabled(i);
+    switch (nId) {
+      case SC_SIZE:
+      case SC_MOVE:
+        bOn = !bMin && !bMax;
+        break;
+      case SC_MINIMIZE:
+        bOn = (dwStyle & WS_MINIMIZEBOX) != 0 && !bMin;
+        break;
+      case SC_MAXIMIZE:
+        bOn = (dwStyle & WS_MAXIMIZEBOX) != 0 && !bMax;
+        break;
+      case SC_RESTORE:
+        bOn = (dwStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0 && (bMin || bMax);
+        break;
+      case SC_CLOSE: {
+        HMENU hSys = ::GetSystemMenu(hWnd, FALSE);
+        const UINT nState = hSys != NULL ? ::GetMenuState(hSys, SC_CLOSE, MF_BYCOMMAND) : 0;
+        bOn = nState == 0xFFFFFFFFu || (nState & (MF_DISABLED | MF_GRAYED)) == 0;
+        break;
+      }
+      case SC_CONTEXTHELP:
+        bOn = (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) != 0;
+        break;
+      default:
+        continue;
+    }
+    ItemEnable(i, bOn);
+  }
+}
+
+// Creating and placing ---------------------------------------------------------------------------------------
+
+SIZE CExtPopupMenuWnd::GetMenuSize() const {
+  const RECT rc = GetContentRect();
+  const RECT m = Services().GetMenuBorderMargins();
+  const int nLeastW = 2 * std::max(m.left, m.right) + 10, nLeastH = 2 * std::max(m.top, m.bottom) + 10;
+  const int nShadow = GetShadowSize();
+  return SIZE{std::max<int>(rc.right - rc.left, nLeastW) + nShadow,
+              std::max<int>(rc.bottom - rc.top, nLeastH) + nShadow};
+}
+
+RECT CExtPopupMenuWnd::CalcWindowRect() {
+  MonitorParms parms;
+  const CExtPopupMenuWnd* pParent = GetParentMenu();
+  if (m_bRectGiven)
+    GetMonitorParmsForRect(parms, m_rcExclude);
+  else if (pParent != nullptr && pParent->GetSafeHwnd() != NULL)
+    GetMonitorParmsForHwnd(parms, pParent->GetSafeHwnd());
+  else
+    GetMonitorParmsForPoint(parms, m_ptTrack);
+  popupplace::PlacementRequest request;
+  request.rcArea = g_bUseWorkArea ? parms.m_rcWorkArea : parms.m_rcMonitor;
+  if (IsEmptyRc(request.rcArea)) {
+    ::GetWindowRect(::GetDesktopWindow(), &request.rcArea);
+    if (g_bUseWorkArea) ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &request.rcArea, 0);
+  }
+  request.size = GetMenuSize();
+  int nAlign = static_cast<int>(m_dwTrackFlags & kAlignMask);
+  if (pParent != nullptr && nAlign == kAlignAtPoint) {
+    const int nParentAlign = static_cast<int>(pParent->m_dwTrackFlags & kAlignMask);
+    if (nParentAlign != kAlignAtPoint) {
+      m_dwTrackFlags = (pParent->m_dwTrackFlags & ~(kAlignMask | kHorizontal | kPaletteBk)) |
+                       (m_dwTrackFlags & (kHorizontal | kPaletteBk));
+      nAlign = nParentAlign;
+    } else {
+      nAlign = kAlignRightOf;
+      RECT rcParent{}, rcGrand{};
+      const CExtPopupMenuWnd* pGrand = pParent->GetParentMenu();
+      if (pParent->GetSafeHwnd() != NULL && pGrand != nullptr && pGrand->GetSafeHwnd() != NULL) {
+        ::GetWindowRect(pParent->GetSafeHwnd(), &rcParent);
+        ::GetWindowRect(pGrand->GetSafeHwnd(), &rcGrand);
+        if ((rcParent.left + rcParent.right) / 2 < (rcGrand.left + rcGrand.right) / 2) nAlign = kAlignLeftOf;
+      }
+    }
+  }
+  request.nAlign = nAlign;
+  request.ptAnchor = m_ptTrack;
+  request.rcExclude = m_rcExclude;
+  request.bHasExclude = m_bRectGiven;
+  request.bSubPopup = pParent != nullptr;
+  request.bJoined = m_bJoined;
+  request.ptOrigin = popupplace::AlignPoint(nAlign, m_ptTrack, m_rcExclude, request.size);
+  const popupplace::Placement placement = popupplace::PlaceMenu(request);
+  m_bJoined = placement.bJoined;
+  m_nPlacementSide = placement.bJoined ? placement.nSide : 0;
+  if (placement.bScroll) m_dwMenuFlags |= kMenuNeedsScrolling;
+  m_rcWindow = placement.rcWindow;
+  return m_rcWindow;
+}
+
+bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {
+  bool bHasEdit = false;
+  for (int i = 0; i < ItemGetCount() && !bHasEdit; ++i) bHasEdit = ItemGetInfo(i)->IsInplaceEdit();
+  if (bHasEdit || IsHorizontalNavigation()) SyncLayout();
+  const RECT rc = CalcWindowRect();
+  if (IsEmptyRc(rc)) return false;
+  const char* pszClass =
+      AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  if (IsLiveWnd(hWndParent))
+    ExtSendPointerMessage(hWndParent, kExtMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
+  DWORD dwExStyle = WS_EX_TOPMOST | (IsWin2000OrLater() ? 0x00100000u : 0u);
+  if (QueryModeFlag()) dwExStyle = 0;
+  if (!CreateEx(dwExStyle, pszClass, "", WS_POPUP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                IsLiveWnd(hWndParent) ? hWndParent : NULL, NULL))
+    return false;
+  if (!QueryArrowCursor()) ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+  return true;
+}
+
+// The end of tracking ---------------------------------------------------------------------------------------
+
+void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver) {
+  MenuTrackingState& state = GetTrackingState();
+  UINT* pnSlot = state.GetResultSlot();
+  if (pnSlot != nullptr) *pnSlot = nCmdId;
+  // Without a waiting caller the command is delivered whatever the flags
+  // say: a message is then its only report.
+  const bool bDeliver = (m_dwTrackFlags & kReturnCommand) == 0 || pnSlot == nullptr;
+  const HWND hReceiver = IsLiveWnd(hWndReceiver) ? hWndReceiver : m_hWndCmdReceiver;
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  CExtCmdItem* pItem = (bDeliver && nCmdId != 0 && pManager != nullptr)
+                           ? pManager->GetCommand(CmdProfileNameForWindow(hReceiver), nCmdId)
+                           : nullptr;
+  const bool bNoTrack = QueryModeFlag();
+  for (CExtPopupMenuWnd* p = this; p != nullptr; p = p->GetParentMenu()) {
+    p->m_wndItemTip.Hide();
+    if (p->GetSafeHwnd() != NULL) ::ShowWindow(p->GetSafeHwnd(), SW_HIDE);
+  }
+  if (!IsWin2000OrLater()) PassPaintMessages();
+  if (CExtPopupMenuWnd* pTop = state.GetTrackedMenu())
+    if (pTop->GetSafeHwnd() != NULL) ::PostMessageA(pTop->GetSafeHwnd(), WM_CLOSE, 0, 0);
+  // Nothing of this object is read from here on: delivering may run code
+  // that ends the tracking.
+  if (!IsLiveWnd(hReceiver) || bNoTrack) return;
+  if (bDeliver && pItem != nullptr) {
+    pItem->Deliver(hReceiver, false);
+  } else if (bDeliver && nCmdId != 0) {
+    POINT pt = {0, 0};
+    ::GetCursorPos(&pt);
+    const CmdDelivery d = CmdDeliveryMessage(nCmdId, pt.x, pt.y);
+    ::PostMessageA(hReceiver, d.nMessage, d.wParam, d.lParam);
+  }
+  PlayMenuSound(CExtSoundPlayer::kSoundMenuCommand);
+}
+
+// Least input handling of a level ---------------------------------------------------------------------------
+
+bool CExtPopupMenuWnd::IsInputLocked() const { return GetTrackingState().GetInputLock() != nullptr; }
+
+int CExtPopupMenuWnd::HitTest(CPoint ptClient) const {
+  if (!IsPointInMenu(ptClient)) return -1;
+  for (int i = 0; i < ItemGetCount(); ++i) {
+    RECT rc;
+    if (GetItemRect(i, rc, false) && ::PtInRect(&rc, ptClient)) return ItemGetInfo(i)->IsSeparator() ? -1 : i;
+  }
+  return -1;
+}
+
+bool CExtPopupMenuWnd::IsPointInMenu(CPoint ptClient) const {
+  if (GetSafeHwnd() == NULL) return false;
+  RECT rc;
+  ::GetClientRect(m_hWnd, &rc);
+  return ::PtInRect(&rc, ptClient) != FALSE;
+}
+
+bool CExtPopupMenuWnd::OnMouseMove(UINT, CPoint ptClient, bool& bPassOn) {
+  bPassOn = false;
+  if (IsInputLocked()) return true;
+  if (!IsPointInMenu(ptClient)) return false;
+  const int nIndex = HitTest(ptClient);
+  if (nIndex != m_nSelected) Select(nIndex);
+  return true;
+}
+
+bool CExtPopupMenuWnd::OnMouseWheel(UINT, const MOUSEHOOKSTRUCT*, bool& bPassOn) {
+  bPassOn = false;
+  return true;
+}
+
+bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassOn) {
+  bPassOn = false;
+  if (IsInputLocked()) return true;
+  if (!IsPointInMenu(ptClient)) return false;
+  if (nMessage == WM_LBUTTONUP || nMessage == WM_RBUTTONUP) Pick(HitTest(ptClient));
+  return true;
+}
+
+bool CExtPopupMenuWnd::OnKeyboardInput(UINT nVirtKey, UINT, UINT, bool& bPassOn) {
+  bPassOn = false;
+  if (IsInputLocked()) return true;
+  switch (nVirtKey) {
+    case VK_ESCAPE:
+    case VK_MENU:
+      GetTrackingState().Close();
+      return true;
+    case VK_UP:
+      MoveSelection(-1);
+      return true;
+    case VK_DOWN:
+      MoveSelection(1);
+      return true;
+    case VK_RETURN:
+      Pick(m_nSelected);
+      return true;
+  }
+  return true;
+}
+
+void CExtPopupMenuWnd::Select(int nIndex) {
+  if (ExtMenuItemData* pOld = ItemGetInfo(m_nSelected)) pOld->m_nDisplayFlags &= ~ExtMenuItemData::kDisplaySelected;
+  m_nSelected = nIndex;
+  if (ExtMenuItemData* pNew = ItemGetInfo(m_nSelected)) pNew->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
+  if (GetSafeHwnd() != NULL) Invalidate();
+}
+
+void CExtPopupMenuWnd::MoveSelection(int nStep) {
+  const int n = ItemGetCount();
+  for (int nTry = 0, i = m_nSelected; nTry < n; ++nTry) {
+    i = (i + nStep + n) % n;
+    if (!ItemGetInfo(i)->IsSeparator() && ItemIsEnabled(i) && ItemIsDisplayed(i)) {
+      Select(i);
+      break;
+    }
+  }
+}
+
+void CExtPopupMenuWnd::Pick(int nIndex) {
+  if (!ItemIsEnabled(nIndex) || !ItemGetInfo(nIndex)->IsCommand()) return;
+  EndTrackingWithCommand(ItemGetCmdID(nIndex));
+}

@@ -1,0 +1,76 @@
+#include "MenuTrackingState.h"
+
+#include "ExtPopupMenuTipWnd.h"
+#include "ExtPopupMenuWnd.h"
+
+namespace {
+
+// The framework's idle prompt on a status line.
+const UINT kIdlePromptId = 0xE001;
+const UINT kWmSetMessageString = 0x0362;
+
+// Puts the idle prompt on the status line of the frame that holds the
+// window (the window itself when it is one).
+void ShowIdlePrompt(HWND hWnd) {
+  if (hWnd == NULL || !::IsWindow(hWnd)) return;
+  CWnd* pWnd = CWnd::FromHandle(hWnd);
+  CWnd* pFrame = pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? pWnd : pWnd->GetParentFrame();
+  ::SendMessageA(pFrame != nullptr ? pFrame->m_hWnd : hWnd, kWmSetMessageString, kIdlePromptId, 0);
+}
+
+}  // namespace
+
+MenuTrackingState::~MenuTrackingState() {
+  Close();
+  if (m_pTipWnd != nullptr) {
+    m_pTipWnd->Hide();
+    delete m_pTipWnd;
+    m_pTipWnd = nullptr;
+  }
+}
+
+void MenuTrackingState::SetTrackedMenu(CExtPopupMenuWnd* pMenu) {
+  if (m_pTracked == pMenu) return;
+  if (m_pTracked != nullptr) Close();
+  m_pTracked = pMenu;
+  MenuHookInstall(*this, pMenu != nullptr);
+}
+
+void MenuTrackingState::ForgetMenu(const CExtPopupMenuWnd* pMenu) {
+  if (m_pFocus == pMenu) m_pFocus = nullptr;
+  if (m_pInputLock == pMenu) m_pInputLock = nullptr;
+  if (m_pTracked != pMenu || IsClosing()) return;
+  m_pTracked = nullptr;
+  m_pnResult = nullptr;
+  MenuHookInstall(*this, false);
+}
+
+void MenuTrackingState::Close() {
+  if (IsClosing()) return;
+  if (m_pTipWnd != nullptr) m_pTipWnd->Hide();
+  m_nFlags |= kClosing;
+  m_pFocus = nullptr;
+  m_pInputLock = nullptr;
+  m_pnResult = nullptr;
+  if (CExtPopupMenuWnd* pMenu = m_pTracked) {
+    // Items and sub-menus go first, so nothing of them is painted or asked
+    // while the window goes.
+    pMenu->UpdateFromMenu(NULL, nullptr);
+    const HWND hWnd = pMenu->GetSafeHwnd();
+    if (hWnd != NULL && ::IsWindow(hWnd)) {
+      const HWND hReceiver = pMenu->GetCmdReceiver();
+      ShowIdlePrompt(hReceiver != NULL ? hReceiver : ::GetParent(hWnd));
+      if (::IsWindow(hWnd)) pMenu->DestroyWindow();
+      CExtPopupMenuWnd::PumpWaitingMessages(false);
+    }
+    delete pMenu;
+    m_pTracked = nullptr;
+  }
+  MenuHookInstall(*this, false);
+  m_nFlags &= static_cast<BYTE>(~kClosing);
+}
+
+CExtPopupMenuTipWnd* MenuTrackingState::GetTipWnd() {
+  if (m_pTipWnd == nullptr) m_pTipWnd = new (std::nothrow) CExtPopupMenuTipWnd();
+  return m_pTipWnd;
+}
