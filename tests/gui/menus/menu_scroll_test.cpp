@@ -40,7 +40,9 @@ TEST(MenuScroll, HundredItemsScrollToTheirEndsAndStop) {
     const ScrollStep step = StepScroll(nOffset, nMin, false, true);
     ASSERT_GE(step.nOffset, nMin);
     ASSERT_LE(step.nOffset, 0);
-    if (!step.bStop) EXPECT_EQ(step.nOffset, nOffset - 5) << "tick " << nTicks;
+    if (!step.bStop) {
+      EXPECT_EQ(step.nOffset, nOffset - 5) << "tick " << nTicks;
+    }
     nOffset = step.nOffset;
     ++nTicks;
     if (step.bStop) break;
