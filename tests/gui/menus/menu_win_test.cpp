@@ -12,6 +12,7 @@
 #include "ExtMenuSourceWin.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "TearOffTracker.h"
 #include "afxadv.h"
 #include "afxext.h"
 #include "menu_test.h"
@@ -169,7 +170,7 @@ TEST_F(MenuWin, ColourMenuAndTearOffStringsComeFromTheResources) {
     const char* text;
   } cases[] = {{colormenu::kStrCustomColor, colormenu::kCustomColorText},
                {colormenu::kStrDefaultColor, colormenu::kDefaultColorText},
-               {30402, "Drag to make this menu float"}};
+               {tearoff::kStrTearOffTip, tearoff::kTearOffTipText}};
   for (const Case& c : cases) {
     CString str;
     ASSERT_TRUE(pServices->LoadResourceString(c.id, str)) << c.id;
