@@ -13,6 +13,8 @@
 #include "PopupAnimation.h"
 #include "message_pump.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 using orvo::test::PumpMessagesUntil;
@@ -46,6 +48,30 @@ BOOL WINAPI CountingPlaySound(LPCSTR pszSound, HMODULE, DWORD) {
   if (pszSound != nullptr && std::string(pszSound) == "MenuPopup")
     ++g_nMenuPopupSounds;
   return TRUE;
+}
+
+// A sound that lasts until the test lets it end.
+HANDLE g_hSoundRelease = NULL;
+BOOL WINAPI BlockingPlaySound(LPCSTR pszSound, HMODULE, DWORD) {
+  if (pszSound != nullptr && std::string(pszSound) == "MenuPopup") {
+    ++g_nMenuPopupSounds;
+    ::WaitForSingleObject(g_hSoundRelease, 60000);
+  }
+  return TRUE;
+}
+
+int CountThreadsOfThisProcess() {
+  const HANDLE hSnap = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (hSnap == INVALID_HANDLE_VALUE)
+    return -1;
+  THREADENTRY32 te;
+  te.dwSize = sizeof(te);
+  int nCount = 0;
+  for (BOOL bMore = ::Thread32First(hSnap, &te); bMore; bMore = ::Thread32Next(hSnap, &te))
+    if (te.th32OwnerProcessID == ::GetCurrentProcessId())
+      ++nCount;
+  ::CloseHandle(hSnap);
+  return nCount;
 }
 
 class PopupBaseWin : public ::testing::Test {
@@ -122,6 +148,41 @@ TEST_F(PopupBaseWin, FadeRunsOnItsTimerEndsBySixthTickAndPlaysItsSoundOnce) {
     popup.DestroyWindow();
   }
   CExtSoundPlayer::SetPlaySoundProc(nullptr);
+}
+
+TEST_F(PopupBaseWin, TwoQuickPopupsPlayOneSoundAndTheWorkerEnds) {
+  g_hSoundRelease = ::CreateEventA(NULL, TRUE, TRUE, NULL);
+  CExtSoundPlayer::SetPlaySoundProc(&BlockingPlaySound);
+  // One sound to its end first, so that whatever the system starts once is
+  // in the baseline.
+  SoundPlayerFromHolder()->PlaySoundById(CExtSoundPlayer::kSoundMenuPopup);
+  ASSERT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000));
+  const int nThreadsBefore = CountThreadsOfThisProcess();
+  ::ResetEvent(g_hSoundRelease);
+  g_nMenuPopupSounds = 0;
+  {
+    SolidPopup first(RGB(0, 0, 200)), second(RGB(0, 200, 0));
+    ASSERT_TRUE(first.CreatePopup(Owner(), RECT{10, 10, 60, 60}));
+    ASSERT_TRUE(second.CreatePopup(Owner(), RECT{70, 10, 120, 60}));
+    for (SolidPopup* p : {&first, &second}) {
+      p->SetAnimationKind(popupanim::kInstant);
+      p->SetSoundAtAnimationEnd(CExtSoundPlayer::kSoundMenuPopup);
+      p->StartAnimation();
+    }
+    ASSERT_TRUE(PumpMessagesUntil([&] { return first.IsAnimationEnded() && second.IsAnimationEnded(); }, 20000));
+    ::SetEvent(g_hSoundRelease);
+    ASSERT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000));
+    EXPECT_EQ(1, g_nMenuPopupSounds.load()) << "the second sound is dropped while the first plays";
+    first.DestroyWindow();
+    second.DestroyWindow();
+  }
+  int nThreadsAfter = -1;
+  EXPECT_TRUE(PumpMessagesUntil([&] { return (nThreadsAfter = CountThreadsOfThisProcess()) <= nThreadsBefore; },
+                                20000))
+      << "threads before " << nThreadsBefore << ", after " << nThreadsAfter;
+  CExtSoundPlayer::SetPlaySoundProc(nullptr);
+  ::CloseHandle(g_hSoundRelease);
+  g_hSoundRelease = NULL;
 }
 
 }  // namespace
