@@ -315,7 +315,8 @@ bool CExtPopupMenuTipWnd::Show(HWND hWndOwner, const RECT& rcHotScreen) {
     Hide();
     const long long nNow = ClockMs();
     bImmediate = bWasVisible || nNow - g_nLastTipTime < kImmediateWindowMs;
-    g_nLastTipTime = nNow;
+    if (bImmediate)
+      g_nLastTipTime = nNow;
   }
   if (m_hWnd != NULL && ::IsWindow(m_hWnd) && ::GetParent(m_hWnd) != hWndOwner)
     DestroyTip();
