@@ -315,6 +315,40 @@ TEST(PopupShadowDC, PaintsLeaveTheDCAsTheyFoundIt) {
   EXPECT_FALSE(shadow.HasSavedBackground());
 }
 
+// The palette screens' shadow: in each strip one pixel in four is black,
+// staggered from row to row, at most 4 pixels deep; the rest is untouched.
+TEST(PopupShadowDC, StippleBlackensOnePixelInFourOfEachStrip) {
+  const int w = 40, h = 30;
+  for (int s : {2, 6}) {
+    orvo::test::DibCanvas canvas(w + s, h + s);
+    canvas.Fill(RGB(200, 200, 200));
+    ASSERT_TRUE(StippleShadowStrips(canvas.dc(), w, h, s));
+    canvas.SavePng("stipple_" + std::to_string(s) + ".png");
+    const int t = s < 4 ? s : 4;
+    int nBlackBottom = 0, nBlackRight = 0, nWrongPlace = 0;
+    for (int y = 0; y < h + s; ++y) {
+      for (int x = 0; x < w + s; ++x) {
+        const bool bBlack = canvas.Color(x, y) == RGB(0, 0, 0);
+        if (!bBlack) {
+          EXPECT_EQ(RGB(200, 200, 200), canvas.Color(x, y)) << x << "," << y;
+          continue;
+        }
+        const bool bBottom = y >= h && y < h + t && x >= t && x < t + w;
+        const bool bRight = x >= w && x < w + t && y >= t && y < h;
+        if (bBottom) ++nBlackBottom;
+        if (bRight) ++nBlackRight;
+        if (!bBottom && !bRight) ++nWrongPlace;
+        // The pattern: rows 1, 3, 5, 7 keep everything; rows 0 and 4
+        // blacken odd columns, rows 2 and 6 even ones.
+        EXPECT_EQ(0, y % 2) << "black pixel on an odd row at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(0, nWrongPlace) << "size " << s;
+    EXPECT_EQ(w * t / 4, nBlackBottom) << "size " << s;
+    EXPECT_EQ((h - t) * t / 4, nBlackRight) << "size " << s;
+  }
+}
+
 TEST_F(PopupBaseWin, TwoQuickPopupsPlayOneSoundAndTheWorkerEnds) {
   g_hSoundRelease = ::CreateEventA(NULL, TRUE, TRUE, NULL);
   CExtSoundPlayer::SetPlaySoundProc(&BlockingPlaySound);
