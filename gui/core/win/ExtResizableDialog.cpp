@@ -17,6 +17,9 @@ bool IsParentMaximized(HWND hGripper) {
   return hParent != NULL && ::IsZoomed(hParent);
 }
 
+// The gripper's own answers to a hit test that size its dialog.
+bool IsSizingHit(UINT nHit) { return nHit == HTBOTTOMRIGHT || nHit == HTBOTTOMLEFT; }
+
 CString LowerClassName(HWND hWnd) {
   char szClass[256] = "";
   ::GetClassNameA(hWnd, szClass, sizeof(szClass));
@@ -49,7 +52,15 @@ LRESULT CExtWSGripper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return (::GetWindowLongA(::GetParent(m_hWnd), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 ? HTBOTTOMLEFT
                                                                                           : HTBOTTOMRIGHT;
     case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATEANDEAT;
+      // A press that starts a sizing drag must reach the gripper (which
+      // hands it to the dialog); every other click is eaten.
+      return IsSizingHit(LOWORD(lParam)) ? MA_NOACTIVATE : MA_NOACTIVATEANDEAT;
+    case WM_NCLBUTTONDOWN:
+      if (!IsSizingHit(static_cast<UINT>(wParam))) return 0;
+      // The dialog sizes itself as if its own corner were pressed; the size
+      // loop runs from its queue, not inside this handler.
+      ::PostMessageA(::GetParent(m_hWnd), WM_NCLBUTTONDOWN, wParam, lParam);
+      return 0;
     case WM_ERASEBKGND:
       return 0;
     case WM_PAINT: {
