@@ -17,6 +17,20 @@ bool IsParentMaximized(HWND hGripper) {
   return hParent != NULL && ::IsZoomed(hParent);
 }
 
+// Whether the thread goes idle after its current message. The thread's
+// check remembers the last mouse move; asked here as well, it would see the
+// same move again and call it no activity, and the thread's own loop would
+// never go idle after a mouse move over the dialog: its memory is kept.
+bool IsCurrentMessageIdle() {
+  _AFX_THREAD_STATE* pState = AfxGetThreadState();
+  const CPoint ptLast = pState->m_ptCursorLast;
+  const UINT nMsgLast = pState->m_nMsgLast;
+  const bool bIdle = AfxIsIdleMessage(&pState->m_msgCur) != FALSE;
+  pState->m_ptCursorLast = ptLast;
+  pState->m_nMsgLast = nMsgLast;
+  return bIdle;
+}
+
 // The gripper's own answers to a hit test that size its dialog.
 bool IsSizingHit(UINT nHit) { return nHit == HTBOTTOMRIGHT || nHit == HTBOTTOMLEFT; }
 
@@ -337,7 +351,7 @@ void CExtResizableDialog::PreSubclassWindow() {
 LRESULT CExtResizableDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) m_nRdFlags &= static_cast<BYTE>(~kIdleUpdates);
   bool bIdle = false;
-  if ((m_nRdFlags & kIdleUpdates) != 0) bIdle = AfxIsIdleMessage(&AfxGetThreadState()->m_msgCur) != FALSE;
+  if ((m_nRdFlags & kIdleUpdates) != 0) bIdle = IsCurrentMessageIdle();
   const HWND hWnd = m_hWnd;
   const LRESULT lResult = CExtWA<CExtWS<CExtADLG<CExtResDlg>, 301>>::WindowProc(message, wParam, lParam);
   if (bIdle && (m_nRdFlags & kIdleUpdates) != 0 && (m_nRdFlags & kIdleUpdateRunning) == 0 && hWnd != NULL &&
