@@ -189,7 +189,7 @@ bool ExtWindowState::ShowThemedSystemMenu(CWnd* pDlg, BYTE& nFlags, UINT nTimerI
   if (bByKeyboard) nTrackFlags |= CExtPopupMenuWnd::kSelectFirst;
   HWND hFocus = ::GetFocus();
   if (hFocus != hWnd && !::IsChild(hWnd, hFocus)) pDlg->SetFocus();
-  if (bRtl) pt.x += CExtPopupMenuWnd::GetShadowSize();
+  if (bRtl) pt.x += pPopup->GetShadowSize();
   CRect rcExclude(pt, CSize(0, 0));
   // The track owns the menu from here on, shown or not.
   if (!pPopup->TrackPopupMenu(nTrackFlags, pt.x, pt.y, &rcExclude, pDlg)) return false;

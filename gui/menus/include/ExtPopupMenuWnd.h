@@ -31,6 +31,7 @@
 
 #include <vector>
 
+#include "ExtPopupBaseWnd.h"
 #include "ExtPopupMenuCore.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "MenuTrackingState.h"
@@ -39,8 +40,8 @@
 class CMDIFrameWnd;
 class CExtPaintManager;
 
-class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
-  DECLARE_DYNAMIC(CExtPopupMenuWnd)
+class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
+  DECLARE_DYNCREATE(CExtPopupMenuWnd)
 
  public:
   // Track flags.
@@ -162,14 +163,20 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   CExtPopupMenuWnd* ItemGetPopup(int nIndex) const;
 
   // Draws the whole menu into the DC at the origin of its content.
-  virtual void PaintContent(CDC& dc);
+  void PaintContent(CDC& dc);
+  // The window's painting: the menu, then its shadow once the opening
+  // animation has ended.
+  void PaintContent(CDC& dc, bool bOffScreen) override;
+  void PaintAnimated(CDC& dc) override;
   virtual void PaintItems(CDC& dc);
   // The items of a palette (tool buttons in rows).
   virtual void PaintToolButtonItems(CDC& dc);
   // The default drawing of one item record.
   void PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool bNoIcon, bool bNoText, bool bNoCheck,
                         bool bForceEnabled, bool bNoSelection);
-  bool IsLayoutRightToLeft() const;
+  bool IsLayoutRightToLeft() const override;
+  RECT GetContentRect() const { return ExtPopupMenuCore::GetContentRect(); }
+  void GetContentRect(RECT& rc) const override { rc = ExtPopupMenuCore::GetContentRect(); }
   // Shown without tracking (painted into a DC by its owner).
   void SetNoTrackMode(bool bOn) { m_bNoTrack = bOn; }
 
@@ -217,16 +224,21 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   CExtPopupMenuTipWnd& GetItemTip() { return m_wndItemTip; }
 
   // The no-track mode (kNoTrack, else the parent's answer).
-  virtual bool QueryModeFlag() const;
+  bool QueryModeFlag() const override;
   // Help mode (kHelpMode, else the parent's answer): the arrow cursor.
-  virtual bool QueryArrowCursor() const;
+  bool QueryArrowCursor() const override;
+  // Outside no-track mode the running opening animation holds all input
+  // of the menus back (the tracking state's input lock).
+  void StartAnimation() override;
+  void DropCachedImages() override;
+  bool AreShadowsEnabled() const override;
   virtual bool IsTopLevel() const { return (m_dwMenuFlags & kMenuTopLevel) != 0; }
   UINT GetTrackFlags() const { return m_dwTrackFlags; }
   void SetTrackFlags(UINT nFlags) { m_dwTrackFlags = nFlags; }
   HWND GetCmdReceiver() const { return m_hWndCmdReceiver; }
   int GetCurrentItem() const { return m_nSelected; }
   int GetPlacementSide() const { return m_nPlacementSide; }
-  const RECT& GetExcludeRect() const { return m_rcExclude; }
+  const RECT& GetExcludeRect() const { return m_rcExcludeArea; }
   void SetFocusToThis();
   void ReleaseFocus();
   static CExtPopupMenuWnd* GetFocusMenu();
@@ -241,13 +253,15 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   }
   void SetIconBandWidth(UINT nWidth) { SetLeftAreaWidth(static_cast<int>(nWidth)); }
   CWnd* GetCommandReceiver() const { return CWnd::FromHandle(m_hWndCmdReceiver); }
-  static int GetShadowSize() { return 0; }
   int GetItemCount() const { return ItemGetCount(); }
   int GetSelectedIndex() const { return m_nSelected; }
 
   BOOL DestroyWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
+
+ protected:
+  void OnAnimationEnded() override;
 
   // The registered messages of the menus (ExtRegisteredMessages.h).
   static const UINT& g_nMsgPrepareMenu;
@@ -278,14 +292,10 @@ class CExtPopupMenuWnd : public CWnd, public ExtPopupMenuCore {
   bool m_bNoTrack = false;
   bool m_bHadWindow = false;   // the window was created (PostNcDestroy acts)
   bool m_bRectGiven = false;
-  bool m_bJoined = false;
   bool m_bCookieIsObject = false;
   int m_nPlacementSide = 0;
-  POINT m_ptTrack{0, 0};
-  RECT m_rcExclude{0, 0, 0, 0};
   RECT m_rcWindow{0, 0, 0, 0};
-  void* m_pCookie = nullptr;
-  void* m_pfnPaintExclude = nullptr;
+  void* m_pfnPaintExclude = nullptr;  // the opener's painter of the joined area, as given
   CRgn m_rgnWindow;
   CExtPopupMenuTipWnd m_wndItemTip;
 };

@@ -206,7 +206,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   m_nScrollOffset = 0;
   m_nPlacementSide = 0;
   m_dwTrackFlags = nFlags | dwKeptTrack;
-  m_pCookie = pCookie;
+  m_pCombinedCookie = pCookie;
   m_pfnPaintExclude = pfnPaintExclude;
   m_bCookieIsObject = bCookieIsObject;
   const CExtPopupMenuWnd* pParent = GetParentMenu();
@@ -218,21 +218,38 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   if (x < 0 || y < 0) ::GetCursorPos(&pt);
   m_ptTrack = pt;
   m_bRectGiven = lpRectExclude != NULL;
-  m_bJoined = false;
+  bool bJoined = false;
   if (lpRectExclude == NULL) {
-    m_rcExclude = RECT{pt.x - 3, pt.y - 3, pt.x + 3, pt.y + 3};
+    m_rcExcludeArea = RECT{pt.x - 3, pt.y - 3, pt.x + 3, pt.y + 3};
   } else {
-    m_rcExclude = *lpRectExclude;
+    m_rcExcludeArea = *lpRectExclude;
     CExtPaintManager* pPM = CurrentPaintManager();
     CWnd* pCookieWnd = bCookieIsObject ? static_cast<CWnd*>(pCookie) : nullptr;
-    m_bJoined = (nFlags & kJoinMask) == kJoinAlways ||
+    bJoined = (nFlags & kJoinMask) == kJoinAlways ||
                 ((nFlags & kJoinByLook) != 0 && pPM != nullptr && pPM->IsCombinedMenuAllowed(pCookieWnd));
   }
+  m_nPlacementFlags = static_cast<BYTE>(bJoined ? (m_nPlacementFlags | kPlacementJoined)
+                                                : (m_nPlacementFlags & ~kPlacementJoined));
   if (!CreatePopupWindow(m_hWndCmdReceiver)) return false;
   const HWND hWnd = m_hWnd;
   if ((nFlags & kSelectFirst) != 0) {
     MoveSelection(1);
     if (!::IsWindow(hWnd)) return false;
+  }
+  // The opening animation starts while the window is still hidden: it
+  // takes the screen beneath it now.
+  if ((nFlags & kNoAnimation) == 0 && !bNoTrack) {
+    SetAnimationKind(g_bExtMenuBarTracking ? 0 : g_nDefaultAnimationKind);
+    if (GetParentMenu() == nullptr) SetSoundAtAnimationEnd(CExtSoundPlayer::kSoundMenuPopup);
+    StartAnimation();
+    if (GetAnimationKind() == 0) {
+      SetAnimationKind(-1);
+      StartAnimation();
+    }
+    if (!::IsWindow(hWnd)) return false;
+  } else {
+    SetAnimationKind(0);
+    ResetAnimation();
   }
   if (m_rgnWindow.GetSafeHandle() != NULL) {
     HRGN hCopy = ::CreateRectRgn(0, 0, 0, 0);
@@ -242,8 +259,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
       ::DeleteObject(hCopy);
   }
   if (!IsWin2000OrLater()) PassPaintMessages();
-  ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  ShowPopupNoActivate();
   PassPaintMessages();
   if (!::IsWindow(hWnd)) return false;
   if (!bNoTrack) SetFocusToThis();
@@ -306,7 +322,7 @@ RECT CExtPopupMenuWnd::CalcWindowRect() {
   MonitorParms parms;
   const CExtPopupMenuWnd* pParent = GetParentMenu();
   if (m_bRectGiven)
-    GetMonitorParmsForRect(parms, m_rcExclude);
+    GetMonitorParmsForRect(parms, m_rcExcludeArea);
   else if (pParent != nullptr && pParent->GetSafeHwnd() != NULL)
     GetMonitorParmsForHwnd(parms, pParent->GetSafeHwnd());
   else
@@ -338,13 +354,14 @@ RECT CExtPopupMenuWnd::CalcWindowRect() {
   }
   request.nAlign = nAlign;
   request.ptAnchor = m_ptTrack;
-  request.rcExclude = m_rcExclude;
+  request.rcExclude = m_rcExcludeArea;
   request.bHasExclude = m_bRectGiven;
   request.bSubPopup = pParent != nullptr;
-  request.bJoined = m_bJoined;
-  request.ptOrigin = popupplace::AlignPoint(nAlign, m_ptTrack, m_rcExclude, request.size);
+  request.bJoined = (m_nPlacementFlags & kPlacementJoined) != 0;
+  request.ptOrigin = popupplace::AlignPoint(nAlign, m_ptTrack, m_rcExcludeArea, request.size);
   const popupplace::Placement placement = popupplace::PlaceMenu(request);
-  m_bJoined = placement.bJoined;
+  m_nPlacementFlags = static_cast<BYTE>(placement.bJoined ? (m_nPlacementFlags | kPlacementJoined)
+                                                          : (m_nPlacementFlags & ~kPlacementJoined));
   m_nPlacementSide = placement.bJoined ? placement.nSide : 0;
   if (placement.bScroll) m_dwMenuFlags |= kMenuNeedsScrolling;
   m_rcWindow = placement.rcWindow;

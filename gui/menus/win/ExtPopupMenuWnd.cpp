@@ -42,7 +42,7 @@ void CancelMenuTracking() {
   state.Close();
 }
 
-IMPLEMENT_DYNAMIC(CExtPopupMenuWnd, CWnd)
+IMPLEMENT_DYNCREATE(CExtPopupMenuWnd, CExtPopupBaseWnd)
 
 // Registered by the library's start-up (ExtRegisteredMessages.h).
 const UINT& CExtPopupMenuWnd::g_nMsgPopupDrawItem = g_nExtMsgIds[kExtMsgPopupDrawItem];
@@ -74,7 +74,7 @@ CExtPopupMenuWnd::~CExtPopupMenuWnd() {
   // A menu deleted by anyone but the tracking state is forgotten by it.
   GetTrackingState().ForgetMenu(this);
   m_bHadWindow = false;
-  if (GetSafeHwnd() != NULL) CWnd::DestroyWindow();
+  if (GetSafeHwnd() != NULL) CExtPopupBaseWnd::DestroyWindow();
   ItemRemoveAll();
 }
 
@@ -422,6 +422,51 @@ void CExtPopupMenuWnd::ReleaseFocus() {
     state.SetFocusMenu(nullptr);
 }
 
+void CExtPopupMenuWnd::StartAnimation() {
+  if (QueryModeFlag()) return;
+  m_wndItemTip.Hide();
+  CExtPopupBaseWnd::StartAnimation();
+  MenuTrackingState& state = GetTrackingState();
+  if (!IsAnimationEnded())
+    state.SetInputLock(this);
+  else if (state.GetInputLock() == this)
+    state.SetInputLock(nullptr);
+}
+
+void CExtPopupMenuWnd::OnAnimationEnded() {
+  MenuTrackingState& state = GetTrackingState();
+  if (state.GetInputLock() != nullptr) state.SetInputLock(nullptr);
+}
+
+void CExtPopupMenuWnd::DropCachedImages() {
+  CExtPopupBaseWnd::DropCachedImages();
+  if (GetSafeHwnd() == NULL) return;
+  ::InvalidateRect(m_hWnd, NULL, FALSE);
+  if (!QueryModeFlag()) GetTrackingState().SetFocusMenu(this);
+}
+
+bool CExtPopupMenuWnd::AreShadowsEnabled() const {
+  return CExtPopupBaseWnd::AreShadowsEnabled() && (m_dwTrackFlags & kNoShadow) == 0;
+}
+
+void CExtPopupMenuWnd::PaintAnimated(CDC& dc) {
+  if (!PaintAnimationFrame(dc, (m_nPlacementFlags & kPlacementJoined) != 0 ? m_nPlacementSide : 0))
+    PaintContent(dc, true);
+}
+
+void CExtPopupMenuWnd::PaintContent(CDC& dc, bool) {
+  const HWND hSelf = GetSafeHwnd();
+  PaintContent(dc);
+  if (hSelf != NULL && !::IsWindow(hSelf)) return;
+  const int nShadow = GetShadowSize();
+  if (hSelf == NULL || nShadow <= 0 || !AreShadowsEnabled() || !IsAnimationEnded()) return;
+  // The shadow lies in the strips right of and below the content.
+  const RECT rcContent = GetContentRect();
+  const RECT rcNone{0, 0, 0, 0};
+  ::SelectClipRgn(dc.GetSafeHdc(), NULL);
+  PaintShadow(m_shadowMain, dc, rcContent, rcNone, rcNone, nShadow, 75, 100);
+}
+
 bool CExtPopupMenuWnd::QueryModeFlag() const {
   if (m_bNoTrack || (m_dwTrackFlags & kNoTrack) != 0) return true;
   const CExtPopupMenuWnd* pParent = GetParentMenu();
@@ -445,29 +490,13 @@ CExtPopupMenuWnd* CExtPopupMenuWnd::GetOpenChild() const {
 BOOL CExtPopupMenuWnd::DestroyWindow() {
   for (int i = 0; i < ItemGetCount(); ++i)
     if (CExtPopupMenuWnd* pChild = ItemGetPopup(i)) pChild->DestroyWindow();
-  if (GetSafeHwnd() == NULL || !::IsWindow(m_hWnd)) return TRUE;
-  return CWnd::DestroyWindow();
+  return CExtPopupBaseWnd::DestroyWindow();
 }
 
 LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       m_bHadWindow = true;
-      break;
-    case WM_PAINT: {
-      CPaintDC dc(this);
-      PaintContent(dc);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATEANDEAT;
-    case WM_SETCURSOR:
-      if (QueryArrowCursor()) {
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-        return TRUE;
-      }
       break;
     case WM_CANCELMODE:
       if (g_pExtMenuTearOffListener == nullptr) CancelMenuTracking();
@@ -490,7 +519,7 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
       break;
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CExtPopupBaseWnd::WindowProc(message, wParam, lParam);
 }
 
 void CExtPopupMenuWnd::PostNcDestroy() {

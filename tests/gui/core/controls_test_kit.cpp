@@ -1,5 +1,7 @@
 #include "controls_test_kit.h"
 
+#include "MenuTrackingState.h"
+
 #include "ExtCmdManager.h"
 #include "controls_dialog.h"
 
@@ -91,7 +93,8 @@ bool SendKeySpaced(WORD vk) {
   static DWORD s_dwQuietSince = 0;
   static bool s_bQuiet = false;
   const DWORD dwNow = ::GetTickCount();
-  if ((HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0) {
+  // A menu's opening animation holds every key back until it ends.
+  if ((HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0 || ExtMenuTrackingState().GetInputLock() != nullptr) {
     s_bQuiet = false;
     return false;
   }

@@ -33,8 +33,8 @@ void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 void Keys(std::initializer_list<WORD> keys);
 // For a timer that types into a tracked menu: sends the key (down and up)
-// and answers true only when no key has waited in the thread's queue for
-// the last 50 ms, so two keys never reach the menu within its 20 ms key
+// and answers true only when no key has waited in the thread's queue and no
+// menu animation has held input back for the last 50 ms, so two keys never reach the menu within its 20 ms key
 // interval, however late the timer runs.
 bool SendKeySpaced(WORD vk);
 // The centre of a window, or a point of it given from its client's top-left.

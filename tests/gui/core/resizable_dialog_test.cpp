@@ -12,6 +12,7 @@
 #include "ExtPlacementText.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
 #include "ExtResizableDialog.h"
 #include "dib_canvas.h"
 #include "resizable_dialog.h"
@@ -190,7 +191,8 @@ class CAltSpaceDialog : public CExtResizableDialog {
     if (m_nStep == 0 && IsMenuTracking()) {
       m_log.push_back(std::string("menu open, flag ") + (IsSystemMenuOpen() ? "set" : "clear"));
       m_nStep = 1;
-    } else if (m_nStep == 1 && m_nTicks301 >= 3) {
+    } else if (m_nStep == 1 && m_nTicks301 >= 3 && ExtMenuTrackingState().GetInputLock() == nullptr) {
+      // (The menu takes keys once its opening animation has ended.)
       m_log.push_back("timer 301 ticking");
       // A real key: the menu reads the thread's keys through its hook.
       INPUT in[2] = {};

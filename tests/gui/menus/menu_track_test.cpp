@@ -1,0 +1,357 @@
+// Tracking popup menus under Wine, against a "menuhost" receiver window that
+// logs the registered menu messages by name, WM_COMMAND and the status-line
+// prompt: the tracking state from idle to tracked and back, a second track
+// closing the first, a cancelled prepare, the order of the messages, the
+// command only in the result variable of a modal track, the thread hooks'
+// answers (codes below 0, peeks, clicks and double-clicks outside, the key
+// interval), the modal loop leaving on WM_QUIT, placement on the screen,
+// and 100 open/close cycles against a handle baseline. The menus' input is
+// given by calling the hook procedures as Windows does.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "ExtCmdManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
+#include "MenuTrackingState.h"
+#include "gdi_object_count.h"
+#include "message_pump.h"
+#include "png_file.h"
+#include "pm_looks.h"
+#include "screen_capture.h"
+
+namespace {
+
+CommandManagerHolder g_commands;
+
+// The receiver: logs what the menus tell it; answers the prepare messages
+// with the flags the test sets.
+std::vector<std::string> g_log;
+BYTE g_nPrepareAnswer = 0;
+
+std::string NameOf(UINT nMessage) {
+  for (int i = 0; i < kExtMsgCount; ++i)
+    if (ExtIsMessage(nMessage, static_cast<ExtMsg>(i))) {
+      const std::string strName = g_ExtMsgNames[i];
+      return strName.substr(strName.rfind(':') + 1);
+    }
+  return std::string();
+}
+
+LRESULT CALLBACK MenuHostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_COMMAND) g_log.push_back("WM_COMMAND " + std::to_string(LOWORD(wParam)));
+  if (nMessage == 0x0362) g_log.push_back("prompt " + std::to_string(wParam));  // WM_SETMESSAGESTRING
+  const std::string strName = NameOf(nMessage);
+  if (!strName.empty()) {
+    if (g_log.empty() || g_log.back() != strName) g_log.push_back(strName);
+    if (strName == "g_nMsgPrepareOneMenuLevel" || strName == "g_nMsgPrepareMenu")
+      reinterpret_cast<CExtPopupMenuWnd::MenuPrepareRequest*>(wParam)->nFlags |= g_nPrepareAnswer;
+    return 0;
+  }
+  return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+
+HWND MakeHost(const char* pszClass, int x, int y) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = MenuHostProc;
+  wc.hInstance = ::GetModuleHandleA(NULL);
+  wc.lpszClassName = pszClass;
+  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+  wc.style = CS_DBLCLKS;
+  ::RegisterClassA(&wc);
+  HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, pszClass, "menuhost", WS_POPUP | WS_VISIBLE, x, y, 200, 150, NULL,
+                                NULL, wc.hInstance, NULL);
+  return hWnd;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += (s.empty() ? "" : ", ") + line;
+  return s;
+}
+
+// The log without the painting messages (a repeated line once).
+std::string Told() {
+  std::vector<std::string> told;
+  for (const std::string& line : g_log)
+    if (line != "g_nMsgPopupDrawBackground" && line != "g_nMsgPopupDrawItem" &&
+        (told.empty() || told.back() != line))
+      told.push_back(line);
+  return Joined(told);
+}
+
+long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
+
+// Hook calls as the system makes them.
+LRESULT Mouse(int nCode, UINT nMessage, POINT ptScreen) {
+  MOUSEHOOKSTRUCT info = {};
+  info.pt = ptScreen;
+  info.hwnd = ::WindowFromPoint(ptScreen);
+  return MenuHookProcMouse(nCode, nMessage, reinterpret_cast<LPARAM>(&info));
+}
+LRESULT KeyDown(WORD vk) { return MenuHookProcKeyboard(0, vk, 1); }
+
+class MenuTrack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pmtest::InstallLook(pmtest::kLooks[4]);
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
+    m_hHost = MakeHost("menuhost", 600, 400);
+    ASSERT_NE(HWND(NULL), m_hHost);
+    g_log.clear();
+    g_nPrepareAnswer = 0;
+  }
+  void TearDown() override {
+    CancelMenuTracking();
+    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
+    orvo::test::PumpMessagesUntil([] { return false; }, 30);
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
+    g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
+  // A heap menu of n commands 100, 101, ... for the host.
+  CExtPopupMenuWnd* NewMenu(int nItems = 3) const {
+    CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
+    p->CreatePopupMenu(m_hHost);
+    for (int i = 0; i < nItems; ++i)
+      p->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
+    return p;
+  }
+  // Waits until the tracked menu takes input (its opening animation over).
+  static bool WaitInput() {
+    return orvo::test::PumpMessagesUntil([] {
+      return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr;
+    });
+  }
+  static RECT TrackedRect() {
+    RECT rc{0, 0, 0, 0};
+    if (CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu()) ::GetWindowRect(p->GetSafeHwnd(), &rc);
+    return rc;
+  }
+  HWND m_hHost = NULL;
+};
+
+TEST_F(MenuTrack, IdleTrackedIdleAndTheCloseIsTold) {
+  EXPECT_FALSE(IsMenuTracking());
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  EXPECT_TRUE(IsMenuTracking());
+  CancelMenuTracking();
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hMouseHook);
+  EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
+  EXPECT_EQ("g_nMsgPrepareMenu, g_nMsgPrepareOneMenuLevel, g_nMsgPrepareDesktopBk, prompt 57345, "
+            "g_nMsgNotifyMenuClosed",
+            Told());
+}
+
+TEST_F(MenuTrack, ASecondTrackClosesTheFirst) {
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  const HWND hFirst = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+  g_log.clear();
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 640, 440));
+  EXPECT_FALSE(::IsWindow(hFirst));
+  EXPECT_EQ("prompt 57345, g_nMsgNotifyMenuClosed, g_nMsgPrepareMenu, g_nMsgPrepareOneMenuLevel, "
+            "g_nMsgPrepareDesktopBk",
+            Told());
+  EXPECT_TRUE(IsMenuTracking());
+}
+
+TEST_F(MenuTrack, ACancelledPrepareShowsNothingAndTracksNothing) {
+  for (BYTE nAnswer : {BYTE(0x02)}) {
+    g_nPrepareAnswer = nAnswer;
+    EXPECT_FALSE(NewMenu()->TrackPopupMenu(0, 620, 420));  // the track owns the menu either way
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
+  }
+}
+
+TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x800, 620, 420));
+  ASSERT_TRUE(WaitInput());
+  orvo::test::PumpMessagesUntil([] { return false; }, 60);
+  EXPECT_EQ(1, KeyDown(VK_DOWN));
+  const long long t = ClockMs();
+  orvo::test::PumpMessagesUntil([&] { return ClockMs() - t > 25; });
+  EXPECT_EQ(1, KeyDown(VK_RETURN));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking() && !g_log.empty() &&
+                                                         g_log.back() == "WM_COMMAND 100"; }))
+      << Joined(g_log);
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  std::vector<std::string> order;
+  for (const std::string& line : g_log)
+    if (line != "g_nMsgPopupDrawBackground" && line != "g_nMsgPrepareDesktopBk" && line != "prompt 57345" &&
+        (order.empty() || order.back() != line))
+      order.push_back(line);
+  EXPECT_EQ("g_nMsgPrepareMenu, g_nMsgPrepareOneMenuLevel, g_nMsgPopupDrawItem, g_nMsgNotifyMenuClosed, "
+            "WM_COMMAND 100",
+            Joined(order));
+}
+
+// A modal track: the keys come from a thread timer, through the hook.
+std::vector<WORD> g_keys;
+long long g_nLastKey = 0;
+void CALLBACK TypeKey(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_keys.empty() || ExtMenuTrackingState().GetInputLock() != nullptr || !IsMenuTracking()) return;
+  if (ClockMs() - g_nLastKey < 40) return;
+  g_nLastKey = ClockMs();
+  KeyDown(g_keys.front());
+  g_keys.erase(g_keys.begin());
+}
+
+TEST_F(MenuTrack, ModalTrackGivesTheIdAndWithFlag200NoCommand) {
+  struct Case {
+    UINT nFlags;
+    const char* expected;
+  };
+  for (const Case& c : {Case{0x80, "101 WM_COMMAND 101"}, Case{0x280, "101"}}) {
+    g_log.clear();
+    g_keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, TypeKey);
+    UINT nResult = 77;
+    EXPECT_TRUE(NewMenu()->TrackPopupMenu(c.nFlags, 620, 420, NULL, NULL, NULL, &nResult));
+    ::KillTimer(NULL, nTimer);
+    EXPECT_FALSE(IsMenuTracking());
+    orvo::test::PumpMessagesUntil([] { return false; }, 50);
+    std::string s = std::to_string(nResult);
+    for (const std::string& line : g_log)
+      if (line.rfind("WM_COMMAND", 0) == 0) s += " " + line;
+    EXPECT_EQ(c.expected, s) << Joined(g_log);
+  }
+}
+
+TEST_F(MenuTrack, ANonModalTrackClearsTheResultAndKeepsNoPointer) {
+  UINT nResult = 77;
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x200, 620, 420, NULL, NULL, NULL, &nResult));
+  EXPECT_EQ(0u, nResult);
+  EXPECT_EQ(nullptr, ExtMenuTrackingState().GetResultSlot());
+}
+
+TEST_F(MenuTrack, HookCodesBelowZeroAndPeeksAreNotEvents) {
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(WaitInput());
+  const POINT ptOutside{610, 530};  // on the host, below the menu
+  for (int nCode : {-1, HC_NOREMOVE}) {
+    Mouse(nCode, WM_LBUTTONDOWN, ptOutside);
+    EXPECT_TRUE(IsMenuTracking()) << nCode;
+    MenuHookProcKeyboard(nCode, VK_ESCAPE, 1);
+    EXPECT_TRUE(IsMenuTracking()) << nCode;
+  }
+  // A double-click outside passes untouched and keeps the menu.
+  EXPECT_EQ(0, Mouse(HC_ACTION, WM_LBUTTONDBLCLK, ptOutside));
+  EXPECT_TRUE(IsMenuTracking());
+  // A click on the menu is eaten and keeps it; a press outside closes it
+  // and goes on to the window under the cursor.
+  const RECT rc = TrackedRect();
+  EXPECT_EQ(1, Mouse(HC_ACTION, WM_LBUTTONDOWN, POINT{rc.left + 5, rc.top + 5}));
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_EQ(0, Mouse(HC_ACTION, WM_LBUTTONDOWN, ptOutside));
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hMouseHook);
+}
+
+TEST_F(MenuTrack, KeysComingSoonerThan20msAreEaten) {
+  ASSERT_TRUE(NewMenu(8)->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(WaitInput());
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  // Downs 5 ms apart for about 100 ms: the selection moves one step per
+  // 20 ms at most.
+  int nSteps = 0, nKeys = 0, nLast = pMenu->GetCurrentItem();
+  const long long t0 = ClockMs();
+  long long tNext = t0;
+  while (ClockMs() - t0 < 100) {
+    if (ClockMs() < tNext) continue;
+    tNext += 5;
+    KeyDown(VK_DOWN);
+    ++nKeys;
+    if (pMenu->GetCurrentItem() != nLast) ++nSteps;
+    nLast = pMenu->GetCurrentItem();
+  }
+  const long long nElapsed = ClockMs() - t0;
+  EXPECT_GE(nSteps, 2) << nKeys << " keys";
+  EXPECT_LE(nSteps, nElapsed / 20 + 1) << nKeys << " keys in " << nElapsed << " ms";
+}
+
+// The modal loop leaves on WM_QUIT, closes the menu and leaves one WM_QUIT
+// for the thread's own loop.
+void CALLBACK PostQuit(HWND, UINT, UINT_PTR nId, DWORD) {
+  ::KillTimer(NULL, nId);
+  ::PostQuitMessage(7);
+}
+
+TEST_F(MenuTrack, ModalLoopLeavesOnQuitAndPostsItOnce) {
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, PostQuit);
+  const DWORD dwStart = ::GetTickCount();
+  EXPECT_TRUE(NewMenu()->TrackPopupMenu(0x80, 620, 420));
+  ::KillTimer(NULL, nTimer);
+  EXPECT_LT(::GetTickCount() - dwStart, 10000u);
+  EXPECT_FALSE(IsMenuTracking());
+  int nQuits = 0;
+  MSG msg;
+  while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+    if (msg.message == WM_QUIT) {
+      ++nQuits;
+      EXPECT_EQ(7u, msg.wParam);
+    }
+  EXPECT_EQ(1, nQuits);
+}
+
+TEST_F(MenuTrack, PlacedOnScreenAtTheCornersBelowARectangleAndScrolledWhenTall) {
+  RECT rcWork;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+  struct Corner {
+    POINT pt;
+    bool bUp, bLeft;
+  };
+  const Corner kCorners[] = {{{rcWork.left + 1, rcWork.top + 1}, false, false},
+                             {{rcWork.right - 2, rcWork.top + 1}, false, true},
+                             {{rcWork.left + 1, rcWork.bottom - 2}, true, false},
+                             {{rcWork.right - 2, rcWork.bottom - 2}, true, true}};
+  for (const Corner& c : kCorners) {
+    ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, c.pt.x, c.pt.y));
+    const RECT rc = TrackedRect();
+    EXPECT_TRUE(rc.left >= rcWork.left && rc.top >= rcWork.top && rc.right <= rcWork.right &&
+                rc.bottom <= rcWork.bottom)
+        << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    EXPECT_EQ(c.bUp, rc.bottom <= c.pt.y) << c.pt.x << "," << c.pt.y;
+    EXPECT_EQ(c.bLeft, rc.right <= c.pt.x) << c.pt.x << "," << c.pt.y;
+    CancelMenuTracking();
+  }
+  // Alignment 4 with the point (-1, -1): below the rectangle, left edges
+  // level.
+  const RECT rcButton{300, 200, 380, 224};
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(4, -1, -1, &rcButton));
+  RECT rc = TrackedRect();
+  EXPECT_EQ(rcButton.left, rc.left);
+  EXPECT_EQ(rcButton.bottom, rc.top);
+  CancelMenuTracking();
+  // A menu taller than the screen gets scroll areas and ends at the bottom.
+  ASSERT_TRUE(NewMenu(120)->TrackPopupMenu(0, 620, 420));
+  rc = TrackedRect();
+  EXPECT_LE(rc.bottom, rcWork.bottom);
+  EXPECT_GE(rc.top, rcWork.top);
+  EXPECT_NE(0u, ExtMenuTrackingState().GetTrackedMenu()->m_dwMenuFlags & ExtPopupMenuCore::kMenuNeedsScrolling);
+}
+
+TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
+  // One cycle first: what is made once (classes, fonts) is not a leak.
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x800, 620, 420));
+  CancelMenuTracking();
+  orvo::test::PumpMessagesUntil([] { return false; }, 30);
+  const auto before = orvo::test::GdiObjectCount::Take();
+  for (int i = 0; i < 100; ++i) {
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = i % 2 == 0 ? 0 : 4;
+    ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x800, 620 + i % 7, 420));
+    WaitInput();
+    CancelMenuTracking();
+  }
+  orvo::test::PumpMessagesUntil([] { return false; }, 30);
+  EXPECT_EQ(before, orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
+}
+
+}  // namespace
