@@ -110,7 +110,7 @@ std::optional<UploadFile> SendFilesBatch::TakeNext() {
 std::optional<UploadFile> SendFilesBatch::Begin() {
   if (phase_ != Phase::kChoosing) return std::nullopt;
   std::optional<UploadFile> first = TakeNext();
-  phase_ = first ? Phase::kSending : Phase::kEnded;
+  if (first) phase_ = Phase::kSending;
   return first;
 }
 

@@ -64,8 +64,8 @@ class SendFilesBatch {
   // One chosen file and its size (none: it could not be opened), in the
   // chooser's order; an end when it cannot be sent.
   std::optional<HandOverEnd> AddFile(const UploadFile& file, std::optional<std::uint64_t> size);
-  // The batch starts: the first file to send (none: nothing was chosen,
-  // and the window ends as if cancelled).
+  // The batch starts: the first file to send (none: nothing was chosen;
+  // the window then ends as if the chooser was cancelled).
   std::optional<UploadFile> Begin();
 
   // The sender's notices about the file under way.

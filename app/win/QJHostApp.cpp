@@ -7,6 +7,7 @@
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "MainWindowPlaceholder.h"
+#include "SendFilesDialog.h"
 #include "StartupGlobals.h"
 #include "resource.h"
 
@@ -131,8 +132,12 @@ void CQJHostApp::RunHandOver(const HandOver& handOver) {
     RunDownload(handOver);
     return;
   }
-  // The send-files and call dialogs are not in this version: their modes
-  // end as when their peer cannot be reached.
+  if (handOver.mode == HandOver::kSendFiles) {
+    RunSendFiles(handOver);
+    return;
+  }
+  // The call dialogs are not in this version: their modes end as when
+  // their peer cannot be reached.
   AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
   exitCode_ = kExitFailed;
 }
@@ -141,5 +146,13 @@ void CQJHostApp::RunDownload(const HandOver& handOver) {
   auto dialog = std::make_unique<CDownloadDialog>();
   dialog->SetPeer(handOver.peer);
   dialog->SetPath(handOver.path);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunSendFiles(const HandOver& handOver) {
+  auto dialog = std::make_unique<CSendFilesDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetAccount(handOver.fields[0], handOver.fields[1]);
+  dialog->SetUploadAccount(handOver.fields[2], handOver.fields[3]);
   if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
 }

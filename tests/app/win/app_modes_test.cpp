@@ -87,7 +87,7 @@ TEST(AppModesTest, HandOverFailures) {
   } cases[] = {
       {"peer2:/_SF_/a|b|c", kFillAllFieldsText},
       {"peer2:/_SF_/a||b|c|", kFillAllFieldsText},
-      {"peer2:/_SF_/me|pw|up|upw", kFileReceiverUnreachableText},
+      {"..\\peer:/_SF_/me|pw|up|upw", kFileReceiverUnreachableText},
       {"peer2:/_VIDEO_/H/x", kUserUnreachableText},
       {"..\\peer:/docs/a.txt", kFileSourceUnreachableText},
   };

@@ -12,6 +12,7 @@
 
 #include "AppTexts.h"
 #include "dialog_driver.h"
+#include "handover_fixture.h"
 #include "orvo5_process.h"
 #include "peer_hubs.h"
 #include "screen_capture.h"
@@ -35,109 +36,9 @@ namespace fs = std::filesystem;
 using namespace orvo::app;
 
 constexpr char kDialogClass[] = "#32770";
-constexpr char kProgramKey[] = "Software\\Orvo5";
 constexpr char kPeer[] = "tovik";
-constexpr DWORD kHostStopMs = 30000;
 // A sender that stops answering is given up after 60 s of silence.
 constexpr DWORD kSilenceWaitMs = 150000;
-
-// Keeps every tree the test looked at in window_trees.txt of its output
-// folder.
-void Record(const std::string& title, const std::string& tree) {
-  std::ofstream("window_trees.txt", std::ios::app) << "== " << title << "\n" << tree << "\n";
-}
-
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
-// The deployment values that point Orvo5 at the stand-in, for the test's
-// run; removed again on every path.
-class StandinDeployment {
- public:
-  explicit StandinDeployment(const StandinControl& standin) {
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) !=
-        ERROR_SUCCESS)
-      return;
-    std::string host(standin.Host());
-    Set("WebServiceHost", host);
-    Set("WebServicePort", std::to_string(standin.WebPort()));
-    Set("ConferenceHost", host);
-    Set("ConferencePort", std::to_string(standin.PushPort()));
-    Set("RendezvousHost", host);
-    Set("RendezvousPort", std::to_string(standin.RendezvousPort()));
-  }
-  ~StandinDeployment() {
-    if (key_ == nullptr) return;
-    for (const std::string& name : names_) ::RegDeleteValueA(key_, name.c_str());
-    ::RegCloseKey(key_);
-  }
-  bool Ready() const { return key_ != nullptr && names_.size() == 6; }
-
- private:
-  void Set(const char* name, const std::string& value) {
-    if (::RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                         static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS)
-      names_.push_back(name);
-  }
-  HKEY key_ = nullptr;
-  std::vector<std::string> names_;
-};
-
-// The console host (Orvo5Host.exe, named by ORVO5HOST_EXE) logged in as
-// the peer, sharing `publicFolder`; ended on every path.
-class ConsoleHost {
- public:
-  ~ConsoleHost() { Stop(); }
-
-  bool Start(const StandinControl& standin, const std::string& publicFolder, const std::string& stopFile) {
-    const char* exe = std::getenv("ORVO5HOST_EXE");
-    if (exe == nullptr) return false;
-    stopFile_ = stopFile;
-    ::DeleteFileA(stopFile_.c_str());
-    std::string host(standin.Host());
-    std::string line = std::string("\"") + exe + "\" --user " + kPeer + " --password lumo --web-host " + host +
-                       " --web-port " + std::to_string(standin.WebPort()) + " --conference-host " + host +
-                       " --conference-port " + std::to_string(standin.PushPort()) + " --rendezvous-host " + host +
-                       " --rendezvous-port " + std::to_string(standin.RendezvousPort()) +
-                       " --local-web-port 0 --web-server 0 --public-folder \"" + publicFolder + "/\" --stop-file \"" +
-                       stopFile_ + "\"";
-    std::vector<char> buffer(line.begin(), line.end());
-    buffer.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                            &startup, &info_) != 0;
-  }
-  // Asks it to log out and end; ends it when it does not.
-  void Stop() {
-    if (info_.hProcess == nullptr) return;
-    std::ofstream(stopFile_).put('x');
-    if (::WaitForSingleObject(info_.hProcess, kHostStopMs) != WAIT_OBJECT_0) Kill();
-    Close();
-  }
-  // Ends it at once, as a crash or a pulled cable would: its sends stop
-  // without a word to the receiver.
-  void Kill() {
-    if (info_.hProcess == nullptr) return;
-    ::TerminateProcess(info_.hProcess, 99);
-    ::WaitForSingleObject(info_.hProcess, kHostStopMs);
-    Close();
-  }
-
- private:
-  void Close() {
-    if (info_.hProcess == nullptr) return;
-    ::CloseHandle(info_.hProcess);
-    ::CloseHandle(info_.hThread);
-    info_ = PROCESS_INFORMATION();
-    ::DeleteFileA(stopFile_.c_str());
-  }
-  PROCESS_INFORMATION info_ = {};
-  std::string stopFile_;
-};
 
 class DownloadTest : public ::testing::Test {
  protected:
@@ -177,7 +78,7 @@ class DownloadTest : public ::testing::Test {
   static bool EnsureHost() {
     if (hostRunning_) return true;
     long since = standin_->LastSeq();
-    if (!host_->Start(*standin_, root_ + "/pub", WindowsPath(root_ + "/host.stop"))) {
+    if (!host_->Start(*standin_, "--public-folder \"" + root_ + "/pub/\"", WindowsPath(root_ + "/host.stop"))) {
       ADD_FAILURE() << "the console host did not start (ORVO5HOST_EXE)";
       return false;
     }
@@ -248,13 +149,6 @@ StandinDeployment* DownloadTest::deployment_ = nullptr;
 ConsoleHost* DownloadTest::host_ = nullptr;
 bool DownloadTest::hostRunning_ = false;
 std::string DownloadTest::root_;
-
-std::string ChildText(HWND dialog, int id) {
-  std::vector<WindowInfo> tree = ReadWindowTree(dialog);
-  for (const WindowInfo& w : tree)
-    if (w.depth == 1 && w.id == id) return w.text;
-  return std::string();
-}
 
 // The whole road: Save As proposes the file's name, the window shows the
 // file arriving (photographed half-way), the progress ends at 100%, the
