@@ -78,7 +78,8 @@ class ExtLinkLogic {
 
 class ExtLabelLogic {
  public:
-  // The DrawText format of a static control's text.
+  // The DrawText format of a static control's text (SS_NOPREFIX keeps "&"
+  // as it is).
   static unsigned TextFormat(unsigned long dwStyle, const std::string& strText);
 };
 

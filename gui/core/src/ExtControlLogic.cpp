@@ -27,6 +27,7 @@ enum : unsigned long {
   kSsCenter = 1,
   kSsRight = 2,
   kSsLeftNoWordWrap = 12,
+  kSsNoPrefix = 0x80,
   kSsCenterImage = 0x200,
 };
 
@@ -38,6 +39,7 @@ enum : unsigned {
   kDtSingleLine = 0x20,
   kDtWordBreak = 0x10,
   kDtExpandTabs = 0x40,
+  kDtNoPrefix = 0x800,
   kDtEndEllipsis = 0x8000,
 };
 
@@ -156,6 +158,8 @@ unsigned ExtLabelLogic::TextFormat(unsigned long dwStyle, const std::string& str
   if (strText.find('\t') != std::string::npos) nFormat |= kDtExpandTabs;
   if ((dwStyle & kSsCenterImage) != 0 && strText.find("\r\n") == std::string::npos)
     nFormat |= kDtSingleLine | kDtVCenter;
+  // Text that is not the program's own (a name, a message) shows "&" as it is.
+  if ((dwStyle & kSsNoPrefix) != 0) nFormat |= kDtNoPrefix;
   return nFormat | kDtEndEllipsis | kDtVCenter;
 }
 

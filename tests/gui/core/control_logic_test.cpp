@@ -117,6 +117,8 @@ TEST(ExtLabelLogic, TextFormatFromTheStyle) {
       {0, "a\tb", 0x8054},       {0x200, "a", 0x8034},    {0x201, "a", 0x8035},
       // Two lines keep their wrapping and are not centred vertically.
       {0x200, "a\r\nb", 0x8014},
+      // SS_NOPREFIX: "&" is drawn, not taken as an access key.
+      {0x80, "a&b", 0x8814},     {0x280, "a&b", 0x8834},
   };
   for (const auto& c : cases) EXPECT_EQ(c.nFormat, ExtLabelLogic::TextFormat(c.dwStyle, c.text)) << c.dwStyle;
 }
