@@ -109,10 +109,18 @@ class ColorMenuModel {
   // The notification of choosing (bFinal) or moving onto an index.
   ColorNotification Notify(int nIndex, bool bFinal) const;
 
+  // The button texts from the string resources, else their literals.
+  void LoadButtonTexts();
+  // The menu's metrics from the installed look: margins, row extra space
+  // and the button texts measured in the menu font.
+  ColorMenuMetrics MeasureMetrics(int nShadowSize, int nTearOffHeight, int nLeftAreaWidth) const;
+
   DWORD m_dwButtons = kShowDefault | kShowCustom;
   COLORREF m_clrDefault = 0;
   int m_nSelected = kIndexNone;
   int m_nCurrentColor = kIndexNone;
+  CString m_strDefault = kDefaultColorText;
+  CString m_strCustom = kCustomColorText;
 
  private:
   std::vector<ColorEntry> m_entries;

@@ -131,16 +131,18 @@ ColorMenuLayout ColorMenuModel::Layout(const ColorMenuMetrics& m) const {
   if (bCustom) cx = std::max<int>(cx, m.sizeCustomText.cx + 7);
   const int x = m.rcMargins.left + m.nLeftAreaWidth;
   int y = m.rcMargins.top + m.nTearOffHeight;
+  // Each button pads its text (by 6, or 7 for "Custom Color ..."); the
+  // separator between a button and the grid lies in the row extra space.
   if (bDefault) {
-    layout.rcDefault = RECT{x, y, x + cx, y + m.sizeDefaultText.cy};
-    y += m.sizeDefaultText.cy + m.nRowExtraSpace + 6;
+    layout.rcDefault = RECT{x, y, x + cx, y + m.sizeDefaultText.cy + 6};
+    y = layout.rcDefault.bottom + m.nRowExtraSpace;
   }
   layout.ptGrid = POINT{x, y};
   y += kCellPitch * grid.cy;
   if (bCustom) {
-    y += m.nRowExtraSpace + 7;
-    layout.rcCustom = RECT{x, y, x + cx, y + m.sizeCustomText.cy};
-    y += m.sizeCustomText.cy;
+    y += m.nRowExtraSpace;
+    layout.rcCustom = RECT{x, y, x + cx, y + m.sizeCustomText.cy + 7};
+    y = layout.rcCustom.bottom;
   }
   layout.sizeWindow = SIZE{x + cx + m.rcMargins.right + m.nShadowSize, y + m.rcMargins.bottom + m.nShadowSize};
   return layout;
@@ -183,6 +185,27 @@ ColorNotification ColorMenuModel::Notify(int nIndex, bool bFinal) const {
   n.bWriteResult = bFinal;
   n.clrResult = n.clr;
   return n;
+}
+
+void ColorMenuModel::LoadButtonTexts() {
+  ExtMenuServices* pServices = ExtMenuServicesCurrent();
+  CString str;
+  m_strDefault = pServices->LoadResourceString(kStrDefaultColor, str) && !str.IsEmpty() ? str : CString(kDefaultColorText);
+  str.Empty();
+  m_strCustom = pServices->LoadResourceString(kStrCustomColor, str) && !str.IsEmpty() ? str : CString(kCustomColorText);
+}
+
+ColorMenuMetrics ColorMenuModel::MeasureMetrics(int nShadowSize, int nTearOffHeight, int nLeftAreaWidth) const {
+  ExtMenuServices* pServices = ExtMenuServicesCurrent();
+  ColorMenuMetrics m;
+  m.rcMargins = pServices->GetMenuBorderMargins();
+  m.nRowExtraSpace = pServices->GetMenuRowExtraSpace();
+  if ((m_dwButtons & kShowDefault) != 0) m.sizeDefaultText = pServices->MeasureMenuText(m_strDefault, false);
+  if ((m_dwButtons & kShowCustom) != 0) m.sizeCustomText = pServices->MeasureMenuText(m_strCustom, false);
+  m.nShadowSize = nShadowSize;
+  m.nTearOffHeight = nTearOffHeight;
+  m.nLeftAreaWidth = nLeftAreaWidth;
+  return m;
 }
 
 }  // namespace colormenu

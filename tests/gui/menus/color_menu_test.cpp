@@ -165,12 +165,12 @@ TEST(ColorMenu, LayoutWithBothButtons) {
   ColorMenuModel model;
   ColorMenuMetrics m = Metrics();
   ColorMenuLayout layout = model.Layout(m);
-  // Default button at the top, the grid 2 + 6 below it, the custom button
-  // 2 + 7 below the grid; 8 x 5 cells of 20.
-  EXPECT_EQ(Edges(layout.rcDefault), (std::vector<LONG>{13, 4, 173, 19}));
+  // Default button (text 15 + 6) at the top, the grid 2 below it, the
+  // custom button (15 + 7) 2 below the grid; 8 x 5 cells of 20.
+  EXPECT_EQ(Edges(layout.rcDefault), (std::vector<LONG>{13, 4, 173, 25}));
   EXPECT_EQ(layout.ptGrid.x, 13);
   EXPECT_EQ(layout.ptGrid.y, 27);
-  EXPECT_EQ(Edges(layout.rcCustom), (std::vector<LONG>{13, 136, 173, 151}));
+  EXPECT_EQ(Edges(layout.rcCustom), (std::vector<LONG>{13, 129, 173, 151}));
   EXPECT_EQ(layout.sizeWindow.cx, 13 + 160 + 3 + 4);
   EXPECT_EQ(layout.sizeWindow.cy, 151 + 4 + 4);
   EXPECT_EQ(Edges(model.CellRect(layout, 0)), (std::vector<LONG>{15, 29, 31, 45}));
@@ -206,6 +206,28 @@ TEST(ColorMenu, LayoutWithoutButtonsAndWithAWideText) {
   layout = model.Layout(m);
   EXPECT_EQ(layout.rcCustom.right - layout.rcCustom.left, 207);
   EXPECT_EQ(layout.sizeWindow.cx, 13 + 207 + 3 + 4);
+}
+
+TEST(ColorMenu, ButtonTextsAndMetricsFromTheLook) {
+  FakeServices services;  // 7 pixels a character, 13 high, margins 2
+  ColorMenuModel model;
+  model.LoadButtonTexts();
+  EXPECT_EQ(model.m_strDefault, "Default Color") << "missing resources give the literals";
+  EXPECT_EQ(model.m_strCustom, "Custom Color ...");
+  services.m_strings = {{kStrDefaultColor, "Standard"}, {kStrCustomColor, ""}};
+  model.LoadButtonTexts();
+  EXPECT_EQ(model.m_strDefault, "Standard");
+  EXPECT_EQ(model.m_strCustom, "Custom Color ...") << "an empty resource gives the literal";
+  const ColorMenuMetrics m = model.MeasureMetrics(4, 9, 10);
+  EXPECT_EQ(Edges(m.rcMargins), (std::vector<LONG>{2, 2, 2, 2}));
+  EXPECT_EQ(m.sizeDefaultText.cx, 8 * 7);
+  EXPECT_EQ(m.sizeCustomText.cx, 16 * 7);
+  EXPECT_EQ(m.sizeCustomText.cy, 13);
+  EXPECT_EQ(m.nShadowSize, 4);
+  EXPECT_EQ(m.nTearOffHeight, 9);
+  EXPECT_EQ(m.nLeftAreaWidth, 10);
+  model.m_dwButtons = 0;
+  EXPECT_EQ(model.MeasureMetrics(0, 0, 0).sizeCustomText.cx, 0) << "hidden buttons are not measured";
 }
 
 TEST(ColorMenu, Notifications) {
