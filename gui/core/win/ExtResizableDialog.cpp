@@ -17,6 +17,23 @@ bool IsParentMaximized(HWND hGripper) {
   return hParent != NULL && ::IsZoomed(hParent);
 }
 
+// Whether the thread goes idle after its current message. The thread's
+// check remembers the last mouse move; asked here as well, it would see the
+// same move again and call it no activity, and the thread's own loop would
+// never go idle after a mouse move over the dialog: its memory is kept.
+bool IsCurrentMessageIdle() {
+  _AFX_THREAD_STATE* pState = AfxGetThreadState();
+  const CPoint ptLast = pState->m_ptCursorLast;
+  const UINT nMsgLast = pState->m_nMsgLast;
+  const bool bIdle = AfxIsIdleMessage(&pState->m_msgCur) != FALSE;
+  pState->m_ptCursorLast = ptLast;
+  pState->m_nMsgLast = nMsgLast;
+  return bIdle;
+}
+
+// The gripper's own answers to a hit test that size its dialog.
+bool IsSizingHit(UINT nHit) { return nHit == HTBOTTOMRIGHT || nHit == HTBOTTOMLEFT; }
+
 CString LowerClassName(HWND hWnd) {
   char szClass[256] = "";
   ::GetClassNameA(hWnd, szClass, sizeof(szClass));
@@ -49,7 +66,15 @@ LRESULT CExtWSGripper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return (::GetWindowLongA(::GetParent(m_hWnd), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 ? HTBOTTOMLEFT
                                                                                           : HTBOTTOMRIGHT;
     case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATEANDEAT;
+      // A press that starts a sizing drag must reach the gripper (which
+      // hands it to the dialog); every other click is eaten.
+      return IsSizingHit(LOWORD(lParam)) ? MA_NOACTIVATE : MA_NOACTIVATEANDEAT;
+    case WM_NCLBUTTONDOWN:
+      if (!IsSizingHit(static_cast<UINT>(wParam))) return 0;
+      // The dialog sizes itself as if its own corner were pressed; the size
+      // loop runs from its queue, not inside this handler.
+      ::PostMessageA(::GetParent(m_hWnd), WM_NCLBUTTONDOWN, wParam, lParam);
+      return 0;
     case WM_ERASEBKGND:
       return 0;
     case WM_PAINT: {
@@ -326,7 +351,7 @@ void CExtResizableDialog::PreSubclassWindow() {
 LRESULT CExtResizableDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) m_nRdFlags &= static_cast<BYTE>(~kIdleUpdates);
   bool bIdle = false;
-  if ((m_nRdFlags & kIdleUpdates) != 0) bIdle = AfxIsIdleMessage(&AfxGetThreadState()->m_msgCur) != FALSE;
+  if ((m_nRdFlags & kIdleUpdates) != 0) bIdle = IsCurrentMessageIdle();
   const HWND hWnd = m_hWnd;
   const LRESULT lResult = CExtWA<CExtWS<CExtADLG<CExtResDlg>, 301>>::WindowProc(message, wParam, lParam);
   if (bIdle && (m_nRdFlags & kIdleUpdates) != 0 && (m_nRdFlags & kIdleUpdateRunning) == 0 && hWnd != NULL &&

@@ -64,6 +64,10 @@ TEST_F(ProfileFixture, GripperSitsInTheCornerAndSizesTheDialog) {
   EXPECT_TRUE(pGripper->IsWindowVisible() || !dlg.IsWindowVisible());
   EXPECT_EQ(HTBOTTOMRIGHT, pGripper->SendMessage(WM_NCHITTEST, 0, 0));
   EXPECT_EQ(MA_NOACTIVATEANDEAT, pGripper->SendMessage(WM_MOUSEACTIVATE, 0, 0));
+  // A press on it that starts sizing gets through (the gripper hands it to
+  // the dialog); real drags are in resizable_drag_test.sh.
+  EXPECT_EQ(MA_NOACTIVATE, pGripper->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTBOTTOMRIGHT, WM_LBUTTONDOWN)));
+  EXPECT_EQ(MA_NOACTIVATEANDEAT, pGripper->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTNOWHERE, WM_LBUTTONDOWN)));
   // It follows the corner when the dialog grows.
   dlg.SetWindowPos(nullptr, 0, 0, WindowRect(dlg.m_hWnd).Width() + 40, WindowRect(dlg.m_hWnd).Height() + 30,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ColorMenuModel.h"
+#include "ColorMenuPainter.h"
 #include "ExtCmdIcon.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMenuArt.h"
@@ -454,6 +456,41 @@ TEST_F(MenuPaintTest, AReceiverThatDrawsOneRowOwnsItsPixels) {
   EXPECT_EQ(InkOf(c, rc0, RGB(255, 0, 255)).nCount, 0);
   EXPECT_GT(InkOf(c, rc0, COLORREF(-1), CurrentPaintManager()->GetColor(2001)).nCount, 0) << "the others painted";
   receiver.DestroyWindow();
+}
+
+// The colour menu in the program's look: every cell's centre shows its
+// table colour inside a one-pixel dark frame, the selected and the current
+// colour's cells are hot, and both buttons carry their text.
+TEST_F(MenuPaintTest, ColourMenuShowsTheTableColoursInTheirCells) {
+  CExtPaintManager* pm = Look(kR1);
+  ExtMenuInstallServices();
+  colormenu::ColorMenuModel model;
+  model.LoadButtonTexts();
+  model.m_nSelected = 9;
+  model.m_nCurrentColor = model.IndexOfColor(RGB(255, 255, 0));
+  ASSERT_EQ(model.m_nCurrentColor, 26);
+  const colormenu::ColorMenuLayout layout = model.Layout(model.MeasureMetrics(0, 0, 0));
+  const RECT rcContent{0, 0, layout.sizeWindow.cx, layout.sizeWindow.cy};
+  ProbeCanvas c(layout.sizeWindow.cx, layout.sizeWindow.cy);
+  ColorMenuPainter::Paint(c.dc, model, layout, rcContent, nullptr);
+  EXPECT_TRUE(c.dib.SavePng("colour_menu_r1.png"));
+  const COLORREF clrFrame = pm->GetColor(COLOR_3DDKSHADOW);
+  for (int i = 0; i < model.GetColorCount(); ++i) {
+    const RECT rc = model.CellRect(layout, i);
+    EXPECT_EQ(c.At((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2), model.GetColorAt(i))
+        << model.GetColorName(i).GetString() << " at " << RectText(rc);
+    EXPECT_EQ(c.At(rc.left + colormenu::kCellMargin, rc.top + colormenu::kCellMargin), clrFrame) << i;
+  }
+  // A hot cell's button face differs from a plain one's, just inside the cell.
+  auto face = [&](int i) {
+    const RECT rc = model.CellRect(layout, i);
+    return c.At(rc.left + 1, (rc.top + rc.bottom) / 2);
+  };
+  EXPECT_NE(face(9), face(10)) << "the selected cell is hot";
+  EXPECT_NE(face(26), face(27)) << "the current colour's cell is hot";
+  EXPECT_EQ(face(10), face(11));
+  EXPECT_GT(InkOf(c, layout.rcDefault).nCount, 0) << "Default Color's text";
+  EXPECT_GT(InkOf(c, layout.rcCustom).nCount, 0) << "Custom Color's text";
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ColorMenuModel.h"
 #include "ExtCmdManager.h"
 #include "ExtMenuSourceWin.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "TearOffTracker.h"
 #include "afxadv.h"
 #include "afxext.h"
 #include "menu_test.h"
@@ -152,6 +154,30 @@ TEST_F(MenuWin, GeneratedItemStringsComeFromTheResources) {
     ASSERT_TRUE(pServices->LoadResourceString(c.id, str)) << c.id;
     EXPECT_EQ(str, c.text) << c.id;
   }
+}
+
+TEST_F(MenuWin, ColourMenuAndTearOffStringsComeFromTheResources) {
+  ExtMenuInstallServices();
+  ExtMenuServices* pServices = ExtMenuServicesCurrent();
+  // Each colour's name resource says what the table says when it is missing.
+  for (const colormenu::ColorEntry& entry : colormenu::kLibraryColors) {
+    CString str;
+    ASSERT_TRUE(pServices->LoadResourceString(entry.nNameId, str)) << entry.nNameId;
+    EXPECT_EQ(str, entry.pszDefaultName) << entry.nNameId;
+  }
+  struct Case {
+    UINT id;
+    const char* text;
+  } cases[] = {{colormenu::kStrCustomColor, colormenu::kCustomColorText},
+               {colormenu::kStrDefaultColor, colormenu::kDefaultColorText},
+               {tearoff::kStrTearOffTip, tearoff::kTearOffTipText}};
+  for (const Case& c : cases) {
+    CString str;
+    ASSERT_TRUE(pServices->LoadResourceString(c.id, str)) << c.id;
+    EXPECT_EQ(str, c.text) << c.id;
+  }
+  colormenu::ColorMenuModel model;
+  EXPECT_EQ(model.GetColorName(35), "Pale green ") << "the resource keeps the name's trailing space";
 }
 
 // Command-UI handlers ------------------------------------------------------------------------------
