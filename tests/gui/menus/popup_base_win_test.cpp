@@ -195,6 +195,44 @@ TEST_F(PopupBaseWin, ComposedFramesMixTheLookWithTheScreenBeneath) {
   }
 }
 
+// A pop-up joined to its exclude rectangle: that rectangle shows the look
+// unchanged, and the frame leaves a band of the shadow's size around it
+// alone, except on the side the pop-up lies (here below it).
+TEST_F(PopupBaseWin, JoinedPopupKeepsItsExcludeRectangleOutOfTheFrame) {
+  const COLORREF clrBack = RGB(0, 100, 200), clrLook = RGB(250, 50, 0), clrFill = RGB(1, 2, 3);
+  const RECT rc{300, 200, 300 + 96, 200 + 80};
+  const int cx = rc.right - rc.left, cy = rc.bottom - rc.top, s = 4;
+  popuptest::Backdrop backdrop;
+  ASSERT_TRUE(backdrop.Create(rc, clrBack));
+  SolidPopup popup(clrLook);
+  ASSERT_TRUE(popup.CreatePopup(Owner(), rc));
+  const RECT rcExclude{20, 10, 50, 20};  // client coordinates
+  popup.Join(RECT{rc.left + rcExclude.left, rc.top + rcExclude.top, rc.left + rcExclude.right,
+                  rc.top + rcExclude.bottom});
+  popup.SetAnimationKind(popupanim::kBoxes);
+  popup.StartAnimation();
+  for (int i = 0; i < 5; ++i) popup.Tick();
+  orvo::test::DibCanvas canvas(cx, cy);
+  canvas.Fill(clrFill);
+  ASSERT_TRUE(popup.PaintFrame(*CDC::FromHandle(canvas.dc()), 1));
+  canvas.SavePng("frame_boxes_joined_below.png");
+  struct Probe {
+    const char* what;
+    POINT pt;
+    COLORREF clr;
+  };
+  const Probe probes[] = {
+      {"inside the exclude rectangle", {30, 15}, clrLook},
+      {"left band", {rcExclude.left - 2, 15}, clrFill},
+      {"right band", {rcExclude.right + 1, 15}, clrFill},
+      {"top band", {30, rcExclude.top - 3}, clrFill},
+      {"below: the frame", {30, rcExclude.bottom + 1}, clrBack},
+      {"beyond the band: the frame", {rcExclude.right + s + 1, 16}, clrBack},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(p.clr, canvas.Color(p.pt.x, p.pt.y)) << p.what;
+  popup.DestroyWindow();
+}
+
 // The shadow's bottom band over a solid screen: depth d darkens to
 // 75 + d * 25 / 4 percent; a second paint (from the kept strips) looks the
 // same.
