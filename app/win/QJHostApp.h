@@ -36,6 +36,8 @@ class CQJHostApp : public CWinApp {
   void RunHandOver(const orvo::app::HandOver& handOver);
   void RunDownload(const orvo::app::HandOver& handOver);
   void RunSendFiles(const orvo::app::HandOver& handOver);
+  void RunVoiceCall(const orvo::app::HandOver& handOver);
+  void RunVideoCall(const orvo::app::HandOver& handOver);
 
   int exitCode_ = 0;
 };

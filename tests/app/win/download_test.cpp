@@ -12,9 +12,9 @@
 
 #include "AppTexts.h"
 #include "dialog_driver.h"
-#include "handover_fixture.h"
 #include "orvo5_process.h"
 #include "peer_hubs.h"
+#include "peer_processes.h"
 #include "screen_capture.h"
 #include "standin_control.h"
 
@@ -39,6 +39,37 @@ constexpr char kDialogClass[] = "#32770";
 constexpr char kPeer[] = "tovik";
 // A sender that stops answering is given up after 60 s of silence.
 constexpr DWORD kSilenceWaitMs = 150000;
+
+// Keeps every tree the test looked at in window_trees.txt of its output
+// folder.
+void Record(const std::string& title, const std::string& tree) {
+  std::ofstream("window_trees.txt", std::ios::app) << "== " << title << "\n" << tree << "\n";
+}
+
+std::string WindowsPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// The console host (Orvo5Host.exe, named by ORVO5HOST_EXE) logged in as
+// the peer, sharing `publicFolder`; ended on every path.
+class ConsoleHost {
+ public:
+  bool Start(const StandinControl& standin, const std::string& publicFolder, const std::string& stopFile) {
+    const char* exe = std::getenv("ORVO5HOST_EXE");
+    return exe != nullptr && process_.Start(exe,
+                                            PeerLoginArguments(standin, kPeer, "lumo") + " --public-folder \"" +
+                                                publicFolder + "/\"",
+                                            stopFile);
+  }
+  // Ends it at once, as a crash or a pulled cable would: its sends stop
+  // without a word to the receiver.
+  void Kill() { process_.Kill(); }
+
+ private:
+  PeerProcess process_;
+};
 
 class DownloadTest : public ::testing::Test {
  protected:
@@ -78,7 +109,7 @@ class DownloadTest : public ::testing::Test {
   static bool EnsureHost() {
     if (hostRunning_) return true;
     long since = standin_->LastSeq();
-    if (!host_->Start(*standin_, "--public-folder \"" + root_ + "/pub/\"", WindowsPath(root_ + "/host.stop"))) {
+    if (!host_->Start(*standin_, root_ + "/pub", WindowsPath(root_ + "/host.stop"))) {
       ADD_FAILURE() << "the console host did not start (ORVO5HOST_EXE)";
       return false;
     }
@@ -149,6 +180,13 @@ StandinDeployment* DownloadTest::deployment_ = nullptr;
 ConsoleHost* DownloadTest::host_ = nullptr;
 bool DownloadTest::hostRunning_ = false;
 std::string DownloadTest::root_;
+
+std::string ChildText(HWND dialog, int id) {
+  std::vector<WindowInfo> tree = ReadWindowTree(dialog);
+  for (const WindowInfo& w : tree)
+    if (w.depth == 1 && w.id == id) return w.text;
+  return std::string();
+}
 
 // The whole road: Save As proposes the file's name, the window shows the
 // file arriving (photographed half-way), the progress ends at 100%, the

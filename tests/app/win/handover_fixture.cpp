@@ -1,16 +1,19 @@
 #include "handover_fixture.h"
 
+#include "AppTexts.h"
+#include "dialog_driver.h"
 #include "window_tree.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <vector>
 
 namespace orvo::test {
 
 namespace {
 
-constexpr char kProgramKey[] = "Software\\Orvo5";
-constexpr DWORD kHostStopMs = 30000;
+constexpr char kDialogClass[] = "#32770";
 
 }  // namespace
 
@@ -31,70 +34,21 @@ std::string ChildText(HWND dialog, int id) {
   return std::string();
 }
 
-StandinDeployment::StandinDeployment(const StandinControl& standin) {
-  if (::RegCreateKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) !=
-      ERROR_SUCCESS)
-    return;
-  std::string host(standin.Host());
-  Set("WebServiceHost", host);
-  Set("WebServicePort", std::to_string(standin.WebPort()));
-  Set("ConferenceHost", host);
-  Set("ConferencePort", std::to_string(standin.PushPort()));
-  Set("RendezvousHost", host);
-  Set("RendezvousPort", std::to_string(standin.RendezvousPort()));
+HWND WaitForDialogTitled(Orvo5Process& p, const std::string& title) {
+  const WindowInfo* w = p.WaitForWindow([&](const WindowInfo& info) {
+    return info.depth == 0 && info.visible && info.className == kDialogClass && info.text == title;
+  });
+  return w != nullptr ? w->hwnd : nullptr;
 }
 
-StandinDeployment::~StandinDeployment() {
-  if (key_ == nullptr) return;
-  for (const std::string& name : names_) ::RegDeleteValueA(key_, name.c_str());
-  ::RegCloseKey(key_);
-}
-
-void StandinDeployment::Set(const char* name, const std::string& value) {
-  if (::RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS)
-    names_.push_back(name);
-}
-
-bool ConsoleHost::Start(const StandinControl& standin, const std::string& switches, const std::string& stopFile) {
-  const char* exe = std::getenv("ORVO5HOST_EXE");
-  if (exe == nullptr) return false;
-  stopFile_ = stopFile;
-  ::DeleteFileA(stopFile_.c_str());
-  std::string host(standin.Host());
-  std::string line = std::string("\"") + exe + "\" --user " + kHostPeer + " --password lumo --web-host " + host +
-                     " --web-port " + std::to_string(standin.WebPort()) + " --conference-host " + host +
-                     " --conference-port " + std::to_string(standin.PushPort()) + " --rendezvous-host " + host +
-                     " --rendezvous-port " + std::to_string(standin.RendezvousPort()) +
-                     " --local-web-port 0 --web-server 0 " + switches + " --stop-file \"" + stopFile_ + "\"";
-  std::vector<char> buffer(line.begin(), line.end());
-  buffer.push_back('\0');
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                          &info_) != 0;
-}
-
-void ConsoleHost::Stop() {
-  if (info_.hProcess == nullptr) return;
-  std::ofstream(stopFile_).put('x');
-  if (::WaitForSingleObject(info_.hProcess, kHostStopMs) != WAIT_OBJECT_0) Kill();
-  Close();
-}
-
-void ConsoleHost::Kill() {
-  if (info_.hProcess == nullptr) return;
-  ::TerminateProcess(info_.hProcess, 99);
-  ::WaitForSingleObject(info_.hProcess, kHostStopMs);
-  Close();
-}
-
-void ConsoleHost::Close() {
-  if (info_.hProcess == nullptr) return;
-  ::CloseHandle(info_.hProcess);
-  ::CloseHandle(info_.hThread);
-  info_ = PROCESS_INFORMATION();
-  ::DeleteFileA(stopFile_.c_str());
+void AnswerBox(Orvo5Process& p, const char* text, DWORD exitCode, DWORD timeoutMs) {
+  const WindowInfo* box = p.WaitForTopLevel(kDialogClass, text, timeoutMs);
+  ASSERT_NE(nullptr, box) << "no box \"" << text << "\"; windows seen:\n" << p.LastTreeText();
+  EXPECT_EQ(orvo::app::kAppCaption, box->text);
+  Record(text, p.LastTreeText());
+  PressDialogButton(box->hwnd, IDOK);
+  ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
+  EXPECT_EQ(exitCode, p.ExitCode());
 }
 
 }  // namespace orvo::test

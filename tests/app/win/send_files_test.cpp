@@ -16,6 +16,7 @@
 #include "handover_fixture.h"
 #include "orvo5_process.h"
 #include "peer_hubs.h"
+#include "peer_processes.h"
 #include "screen_capture.h"
 #include "standin_control.h"
 
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ namespace fs = std::filesystem;
 using namespace orvo::app;
 
 constexpr char kDialogClass[] = "#32770";
+constexpr char kPeer[] = "tovik";
 constexpr char kUploadAccount[] = "up";
 constexpr char kUploadPassword[] = "uppw";
 // Ids of the send window's controls.
@@ -42,12 +45,13 @@ constexpr int kCurrentBar = 204;
 constexpr int kCurrentCounter = 206;
 constexpr int kOverallBar = 1022;
 constexpr int kOverallCounter = 1024;
+constexpr double kPushOpenWaitSeconds = 90;
 constexpr int kLookInBox = 1137;  // the chooser's folder
 constexpr int kFolderAttempts = 5;
 constexpr DWORD kFolderWaitMs = 10000;
 
 std::string SendLine(const std::string& user, const std::string& password, const std::string& uploadPassword) {
-  return std::string(kHostPeer) + ":/_SF_/" + user + "|" + password + "|" + kUploadAccount + "|" + uploadPassword;
+  return std::string(kPeer) + ":/_SF_/" + user + "|" + password + "|" + kUploadAccount + "|" + uploadPassword;
 }
 
 int BarPosition(HWND dialog, int id) {
@@ -75,7 +79,7 @@ class SendFilesTest : public ::testing::Test {
     WriteFileBytes(root_ + "/src/small.txt", PatternBytes(300000, 7));
     WriteFileBytes(root_ + "/src/big & odd.bin", PatternBytes(4000000, 8));
     WriteFileBytes(root_ + "/src/empty.txt", "");
-    host_ = new ConsoleHost;
+    host_ = new PeerProcess;
   }
   static void TearDownTestSuite() {
     delete host_;
@@ -102,14 +106,15 @@ class SendFilesTest : public ::testing::Test {
   // folder for the upload account.
   static bool EnsureHost() {
     if (hostRunning_) return true;
+    const char* exe = std::getenv("ORVO5HOST_EXE");
     long since = standin_->LastSeq();
-    std::string switches = "--incoming-folder \"" + root_ + "/in/\" --incoming-user " + kUploadAccount +
-                           " --incoming-password " + kUploadPassword;
-    if (!host_->Start(*standin_, switches, WindowsPath(root_ + "/host.stop"))) {
+    std::string arguments = PeerLoginArguments(*standin_, kPeer, "lumo") + " --incoming-folder \"" + root_ +
+                            "/in/\" --incoming-user " + kUploadAccount + " --incoming-password " + kUploadPassword;
+    if (exe == nullptr || !host_->Start(exe, arguments, WindowsPath(root_ + "/host.stop"))) {
       ADD_FAILURE() << "the console host did not start (ORVO5HOST_EXE)";
       return false;
     }
-    if (standin_->Wait("push-open", since, std::string("&user=") + kHostPeer, 90).empty()) {
+    if (standin_->Wait("push-open", since, std::string("&user=") + kPeer, kPushOpenWaitSeconds).empty()) {
       ADD_FAILURE() << "the console host holds no push channel";
       return false;
     }
@@ -156,36 +161,16 @@ class SendFilesTest : public ::testing::Test {
     return ChooseFileName(chooser, names);
   }
 
-  static HWND WaitForSendWindow(Orvo5Process& p) {
-    const WindowInfo* w = p.WaitForWindow([](const WindowInfo& info) {
-      return info.depth == 0 && info.visible && info.className == kDialogClass &&
-             info.text == std::string("Send Files to ") + kHostPeer + " - Orvo5";
-    });
-    return w != nullptr ? w->hwnd : nullptr;
-  }
-
-  // Answers the box holding `text` and expects the process to end with
-  // `exitCode`.
-  static void AnswerBox(Orvo5Process& p, const char* text, DWORD exitCode) {
-    const WindowInfo* box = p.WaitForTopLevel(kDialogClass, text);
-    ASSERT_NE(nullptr, box) << "no box \"" << text << "\"; windows seen:\n" << p.LastTreeText();
-    EXPECT_EQ(kAppCaption, box->text);
-    Record(text, p.LastTreeText());
-    PressDialogButton(box->hwnd, IDOK);
-    ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
-    EXPECT_EQ(exitCode, p.ExitCode());
-  }
-
   static StandinControl* standin_;
   static StandinDeployment* deployment_;
-  static ConsoleHost* host_;
+  static PeerProcess* host_;
   static bool hostRunning_;
   static std::string root_;
 };
 
 StandinControl* SendFilesTest::standin_ = nullptr;
 StandinDeployment* SendFilesTest::deployment_ = nullptr;
-ConsoleHost* SendFilesTest::host_ = nullptr;
+PeerProcess* SendFilesTest::host_ = nullptr;
 bool SendFilesTest::hostRunning_ = false;
 std::string SendFilesTest::root_;
 
@@ -204,7 +189,7 @@ TEST_F(SendFilesTest, TwoChosenFilesArriveUnderTheUserName) {
   ::GetWindowTextA(chooser, title, sizeof title);
   EXPECT_STREQ(kChooserTitle, title);
   EXPECT_EQ(kChooserOkText, ChildText(chooser, IDOK));
-  HWND dialog = WaitForSendWindow(p);
+  HWND dialog = WaitForDialogTitled(p, std::string("Send Files to ") + kPeer + " - Orvo5");
   ASSERT_NE(nullptr, dialog) << p.LastTreeText();
   EXPECT_EQ(dialog, ::GetWindow(chooser, GW_OWNER)) << "the chooser is not owned by the send window";
 
