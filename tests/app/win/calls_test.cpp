@@ -276,15 +276,30 @@ TEST_F(CallsTest, CancelAtTheQuestionSendsNothing) {
   EXPECT_EQ(std::string::npos, peer.Log().find("call request")) << peer.Log();
 }
 
+// A peer the service does not know: the rendezvous fails and the caller
+// says so.
+TEST_F(CallsTest, ANameThatIsNoPeerIsReported) {
+  Orvo5Process p;
+  HWND dialog = StartCaller(p, "nobody:/_AUDIO_/hi", kVoiceCaption, "nobody");
+  ASSERT_NE(nullptr, dialog);
+  PressDialogButton(dialog, kConfirm);
+  AnswerBox(p, CallBoxText(kCallRendezvousFailedFormat, "nobody").GetString(), kExitFailed);
+}
+
 // The console host answers: it receives message 70 with the page's text,
-// the caller shows "Connected.", and "Hang Up" ends the call at both ends
-// and the process.
+// the caller shows "Connected.", a second caller meanwhile is told that
+// the peer is busy, and "Hang Up" ends the call at both ends and the
+// process.
 TEST_F(CallsTest, AVoiceCallIsAnsweredAndHungUp) {
   PeerProcess peer;
   const std::string sentence = WindowsPath(DataPath("media/sentence.raw"));
   StartPeer(peer, "ORVO5HOST_EXE", "tovik", "lumo", "--voice-answer 1 --voice-source \"" + sentence + "\"",
             "voice-peer");
   if (HasFatalFailure()) return;
+  Orvo5Process second;
+  HWND other = StartCaller(second, "tovik:/_AUDIO_/me too", kVoiceCaption, "tovik");
+  ASSERT_NE(nullptr, other);
+  ::ShowWindowAsync(other, SW_MINIMIZE);
   Orvo5Process p;
   HWND dialog = StartCaller(p, "tovik:/_AUDIO_/hi", kVoiceCaption, "tovik");
   ASSERT_NE(nullptr, dialog);
@@ -295,6 +310,15 @@ TEST_F(CallsTest, AVoiceCallIsAnsweredAndHungUp) {
   EXPECT_TRUE(peer.WaitForLog("voice call running", kStepMs)) << peer.Log();
   Record("the voice call running", FormatWindowTree(ReadWindowTree(dialog)));
   Photograph(dialog, "voice_caller_connected.png");
+  {
+    // Neither end hears the other's microphone here, so the call lasts
+    // only until the first no-sound limit: the second caller waits at its
+    // question, started before the call.
+    SCOPED_TRACE("a second caller meanwhile");
+    PressDialogButton(other, kConfirm);
+    AnswerBox(second, CallBoxText(kCallPeerBusyFormat, "tovik").GetString(), kExitFailed);
+    EXPECT_EQ(kCallConnectedText, ItemText(dialog, kStatus)) << "the running call was disturbed";
+  }
   PressDialogButton(dialog, kHangUp);
   ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
   EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
