@@ -24,14 +24,14 @@ bool CExtMenuInplaceEditWnd::Create(CWnd* pParentPopup, const RECT& rect, UINT n
   if (pParentPopup == nullptr || pParentPopup->GetSafeHwnd() == NULL) return false;
   if (!CEdit::Create(WS_CHILD | ES_AUTOHSCROLL, rect, pParentPopup, nControlId)) return false;
   if (CExtPaintManager* pPM = CurrentPaintManager())
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle()),
-                TRUE);
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle()), TRUE);
   SetWindowText(m_strBuffer);
   SendMessage(EM_SETSEL, 0, -1);
   SendMessage(EM_SCROLLCARET);
   if (bRightToLeft) {
     ::SetWindowLongA(m_hWnd, GWL_EXSTYLE, ::GetWindowLongA(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
-    ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
   return true;
 }
@@ -78,8 +78,7 @@ void CExtMenuInplaceEditWnd::OnEnter() {
   CString strText;
   GetWindowText(strText);
   const bool bWaiting = m_pHost != nullptr && m_pHost->IsBoundTextOwnerWaiting();
-  const inplaceedit::Commit commit =
-      m_session.OnEnter(strText, m_validate, static_cast<bool>(m_textChanged), bWaiting);
+  const inplaceedit::Commit commit = m_session.OnEnter(strText, m_validate, static_cast<bool>(m_textChanged), bWaiting);
   if (!commit.bAccepted) return;
   if (commit.eDelivery == inplaceedit::Delivery::kCallback)
     m_textChanged(strText);
@@ -136,13 +135,11 @@ LRESULT CExtMenuInplaceEditWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
       }
       return 0;
     }
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTTAB;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTTAB;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
-    case WM_CONTEXTMENU:
-      return 0;  // no context menu inside a menu
+    case WM_CONTEXTMENU: return 0;  // no context menu inside a menu
     case WM_KEYDOWN:
       switch (EditSession::DecideKeyDown(static_cast<int>(wParam), (::GetKeyState(VK_MENU) & 0x8000) != 0)) {
         case inplaceedit::KeyDown::kBackToMenu:
@@ -151,14 +148,9 @@ LRESULT CExtMenuInplaceEditWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
           else if (::GetParent(m_hWnd) != NULL)
             ::SetFocus(::GetParent(m_hWnd));
           return 0;
-        case inplaceedit::KeyDown::kCommit:
-          OnEnter();
-          return 0;
-        case inplaceedit::KeyDown::kCloseMenu:
-          PostCancelMode();
-          return 0;
-        case inplaceedit::KeyDown::kEdit:
-          return EditValidated(message, wParam, lParam);
+        case inplaceedit::KeyDown::kCommit: OnEnter(); return 0;
+        case inplaceedit::KeyDown::kCloseMenu: PostCancelMode(); return 0;
+        case inplaceedit::KeyDown::kEdit: return EditValidated(message, wParam, lParam);
       }
       return 0;
     case WM_CHAR:

@@ -115,15 +115,15 @@ TEST(MenuNavigation, EveryShortListCyclesThroughItsSelectableItems) {
 TEST(MenuNavigation, PaletteRowsByRectangles) {
   NavView v;
   auto add = [&](int x, int y, int w, bool bSel) { v.items.push_back(NavItem{bSel, RECT{x, y, x + w, y + 20}}); };
-  for (int i = 0; i < 4; ++i) add(2 + 24 * i, 2, 22, true);  // 0-3
-  add(2, 24, 22, false);                                       // 4 disabled
-  add(26, 24, 70, true);                                       // 5 wide
+  for (int i = 0; i < 4; ++i) add(2 + 24 * i, 2, 22, true);   // 0-3
+  add(2, 24, 22, false);                                      // 4 disabled
+  add(26, 24, 70, true);                                      // 5 wide
   for (int i = 0; i < 3; ++i) add(2 + 24 * i, 46, 22, true);  // 6-8
   struct Case {
     int current, code, want;
   } cases[] = {
-      {0, kCodeRowBelow, 5},  {3, kCodeRowBelow, 5}, {5, kCodeRowBelow, 8}, {8, kCodeRowBelow, 2},
-      {6, kCodeRowBelow, 0},  {0, kCodeRowAbove, 6}, {5, kCodeRowAbove, 2}, {7, kCodeRowAbove, 5},
+      {0, kCodeRowBelow, 5},  {3, kCodeRowBelow, 5},  {5, kCodeRowBelow, 8}, {8, kCodeRowBelow, 2},
+      {6, kCodeRowBelow, 0},  {0, kCodeRowAbove, 6},  {5, kCodeRowAbove, 2}, {7, kCodeRowAbove, 5},
       {-1, kCodeRowBelow, 0}, {-1, kCodeRowAbove, 8},
   };
   for (const Case& c : cases) {
@@ -289,8 +289,8 @@ TEST(MenuKeyRules, MenuKeys) {
       {"palette Down on a text item", with(kKeyDown, palette), KeyAction::kNavigate, kCodeNext},
       {"palette Down on an icon-only item", with(kKeyDown, paletteIcon), KeyAction::kNavigate, kCodeRowBelow},
       {"palette Up on an icon-only item", with(kKeyUp, paletteIcon), KeyAction::kNavigate, kCodeRowAbove},
-      {"palette Up with nothing current",
-       with(kKeyUp, [](KeyContext& c) { c.bPalette = true; }), KeyAction::kNavigate, kCodeRowAbove},
+      {"palette Up with nothing current", with(kKeyUp, [](KeyContext& c) { c.bPalette = true; }), KeyAction::kNavigate,
+       kCodeRowAbove},
       {"F4 drops an edit's list down", with(kKeyF4, editDrop), KeyAction::kOpenCurrent, 0},
       {"F4 elsewhere", with(kKeyF4, none), KeyAction::kPassOn, 0},
       {"a letter is a mnemonic", Key('O'), KeyAction::kMnemonic, 0},
@@ -313,15 +313,20 @@ TEST(MenuKeyRules, KeysOfAnInplaceEditWithTheFocus) {
     bool ctrl, shift, alt;
     KeyAction want;
   } cases[] = {
-      {'V', true, false, false, KeyAction::kEditPaste},      {kKeyInsert, false, true, false, KeyAction::kEditPaste},
-      {'C', true, false, false, KeyAction::kEditCopy},       {kKeyInsert, true, false, false, KeyAction::kEditCopy},
-      {'X', true, false, false, KeyAction::kEditCut},        {kKeyDelete, false, true, false, KeyAction::kEditCut},
+      {'V', true, false, false, KeyAction::kEditPaste},
+      {kKeyInsert, false, true, false, KeyAction::kEditPaste},
+      {'C', true, false, false, KeyAction::kEditCopy},
+      {kKeyInsert, true, false, false, KeyAction::kEditCopy},
+      {'X', true, false, false, KeyAction::kEditCut},
+      {kKeyDelete, false, true, false, KeyAction::kEditCut},
       {kKeyDelete, false, false, false, KeyAction::kEditDeleteSelection},
-      {'A', true, false, false, KeyAction::kEditSelectAll},  {kKeyEscape, false, false, false, KeyAction::kEditFocusMenu},
+      {'A', true, false, false, KeyAction::kEditSelectAll},
+      {kKeyEscape, false, false, false, KeyAction::kEditFocusMenu},
       {kKeyAlt, false, false, false, KeyAction::kEditCancelMode},
       {'V', false, false, true, KeyAction::kEditCancelMode},  // any key with Alt
       {'V', false, false, false, KeyAction::kLetThrough},     // a plain V is typed
-      {kKeyLeft, false, false, false, KeyAction::kLetThrough}, {kKeyEnter, false, false, false, KeyAction::kLetThrough},
+      {kKeyLeft, false, false, false, KeyAction::kLetThrough},
+      {kKeyEnter, false, false, false, KeyAction::kLetThrough},
   };
   for (const Case& c : cases) {
     KeyContext ctx = Key(c.key);
