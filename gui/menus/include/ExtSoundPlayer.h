@@ -33,16 +33,21 @@ class CExtSoundPlayer : public CObject {
   // 3 "MenuCommand" (synchronous on the worker); others play nothing.
   enum : UINT { kSoundMenuPopup = 1, kSoundMenuPopupAgain = 2, kSoundMenuCommand = 3 };
   enum : int { kSoundNameLength = 1024 };
+  // How long a starter waits for its worker to copy the parameters; a
+  // worker that starts later reads its own copy, never the starter's stack.
+  static constexpr DWORD kStartTimeoutMs = 10000;
 
   // Signalled by the worker once it copied its parameters.
   class InternalSoundEventInitDone_t : public CEvent {
    public:
     InternalSoundEventInitDone_t() : CEvent(FALSE, TRUE) {}
     void SetInitDone() { SetEvent(); }
-    void WaitInitDone() { ::WaitForSingleObject(m_hObject, INFINITE); }
+    // True once the worker copied its parameters; false after dwTimeoutMs.
+    bool WaitInitDone(DWORD dwTimeoutMs) { return ::WaitForSingleObject(m_hObject, dwTimeoutMs) == WAIT_OBJECT_0; }
   };
 
-  // What the starter hands the worker, on the starter's stack.
+  // What the caller fills on its stack; the starter hands the worker a copy
+  // that the two share (the caller may go once the worker has it).
   struct SoundThreadParams {
     InternalSoundEventInitDone_t* m_pEventInitDone = nullptr;
     char m_szSoundName[kSoundNameLength] = {0};
@@ -59,8 +64,9 @@ class CExtSoundPlayer : public CObject {
   ~CExtSoundPlayer() override = default;
 
   virtual void PlaySoundById(UINT nSoundId);
-  // Starts one worker for the record and returns once it copied the record;
-  // nothing when a worker runs or no gate is open.
+  // Starts one worker for the record and returns once it copied the record
+  // (or after kStartTimeoutMs); nothing when a worker runs or no gate is
+  // open. A worker that cannot be resumed is ended and the token given back.
   static void SoundPlayAsync(SoundThreadParams& params);
   // Null puts the system's PlaySoundA back.
   static void SetPlaySoundProc(PlaySoundProc pfnPlaySound);

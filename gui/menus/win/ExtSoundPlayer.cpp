@@ -46,6 +46,25 @@ void CExtSoundPlayer::PlaySoundById(UINT nSoundId) {
   SoundPlayAsync(params);
 }
 
+namespace {
+
+// What the worker reads, on the heap and shared by the starter and the
+// worker: the last of the two to let go frees it, so a starter that gave up
+// waiting leaves nothing behind that the worker could still read.
+struct SoundStartBlock {
+  CExtSoundPlayer::SoundThreadParams params;
+  CExtSoundPlayer::InternalSoundEventInitDone_t initDone;
+  HANDLE hThreadFree = NULL;  // the gate's event; it outlives every worker (see Close)
+  std::atomic<int> nRefs{2};
+};
+
+void ReleaseStartBlock(SoundStartBlock* pBlock) {
+  if (--pBlock->nRefs == 0)
+    delete pBlock;
+}
+
+}  // namespace
+
 void CExtSoundPlayer::SoundPlayAsync(SoundThreadParams& params) {
   ExtSoundThreadGate* pGate = ExtSoundThreadGate::Current();
   if (pGate == nullptr)
@@ -53,34 +72,54 @@ void CExtSoundPlayer::SoundPlayAsync(SoundThreadParams& params) {
   CSingleLock lock(pGate->m_pLock, TRUE);
   if (pGate->m_bClosed || ::WaitForSingleObject(pGate->m_pThreadFree->m_hObject, 0) != WAIT_OBJECT_0)
     return;  // a sound is playing: this one is dropped
-  InternalSoundEventInitDone_t initDone;
-  params.m_pEventInitDone = &initDone;
-  params.m_hThread = ::CreateThread(NULL, 0, &SoundThreadProc, &params, CREATE_SUSPENDED, &params.m_dwThreadId);
+  SoundStartBlock* pBlock = new SoundStartBlock;
+  std::memcpy(pBlock->params.m_szSoundName, params.m_szSoundName, sizeof(params.m_szSoundName));
+  pBlock->params.m_szSoundName[kSoundNameLength - 1] = '\0';
+  pBlock->params.m_hModule = params.m_hModule;
+  pBlock->params.m_dwPlayFlags = params.m_dwPlayFlags;
+  pBlock->params.m_pEventInitDone = &pBlock->initDone;
+  pBlock->hThreadFree = pGate->m_pThreadFree->m_hObject;
+  params.m_pEventInitDone = &pBlock->initDone;
+  params.m_hThread = ::CreateThread(NULL, 0, &SoundThreadProc, pBlock, CREATE_SUSPENDED, &params.m_dwThreadId);
   if (params.m_hThread == NULL) {
+    delete pBlock;
+    params.m_pEventInitDone = nullptr;
     pGate->m_pThreadFree->SetEvent();  // the token goes back: the next sound is not lost
     return;
   }
   ::SetThreadPriority(params.m_hThread, THREAD_PRIORITY_BELOW_NORMAL);
-  ::ResumeThread(params.m_hThread);
-  initDone.WaitInitDone();
+  if (::ResumeThread(params.m_hThread) == static_cast<DWORD>(-1)) {
+    // It never ran a line: end it, free what it would have read, and give
+    // the token back.
+    ::TerminateThread(params.m_hThread, 1);
+    ::WaitForSingleObject(params.m_hThread, INFINITE);
+    ::CloseHandle(params.m_hThread);
+    params.m_hThread = NULL;
+    params.m_pEventInitDone = nullptr;
+    delete pBlock;
+    pGate->m_pThreadFree->SetEvent();
+    return;
+  }
   // The previous worker gave the token back, so it is ending or gone; the
   // gate keeps the newest one's handle for the join at exit.
   if (pGate->m_hWorker != NULL)
     ::CloseHandle(pGate->m_hWorker);
   pGate->m_hWorker = params.m_hThread;
+  pBlock->initDone.WaitInitDone(kStartTimeoutMs);
+  params.m_pEventInitDone = nullptr;
+  ReleaseStartBlock(pBlock);
 }
 
 DWORD WINAPI CExtSoundPlayer::SoundThreadProc(LPVOID pParam) {
-  SoundThreadParams& params = *static_cast<SoundThreadParams*>(pParam);
+  SoundStartBlock* pBlock = static_cast<SoundStartBlock*>(pParam);
   char szName[kSoundNameLength];
-  std::memcpy(szName, params.m_szSoundName, sizeof(szName));
+  std::memcpy(szName, pBlock->params.m_szSoundName, sizeof(szName));
   szName[kSoundNameLength - 1] = '\0';
-  const HMODULE hModule = params.m_hModule;
-  const DWORD dwFlags = params.m_dwPlayFlags;
-  // The starter holds the gate's lock until the init-done signal, so the
-  // gate is alive here; its event outlives this thread (see Close).
-  const HANDLE hThreadFree = ExtSoundThreadGate::Current()->m_pThreadFree->m_hObject;
-  params.m_pEventInitDone->SetInitDone();  // from here on the starter's record may vanish
+  const HMODULE hModule = pBlock->params.m_hModule;
+  const DWORD dwFlags = pBlock->params.m_dwPlayFlags;
+  const HANDLE hThreadFree = pBlock->hThreadFree;
+  pBlock->initDone.SetInitDone();  // from here on the starter may go
+  ReleaseStartBlock(pBlock);
   const PlaySoundProc pfnPlaySound = g_pfnPlaySound;
   if ((dwFlags & SND_ASYNC) != 0)
     pfnPlaySound(NULL, NULL, SND_PURGE);

@@ -5,47 +5,55 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ExtPopupBaseWnd.h"
 #include "ExtSoundPlayer.h"
 #include "PopupAnimation.h"
+#include "dib_canvas.h"
 #include "message_pump.h"
+#include "screen_capture.h"
+#include "popup_test_kit.h"
+
+#include <tlhelp32.h>
 
 namespace {
 
 using orvo::test::PumpMessagesUntil;
-
-class SolidPopup : public CExtPopupBaseWnd {
- public:
-  explicit SolidPopup(COLORREF clr) : m_clr(clr) {}
-  void PaintContent(CDC& dc, bool /*bOffScreen*/) override {
-    RECT rc;
-    GetClientRect(&rc);
-    const HBRUSH hBrush = ::CreateSolidBrush(m_clr);
-    ::FillRect(dc.GetSafeHdc(), &rc, hBrush);
-    ::DeleteObject(hBrush);
-    ++m_nPaints;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    LRESULT lResult = CExtPopupBaseWnd::WindowProc(message, wParam, lParam);
-    if (message == WM_TIMER && wParam == kTimerAnimation)
-      m_steps.push_back(GetAnimationStep());
-    return lResult;
-  }
-  std::vector<int> m_steps;  // the step after each animation tick
-  int m_nPaints = 0;
-
- private:
-  COLORREF m_clr;
-};
+using popuptest::SolidPopup;
 
 std::atomic<int> g_nMenuPopupSounds{0};
 BOOL WINAPI CountingPlaySound(LPCSTR pszSound, HMODULE, DWORD) {
   if (pszSound != nullptr && std::string(pszSound) == "MenuPopup")
     ++g_nMenuPopupSounds;
   return TRUE;
+}
+
+// A sound that lasts until the test lets it end.
+HANDLE g_hSoundRelease = NULL;
+BOOL WINAPI BlockingPlaySound(LPCSTR pszSound, HMODULE, DWORD) {
+  if (pszSound != nullptr && std::string(pszSound) == "MenuPopup") {
+    ++g_nMenuPopupSounds;
+    ::WaitForSingleObject(g_hSoundRelease, 60000);
+  }
+  return TRUE;
+}
+
+int CountThreadsOfThisProcess() {
+  const HANDLE hSnap = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (hSnap == INVALID_HANDLE_VALUE)
+    return -1;
+  THREADENTRY32 te;
+  te.dwSize = sizeof(te);
+  int nCount = 0;
+  for (BOOL bMore = ::Thread32First(hSnap, &te); bMore; bMore = ::Thread32Next(hSnap, &te))
+    if (te.th32OwnerProcessID == ::GetCurrentProcessId())
+      ++nCount;
+  ::CloseHandle(hSnap);
+  return nCount;
 }
 
 class PopupBaseWin : public ::testing::Test {
@@ -106,11 +114,8 @@ TEST_F(PopupBaseWin, FadeRunsOnItsTimerEndsBySixthTickAndPlaysItsSoundOnce) {
     EXPECT_TRUE(popup.HasScreenBeneath()) << "a mixing kind takes the screen before showing";
     popup.ShowPopupNoActivate();
     ASSERT_TRUE(PumpMessagesUntil([&] { return popup.IsAnimationEnded(); }, 20000));
-    std::string seen;
-    for (int n : popup.m_steps) seen += std::to_string(n) + " ";
-    EXPECT_LE(popup.m_steps.size(), 6u) << "steps: " << seen;
-    ASSERT_FALSE(popup.m_steps.empty());
-    EXPECT_GT(popup.m_steps.back(), 100) << "steps: " << seen;
+    EXPECT_LE(popup.m_nTicks, 6) << "steps: " << popup.m_steps;
+    EXPECT_GT(popup.GetAnimationStep(), 100) << "steps: " << popup.m_steps;
     EXPECT_FALSE(::KillTimer(popup.GetSafeHwnd(), CExtPopupBaseWnd::kTimerAnimation)) << "the tick timer still runs";
     EXPECT_FALSE(popup.HasCachedImages()) << "the images live only while the animation runs";
     EXPECT_EQ(0u, popup.GetSoundAtAnimationEnd());
@@ -122,6 +127,151 @@ TEST_F(PopupBaseWin, FadeRunsOnItsTimerEndsBySixthTickAndPlaysItsSoundOnce) {
     popup.DestroyWindow();
   }
   CExtSoundPlayer::SetPlaySoundProc(nullptr);
+}
+
+int Channel(COLORREF clr, int nShift) { return static_cast<int>((clr >> nShift) & 0xFF); }
+
+// The frames of the mixing kinds over a solid screen: the look is one
+// colour, the background another, and each pixel must be the one the kind
+// gives for its place (rows counted from the window's bottom row).
+TEST_F(PopupBaseWin, ComposedFramesMixTheLookWithTheScreenBeneath) {
+  const COLORREF clrBack = RGB(0, 100, 200), clrLook = RGB(250, 50, 0);
+  const RECT rc{300, 200, 300 + 96, 200 + 80};
+  const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+  struct Case {
+    const char* pszName;
+    int nKind;
+    int nTicks;
+    std::function<COLORREF(int c, int rFromBottom)> expected;
+  };
+  auto fade40 = [&](int, int) {
+    return RGB((250 * 40 + 0 * 60) / 100, (50 * 40 + 100 * 60) / 100, (0 * 40 + 200 * 60) / 100);
+  };
+  auto boxes100 = [&](int, int r) { return r % 32 == 0 ? clrLook : clrBack; };
+  auto circles100 = [&](int c, int r) {
+    const double dx = c % 32 - 16, dy = r % 32 - 16;
+    return std::sqrt(dx * dx + dy * dy) < 16.0 ? clrLook : clrBack;
+  };
+  const Case cases[] = {
+      {"frame_fade_step40", popupanim::kFade, 2, fade40},
+      {"frame_boxes_step100", popupanim::kBoxes, 5, boxes100},
+      {"frame_circles_step100", popupanim::kCircles, 5, circles100},
+  };
+  popuptest::Backdrop backdrop;
+  ASSERT_TRUE(backdrop.Create(rc, clrBack)) << "the backdrop never reached the screen";
+  for (const Case& k : cases) {
+    SolidPopup popup(clrLook);
+    ASSERT_TRUE(popup.CreatePopup(Owner(), rc));
+    popup.SetAnimationKind(k.nKind);
+    popup.StartAnimation();
+    for (int i = 0; i < k.nTicks; ++i) popup.Tick();
+    orvo::test::DibCanvas canvas(cx, cy);
+    canvas.Fill(RGB(1, 2, 3));
+    ASSERT_TRUE(popup.PaintFrame(*CDC::FromHandle(canvas.dc()), 0)) << k.pszName;
+    canvas.SavePng(std::string(k.pszName) + ".png");
+    int nWrong = 0;
+    std::string first;
+    for (int y = 0; y < cy; ++y) {
+      for (int x = 0; x < cx; ++x) {
+        // The mixing kinds leave the shadow's strips (4 pixels at the
+        // right and the bottom) as the DC had them; Fade paints them too.
+        const bool bStrip = k.nKind != popupanim::kFade && (x >= cx - 4 || y >= cy - 4);
+        const COLORREF want = bStrip ? RGB(1, 2, 3) : k.expected(x, cy - 1 - y), got = canvas.Color(x, y);
+        if (want == got) continue;
+        if (nWrong++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") want " + std::to_string(want) + " got " +
+                  std::to_string(got);
+      }
+    }
+    EXPECT_EQ(0, nWrong) << k.pszName << " step " << popup.GetAnimationStep() << ": first " << first;
+    popup.DestroyWindow();
+  }
+}
+
+// The shadow's bottom band over a solid screen: depth d darkens to
+// 75 + d * 25 / 4 percent; a second paint (from the kept strips) looks the
+// same.
+TEST_F(PopupBaseWin, ShadowBandsDarkenTheScreenBeneathAndRepaintAlike) {
+  const COLORREF clrBack = RGB(200, 160, 120);
+  const int w = 80, h = 60, s = 4;
+  const RECT rc{420, 300, 420 + w + s, 300 + h + s};
+  popuptest::Backdrop backdrop;
+  ASSERT_TRUE(backdrop.Create(rc, clrBack)) << "the backdrop never reached the screen";
+  SolidPopup popup(RGB(255, 255, 255));
+  ASSERT_TRUE(popup.CreatePopup(Owner(), rc));
+  popup.ShowPopupNoActivate();
+  ASSERT_TRUE(popuptest::WaitForScreenColor(POINT{rc.left + 5, rc.top + 5}, RGB(255, 255, 255)));
+  // Each round: the strips are white on the screen, the shadow is painted,
+  // and the screen is read once it shows the change.
+  const POINT ptBand{rc.left + w / 2, rc.top + h};
+  orvo::test::Image shots[2];
+  for (orvo::test::Image& shot : shots) {
+    const HDC hDC = ::GetDC(popup.GetSafeHwnd());
+    const RECT rcAll{0, 0, w + s, h + s};
+    ::FillRect(hDC, &rcAll, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::ReleaseDC(popup.GetSafeHwnd(), hDC);
+    ASSERT_TRUE(popuptest::WaitForScreenColor(ptBand, RGB(255, 255, 255)));
+    const HDC hDC2 = ::GetDC(popup.GetSafeHwnd());
+    ASSERT_TRUE(popup.PaintShadowOf(*CDC::FromHandle(hDC2), RECT{0, 0, w, h}, s));
+    ::ReleaseDC(popup.GetSafeHwnd(), hDC2);
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] {
+          return popuptest::PixelOf(orvo::test::CaptureScreen(RECT{ptBand.x, ptBand.y, ptBand.x + 1, ptBand.y + 1}),
+                                    0, 0) != RGB(255, 255, 255);
+        },
+        10000))
+        << "the shadow never reached the screen";
+    shot = orvo::test::CaptureScreen(rc);
+  }
+  orvo::test::WritePng("shadow_bands.png", shots[0]);
+  for (int d = 0; d < s; ++d) {
+    const int p = 75 + d * (100 - 75) / s;
+    const COLORREF got = popuptest::PixelOf(shots[0], w / 2, h + d);
+    const COLORREF gotRight = popuptest::PixelOf(shots[0], w + d, h / 2);
+    for (int nShift : {0, 8, 16}) {
+      const int want = Channel(clrBack, nShift) * p / 100;
+      EXPECT_NEAR(want, Channel(got, nShift), 1) << "bottom band depth " << d << " shift " << nShift;
+      EXPECT_NEAR(want, Channel(gotRight, nShift), 1) << "right band depth " << d << " shift " << nShift;
+    }
+  }
+  EXPECT_EQ(shots[0].pixels, shots[1].pixels) << "the second paint changed the shadow";
+  popup.HidePopup();
+  popup.DestroyWindow();
+}
+
+TEST_F(PopupBaseWin, TwoQuickPopupsPlayOneSoundAndTheWorkerEnds) {
+  g_hSoundRelease = ::CreateEventA(NULL, TRUE, TRUE, NULL);
+  CExtSoundPlayer::SetPlaySoundProc(&BlockingPlaySound);
+  // One sound to its end first, so that whatever the system starts once is
+  // in the baseline.
+  SoundPlayerFromHolder()->PlaySoundById(CExtSoundPlayer::kSoundMenuPopup);
+  ASSERT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000));
+  const int nThreadsBefore = CountThreadsOfThisProcess();
+  ::ResetEvent(g_hSoundRelease);
+  g_nMenuPopupSounds = 0;
+  {
+    SolidPopup first(RGB(0, 0, 200)), second(RGB(0, 200, 0));
+    ASSERT_TRUE(first.CreatePopup(Owner(), RECT{10, 10, 60, 60}));
+    ASSERT_TRUE(second.CreatePopup(Owner(), RECT{70, 10, 120, 60}));
+    for (SolidPopup* p : {&first, &second}) {
+      p->SetAnimationKind(popupanim::kInstant);
+      p->SetSoundAtAnimationEnd(CExtSoundPlayer::kSoundMenuPopup);
+      p->StartAnimation();
+    }
+    ASSERT_TRUE(PumpMessagesUntil([&] { return first.IsAnimationEnded() && second.IsAnimationEnded(); }, 20000));
+    ::SetEvent(g_hSoundRelease);
+    ASSERT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000));
+    EXPECT_EQ(1, g_nMenuPopupSounds.load()) << "the second sound is dropped while the first plays";
+    first.DestroyWindow();
+    second.DestroyWindow();
+  }
+  int nThreadsAfter = -1;
+  EXPECT_TRUE(PumpMessagesUntil([&] { return (nThreadsAfter = CountThreadsOfThisProcess()) <= nThreadsBefore; },
+                                20000))
+      << "threads before " << nThreadsBefore << ", after " << nThreadsAfter;
+  CExtSoundPlayer::SetPlaySoundProc(nullptr);
+  ::CloseHandle(g_hSoundRelease);
+  g_hSoundRelease = NULL;
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+// The menu tip window under Wine: its show delays (500 ms, then 20 ms when
+// moving from one hot rectangle to the next), style 0, placement inside the
+// work area with its flips at the corners (screenshots of the balloon and
+// rectangle styles), GDI objects and windows back after many showings, and
+// the hover test AreWindowsInOneTree.
+//
+// The first test measures the first tip of the process: a tip shown within
+// 2 s of another appears at once, so it must run before the others.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ExtPopupMenuTipWnd.h"
+#include "ExtPmMonitor.h"
+#include "gdi_object_count.h"
+#include "message_pump.h"
+#include "popup_test_kit.h"
+#include "screen_capture.h"
+
+namespace {
+
+using orvo::test::PumpMessagesUntil;
+
+RECT WorkArea() {
+  MonitorParms parms;
+  GetMonitorParmsForPoint(parms, POINT{1, 1});
+  return parms.m_rcWorkArea;
+}
+
+RECT WindowRect(HWND hWnd) {
+  RECT rc{};
+  ::GetWindowRect(hWnd, &rc);
+  return rc;
+}
+
+std::string Text(const RECT& rc) {
+  return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) + ", " +
+         std::to_string(rc.bottom) + ")";
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+bool HasColor(const orvo::test::Image& image, COLORREF clr) {
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (popuptest::PixelOf(image, x, y) == clr)
+        return true;
+  return false;
+}
+
+POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+class TipWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  }
+  void TearDown() override {
+    m_tip.DestroyTip();
+    if (m_owner.GetSafeHwnd() != NULL)
+      m_owner.DestroyWindow();
+  }
+  // Shows the tip for rc with the cursor inside it; the time it took to
+  // become visible, or -1.
+  long ShowAndTime(const RECT& rc) {
+    ::SetCursorPos(Centre(rc).x, Centre(rc).y);
+    const DWORD dwStart = ::GetTickCount();
+    if (!m_tip.Show(m_owner.GetSafeHwnd(), rc))
+      return -1;
+    if (!PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000))
+      return -1;
+    return static_cast<long>(::GetTickCount() - dwStart);
+  }
+  CWnd m_owner;
+  CExtPopupMenuTipWnd m_tip;
+};
+
+TEST_F(TipWin, FirstTipAfterHalfASecondTheNextAtOnce) {
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+  m_tip.SetText("  First item  ");
+  EXPECT_EQ("First item", m_tip.GetText());
+  const RECT rcFirst{200, 200, 300, 220}, rcNext{200, 220, 300, 240};
+  ::SetCursorPos(250, 210);
+  ASSERT_TRUE(m_tip.Show(m_owner.GetSafeHwnd(), rcFirst));
+  EXPECT_TRUE(m_tip.IsShown());
+  EXPECT_FALSE(::IsWindowVisible(m_tip.GetSafeHwnd())) << "visible before its delay";
+  m_tip.Hide();
+  const long nFirst = ShowAndTime(rcFirst);
+  // The hide above counts as a recent tip only when the tip was visible; it
+  // was not, so this one waits its full delay.
+  ASSERT_GE(nFirst, 0);
+  EXPECT_GE(nFirst, 480) << "the first tip appeared after " << nFirst << " ms";
+  m_tip.SetText("Next item");
+  const long nNext = ShowAndTime(rcNext);
+  ASSERT_GE(nNext, 0);
+  EXPECT_LT(nNext, 480) << "the next tip appeared after " << nNext << " ms";
+  char sz[32] = {0};
+  ::GetWindowTextA(m_tip.GetSafeHwnd(), sz, sizeof(sz));
+  EXPECT_EQ(std::string("Next item"), sz);
+}
+
+TEST_F(TipWin, StyleZeroHidesAVisibleTipAndFails) {
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+  m_tip.SetText("Tip");
+  ASSERT_GE(ShowAndTime(RECT{100, 100, 150, 120}), 0);
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleNone);
+  EXPECT_FALSE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{100, 100, 150, 120}));
+  EXPECT_FALSE(m_tip.IsShown());
+  EXPECT_FALSE(::IsWindowVisible(m_tip.GetSafeHwnd()));
+  for (UINT nId : {CExtPopupBaseWnd::kTimerTipShowDelay, CExtPopupBaseWnd::kTimerTipCursorCheck,
+                   CExtPopupBaseWnd::kTimerTipStateCheck})
+    EXPECT_FALSE(::KillTimer(m_tip.GetSafeHwnd(), nId)) << "timer " << nId << " still runs";
+}
+
+TEST_F(TipWin, HotRectangleIsSwappedIntoOrder) {
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+  m_tip.SetText("Tip");
+  ASSERT_TRUE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{150, 120, 100, 100}));
+  const RECT& rc = m_tip.GetHotRect();
+  EXPECT_EQ(Text(RECT{100, 100, 150, 120}), Text(rc));
+}
+
+// At each corner of the work area the tip stays inside it, flipped away
+// from the edges it would cross; the pictures are kept to look at.
+TEST_F(TipWin, TipsAtTheCornersStayOnTheWorkAreaAndFlip) {
+  const RECT rcArea = WorkArea();
+  popuptest::Backdrop backdrop;
+  ASSERT_TRUE(backdrop.Create(rcArea, RGB(236, 233, 216)));
+  struct Corner {
+    const char* pszName;
+    RECT rcHot;
+  };
+  const int hw = 60, hh = 18;
+  const Corner corners[] = {
+      {"tl", RECT{rcArea.left + 2, rcArea.top + 2, rcArea.left + 2 + hw, rcArea.top + 2 + hh}},
+      {"tr", RECT{rcArea.right - 2 - hw, rcArea.top + 2, rcArea.right - 2, rcArea.top + 2 + hh}},
+      {"bl", RECT{rcArea.left + 2, rcArea.bottom - 2 - hh, rcArea.left + 2 + hw, rcArea.bottom - 2}},
+      {"br", RECT{rcArea.right - 2 - hw, rcArea.bottom - 2 - hh, rcArea.right - 2, rcArea.bottom - 2}},
+  };
+  struct Style {
+    const char* pszName;
+    int nStyle;
+  };
+  const Style styles[] = {{"balloon", CExtPopupMenuTipWnd::kStyleBalloon},
+                          {"rectangle", CExtPopupMenuTipWnd::kStyleBox}};
+  for (const Style& st : styles) {
+    for (const Corner& c : corners) {
+      const std::string what = std::string(st.pszName) + "_" + c.pszName;
+      m_tip.SetTipStyle(st.nStyle);
+      m_tip.SetText("Drag to make this menu float");
+      ASSERT_GE(ShowAndTime(c.rcHot), 0) << what;
+      const RECT rcTip = WindowRect(m_tip.GetSafeHwnd());
+      EXPECT_TRUE(Inside(rcTip, rcArea)) << what << ": " << Text(rcTip) << " outside " << Text(rcArea);
+      HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+      EXPECT_NE(ERROR, ::GetWindowRgn(m_tip.GetSafeHwnd(), hRgn)) << what << ": the window has no region";
+      ::DeleteObject(hRgn);
+      const bool bRight = c.pszName[1] == 'r', bBottom = c.pszName[0] == 'b';
+      const int nFlags = m_tip.GetPlacementFlags();
+      if (st.nStyle == CExtPopupMenuTipWnd::kStyleBalloon) {
+        // The balloon hangs above and left of its tail unless that crosses
+        // the top or the left edge.
+        EXPECT_EQ(!bRight, (nFlags & menutip::kFlipHorizontal) != 0) << what;
+        EXPECT_EQ(!bBottom, (nFlags & menutip::kFlipVertical) != 0) << what;
+      } else {
+        EXPECT_EQ(bBottom, (nFlags & menutip::kFlipVertical) != 0) << what;
+        if (bBottom) {
+          EXPECT_LE(rcTip.bottom, c.rcHot.top) << what << ": the tip covers its hot rectangle";
+        }
+      }
+      // Once painted, the picture of the tip and its surroundings.
+      EXPECT_TRUE(PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
+                                    10000))
+          << what << ": the tip was never painted";
+      RECT rcShot = rcTip;
+      ::InflateRect(&rcShot, 8, 8);
+      ::IntersectRect(&rcShot, &rcShot, &rcArea);
+      orvo::test::WritePng("tip_" + what + ".png", orvo::test::CaptureScreen(rcShot));
+      m_tip.Hide();
+    }
+  }
+}
+
+TEST_F(TipWin, ManyShowingsLeaveNoGdiObjectOrWindowBehind) {
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
+  m_tip.SetText("Tip");
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBalloon);
+  ASSERT_TRUE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{300, 300, 360, 320}));
+  m_tip.Hide();
+  const orvo::test::GdiObjectCount::Snapshot before = orvo::test::GdiObjectCount::Take();
+  const long nWindowsBefore = orvo::test::GdiObjectCount::ThreadWindows();
+  for (int i = 0; i < 20; ++i) {
+    m_tip.SetTipStyle(i % 2 == 0 ? CExtPopupMenuTipWnd::kStyleBalloon : CExtPopupMenuTipWnd::kStyleBox);
+    ASSERT_TRUE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{300, 300 + i, 360, 320 + i}));
+    m_tip.Hide();
+  }
+  EXPECT_TRUE(before == orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
+  EXPECT_EQ(nWindowsBefore, orvo::test::GdiObjectCount::ThreadWindows());
+}
+
+TEST_F(TipWin, ANewOwnerGetsANewWindowWithoutTheOldTimers) {
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+  m_tip.SetText("Tip");
+  ASSERT_TRUE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{100, 100, 150, 120}));
+  const HWND hFirst = m_tip.GetSafeHwnd();
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  ASSERT_TRUE(m_tip.Show(other.GetSafeHwnd(), RECT{100, 130, 150, 150}));
+  EXPECT_FALSE(::IsWindow(hFirst));
+  EXPECT_EQ(other.GetSafeHwnd(), ::GetWindow(m_tip.GetSafeHwnd(), GW_OWNER));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
+  m_tip.DestroyTip();
+  other.DestroyWindow();
+}
+
+TEST(AreWindowsInOneTree, AChildIsInItsFramesTreeNotInAnothers) {
+  CWnd frameA, frameB, child;
+  // Hidden frames: a pop-up ancestor counts without WS_VISIBLE (and hidden
+  // windows close at once without a window manager).
+  ASSERT_TRUE(frameA.CreateEx(0, AfxRegisterWndClass(0), "a", WS_POPUP, 0, 0, 50, 50, NULL, NULL));
+  ASSERT_TRUE(frameB.CreateEx(0, AfxRegisterWndClass(0), "b", WS_POPUP, 60, 0, 50, 50, NULL, NULL));
+  ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frameA.m_hWnd,
+                             NULL));
+  struct Case {
+    const char* what;
+    HWND a, b;
+    bool bExpected;
+  };
+  const Case cases[] = {
+      {"child in its own frame", child.m_hWnd, frameA.m_hWnd, true},
+      {"child in another frame", child.m_hWnd, frameB.m_hWnd, false},
+      {"a frame without a parent", frameA.m_hWnd, frameA.m_hWnd, false},
+      {"a null window", NULL, frameA.m_hWnd, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.bExpected, AreWindowsInOneTree(c.a, c.b, true, false, false)) << c.what;
+  EXPECT_FALSE(AreWindowsInOneTree(child.m_hWnd, frameA.m_hWnd, false, true, false)) << "hidden frame, visible asked";
+  child.EnableWindow(FALSE);
+  EXPECT_FALSE(AreWindowsInOneTree(child.m_hWnd, frameA.m_hWnd, true, false, false)) << "disabled, enabled asked";
+  EXPECT_TRUE(AreWindowsInOneTree(child.m_hWnd, frameA.m_hWnd, false, false, false)) << "disabled, not asked";
+  child.DestroyWindow();
+  frameB.DestroyWindow();
+  frameA.DestroyWindow();
+}
+
+}  // namespace
