@@ -5,7 +5,8 @@
 // Direct children move in one deferred-positioning batch; an anchored
 // window further down the tree cannot share that batch (the system only
 // batches windows of one parent) and is placed on its own, in its parent's
-// coordinates.
+// coordinates. OLE controls the dialog hosts are then told their new
+// extent through their sites.
 //
 // Classes in this file: ExtAnchorMap (the layer's state and work, shared by
 // every instance of the template), CExtWA.
@@ -47,6 +48,10 @@ class ExtAnchorMap {
   Limits m_limits;
 
  private:
+  // When the dialog hosts OLE controls: each anchored control's site tells
+  // its control the new extent and place.
+  void TellControlSites(HWND hDlg) const;
+
   CMap<void*, void*, RDI_t, const RDI_t&> m_anchors;
 };
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "afxocc.h"
+
 namespace {
 
 // A child's window rectangle in the client coordinates of hTo.
@@ -74,6 +76,23 @@ void ExtAnchorMap::LayoutChildren(HWND hDlg, int cx, int cy) {
   for (const Move& m : nested)
     ::SetWindowPos(m.hWnd, NULL, m.rc.left, m.rc.top, m.rc.right - m.rc.left, m.rc.bottom - m.rc.top, m.nFlags);
   for (HWND hWnd : dead) m_anchors.RemoveKey(hWnd);
+  TellControlSites(hDlg);
+}
+
+void ExtAnchorMap::TellControlSites(HWND hDlg) const {
+  CWnd* pDlg = CWnd::FromHandlePermanent(hDlg);
+  if (pDlg == nullptr || (pDlg->m_nFlags & WF_OLECTLCONTAINER) == 0 || pDlg->m_pCtrlCont == nullptr) return;
+  COleControlContainer* pCont = pDlg->m_pCtrlCont;
+  for (POSITION pos = m_anchors.GetStartPosition(); pos != NULL;) {
+    void* pKey = nullptr;
+    RDI_t rdi;
+    m_anchors.GetNextAssoc(pos, pKey, rdi);
+    void* pSite = nullptr;
+    if (!pCont->m_siteMap.Lookup(pKey, pSite) || pSite == nullptr) continue;
+    // The control's extent (in HIMETRIC) and its place and clip in the
+    // dialog; a site whose control object is gone tells nothing.
+    static_cast<COleControlSite*>(pSite)->SetControlRect(WindowRectIn(static_cast<HWND>(pKey), hDlg));
+  }
 }
 
 void ExtAnchorMap::FillMinMaxInfo(MINMAXINFO* pInfo) const {

@@ -1,12 +1,15 @@
 // The anchoring layer on a real window: children placed by the formulas
 // after resizes (direct children in one batch, a grandchild in its own
-// parent's coordinates), dead children dropped, and the minimum tracking
-// size captured at the first WM_SIZE that is not a minimize.
+// parent's coordinates), dead children dropped, the minimum tracking size
+// captured at the first WM_SIZE that is not a minimize, and hosted OLE
+// controls told their new extent and place.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ExtWA.h"
+#include "afxocc.h"
 
 namespace {
 
@@ -129,6 +132,112 @@ TEST(AnchorLayer, AMinimizedFirstSizeCapturesNothing) {
   EXPECT_EQ(260, info.ptMinTrackSize.x);
   EXPECT_EQ(180, info.ptMinTrackSize.y);
   wnd.DestroyWindow();
+}
+
+// An OLE control object that notes the extent and the place its site gives
+// it, and counts its references.
+class CFakeControl : public IOleObject, public IOleInPlaceObject {
+ public:
+  LONG m_nRefs = 0;
+  std::vector<std::string> m_calls;
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    if (riid == IID_IUnknown || riid == IID_IOleObject)
+      *ppv = static_cast<IOleObject*>(this);
+    else if (riid == IID_IOleInPlaceObject || riid == IID_IOleWindow)
+      *ppv = static_cast<IOleInPlaceObject*>(this);
+    else
+      return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++m_nRefs); }
+  STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--m_nRefs); }
+  // IOleObject
+  STDMETHODIMP SetClientSite(IOleClientSite*) override { return S_OK; }
+  STDMETHODIMP GetClientSite(IOleClientSite**) override { return E_NOTIMPL; }
+  STDMETHODIMP SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+  STDMETHODIMP Close(DWORD) override { return S_OK; }
+  STDMETHODIMP SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+  STDMETHODIMP InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
+  STDMETHODIMP DoVerb(LONG, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override { return E_NOTIMPL; }
+  STDMETHODIMP EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
+  STDMETHODIMP Update() override { return S_OK; }
+  STDMETHODIMP IsUpToDate() override { return S_OK; }
+  STDMETHODIMP GetUserClassID(CLSID*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetUserType(DWORD, LPOLESTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP SetExtent(DWORD dwAspect, SIZEL* pSize) override {
+    m_calls.push_back("extent " + std::to_string(dwAspect) + " " + std::to_string(pSize->cx) + "x" +
+                      std::to_string(pSize->cy));
+    return S_OK;
+  }
+  STDMETHODIMP GetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+  STDMETHODIMP Advise(IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  STDMETHODIMP Unadvise(DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetMiscStatus(DWORD, DWORD*) override { return E_NOTIMPL; }
+  STDMETHODIMP SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+  // IOleInPlaceObject
+  STDMETHODIMP GetWindow(HWND*) override { return E_NOTIMPL; }
+  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP InPlaceDeactivate() override { return S_OK; }
+  STDMETHODIMP UIDeactivate() override { return S_OK; }
+  STDMETHODIMP SetObjectRects(LPCRECT prcPos, LPCRECT prcClip) override {
+    m_calls.push_back("rects " + Text(*prcPos) + " clip " + Text(*prcClip));
+    return S_OK;
+  }
+  STDMETHODIMP ReactivateAndUndo() override { return E_NOTIMPL; }
+};
+
+TEST(AnchorLayer, HostedOleControlsAreToldTheirNewExtentAndPlace) {
+  CAnchored wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "ole", WS_OVERLAPPEDWINDOW, 10, 10, 320, 240, nullptr,
+                           nullptr));
+  HWND hDlg = wnd.GetSafeHwnd();
+  HWND hControl = Child(hDlg, 10, 10, 100, 50);
+  HWND hGone = Child(hDlg, 10, 70, 100, 50);
+  HWND hPlain = Child(hDlg, 10, 130, 100, 50);
+  // The window's container with two sites: one holds the control object,
+  // the other's object is gone.
+  CFakeControl control;
+  COleControlContainer* pCont = new COleControlContainer(&wnd);
+  wnd.m_pCtrlCont = pCont;
+  COleControlSite* pSite = new COleControlSite(pCont);
+  control.QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&pSite->m_pObject));
+  control.QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&pSite->m_pInPlaceObject));
+  pCont->m_siteMap.SetAt(hControl, pSite);
+  pCont->m_siteMap.SetAt(hGone, new COleControlSite(pCont));
+  for (HWND hWnd : {hControl, hGone, hPlain})
+    ASSERT_TRUE(wnd.AnchorChild(hWnd, ExtAnchorPresets::kTopLeft, ExtAnchorPresets::kBottomRight));
+  const LONG nRefs = control.m_nRefs;
+
+  // Not marked as hosting OLE controls: the sites are not asked.
+  ::SetWindowPos(hDlg, NULL, 0, 0, 360, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(control.m_calls.empty()) << control.m_calls.front();
+
+  wnd.m_nFlags |= WF_OLECTLCONTAINER;
+  ::SetWindowPos(hDlg, NULL, 0, 0, 420, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The extent in HIMETRIC at the resolution of the control's client DC;
+  // the place in the window's client area, clipped to it.
+  const RECT rc = ClientRectOf(hControl, hDlg);
+  HDC hDC = ::GetDC(hControl);
+  const int nDpiX = ::GetDeviceCaps(hDC, LOGPIXELSX), nDpiY = ::GetDeviceCaps(hDC, LOGPIXELSY);
+  ::ReleaseDC(hControl, hDC);
+  const SIZE client = ClientSize(hDlg);
+  const std::vector<std::string> expected = {
+      "extent " + std::to_string(DVASPECT_CONTENT) + " " + std::to_string(::MulDiv(rc.right - rc.left, 2540, nDpiX)) +
+          "x" + std::to_string(::MulDiv(rc.bottom - rc.top, 2540, nDpiY)),
+      "rects " + Text(rc) + " clip " + Text(RECT{0, 0, client.cx, client.cy})};
+  EXPECT_EQ(expected, control.m_calls);
+  EXPECT_EQ(Text(RECT{10, 10, 110 + 100, 60 + 60}), Text(rc)) << "the control was laid out first";
+  EXPECT_EQ(nRefs, control.m_nRefs) << "an interface taken for the layout was kept";
+  // The container goes with the window and releases the control.
+  wnd.DestroyWindow();
+  EXPECT_EQ(0, control.m_nRefs);
 }
 
 }  // namespace

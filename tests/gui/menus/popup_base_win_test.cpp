@@ -152,8 +152,15 @@ TEST_F(PopupBaseWin, ComposedFramesMixTheLookWithTheScreenBeneath) {
     const double dx = c % 32 - 16, dy = r % 32 - 16;
     return std::sqrt(dx * dx + dy * dy) < 16.0 ? clrLook : clrBack;
   };
+  // Roll at step 40 from the top-left: the look's top-left part, moved up
+  // and left by 60 percent; the rest of the window untouched.
+  auto roll40 = [&](int c, int r) {
+    const int y = cy - 1 - r, dx = 60 * cx / 100, dy = 60 * cy / 100;
+    return c < cx - dx && y < cy - dy ? clrLook : RGB(1, 2, 3);
+  };
   const Case cases[] = {
       {"frame_fade_step40", popupanim::kFade, 2, fade40},
+      {"frame_roll_step40", popupanim::kRoll, 2, roll40},
       {"frame_boxes_step100", popupanim::kBoxes, 5, boxes100},
       {"frame_circles_step100", popupanim::kCircles, 5, circles100},
   };
@@ -175,7 +182,7 @@ TEST_F(PopupBaseWin, ComposedFramesMixTheLookWithTheScreenBeneath) {
       for (int x = 0; x < cx; ++x) {
         // The mixing kinds leave the shadow's strips (4 pixels at the
         // right and the bottom) as the DC had them; Fade paints them too.
-        const bool bStrip = k.nKind != popupanim::kFade && (x >= cx - 4 || y >= cy - 4);
+        const bool bStrip = k.nKind >= popupanim::kNoise && (x >= cx - 4 || y >= cy - 4);
         const COLORREF want = bStrip ? RGB(1, 2, 3) : k.expected(x, cy - 1 - y), got = canvas.Color(x, y);
         if (want == got) continue;
         if (nWrong++ == 0)
@@ -237,6 +244,75 @@ TEST_F(PopupBaseWin, ShadowBandsDarkenTheScreenBeneathAndRepaintAlike) {
   EXPECT_EQ(shots[0].pixels, shots[1].pixels) << "the second paint changed the shadow";
   popup.HidePopup();
   popup.DestroyWindow();
+}
+
+TEST_F(PopupBaseWin, ImagesMadeForAnotherSizeAreDroppedOnResize) {
+  SolidPopup popup(RGB(9, 9, 9));
+  ASSERT_TRUE(popup.CreatePopup(Owner(), RECT{50, 50, 110, 100}));
+  popup.SetAnimationKind(popupanim::kFade);
+  popup.StartAnimation();
+  popup.Tick();
+  orvo::test::DibCanvas small(60, 50);
+  ASSERT_TRUE(popup.PaintFrame(*CDC::FromHandle(small.dc()), 0));
+  ASSERT_TRUE(popup.HasCachedImages());
+  ::SetWindowPos(popup.GetSafeHwnd(), NULL, 0, 0, 90, 70, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(popup.HasCachedImages()) << "images of the old size outlived the resize";
+  orvo::test::DibCanvas large(90, 70);
+  EXPECT_TRUE(popup.PaintFrame(*CDC::FromHandle(large.dc()), 0));
+  popup.DestroyWindow();
+}
+
+TEST_F(PopupBaseWin, DeferredRepaintPaintsTheContentFromTheLoop) {
+  SolidPopup popup(RGB(9, 9, 9));
+  ASSERT_TRUE(popup.CreatePopup(Owner(), RECT{50, 50, 110, 100}));
+  PumpMessagesUntil([] { return false; }, 0);
+  const int nBefore = popup.m_nContentPaints;
+  popup.PostDeferredRepaint();
+  EXPECT_EQ(nBefore, popup.m_nContentPaints) << "painted before the loop ran";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return popup.m_nContentPaints > nBefore; }, 10000));
+  EXPECT_FALSE(::KillTimer(popup.GetSafeHwnd(), CExtPopupBaseWnd::kTimerDeferredRepaint));
+  popup.DestroyWindow();
+}
+
+// A shadow painted into a DC with a clip and a moved origin leaves both, and
+// the selected bitmap, as they were; shadow size 0 touches nothing.
+TEST(PopupShadowDC, PaintsLeaveTheDCAsTheyFoundIt) {
+  orvo::test::DibCanvas canvas(140, 120);
+  canvas.Fill(RGB(180, 180, 180));
+  const HDC hDC = canvas.dc();
+  ::SetViewportOrgEx(hDC, 3, 2, NULL);
+  ::IntersectClipRect(hDC, 0, 0, 130, 110);
+  auto state = [&] {
+    RECT rcClip;
+    ::GetClipBox(hDC, &rcClip);
+    POINT ptOrg;
+    ::GetViewportOrgEx(hDC, &ptOrg);
+    return std::to_string(rcClip.left) + "," + std::to_string(rcClip.top) + "," + std::to_string(rcClip.right) +
+           "," + std::to_string(rcClip.bottom) + " org " + std::to_string(ptOrg.x) + "," + std::to_string(ptOrg.y) +
+           " bmp " + std::to_string(reinterpret_cast<uintptr_t>(::GetCurrentObject(hDC, OBJ_BITMAP))) + " pal " +
+           std::to_string(reinterpret_cast<uintptr_t>(::GetCurrentObject(hDC, OBJ_PAL)));
+  };
+  const std::string before = state();
+  CDC* pDC = CDC::FromHandle(hDC);
+  PopupShadow shadow;
+  const RECT rcNone{0, 0, 0, 0};
+  EXPECT_TRUE(shadow.Paint(nullptr, *pDC, RECT{10, 10, 60, 50}, rcNone, rcNone, 0, 75, 100, true, false));
+  EXPECT_EQ(RGB(180, 180, 180), canvas.Color(63, 30)) << "size 0 painted";
+  const RECT rcA{100, 100, 150, 140}, rcB{100, 80, 130, 101};  // joined: the clip region is made
+  struct Step {
+    const char* what;
+    bool bOffScreen;
+  };
+  for (const Step& st : {Step{"rendered", false}, Step{"kept strips", false}, Step{"off-screen", true}}) {
+    EXPECT_TRUE(shadow.Paint(nullptr, *pDC, RECT{10, 10, 60, 50}, rcA, rcB, 4, 75, 100, true, false, st.bOffScreen))
+        << st.what;
+    EXPECT_EQ(before, state()) << st.what;
+  }
+  EXPECT_TRUE(shadow.HasKeptStrips());
+  EXPECT_TRUE(shadow.HasSavedBackground());
+  shadow.Reset();
+  EXPECT_FALSE(shadow.HasKeptStrips());
+  EXPECT_FALSE(shadow.HasSavedBackground());
 }
 
 TEST_F(PopupBaseWin, TwoQuickPopupsPlayOneSoundAndTheWorkerEnds) {

@@ -54,6 +54,7 @@ void SolidPopup::PaintContent(CDC& dc, bool /*bOffScreen*/) {
   const HBRUSH hBrush = ::CreateSolidBrush(m_clr);
   ::FillRect(dc.GetSafeHdc(), &rc, hBrush);
   ::DeleteObject(hBrush);
+  ++m_nContentPaints;
 }
 
 LRESULT SolidPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -47,6 +47,7 @@ class SolidPopup : public CExtPopupBaseWnd {
 
   std::string m_steps;  // the step after each animation tick of the timer, space separated
   int m_nTicks = 0;
+  int m_nContentPaints = 0;
 
  private:
   COLORREF m_clr;

@@ -14,6 +14,7 @@
 #include "ExtPmMonitor.h"
 #include "gdi_object_count.h"
 #include "message_pump.h"
+#include "pm_looks.h"
 #include "popup_test_kit.h"
 #include "screen_capture.h"
 
@@ -213,6 +214,47 @@ TEST_F(TipWin, ANewOwnerGetsANewWindowWithoutTheOldTimers) {
   ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
   m_tip.DestroyTip();
   other.DestroyWindow();
+}
+
+// The balloon and the rectangle with its shadow in each look, kept as
+// pictures; the rectangle's shadow darkens the screen beneath in every look.
+TEST_F(TipWin, TipsInEachLook) {
+  const RECT rcArea = WorkArea();
+  const COLORREF clrBack = RGB(236, 233, 216);
+  popuptest::Backdrop backdrop;
+  ASSERT_TRUE(backdrop.Create(rcArea, clrBack));
+  const RECT rcHot{300, 300, 380, 320};
+  for (const pmtest::Look& look : pmtest::kLooks) {
+    ASSERT_NE(nullptr, pmtest::InstallLook(look)) << look.name;
+    for (int nStyle : {CExtPopupMenuTipWnd::kStyleBalloon, CExtPopupMenuTipWnd::kStyleRect}) {
+      const std::string what = std::string(look.name) + (nStyle == 1 ? "_balloon" : "_rectangle");
+      m_tip.SetTipStyle(nStyle);
+      m_tip.SetText("Send the file to the contact");
+      ASSERT_GE(ShowAndTime(rcHot), 0) << what;
+      const RECT rcTip = WindowRect(m_tip.GetSafeHwnd());
+      EXPECT_TRUE(PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
+                                    10000))
+          << what << ": the tip was never painted";
+      if (nStyle == CExtPopupMenuTipWnd::kStyleRect) {
+        // Deepest band, below the middle of the body: 70 percent of the
+        // background, lighter where the look tints its shadows.
+        const POINT pt{(rcTip.left + rcTip.right) / 2, rcTip.bottom - 3};
+        EXPECT_TRUE(PumpMessagesUntil(
+            [&] {
+              const COLORREF clr =
+                  popuptest::PixelOf(orvo::test::CaptureScreen(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}), 0, 0);
+              return GetRValue(clr) < GetRValue(clrBack) && GetGValue(clr) < GetGValue(clrBack);
+            },
+            10000))
+            << what << ": no shadow below the tip";
+      }
+      RECT rcShot = rcTip;
+      ::InflateRect(&rcShot, 8, 8);
+      orvo::test::WritePng("tip_look_" + what + ".png", orvo::test::CaptureScreen(rcShot));
+      m_tip.Hide();
+    }
+  }
+  pmtest::InstallLook(pmtest::kLooks[1]);  // the default look of the other tests
 }
 
 TEST(AreWindowsInOneTree, AChildIsInItsFramesTreeNotInAnothers) {
