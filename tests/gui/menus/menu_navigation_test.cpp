@@ -349,6 +349,44 @@ TEST(MenuKeyRules, KeysOfAnInplaceEditWithTheFocus) {
   EXPECT_EQ(static_cast<int>(DecideEnter(e)), static_cast<int>(EnterAction::kEditLetThrough));
 }
 
+// Every virtual key with every modifier in every menu state: an edit with
+// the focus only ever gets edit actions (or Enter for its own item), the
+// menu never does, navigation codes are real codes, and mnemonics never
+// come with Shift or Ctrl.
+TEST(MenuKeyRules, EveryKeyInEveryStateGivesAnActionOfItsKind) {
+  using namespace menukeys;
+  const auto isEdit = [](KeyAction a) { return a >= KeyAction::kEditCancelMode; };
+  for (int nKey = 0; nKey < 256; ++nKey) {
+    for (int bits = 0; bits < (1 << 11); ++bits) {
+      KeyContext ctx = Key(nKey);
+      ctx.bCtrl = bits & 1;
+      ctx.bShift = bits & 2;
+      ctx.bAlt = bits & 4;
+      ctx.bRightToLeft = bits & 8;
+      ctx.bTopLevel = bits & 16;
+      ctx.bPalette = bits & 32;
+      ctx.bBarTracking = bits & 64;
+      ctx.bEditHasFocus = bits & 128;
+      ctx.bCurrentSubMenuOpen = bits & 256;
+      ctx.eCurrent = static_cast<ItemKind>((bits >> 9) & 3);
+      const KeyDecision d = DecideKey(ctx);
+      const bool bOwnEnter = nKey == kKeyEnter && ctx.eCurrent == kItemInplaceEdit;
+      if (ctx.bEditHasFocus && !bOwnEnter) {
+        ASSERT_TRUE(isEdit(d.eAction)) << "key " << nKey << " state " << bits;
+        continue;
+      }
+      ASSERT_FALSE(isEdit(d.eAction)) << "key " << nKey << " state " << bits;
+      if (d.eAction == KeyAction::kNavigate)
+        ASSERT_TRUE(d.nCode <= kCodeCurrentOrFirst && d.nCode >= kCodePageDown) << "key " << nKey << " state " << bits;
+      if (d.eAction == KeyAction::kMnemonic)
+        ASSERT_FALSE(ctx.bCtrl || ctx.bShift) << "key " << nKey << " state " << bits;
+      if (d.eAction == KeyAction::kPostPrev || d.eAction == KeyAction::kPostNext)
+        ASSERT_TRUE(ctx.bTopLevel && ctx.bBarTracking) << "key " << nKey << " state " << bits;
+      if (d.eAction == KeyAction::kCloseLevel) ASSERT_FALSE(ctx.bTopLevel) << "key " << nKey << " state " << bits;
+    }
+  }
+}
+
 TEST(MenuKeyRules, Enter) {
   using namespace menukeys;
   struct Case {
