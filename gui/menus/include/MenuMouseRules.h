@@ -1,12 +1,13 @@
-// What a mouse button does to a tracked popup menu, decided without
+// What a mouse button or cursor movement does to a tracked popup menu, decided without
 // windows from where the event lies (an in-place edit of the menu, outside
 // it, on the item tip, on the bar button that opened it, a scroll area,
 // the expand row, the tear-off bar or an item) and what the item is. The
 // menu window carries the decision out and, after every step that can
 // destroy a window, checks its saved window handle before going on.
 //
-// Classes in this file: menumouse::ButtonEvent, menumouse::ButtonDecision.
-// Functions: menumouse::DecideButton, menumouse::PromptIdForCommand.
+// Classes in this file: menumouse::ButtonEvent, menumouse::ButtonDecision,
+// menumouse::MoveEvent, menumouse::MoveDecision. Functions:
+// menumouse::DecideButton, menumouse::DecideMove, menumouse::PromptIdForCommand.
 #ifndef ORVO_GUI_MENUMOUSERULES_H
 #define ORVO_GUI_MENUMOUSERULES_H
 
@@ -64,6 +65,55 @@ struct ButtonDecision {
 };
 
 ButtonDecision DecideButton(const ButtonEvent& e);
+
+// Cursor movement over a tracked menu.
+struct MoveEvent {
+  bool bOverOwnEdit = false;   // the window under the point is an in-place edit of this menu
+  bool bEditHasFocus = false;  // an in-place edit of this menu has the focus
+  bool bInMenu = true;
+  bool bTopLevel = true;
+  bool bParentTook = false;  // outside a sub-menu: the parent level took the movement
+  bool bParentLetThrough = false;
+  bool bFocusMenu = true;  // this menu is the tracking state's focus menu
+  int nCurrent = -1, nHover = -1;
+  bool bCurrentChildHasCurrent = false;  // the current item's open sub-menu has a current item itself
+  int nHit = kHitNone;
+  bool bTearOffEnabled = false;
+  bool bSelectable = false;
+  menukeys::ItemKind eItem = menukeys::kItemNone;
+  bool bSubMenuOpen = false;
+  bool bTipsOn = true;              // tips on menus are enabled
+  bool bReceiverCoversTip = false;  // the receiver took over the item-covering notification
+  bool bHoverTakesFocus = true;     // the library setting that lets hovering take the focus
+  bool bExpandHoverArmed = false;   // the expand row's hover time is running
+};
+
+enum class MoveAction : int {
+  kNothing,
+  kEditLetThrough,  // the edit's item becomes current (no opening); the edit gets the movement
+  kOfferToParent,   // a sub-menu first offers the movement to its parent (then decide again with the answer)
+  kLeaveToParent,   // the parent took it: hover -1, this sub-menu is destroyed unless let through (bDestroy)
+  kLeave,           // outside: hover -1, the current item dropped when bDeselect
+  kExpandRow,       // deselect; focus when allowed; arm the expand hover timer when bArmExpand
+  kTearOffBar,      // deselect (tip kept), focus, size cursor, the tear-off tip when bShowTip
+  kScroll,          // StartScrolling
+  kDeselect,        // deselect and take the focus
+  kSelect,          // clear pending, focus, select without opening (sub-menu's first item), hover = item;
+                    // then the item's tip (bShowTip) or, for a closed sub-menu, the pending timer (bArmPending)
+};
+
+struct MoveDecision {
+  MoveAction eAction = MoveAction::kNothing;
+  bool bDeselect = false;
+  bool bDestroy = false;
+  bool bArmExpand = false;
+  bool bFocus = false;
+  bool bShowTip = false;
+  bool bHideTip = false;
+  bool bArmPending = false;
+};
+
+MoveDecision DecideMove(const MoveEvent& e);
 
 // The status-line prompt of the selected item: a command's own id, the
 // framework's prompts for the system commands, else the idle prompt.

@@ -71,6 +71,62 @@ ButtonDecision DecideButton(const ButtonEvent& e) {
   return Item(e);
 }
 
+MoveDecision DecideMove(const MoveEvent& e) {
+  MoveDecision d;
+  if (e.bOverOwnEdit) {
+    d.eAction = MoveAction::kEditLetThrough;
+    return d;
+  }
+  if (e.bEditHasFocus) return d;  // typing goes on undisturbed
+  if (!e.bInMenu) {
+    if (!e.bTopLevel && !e.bParentTook) {
+      d.eAction = MoveAction::kOfferToParent;
+      return d;
+    }
+    if (!e.bTopLevel && e.bParentTook) {
+      d.eAction = MoveAction::kLeaveToParent;
+      d.bDestroy = !e.bParentLetThrough;
+      return d;
+    }
+    d.eAction = MoveAction::kLeave;
+    // The current item stays while its open sub-menu has a current item
+    // (the cursor is on its way there).
+    d.bDeselect = e.bFocusMenu && e.nCurrent >= 0 && e.nHover >= 0 && !e.bCurrentChildHasCurrent;
+    return d;
+  }
+  switch (e.nHit) {
+    case kHitExpand:
+      d.eAction = MoveAction::kExpandRow;
+      d.bFocus = e.bHoverTakesFocus;
+      d.bArmExpand = e.bHoverTakesFocus && !e.bExpandHoverArmed;
+      return d;
+    case kHitTearOff:
+      if (!e.bTearOffEnabled) break;
+      d.eAction = MoveAction::kTearOffBar;
+      d.bFocus = true;
+      d.bShowTip = e.bTipsOn && e.bFocusMenu;
+      return d;
+    case kHitScrollUp:
+    case kHitScrollDown: d.eAction = MoveAction::kScroll; return d;
+    default: break;
+  }
+  if (e.nHit < 0 || !e.bSelectable) {
+    d.eAction = MoveAction::kDeselect;
+    d.bFocus = true;
+    return d;
+  }
+  if (e.nHit == e.nCurrent) return d;
+  d.eAction = MoveAction::kSelect;
+  d.bFocus = true;
+  if (e.eItem == menukeys::kItemSubMenu) {
+    d.bHideTip = true;
+    d.bArmPending = !e.bSubMenuOpen;
+  } else {
+    d.bShowTip = e.bTipsOn && !e.bReceiverCoversTip && e.bFocusMenu;
+  }
+  return d;
+}
+
 UINT PromptIdForCommand(UINT nCmdId, bool bCommandItem) {
   if (!bCommandItem || nCmdId == 0 || static_cast<int>(nCmdId) < 0) return kIdlePromptId;
   // The framework's prompts of the system commands.

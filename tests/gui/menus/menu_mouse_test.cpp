@@ -1,8 +1,8 @@
 // The mouse button rules of a tracked menu without windows: releases and
 // presses outside the menu, on the item tip and on the bar button that
 // opened it, the tear-off bar, the scroll areas, the expand row, disabled
-// items, edit items, sub-menu items and commands; and the status-line
-// prompt of a selected item.
+// items, edit items, sub-menu items and commands; cursor movement in and
+// out of menu levels; and the status-line prompt of a selected item.
 #include <gtest/gtest.h>
 
 #include "MenuMouseRules.h"
@@ -32,8 +32,8 @@ ButtonEvent OnItem(ItemKind kind, bool bUp = true) {
   return e;
 }
 
-template <class F>
-ButtonEvent With(ButtonEvent e, F change) {
+template <class E, class F>
+E With(E e, F change) {
   change(e);
   return e;
 }
@@ -111,6 +111,72 @@ TEST(MenuMouseRules, Table) {
   ButtonEvent sub = OnItem(menukeys::kItemSubMenu);
   sub.bCurrentHasEdit = true;
   EXPECT_TRUE(DecideButton(sub).bDropCurrent) << "the current edit item is dropped before the sub-menu opens";
+}
+
+MoveEvent Move(int nHit, ItemKind kind = menukeys::kItemCommand) {
+  MoveEvent e;
+  e.nHit = nHit;
+  e.eItem = kind;
+  e.bSelectable = nHit >= 0;
+  e.nCurrent = 1;
+  e.nHover = 1;
+  return e;
+}
+
+TEST(MenuMouseRules, Movement) {
+  struct Case {
+    const char* name;
+    MoveEvent e;
+    MoveAction want;
+    bool deselect = false, destroy = false, armExpand = false, showTip = false, hideTip = false, armPending = false;
+  } cases[] = {
+      {"over the menu's own edit", With(Move(2), [](MoveEvent& e) { e.bOverOwnEdit = true; }),
+       MoveAction::kEditLetThrough},
+      {"while an edit has the focus", With(Move(2), [](MoveEvent& e) { e.bEditHasFocus = true; }),
+       MoveAction::kNothing},
+      {"out of a sub-menu: first the parent",
+       With(Move(2), [](MoveEvent& e) { e.bInMenu = false, e.bTopLevel = false; }), MoveAction::kOfferToParent},
+      {"the parent took it",
+       With(Move(2), [](MoveEvent& e) { e.bInMenu = false, e.bTopLevel = false, e.bParentTook = true; }),
+       MoveAction::kLeaveToParent, false, true},
+      {"the parent took it and let it through",
+       With(Move(2),
+            [](MoveEvent& e) {
+              e.bInMenu = false, e.bTopLevel = false, e.bParentTook = true;
+              e.bParentLetThrough = true;
+            }),
+       MoveAction::kLeaveToParent},
+      {"out of the top level", With(Move(2), [](MoveEvent& e) { e.bInMenu = false; }), MoveAction::kLeave, true},
+      {"out while the open sub-menu has a current item",
+       With(Move(2), [](MoveEvent& e) { e.bInMenu = false, e.bCurrentChildHasCurrent = true; }), MoveAction::kLeave},
+      {"out of a menu that is not the focus menu",
+       With(Move(2), [](MoveEvent& e) { e.bInMenu = false, e.bFocusMenu = false; }), MoveAction::kLeave},
+      {"onto the expand row", Move(kHitExpand), MoveAction::kExpandRow, false, false, true},
+      {"on the expand row again", With(Move(kHitExpand), [](MoveEvent& e) { e.bExpandHoverArmed = true; }),
+       MoveAction::kExpandRow},
+      {"onto the tear-off bar", With(Move(kHitTearOff), [](MoveEvent& e) { e.bTearOffEnabled = true; }),
+       MoveAction::kTearOffBar, false, false, false, true},
+      {"onto a scroll area", Move(kHitScrollDown), MoveAction::kScroll},
+      {"onto a disabled item", With(Move(2), [](MoveEvent& e) { e.bSelectable = false; }), MoveAction::kDeselect},
+      {"on the current item", Move(1), MoveAction::kNothing},
+      {"onto a command: its tip", Move(2), MoveAction::kSelect, false, false, false, true},
+      {"tip taken over by the receiver", With(Move(2), [](MoveEvent& e) { e.bReceiverCoversTip = true; }),
+       MoveAction::kSelect},
+      {"onto a closed sub-menu item: 500 ms timer", Move(2, menukeys::kItemSubMenu), MoveAction::kSelect, false, false,
+       false, false, true, true},
+      {"onto an open sub-menu item", With(Move(2, menukeys::kItemSubMenu), [](MoveEvent& e) { e.bSubMenuOpen = true; }),
+       MoveAction::kSelect, false, false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    const MoveDecision d = DecideMove(c.e);
+    EXPECT_EQ(static_cast<int>(d.eAction), static_cast<int>(c.want)) << c.name;
+    EXPECT_EQ(d.bDeselect, c.deselect) << c.name;
+    EXPECT_EQ(d.bDestroy, c.destroy) << c.name;
+    EXPECT_EQ(d.bArmExpand, c.armExpand) << c.name;
+    EXPECT_EQ(d.bShowTip, c.showTip) << c.name;
+    EXPECT_EQ(d.bHideTip, c.hideTip) << c.name;
+    EXPECT_EQ(d.bArmPending, c.armPending) << c.name;
+  }
 }
 
 TEST(MenuMouseRules, StatusPrompts) {
