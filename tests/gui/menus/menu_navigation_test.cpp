@@ -376,13 +376,14 @@ TEST(MenuKeyRules, EveryKeyInEveryStateGivesAnActionOfItsKind) {
         continue;
       }
       ASSERT_FALSE(isEdit(d.eAction)) << "key " << nKey << " state " << bits;
-      if (d.eAction == KeyAction::kNavigate)
-        ASSERT_TRUE(d.nCode <= kCodeCurrentOrFirst && d.nCode >= kCodePageDown) << "key " << nKey << " state " << bits;
-      if (d.eAction == KeyAction::kMnemonic)
-        ASSERT_FALSE(ctx.bCtrl || ctx.bShift) << "key " << nKey << " state " << bits;
-      if (d.eAction == KeyAction::kPostPrev || d.eAction == KeyAction::kPostNext)
-        ASSERT_TRUE(ctx.bTopLevel && ctx.bBarTracking) << "key " << nKey << " state " << bits;
-      if (d.eAction == KeyAction::kCloseLevel) ASSERT_FALSE(ctx.bTopLevel) << "key " << nKey << " state " << bits;
+      const bool bNavigate = d.eAction == KeyAction::kNavigate;
+      ASSERT_TRUE(!bNavigate || (d.nCode <= kCodeCurrentOrFirst && d.nCode >= kCodePageDown))
+          << "key " << nKey << " state " << bits;
+      ASSERT_TRUE(d.eAction != KeyAction::kMnemonic || !(ctx.bCtrl || ctx.bShift))
+          << "key " << nKey << " state " << bits;
+      const bool bBar = d.eAction == KeyAction::kPostPrev || d.eAction == KeyAction::kPostNext;
+      ASSERT_TRUE(!bBar || (ctx.bTopLevel && ctx.bBarTracking)) << "key " << nKey << " state " << bits;
+      ASSERT_TRUE(d.eAction != KeyAction::kCloseLevel || !ctx.bTopLevel) << "key " << nKey << " state " << bits;
     }
   }
 }
