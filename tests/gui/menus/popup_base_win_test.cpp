@@ -14,6 +14,7 @@
 #include "ExtSoundPlayer.h"
 #include "PopupAnimation.h"
 #include "dib_canvas.h"
+#include "gdi_object_count.h"
 #include "message_pump.h"
 #include "screen_capture.h"
 #include "popup_test_kit.h"
@@ -193,6 +194,40 @@ TEST_F(PopupBaseWin, ComposedFramesMixTheLookWithTheScreenBeneath) {
     EXPECT_EQ(0, nWrong) << k.pszName << " step " << popup.GetAnimationStep() << ": first " << first;
     popup.DestroyWindow();
   }
+}
+
+// Pop-ups made, animated with every mixing and moving kind, shadowed,
+// hidden and destroyed leave no GDI object and no window behind.
+TEST_F(PopupBaseWin, CyclesLeaveNoGdiObjectOrWindowBehind) {
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
+  auto cycle = [&](int nKind) {
+    SolidPopup popup(RGB(40, 80, 120));
+    if (!popup.CreatePopup(Owner(), RECT{200, 200, 264, 248})) return false;
+    popup.SetAnimationKind(nKind);
+    popup.StartAnimation();
+    popup.ShowPopupNoActivate();
+    orvo::test::DibCanvas canvas(64, 48);
+    for (int i = 0; i < 3; ++i) {
+      popup.Tick();
+      popup.PaintFrame(*CDC::FromHandle(canvas.dc()), 0);
+    }
+    popup.PaintShadowOf(*CDC::FromHandle(canvas.dc()), RECT{0, 0, 60, 44}, 4);
+    popup.PaintShadowOf(*CDC::FromHandle(canvas.dc()), RECT{0, 0, 60, 44}, 4);
+    popup.HidePopup();
+    return popup.DestroyWindow() != FALSE;
+  };
+  ASSERT_TRUE(cycle(popupanim::kFade));  // whatever is made once per process
+  const orvo::test::GdiObjectCount::Snapshot before = orvo::test::GdiObjectCount::Take();
+  const long nWindowsBefore = orvo::test::GdiObjectCount::ThreadWindows();
+  for (int i = 0; i < 3; ++i) {
+    for (int nKind = popupanim::kInstant; nKind <= popupanim::kHoles; ++nKind) {
+      if (nKind != popupanim::kNone && nKind != popupanim::kRandom) {
+        ASSERT_TRUE(cycle(nKind)) << nKind;
+      }
+    }
+  }
+  EXPECT_TRUE(before == orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
+  EXPECT_EQ(nWindowsBefore, orvo::test::GdiObjectCount::ThreadWindows());
 }
 
 // A pop-up joined to its exclude rectangle: that rectangle shows the look
