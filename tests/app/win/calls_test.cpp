@@ -153,6 +153,22 @@ int CounterOnScreen(const RECT& r) {
   return counter;
 }
 
+// Reads the counter off the screen until `want` different ones were seen
+// (within 20 s), and expects them to rise.
+void ExpectRisingCounters(const RECT& picture, std::size_t want) {
+  std::vector<int> seen;
+  const DWORD began = ::GetTickCount();
+  while (::GetTickCount() - began < 20000 && seen.size() < want) {
+    const int counter = CounterOnScreen(picture);
+    if (counter >= 0 && (seen.empty() || counter != seen.back())) seen.push_back(counter);
+    ::Sleep(100);
+  }
+  std::string counters;
+  for (int c : seen) counters += std::to_string(c) + " ";
+  ASSERT_GE(seen.size(), want) << "the peer's picture did not come; counters read off the screen: " << counters;
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << counters;
+}
+
 class CallsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -276,15 +292,30 @@ TEST_F(CallsTest, CancelAtTheQuestionSendsNothing) {
   EXPECT_EQ(std::string::npos, peer.Log().find("call request")) << peer.Log();
 }
 
+// A peer the service does not know: the rendezvous fails and the caller
+// says so.
+TEST_F(CallsTest, ANameThatIsNoPeerIsReported) {
+  Orvo5Process p;
+  HWND dialog = StartCaller(p, "nobody:/_AUDIO_/hi", kVoiceCaption, "nobody");
+  ASSERT_NE(nullptr, dialog);
+  PressDialogButton(dialog, kConfirm);
+  AnswerBox(p, CallBoxText(kCallRendezvousFailedFormat, "nobody").GetString(), kExitFailed);
+}
+
 // The console host answers: it receives message 70 with the page's text,
-// the caller shows "Connected.", and "Hang Up" ends the call at both ends
-// and the process.
+// the caller shows "Connected.", a second caller meanwhile is told that
+// the peer is busy, and "Hang Up" ends the call at both ends and the
+// process.
 TEST_F(CallsTest, AVoiceCallIsAnsweredAndHungUp) {
   PeerProcess peer;
   const std::string sentence = WindowsPath(DataPath("media/sentence.raw"));
   StartPeer(peer, "ORVO5HOST_EXE", "tovik", "lumo", "--voice-answer 1 --voice-source \"" + sentence + "\"",
             "voice-peer");
   if (HasFatalFailure()) return;
+  Orvo5Process second;
+  HWND other = StartCaller(second, "tovik:/_AUDIO_/me too", kVoiceCaption, "tovik");
+  ASSERT_NE(nullptr, other);
+  ::ShowWindowAsync(other, SW_MINIMIZE);
   Orvo5Process p;
   HWND dialog = StartCaller(p, "tovik:/_AUDIO_/hi", kVoiceCaption, "tovik");
   ASSERT_NE(nullptr, dialog);
@@ -295,6 +326,15 @@ TEST_F(CallsTest, AVoiceCallIsAnsweredAndHungUp) {
   EXPECT_TRUE(peer.WaitForLog("voice call running", kStepMs)) << peer.Log();
   Record("the voice call running", FormatWindowTree(ReadWindowTree(dialog)));
   Photograph(dialog, "voice_caller_connected.png");
+  {
+    // Neither end hears the other's microphone here, so the call lasts
+    // only until the first no-sound limit: the second caller waits at its
+    // question, started before the call.
+    SCOPED_TRACE("a second caller meanwhile");
+    PressDialogButton(other, kConfirm);
+    AnswerBox(second, CallBoxText(kCallPeerBusyFormat, "tovik").GetString(), kExitFailed);
+    EXPECT_EQ(kCallConnectedText, ItemText(dialog, kStatus)) << "the running call was disturbed";
+  }
   PressDialogButton(dialog, kHangUp);
   ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
   EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
@@ -410,19 +450,7 @@ TEST_F(CallsTest, AVideoCallShowsThePeersPictures) {
   EXPECT_EQ(320, picture.right - picture.left);
   EXPECT_EQ(240, picture.bottom - picture.top);
 
-  // Counters as the screen shows them, until three different ones rose.
-  std::vector<int> seen;
-  const DWORD began = ::GetTickCount();
-  while (::GetTickCount() - began < 20000 && p.Running()) {
-    int counter = CounterOnScreen(picture);
-    if (counter >= 0 && (seen.empty() || counter != seen.back())) seen.push_back(counter);
-    if (seen.size() >= 3) break;
-    ::Sleep(100);
-  }
-  std::string counters;
-  for (int c : seen) counters += std::to_string(c) + " ";
-  ASSERT_GE(seen.size(), 3u) << "counters read off the screen: " << counters << "\n" << p.LastTreeText();
-  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << counters;
+  ExpectRisingCounters(picture, 3);
   Record("the video call running", FormatWindowTree(ReadAllWindows(p.Pid())));
   Record("the peer's windows", FormatWindowTree(ReadAllWindows(peer.Pid())));
   MoveAsideWindowsOf(peer.Pid(), dialog);
@@ -477,14 +505,7 @@ TEST_F(CallsTest, TheCalleesVideoWindows) {
     // The callee's test picture reaches the caller.
     RECT picture;
     ::GetWindowRect(::GetDlgItem(dialog, kRemotePicture), &picture);
-    int first = -1, later = -1;
-    const DWORD began = ::GetTickCount();
-    while (::GetTickCount() - began < 20000 && (first < 0 || later <= first)) {
-      int counter = CounterOnScreen(picture);
-      if (counter >= 0) (first < 0 ? first : later) = counter;
-      ::Sleep(100);
-    }
-    EXPECT_GT(later, first) << "the callee's picture did not reach the caller";
+    ExpectRisingCounters(picture, 2);
     PressDialogButton(window, kHangUp);
     EXPECT_TRUE(callee.WaitForLog("video call hung up", kStepMs)) << callee.Log();
     AnswerBox(p, kCallEndedText, kExitDone);
