@@ -11,6 +11,7 @@
 #include "ExtNcFrameImpl.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "framed_window.h"
 #include "gdi_object_count.h"
 #include "message_pump.h"
 #include "pm_looks.h"
@@ -32,48 +33,7 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
-// A window framed by CExtNcFrameImpl: the frame's filters around the
-// window's own procedure while the frame is on.
-class FramedWindow : public CExtNcFrameImpl {
- public:
-  ~FramedWindow() override { Destroy(); }
-  HWND GetFramedWindow() const override { return m_hWnd; }
-
-  void Subclass(HWND hWnd) {
-    m_hWnd = hWnd;
-    ::SetPropA(hWnd, kProp, this);
-    m_pfnOld = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FramedWindow::Proc)));
-    OnFrameSubclassed();
-  }
-  void Destroy() {
-    if (m_hWnd != NULL) ::DestroyWindow(m_hWnd);
-  }
-  HWND Hwnd() const { return m_hWnd; }
-
- private:
-  static constexpr const char* kProp = "OrvoNcFrameTest";
-  static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    FramedWindow* p = static_cast<FramedWindow*>(::GetPropA(hWnd, kProp));
-    const WNDPROC pfnOld = p->m_pfnOld;
-    if (nMsg == WM_NCDESTROY) {
-      ::RemovePropA(hWnd, kProp);
-      ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
-      p->OnFrameDestroyed();
-      p->m_hWnd = NULL;
-      return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
-    }
-    if (!p->IsThemedFrameOn()) return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
-    LRESULT lResult = 0;
-    if (p->FilterMessageBefore(lResult, nMsg, wParam, lParam)) return lResult;
-    lResult = ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
-    if (::IsWindow(hWnd) && ::GetPropA(hWnd, kProp) == p) p->FilterMessageAfter(lResult, nMsg, wParam, lParam);
-    return lResult;
-  }
-
-  HWND m_hWnd = NULL;
-  WNDPROC m_pfnOld = nullptr;
-};
+using pmtest::FramedWindow;
 
 std::string Text(const RECT& rc) {
   return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
