@@ -3,11 +3,13 @@
 #include "QJHostApp.h"
 
 #include "AppTexts.h"
+#include "AudioChatDialog.h"
 #include "DownloadDialog.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "MainWindowPlaceholder.h"
 #include "StartupGlobals.h"
+#include "VideoCallDialog.h"
 #include "resource.h"
 
 #include <commctrl.h>
@@ -127,12 +129,21 @@ void CQJHostApp::RunCommandLineMode() {
 }
 
 void CQJHostApp::RunHandOver(const HandOver& handOver) {
-  if (handOver.mode == HandOver::kDownload) {
-    RunDownload(handOver);
-    return;
+  switch (handOver.mode) {
+    case HandOver::kDownload:
+      RunDownload(handOver);
+      return;
+    case HandOver::kVoiceCall:
+      RunVoiceCall(handOver);
+      return;
+    case HandOver::kVideoCall:
+      RunVideoCall(handOver);
+      return;
+    case HandOver::kSendFiles:
+      break;
   }
-  // The send-files and call dialogs are not in this version: their modes
-  // end as when their peer cannot be reached.
+  // The send-files dialog is not in this version: its mode ends as when
+  // its peer cannot be reached.
   AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
   exitCode_ = kExitFailed;
 }
@@ -141,5 +152,20 @@ void CQJHostApp::RunDownload(const HandOver& handOver) {
   auto dialog = std::make_unique<CDownloadDialog>();
   dialog->SetPeer(handOver.peer);
   dialog->SetPath(handOver.path);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunVoiceCall(const HandOver& handOver) {
+  auto dialog = std::make_unique<CAudioChatDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetCallText(handOver.callText);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunVideoCall(const HandOver& handOver) {
+  auto dialog = std::make_unique<CVideoCallDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetCallText(handOver.callText);
+  dialog->SetQuality(handOver.quality);
   if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
 }

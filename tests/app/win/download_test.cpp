@@ -14,6 +14,7 @@
 #include "dialog_driver.h"
 #include "orvo5_process.h"
 #include "peer_hubs.h"
+#include "peer_processes.h"
 #include "screen_capture.h"
 #include "standin_control.h"
 
@@ -35,9 +36,7 @@ namespace fs = std::filesystem;
 using namespace orvo::app;
 
 constexpr char kDialogClass[] = "#32770";
-constexpr char kProgramKey[] = "Software\\Orvo5";
 constexpr char kPeer[] = "tovik";
-constexpr DWORD kHostStopMs = 30000;
 // A sender that stops answering is given up after 60 s of silence.
 constexpr DWORD kSilenceWaitMs = 150000;
 
@@ -53,90 +52,23 @@ std::string WindowsPath(std::string path) {
   return path;
 }
 
-// The deployment values that point Orvo5 at the stand-in, for the test's
-// run; removed again on every path.
-class StandinDeployment {
- public:
-  explicit StandinDeployment(const StandinControl& standin) {
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) !=
-        ERROR_SUCCESS)
-      return;
-    std::string host(standin.Host());
-    Set("WebServiceHost", host);
-    Set("WebServicePort", std::to_string(standin.WebPort()));
-    Set("ConferenceHost", host);
-    Set("ConferencePort", std::to_string(standin.PushPort()));
-    Set("RendezvousHost", host);
-    Set("RendezvousPort", std::to_string(standin.RendezvousPort()));
-  }
-  ~StandinDeployment() {
-    if (key_ == nullptr) return;
-    for (const std::string& name : names_) ::RegDeleteValueA(key_, name.c_str());
-    ::RegCloseKey(key_);
-  }
-  bool Ready() const { return key_ != nullptr && names_.size() == 6; }
-
- private:
-  void Set(const char* name, const std::string& value) {
-    if (::RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                         static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS)
-      names_.push_back(name);
-  }
-  HKEY key_ = nullptr;
-  std::vector<std::string> names_;
-};
-
 // The console host (Orvo5Host.exe, named by ORVO5HOST_EXE) logged in as
 // the peer, sharing `publicFolder`; ended on every path.
 class ConsoleHost {
  public:
-  ~ConsoleHost() { Stop(); }
-
   bool Start(const StandinControl& standin, const std::string& publicFolder, const std::string& stopFile) {
     const char* exe = std::getenv("ORVO5HOST_EXE");
-    if (exe == nullptr) return false;
-    stopFile_ = stopFile;
-    ::DeleteFileA(stopFile_.c_str());
-    std::string host(standin.Host());
-    std::string line = std::string("\"") + exe + "\" --user " + kPeer + " --password lumo --web-host " + host +
-                       " --web-port " + std::to_string(standin.WebPort()) + " --conference-host " + host +
-                       " --conference-port " + std::to_string(standin.PushPort()) + " --rendezvous-host " + host +
-                       " --rendezvous-port " + std::to_string(standin.RendezvousPort()) +
-                       " --local-web-port 0 --web-server 0 --public-folder \"" + publicFolder + "/\" --stop-file \"" +
-                       stopFile_ + "\"";
-    std::vector<char> buffer(line.begin(), line.end());
-    buffer.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                            &startup, &info_) != 0;
-  }
-  // Asks it to log out and end; ends it when it does not.
-  void Stop() {
-    if (info_.hProcess == nullptr) return;
-    std::ofstream(stopFile_).put('x');
-    if (::WaitForSingleObject(info_.hProcess, kHostStopMs) != WAIT_OBJECT_0) Kill();
-    Close();
+    return exe != nullptr && process_.Start(exe,
+                                            PeerLoginArguments(standin, kPeer, "lumo") + " --public-folder \"" +
+                                                publicFolder + "/\"",
+                                            stopFile);
   }
   // Ends it at once, as a crash or a pulled cable would: its sends stop
   // without a word to the receiver.
-  void Kill() {
-    if (info_.hProcess == nullptr) return;
-    ::TerminateProcess(info_.hProcess, 99);
-    ::WaitForSingleObject(info_.hProcess, kHostStopMs);
-    Close();
-  }
+  void Kill() { process_.Kill(); }
 
  private:
-  void Close() {
-    if (info_.hProcess == nullptr) return;
-    ::CloseHandle(info_.hProcess);
-    ::CloseHandle(info_.hThread);
-    info_ = PROCESS_INFORMATION();
-    ::DeleteFileA(stopFile_.c_str());
-  }
-  PROCESS_INFORMATION info_ = {};
-  std::string stopFile_;
+  PeerProcess process_;
 };
 
 class DownloadTest : public ::testing::Test {
