@@ -52,15 +52,15 @@ struct ColorMenuMetrics {
   SIZE sizeDefaultText{0, 0};  // the button texts in the menu font
   SIZE sizeCustomText{0, 0};
   int nShadowSize = 0;
-  int nTearOffHeight = 0;      // 0 without a tear-off bar
+  int nTearOffHeight = 0;  // 0 without a tear-off bar
   int nLeftAreaWidth = 0;
 };
 
 // Client coordinates of the menu window.
 struct ColorMenuLayout {
   SIZE sizeWindow{0, 0};
-  POINT ptGrid{0, 0};           // top-left of the first cell's slot (the cell is inside its margin)
-  RECT rcDefault{0, 0, 0, 0};   // empty when the button is not shown
+  POINT ptGrid{0, 0};          // top-left of the first cell's slot (the cell is inside its margin)
+  RECT rcDefault{0, 0, 0, 0};  // empty when the button is not shown
   RECT rcCustom{0, 0, 0, 0};
 };
 

@@ -117,8 +117,7 @@ int ColorMenuModel::GetNextIndexForKey(int nIndex, int nKey) const {
       const int nTarget = nIndex + c;
       return nTarget < n ? nTarget : nCol;
     }
-    default:
-      return nIndex;
+    default: return nIndex;
   }
 }
 
@@ -190,7 +189,8 @@ ColorNotification ColorMenuModel::Notify(int nIndex, bool bFinal) const {
 void ColorMenuModel::LoadButtonTexts() {
   ExtMenuServices* pServices = ExtMenuServicesCurrent();
   CString str;
-  m_strDefault = pServices->LoadResourceString(kStrDefaultColor, str) && !str.IsEmpty() ? str : CString(kDefaultColorText);
+  m_strDefault =
+      pServices->LoadResourceString(kStrDefaultColor, str) && !str.IsEmpty() ? str : CString(kDefaultColorText);
   str.Empty();
   m_strCustom = pServices->LoadResourceString(kStrCustomColor, str) && !str.IsEmpty() ? str : CString(kCustomColorText);
 }

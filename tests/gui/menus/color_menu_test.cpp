@@ -31,9 +31,12 @@ TEST(ColorMenu, TableOfFortyNamedColours) {
     int r, g, b;
     const char* name;
   } cases[] = {
-      {0, 30302, 0, 0, 0, "Black"},          {1, 30303, 165, 42, 0, "Brown"},
-      {9, 30311, 255, 104, 32, "Orange"},    {15, 30325, 102, 102, 102, "Grey - 50"},
-      {23, 30317, 127, 127, 127, "Grey - 40"}, {35, 30337, 152, 251, 152, "Pale green "},
+      {0, 30302, 0, 0, 0, "Black"},
+      {1, 30303, 165, 42, 0, "Brown"},
+      {9, 30311, 255, 104, 32, "Orange"},
+      {15, 30325, 102, 102, 102, "Grey - 50"},
+      {23, 30317, 127, 127, 127, "Grey - 40"},
+      {35, 30337, 152, 251, 152, "Pale green "},
       {39, 30341, 255, 255, 255, "White"},
   };
   for (const Case& c : cases) {
@@ -86,10 +89,10 @@ TEST(ColorMenu, KeyTablesOfEightAndNineColumns) {
   struct Case {
     int columns, index, key, want;
   } cases[] = {
-      {8, 7, kRight, 0},  {8, 15, kRight, 8}, {8, 0, kLeft, 7},   {8, 8, kLeft, 15},  {8, 3, kUp, 35},
-      {8, 35, kDown, 3},  {8, 12, kDown, 20}, {8, 12, kUp, 4},    {8, 39, kRight, 32}, {8, 5, 'Q', 5},
-      {9, 31, kDown, 4},  {9, 4, kUp, 31},    {9, 0, kUp, 36},    {9, 36, kDown, 0},  {9, 39, kRight, 36},
-      {9, 36, kLeft, 39}, {9, 35, kRight, 27}, {9, 27, kLeft, 35}, {9, 8, kDown, 17},  {9, 35, kDown, 8},
+      {8, 7, kRight, 0},  {8, 15, kRight, 8},  {8, 0, kLeft, 7},   {8, 8, kLeft, 15},   {8, 3, kUp, 35},
+      {8, 35, kDown, 3},  {8, 12, kDown, 20},  {8, 12, kUp, 4},    {8, 39, kRight, 32}, {8, 5, 'Q', 5},
+      {9, 31, kDown, 4},  {9, 4, kUp, 31},     {9, 0, kUp, 36},    {9, 36, kDown, 0},   {9, 39, kRight, 36},
+      {9, 36, kLeft, 39}, {9, 35, kRight, 27}, {9, 27, kLeft, 35}, {9, 8, kDown, 17},   {9, 35, kDown, 8},
       {9, 8, kUp, 35},    {8, -101, kDown, 0}, {8, 40, kLeft, 0},
   };
   for (const Case& c : cases) {
@@ -115,8 +118,8 @@ TEST(ColorMenu, KeyMovesOnEveryGridShapeAreInRangeAndReversible) {
       for (int i = 0; i < n; ++i) model.AddColor(kLibraryColors[i % 40]);
       model.SetColumnCount(c);
       for (int i = 0; i < n; ++i) {
-        const std::string where = std::to_string(n) + " colours " + std::to_string(c) + " columns at " +
-                                  std::to_string(i);
+        const std::string where =
+            std::to_string(n) + " colours " + std::to_string(c) + " columns at " + std::to_string(i);
         for (int key : {kLeft, kRight, kUp, kDown}) {
           const int j = model.GetNextIndexForKey(i, key);
           ASSERT_TRUE(j >= 0 && j < n) << where << " key " << key << " gave " << j;
