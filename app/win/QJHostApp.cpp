@@ -8,6 +8,7 @@
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "MainWindowPlaceholder.h"
+#include "SendFilesDialog.h"
 #include "StartupGlobals.h"
 #include "VideoCallDialog.h"
 #include "resource.h"
@@ -140,10 +141,9 @@ void CQJHostApp::RunHandOver(const HandOver& handOver) {
       RunVideoCall(handOver);
       return;
     case HandOver::kSendFiles:
-      break;
+      RunSendFiles(handOver);
+      return;
   }
-  // The send-files dialog is not in this version: its mode ends as when
-  // its peer cannot be reached.
   AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
   exitCode_ = kExitFailed;
 }
@@ -152,6 +152,14 @@ void CQJHostApp::RunDownload(const HandOver& handOver) {
   auto dialog = std::make_unique<CDownloadDialog>();
   dialog->SetPeer(handOver.peer);
   dialog->SetPath(handOver.path);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunSendFiles(const HandOver& handOver) {
+  auto dialog = std::make_unique<CSendFilesDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetAccount(handOver.fields[0], handOver.fields[1]);
+  dialog->SetUploadAccount(handOver.fields[2], handOver.fields[3]);
   if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
 }
 

@@ -95,7 +95,7 @@ TEST(AppModesTest, HandOverFailures) {
   } cases[] = {
       {"peer2:/_SF_/a|b|c", kFillAllFieldsText},
       {"peer2:/_SF_/a||b|c|", kFillAllFieldsText},
-      {"peer2:/_SF_/me|pw|up|upw", kFileReceiverUnreachableText},
+      {"..\\peer:/_SF_/me|pw|up|upw", kFileReceiverUnreachableText},
       {"pe\\er:/_VIDEO_/H/x", kUserUnreachableText},
       {"..\\peer:/docs/a.txt", kFileSourceUnreachableText},
   };

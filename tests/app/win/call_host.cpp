@@ -254,8 +254,8 @@ int main(int argc, char** argv) {
         MSG msg;
         while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
           // The call windows are modeless dialogs: their keys (Escape) first.
-          HWND active = ::GetActiveWindow();
-          if (active == nullptr || !::IsDialogMessageA(active, &msg)) {
+          HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+          if (top == nullptr || !::IsDialogMessageA(top, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
           }

@@ -465,7 +465,7 @@ TEST_F(CallsTest, AVideoCallShowsThePeersPictures) {
 // shows the caller's text, "Answer" shows the call window in its call layout
 // with both pictures, and the callee captures at the quality the caller
 // asked for, but never above what the program offers: a caller asking 50
-// gets 30. "Hang Up" in the call window ends the caller's call.
+// gets 30. Escape in the call window hangs up and ends the caller's call.
 TEST_F(CallsTest, TheCalleesVideoWindows) {
   PeerProcess callee;
   StartPeer(callee, "ORVO5CALLHOST_EXE", "brisk", "brisk", "--pattern 1", "video-callee");
@@ -506,7 +506,10 @@ TEST_F(CallsTest, TheCalleesVideoWindows) {
     RECT picture;
     ::GetWindowRect(::GetDlgItem(dialog, kRemotePicture), &picture);
     ExpectRisingCounters(picture, 2);
-    PressDialogButton(window, kHangUp);
+    // Escape in the call window hangs up as its "Hang Up" does.
+    HWND button = ::GetDlgItem(window, kHangUp);
+    ::PostMessageA(button, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::PostMessageA(button, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     EXPECT_TRUE(callee.WaitForLog("video call hung up", kStepMs)) << callee.Log();
     AnswerBox(p, kCallEndedText, kExitDone);
   }

@@ -92,6 +92,37 @@ TEST_F(PopupBaseWin, CreatedHiddenShownWithoutActivationAndDestroyedTwice) {
   EXPECT_EQ(NULL, popup.GetSafeHwnd());
 }
 
+class NoTrackPopup : public SolidPopup {
+ public:
+  NoTrackPopup() : SolidPopup(RGB(0, 0, 0)) {}
+  bool QueryModeFlag() const override { return true; }
+};
+
+// A click over a child of the pop-up (an in-place edit) activates; in
+// no-track mode the pop-up comes to the top without activation.
+TEST_F(PopupBaseWin, MouseActivationOverAChildAndInNoTrackMode) {
+  SolidPopup popup(RGB(10, 20, 30));
+  const RECT rc{100, 100, 200, 160};
+  ASSERT_TRUE(popup.CreatePopup(Owner(), rc));
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "edit", WS_CHILD | WS_VISIBLE, 10, 10, 40, 20,
+                             popup.GetSafeHwnd(), NULL));
+  popup.ShowPopupNoActivate();
+  const LPARAM lClick = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+  ::SetCursorPos(rc.left + 20, rc.top + 15);
+  EXPECT_EQ(MA_ACTIVATE, ::SendMessage(popup.GetSafeHwnd(), WM_MOUSEACTIVATE, 0, lClick)) << "over the child";
+  ::SetCursorPos(rc.left + 80, rc.top + 50);
+  EXPECT_EQ(MA_NOACTIVATEANDEAT, ::SendMessage(popup.GetSafeHwnd(), WM_MOUSEACTIVATE, 0, lClick)) << "elsewhere";
+  child.DestroyWindow();
+  popup.HidePopup();
+  popup.DestroyWindow();
+
+  NoTrackPopup noTrack;
+  ASSERT_TRUE(noTrack.CreatePopup(Owner(), rc));
+  EXPECT_EQ(MA_NOACTIVATE, ::SendMessage(noTrack.GetSafeHwnd(), WM_MOUSEACTIVATE, 0, lClick));
+  noTrack.DestroyWindow();
+}
+
 TEST_F(PopupBaseWin, MouseActivationIsRefusedAndEatenOutsideNoTrackMode) {
   SolidPopup popup(RGB(10, 20, 30));
   ASSERT_TRUE(popup.CreatePopup(Owner(), RECT{100, 100, 180, 150}));
