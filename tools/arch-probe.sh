@@ -10,7 +10,9 @@
 # the probe itself (native) or the emulator.
 #   arch-probe.sh            i686 or x86_64, as above
 #   arch-probe.sh --emulated exit 0 when i386 programs run through an
-#                            emulator here, 1 otherwise
+#                            emulator here, or would once its disabled
+#                            entry is enabled (tools/emulation.sh), 1
+#                            otherwise
 set -u
 dir=$(mktemp -d)
 probe=
@@ -53,7 +55,10 @@ if [ $rc -eq 42 ]; then
   esac
 elif [ $rc -eq 126 ] && grep -qi "Exec format error\|cannot execute binary file" <<<"$err"; then
   native=0
-  [ "${1:-}" = --emulated ] && exit 1
+  if [ "${1:-}" = --emulated ]; then
+    grep -qx 'interpreter /usr/bin/qemu-i386' /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null && exit 0
+    exit 1
+  fi
 else
   echo "arch-probe: undecided (exit $rc: $err)" >&2
   exit 2

@@ -107,9 +107,28 @@ orvo_end_run() {
   return 1
 }
 
-# Ends a process group: TERM, then KILL after 5 s.
+# The start time of process PID (clock ticks since boot; empty when it has
+# ended): with the pid, it names one process, whose pid may be reused later.
+orvo_start_time() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  # The fields after the name; the start time is the 22nd of the whole line.
+  set -- $stat
+  echo "${20}"
+}
+
+# Ends a process group: TERM, then KILL after 5 s. With START (the leader's
+# start time when it was started), a group whose leader has ended and whose
+# number now leads someone else's group is left alone: the kernel hands an
+# ended process's pid to a new process once nothing of its group is left,
+# and a test run starts tens of thousands of processes.
 orvo_end_group() {
-  local pgid=$1 i
+  local pgid=$1 start=${2-} i now
+  if [ $# -ge 2 ]; then
+    now=$(orvo_start_time "$pgid")
+    [ -n "$now" ] && [ "$now" != "$start" ] && return 0
+  fi
   kill -TERM -- "-$pgid" 2>/dev/null || return 0
   for i in $(seq 50); do
     kill -0 -- "-$pgid" 2>/dev/null || return 0

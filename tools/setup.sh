@@ -6,7 +6,7 @@
 #   tools/setup.sh            packages + dependencies
 #   tools/setup.sh packages   only the Debian packages
 #   tools/setup.sh deps       only the cross-built dependencies
-#   tools/setup.sh emulation  only the qemu-user entry for i386 programs
+#   tools/setup.sh emulation  only the qemu-user entry for i386 programs (disabled)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tools/env.sh
@@ -77,22 +77,11 @@ deps() {
   "$here/build-deps.sh"
 }
 
-# Where the kernel refuses 32-bit code, hands i386 programs to Debian's
-# qemu-i386 through binfmt_misc, so that the i686 build's smoke set can run
-# (an entry lasts until the machine restarts). Never where the kernel runs
-# them itself: the entry would take precedence over native execution. A
-# machine that allows no entry (a container) only loses the smoke set.
+# Where the kernel refuses 32-bit code, registers Debian's qemu-i386 for
+# i386 programs (binfmt_misc), disabled: tools/test.sh enables it only for
+# the i686 build's smoke set (see tools/emulation.sh).
 emulation() {
-  local bm=/proc/sys/fs/binfmt_misc
-  [ "$("$here/arch-probe.sh")" = x86_64 ] || return 0
-  "$here/arch-probe.sh" --emulated && return 0
-  [ -f "$bm/register" ] || $SUDO mount -t binfmt_misc binfmt_misc "$bm" 2>/dev/null || {
-    echo "setup: binfmt_misc cannot be mounted: no i686 smoke set on this machine" >&2; return 0; }
-  [ -e "$bm/qemu-i386" ] && { echo "setup: $bm/qemu-i386 exists but does not run i386 programs" >&2; return 0; }
-  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386:' \
-    | $SUDO tee "$bm/register" >/dev/null 2>&1 ||
-    echo "setup: no binfmt_misc entry for i386 programs: no i686 smoke set on this machine" >&2
-  return 0
+  "$here/emulation.sh" register
 }
 
 case "${1:-all}" in

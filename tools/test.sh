@@ -100,10 +100,14 @@ run_ctest "$root/build/$arch" "${ctest_args[@]}"
 # console host, relayed requests) crash at random ("qemu: uncaught target
 # signal 11") or hang, and an exception thrown while a window is created
 # crashes its program every time. The set holds what runs reliably there.
-smoke=
-if [ "$arch" = x86_64 ] && "$here/arch-probe.sh" --emulated; then
-  smoke=1
-  step "smoke set of the i686 build (the product) under 32-bit Wine through qemu-user"
+# The emulator's entry is enabled only for this step (tools/emulation.sh),
+# on every path: while it is, new x86_64 prefixes are slow to make. The
+# lock keeps a concurrent run's set-up from disabling it meanwhile; no
+# program started here inherits it.
+smoke_step() {
+  "$here/emulation.sh" on
+  trap '"$here/emulation.sh" off' EXIT
+  trap 'exit 143' TERM INT HUP
   "$here/wine-run.sh" --build "$root/build/i686" --stop
   if "$here/wine-run.sh" --build "$root/build/i686" --arch i686; then
     run_ctest "$root/build/i686" -L i686-smoke "${ctest_args[@]}"
@@ -112,6 +116,21 @@ if [ "$arch" = x86_64 ] && "$here/arch-probe.sh" --emulated; then
     failed=$((failed + 1))
   fi
   "$here/wine-run.sh" --build "$root/build/i686" --stop
+  "$here/emulation.sh" off
+  trap - EXIT TERM INT HUP
+}
+smoke=
+if [ "$arch" = x86_64 ] && "$here/arch-probe.sh" --emulated; then
+  smoke=1
+  step "smoke set of the i686 build (the product) under 32-bit Wine through qemu-user"
+  exec 8>>"$("$here/emulation.sh" lock-file)"
+  if flock -w 900 8; then
+    smoke_step 8>&-
+  else
+    echo "test: another run's smoke set kept the emulator's lock for 15 minutes"
+    failed=$((failed + 1))
+  fi
+  exec 8>&-
 fi
 
 step "build checks of the $other build"

@@ -149,16 +149,20 @@ setup_prefix() {
     "$server" -w 9>&-
     touch "$WINEPREFIX/.orvo-ready"
   fi
-  # A program that crashes ends at once with Wine's message in its output,
-  # instead of waiting for winedbg (which can take minutes on a loaded
-  # machine and then shows nothing): the prefix has no crash debugger.
-  if [ ! -f "$WINEPREFIX/.orvo-no-debugger" ]; then
-    local key
+  # A program that crashes ends at once with Wine's message in its output
+  # and the exception's code as its status, instead of waiting for winedbg
+  # (which can take minutes on a loaded machine and then shows nothing).
+  # Wine starts winedbg also when no debugger is set, so the one set is a
+  # program that does not exist: its start fails, and the crash ends the
+  # program.
+  if [ ! -f "$WINEPREFIX/.orvo-crash-ends" ]; then
+    local key ok=1
     for key in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
                'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug'; do
-      setsid "$system" reg delete "$key" /v Debugger /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1
+      setsid "$system" reg add "$key" /v Debugger /t REG_SZ /d 'orvo5-no-crash-debugger.exe %ld %ld' /f \
+        9>&- </dev/null >>"$build/wineboot.log" 2>&1 || ok=0
     done
-    touch "$WINEPREFIX/.orvo-no-debugger"
+    [ $ok -eq 1 ] && touch "$WINEPREFIX/.orvo-crash-ends"
   fi
   # Wine's visual style is on in a fresh prefix; the GUI tests rely on it
   # (and turn it off through the library's own seam), so the prefix pins it

@@ -73,7 +73,7 @@ for i in $(seq 100); do
   grep -q '^end' dock_drag.txt && break
   sleep 0.2
 done
-wait "$runner_pid" 2>/dev/null
+guard_wait "$runner_pid" 2>/dev/null
 grep -q '^end' dock_drag.txt || guard_fail "dock_drag_test: the program did not end"
 cat dock_drag.txt
 echo "dock_drag_test: ok"

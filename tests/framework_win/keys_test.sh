@@ -27,7 +27,7 @@ for i in $(seq 100); do
   [ -s keys.txt ] && break
   sleep 0.2
 done
-wait "$runner_pid" 2>/dev/null
+guard_wait "$runner_pid" 2>/dev/null
 cat keys.txt 2>/dev/null || { echo "keys_test: no keys.txt"; exit 1; }
 expected=$'result 1\nfocus 1003 1002 1004\ncheck 1'
 if [ "$(tr -d '\r' <keys.txt)" != "$expected" ]; then

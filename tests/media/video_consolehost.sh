@@ -58,14 +58,14 @@ if guard_wait_line "$work/callee.log" "video call running" 150; then
   done
 fi
 touch "$work/caller-stop"
-wait "$caller"
+guard_wait "$caller"
 code=$?
 # The callee must see the hang-up before it is told to stop: on a loaded
 # machine the stop could come first. A lost hang-up still ends the call
 # within the call's 30 s of silence.
 [ $code -eq 0 ] && guard_wait_line "$work/callee.log" "video call disconnected" 60
 touch "$work/stop"
-wait "$callee"
+guard_wait "$callee"
 [ $code -eq 0 ] || fail "caller exit status $code"
 grep -q "video call running: video on" "$work/caller.log" || fail "the caller's call did not start"
 grep -q "video call running: video on" "$work/callee.log" || fail "the callee did not answer"

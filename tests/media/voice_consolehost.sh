@@ -37,14 +37,14 @@ curl -s "http://127.0.0.1:$control/control/wait?kind=push-open&user=tovik&timeou
 guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk --password brisk "${common[@]}" \
   --voice-call tovik --voice-seconds 6 --voice-source "$(win "$sentence")" \
   --exit-after-ms "$host_ms"
-wait "$guard_pid"
+guard_wait "$guard_pid"
 code=$?
 # The callee must see the hang-up before it is told to stop: on a loaded
 # machine the stop could come first. A lost hang-up still ends the call
 # within the call's 30 s of silence.
 [ $code -eq 0 ] && guard_wait_line "$work/callee.log" "voice call disconnected" 60
 touch "$work/stop"
-wait "$callee"
+guard_wait "$callee"
 [ $code -eq 0 ] || fail "caller exit status $code"
 grep -q "voice call running" "$work/caller.log" || fail "the caller's call did not start"
 grep -q "voice call running" "$work/callee.log" || fail "the callee did not answer"

@@ -10,8 +10,9 @@
 #                               $guard_seconds is that budget (0: none), for
 #                               programs that need a bound of their own below it
 #   guard_bg LOG CMD [ARGS...]  starts CMD in a process group of its own,
-#                               output to LOG (shown on failure); its pid is
-#                               $guard_pid
+#                               output to LOG (shown on failure, with how
+#                               CMD ended); its pid is $guard_pid
+#   guard_wait PID              waits for a process of guard_bg; its status
 #   guard_log FILE...           more files to show on failure
 #   guard_filter REGEX          lines of the logs not to show (traces)
 #   guard_fail MESSAGE          says what failed and exits 1
@@ -21,8 +22,9 @@
 #
 # On exit the test's processes are ended (their process groups, then any
 # process that carries the test's ORVO_RUN_ID: Wine programs they started
-# included), then on failure the tail of every log is shown, then $guard_dir
-# is removed.
+# included), then on failure the tail of every log is shown, each with the
+# exit status of the program that wrote it (or that it was still running),
+# then $guard_dir is removed.
 _guard_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$_guard_root/tools/procs.sh"
 
@@ -34,6 +36,7 @@ guard_init() {
   guard_dir=$(mktemp -d "${TMPDIR:-/tmp}/orvo5$name.XXXXXX") || { echo "$name: no temporary folder"; exit 1; }
   : >"$guard_dir/.guard-groups"
   : >"$guard_dir/.guard-logs"
+  : >"$guard_dir/.guard-status"
   export ORVO_RUN_ID=${ORVO_RUN_ID:+$ORVO_RUN_ID/}g$$
   export ORVO_PROCS_LABEL=$name
   # The programs run under this watchdog, not under one of their own each.
@@ -60,7 +63,37 @@ guard_bg() {
   guard_log "$log"
   setsid "$@" </dev/null >"$log" 2>&1 &
   guard_pid=$!
-  echo "$guard_pid" >>"$guard_dir/.guard-groups"
+  # With its start time: the number of a group that has ended may lead
+  # another test's group by the time this one ends.
+  local start
+  start=$(orvo_start_time "$guard_pid")
+  printf '%s %s %s\n' "$guard_pid" "${start:--}" "$log" >>"$guard_dir/.guard-groups"
+}
+
+guard_wait() {
+  local status
+  wait "$1"
+  status=$?
+  # A signal to the script ends the wait, not the process.
+  kill -0 "$1" 2>/dev/null || echo "$1 exit status $status" >>"$guard_dir/.guard-status"
+  return $status
+}
+
+# How each process of guard_bg ended, before the clean-up ends the rest.
+_guard_note_status() {
+  local pid start log now status
+  while read -r pid start log; do
+    grep -q "^$pid " "$guard_dir/.guard-status" && continue
+    now=$(orvo_start_time "$pid")
+    if [ -n "$now" ] && [ "$now" = "$start" ]; then
+      echo "$pid still running (ended by the clean-up)" >>"$guard_dir/.guard-status"
+    else
+      wait "$pid" 2>/dev/null
+      status=$?
+      [ $status -eq 127 ] && continue
+      echo "$pid exit status $status" >>"$guard_dir/.guard-status"
+    fi
+  done <"$guard_dir/.guard-groups"
 }
 
 guard_fail() {
@@ -78,10 +111,13 @@ guard_wait_line() {
 }
 
 _guard_show_logs() {
-  local f
+  local f p s l pid how
   while IFS= read -r f; do
     [ -f "$f" ] || continue
-    echo "--- ${f#"$guard_dir"/} (last 40 lines)"
+    pid= how=
+    while read -r p s l; do [ "$l" = "$f" ] && pid=$p; done <"$guard_dir/.guard-groups"
+    [ -n "$pid" ] && how=$(sed -n "s/^$pid //p" "$guard_dir/.guard-status" | tail -1)
+    echo "--- ${f#"$guard_dir"/} (last 40 lines${how:+; $how})"
     if [ -s "$guard_dir/.guard-filter" ]; then
       grep -avE "$(cat "$guard_dir/.guard-filter")" "$f" | tail -n 40 | tr -d '\r'
     else
@@ -91,8 +127,8 @@ _guard_show_logs() {
 }
 
 _guard_end_processes() {
-  local g
-  while IFS= read -r g; do orvo_end_group "$g"; done <"$guard_dir/.guard-groups"
+  local pid start log
+  while read -r pid start log; do orvo_end_group "$pid" "$start"; done <"$guard_dir/.guard-groups"
   orvo_end_run "$ORVO_RUN_ID" "$_guard_watchdog"
 }
 
@@ -103,6 +139,7 @@ _guard_exit() {
     kill "$_guard_watchdog" 2>/dev/null
     wait "$_guard_watchdog" 2>/dev/null
   fi
+  [ "$status" -eq 0 ] || _guard_note_status
   _guard_end_processes
   [ "$status" -eq 0 ] || _guard_show_logs
   rm -rf "$guard_dir"

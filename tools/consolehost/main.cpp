@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,29 @@ std::atomic<bool> g_restart{false};
 BOOL WINAPI OnConsoleControl(DWORD) {
   g_stop = true;
   return TRUE;
+}
+
+// Every way the host can end says so in its output: a crash and an
+// exception nobody caught print a line before the process ends.
+LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
+  std::printf("FAILED: the host crashed (exception 0x%08lx at %p)\n",
+              static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
+              info->ExceptionRecord->ExceptionAddress);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void OnTerminate() {
+  std::printf("FAILED: the host ended by an exception nobody caught\n");
+  std::abort();
+}
+
+// Output goes to files and pipes in tests: unbuffered, so that a host that
+// is ended or crashes has shown everything it printed.
+void PrepareOutput() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  ::SetUnhandledExceptionFilter(OnCrash);
+  std::set_terminate(OnTerminate);
 }
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -229,6 +254,8 @@ class Host {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareOutput();
+  std::printf("console host started (process %lu)\n", static_cast<unsigned long>(::GetCurrentProcessId()));
   HostOptions options;
   FillServerSettingsDefaults(options.server);
   std::string error;
@@ -249,7 +276,7 @@ int main(int argc, char** argv) {
     Host host(options, owner);
     code = host.Run();
   } catch (...) {
-    std::fprintf(stderr, "the host ended by an exception\n");
+    std::printf("FAILED: the host ended by an exception\n");
   }
   if (owner) ::DestroyWindow(owner);
   return code;

@@ -9,7 +9,8 @@
 // and palette, and its viewport origin.
 //
 // Classes in this file: PopupShadow. Functions: CaptureWindowToDib,
-// PrintWindowChildren, CreateBottomUpDib32.
+// PrintWindowChildren, StippleShadowStrips,
+// CreateBottomUpDib32.
 #ifndef ORVO_GUI_EXTPOPUPSHADOW_H
 #define ORVO_GUI_EXTPOPUPSHADOW_H
 
@@ -92,6 +93,13 @@ HBITMAP CaptureWindowToDib(HWND hWnd, UINT nMessage, DWORD dwFlags);
 // DC's viewport origin moved to the child's place, and to their children
 // when bRecurse is set; every origin move is undone.
 void PrintWindowChildren(HWND hWnd, UINT nMessage, HDC hDC, DWORD dwFlags, bool bRecurse);
+
+// The shadow of palette screens: stipples the bottom strip (from x = t,
+// y = h, w wide) and the right strip (x = w, from y = t, h - t high), t
+// being the smaller of nSize and 4, by ANDing an 8x8 pattern that blackens
+// one pixel in four, staggered. hImageDC holds the pop-up's area from its
+// top-left corner. False when the pattern cannot be made.
+bool StippleShadowStrips(HDC hImageDC, int w, int h, int nSize);
 
 // A bottom-up 32-bit DIB section (the first stored row is the bottom one);
 // its bits through *ppBits. Null for an empty size or on failure.

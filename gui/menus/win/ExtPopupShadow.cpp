@@ -115,6 +115,25 @@ long ShadowTint(CExtPaintManager* pPM) {
 
 }  // namespace
 
+bool StippleShadowStrips(HDC hImageDC, int w, int h, int nSize) {
+  CBitmap bmpPattern;
+  CBrush brush;
+  if (!bmpPattern.CreateBitmap(8, 8, 1, 1, kStippleRows) || !brush.CreatePatternBrush(&bmpPattern))
+    return false;
+  const int t = nSize < kStippleMaxDepth ? nSize : kStippleMaxDepth;
+  // A monochrome pattern takes the text colour for its 0 bits and the
+  // background colour for its 1 bits.
+  const HGDIOBJ hOldBrush = ::SelectObject(hImageDC, brush.GetSafeHandle());
+  const COLORREF clrOldText = ::SetTextColor(hImageDC, RGB(0, 0, 0));
+  const COLORREF clrOldBk = ::SetBkColor(hImageDC, RGB(255, 255, 255));
+  ::PatBlt(hImageDC, t, h, w, t, kRopPatAnd);
+  ::PatBlt(hImageDC, w, t, t, h - t, kRopPatAnd);
+  ::SetBkColor(hImageDC, clrOldBk);
+  ::SetTextColor(hImageDC, clrOldText);
+  ::SelectObject(hImageDC, hOldBrush);
+  return true;
+}
+
 HBITMAP CreateBottomUpDib32(HDC hDC, int cx, int cy, void** ppBits) {
   *ppBits = nullptr;
   if (cx <= 0 || cy <= 0)
@@ -415,21 +434,8 @@ bool PopupShadow::RenderStipple(CExtPaintManager* pPM, CDC& dc, int w, int h, in
         DrawBitmap(dcImage.Get(), 0, h, static_cast<HBITMAP>(m_bmpSavedBottom.GetSafeHandle()));
       }
       CDC* pImageDC = CDC::FromHandle(dcImage.Get());
-      CBitmap bmpPattern;
-      CBrush brush;
-      if (DrawCapture(*pImageDC, pWndCaptured, rcCaptured) && bmpPattern.CreateBitmap(8, 8, 1, 1, kStippleRows) &&
-          brush.CreatePatternBrush(&bmpPattern)) {
-        const int t = s < kStippleMaxDepth ? s : kStippleMaxDepth;
-        const HGDIOBJ hOldBrush = ::SelectObject(dcImage.Get(), brush.GetSafeHandle());
-        const COLORREF clrOldText = ::SetTextColor(dcImage.Get(), RGB(0, 0, 0));
-        const COLORREF clrOldBk = ::SetBkColor(dcImage.Get(), RGB(255, 255, 255));
-        ::PatBlt(dcImage.Get(), t, h, w, t, kRopPatAnd);
-        ::PatBlt(dcImage.Get(), w, t, t, h - t, kRopPatAnd);
-        ::SetBkColor(dcImage.Get(), clrOldBk);
-        ::SetTextColor(dcImage.Get(), clrOldText);
-        ::SelectObject(dcImage.Get(), hOldBrush);
+      if (DrawCapture(*pImageDC, pWndCaptured, rcCaptured) && StippleShadowStrips(dcImage.Get(), w, h, s))
         bDone = FinishRender(dc, *pImageDC, w, h, s);
-      }
     }
   }
   ::DeleteObject(hImage);

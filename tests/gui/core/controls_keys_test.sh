@@ -81,7 +81,7 @@ done
 xdotool mousemove --sync $(point away)
 xdotool key --delay 50 Escape
 wait_line '^end'
-wait "$runner_pid" 2>/dev/null
+guard_wait "$runner_pid" 2>/dev/null
 expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
 # (the edit's focus notices are not part of the table)
 got=$(grep '^cmd' controls.txt | grep -v '^cmd 1116 ' | tr -d '\r')

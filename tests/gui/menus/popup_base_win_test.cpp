@@ -195,6 +195,44 @@ TEST_F(PopupBaseWin, ComposedFramesMixTheLookWithTheScreenBeneath) {
   }
 }
 
+// A pop-up joined to its exclude rectangle: that rectangle shows the look
+// unchanged, and the frame leaves a band of the shadow's size around it
+// alone, except on the side the pop-up lies (here below it).
+TEST_F(PopupBaseWin, JoinedPopupKeepsItsExcludeRectangleOutOfTheFrame) {
+  const COLORREF clrBack = RGB(0, 100, 200), clrLook = RGB(250, 50, 0), clrFill = RGB(1, 2, 3);
+  const RECT rc{300, 200, 300 + 96, 200 + 80};
+  const int cx = rc.right - rc.left, cy = rc.bottom - rc.top, s = 4;
+  popuptest::Backdrop backdrop;
+  ASSERT_TRUE(backdrop.Create(rc, clrBack));
+  SolidPopup popup(clrLook);
+  ASSERT_TRUE(popup.CreatePopup(Owner(), rc));
+  const RECT rcExclude{20, 10, 50, 20};  // client coordinates
+  popup.Join(RECT{rc.left + rcExclude.left, rc.top + rcExclude.top, rc.left + rcExclude.right,
+                  rc.top + rcExclude.bottom});
+  popup.SetAnimationKind(popupanim::kBoxes);
+  popup.StartAnimation();
+  for (int i = 0; i < 5; ++i) popup.Tick();
+  orvo::test::DibCanvas canvas(cx, cy);
+  canvas.Fill(clrFill);
+  ASSERT_TRUE(popup.PaintFrame(*CDC::FromHandle(canvas.dc()), 1));
+  canvas.SavePng("frame_boxes_joined_below.png");
+  struct Probe {
+    const char* what;
+    POINT pt;
+    COLORREF clr;
+  };
+  const Probe probes[] = {
+      {"inside the exclude rectangle", {30, 15}, clrLook},
+      {"left band", {rcExclude.left - 2, 15}, clrFill},
+      {"right band", {rcExclude.right + 1, 15}, clrFill},
+      {"top band", {30, rcExclude.top - 3}, clrFill},
+      {"below: the frame", {30, rcExclude.bottom + 1}, clrBack},
+      {"beyond the band: the frame", {rcExclude.right + s + 1, 16}, clrBack},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(p.clr, canvas.Color(p.pt.x, p.pt.y)) << p.what;
+  popup.DestroyWindow();
+}
+
 // The shadow's bottom band over a solid screen: depth d darkens to
 // 75 + d * 25 / 4 percent; a second paint (from the kept strips) looks the
 // same.
@@ -313,6 +351,40 @@ TEST(PopupShadowDC, PaintsLeaveTheDCAsTheyFoundIt) {
   shadow.Reset();
   EXPECT_FALSE(shadow.HasKeptStrips());
   EXPECT_FALSE(shadow.HasSavedBackground());
+}
+
+// The palette screens' shadow: in each strip one pixel in four is black,
+// staggered from row to row, at most 4 pixels deep; the rest is untouched.
+TEST(PopupShadowDC, StippleBlackensOnePixelInFourOfEachStrip) {
+  const int w = 40, h = 30;
+  for (int s : {2, 6}) {
+    orvo::test::DibCanvas canvas(w + s, h + s);
+    canvas.Fill(RGB(200, 200, 200));
+    ASSERT_TRUE(StippleShadowStrips(canvas.dc(), w, h, s));
+    canvas.SavePng("stipple_" + std::to_string(s) + ".png");
+    const int t = s < 4 ? s : 4;
+    int nBlackBottom = 0, nBlackRight = 0, nWrongPlace = 0;
+    for (int y = 0; y < h + s; ++y) {
+      for (int x = 0; x < w + s; ++x) {
+        const bool bBlack = canvas.Color(x, y) == RGB(0, 0, 0);
+        if (!bBlack) {
+          EXPECT_EQ(RGB(200, 200, 200), canvas.Color(x, y)) << x << "," << y;
+          continue;
+        }
+        const bool bBottom = y >= h && y < h + t && x >= t && x < t + w;
+        const bool bRight = x >= w && x < w + t && y >= t && y < h;
+        if (bBottom) ++nBlackBottom;
+        if (bRight) ++nBlackRight;
+        if (!bBottom && !bRight) ++nWrongPlace;
+        // The pattern: rows 1, 3, 5, 7 keep everything; rows 0 and 4
+        // blacken odd columns, rows 2 and 6 even ones.
+        EXPECT_EQ(0, y % 2) << "black pixel on an odd row at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(0, nWrongPlace) << "size " << s;
+    EXPECT_EQ(w * t / 4, nBlackBottom) << "size " << s;
+    EXPECT_EQ((h - t) * t / 4, nBlackRight) << "size " << s;
+  }
 }
 
 TEST_F(PopupBaseWin, TwoQuickPopupsPlayOneSoundAndTheWorkerEnds) {

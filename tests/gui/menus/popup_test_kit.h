@@ -43,7 +43,11 @@ class SolidPopup : public CExtPopupBaseWnd {
     const RECT rcNone{0, 0, 0, 0};
     return PaintShadow(m_shadowMain, dc, rcWnd, rcNone, rcNone, nSize, 75, 100);
   }
-  std::string StepsText() const;
+  // Joins the pop-up's edge to an exclude rectangle (screen coordinates).
+  void Join(const RECT& rcExcludeScreen) {
+    m_rcExcludeArea = rcExcludeScreen;
+    m_nPlacementFlags |= kPlacementJoined;
+  }
 
   std::string m_steps;  // the step after each animation tick of the timer, space separated
   int m_nTicks = 0;

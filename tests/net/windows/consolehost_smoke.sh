@@ -72,7 +72,7 @@ ctl GET "/control/wait?kind=push-refused&since=$since&timeout=60" | grep -q '"pu
 ctl GET "/control/wait?kind=push-open&since=$since&timeout=60" | grep -q '"push-open"' || fail "no push channel after the restart"
 grep -q "restarting the service" "$work/host.log" || fail "no restart"
 touch "$work/stop"
-wait "$hostpid"; code=$?
+guard_wait "$hostpid"; code=$?
 [ $code -eq 0 ] || fail "host exit status $code"
 ctl GET "/control/wait?kind=command&name=logout&timeout=5" | grep -q '"logout"' || fail "no logout"
 grep -q "^stopped" "$work/host.log" || fail "no clean stop"

@@ -51,17 +51,17 @@ short() {  # short LOG ARGS...: runs a short host as brisk; its exit status
   shift
   guard_bg "$work/$log.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk \
     --password brisk "${service[@]}" --connect-timeout-ms 30000 "$@"
-  wait "$guard_pid"
+  guard_wait "$guard_pid"
 }
 same() { [ "$(sha256sum <"$1")" = "$(sha256sum <"$2")" ]; }
 fetch() {  # fetch LOG NAME
   short "$1-fetch-$2" --fetch-from tovik --fetch-path "/_PUB_/$2" --fetch-into "$(winpath "$work/out/$1-$2")" ||
-    fail "$1: fetch of $2 failed"
+    fail "$1: fetch of $2 failed (exit status $?)"
   same "$work/pub/$2" "$work/out/$1-$2" || fail "$1: fetched $2 differs"
 }
 send() {  # send LOG NAME
   short "$1-send-$2" --send-to tovik --send-file "$(winpath "$work/pub/$2")" --send-name "$1-$2" \
-    --folder-account friend --folder-password letmein || fail "$1: send of $2 failed"
+    --folder-account friend --folder-password letmein || fail "$1: send of $2 failed (exit status $?)"
   same "$work/pub/$2" "$work/in/$1-$2" || fail "$1: sent $2 differs"
 }
 
@@ -94,7 +94,7 @@ kill -TERM "$relaypid"; wait "$relaypid" 2>/dev/null
 grep -q "dropped=[1-9]" "$work/relay.log" || fail "the relay dropped nothing: the lossy path was not used"
 
 touch "$work/stop"
-wait "$mainpid"; code=$?
+guard_wait "$mainpid"; code=$?
 [ $code -eq 0 ] || fail "main host exit status $code"
 cat "$work/relay.log"
 grep "^DONE" "$work"/*.log | sed "s|$work/||"

@@ -61,7 +61,7 @@ stop_server() {
   touch "$work/stop"
   for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
   kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
+  guard_wait "$server_pid" 2>/dev/null
   server_pid=
 }
 

@@ -1,0 +1,40 @@
+#!/bin/bash
+# The test runner's own promises:
+# - a Windows program that crashes ends at once, with Wine's message and the
+#   exception's code as its status (0xC0000005 & 0xff = 5), and leaves no
+#   debugger behind;
+# - ending a test's process groups never ends another's: a group whose
+#   leader has ended and whose number now leads someone else's group (the
+#   kernel reuses pids) is left alone.
+#   runner_test.sh SOURCE_DIR BUILD_DIR ARCH CRASH.exe
+set -u
+src=$1 build=$2 arch=$3 crash=$4
+. "$src/tests/support/guard.sh"
+guard_init runner 240
+work=$guard_dir
+
+began=$SECONDS
+guard_bg "$work/crash.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$crash"
+guard_wait "$guard_pid"
+code=$?
+took=$((SECONDS - began))
+[ $code -eq 5 ] || guard_fail "the crashing program ended with status $code, not 5 (after $took s)"
+grep -q "before the fault" "$work/crash.log" || guard_fail "the program's own output is missing"
+grep -q "Unhandled page fault" "$work/crash.log" || guard_fail "Wine's message about the crash is missing"
+left=$(orvo_run_pids "$ORVO_RUN_ID")
+[ -z "$left" ] || guard_fail "the crash left processes: $(orvo_describe_pids $left)"
+echo "a crash ended its program with status 5 after $took s"
+
+# Another test's group, and a record of ours that names the same number
+# with another start time (ours ended; the number was handed on).
+setsid sleep 300 </dev/null >/dev/null 2>&1 &
+other=$!
+start=$(orvo_start_time "$other")
+[ -n "$start" ] || guard_fail "no start time for pid $other"
+orvo_end_group "$other" $((start + 1))
+kill -0 "$other" 2>/dev/null || guard_fail "a stale record ended another group"
+orvo_end_group "$other" "$start"
+wait "$other" 2>/dev/null
+kill -0 "$other" 2>/dev/null && guard_fail "the group's own record did not end it"
+echo "stale group records end nothing; current ones end their group"
+echo "runner: passed"
