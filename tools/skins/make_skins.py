@@ -4,7 +4,8 @@
 Each skin is drawn at its exact size, depth and cell layout (vertical strips
 of equal cells, cell N = state N) in one silver-blue style built from the R1
 look's own colours; pixels of RGB(255, 0, 255) are the key colour that the
-program makes transparent in the keyed skins. The output is the resource
+program makes transparent in the keyed skins; the dock markers (30343-30399)
+are keyed with pure green, RGB(0, 255, 0), instead. The output is the resource
 section the program loads: one BMP per id and skins.rc naming them.
 
     tools/skins/make_skins.py [OUTPUT_DIR]   (default: resources/skins)
@@ -17,6 +18,7 @@ import struct
 import sys
 
 KEY = (255, 0, 255)
+GREEN_KEY = (0, 255, 0)
 
 # Colours of the R1 look (its GetColor values and fixed colours).
 WHITE = (255, 255, 255)
@@ -281,6 +283,97 @@ def expand_strip(width):
     return cells(width, 22, 6, paint)
 
 
+# Dock markers: drawn pointing up (or as a whole cross), then turned. ------------
+
+def turned(img, direction):
+    """The up-pointing picture for 'top', 'bottom', 'left' or 'right'."""
+    if direction == 'top':
+        return img
+    w, h = img.width, img.height
+    out = Image(h, w) if direction in ('left', 'right') else Image(w, h)
+    for y in range(h):
+        for x in range(w):
+            if direction == 'bottom':
+                out.px[h - 1 - y][x] = img.px[y][x]
+            elif direction == 'left':
+                out.px[x][y] = img.px[y][x]
+            else:
+                out.px[x][h - 1 - y] = img.px[y][x]
+    return out
+
+
+def up_triangle(img, cx, top, rows, rgb):
+    for i in range(rows):
+        img.rect(cx - i, top + i, cx + i + 1, top + i + 1, rgb)
+
+
+def plain_arrow(direction):
+    """43 x 30: a light rounded box with a blue arrow and a stem."""
+    img = Image(43, 30, GREEN_KEY)
+    img.vgradient(1, 1, 42, 29, WHITE, BLUE_LIGHT)
+    img.frame(0, 0, 43, 30, SLATE_LIGHT)
+    img.round_corners(0, 0, 43, 30, GREEN_KEY, radius=3)
+    up_triangle(img, 21, 6, 9, BLUE_DARK)
+    img.rect(18, 15, 25, 24, BLUE_DARK)
+    return turned(img, direction)
+
+
+def framed_arrow(direction):
+    """23 x 26: a blue button with a white arrow."""
+    img = Image(23, 26, GREEN_KEY)
+    img.vgradient(1, 1, 22, 25, BLUE, BLUE_DARK)
+    img.frame(0, 0, 23, 26, SLATE)
+    img.round_corners(0, 0, 23, 26, GREEN_KEY, radius=2)
+    up_triangle(img, 11, 6, 7, WHITE)
+    img.rect(9, 13, 14, 20, WHITE)
+    return turned(img, direction)
+
+
+def arrow_frame(direction):
+    """29 x 31: the grey frame round an outer arrow of the framed markers."""
+    img = Image(29, 31, GREEN_KEY)
+    img.vgradient(1, 1, 28, 30, FACE, MID)
+    img.frame(0, 0, 29, 31, GREY_FRAME)
+    img.round_corners(0, 0, 29, 31, GREEN_KEY, radius=3)
+    return turned(img, direction)
+
+
+def marker_cross(size, arm, depth, framed):
+    """The centre marker: a cross of four arms round a square, each arm with
+    an arrow, the square showing a tabbed page; green outside the cross."""
+    img = Image(size, size, GREEN_KEY)
+    a0, a1 = arm, size - arm
+    face, edge = (FACE, GREY_FRAME) if framed else (WHITE, SLATE_LIGHT)
+    img.rect(a0, 0, a1, size, face)
+    img.rect(0, a0, size, a1, face)
+    img.rect(depth, depth, size - depth, size - depth, face)
+    # The outline of the cross.
+    for (x0, y0, x1, y1) in ((a0, 0, a1, 1), (a0, size - 1, a1, size), (0, a0, 1, a1), (size - 1, a0, size, a1),
+                             (a0, 0, a0 + 1, depth), (a1 - 1, 0, a1, depth), (a0, size - depth, a0 + 1, size),
+                             (a1 - 1, size - depth, a1, size), (0, a0, depth, a0 + 1), (0, a1 - 1, depth, a1),
+                             (size - depth, a0, size, a0 + 1), (size - depth, a1 - 1, size, a1),
+                             (depth, depth, a0 + 1, depth + 1), (a1 - 1, depth, size - depth, depth + 1),
+                             (depth, size - depth - 1, a0 + 1, size - depth), (a1 - 1, size - depth - 1, size - depth,
+                                                                                size - depth),
+                             (depth, depth, depth + 1, a0 + 1), (depth, a1 - 1, depth + 1, size - depth),
+                             (size - depth - 1, depth, size - depth, a0 + 1),
+                             (size - depth - 1, a1 - 1, size - depth, size - depth)):
+        img.rect(x0, y0, x1, y1, edge)
+    mid = size // 2
+    arrow_rgb = BLUE_DARK
+    for i in range(6):  # up, down, left, right
+        img.rect(mid - i, 5 + i, mid + i + 1, 6 + i, arrow_rgb)
+        img.rect(mid - i, size - 6 - i, mid + i + 1, size - 5 - i, arrow_rgb)
+        img.rect(5 + i, mid - i, 6 + i, mid + i + 1, arrow_rgb)
+        img.rect(size - 6 - i, mid - i, size - 5 - i, mid + i + 1, arrow_rgb)
+    # The page in the middle: a title band over a white body.
+    p0, p1 = depth + 6, size - depth - 6
+    img.rect(p0, p0, p1, p1, WHITE)
+    img.frame(p0, p0, p1, p1, SLATE)
+    img.rect(p0 + 1, p0 + 1, p1 - 1, p0 + 5, BLUE)
+    return img
+
+
 # The table: id, member, role, size, depth, cells, keyed -----------------------------
 
 SKINS = [
@@ -344,6 +437,22 @@ SKINS = [
     (29095, 'expand strip B, narrow', 'toolbar expand button end', 9, 132, 32, '6 x 9x22', False,
      lambda: expand_strip(9)),
     (29096, 'expand strip B, menu', 'menu expand button', 22, 132, 32, '6 x 22x22', False, lambda: expand_strip(22)),
+    # Dock markers, green key: the plain style's, the framed styles' arrows
+    # and centre, and the frames of the framed outer arrows.
+    (30343, 'dock marker', 'plain, bottom', 43, 30, 24, '1', True, lambda: plain_arrow('bottom')),
+    (30344, 'dock marker', 'plain, left', 30, 43, 24, '1', True, lambda: plain_arrow('left')),
+    (30345, 'dock marker', 'plain, right', 30, 43, 24, '1', True, lambda: plain_arrow('right')),
+    (30347, 'dock marker', 'plain, top', 43, 30, 24, '1', True, lambda: plain_arrow('top')),
+    (30348, 'dock marker', 'plain, centre', 83, 83, 24, '1', True, lambda: marker_cross(83, 27, 22, False)),
+    (30390, 'dock marker', 'framed, left', 26, 23, 24, '1', True, lambda: framed_arrow('left')),
+    (30391, 'dock marker', 'framed, right', 26, 23, 24, '1', True, lambda: framed_arrow('right')),
+    (30392, 'dock marker', 'framed, top', 23, 26, 24, '1', True, lambda: framed_arrow('top')),
+    (30393, 'dock marker', 'framed, bottom', 23, 26, 24, '1', True, lambda: framed_arrow('bottom')),
+    (30394, 'dock marker', 'framed, centre', 88, 88, 24, '1', True, lambda: marker_cross(88, 29, 23, True)),
+    (30396, 'dock marker frame', 'outer left arrow', 31, 29, 24, '1', True, lambda: arrow_frame('left')),
+    (30397, 'dock marker frame', 'outer right arrow', 31, 29, 24, '1', True, lambda: arrow_frame('right')),
+    (30398, 'dock marker frame', 'outer top arrow', 29, 31, 24, '1', True, lambda: arrow_frame('top')),
+    (30399, 'dock marker frame', 'outer bottom arrow', 29, 31, 24, '1', True, lambda: arrow_frame('bottom')),
 ]
 
 

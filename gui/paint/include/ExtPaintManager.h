@@ -34,6 +34,7 @@
 #include "afxwin.h"
 
 class CExtCmdIcon;
+class CExtDynDockMarkerWnd;
 class ExtPmSystem;
 
 // Theme ids reported by GetThemeId.
@@ -349,6 +350,35 @@ class CExtPaintManager : public CObject {
                                         CObject* pStatusBar, LPARAM lParam = 0);
   virtual void PaintStatusPane(CDC& dc, StatusPanePaintData& data);
 
+  // Dock markers (ExtPmDockMarker.h, ExtPmDockMarker.cpp) ---------------------------
+  // The marker style picks the marker class and images: 1 the plain
+  // markers, 2 and 3 (the default) the framed ones.
+  class DockMarkerBase;
+  class DockMarkerBeta2;
+  int GetDockMarkerStyle() const { return m_nDockMarkerStyle; }
+  void SetDockMarkerStyle(int nStyle) { m_nDockMarkerStyle = nStyle; }
+  // A new empty marker of the style's class; null for an unknown style.
+  virtual std::unique_ptr<DockMarkerBase> CreateDockMarker();
+  // Empties the array (destroying its windows), then makes the hidden
+  // windows of a marker type (5: the outer set, 6: a cross) in the screen
+  // rectangle; true when every window was made.
+  virtual bool DockMarker_Create(CWnd* pOwner, int nType, RECT rc,
+                                 std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows);
+  // The hover outlines of the framed styles over a marker window's picture.
+  virtual void PaintDockMarkerPart(CDC& dc, RECT rcWnd, int nType, bool bHover, CWnd* pMarkerWnd,
+                                   LPARAM lParam = 0);
+  // The room kept round markers and drop highlights: 5 on every side in the
+  // framed styles, else 0.
+  virtual void GetDockMarkerMetrics(RECT& rc);
+  virtual bool DockMarker_IsAdjustable(int nType);
+  // Tints a plain marker's images to the look (the key colours stay).
+  virtual void DockMarker_AdjustBitmaps(int nType, CExtBitmap& bmp, COLORREF clrKey, CExtBitmap& bmpHover,
+                                        COLORREF clrKeyHover);
+  // Blends the drop highlight into a 32-bit pixel buffer (bottom row
+  // first); fill and border -1 are the look's.
+  virtual void PaintDragHighlight(DWORD* pPixels, int nWidth, int nHeight, bool bTabShape, bool bTabBorderTop,
+                                  RECT rcMain, RECT rcTab, COLORREF clrFill, COLORREF clrBorder, int nBorderWidth);
+
   // System notices: each re-synchronises the colours, fonts and brushes.
   virtual LRESULT OnSysColorChange();
   virtual LRESULT OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
@@ -374,6 +404,10 @@ class CExtPaintManager : public CObject {
   void PaintDockingCaptionText(CDC& dc, const DockingCaptionPaintData& data, COLORREF clrText, bool bBoldFont);
   // The gripper's 3D strips or the caption band of the classic look.
   void PaintDockingCaptionClassic(CDC& dc, DockingCaptionPaintData& data);
+  // The classic and XP tint of plain markers.
+  void AdjustMarkerBitmapsPlain(CExtBitmap& bmp, COLORREF clrKey, CExtBitmap& bmpHover, COLORREF clrKeyHover);
+  // The drop highlight's fill when the caller gives none.
+  virtual COLORREF DragHighlightFill();
   // Derived looks pass their own colours.
   explicit CExtPaintManager(std::unique_ptr<ExtPmLookColors> pLook);
   static ExtPmSystem& System();
@@ -493,8 +527,11 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;
+  void DockMarker_AdjustBitmaps(int nType, CExtBitmap& bmp, COLORREF clrKey, CExtBitmap& bmpHover,
+                                COLORREF clrKeyHover) override;
 
  protected:
+  COLORREF DragHighlightFill() override;
   // The toolbar background continued under a gripper and its dots; false
   // when the source does not get them.
   bool PaintDottedGripper(CDC& dc, const DockingCaptionPaintData& data);

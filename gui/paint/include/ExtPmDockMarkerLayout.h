@@ -78,20 +78,22 @@ RECT CrossBox(const RECT& rc, SIZE sizeCentre);
 // One marker that gets an image and a window.
 struct Entry {
   int nType;
-  RECT rc;               // screen coordinates
-  bool bOuterArrow;      // one of the four arrows of an outer set
-  ImageSpec image;       // the arrow or centre image
-  ImageSpec frame;       // the framed outer arrow's frame, else {0, 0, 0}
-  POINT ptArrowOffset;   // where the arrow sits inside the frame
+  RECT rc;              // screen coordinates
+  bool bOuterArrow;     // one of the four arrows of an outer set
+  ImageSpec image;      // the arrow or centre image
+  ImageSpec frame;      // the framed outer arrow's frame, else {0, 0, 0}
+  POINT ptArrowOffset;  // where the arrow sits inside the frame
 };
 
 // The markers a type makes in a rectangle, in the order their windows are
-// made (a cross: the centre, then top, bottom, left, right). sizeOf gives
+// made (a cross: the centre, then top, bottom, left, right). The arrows of
+// an outer set are outer arrows (framed in the framed styles) unless
+// bInner asks for the plain arrows a cross is made of. sizeOf gives
 // an image's real size ({0, 0} when it cannot be had). False, with no
 // entries, for an unknown style, a type other than -1 to 6, or a missing
 // image (an arrow's, the centre's or an outer frame's); type -1 gives true
 // and no entries.
-bool Layout(int nStyle, int nType, const RECT& rc, const std::function<SIZE(const ImageSpec&)>& sizeOf,
+bool Layout(int nStyle, int nType, const RECT& rc, bool bInner, const std::function<SIZE(const ImageSpec&)>& sizeOf,
             std::vector<Entry>& entries);
 
 // The outline of a hot arrow's window (cx x cy), open toward the centre:

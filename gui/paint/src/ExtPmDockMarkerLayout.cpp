@@ -128,7 +128,7 @@ RECT CrossBox(const RECT& rc, SIZE sizeCentre) {
   return PlaceInBox(kCentre, rc, size);
 }
 
-bool Layout(int nStyle, int nType, const RECT& rc, const std::function<SIZE(const ImageSpec&)>& sizeOf,
+bool Layout(int nStyle, int nType, const RECT& rc, bool bInner, const std::function<SIZE(const ImageSpec&)>& sizeOf,
             std::vector<Entry>& entries) {
   entries.clear();
   if (!IsKnownStyle(nStyle) || nType < kEmpty || nType > kCross) return false;
@@ -160,7 +160,7 @@ bool Layout(int nStyle, int nType, const RECT& rc, const std::function<SIZE(cons
   }
   if (nType == kOuterSet) {
     for (int k = kTop; k <= kRight; ++k) {
-      if (!single(k, rc, true, e)) {
+      if (!single(k, rc, !bInner, e)) {
         entries.clear();
         return false;
       }

@@ -23,9 +23,9 @@ std::string Text(const RECT& rc) {
 SIZE TableSize(const ImageSpec& spec) { return SIZE{spec.cx, spec.cy}; }
 
 std::string LayoutText(int nStyle, int nType, const RECT& rc, bool* pOk = nullptr,
-                       const std::function<SIZE(const ImageSpec&)>& sizeOf = TableSize) {
+                       const std::function<SIZE(const ImageSpec&)>& sizeOf = TableSize, bool bInner = false) {
   std::vector<Entry> entries;
-  const bool bOk = Layout(nStyle, nType, rc, sizeOf, entries);
+  const bool bOk = Layout(nStyle, nType, rc, bInner, sizeOf, entries);
   if (pOk != nullptr) *pOk = bOk;
   std::string s;
   for (const Entry& e : entries) {
@@ -111,6 +111,13 @@ TEST(DockMarkerLayoutTest, MarkersSitAtTheirPlaces) {
        "2:30344@252,228,282,271 | 3:30345@317,228,347,271"},
   };
   for (const auto& c : cases) EXPECT_EQ(LayoutText(c.nStyle, c.nType, rc), c.expected) << c.nStyle << "/" << c.nType;
+  // An inner set: the cross's plain arrows at the rectangle's edges, no
+  // outer flag and no frame in any style; single markers are the same.
+  EXPECT_EQ(LayoutText(3, 5, rc, nullptr, TableSize, true),
+            "0:30392@288,100,311,126 | 1:30393@288,374,311,400 | 2:30390@100,238,126,261 | 3:30391@474,238,500,261");
+  EXPECT_EQ(LayoutText(1, 5, rc, nullptr, TableSize, true),
+            "0:30347@278,100,321,130 | 1:30343@278,370,321,400 | 2:30344@100,228,130,271 | 3:30345@470,228,500,271");
+  EXPECT_EQ(LayoutText(3, 0, rc, nullptr, TableSize, true), "0:30392@288,100,311,126");
 }
 
 TEST(DockMarkerLayoutTest, AMissingImageOrFrameFailsTheWholeSet) {

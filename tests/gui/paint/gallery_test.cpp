@@ -69,4 +69,8 @@ TEST_F(GalleryTest, EveryLookPaintsItsGallery) {
   EXPECT_EQ(RgbText(p["docker_far"]), RgbText(pm->GetColor(3000)));
 }
 
+// Every page of every look lands in the test's output folder for people
+// to look at (pm_<page>_<look>.png).
+TEST_F(GalleryTest, EveryPageOfEveryLookIsWritten) { EXPECT_EQ(pmtest::WriteAllPages("."), 0); }
+
 }  // namespace

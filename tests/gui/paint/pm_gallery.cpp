@@ -4,6 +4,12 @@
 #include <cstring>
 
 #include "ExtPmHolder.h"
+#include "pm_gallery_bars.h"
+#include "pm_gallery_buttons.h"
+#include "pm_gallery_frames.h"
+#include "pm_gallery_markers.h"
+#include "pm_gallery_menus.h"
+#include "pm_gallery_scrollbars.h"
 #include "test_support.h"
 
 namespace pmtest {
@@ -189,6 +195,33 @@ bool WriteGallery(const Look& look, const std::string& strPathBase, std::vector<
   const std::string text = ProbeText(probes);
   const bool bPng = canvas.SavePng(strPathBase + ".png");
   return orvo::test::WriteFile(strPathBase + ".probes.txt", text.data(), text.size()) && bPng;
+}
+
+int WriteAllPages(const std::string& strFolder) {
+  int nFailures = 0;
+  auto check = [&nFailures](bool bWritten, const std::string& path) {
+    if (bWritten) return;
+    std::fprintf(stderr, "gallery: cannot write %s\n", path.c_str());
+    ++nFailures;
+  };
+  // A hidden button for the painters that want an asking window.
+  CButton button;
+  button.Create("Button", WS_POPUP | BS_AUTOCHECKBOX, RECT{0, 0, 100, 24}, nullptr, 0);
+  for (const Look& look : kLooks) {
+    std::vector<Probe> probes;
+    const std::string base = strFolder + "/pm_" + look.name;
+    check(WriteGallery(look, base, probes), base);
+    CExtPaintManager& pm = *CurrentPaintManager();
+    const std::string suffix = std::string("_") + look.name;
+    check(WriteButtonsGallery(pm, &button, strFolder + "/pm_buttons" + suffix), "pm_buttons" + suffix);
+    check(WriteFramesGallery(pm, &button, strFolder + "/pm_frames" + suffix), "pm_frames" + suffix);
+    check(WriteBarsGallery(pm, strFolder + "/pm_bars" + suffix), "pm_bars" + suffix);
+    check(WriteMenusGallery(pm, strFolder + "/pm_menus" + suffix), "pm_menus" + suffix);
+    check(WriteMarkersGallery(pm, strFolder + "/pm_markers" + suffix), "pm_markers" + suffix);
+    check(WriteScrollBarsGallery(pm, strFolder + "/pm_scrollbars" + suffix), "pm_scrollbars" + suffix);
+  }
+  button.DestroyWindow();
+  return nFailures;
 }
 
 }  // namespace pmtest

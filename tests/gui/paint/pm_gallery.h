@@ -32,4 +32,10 @@ std::string ProbeText(const std::vector<Probe>& probes);
 // PATH_BASE.probes.txt; fills the probes. False when a file was not written.
 bool WriteGallery(const Look& look, const std::string& strPathBase, std::vector<Probe>& probes);
 
+// Writes every page of every look into a folder: pm_<look>.png (with its
+// probes), and the buttons, frames, bars, menus, markers and scroll-bar
+// pages pm_<page>_<look>.png. Returns how many pages failed (each named on
+// stderr).
+int WriteAllPages(const std::string& strFolder);
+
 }  // namespace pmtest

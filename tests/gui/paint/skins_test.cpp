@@ -17,7 +17,7 @@ const SkinSize kSkins[] = {
 };
 
 TEST(SkinsTest, EverySkinLoadsAtItsSize) {
-  ASSERT_EQ(sizeof(kSkins) / sizeof(kSkins[0]), 38u);
+  ASSERT_EQ(sizeof(kSkins) / sizeof(kSkins[0]), 52u);
   for (const SkinSize& s : kSkins) {
     CExtBitmap bmp;
     ASSERT_TRUE(bmp.LoadBmpResource(MAKEINTRESOURCE(s.nId), RT_BITMAP, ::GetModuleHandleA(NULL))) << s.nId;

@@ -1,0 +1,279 @@
+// Dock markers: the marker objects, the windows they make, the hover
+// outlines, the look's tint of the plain markers and the drop highlight.
+#include "ExtPmDockMarker.h"
+
+#include <map>
+
+#include "ExtPmDraw.h"
+#include "ExtPmHolder.h"
+#include "ExtPmSystem.h"
+
+static_assert(sizeof(DWORD) == sizeof(std::uint32_t), "highlight pixels are 32-bit");
+
+namespace {
+
+using ExtPmDockMarker::kKeyColor;
+
+bool LoadMarkerImage(CExtBitmap& bmp, UINT nResourceId, COLORREF clrKey) {
+  if (nResourceId == 0 || !bmp.LoadBmpResource(MAKEINTRESOURCE(nResourceId), RT_BITMAP, NULL, true)) {
+    bmp.Empty();
+    return false;
+  }
+  // Key pixels are see-through where an image is drawn over another.
+  bmp.SetAlphaForColorRange(clrKey, RGB(0, 0, 0), 0);
+  return true;
+}
+
+// The images one Create needs, each loaded once.
+class ImageCache {
+ public:
+  const CExtBitmap& Get(UINT nId) {
+    std::unique_ptr<CExtBitmap>& p = m_images[nId];
+    if (p == nullptr) {
+      p = std::make_unique<CExtBitmap>();
+      LoadMarkerImage(*p, nId, kKeyColor);
+    }
+    return *p;
+  }
+  SIZE SizeOf(const ExtPmDockMarker::ImageSpec& spec) {
+    const CExtBitmap& bmp = Get(spec.nId);
+    if (bmp.IsEmpty()) return SIZE{0, 0};
+    const CSize size = bmp.GetSize();
+    return SIZE{size.cx, size.cy};
+  }
+
+ private:
+  std::map<UINT, std::unique_ptr<CExtBitmap>> m_images;
+};
+
+}  // namespace
+
+// The marker -------------------------------------------------------------------------------
+
+CExtPaintManager::DockMarkerBase::DockMarkerBase(CExtPaintManager& pm, int nStyle) : m_pm(pm), m_nStyle(nStyle) {}
+
+CExtPaintManager::DockMarkerBase::~DockMarkerBase() { Empty(); }
+
+void CExtPaintManager::DockMarkerBase::EmptyChildren() { m_children.clear(); }
+
+void CExtPaintManager::DockMarkerBase::EmptyImages() {
+  m_bmpNormal.Empty();
+  m_bmpHover.Empty();
+  m_rgn.DeleteObject();
+}
+
+void CExtPaintManager::DockMarkerBase::Empty() {
+  EmptyImages();
+  m_nType = ExtPmDockMarker::kEmpty;
+  m_size = SIZE{0, 0};
+  m_rc = RECT{0, 0, 0, 0};
+  EmptyChildren();
+}
+
+bool CExtPaintManager::DockMarkerBase::CreateFromResource(const RECT& rcBox, int nType, COLORREF clrKey,
+                                                          UINT nResourceId, UINT nHoverResourceId) {
+  CExtBitmap bmp, bmpHover;
+  if (!LoadMarkerImage(bmp, nResourceId, clrKey)) return false;
+  if (!LoadMarkerImage(bmpHover, nHoverResourceId != 0 ? nHoverResourceId : nResourceId, clrKey)) return false;
+  return CreateFromBitmaps(rcBox, nType, bmp, clrKey, bmpHover, clrKey);
+}
+
+bool CExtPaintManager::DockMarkerBase::CreateFromBitmaps(const RECT& rcBox, int nType, const CExtBitmap& bmp,
+                                                         COLORREF clrKey, const CExtBitmap& bmpHover,
+                                                         COLORREF clrKeyHover) {
+  if (bmp.IsEmpty() || bmpHover.IsEmpty() || bmp.GetSize() != bmpHover.GetSize()) return false;
+  HRGN hRgn = bmp.CreateColorKeyRegion(clrKey);
+  if (hRgn == NULL) return false;
+  if (!m_bmpNormal.AssignFromOther(bmp) || !m_bmpHover.AssignFromOther(bmpHover)) {
+    ::DeleteObject(hRgn);
+    EmptyImages();
+    return false;
+  }
+  m_rgn.DeleteObject();
+  m_rgn.Attach(hRgn);
+  const CSize size = bmp.GetSize();
+  m_size = SIZE{size.cx, size.cy};
+  m_nType = nType;
+  m_rc = ExtPmDockMarker::PlaceInBox(nType, rcBox, m_size);
+  m_pm.DockMarker_AdjustBitmaps(nType, m_bmpNormal, clrKey, m_bmpHover, clrKeyHover);
+  return true;
+}
+
+bool CExtPaintManager::DockMarkerBase::TakeEntry(const ExtPmDockMarker::Entry& entry, const CExtBitmap& bmp,
+                                                 const CExtBitmap* pFrame) {
+  m_bOuterArrow = entry.bOuterArrow;
+  if (!CreateFromBitmaps(entry.rc, entry.nType, bmp, kKeyColor, bmp, kKeyColor)) return false;
+  m_rc = entry.rc;
+  if (pFrame == nullptr) return true;
+  // A framed outer arrow is shaped by its frame.
+  HRGN hRgn = pFrame->CreateColorKeyRegion(kKeyColor);
+  if (hRgn == NULL || !m_bmpOuter.AssignFromOther(*pFrame)) {
+    if (hRgn != NULL) ::DeleteObject(hRgn);
+    Empty();
+    return false;
+  }
+  m_rgn.DeleteObject();
+  m_rgn.Attach(hRgn);
+  const CSize size = pFrame->GetSize();
+  m_size = SIZE{size.cx, size.cy};
+  m_ptArrowOffset = entry.ptArrowOffset;
+  return true;
+}
+
+bool CExtPaintManager::DockMarkerBase::Create(bool bInner, int nType, const RECT& rc) {
+  Empty();
+  ImageCache images;
+  std::vector<ExtPmDockMarker::Entry> entries;
+  if (!ExtPmDockMarker::Layout(
+          m_nStyle, nType, rc, bInner, [&images](const ExtPmDockMarker::ImageSpec& s) { return images.SizeOf(s); },
+          entries))
+    return false;
+  if (nType == ExtPmDockMarker::kEmpty) return true;
+  auto frameOf = [&images](const ExtPmDockMarker::Entry& e) {
+    return e.frame.nId != 0 ? &images.Get(e.frame.nId) : nullptr;
+  };
+  if (nType <= ExtPmDockMarker::kCentre) {
+    if (TakeEntry(entries.front(), images.Get(entries.front().image.nId), frameOf(entries.front()))) return true;
+    Empty();
+    return false;
+  }
+  for (const ExtPmDockMarker::Entry& e : entries) {
+    std::unique_ptr<DockMarkerBase> pChild = m_pm.CreateDockMarker();
+    if (pChild == nullptr || !pChild->TakeEntry(e, images.Get(e.image.nId), frameOf(e))) {
+      Empty();
+      return false;
+    }
+    m_children.push_back(std::move(pChild));
+  }
+  m_nType = nType;
+  m_rc = rc;
+  return true;
+}
+
+bool CExtPaintManager::DockMarkerBase::CreateWindows(CWnd* pOwner,
+                                                     std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows) {
+  bool bAll = true;
+  if (!m_bmpNormal.IsEmpty()) {
+    auto pWnd = std::make_unique<CExtDynDockMarkerWnd>();
+    // The window takes the region: the marker lets go of the handle
+    // rather than deleting what the window now owns.
+    HRGN hRgn = static_cast<HRGN>(m_rgn.Detach());
+    if (pWnd->Create(pOwner, m_nType, m_bmpNormal, m_bmpHover, hRgn, m_rc, m_bmpOuter, m_ptArrowOffset, m_bOuterArrow))
+      windows.push_back(std::move(pWnd));
+    else
+      bAll = false;
+    EmptyImages();
+  }
+  for (const std::unique_ptr<DockMarkerBase>& pChild : m_children)
+    if (!pChild->CreateWindows(pOwner, windows)) bAll = false;
+  return bAll;
+}
+
+// The manager's operations ---------------------------------------------------------------------
+
+std::unique_ptr<CExtPaintManager::DockMarkerBase> CExtPaintManager::CreateDockMarker() {
+  if (m_nDockMarkerStyle == ExtPmDockMarker::kStyleBase)
+    return std::make_unique<DockMarkerBase>(*this, m_nDockMarkerStyle);
+  if (ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle))
+    return std::make_unique<DockMarkerBeta2>(*this, m_nDockMarkerStyle);
+  return nullptr;  // an unknown style makes no markers
+}
+
+bool CExtPaintManager::DockMarker_Create(CWnd* pOwner, int nType, RECT rc,
+                                         std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows) {
+  windows.clear();
+  std::unique_ptr<DockMarkerBase> pMarker = CreateDockMarker();
+  if (pMarker == nullptr || !pMarker->Create(false, nType, rc)) return false;
+  return pMarker->CreateWindows(pOwner, windows);
+}
+
+void CExtPaintManager::GetDockMarkerMetrics(RECT& rc) { rc = ExtPmDockMarker::Metrics(m_nDockMarkerStyle); }
+
+bool CExtPaintManager::DockMarker_IsAdjustable(int) { return m_nDockMarkerStyle == ExtPmDockMarker::kStyleBase; }
+
+void CExtPaintManager::DockMarker_AdjustBitmaps(int nType, CExtBitmap& bmp, COLORREF clrKey, CExtBitmap& bmpHover,
+                                                COLORREF clrKeyHover) {
+  if (!DockMarker_IsAdjustable(nType) || nType == ExtPmDockMarker::kCentre) return;
+  AdjustMarkerBitmapsPlain(bmp, clrKey, bmpHover, clrKeyHover);
+}
+
+void CExtPaintManager::AdjustMarkerBitmapsPlain(CExtBitmap& bmp, COLORREF clrKey, CExtBitmap& bmpHover,
+                                                COLORREF clrKeyHover) {
+  if (System().ScreenBitsPerPixel() < 9) {
+    bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.3, -1.0);
+    bmp.AdjustHls(clrKey, 0, 0.0, -0.15, -1.0);
+  } else {
+    bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.35, 0.0);
+  }
+}
+
+void CExtPaintManagerOffice2003::DockMarker_AdjustBitmaps(int nType, CExtBitmap& bmp, COLORREF clrKey,
+                                                          CExtBitmap& bmpHover, COLORREF clrKeyHover) {
+  if (!DockMarker_IsAdjustable(nType) || nType == ExtPmDockMarker::kCentre) return;
+  const int nScheme = GetXpColorScheme();
+  if (nScheme == 0 || System().ScreenBitsPerPixel() <= 8) {
+    AdjustMarkerBitmapsPlain(bmp, clrKey, bmpHover, clrKeyHover);
+    return;
+  }
+  bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.35, 0.0);
+  if (nScheme == 2) {
+    bmp.AdjustHls(clrKey, 0, 0.6, 0.0, -0.45);
+    bmpHover.AdjustHls(clrKeyHover, 0, 0.6, 0.0, -0.45);
+  } else if (nScheme == 3) {
+    bmp.AdjustHls(clrKey, 0, 0.0, 0.0, -0.85);
+    bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.0, -0.85);
+  }
+}
+
+void CExtPaintManager::PaintDockMarkerPart(CDC& dc, RECT rcWnd, int nType, bool bHover, CWnd* pMarkerWnd, LPARAM) {
+  HDC hDC = dc.GetSafeHdc();
+  if (hDC == NULL || !ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle) || pMarkerWnd == nullptr ||
+      !pMarkerWnd->IsKindOf(RUNTIME_CLASS(CExtDynDockMarkerWnd)))
+    return;
+  const CExtDynDockMarkerWnd* pMarker = static_cast<const CExtDynDockMarkerWnd*>(pMarkerWnd);
+  std::vector<RECT> lines;
+  if (bHover && pMarker->IsHot()) {
+    lines = ExtPmDockMarker::HoverOutline(nType, rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top);
+  } else if (nType == ExtPmDockMarker::kCentre && pMarker->GetHotArrowWnd() != NULL) {
+    CWnd* pArrow = CWnd::FromHandlePermanent(pMarker->GetHotArrowWnd());
+    if (pArrow != nullptr && pArrow->IsKindOf(RUNTIME_CLASS(CExtDynDockMarkerWnd)))
+      lines = ExtPmDockMarker::CentreArmOutline(static_cast<CExtDynDockMarkerWnd*>(pArrow)->GetMarkerType());
+  }
+  const COLORREF clr = ::GetNearestColor(hDC, ExtPmDockMarker::kOutlineColor);
+  for (const RECT& rc : lines)
+    ExtPmFillSolid(hDC, RECT{rcWnd.left + rc.left, rcWnd.top + rc.top, rcWnd.left + rc.right, rcWnd.top + rc.bottom},
+                   clr);
+}
+
+void CExtPaintManager::PaintDragHighlight(DWORD* pPixels, int nWidth, int nHeight, bool bTabShape, bool bTabBorderTop,
+                                          RECT rcMain, RECT rcTab, COLORREF clrFill, COLORREF clrBorder,
+                                          int nBorderWidth) {
+  ExtPmDockMarker::HighlightSpec spec;
+  spec.bTabShape = bTabShape;
+  spec.bTabBorderTop = bTabBorderTop;
+  spec.rcMain = rcMain;
+  spec.rcTab = rcTab;
+  spec.nBorderWidth = nBorderWidth;
+  if (System().ScreenBitsPerPixel() < 9) {
+    spec.bLowDepth = true;
+    spec.clrLowDepth = GetColor(COLOR_3DSHADOW);
+  } else {
+    if (clrFill == COLORREF(-1)) clrFill = DragHighlightFill();
+    if (ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle)) clrFill = ExtPmDockMarker::kFramedHighlight;
+    if (clrBorder == COLORREF(-1) && nBorderWidth >= 1) clrBorder = ::GetSysColor(COLOR_ACTIVEBORDER);
+    spec.clrFill = clrFill;
+    spec.clrBorder = clrBorder;
+  }
+  ExtPmDockMarker::BlendHighlight(reinterpret_cast<std::uint32_t*>(pPixels), nWidth, nHeight, spec);
+}
+
+COLORREF CExtPaintManager::DragHighlightFill() { return ::GetSysColor(COLOR_HIGHLIGHT); }
+
+COLORREF CExtPaintManagerOffice2003::DragHighlightFill() {
+  switch (GetXpColorScheme()) {
+    case 1: return 0x800000;
+    case 2: return 0x83BBAA;
+    case 3: return 0x906060;
+    default: return CExtPaintManagerXP::DragHighlightFill();
+  }
+}
