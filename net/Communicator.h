@@ -125,8 +125,10 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // window's hub: no login); the result reaches the rendezvous callback.
   bool StartHP2P(const CString& peerName);
   void SetHP2PCallback(CallBackHP2P* callback) { rendezvous_.SetCallback(callback); }
-  // Logs in to the current peer's incoming folder (blocks up to 30 s).
-  bool AuthenticatePeerFolder(const CString& account, const CString& password);
+  // Logs in to the current peer's incoming folder (blocks up to 30 s, or
+  // until `abandon` becomes true).
+  bool AuthenticatePeerFolder(const CString& account, const CString& password,
+                              const std::atomic<bool>* abandon = nullptr);
   PeerRendezvous& Rendezvous() { return rendezvous_; }
 
   // Peer file transfer.

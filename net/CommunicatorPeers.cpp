@@ -123,8 +123,9 @@ bool Communicator::StartHP2P(const CString& peerName) {
   return false;
 }
 
-bool Communicator::AuthenticatePeerFolder(const CString& account, const CString& password) {
-  return rendezvous_.AuthenticatePeerFolder(account, password);
+bool Communicator::AuthenticatePeerFolder(const CString& account, const CString& password,
+                                          const std::atomic<bool>* abandon) {
+  return rendezvous_.AuthenticatePeerFolder(account, password, kFolderLoginWaitMs, abandon);
 }
 
 bool Communicator::SendFile(const PeerRecord& peer, const CString& requestPath) {

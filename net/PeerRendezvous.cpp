@@ -144,7 +144,8 @@ void PeerRendezvous::OnFolderLoginReply(const CString& from, const CString& text
   folderReply_ = text;
 }
 
-bool PeerRendezvous::AuthenticatePeerFolder(const CString& account, const CString& password, std::uint32_t waitMs) {
+bool PeerRendezvous::AuthenticatePeerFolder(const CString& account, const CString& password, std::uint32_t waitMs,
+                                            const std::atomic<bool>* abandon) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     folderReply_.reset();
@@ -154,6 +155,7 @@ bool PeerRendezvous::AuthenticatePeerFolder(const CString& account, const CStrin
   link_.SendToPeer(peers_.CurrentPeer(), kFolderLoginType, body);
   std::uint32_t began = TransferTick();
   while (TransferTick() - began < waitMs) {
+    if (abandon != nullptr && abandon->load()) return false;
     {
       std::lock_guard<std::mutex> guard(lock_);
       if (folderReply_ && !folderReply_->IsEmpty()) return *folderReply_ == "success";

@@ -86,9 +86,11 @@ class PeerRendezvous {
   void OnFolderLogin(const CString& from, const CString& text);   // 104
   void OnFolderLoginReply(const CString& from, const CString& text);  // 105
 
-  // Sends 104 to the current peer and waits up to `waitMs` for "success".
+  // Sends 104 to the current peer and waits up to `waitMs` for "success";
+  // false at once when `abandon` (if given) becomes true while it waits.
   bool AuthenticatePeerFolder(const CString& account, const CString& password,
-                              std::uint32_t waitMs = kFolderLoginWaitMs);
+                              std::uint32_t waitMs = kFolderLoginWaitMs,
+                              const std::atomic<bool>* abandon = nullptr);
 
   // Whether the peer at this source logged in to the incoming folder.
   bool LoggedIn(const CString& from) const;

@@ -20,13 +20,15 @@ constexpr const char kFileSourceUnreachableText[] = "Failed to connect to the fi
 constexpr const char kFileReceiverUnreachableText[] = "Failed to connect to the file receiver.";
 constexpr const char kUserUnreachableText[] = "Failed to connect to the user.";
 
+// The filter of the file dialogs that save or choose any file.
+constexpr const char kAllFilesFilter[] = "All Files (*.*)|*.*||";
+
 // The download window: its status line, counter, title and the boxes that
 // end it.
 constexpr const char kConnectingText[] = "Connecting ...";
 constexpr const char kDownloadingText[] = "Downloading ...";
 constexpr const char kDownloadCounterFormat[] = "%ldKB of %ldKB downloaded";
 constexpr const char kDownloadTitleFormat[] = "%s - Orvo5";
-constexpr const char kSaveAsFilter[] = "All Files (*.*)|*.*||";
 constexpr const char kDownloadedText[] = "The file has been downloaded successfully.";
 constexpr const char kConnectionSetupFailedText[] = "Failed to setup the connection.";
 constexpr const char kLostConnectionText[] = "Lost connection to the file source.";
@@ -36,6 +38,28 @@ constexpr const char kCancelledBySenderText[] = "The transfer has been cancelled
 constexpr const char kCannotSaveText[] = "The file could not be saved.";
 // The file is larger than a transfer carries (4 GiB and more among them).
 constexpr const char kTooLargeText[] = "The file is too large to be downloaded.";
+
+// The send-files window: its title, counters, the file chooser and the
+// boxes that end it.
+constexpr const char kSendFilesTitleFormat[] = "Send Files to %s - Orvo5";
+constexpr const char kSendCounterFormat[] = "%ldKB of %ldKB sent";
+constexpr const char kChooserTitle[] = "Please Choose Files to Send - Orvo5";
+constexpr const char kChooserOkText[] = "Send";
+constexpr const char kOwnAccountRefusedText[] = "Your Orvo5 username or password is not correct.";
+constexpr const char kUploadAccountRefusedText[] = "The upload username or password is not correct.";
+constexpr const char kSelectedFileUnreadableText[] = "Failed to open one of the selected files.";
+// A chosen file is larger than one transfer carries (4 GiB and more among
+// them).
+constexpr const char kSelectedFileTooLargeText[] = "One of the selected files is too large to be sent.";
+constexpr const char kFilesSentText[] = "The files have been sent successfully.";
+constexpr const char kLostReceiverText[] = "Lost connection to the file receiver.";
+constexpr const char kFileOpenFailedText[] = "Failed to open the file.";
+constexpr const char kCancelledByReceiverText[] = "The transfer has been cancelled by the receiver.";
+
+// The account dialogs.
+constexpr const char kLoginPromptText[] = "Please check your account information and try again:";
+constexpr const char kFillRequiredFieldsText[] = "Please fill all required fields.";
+constexpr const char kPasswordMismatchText[] = "The password and the retype password do not match.";
 
 // The box of a hand-over whose peer cannot be asked for (by mode).
 const char* UnreachablePeerText(HandOver::Mode mode);

@@ -34,20 +34,20 @@ int ProgressPercent(std::uint64_t received, std::uint64_t total) {
   return static_cast<int>(percent > kFullPercent ? kFullPercent : percent);
 }
 
-std::optional<DownloadEnd> DownloadProgress::End(DownloadEnd::Box box, const char* text, int exitCode) {
+std::optional<HandOverEnd> DownloadProgress::End(HandOverEnd::Box box, const char* text, int exitCode) {
   if (phase_ == Phase::kEnded) return std::nullopt;
   phase_ = Phase::kEnded;
-  return DownloadEnd{box, text, exitCode};
+  return HandOverEnd{box, text, exitCode};
 }
 
-DownloadEnd DownloadProgress::ConnectFailed() {
+HandOverEnd DownloadProgress::ConnectFailed() {
   phase_ = Phase::kEnded;
-  return DownloadEnd{DownloadEnd::kApplicationNotice, kFileSourceUnreachableText, kExitFailed};
+  return HandOverEnd{HandOverEnd::kApplicationNotice, kFileSourceUnreachableText, kExitFailed};
 }
 
-DownloadEnd DownloadProgress::SaveCancelled() {
+HandOverEnd DownloadProgress::SaveCancelled() {
   phase_ = Phase::kEnded;
-  return DownloadEnd{DownloadEnd::kNoBox, nullptr, kExitCancelled};
+  return HandOverEnd{HandOverEnd::kNoBox, nullptr, kExitCancelled};
 }
 
 bool DownloadProgress::PeerReached() {
@@ -56,13 +56,13 @@ bool DownloadProgress::PeerReached() {
   return true;
 }
 
-std::optional<DownloadEnd> DownloadProgress::RendezvousFailed() {
-  return End(DownloadEnd::kApplicationNotice, kConnectionSetupFailedText, kExitFailed);
+std::optional<HandOverEnd> DownloadProgress::RendezvousFailed() {
+  return End(HandOverEnd::kApplicationNotice, kConnectionSetupFailedText, kExitFailed);
 }
 
-std::optional<DownloadEnd> DownloadProgress::Started(std::uint64_t size) {
+std::optional<HandOverEnd> DownloadProgress::Started(std::uint64_t size) {
   if (phase_ == Phase::kEnded) return std::nullopt;
-  if (size > kLargestSize) return End(DownloadEnd::kWindowNotice, kTooLargeText, kExitFailed);
+  if (size > kLargestSize) return End(HandOverEnd::kWindowNotice, kTooLargeText, kExitFailed);
   phase_ = Phase::kReceiving;
   receivedSize_ = true;
   total_ = size;
@@ -75,18 +75,18 @@ void DownloadProgress::Progress(std::uint64_t received) {
   received_ = received;
 }
 
-std::optional<DownloadEnd> DownloadProgress::Completed() {
-  return End(DownloadEnd::kWindowSuccess, kDownloadedText, kExitDone);
+std::optional<HandOverEnd> DownloadProgress::Completed() {
+  return End(HandOverEnd::kWindowSuccess, kDownloadedText, kExitDone);
 }
 
-std::optional<DownloadEnd> DownloadProgress::Failed(std::uint64_t reason) {
+std::optional<HandOverEnd> DownloadProgress::Failed(std::uint64_t reason) {
   for (const FailureText& f : kFailureTexts) {
-    if (f.reason == reason) return End(DownloadEnd::kWindowNotice, f.text, kExitFailed);
+    if (f.reason == reason) return End(HandOverEnd::kWindowNotice, f.text, kExitFailed);
   }
-  return End(DownloadEnd::kNoBox, nullptr, kExitFailed);
+  return End(HandOverEnd::kNoBox, nullptr, kExitFailed);
 }
 
-std::optional<DownloadEnd> DownloadProgress::Cancelled() { return End(DownloadEnd::kNoBox, nullptr, kExitCancelled); }
+std::optional<HandOverEnd> DownloadProgress::Cancelled() { return End(HandOverEnd::kNoBox, nullptr, kExitCancelled); }
 
 int DownloadProgress::Percent() const { return ProgressPercent(received_, total_); }
 

@@ -7,9 +7,11 @@
 // end) are dispatched, and they must neither show another box nor end the
 // process twice.
 //
-// Classes in this file: DownloadEnd, DownloadProgress.
+// Classes in this file: DownloadProgress.
 #ifndef ORVO_APP_DOWNLOADPROGRESS_H
 #define ORVO_APP_DOWNLOADPROGRESS_H
+
+#include "HandOverEnd.h"
 
 #include <afx.h>
 
@@ -17,20 +19,6 @@
 #include <optional>
 
 namespace orvo::app {
-
-// How the window ends: the box it shows first (none without a text) and the
-// exit code it posts with WM_QUIT (HandOverExit).
-struct DownloadEnd {
-  enum Box {
-    kNoBox,
-    kWindowNotice,       // the window's own box, plain
-    kWindowSuccess,      // the window's own box, information icon
-    kApplicationNotice,  // the application's box, plain
-  };
-  Box box = kNoBox;
-  const char* text = nullptr;
-  int exitCode = 0;
-};
 
 class DownloadProgress {
  public:
@@ -45,22 +33,22 @@ class DownloadProgress {
   Phase CurrentPhase() const { return phase_; }
 
   // The request for the rendezvous could not be sent.
-  DownloadEnd ConnectFailed();
+  HandOverEnd ConnectFailed();
   // The user cancelled the Save As dialog.
-  DownloadEnd SaveCancelled();
+  HandOverEnd SaveCancelled();
   // Rendezvous succeeded: true when the window is to ask the peer for the
   // file now (once).
   bool PeerReached();
-  std::optional<DownloadEnd> RendezvousFailed();
+  std::optional<HandOverEnd> RendezvousFailed();
   // The file's size is known (1225); an end when it is too large.
-  std::optional<DownloadEnd> Started(std::uint64_t size);
+  std::optional<HandOverEnd> Started(std::uint64_t size);
   // Bytes received so far (1227).
   void Progress(std::uint64_t received);
-  std::optional<DownloadEnd> Completed();
+  std::optional<HandOverEnd> Completed();
   // The transfer ended without the file (1228), with the receiver's reason.
-  std::optional<DownloadEnd> Failed(std::uint64_t reason);
+  std::optional<HandOverEnd> Failed(std::uint64_t reason);
   // Cancel (the button, Escape, the window's close box).
-  std::optional<DownloadEnd> Cancelled();
+  std::optional<HandOverEnd> Cancelled();
 
   // The progress bar's position, 0 to 100: received x 100 / total in 64
   // bits, 0 while the total is 0, never more than 100.
@@ -73,7 +61,7 @@ class DownloadProgress {
   std::uint64_t Received() const { return received_; }
 
  private:
-  std::optional<DownloadEnd> End(DownloadEnd::Box box, const char* text, int exitCode);
+  std::optional<HandOverEnd> End(HandOverEnd::Box box, const char* text, int exitCode);
 
   Phase phase_ = Phase::kConnecting;
   bool receivedSize_ = false;

@@ -10,4 +10,8 @@ constexpr UINT kPeerReachedMessage = WM_USER + 511;
 // The rendezvous failed.
 constexpr UINT kRendezvousFailedMessage = WM_USER + 512;
 
+// The peer answered the login to its incoming folder (wParam 1: accepted),
+// or gave no answer in time (wParam 0).
+constexpr UINT kFolderLoginAnsweredMessage = WM_USER + 513;
+
 #endif  // ORVO_APP_APPMESSAGES_H

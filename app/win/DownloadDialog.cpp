@@ -3,6 +3,7 @@
 #include "AppMessages.h"
 #include "AppTexts.h"
 #include "DownloadName.h"
+#include "HandOverFinish.h"
 #include "InstalledDeployment.h"
 #include "ServiceDeployment.h"
 #include "TransferTiming.h"
@@ -64,7 +65,7 @@ BOOL CDownloadDialog::OnInitDialog() {
 void CDownloadDialog::StartDownload() {
   CString name = PlainSaveName(path_);
   SetWindowText(DownloadTitle(name));
-  CFileDialog save(FALSE, nullptr, name, kSaveAsFlags, kSaveAsFilter, nullptr);
+  CFileDialog save(FALSE, nullptr, name, kSaveAsFlags, kAllFilesFilter, nullptr);
   if (save.DoModal() != IDOK) {
     Finish(state_.SaveCancelled());
     return;
@@ -96,7 +97,7 @@ void CDownloadDialog::ShowProgress() {
 }
 
 LRESULT CDownloadDialog::OnDownloadStarted(WPARAM size, LPARAM) {
-  std::optional<DownloadEnd> end = state_.Started(size);
+  std::optional<HandOverEnd> end = state_.Started(size);
   if (end) {
     Finish(*end);
   } else if (state_.CurrentPhase() == DownloadProgress::Phase::kReceiving) {
@@ -141,23 +142,6 @@ void CDownloadDialog::OnCancel() {
   Finish(state_.Cancelled());
 }
 
-void CDownloadDialog::Finish(const std::optional<DownloadEnd>& end) {
-  if (end) Finish(*end);
-}
+void CDownloadDialog::Finish(const std::optional<HandOverEnd>& end) { FinishHandOver(*this, end); }
 
-void CDownloadDialog::Finish(const DownloadEnd& end) {
-  switch (end.box) {
-    case DownloadEnd::kWindowNotice:
-      MessageBox(end.text, kAppCaption, MB_OK);
-      break;
-    case DownloadEnd::kWindowSuccess:
-      MessageBox(end.text, kAppCaption, MB_ICONINFORMATION);
-      break;
-    case DownloadEnd::kApplicationNotice:
-      AfxMessageBox(end.text, MB_OK);
-      break;
-    case DownloadEnd::kNoBox:
-      break;
-  }
-  ::PostQuitMessage(end.exitCode);
-}
+void CDownloadDialog::Finish(const HandOverEnd& end) { FinishHandOver(*this, end); }

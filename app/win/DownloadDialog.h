@@ -58,8 +58,8 @@ class CDownloadDialog : public CDownloadDialogBase, public orvo::net::CallBackHP
   void StartDownload();
   void ShowProgress();
   // Shows the end's box and posts WM_QUIT with its exit code.
-  void Finish(const orvo::app::DownloadEnd& end);
-  void Finish(const std::optional<orvo::app::DownloadEnd>& end);
+  void Finish(const orvo::app::HandOverEnd& end);
+  void Finish(const std::optional<orvo::app::HandOverEnd>& end);
   void PostToWindow(UINT message);
 
   orvo::net::Communicator hub_;

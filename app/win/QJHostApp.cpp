@@ -3,11 +3,14 @@
 #include "QJHostApp.h"
 
 #include "AppTexts.h"
+#include "AudioChatDialog.h"
 #include "DownloadDialog.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "MainWindowPlaceholder.h"
+#include "SendFilesDialog.h"
 #include "StartupGlobals.h"
+#include "VideoCallDialog.h"
 #include "resource.h"
 
 #include <commctrl.h>
@@ -127,12 +130,20 @@ void CQJHostApp::RunCommandLineMode() {
 }
 
 void CQJHostApp::RunHandOver(const HandOver& handOver) {
-  if (handOver.mode == HandOver::kDownload) {
-    RunDownload(handOver);
-    return;
+  switch (handOver.mode) {
+    case HandOver::kDownload:
+      RunDownload(handOver);
+      return;
+    case HandOver::kVoiceCall:
+      RunVoiceCall(handOver);
+      return;
+    case HandOver::kVideoCall:
+      RunVideoCall(handOver);
+      return;
+    case HandOver::kSendFiles:
+      RunSendFiles(handOver);
+      return;
   }
-  // The send-files and call dialogs are not in this version: their modes
-  // end as when their peer cannot be reached.
   AfxMessageBox(UnreachablePeerText(handOver.mode), MB_OK);
   exitCode_ = kExitFailed;
 }
@@ -141,5 +152,28 @@ void CQJHostApp::RunDownload(const HandOver& handOver) {
   auto dialog = std::make_unique<CDownloadDialog>();
   dialog->SetPeer(handOver.peer);
   dialog->SetPath(handOver.path);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunSendFiles(const HandOver& handOver) {
+  auto dialog = std::make_unique<CSendFilesDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetAccount(handOver.fields[0], handOver.fields[1]);
+  dialog->SetUploadAccount(handOver.fields[2], handOver.fields[3]);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunVoiceCall(const HandOver& handOver) {
+  auto dialog = std::make_unique<CAudioChatDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetCallText(handOver.callText);
+  if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
+}
+
+void CQJHostApp::RunVideoCall(const HandOver& handOver) {
+  auto dialog = std::make_unique<CVideoCallDialog>();
+  dialog->SetPeer(handOver.peer);
+  dialog->SetCallText(handOver.callText);
+  dialog->SetQuality(handOver.quality);
   if (!RunDialogLoop(*dialog, [&] { return dialog->CreateModeless(); })) exitCode_ = kExitFailed;
 }

@@ -35,6 +35,9 @@ class CQJHostApp : public CWinApp {
   bool RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& create);
   void RunHandOver(const orvo::app::HandOver& handOver);
   void RunDownload(const orvo::app::HandOver& handOver);
+  void RunSendFiles(const orvo::app::HandOver& handOver);
+  void RunVoiceCall(const orvo::app::HandOver& handOver);
+  void RunVideoCall(const orvo::app::HandOver& handOver);
 
   int exitCode_ = 0;
 };

@@ -96,9 +96,9 @@ TEST(DownloadProgressTest, AWholeDownload) {
   d.Progress(684 * 1024 + 1023);
   EXPECT_STREQ("684KB of 984KB downloaded", d.CounterText());
   EXPECT_EQ(69, d.Percent());
-  std::optional<DownloadEnd> end = d.Completed();
+  std::optional<HandOverEnd> end = d.Completed();
   ASSERT_TRUE(end);
-  EXPECT_EQ(DownloadEnd::kWindowSuccess, end->box);
+  EXPECT_EQ(HandOverEnd::kWindowSuccess, end->box);
   EXPECT_STREQ(kDownloadedText, end->text);
   EXPECT_EQ(kExitDone, end->exitCode);
 }
@@ -127,7 +127,7 @@ TEST(DownloadProgressTest, SizeZeroAndTooLarge) {
   EXPECT_STREQ("2097151KB of 4194303KB downloaded", largest.CounterText());
 
   DownloadProgress big;
-  std::optional<DownloadEnd> end = big.Started(DownloadProgress::kLargestSize + 1);
+  std::optional<HandOverEnd> end = big.Started(DownloadProgress::kLargestSize + 1);
   ASSERT_TRUE(end);
   EXPECT_STREQ(kTooLargeText, end->text);
   EXPECT_EQ(kExitFailed, end->exitCode);
@@ -135,30 +135,30 @@ TEST(DownloadProgressTest, SizeZeroAndTooLarge) {
 }
 
 TEST(DownloadProgressTest, EachEnd) {
-  using Event = std::optional<DownloadEnd> (*)(DownloadProgress&);
+  using Event = std::optional<HandOverEnd> (*)(DownloadProgress&);
   struct Case {
     const char* what;
     Event event;
-    DownloadEnd::Box box;
+    HandOverEnd::Box box;
     const char* text;
     int exitCode;
   } cases[] = {
       {"rendezvous failed", [](DownloadProgress& d) { return d.RendezvousFailed(); },
-       DownloadEnd::kApplicationNotice, kConnectionSetupFailedText, kExitFailed},
-      {"sender silent", [](DownloadProgress& d) { return d.Failed(0); }, DownloadEnd::kWindowNotice,
+       HandOverEnd::kApplicationNotice, kConnectionSetupFailedText, kExitFailed},
+      {"sender silent", [](DownloadProgress& d) { return d.Failed(0); }, HandOverEnd::kWindowNotice,
        kLostConnectionText, kExitFailed},
-      {"not available", [](DownloadProgress& d) { return d.Failed(1); }, DownloadEnd::kWindowNotice,
+      {"not available", [](DownloadProgress& d) { return d.Failed(1); }, HandOverEnd::kWindowNotice,
        kFileMissingText, kExitFailed},
-      {"cancelled by the sender", [](DownloadProgress& d) { return d.Failed(2); }, DownloadEnd::kWindowNotice,
+      {"cancelled by the sender", [](DownloadProgress& d) { return d.Failed(2); }, HandOverEnd::kWindowNotice,
        kCancelledBySenderText, kExitFailed},
-      {"cannot write", [](DownloadProgress& d) { return d.Failed(3); }, DownloadEnd::kWindowNotice,
+      {"cannot write", [](DownloadProgress& d) { return d.Failed(3); }, HandOverEnd::kWindowNotice,
        kCannotSaveText, kExitFailed},
-      {"too large", [](DownloadProgress& d) { return d.Failed(4); }, DownloadEnd::kWindowNotice, kTooLargeText,
+      {"too large", [](DownloadProgress& d) { return d.Failed(4); }, HandOverEnd::kWindowNotice, kTooLargeText,
        kExitFailed},
-      {"unknown reason", [](DownloadProgress& d) { return d.Failed(77); }, DownloadEnd::kNoBox, nullptr,
+      {"unknown reason", [](DownloadProgress& d) { return d.Failed(77); }, HandOverEnd::kNoBox, nullptr,
        kExitFailed},
-      {"cancel", [](DownloadProgress& d) { return d.Cancelled(); }, DownloadEnd::kNoBox, nullptr, kExitCancelled},
-      {"complete", [](DownloadProgress& d) { return d.Completed(); }, DownloadEnd::kWindowSuccess, kDownloadedText,
+      {"cancel", [](DownloadProgress& d) { return d.Cancelled(); }, HandOverEnd::kNoBox, nullptr, kExitCancelled},
+      {"complete", [](DownloadProgress& d) { return d.Completed(); }, HandOverEnd::kWindowSuccess, kDownloadedText,
        kExitDone},
   };
   for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST(DownloadProgressTest, EachEnd) {
     DownloadProgress d;
     ASSERT_TRUE(d.PeerReached());
     ASSERT_FALSE(d.Started(2048));
-    std::optional<DownloadEnd> end = c.event(d);
+    std::optional<HandOverEnd> end = c.event(d);
     ASSERT_TRUE(end);
     EXPECT_EQ(c.box, end->box);
     EXPECT_STREQ(c.text, end->text);
@@ -185,14 +185,14 @@ TEST(DownloadProgressTest, EachEnd) {
 
 TEST(DownloadProgressTest, EndsBeforeTheTransfer) {
   DownloadProgress refused;
-  DownloadEnd end = refused.ConnectFailed();
-  EXPECT_EQ(DownloadEnd::kApplicationNotice, end.box);
+  HandOverEnd end = refused.ConnectFailed();
+  EXPECT_EQ(HandOverEnd::kApplicationNotice, end.box);
   EXPECT_STREQ(kFileSourceUnreachableText, end.text);
   EXPECT_FALSE(refused.PeerReached());
 
   DownloadProgress cancelled;
   end = cancelled.SaveCancelled();
-  EXPECT_EQ(DownloadEnd::kNoBox, end.box);
+  EXPECT_EQ(HandOverEnd::kNoBox, end.box);
   EXPECT_EQ(kExitCancelled, end.exitCode);
   EXPECT_FALSE(cancelled.RendezvousFailed());
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace orvo::net;
@@ -166,6 +169,24 @@ TEST(PeerRendezvous, FolderLoginReplyCountsOnlyFromTheCurrentPeer) {
   peers.SetCurrentPeer(PeerRecord{"5.5.5.5", "tovik", 5});
   r.OnFolderLoginReply("6.6.6.6:6", "success");
   EXPECT_FALSE(r.AuthenticatePeerFolder("friend", "letmein", 300));
+  EXPECT_EQ("5.5.5.5:5 104 friend\r\nletmein", link.peers.back());
+}
+
+// The wait for the folder's answer ends as soon as the caller gives it up,
+// with the login refused, long before its time-out.
+TEST(PeerRendezvous, FolderLoginWaitEndsWhenAbandoned) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  peers.SetCurrentPeer(PeerRecord{"5.5.5.5", "tovik", 5});
+  std::atomic<bool> abandon{false};
+  std::atomic<bool> result{true};
+  std::thread waiter([&] { result = r.AuthenticatePeerFolder("friend", "letmein", 600000, &abandon); });
+  auto began = std::chrono::steady_clock::now();
+  abandon = true;
+  waiter.join();
+  EXPECT_FALSE(result.load());
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60)) << "the wait ran on";
   EXPECT_EQ("5.5.5.5:5 104 friend\r\nletmein", link.peers.back());
 }
 

@@ -64,8 +64,9 @@ void VideoCallAction::OnCallRequest(const orvo::net::PeerRecord& caller, const C
   std::lock_guard<std::mutex> hold(requestLock_);
   pendingCaller_ = caller;
   ringing_ = true;
-  std::printf("video call request from %s:%d: %s\n", static_cast<const char*>(caller.address), caller.port,
-              static_cast<const char*>(greeting));
+  // The manager has taken the request's bandwidth ("bw:") before it tells.
+  std::printf("video call request from %s:%d (bw %d): %s\n", static_cast<const char*>(caller.address), caller.port,
+              hub_ != nullptr ? hub_->VideoCalls().Bandwidth() : 0, static_cast<const char*>(greeting));
   std::fflush(stdout);
 }
 

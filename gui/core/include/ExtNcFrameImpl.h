@@ -124,6 +124,8 @@ class CExtNcFrameImpl {
   POINT CursorWindowPoint() const;
   POINT ClientToWindowPoint(LPARAM lParam) const;
   ExtNcFrame::CaptionRects CaptionButtonRects();
+  // The caption's button rectangles are measured again at their next use.
+  void ForgetCaptionRects();
   bool IsWindowZoomed() const;
   void HideTip();
 

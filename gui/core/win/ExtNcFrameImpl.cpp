@@ -155,14 +155,18 @@ void CExtNcFrameImpl::ApplyRegion(const WINDOWPOS* pPos) {
     ::GetWindowRect(hWnd, &rc);
     rc.OffsetRect(-rc.left, -rc.top);
   }
-  m_rcHelp.SetRectEmpty();
-  m_rcClose.SetRectEmpty();
-  m_rcMaximize.SetRectEmpty();
-  m_rcMinimize.SetRectEmpty();
+  ForgetCaptionRects();
   const HRGN hRgn = CurrentPaintManager()->NcFrame_GenerateSkinFrameRgn(rc, CWnd::FromHandle(hWnd));
   // The window owns the region only when it took it.
   if (::SetWindowRgn(hWnd, hRgn, TRUE) == 0 && hRgn != NULL)
     ::DeleteObject(hRgn);
+}
+
+void CExtNcFrameImpl::ForgetCaptionRects() {
+  m_rcHelp.SetRectEmpty();
+  m_rcClose.SetRectEmpty();
+  m_rcMaximize.SetRectEmpty();
+  m_rcMinimize.SetRectEmpty();
 }
 
 void CExtNcFrameImpl::RepaintFrame() const {
@@ -594,9 +598,17 @@ void CExtNcFrameImpl::FilterMessageAfter(LRESULT&, UINT nMsg, WPARAM, LPARAM lPa
       ApplyRegion(pPos);
       return;
     }
-    case WM_WINDOWPOSCHANGED:
+    case WM_WINDOWPOSCHANGED: {
       m_nFrameFlags &= static_cast<BYTE>(~kFlagMovingNoFrame);
+      // The new region's redraw painted the frame before the size changed,
+      // measuring the caption for the old size: measure again and repaint.
+      const WINDOWPOS* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (pPos != nullptr && (pPos->flags & SWP_NOSIZE) == 0 && (m_nFrameFlags & kFlagRegionApplied) != 0) {
+        ForgetCaptionRects();
+        RepaintFrame();
+      }
       return;
+    }
     case WM_NCLBUTTONDBLCLK:
       if ((m_nFrameFlags & kFlagBorderAfterMessage) != 0) {
         m_nFrameFlags &= static_cast<BYTE>(~kFlagBorderAfterMessage);

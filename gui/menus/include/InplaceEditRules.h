@@ -56,8 +56,7 @@ class EditSession {
   // to the text-changed callback when there is one, else to the bound
   // string while the caller waits in a modal track, else nowhere; the
   // menu then closes.
-  Commit OnEnter(const CString& strText, const Validator& validate, bool bHasTextChangedCallback,
-                 bool bModalTrack);
+  Commit OnEnter(const CString& strText, const Validator& validate, bool bHasTextChangedCallback, bool bModalTrack);
 
   // A key or character the control has applied: the text and selection
   // to keep (the old ones when the new text is refused).

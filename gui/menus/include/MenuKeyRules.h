@@ -59,23 +59,23 @@ struct KeyContext {
   bool bExpandShown = false;   // the expand row is shown
   bool bEditHasFocus = false;  // an in-place edit of this menu has the focus
   ItemKind eCurrent = kItemNone;
-  bool bCurrentSubMenuOpen = false;  // the current item's sub-menu is open
-  bool bCurrentIconOnly = false;     // the current item is an icon-only palette item
-  bool bCurrentEditDropDown = false; // the current in-place edit item has a drop-down sub-menu
+  bool bCurrentSubMenuOpen = false;   // the current item's sub-menu is open
+  bool bCurrentIconOnly = false;      // the current item is an icon-only palette item
+  bool bCurrentEditDropDown = false;  // the current in-place edit item has a drop-down sub-menu
 };
 
 enum class KeyAction : int {
-  kPassOn,         // not consumed: the key goes on
-  kConsume,        // consumed, nothing more happens
-  kEndTracking,    // tracking ends without a command
-  kNavigate,       // select the target of nCode without opening it (expand row: expand)
-  kExpand,         // show the hidden items
-  kCloseLevel,     // a sub-menu returns the focus to its parent, which keeps its item
-  kOpenCurrent,    // open the current item's sub-menu (pending item cleared)
-  kPostPrev,       // the menu bar opens the previous drop-down
-  kPostNext,       // the menu bar opens the next drop-down
-  kEnter,          // DecideEnter
-  kMnemonic,       // the character of the key picks an item: DecideMnemonic
+  kPassOn,       // not consumed: the key goes on
+  kConsume,      // consumed, nothing more happens
+  kEndTracking,  // tracking ends without a command
+  kNavigate,     // select the target of nCode without opening it (expand row: expand)
+  kExpand,       // show the hidden items
+  kCloseLevel,   // a sub-menu returns the focus to its parent, which keeps its item
+  kOpenCurrent,  // open the current item's sub-menu (pending item cleared)
+  kPostPrev,     // the menu bar opens the previous drop-down
+  kPostNext,     // the menu bar opens the next drop-down
+  kEnter,        // DecideEnter
+  kMnemonic,     // the character of the key picks an item: DecideMnemonic
   // Keys of an in-place edit that has the focus.
   kEditCancelMode,       // WM_CANCELMODE posted to the menu: tracking ends
   kEditFocusMenu,        // the focus goes back to the menu
@@ -102,12 +102,12 @@ struct EnterContext {
 };
 
 enum class EnterAction : int {
-  kSelectDefault,  // no current item: select the default item, if any, without opening it
-  kRunAction,      // the item's action runs, the item is redrawn, the menu stays
-  kOpenSubMenu,    // as Right: open the sub-menu
-  kCommand,        // the command callback, else tracking ends with the item's command
-  kEditLetThrough, // the visible edit gets the Enter key
-  kEditShow,       // the edit is placed on its item, shown and focused
+  kSelectDefault,   // no current item: select the default item, if any, without opening it
+  kRunAction,       // the item's action runs, the item is redrawn, the menu stays
+  kOpenSubMenu,     // as Right: open the sub-menu
+  kCommand,         // the command callback, else tracking ends with the item's command
+  kEditLetThrough,  // the visible edit gets the Enter key
+  kEditShow,        // the edit is placed on its item, shown and focused
   kNothing,
 };
 
@@ -115,9 +115,9 @@ EnterAction DecideEnter(const EnterContext& ctx);
 
 // Mnemonics: the character of the key against the items' access keys.
 struct MnemonicDecision {
-  int nSelect = -1;        // item to select with its sub-menu opened; -1 none
-  int nActivate = -1;      // item to activate as Enter would; -1 none
-  bool bPassOn = true;     // nothing matched: the key goes on
+  int nSelect = -1;     // item to select with its sub-menu opened; -1 none
+  int nActivate = -1;   // item to activate as Enter would; -1 none
+  bool bPassOn = true;  // nothing matched: the key goes on
 };
 
 // nCurrent is the current item (below 0: none). A single character (the

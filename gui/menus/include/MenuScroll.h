@@ -48,10 +48,10 @@ ScrollStep StepScroll(int nOffset, int nMinOffset, bool bOverUp, bool bOverDown,
 // Bringing the selected item into view in a menu with scroll areas.
 struct IntoViewInput {
   int nOffset = 0, nMinOffset = 0;
-  RECT rcItem{0, 0, 0, 0};     // the item's inner rectangle at the current offset
+  RECT rcItem{0, 0, 0, 0};  // the item's inner rectangle at the current offset
   RECT rcContent{0, 0, 0, 0};
   int nScrollUpHeight = 0, nScrollDownHeight = 0;
-  int nExpandHeight = 0;       // 0 when the expand row is not shown
+  int nExpandHeight = 0;  // 0 when the expand row is not shown
   int nMarginTop = 0, nMarginBottom = 0;
 };
 struct IntoView {
@@ -88,8 +88,8 @@ struct ExpandEffectRects {
 };
 // The band pairs of one frame at step nPercent (0-100). bGrowUp: the menu
 // lies above the rectangle it is joined to, so the bands end at that edge.
-std::vector<ExpandEffectRects> ComputeExpandBands(const std::vector<ExpandBandEntry>& entries,
-                                                  const RECT& rcContent, int nPercent, bool bGrowUp);
+std::vector<ExpandEffectRects> ComputeExpandBands(const std::vector<ExpandBandEntry>& entries, const RECT& rcContent,
+                                                  int nPercent, bool bGrowUp);
 // Without any item: the content grows down from its top.
 RECT ExpandGrowRect(const RECT& rcContent, int nPercent);
 

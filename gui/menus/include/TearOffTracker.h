@@ -17,36 +17,36 @@ namespace tearoff {
 
 enum Phase : int { kPhaseStarting = 0, kPhaseDragging = 1, kPhaseFinished = 2 };
 
-constexpr int kDragThreshold = 5;   // the start rectangle: the start point inflated by this
-constexpr int kAreaSlack = 15;      // the tear-off bar's rectangle inflated above and below
-constexpr POINT kBarOffset{30, 10}; // the floating frame's top-left lies this far up-left of the cursor
+constexpr int kDragThreshold = 5;    // the start rectangle: the start point inflated by this
+constexpr int kAreaSlack = 15;       // the tear-off bar's rectangle inflated above and below
+constexpr POINT kBarOffset{30, 10};  // the floating frame's top-left lies this far up-left of the cursor
 constexpr UINT kStrTearOffTip = 30402;
 constexpr const char* kTearOffTipText = "Drag to make this menu float";
 constexpr int kTearOffTipStyle = 6;  // the library-wide initial tip style of the tear-off bar
 
 // What one drag step does, in this order.
 struct StepActions {
-  bool bCancel = false;           // no usable bar or no cursor: the drag ends, nothing torn off
+  bool bCancel = false;  // no usable bar or no cursor: the drag ends, nothing torn off
   // Outside the area.
-  bool bHideBarFirst = false;     // the first time outside: hide the bar before moving it
-  bool bHideMenuTips = false;     // the first time outside: the menu hides its tips
+  bool bHideBarFirst = false;  // the first time outside: hide the bar before moving it
+  bool bHideMenuTips = false;  // the first time outside: the menu hides its tips
   bool bHideMenu = false;
   bool bMoveBar = false;
-  POINT ptBar{0, 0};              // the frame's new top-left
-  bool bHookFrame = false;        // the bar's floating frame, when nothing is hooked yet
+  POINT ptBar{0, 0};        // the frame's new top-left
+  bool bHookFrame = false;  // the bar's floating frame, when nothing is hooked yet
   bool bShowBar = false;
   bool bRepaintCoveredPopups = false;
   // Back inside the area with the menu hidden.
   bool bHideBar = false;
-  bool bShowMenu = false;         // shown again without activation; parents' shadows redone
-  bool bCapture = false;          // the floating window keeps the mouse
+  bool bShowMenu = false;  // shown again without activation; parents' shadows redone
+  bool bCapture = false;   // the floating window keeps the mouse
 };
 
 // What the end of the drag loop does.
 struct EndActions {
-  bool bSendFinished = false;   // phase 2 to the receiver
-  bool bCancelTracking = false; // the menu was torn off: menu tracking ends
-  bool bCancelBars = false;     // and a toolbar's drop-down tracking with it
+  bool bSendFinished = false;    // phase 2 to the receiver
+  bool bCancelTracking = false;  // the menu was torn off: menu tracking ends
+  bool bCancelBars = false;      // and a toolbar's drop-down tracking with it
 };
 
 class TearOffTracker {
@@ -70,8 +70,8 @@ class TearOffTracker {
   // One drag step with the cursor (bCursorKnown false when it could not be
   // read), whether the floating window is a bar docked to a site, and the
   // current state of menu and bar.
-  StepActions DragStep(POINT ptCursor, bool bCursorKnown, bool bBarUsable, const RECT* prcTearOffBar,
-                       bool bMenuVisible, bool bBarVisible, POINT ptBarNow, bool bHooked);
+  StepActions DragStep(POINT ptCursor, bool bCursorKnown, bool bBarUsable, const RECT* prcTearOffBar, bool bMenuVisible,
+                       bool bBarVisible, POINT ptBarNow, bool bHooked);
   // A button release or any key ends the drag where the cursor is.
   void OnRelease() { m_dwFlags |= kDone; }
 

@@ -117,8 +117,7 @@ int ColorMenuModel::GetNextIndexForKey(int nIndex, int nKey) const {
       const int nTarget = nIndex + c;
       return nTarget < n ? nTarget : nCol;
     }
-    default:
-      return nIndex;
+    default: return nIndex;
   }
 }
 
@@ -187,10 +186,49 @@ ColorNotification ColorMenuModel::Notify(int nIndex, bool bFinal) const {
   return n;
 }
 
+ColorKeyResult ColorMenuModel::OnKey(int nKey) {
+  ColorKeyResult r;
+  switch (nKey) {
+    case menukeys::kKeyEnter:
+      if (m_nSelected == kIndexNone || (m_nSelected >= 0 && GetEntry(m_nSelected) == nullptr)) {
+        r.eKind = ColorKeyResult::kConsumed;
+        return r;
+      }
+      r.eKind = ColorKeyResult::kChosen;
+      r.notification = Notify(m_nSelected, true);
+      return r;
+    case menukeys::kKeyEscape: r.eKind = ColorKeyResult::kBack; return r;
+    case menukeys::kKeyLeft:
+    case menukeys::kKeyRight:
+    case menukeys::kKeyUp:
+    case menukeys::kKeyDown: {
+      const int nNext = GetNextIndexForKey(m_nSelected, nKey);
+      if (nNext < 0) {
+        r.eKind = ColorKeyResult::kConsumed;
+        return r;
+      }
+      m_nSelected = nNext;
+      r.eKind = ColorKeyResult::kMoved;
+      r.notification = Notify(m_nSelected, false);
+      return r;
+    }
+    default: return r;
+  }
+}
+
+bool ColorMenuModel::OnHover(int nIndex, ColorNotification& notification) {
+  notification = ColorNotification();
+  if (nIndex == m_nSelected) return false;
+  m_nSelected = nIndex;
+  if (nIndex != kIndexCustom) notification = Notify(nIndex, false);
+  return true;
+}
+
 void ColorMenuModel::LoadButtonTexts() {
   ExtMenuServices* pServices = ExtMenuServicesCurrent();
   CString str;
-  m_strDefault = pServices->LoadResourceString(kStrDefaultColor, str) && !str.IsEmpty() ? str : CString(kDefaultColorText);
+  m_strDefault =
+      pServices->LoadResourceString(kStrDefaultColor, str) && !str.IsEmpty() ? str : CString(kDefaultColorText);
   str.Empty();
   m_strCustom = pServices->LoadResourceString(kStrCustomColor, str) && !str.IsEmpty() ? str : CString(kCustomColorText);
 }

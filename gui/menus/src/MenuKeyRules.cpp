@@ -70,25 +70,16 @@ KeyDecision DecideKey(const KeyContext& ctxIn) {
   else if (ctx.bRightToLeft && ctx.nKey == kKeyRight)
     ctx.nKey = kKeyLeft;
   switch (ctx.nKey) {
-    case kKeyEnter:
-      return Do(KeyAction::kEnter);
-    case kKeyAlt:
-      return Do(KeyAction::kEndTracking);
-    case kKeyEscape:
-      return Do(ctx.bTopLevel ? KeyAction::kEndTracking : KeyAction::kCloseLevel);
-    case kKeySpace:
-      return Do(KeyAction::kConsume);
+    case kKeyEnter: return Do(KeyAction::kEnter);
+    case kKeyAlt: return Do(KeyAction::kEndTracking);
+    case kKeyEscape: return Do(ctx.bTopLevel ? KeyAction::kEndTracking : KeyAction::kCloseLevel);
+    case kKeySpace: return Do(KeyAction::kConsume);
     case kKeyPageUp:
-    case kKeyPageDown:
-      return Do(KeyAction::kPassOn);
-    case kKeyLeft:
-      return Left(ctx);
-    case kKeyRight:
-      return Right(ctx);
-    case kKeyUp:
-      return UpDown(ctx, false);
-    case kKeyDown:
-      return UpDown(ctx, true);
+    case kKeyPageDown: return Do(KeyAction::kPassOn);
+    case kKeyLeft: return Left(ctx);
+    case kKeyRight: return Right(ctx);
+    case kKeyUp: return UpDown(ctx, false);
+    case kKeyDown: return UpDown(ctx, true);
     case kKeyF4:
       return Do(ctx.eCurrent == kItemInplaceEdit && ctx.bCurrentEditDropDown && !ctx.bCurrentSubMenuOpen
                     ? KeyAction::kOpenCurrent
@@ -101,14 +92,10 @@ KeyDecision DecideKey(const KeyContext& ctxIn) {
 
 EnterAction DecideEnter(const EnterContext& ctx) {
   switch (ctx.eCurrent) {
-    case kItemNone:
-      return EnterAction::kSelectDefault;
-    case kItemActionCallback:
-      return ctx.bHelpMode ? EnterAction::kCommand : EnterAction::kRunAction;
-    case kItemSubMenu:
-      return EnterAction::kOpenSubMenu;
-    case kItemCommand:
-      return EnterAction::kCommand;
+    case kItemNone: return EnterAction::kSelectDefault;
+    case kItemActionCallback: return ctx.bHelpMode ? EnterAction::kCommand : EnterAction::kRunAction;
+    case kItemSubMenu: return EnterAction::kOpenSubMenu;
+    case kItemCommand: return EnterAction::kCommand;
     case kItemInplaceEdit:
       if (!ctx.bEditExists || !ctx.bEditEnabled) return EnterAction::kNothing;
       return ctx.bEditVisible ? EnterAction::kEditLetThrough : EnterAction::kEditShow;

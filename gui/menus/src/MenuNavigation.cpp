@@ -88,16 +88,11 @@ int FindNavigationTarget(const NavView& view, int nCode) {
   if (!AnySelectable(view)) return view.bExpandAvailable ? kTargetExpand : kTargetNone;
   const int nCurrent = CurrentItem(view);
   switch (nCode) {
-    case kCodeCurrentOrFirst:
-      return nCurrent >= 0 ? nCurrent : FirstSelectable(view, 0, Count(view));
-    case kCodeNext:
-      return Next(view, nCurrent);
-    case kCodePrev:
-      return Prev(view, nCurrent);
-    case kCodeRowBelow:
-      return Row(view, nCurrent, true);
-    default:
-      return Row(view, nCurrent, false);
+    case kCodeCurrentOrFirst: return nCurrent >= 0 ? nCurrent : FirstSelectable(view, 0, Count(view));
+    case kCodeNext: return Next(view, nCurrent);
+    case kCodePrev: return Prev(view, nCurrent);
+    case kCodeRowBelow: return Row(view, nCurrent, true);
+    default: return Row(view, nCurrent, false);
   }
 }
 

@@ -50,8 +50,8 @@ bool ExpandHover::Tick() {
   return true;
 }
 
-std::vector<ExpandEffectRects> ComputeExpandBands(const std::vector<ExpandBandEntry>& entries,
-                                                  const RECT& rcContent, int nPercent, bool bGrowUp) {
+std::vector<ExpandEffectRects> ComputeExpandBands(const std::vector<ExpandBandEntry>& entries, const RECT& rcContent,
+                                                  int nPercent, bool bGrowUp) {
   const int p = std::max(0, std::min(nPercent, 100));
   std::vector<ExpandEffectRects> bands;
   bands.reserve(entries.size());

@@ -43,9 +43,8 @@ bool TearOffTracker::ShouldContinue(bool bMenuWindowLive, bool bFloatingWindowLi
   return true;
 }
 
-StepActions TearOffTracker::DragStep(POINT ptCursor, bool bCursorKnown, bool bBarUsable,
-                                     const RECT* prcTearOffBar, bool bMenuVisible, bool bBarVisible,
-                                     POINT ptBarNow, bool bHooked) {
+StepActions TearOffTracker::DragStep(POINT ptCursor, bool bCursorKnown, bool bBarUsable, const RECT* prcTearOffBar,
+                                     bool bMenuVisible, bool bBarVisible, POINT ptBarNow, bool bHooked) {
   StepActions a;
   if (IsDone()) return a;
   if (!bBarUsable || !bCursorKnown) {

@@ -51,8 +51,7 @@ void ColorMenuPainter::Paint(CDC& dc, const ColorMenuModel& model, const colorme
   const int nGridBottom = layout.ptGrid.y + colormenu::kCellPitch * grid.cy;
   // Each separator lies in the gap between its button and the grid.
   if ((model.m_dwButtons & ColorMenuModel::kShowDefault) != 0 && !IsEmptyRect(layout.rcDefault)) {
-    PaintButton(dc, *pPM, layout.rcDefault, model.m_strDefault, model.m_nSelected == colormenu::kIndexDefault,
-                pSource);
+    PaintButton(dc, *pPM, layout.rcDefault, model.m_strDefault, model.m_nSelected == colormenu::kIndexDefault, pSource);
     const RECT rcLine{layout.rcDefault.left, layout.rcDefault.bottom, layout.rcDefault.right, layout.ptGrid.y};
     pPM->PaintSeparator(dc, rcLine, false, true, pSource, 0);
   }

@@ -68,18 +68,26 @@ TEST(AppModesTest, OneResidentInstance) {
   EXPECT_TRUE(first.Running());
   EXPECT_TRUE(::IsWindowVisible(mainWindow));
 
+  // A hand-over beside it runs its own window (a call asks first; Cancel
+  // ends it).
   Orvo5Process handOver;
   ASSERT_TRUE(handOver.Start("peer2:/_AUDIO_/hi"));
-  AnswerOnlyBox(handOver, kUserUnreachableText, kExitFailed);
+  const WindowInfo* call = handOver.WaitForWindow([](const WindowInfo& w) {
+    return w.depth == 0 && w.visible && w.className == kDialogClass && w.text == "Orvo5 Call";
+  });
+  ASSERT_NE(nullptr, call) << handOver.LastTreeText();
   EXPECT_EQ(nullptr, FindInTree(handOver.LastTree(), "", kAlreadyRunningText));
+  PressDialogButton(call->hwnd, IDCANCEL);
+  ASSERT_TRUE(handOver.WaitForExit()) << handOver.LastTreeText();
+  EXPECT_EQ(static_cast<DWORD>(kExitCancelled), handOver.ExitCode());
 
   PressDialogButton(mainWindow, IDCANCEL);
   ASSERT_TRUE(first.WaitForExit()) << first.LastTreeText();
   EXPECT_EQ(static_cast<DWORD>(kExitDone), first.ExitCode());
 }
 
-// The hand-over modes whose dialogs are not in this version, and the
-// command lines they refuse, end with the box of their failure.
+// The hand-over mode whose dialog is not in this version, and the command
+// lines the modes refuse, end with the box of their failure.
 TEST(AppModesTest, HandOverFailures) {
   struct Case {
     const char* commandLine;
@@ -87,8 +95,8 @@ TEST(AppModesTest, HandOverFailures) {
   } cases[] = {
       {"peer2:/_SF_/a|b|c", kFillAllFieldsText},
       {"peer2:/_SF_/a||b|c|", kFillAllFieldsText},
-      {"peer2:/_SF_/me|pw|up|upw", kFileReceiverUnreachableText},
-      {"peer2:/_VIDEO_/H/x", kUserUnreachableText},
+      {"..\\peer:/_SF_/me|pw|up|upw", kFileReceiverUnreachableText},
+      {"pe\\er:/_VIDEO_/H/x", kUserUnreachableText},
       {"..\\peer:/docs/a.txt", kFileSourceUnreachableText},
   };
   for (const Case& c : cases) {

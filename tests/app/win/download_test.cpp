@@ -12,8 +12,10 @@
 
 #include "AppTexts.h"
 #include "dialog_driver.h"
+#include "handover_fixture.h"
 #include "orvo5_process.h"
 #include "peer_hubs.h"
+#include "peer_processes.h"
 #include "screen_capture.h"
 #include "standin_control.h"
 
@@ -23,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,108 +36,27 @@ namespace fs = std::filesystem;
 using namespace orvo::app;
 
 constexpr char kDialogClass[] = "#32770";
-constexpr char kProgramKey[] = "Software\\Orvo5";
 constexpr char kPeer[] = "tovik";
-constexpr DWORD kHostStopMs = 30000;
 // A sender that stops answering is given up after 60 s of silence.
 constexpr DWORD kSilenceWaitMs = 150000;
-
-// Keeps every tree the test looked at in window_trees.txt of its output
-// folder.
-void Record(const std::string& title, const std::string& tree) {
-  std::ofstream("window_trees.txt", std::ios::app) << "== " << title << "\n" << tree << "\n";
-}
-
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
-// The deployment values that point Orvo5 at the stand-in, for the test's
-// run; removed again on every path.
-class StandinDeployment {
- public:
-  explicit StandinDeployment(const StandinControl& standin) {
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) !=
-        ERROR_SUCCESS)
-      return;
-    std::string host(standin.Host());
-    Set("WebServiceHost", host);
-    Set("WebServicePort", std::to_string(standin.WebPort()));
-    Set("ConferenceHost", host);
-    Set("ConferencePort", std::to_string(standin.PushPort()));
-    Set("RendezvousHost", host);
-    Set("RendezvousPort", std::to_string(standin.RendezvousPort()));
-  }
-  ~StandinDeployment() {
-    if (key_ == nullptr) return;
-    for (const std::string& name : names_) ::RegDeleteValueA(key_, name.c_str());
-    ::RegCloseKey(key_);
-  }
-  bool Ready() const { return key_ != nullptr && names_.size() == 6; }
-
- private:
-  void Set(const char* name, const std::string& value) {
-    if (::RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                         static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS)
-      names_.push_back(name);
-  }
-  HKEY key_ = nullptr;
-  std::vector<std::string> names_;
-};
 
 // The console host (Orvo5Host.exe, named by ORVO5HOST_EXE) logged in as
 // the peer, sharing `publicFolder`; ended on every path.
 class ConsoleHost {
  public:
-  ~ConsoleHost() { Stop(); }
-
   bool Start(const StandinControl& standin, const std::string& publicFolder, const std::string& stopFile) {
     const char* exe = std::getenv("ORVO5HOST_EXE");
-    if (exe == nullptr) return false;
-    stopFile_ = stopFile;
-    ::DeleteFileA(stopFile_.c_str());
-    std::string host(standin.Host());
-    std::string line = std::string("\"") + exe + "\" --user " + kPeer + " --password lumo --web-host " + host +
-                       " --web-port " + std::to_string(standin.WebPort()) + " --conference-host " + host +
-                       " --conference-port " + std::to_string(standin.PushPort()) + " --rendezvous-host " + host +
-                       " --rendezvous-port " + std::to_string(standin.RendezvousPort()) +
-                       " --local-web-port 0 --web-server 0 --public-folder \"" + publicFolder + "/\" --stop-file \"" +
-                       stopFile_ + "\"";
-    std::vector<char> buffer(line.begin(), line.end());
-    buffer.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    return ::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                            &startup, &info_) != 0;
-  }
-  // Asks it to log out and end; ends it when it does not.
-  void Stop() {
-    if (info_.hProcess == nullptr) return;
-    std::ofstream(stopFile_).put('x');
-    if (::WaitForSingleObject(info_.hProcess, kHostStopMs) != WAIT_OBJECT_0) Kill();
-    Close();
+    return exe != nullptr && process_.Start(exe,
+                                            PeerLoginArguments(standin, kPeer, "lumo") + " --public-folder \"" +
+                                                publicFolder + "/\"",
+                                            stopFile);
   }
   // Ends it at once, as a crash or a pulled cable would: its sends stop
   // without a word to the receiver.
-  void Kill() {
-    if (info_.hProcess == nullptr) return;
-    ::TerminateProcess(info_.hProcess, 99);
-    ::WaitForSingleObject(info_.hProcess, kHostStopMs);
-    Close();
-  }
+  void Kill() { process_.Kill(); }
 
  private:
-  void Close() {
-    if (info_.hProcess == nullptr) return;
-    ::CloseHandle(info_.hProcess);
-    ::CloseHandle(info_.hThread);
-    info_ = PROCESS_INFORMATION();
-    ::DeleteFileA(stopFile_.c_str());
-  }
-  PROCESS_INFORMATION info_ = {};
-  std::string stopFile_;
+  PeerProcess process_;
 };
 
 class DownloadTest : public ::testing::Test {
@@ -216,26 +136,6 @@ class DownloadTest : public ::testing::Test {
     return saveAs->hwnd;
   }
 
-  // Waits for the download window with that title.
-  static HWND WaitForDownloadWindow(Orvo5Process& p, const std::string& title) {
-    const WindowInfo* w = p.WaitForWindow([&](const WindowInfo& info) {
-      return info.depth == 0 && info.visible && info.className == kDialogClass && info.text == title;
-    });
-    return w != nullptr ? w->hwnd : nullptr;
-  }
-
-  // Answers the box holding `text` and expects the process to end with
-  // `exitCode`.
-  static void AnswerBox(Orvo5Process& p, const char* text, DWORD exitCode, DWORD timeoutMs = Orvo5Process::kStepTimeoutMs) {
-    const WindowInfo* box = p.WaitForTopLevel(kDialogClass, text, timeoutMs);
-    ASSERT_NE(nullptr, box) << "no box \"" << text << "\"; windows seen:\n" << p.LastTreeText();
-    EXPECT_EQ(kAppCaption, box->text);
-    Record(text, p.LastTreeText());
-    PressDialogButton(box->hwnd, IDOK);
-    ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
-    EXPECT_EQ(exitCode, p.ExitCode());
-  }
-
   static StandinControl* standin_;
   static StandinDeployment* deployment_;
   static ConsoleHost* host_;
@@ -249,13 +149,6 @@ ConsoleHost* DownloadTest::host_ = nullptr;
 bool DownloadTest::hostRunning_ = false;
 std::string DownloadTest::root_;
 
-std::string ChildText(HWND dialog, int id) {
-  std::vector<WindowInfo> tree = ReadWindowTree(dialog);
-  for (const WindowInfo& w : tree)
-    if (w.depth == 1 && w.id == id) return w.text;
-  return std::string();
-}
-
 // The whole road: Save As proposes the file's name, the window shows the
 // file arriving (photographed half-way), the progress ends at 100%, the
 // success box ends the process, and the file is the peer's.
@@ -268,7 +161,7 @@ TEST_F(DownloadTest, ASharedFileArrivesWhereTheUserChose) {
   EXPECT_EQ("f2m.bin", ProposedFileName(saveAs));
   ASSERT_TRUE(ChooseFileName(saveAs, target));
 
-  HWND dialog = WaitForDownloadWindow(p, "f2m.bin - Orvo5");
+  HWND dialog = WaitForDialogTitled(p, "f2m.bin - Orvo5");
   ASSERT_NE(nullptr, dialog) << p.LastTreeText();
   // Under way: "Downloading ..." with a third or more of the whole.
   HWND counter = ::GetDlgItem(dialog, 203);
@@ -370,7 +263,7 @@ TEST_F(DownloadTest, APeerThatGoesSilentIsReportedLost) {
   HWND saveAs = StartAndWaitForSaveAs(p, std::string(kPeer) + ":/_PUB_/big.bin", folder + "/cwd");
   ASSERT_NE(nullptr, saveAs);
   ASSERT_TRUE(ChooseFileName(saveAs, WindowsPath(folder + "/big.bin")));
-  HWND dialog = WaitForDownloadWindow(p, "big.bin - Orvo5");
+  HWND dialog = WaitForDialogTitled(p, "big.bin - Orvo5");
   ASSERT_NE(nullptr, dialog) << p.LastTreeText();
   HWND counter = ::GetDlgItem(dialog, 203);
   const WindowInfo* busy = p.WaitForWindow([&](const WindowInfo& w) {

@@ -145,6 +145,35 @@ TEST_F(NcDialogTest, ThemedFrameUnderR1SystemFrameUnderXp) {
   dlg.DestroyWindow();
 }
 
+// A shown dialog that its program resizes: the caption's buttons follow the
+// new width (the frame is painted while the size changes, and what it
+// measured for the old size must not stay).
+TEST_F(NcDialogTest, CaptionButtonsFollowAResize) {
+  CTestNcDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  const HWND hWnd = dlg.m_hWnd;
+  ASSERT_TRUE(dlg.IsThemedFrameOn());
+  dlg.ShowWindow(SW_SHOW);
+  dlg.UpdateWindow();
+  RECT rcWindow;
+  ::GetWindowRect(hWnd, &rcWindow);
+  const CRect rcBefore = dlg.GetButtonRect(SC_CLOSE);
+  ASSERT_FALSE(rcBefore.IsRectEmpty());
+  for (int grow : {200, -100}) {
+    SCOPED_TRACE(grow);
+    RECT rcNow;
+    ::GetWindowRect(hWnd, &rcNow);
+    const int width = rcNow.right - rcNow.left + grow;
+    ::SetWindowPos(hWnd, nullptr, 0, 0, width, rcNow.bottom - rcNow.top, SWP_NOMOVE | SWP_NOZORDER);
+    const CRect rcClose = dlg.GetButtonRect(SC_CLOSE);
+    EXPECT_EQ(width - (rcWindow.right - rcWindow.left - rcBefore.right), rcClose.right) << Text(rcClose);
+    ::GetWindowRect(hWnd, &rcNow);
+    const POINT ptClose = ScreenCentre(hWnd, rcClose);
+    EXPECT_EQ(HTCLOSE, ::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptClose.x, ptClose.y)));
+  }
+  dlg.DestroyWindow();
+}
+
 TEST_F(NcDialogTest, PostFilterOnlyWhileTheHandleBelongsToThisDialog) {
   CTestNcDialog dlg;
   ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));

@@ -31,9 +31,12 @@ TEST(ColorMenu, TableOfFortyNamedColours) {
     int r, g, b;
     const char* name;
   } cases[] = {
-      {0, 30302, 0, 0, 0, "Black"},          {1, 30303, 165, 42, 0, "Brown"},
-      {9, 30311, 255, 104, 32, "Orange"},    {15, 30325, 102, 102, 102, "Grey - 50"},
-      {23, 30317, 127, 127, 127, "Grey - 40"}, {35, 30337, 152, 251, 152, "Pale green "},
+      {0, 30302, 0, 0, 0, "Black"},
+      {1, 30303, 165, 42, 0, "Brown"},
+      {9, 30311, 255, 104, 32, "Orange"},
+      {15, 30325, 102, 102, 102, "Grey - 50"},
+      {23, 30317, 127, 127, 127, "Grey - 40"},
+      {35, 30337, 152, 251, 152, "Pale green "},
       {39, 30341, 255, 255, 255, "White"},
   };
   for (const Case& c : cases) {
@@ -86,10 +89,10 @@ TEST(ColorMenu, KeyTablesOfEightAndNineColumns) {
   struct Case {
     int columns, index, key, want;
   } cases[] = {
-      {8, 7, kRight, 0},  {8, 15, kRight, 8}, {8, 0, kLeft, 7},   {8, 8, kLeft, 15},  {8, 3, kUp, 35},
-      {8, 35, kDown, 3},  {8, 12, kDown, 20}, {8, 12, kUp, 4},    {8, 39, kRight, 32}, {8, 5, 'Q', 5},
-      {9, 31, kDown, 4},  {9, 4, kUp, 31},    {9, 0, kUp, 36},    {9, 36, kDown, 0},  {9, 39, kRight, 36},
-      {9, 36, kLeft, 39}, {9, 35, kRight, 27}, {9, 27, kLeft, 35}, {9, 8, kDown, 17},  {9, 35, kDown, 8},
+      {8, 7, kRight, 0},  {8, 15, kRight, 8},  {8, 0, kLeft, 7},   {8, 8, kLeft, 15},   {8, 3, kUp, 35},
+      {8, 35, kDown, 3},  {8, 12, kDown, 20},  {8, 12, kUp, 4},    {8, 39, kRight, 32}, {8, 5, 'Q', 5},
+      {9, 31, kDown, 4},  {9, 4, kUp, 31},     {9, 0, kUp, 36},    {9, 36, kDown, 0},   {9, 39, kRight, 36},
+      {9, 36, kLeft, 39}, {9, 35, kRight, 27}, {9, 27, kLeft, 35}, {9, 8, kDown, 17},   {9, 35, kDown, 8},
       {9, 8, kUp, 35},    {8, -101, kDown, 0}, {8, 40, kLeft, 0},
   };
   for (const Case& c : cases) {
@@ -115,8 +118,8 @@ TEST(ColorMenu, KeyMovesOnEveryGridShapeAreInRangeAndReversible) {
       for (int i = 0; i < n; ++i) model.AddColor(kLibraryColors[i % 40]);
       model.SetColumnCount(c);
       for (int i = 0; i < n; ++i) {
-        const std::string where = std::to_string(n) + " colours " + std::to_string(c) + " columns at " +
-                                  std::to_string(i);
+        const std::string where =
+            std::to_string(n) + " colours " + std::to_string(c) + " columns at " + std::to_string(i);
         for (int key : {kLeft, kRight, kUp, kDown}) {
           const int j = model.GetNextIndexForKey(i, key);
           ASSERT_TRUE(j >= 0 && j < n) << where << " key " << key << " gave " << j;
@@ -228,6 +231,55 @@ TEST(ColorMenu, ButtonTextsAndMetricsFromTheLook) {
   EXPECT_EQ(m.nLeftAreaWidth, 10);
   model.m_dwButtons = 0;
   EXPECT_EQ(model.MeasureMetrics(0, 0, 0).sizeCustomText.cx, 0) << "hidden buttons are not measured";
+}
+
+// Right three times from nothing, then Enter: three changes (cells 0, 1,
+// 2), then the final one for cell 2 with its result; the window plays
+// sound 3 and closes on kChosen.
+TEST(ColorMenu, KeysMoveNotifyAndChoose) {
+  ColorMenuModel model;
+  std::vector<int> kinds;
+  std::vector<COLORREF> colours;
+  for (int i = 0; i < 3; ++i) {
+    const ColorKeyResult r = model.OnKey(kRight);
+    ASSERT_EQ(r.eKind, ColorKeyResult::kMoved);
+    kinds.push_back(r.notification.eKind);
+    colours.push_back(r.notification.clr);
+  }
+  const ColorKeyResult chosen = model.OnKey(menukeys::kKeyEnter);
+  EXPECT_EQ(chosen.eKind, ColorKeyResult::kChosen);
+  kinds.push_back(chosen.notification.eKind);
+  colours.push_back(chosen.notification.clr);
+  EXPECT_EQ(kinds, (std::vector<int>{ColorNotification::kChanged, ColorNotification::kChanged,
+                                     ColorNotification::kChanged, ColorNotification::kChangedFinally}));
+  EXPECT_EQ(colours, (std::vector<COLORREF>{0, RGB(165, 42, 0), RGB(0, 64, 64), RGB(0, 64, 64)}))
+      << "from nothing the first key selects cell 0, then 1 and 2";
+  EXPECT_TRUE(chosen.notification.bWriteResult);
+  EXPECT_EQ(model.OnKey(menukeys::kKeyEscape).eKind, ColorKeyResult::kBack);
+  EXPECT_EQ(model.OnKey('Q').eKind, ColorKeyResult::kNotMine);
+  ColorMenuModel fresh;
+  EXPECT_EQ(fresh.OnKey(menukeys::kKeyEnter).eKind, ColorKeyResult::kConsumed) << "nothing selected";
+  // Custom Color ... chosen: only the custom notification, result -2.
+  fresh.m_nSelected = kIndexCustom;
+  const ColorKeyResult custom = fresh.OnKey(menukeys::kKeyEnter);
+  EXPECT_EQ(custom.eKind, ColorKeyResult::kChosen);
+  EXPECT_EQ(custom.notification.eKind, ColorNotification::kCustColor);
+  EXPECT_EQ(custom.notification.clrResult, static_cast<COLORREF>(-2));
+}
+
+TEST(ColorMenu, HoverNotifiesEachChangeButNotForCustom) {
+  ColorMenuModel model;
+  ColorNotification n;
+  EXPECT_TRUE(model.OnHover(5, n));
+  EXPECT_EQ(n.eKind, ColorNotification::kChanged);
+  EXPECT_EQ(n.clr, RGB(0, 0, 139));
+  EXPECT_FALSE(model.OnHover(5, n)) << "no change, no notification";
+  EXPECT_EQ(n.eKind, ColorNotification::kNone);
+  EXPECT_TRUE(model.OnHover(kIndexCustom, n));
+  EXPECT_EQ(n.eKind, ColorNotification::kNone);
+  EXPECT_TRUE(model.OnHover(kIndexNone, n));
+  EXPECT_EQ(n.eKind, ColorNotification::kNone);
+  EXPECT_EQ(model.m_nSelected, kIndexNone);
 }
 
 TEST(ColorMenu, Notifications) {

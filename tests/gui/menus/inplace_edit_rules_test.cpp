@@ -25,10 +25,10 @@ TEST(InplaceEditRules, KeyDown) {
     bool alt;
     KeyDown want;
   } cases[] = {
-      {menukeys::kKeyEnter, false, KeyDown::kCommit},     {menukeys::kKeyEscape, false, KeyDown::kBackToMenu},
-      {menukeys::kKeyAlt, false, KeyDown::kCloseMenu},    {'A', true, KeyDown::kCloseMenu},
-      {menukeys::kKeyEnter, true, KeyDown::kCloseMenu},   {'A', false, KeyDown::kEdit},
-      {menukeys::kKeyDelete, false, KeyDown::kEdit},      {menukeys::kKeyLeft, false, KeyDown::kEdit},
+      {menukeys::kKeyEnter, false, KeyDown::kCommit},   {menukeys::kKeyEscape, false, KeyDown::kBackToMenu},
+      {menukeys::kKeyAlt, false, KeyDown::kCloseMenu},  {'A', true, KeyDown::kCloseMenu},
+      {menukeys::kKeyEnter, true, KeyDown::kCloseMenu}, {'A', false, KeyDown::kEdit},
+      {menukeys::kKeyDelete, false, KeyDown::kEdit},    {menukeys::kKeyLeft, false, KeyDown::kEdit},
   };
   for (const Case& c : cases)
     EXPECT_EQ(static_cast<int>(EditSession::DecideKeyDown(c.key, c.alt)), static_cast<int>(c.want))

@@ -115,15 +115,15 @@ TEST(MenuNavigation, EveryShortListCyclesThroughItsSelectableItems) {
 TEST(MenuNavigation, PaletteRowsByRectangles) {
   NavView v;
   auto add = [&](int x, int y, int w, bool bSel) { v.items.push_back(NavItem{bSel, RECT{x, y, x + w, y + 20}}); };
-  for (int i = 0; i < 4; ++i) add(2 + 24 * i, 2, 22, true);  // 0-3
-  add(2, 24, 22, false);                                       // 4 disabled
-  add(26, 24, 70, true);                                       // 5 wide
+  for (int i = 0; i < 4; ++i) add(2 + 24 * i, 2, 22, true);   // 0-3
+  add(2, 24, 22, false);                                      // 4 disabled
+  add(26, 24, 70, true);                                      // 5 wide
   for (int i = 0; i < 3; ++i) add(2 + 24 * i, 46, 22, true);  // 6-8
   struct Case {
     int current, code, want;
   } cases[] = {
-      {0, kCodeRowBelow, 5},  {3, kCodeRowBelow, 5}, {5, kCodeRowBelow, 8}, {8, kCodeRowBelow, 2},
-      {6, kCodeRowBelow, 0},  {0, kCodeRowAbove, 6}, {5, kCodeRowAbove, 2}, {7, kCodeRowAbove, 5},
+      {0, kCodeRowBelow, 5},  {3, kCodeRowBelow, 5},  {5, kCodeRowBelow, 8}, {8, kCodeRowBelow, 2},
+      {6, kCodeRowBelow, 0},  {0, kCodeRowAbove, 6},  {5, kCodeRowAbove, 2}, {7, kCodeRowAbove, 5},
       {-1, kCodeRowBelow, 0}, {-1, kCodeRowAbove, 8},
   };
   for (const Case& c : cases) {
@@ -289,8 +289,8 @@ TEST(MenuKeyRules, MenuKeys) {
       {"palette Down on a text item", with(kKeyDown, palette), KeyAction::kNavigate, kCodeNext},
       {"palette Down on an icon-only item", with(kKeyDown, paletteIcon), KeyAction::kNavigate, kCodeRowBelow},
       {"palette Up on an icon-only item", with(kKeyUp, paletteIcon), KeyAction::kNavigate, kCodeRowAbove},
-      {"palette Up with nothing current",
-       with(kKeyUp, [](KeyContext& c) { c.bPalette = true; }), KeyAction::kNavigate, kCodeRowAbove},
+      {"palette Up with nothing current", with(kKeyUp, [](KeyContext& c) { c.bPalette = true; }), KeyAction::kNavigate,
+       kCodeRowAbove},
       {"F4 drops an edit's list down", with(kKeyF4, editDrop), KeyAction::kOpenCurrent, 0},
       {"F4 elsewhere", with(kKeyF4, none), KeyAction::kPassOn, 0},
       {"a letter is a mnemonic", Key('O'), KeyAction::kMnemonic, 0},
@@ -313,15 +313,20 @@ TEST(MenuKeyRules, KeysOfAnInplaceEditWithTheFocus) {
     bool ctrl, shift, alt;
     KeyAction want;
   } cases[] = {
-      {'V', true, false, false, KeyAction::kEditPaste},      {kKeyInsert, false, true, false, KeyAction::kEditPaste},
-      {'C', true, false, false, KeyAction::kEditCopy},       {kKeyInsert, true, false, false, KeyAction::kEditCopy},
-      {'X', true, false, false, KeyAction::kEditCut},        {kKeyDelete, false, true, false, KeyAction::kEditCut},
+      {'V', true, false, false, KeyAction::kEditPaste},
+      {kKeyInsert, false, true, false, KeyAction::kEditPaste},
+      {'C', true, false, false, KeyAction::kEditCopy},
+      {kKeyInsert, true, false, false, KeyAction::kEditCopy},
+      {'X', true, false, false, KeyAction::kEditCut},
+      {kKeyDelete, false, true, false, KeyAction::kEditCut},
       {kKeyDelete, false, false, false, KeyAction::kEditDeleteSelection},
-      {'A', true, false, false, KeyAction::kEditSelectAll},  {kKeyEscape, false, false, false, KeyAction::kEditFocusMenu},
+      {'A', true, false, false, KeyAction::kEditSelectAll},
+      {kKeyEscape, false, false, false, KeyAction::kEditFocusMenu},
       {kKeyAlt, false, false, false, KeyAction::kEditCancelMode},
       {'V', false, false, true, KeyAction::kEditCancelMode},  // any key with Alt
       {'V', false, false, false, KeyAction::kLetThrough},     // a plain V is typed
-      {kKeyLeft, false, false, false, KeyAction::kLetThrough}, {kKeyEnter, false, false, false, KeyAction::kLetThrough},
+      {kKeyLeft, false, false, false, KeyAction::kLetThrough},
+      {kKeyEnter, false, false, false, KeyAction::kLetThrough},
   };
   for (const Case& c : cases) {
     KeyContext ctx = Key(c.key);
@@ -342,6 +347,45 @@ TEST(MenuKeyRules, KeysOfAnInplaceEditWithTheFocus) {
   e.eCurrent = kItemInplaceEdit;
   e.bEditExists = e.bEditEnabled = e.bEditVisible = true;
   EXPECT_EQ(static_cast<int>(DecideEnter(e)), static_cast<int>(EnterAction::kEditLetThrough));
+}
+
+// Every virtual key with every modifier in every menu state: an edit with
+// the focus only ever gets edit actions (or Enter for its own item), the
+// menu never does, navigation codes are real codes, and mnemonics never
+// come with Shift or Ctrl.
+TEST(MenuKeyRules, EveryKeyInEveryStateGivesAnActionOfItsKind) {
+  using namespace menukeys;
+  const auto isEdit = [](KeyAction a) { return a >= KeyAction::kEditCancelMode; };
+  for (int nKey = 0; nKey < 256; ++nKey) {
+    for (int bits = 0; bits < (1 << 11); ++bits) {
+      KeyContext ctx = Key(nKey);
+      ctx.bCtrl = bits & 1;
+      ctx.bShift = bits & 2;
+      ctx.bAlt = bits & 4;
+      ctx.bRightToLeft = bits & 8;
+      ctx.bTopLevel = bits & 16;
+      ctx.bPalette = bits & 32;
+      ctx.bBarTracking = bits & 64;
+      ctx.bEditHasFocus = bits & 128;
+      ctx.bCurrentSubMenuOpen = bits & 256;
+      ctx.eCurrent = static_cast<ItemKind>((bits >> 9) & 3);
+      const KeyDecision d = DecideKey(ctx);
+      const bool bOwnEnter = nKey == kKeyEnter && ctx.eCurrent == kItemInplaceEdit;
+      if (ctx.bEditHasFocus && !bOwnEnter) {
+        ASSERT_TRUE(isEdit(d.eAction)) << "key " << nKey << " state " << bits;
+        continue;
+      }
+      ASSERT_FALSE(isEdit(d.eAction)) << "key " << nKey << " state " << bits;
+      const bool bNavigate = d.eAction == KeyAction::kNavigate;
+      ASSERT_TRUE(!bNavigate || (d.nCode <= kCodeCurrentOrFirst && d.nCode >= kCodePageDown))
+          << "key " << nKey << " state " << bits;
+      ASSERT_TRUE(d.eAction != KeyAction::kMnemonic || !(ctx.bCtrl || ctx.bShift))
+          << "key " << nKey << " state " << bits;
+      const bool bBar = d.eAction == KeyAction::kPostPrev || d.eAction == KeyAction::kPostNext;
+      ASSERT_TRUE(!bBar || (ctx.bTopLevel && ctx.bBarTracking)) << "key " << nKey << " state " << bits;
+      ASSERT_TRUE(d.eAction != KeyAction::kCloseLevel || !ctx.bTopLevel) << "key " << nKey << " state " << bits;
+    }
+  }
 }
 
 TEST(MenuKeyRules, Enter) {

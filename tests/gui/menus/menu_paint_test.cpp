@@ -493,4 +493,35 @@ TEST_F(MenuPaintTest, ColourMenuShowsTheTableColoursInTheirCells) {
   EXPECT_GT(InkOf(c, layout.rcCustom).nCount, 0) << "Custom Color's text";
 }
 
+// A menu with an edit field in its second row, in the program's look: the
+// field shows the bound text in its own frame at the row's right end.
+TEST_F(MenuPaintTest, MenuWithAnInplaceEditRow) {
+  Look(kR1);
+  ExtMenuInstallServices();
+  CExtPopupMenuWnd menu;
+  menu.CreatePopupMenu(NULL);
+  CString strBound("bound text");
+  menu.ItemInsertCommand(701, -1, "&Open");
+  menu.ItemInsertCommand(702, -1, "&Find:");
+  menu.ItemInsertCommand(703, -1, "E&xit");
+  ExtMenuItemData* pEdit = menu.ItemGetInfo(1);
+  ASSERT_NE(pEdit, nullptr);
+  pEdit->m_pBoundText = &strBound;
+  pEdit->m_nEditWidth = 90;
+  pEdit->MeasureItem();
+  menu.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
+  menu.SyncLayout();
+  const RECT rc = menu.GetContentRect();
+  ProbeCanvas c(rc.right, rc.bottom);
+  menu.PaintContent(c.dc);
+  EXPECT_TRUE(c.dib.SavePng("menu_inplace_edit_r1.png"));
+  RECT rcItem, rcField;
+  ASSERT_TRUE(menu.GetItemRect(1, rcItem, true));
+  pEdit->CalcEditRect(rcField, rcItem, false);
+  EXPECT_EQ(rcField.right - rcField.left, 90);
+  const COLORREF clrText = CurrentPaintManager()->GetColor(COLOR_WINDOWTEXT);
+  EXPECT_GT(InkOf(c, rcField, RGB(0, 0, 0)).nCount + InkOf(c, rcField, clrText).nCount, 0)
+      << "the bound text in the field";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ExtSoundPlayer.h"
 #include "PopupAnimation.h"
 #include "dib_canvas.h"
+#include "gdi_object_count.h"
 #include "message_pump.h"
 #include "screen_capture.h"
 #include "popup_test_kit.h"
@@ -89,6 +90,37 @@ TEST_F(PopupBaseWin, CreatedHiddenShownWithoutActivationAndDestroyedTwice) {
   EXPECT_FALSE(::IsWindow(hWnd));
   EXPECT_TRUE(popup.DestroyWindow()) << "a pop-up whose window is gone reports success";
   EXPECT_EQ(NULL, popup.GetSafeHwnd());
+}
+
+class NoTrackPopup : public SolidPopup {
+ public:
+  NoTrackPopup() : SolidPopup(RGB(0, 0, 0)) {}
+  bool QueryModeFlag() const override { return true; }
+};
+
+// A click over a child of the pop-up (an in-place edit) activates; in
+// no-track mode the pop-up comes to the top without activation.
+TEST_F(PopupBaseWin, MouseActivationOverAChildAndInNoTrackMode) {
+  SolidPopup popup(RGB(10, 20, 30));
+  const RECT rc{100, 100, 200, 160};
+  ASSERT_TRUE(popup.CreatePopup(Owner(), rc));
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "edit", WS_CHILD | WS_VISIBLE, 10, 10, 40, 20,
+                             popup.GetSafeHwnd(), NULL));
+  popup.ShowPopupNoActivate();
+  const LPARAM lClick = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+  ::SetCursorPos(rc.left + 20, rc.top + 15);
+  EXPECT_EQ(MA_ACTIVATE, ::SendMessage(popup.GetSafeHwnd(), WM_MOUSEACTIVATE, 0, lClick)) << "over the child";
+  ::SetCursorPos(rc.left + 80, rc.top + 50);
+  EXPECT_EQ(MA_NOACTIVATEANDEAT, ::SendMessage(popup.GetSafeHwnd(), WM_MOUSEACTIVATE, 0, lClick)) << "elsewhere";
+  child.DestroyWindow();
+  popup.HidePopup();
+  popup.DestroyWindow();
+
+  NoTrackPopup noTrack;
+  ASSERT_TRUE(noTrack.CreatePopup(Owner(), rc));
+  EXPECT_EQ(MA_NOACTIVATE, ::SendMessage(noTrack.GetSafeHwnd(), WM_MOUSEACTIVATE, 0, lClick));
+  noTrack.DestroyWindow();
 }
 
 TEST_F(PopupBaseWin, MouseActivationIsRefusedAndEatenOutsideNoTrackMode) {
@@ -193,6 +225,40 @@ TEST_F(PopupBaseWin, ComposedFramesMixTheLookWithTheScreenBeneath) {
     EXPECT_EQ(0, nWrong) << k.pszName << " step " << popup.GetAnimationStep() << ": first " << first;
     popup.DestroyWindow();
   }
+}
+
+// Pop-ups made, animated with every mixing and moving kind, shadowed,
+// hidden and destroyed leave no GDI object and no window behind.
+TEST_F(PopupBaseWin, CyclesLeaveNoGdiObjectOrWindowBehind) {
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
+  auto cycle = [&](int nKind) {
+    SolidPopup popup(RGB(40, 80, 120));
+    if (!popup.CreatePopup(Owner(), RECT{200, 200, 264, 248})) return false;
+    popup.SetAnimationKind(nKind);
+    popup.StartAnimation();
+    popup.ShowPopupNoActivate();
+    orvo::test::DibCanvas canvas(64, 48);
+    for (int i = 0; i < 3; ++i) {
+      popup.Tick();
+      popup.PaintFrame(*CDC::FromHandle(canvas.dc()), 0);
+    }
+    popup.PaintShadowOf(*CDC::FromHandle(canvas.dc()), RECT{0, 0, 60, 44}, 4);
+    popup.PaintShadowOf(*CDC::FromHandle(canvas.dc()), RECT{0, 0, 60, 44}, 4);
+    popup.HidePopup();
+    return popup.DestroyWindow() != FALSE;
+  };
+  ASSERT_TRUE(cycle(popupanim::kFade));  // whatever is made once per process
+  const orvo::test::GdiObjectCount::Snapshot before = orvo::test::GdiObjectCount::Take();
+  const long nWindowsBefore = orvo::test::GdiObjectCount::ThreadWindows();
+  for (int i = 0; i < 3; ++i) {
+    for (int nKind = popupanim::kInstant; nKind <= popupanim::kHoles; ++nKind) {
+      if (nKind != popupanim::kNone && nKind != popupanim::kRandom) {
+        ASSERT_TRUE(cycle(nKind)) << nKind;
+      }
+    }
+  }
+  EXPECT_TRUE(before == orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
+  EXPECT_EQ(nWindowsBefore, orvo::test::GdiObjectCount::ThreadWindows());
 }
 
 // A pop-up joined to its exclude rectangle: that rectangle shows the look

@@ -22,8 +22,8 @@ TEST(TearOff, TheArea) {
     bool bar;
     bool want;
   } cases[] = {
-      {{296, 296}, true, true}, {{304, 304}, true, true}, {{305, 300}, true, false}, {{100, 80}, true, true},
-      {{100, 118}, true, true}, {{100, 119}, true, false}, {{100, 79}, true, false}, {{250, 100}, true, false},
+      {{296, 296}, true, true},   {{304, 304}, true, true},  {{305, 300}, true, false}, {{100, 80}, true, true},
+      {{100, 118}, true, true},   {{100, 119}, true, false}, {{100, 79}, true, false},  {{250, 100}, true, false},
       {{100, 100}, false, false},  // the menu window is gone: only the start rectangle counts
   };
   for (const Case& c : cases)

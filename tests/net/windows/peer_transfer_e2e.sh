@@ -49,7 +49,11 @@ ctl GET "/control/wait?kind=push-open&user=tovik&timeout=60" | grep -q '"push-op
 short() {  # short LOG ARGS...: runs a short host as brisk; its exit status
   local log=$1
   shift
-  guard_bg "$work/$log.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk \
+  # Its log says when its process started and Wine's own errors: a short
+  # host has been seen to end at its start with an empty log.
+  guard_bg "$work/$log.log" env ORVO_WINEDEBUG=err+all,fixme-all bash -c \
+    'echo "short host: process $$ started at $(date -u +%T.%N)"; exec "$@"' short \
+    "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk \
     --password brisk "${service[@]}" --connect-timeout-ms 30000 "$@"
   guard_wait "$guard_pid"
 }

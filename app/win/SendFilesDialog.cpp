@@ -1,0 +1,243 @@
+#include "SendFilesDialog.h"
+
+#include "AppMessages.h"
+#include "AppTexts.h"
+#include "FileTransferWire.h"
+#include "HandOverFinish.h"
+#include "InstalledDeployment.h"
+#include "ServiceDeployment.h"
+#include "TransferTiming.h"
+#include "UploadFileDialog.h"
+#include "resource.h"
+
+#include <memory>
+
+using namespace orvo::app;
+namespace net = orvo::net;
+
+namespace {
+
+constexpr int kPercentRange = 100;
+constexpr DWORD kChooserFlags = OFN_ALLOWMULTISELECT;
+
+// The size of a chosen file, opened for reading as the sender will open it;
+// none when it cannot be opened.
+std::optional<std::uint64_t> ChosenFileSize(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return std::nullopt;
+  try {
+    return static_cast<std::uint64_t>(file.GetLength());
+  } catch (CException* e) {
+    e->Delete();
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSendFilesDialog, CDialog)
+ON_MESSAGE(net::kSendInfoMessage, CSendFilesDialog::OnFileStarted)
+ON_MESSAGE(net::kSendCompleteMessage, CSendFilesDialog::OnFileFinished)
+ON_MESSAGE(net::kSendEndedMessage, CSendFilesDialog::OnSendFailed)
+ON_MESSAGE(net::kSendProgressMessage, CSendFilesDialog::OnSendProgress)
+ON_MESSAGE(kPeerReachedMessage, CSendFilesDialog::OnPeerReached)
+ON_MESSAGE(kRendezvousFailedMessage, CSendFilesDialog::OnRendezvousFailed)
+ON_MESSAGE(kFolderLoginAnsweredMessage, CSendFilesDialog::OnFolderLoginAnswered)
+END_MESSAGE_MAP()
+
+CSendFilesDialog::CSendFilesDialog(CWnd* parent)
+    : CDialog(IDD_SEND_FILES, parent), batch_(net::kMaxFileBytes), progressNotices_(net::kSendProgressMessage) {}
+
+CSendFilesDialog::~CSendFilesDialog() {
+  // The worker and the hub's threads end before the window's parts go: no
+  // call-back runs into a half-destroyed dialog.
+  abandonFolderLogin_ = true;
+  folderLogin_.Stop();
+  hub_.Stop();
+  hub_.SetHP2PCallback(nullptr);
+  DropQueuedFileNotices();
+}
+
+void CSendFilesDialog::SetAccount(const CString& userName, const CString& password) {
+  userName_ = userName;
+  password_ = password;
+}
+
+void CSendFilesDialog::SetUploadAccount(const CString& account, const CString& password) {
+  uploadAccount_ = account;
+  uploadPassword_ = password;
+}
+
+BOOL CSendFilesDialog::CreateModeless() { return Create(IDD_SEND_FILES, m_pParentWnd); }
+
+void CSendFilesDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_SEND_CURRENT_PROGRESS, currentBar_);
+  DDX_Control(pDX, IDC_SEND_OVERALL_PROGRESS, overallBar_);
+  DDX_Control(pDX, IDC_SEND_CURRENT_NAME, currentName_);
+  DDX_Control(pDX, IDC_SEND_CURRENT_COUNTER, currentCounter_);
+  DDX_Control(pDX, IDC_SEND_OVERALL_COUNTER, overallCounter_);
+}
+
+BOOL CSendFilesDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  window_ = m_hWnd;
+  SetWindowText(SendFilesTitle(peer_));
+  // No counts until the batch starts.
+  currentCounter_.SetWindowText("");
+  overallCounter_.SetWindowText("");
+  Start();
+  return TRUE;
+}
+
+void CSendFilesDialog::Start() {
+  net::ServerSettings settings;
+  FillServiceDefaults(settings, InstalledDeployment());
+  CopyServerSettings(settings, hub_);
+  HWND window = m_hWnd;
+  hub_.SetSendNotifier(progressNotices_.Wrap([window](UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessageA(window, message, wParam, lParam) != 0;
+  }));
+  // The user name becomes the sender's folder at the receiver: one that is
+  // no plain name is refused before anything is sent.
+  if (!IsAcceptableUploadUser(userName_) || !hub_.Authenticate(userName_, password_)) {
+    Finish(batch_.AccountRefused());
+    return;
+  }
+  hub_.SetHP2PCallback(this);
+  if (!hub_.StartHP2P(peer_)) Finish(batch_.ConnectFailed());
+}
+
+void CSendFilesDialog::PostToWindow(UINT message, WPARAM wParam) {
+  HWND window = window_.load();
+  if (window != nullptr) ::PostMessageA(window, message, wParam, 0);
+}
+
+void CSendFilesDialog::OnHP2PSucceeded() { PostToWindow(kPeerReachedMessage); }
+
+void CSendFilesDialog::OnHP2PFailed() { PostToWindow(kRendezvousFailedMessage); }
+
+LRESULT CSendFilesDialog::OnPeerReached(WPARAM, LPARAM) {
+  if (!batch_.PeerReached()) return 0;
+  CString account = uploadAccount_;
+  CString password = uploadPassword_;
+  folderLogin_.Submit([this, account, password] {
+    bool accepted = hub_.AuthenticatePeerFolder(account, password, &abandonFolderLogin_);
+    PostToWindow(kFolderLoginAnsweredMessage, accepted ? 1 : 0);
+  });
+  return 0;
+}
+
+LRESULT CSendFilesDialog::OnRendezvousFailed(WPARAM, LPARAM) {
+  Finish(batch_.RendezvousFailed());
+  return 0;
+}
+
+LRESULT CSendFilesDialog::OnFolderLoginAnswered(WPARAM accepted, LPARAM) {
+  std::optional<HandOverEnd> end = batch_.UploadLogin(accepted != 0);
+  if (end) {
+    Finish(end);
+  } else if (batch_.CurrentPhase() == SendFilesBatch::Phase::kChoosing) {
+    ChooseAndSend();
+  }
+  return 0;
+}
+
+void CSendFilesDialog::ChooseAndSend() {
+  CUploadFileDialog chooser(TRUE, nullptr, nullptr, kChooserFlags, kAllFilesFilter, this);
+  chooser.m_ofn.lpstrTitle = kChooserTitle;
+  if (chooser.DoModal() != IDOK) {
+    Finish(batch_.ChooserCancelled());
+    return;
+  }
+  if (!AddChosenFiles(chooser)) return;
+  currentBar_.SetRange(0, kPercentRange);
+  currentBar_.SetPos(0);
+  overallBar_.SetRange(0, kPercentRange);
+  overallBar_.SetPos(0);
+  overallCounter_.SetWindowText(batch_.OverallCounterText());
+  std::optional<UploadFile> first = batch_.Begin();
+  if (!first) {
+    Finish(batch_.ChooserCancelled());
+    return;
+  }
+  SendFile(*first);
+}
+
+bool CSendFilesDialog::AddChosenFiles(const CUploadFileDialog& chooser) {
+  for (POSITION pos = chooser.GetStartPosition(); pos != nullptr;) {
+    CString local = chooser.GetNextPathName(pos);
+    std::optional<HandOverEnd> end =
+        batch_.AddFile(UploadFile{local, UploadRemotePath(userName_, local)}, ChosenFileSize(local));
+    if (end) {
+      Finish(end);
+      return false;
+    }
+  }
+  return true;
+}
+
+void CSendFilesDialog::SendFile(const UploadFile& file) {
+  // A sender that cannot start would never report: the receiver counts as
+  // lost.
+  if (!hub_.SendFileWithRemoteName(file.local, file.remote)) Finish(batch_.Failed(net::kEndPeerSilent));
+}
+
+void CSendFilesDialog::ShowProgress() {
+  currentBar_.SetPos(batch_.CurrentPercent());
+  currentCounter_.SetWindowText(batch_.CurrentCounterText());
+  overallBar_.SetPos(batch_.OverallPercent());
+  overallCounter_.SetWindowText(batch_.OverallCounterText());
+}
+
+LRESULT CSendFilesDialog::OnFileStarted(WPARAM size, LPARAM path) {
+  // The path is a heap copy that this handler owns.
+  std::unique_ptr<CString> announced(reinterpret_cast<CString*>(path));
+  if (batch_.CurrentPhase() != SendFilesBatch::Phase::kSending) return 0;
+  batch_.FileStarted(size);
+  currentBar_.SetRange(0, kPercentRange);
+  if (announced) currentName_.SetWindowText(*announced);
+  ShowProgress();
+  return 0;
+}
+
+LRESULT CSendFilesDialog::OnSendProgress(WPARAM, LPARAM) {
+  // The newest count, which may be later than the one this notice carried.
+  batch_.Progress(progressNotices_.Take());
+  if (batch_.CurrentPhase() == SendFilesBatch::Phase::kSending) ShowProgress();
+  return 0;
+}
+
+LRESULT CSendFilesDialog::OnFileFinished(WPARAM sent, LPARAM) {
+  if (batch_.CurrentPhase() != SendFilesBatch::Phase::kSending) return 0;
+  SendFilesBatch::Next next = batch_.FileFinished(sent);
+  ShowProgress();
+  if (next.file)
+    SendFile(*next.file);
+  else
+    Finish(next.end);
+  return 0;
+}
+
+LRESULT CSendFilesDialog::OnSendFailed(WPARAM reason, LPARAM) {
+  Finish(batch_.Failed(reason));
+  return 0;
+}
+
+void CSendFilesDialog::OnCancel() {
+  abandonFolderLogin_ = true;
+  Finish(batch_.Cancelled());
+}
+
+void CSendFilesDialog::Finish(const std::optional<HandOverEnd>& end) {
+  if (end) abandonFolderLogin_ = true;
+  FinishHandOver(*this, end);
+}
+
+void CSendFilesDialog::DropQueuedFileNotices() {
+  // A file's start notice still queued when the window ended carries a heap
+  // copy of its path.
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, net::kSendInfoMessage, net::kSendInfoMessage, PM_REMOVE))
+    delete reinterpret_cast<CString*>(msg.lParam);
+}

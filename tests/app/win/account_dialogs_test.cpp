@@ -1,0 +1,325 @@
+// The account and notice dialogs of Orvo5 run in this process as the main
+// window runs them: the login prompt and the sign-up dialog modally, driven
+// from a second thread as a user would drive them (text typed into the
+// edits, buttons pressed, boxes answered), and the upload notice modeless.
+// Pictures of the login and sign-up dialogs go to the test's output folder.
+#include "AppTexts.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "LoginPromptDialog.h"
+#include "SignUpDialog.h"
+#include "SyncMsgDlg.h"
+#include "dialog_driver.h"
+#include "message_pump.h"
+#include "png_file.h"
+#include "resource.h"
+#include "screen_capture.h"
+#include "window_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CAccountDialogsTestApp : public CWinApp {
+ public:
+  // The program's boxes carry its name.
+  CAccountDialogsTestApp() : CWinApp(orvo::app::kAppCaption) {}
+};
+CAccountDialogsTestApp theApp;
+
+using namespace orvo::test;
+using namespace orvo::app;
+
+constexpr DWORD kStepTimeoutMs = 30000;
+constexpr DWORD kPollMs = 20;
+constexpr char kDialogClass[] = "#32770";
+
+// The program's look, as Orvo5 installs it.
+class LookEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { InstallPaintManager(new CExtPaintManagerOffice2007_R1); }
+  void TearDown() override { InstallPaintManager(nullptr); }
+};
+const auto* const g_look = ::testing::AddGlobalTestEnvironment(new LookEnvironment);
+
+std::string TextOf(HWND window) {
+  char text[512] = "";
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        kStepTimeoutMs, &copied);
+  return text;
+}
+
+void SetTextOf(HWND window, const std::string& text) {
+  DWORD_PTR ignored = 0;
+  ::SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        kStepTimeoutMs, &ignored);
+}
+
+// The second thread's side: it waits for this process's windows, types
+// and presses, and notes what it saw; the test's thread checks the notes
+// after the dialog has ended (the checks run on one thread only).
+class Driver {
+ public:
+  // A visible top-level dialog of this process whose caption, or the text
+  // of one of its children, is `text`; null after the time-out.
+  HWND WaitForDialog(const std::string& text) {
+    DWORD began = ::GetTickCount();
+    for (;;) {
+      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId())) {
+        if (w.depth != 0 || !w.visible || w.className != kDialogClass) continue;
+        if (w.text == text || FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr) return w.hwnd;
+      }
+      if (::GetTickCount() - began > kStepTimeoutMs) {
+        Fail("no dialog with \"" + text + "\"; windows:\n" + FormatWindowTree(ReadAllWindows(::GetCurrentProcessId())));
+        return nullptr;
+      }
+      ::Sleep(kPollMs);
+    }
+  }
+  // Waits until no visible dialog holds `text`.
+  bool WaitUntilGone(const std::string& text) {
+    DWORD began = ::GetTickCount();
+    for (;;) {
+      bool present = false;
+      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
+        if (w.depth == 0 && w.visible && w.className == kDialogClass &&
+            FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr)
+          present = true;
+      if (!present) return true;
+      if (::GetTickCount() - began > kStepTimeoutMs) {
+        Fail("\"" + text + "\" stayed");
+        return false;
+      }
+      ::Sleep(kPollMs);
+    }
+  }
+  void Fail(const std::string& what) { failures.push_back(what); }
+  void Note(const std::string& what) { notes.push_back(what); }
+
+  std::vector<std::string> failures;
+  std::vector<std::string> notes;
+};
+
+// Runs `run` (a modal dialog) on this thread while `drive` runs on a
+// second one. Should the driver stop half-way, every dialog it left open
+// is cancelled, so that the modal run ends on every path.
+INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(Driver&)>& drive, Driver& driver) {
+  std::atomic<bool> ended{false};
+  std::thread second([&] {
+    drive(driver);
+    while (!ended.load()) {
+      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
+        if (w.depth == 0 && w.visible && w.className == kDialogClass) PressDialogButton(w.hwnd, IDCANCEL);
+      ::Sleep(kPollMs * 5);
+    }
+  });
+  INT_PTR result = run();
+  ended = true;
+  second.join();
+  for (const std::string& f : driver.failures) ADD_FAILURE() << f;
+  return result;
+}
+
+void Photograph(HWND dialog, const char* file, Driver& d) {
+  ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT r;
+  ::GetWindowRect(dialog, &r);
+  if (!WritePng(file, CaptureScreen(r))) d.Fail(std::string("could not write ") + file);
+}
+
+HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
+
+// The prompt shows what it was given (the password hidden) and returns
+// what the user typed.
+TEST(LoginPromptDialogTest, ShowsTheAccountAndReturnsWhatWasTyped) {
+  CLoginPromptDialog dlg;
+  dlg.SetUserName("brisk");
+  dlg.SetPassword("secret");
+  Driver d;
+  INT_PTR result = RunDriven(
+      [&] { return dlg.DoModal(); },
+      [](Driver& d) {
+        HWND w = d.WaitForDialog("Orvo5 Communicator");
+        if (w == nullptr) return;
+        d.Note(TextOf(Item(w, IDC_LOGIN_PROMPT_TEXT)));
+        d.Note(TextOf(Item(w, IDC_ACCOUNT_USER_NAME)));
+        d.Note(TextOf(Item(w, IDC_ACCOUNT_PASSWORD)));
+        d.Note((::GetWindowLongA(Item(w, IDC_ACCOUNT_PASSWORD), GWL_STYLE) & ES_PASSWORD) != 0 ? "hidden" : "shown");
+        d.Note(TextOf(Item(w, IDOK)));
+        SetTextOf(Item(w, IDC_ACCOUNT_USER_NAME), "tovik");
+        SetTextOf(Item(w, IDC_ACCOUNT_PASSWORD), "lumo");
+        Photograph(w, "login_dialog.png", d);
+        PressDialogButton(w, IDOK);
+      },
+      d);
+  EXPECT_EQ(IDOK, result);
+  EXPECT_EQ((std::vector<std::string>{kLoginPromptText, "brisk", "secret", "hidden", "Login"}), d.notes);
+  EXPECT_STREQ("tovik", dlg.GetUserName());
+  EXPECT_STREQ("lumo", dlg.GetPassword());
+}
+
+// Empty fields are accepted; Cancel returns IDCANCEL and keeps the strings
+// the dialog was given; a prompt of the caller's shows as it is written.
+TEST(LoginPromptDialogTest, EmptyFieldsAndCancel) {
+  {
+    CLoginPromptDialog dlg;
+    Driver d;
+    INT_PTR result = RunDriven(
+        [&] { return dlg.DoModal(); },
+        [](Driver& d) {
+          HWND w = d.WaitForDialog("Orvo5 Communicator");
+          if (w != nullptr) PressDialogButton(w, IDOK);
+        },
+        d);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_STREQ("", dlg.GetUserName());
+    EXPECT_STREQ("", dlg.GetPassword());
+  }
+  {
+    CLoginPromptDialog dlg;
+    dlg.SetPrompt("Login failed & try again:");
+    dlg.SetUserName("brisk");
+    Driver d;
+    INT_PTR result = RunDriven(
+        [&] { return dlg.DoModal(); },
+        [](Driver& d) {
+          HWND w = d.WaitForDialog("Orvo5 Communicator");
+          if (w == nullptr) return;
+          d.Note(TextOf(Item(w, IDC_LOGIN_PROMPT_TEXT)));
+          SetTextOf(Item(w, IDC_ACCOUNT_USER_NAME), "typed");
+          PressDialogButton(w, IDCANCEL);
+        },
+        d);
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(std::vector<std::string>{"Login failed & try again:"}, d.notes);
+    EXPECT_STREQ("brisk", dlg.GetUserName());
+  }
+}
+
+struct SignUpInput {
+  const char* user;
+  const char* password;
+  const char* retyped;
+  const char* email;
+};
+
+void TypeSignUp(HWND w, const SignUpInput& in) {
+  SetTextOf(Item(w, IDC_ACCOUNT_USER_NAME), in.user);
+  SetTextOf(Item(w, IDC_ACCOUNT_PASSWORD), in.password);
+  SetTextOf(Item(w, IDC_ACCOUNT_RETYPED_PASSWORD), in.retyped);
+  SetTextOf(Item(w, IDC_ACCOUNT_EMAIL), in.email);
+}
+
+std::string ReadSignUp(HWND w) {
+  return TextOf(Item(w, IDC_ACCOUNT_USER_NAME)) + "|" + TextOf(Item(w, IDC_ACCOUNT_PASSWORD)) + "|" +
+         TextOf(Item(w, IDC_ACCOUNT_RETYPED_PASSWORD)) + "|" + TextOf(Item(w, IDC_ACCOUNT_EMAIL));
+}
+
+// A problem shows its one box and keeps the dialog open with what was
+// typed; Cancel then ends it.
+TEST(SignUpDialogTest, AProblemKeepsTheDialogOpenWithTheEnteredValues) {
+  struct Case {
+    SignUpInput input;
+    const char* box;
+    const char* other;  // the box that must not come
+  } cases[] = {
+      {{"newuser", "Secret1", "secret1", "n@example.com"}, kPasswordMismatchText, kFillRequiredFieldsText},
+      {{"newuser", "Secret1", "Secret1", ""}, kFillRequiredFieldsText, kPasswordMismatchText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    CSignUpDialog dlg;
+    Driver d;
+    INT_PTR result = RunDriven(
+        [&] { return dlg.DoModal(); },
+        [&c](Driver& d) {
+          HWND w = d.WaitForDialog("Sign Up");
+          if (w == nullptr) return;
+          TypeSignUp(w, c.input);
+          PressDialogButton(w, IDOK);
+          HWND box = d.WaitForDialog(c.box);
+          if (box == nullptr) return;
+          d.Note(TextOf(box));
+          for (const WindowInfo& other : ReadAllWindows(::GetCurrentProcessId()))
+            if (other.visible && other.text == c.other) d.Fail("the other box came too");
+          PressDialogButton(box, IDOK);
+          if (!d.WaitUntilGone(c.box)) return;
+          d.Note(::IsWindowVisible(w) ? "open" : "closed");
+          d.Note(ReadSignUp(w));
+          PressDialogButton(w, IDCANCEL);
+        },
+        d);
+    EXPECT_EQ(IDCANCEL, result);
+    std::string typed = std::string(c.input.user) + "|" + c.input.password + "|" + c.input.retyped + "|" + c.input.email;
+    EXPECT_EQ((std::vector<std::string>{kAppCaption, "open", typed}), d.notes);
+  }
+}
+
+TEST(SignUpDialogTest, FilledFieldsEndWithOk) {
+  CSignUpDialog dlg;
+  Driver d;
+  INT_PTR result = RunDriven(
+      [&] { return dlg.DoModal(); },
+      [](Driver& d) {
+        HWND w = d.WaitForDialog("Sign Up");
+        if (w == nullptr) return;
+        d.Note(ReadSignUp(w));
+        d.Note((::GetWindowLongA(Item(w, IDC_ACCOUNT_RETYPED_PASSWORD), GWL_STYLE) & ES_PASSWORD) != 0 ? "hidden"
+                                                                                                       : "shown");
+        TypeSignUp(w, {"newuser", "Secret1", "Secret1", "n@example.com"});
+        Photograph(w, "sign_up_dialog.png", d);
+        PressDialogButton(w, IDOK);
+      },
+      d);
+  EXPECT_EQ(IDOK, result);
+  EXPECT_EQ((std::vector<std::string>{"|||", "hidden"}), d.notes);
+  EXPECT_STREQ("newuser", dlg.GetUserName());
+  EXPECT_STREQ("Secret1", dlg.GetPassword());
+  EXPECT_STREQ("n@example.com", dlg.GetEmail());
+}
+
+// Escape, the close box and Cancel hide the notice; it stays a window that
+// later shows find.
+TEST(SyncMsgDlgTest, EscapeHidesTheNoticeForLaterShows) {
+  CSyncMsgDlg dlg;
+  ASSERT_TRUE(dlg.CreateModeless());
+  HWND w = dlg.m_hWnd;
+  std::vector<WindowInfo> tree = ReadWindowTree(w);
+  EXPECT_NE(nullptr, FindInTree(tree, "Static", "Upload (synchronize) the Hosted Folder ..."))
+      << FormatWindowTree(tree);
+  EXPECT_FALSE(::IsWindowVisible(Item(w, IDOK)));
+  EXPECT_FALSE(::IsWindowVisible(Item(w, IDCANCEL)));
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  } steps[] = {
+      {"Cancel", [&] { ::SendMessageA(w, WM_COMMAND, IDCANCEL, 0); }},
+      {"close box", [&] { ::SendMessageA(w, WM_CLOSE, 0, 0); }},
+      {"Escape key",
+       [&] {
+         MSG msg = {w, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+         ::IsDialogMessageA(w, &msg);
+       }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(::IsWindowVisible(w));
+    s.act();
+    // The close box's Cancel comes as a posted command.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindowVisible(w); }, kStepTimeoutMs));
+    EXPECT_TRUE(::IsWindow(w));
+  }
+  dlg.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(::IsWindowVisible(w));
+  dlg.DestroyWindow();
+}
+
+}  // namespace
