@@ -12,6 +12,7 @@
 
 #include "AppTexts.h"
 #include "dialog_driver.h"
+#include "handover_fixture.h"
 #include "orvo5_process.h"
 #include "peer_hubs.h"
 #include "peer_processes.h"
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,18 +39,6 @@ constexpr char kDialogClass[] = "#32770";
 constexpr char kPeer[] = "tovik";
 // A sender that stops answering is given up after 60 s of silence.
 constexpr DWORD kSilenceWaitMs = 150000;
-
-// Keeps every tree the test looked at in window_trees.txt of its output
-// folder.
-void Record(const std::string& title, const std::string& tree) {
-  std::ofstream("window_trees.txt", std::ios::app) << "== " << title << "\n" << tree << "\n";
-}
-
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
 
 // The console host (Orvo5Host.exe, named by ORVO5HOST_EXE) logged in as
 // the peer, sharing `publicFolder`; ended on every path.
@@ -148,26 +136,6 @@ class DownloadTest : public ::testing::Test {
     return saveAs->hwnd;
   }
 
-  // Waits for the download window with that title.
-  static HWND WaitForDownloadWindow(Orvo5Process& p, const std::string& title) {
-    const WindowInfo* w = p.WaitForWindow([&](const WindowInfo& info) {
-      return info.depth == 0 && info.visible && info.className == kDialogClass && info.text == title;
-    });
-    return w != nullptr ? w->hwnd : nullptr;
-  }
-
-  // Answers the box holding `text` and expects the process to end with
-  // `exitCode`.
-  static void AnswerBox(Orvo5Process& p, const char* text, DWORD exitCode, DWORD timeoutMs = Orvo5Process::kStepTimeoutMs) {
-    const WindowInfo* box = p.WaitForTopLevel(kDialogClass, text, timeoutMs);
-    ASSERT_NE(nullptr, box) << "no box \"" << text << "\"; windows seen:\n" << p.LastTreeText();
-    EXPECT_EQ(kAppCaption, box->text);
-    Record(text, p.LastTreeText());
-    PressDialogButton(box->hwnd, IDOK);
-    ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
-    EXPECT_EQ(exitCode, p.ExitCode());
-  }
-
   static StandinControl* standin_;
   static StandinDeployment* deployment_;
   static ConsoleHost* host_;
@@ -181,13 +149,6 @@ ConsoleHost* DownloadTest::host_ = nullptr;
 bool DownloadTest::hostRunning_ = false;
 std::string DownloadTest::root_;
 
-std::string ChildText(HWND dialog, int id) {
-  std::vector<WindowInfo> tree = ReadWindowTree(dialog);
-  for (const WindowInfo& w : tree)
-    if (w.depth == 1 && w.id == id) return w.text;
-  return std::string();
-}
-
 // The whole road: Save As proposes the file's name, the window shows the
 // file arriving (photographed half-way), the progress ends at 100%, the
 // success box ends the process, and the file is the peer's.
@@ -200,7 +161,7 @@ TEST_F(DownloadTest, ASharedFileArrivesWhereTheUserChose) {
   EXPECT_EQ("f2m.bin", ProposedFileName(saveAs));
   ASSERT_TRUE(ChooseFileName(saveAs, target));
 
-  HWND dialog = WaitForDownloadWindow(p, "f2m.bin - Orvo5");
+  HWND dialog = WaitForDialogTitled(p, "f2m.bin - Orvo5");
   ASSERT_NE(nullptr, dialog) << p.LastTreeText();
   // Under way: "Downloading ..." with a third or more of the whole.
   HWND counter = ::GetDlgItem(dialog, 203);
@@ -302,7 +263,7 @@ TEST_F(DownloadTest, APeerThatGoesSilentIsReportedLost) {
   HWND saveAs = StartAndWaitForSaveAs(p, std::string(kPeer) + ":/_PUB_/big.bin", folder + "/cwd");
   ASSERT_NE(nullptr, saveAs);
   ASSERT_TRUE(ChooseFileName(saveAs, WindowsPath(folder + "/big.bin")));
-  HWND dialog = WaitForDownloadWindow(p, "big.bin - Orvo5");
+  HWND dialog = WaitForDialogTitled(p, "big.bin - Orvo5");
   ASSERT_NE(nullptr, dialog) << p.LastTreeText();
   HWND counter = ::GetDlgItem(dialog, 203);
   const WindowInfo* busy = p.WaitForWindow([&](const WindowInfo& w) {
