@@ -138,6 +138,11 @@ class CExtNcFrameImpl {
   POINT m_ptLastCursor{kNoPoint, kNoPoint};
   CExtCmdIcon m_icon;
   BYTE m_nEnableFlags = kEnableThemedFrame;
+  // While a WM_ACTIVATE tells the window it loses the activation, the
+  // system still names it the active window: the window being activated
+  // (possibly none) stands for the active window then.
+  bool m_bDeactivating = false;
+  HWND m_hWndBeingActivated = NULL;
   // The six caption rectangles: icon area and text area handed to painting,
   // then help, close, maximize/restore, minimize (window coordinates).
   CRect m_rcCaptionIcon, m_rcCaptionText, m_rcHelp, m_rcClose, m_rcMaximize, m_rcMinimize;

@@ -7,6 +7,7 @@
 #include "ExtBitmap.h"
 #include "ExtGdiPlatform.h"
 #include "ExtNineGrid.h"
+#include "ExtSelectedBitmapDC.h"
 
 using namespace ExtImageBlock;
 
@@ -35,26 +36,6 @@ class StretchModeScope {
   int m_nOld;
   POINT m_ptOldBrushOrg = {0, 0};
   bool m_bBrushOrgSet = false;
-};
-
-// A memory DC with a bitmap selected into it, released in order.
-class MemoryDcScope {
- public:
-  MemoryDcScope(HDC hDC, HBITMAP hBitmap) : m_hDC(::CreateCompatibleDC(hDC)), m_hOld(NULL) {
-    if (m_hDC != NULL) m_hOld = ::SelectObject(m_hDC, hBitmap);
-  }
-  ~MemoryDcScope() {
-    if (m_hDC == NULL) return;
-    ::SelectObject(m_hDC, m_hOld);
-    ::DeleteDC(m_hDC);
-  }
-  MemoryDcScope(const MemoryDcScope&) = delete;
-  MemoryDcScope& operator=(const MemoryDcScope&) = delete;
-  HDC Get() const { return m_hDC; }
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld;
 };
 
 }  // namespace
@@ -221,7 +202,7 @@ int CExtBitmap::AlphaBlend(HDC hDC, int nDstX, int nDstY, int nDstWidth, int nDs
   if (hSection == NULL) return -1;
   int nResult = -1;
   {
-    MemoryDcScope memDC(hDC, hSection);
+    CExtSelectedBitmapDC memDC(hDC, hSection);
     if (memDC.Get() != NULL) {
       BLENDFUNCTION bf = {AC_SRC_OVER, 0, nSCA, AC_SRC_ALPHA};
       if (pAlphaBlend(hDC, nDstX, nDstY, nDstWidth, nDstHeight, memDC.Get(), nSrcX, nSrcY, nSrcWidth, nSrcHeight,
@@ -243,8 +224,8 @@ int CExtBitmap::AlphaBlendByHand(HDC hDC, int nDstX, int nDstY, int nDstWidth, i
   HBITMAP hSrc = ExtGdiPlatform::CreateSection32(hDC, nDstWidth, nDstHeight, &pSrcBits);
   int nResult = -1;
   if (hDst != NULL && hSrc != NULL && pDstBits != NULL && pSrcBits != NULL) {
-    MemoryDcScope dstDC(hDC, hDst);
-    MemoryDcScope srcDC(hDC, hSrc);
+    CExtSelectedBitmapDC dstDC(hDC, hDst);
+    CExtSelectedBitmapDC srcDC(hDC, hSrc);
     if (dstDC.Get() != NULL && srcDC.Get() != NULL) {
       ::BitBlt(dstDC.Get(), 0, 0, nDstWidth, nDstHeight, hDC, nDstX, nDstY, SRCCOPY);
       ::SetStretchBltMode(srcDC.Get(), COLORONCOLOR);

@@ -60,7 +60,7 @@ bool CExtNcFrameImpl::IsFrameActive() const {
     return false;
   if ((m_nFrameFlags & kFlagActive) != 0)
     return true;
-  const HWND hActive = ::GetActiveWindow();
+  const HWND hActive = m_bDeactivating ? m_hWndBeingActivated : ::GetActiveWindow();
   if (hActive == NULL)
     return false;
   return hActive == hWnd || ::IsChild(hWnd, hActive) || ::GetParent(hActive) != NULL ||
@@ -497,11 +497,17 @@ bool CExtNcFrameImpl::Handle(LRESULT& lResult, UINT nMsg, WPARAM wParam, LPARAM 
       ApplyRegion(nullptr);
       return false;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE)
+      if (LOWORD(wParam) != WA_INACTIVE) {
         m_nFrameFlags |= kFlagActive;
-      else
-        m_nFrameFlags &= static_cast<BYTE>(~kFlagActive);
+        ActivationChanged();
+        return false;
+      }
+      m_nFrameFlags &= static_cast<BYTE>(~kFlagActive);
+      m_bDeactivating = true;
+      m_hWndBeingActivated = reinterpret_cast<HWND>(lParam);
       ActivationChanged();
+      m_bDeactivating = false;
+      m_hWndBeingActivated = NULL;
       return false;
     case WM_ACTIVATEAPP:
       m_nFrameFlags &= static_cast<BYTE>(~kFlagActive);

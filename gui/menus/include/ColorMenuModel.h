@@ -74,6 +74,19 @@ struct ColorNotification {
   COLORREF clrResult = 0;
 };
 
+// What a key does in the colour menu.
+struct ColorKeyResult {
+  enum Kind {
+    kNotMine,   // the menu's own key handling takes it
+    kMoved,     // the selection moved: notification (not final), repaint
+    kChosen,    // the selection was chosen: final notification, sound 3 ("MenuCommand"), the menu closes
+    kBack,      // Escape: back to the parent level, or the menu closes at the top
+    kConsumed,  // nothing to do (Enter with nothing selected)
+  };
+  Kind eKind = kNotMine;
+  ColorNotification notification;  // for kMoved and kChosen
+};
+
 class ColorMenuModel {
  public:
   enum : DWORD { kShowDefault = 0x01, kShowCustom = 0x02 };
@@ -108,6 +121,13 @@ class ColorMenuModel {
 
   // The notification of choosing (bFinal) or moving onto an index.
   ColorNotification Notify(int nIndex, bool bFinal) const;
+
+  // A key: arrows move the selection (from nothing, to the first cell),
+  // Enter chooses a cell or button, Escape goes back.
+  ColorKeyResult OnKey(int nKey);
+  // The cursor moved onto an index (HitTest): true when the selection
+  // changed; the notification is none for "Custom Color ...".
+  bool OnHover(int nIndex, ColorNotification& notification);
 
   // The button texts from the string resources, else their literals.
   void LoadButtonTexts();

@@ -186,6 +186,44 @@ ColorNotification ColorMenuModel::Notify(int nIndex, bool bFinal) const {
   return n;
 }
 
+ColorKeyResult ColorMenuModel::OnKey(int nKey) {
+  ColorKeyResult r;
+  switch (nKey) {
+    case menukeys::kKeyEnter:
+      if (m_nSelected == kIndexNone || (m_nSelected >= 0 && GetEntry(m_nSelected) == nullptr)) {
+        r.eKind = ColorKeyResult::kConsumed;
+        return r;
+      }
+      r.eKind = ColorKeyResult::kChosen;
+      r.notification = Notify(m_nSelected, true);
+      return r;
+    case menukeys::kKeyEscape: r.eKind = ColorKeyResult::kBack; return r;
+    case menukeys::kKeyLeft:
+    case menukeys::kKeyRight:
+    case menukeys::kKeyUp:
+    case menukeys::kKeyDown: {
+      const int nNext = GetNextIndexForKey(m_nSelected, nKey);
+      if (nNext < 0) {
+        r.eKind = ColorKeyResult::kConsumed;
+        return r;
+      }
+      m_nSelected = nNext;
+      r.eKind = ColorKeyResult::kMoved;
+      r.notification = Notify(m_nSelected, false);
+      return r;
+    }
+    default: return r;
+  }
+}
+
+bool ColorMenuModel::OnHover(int nIndex, ColorNotification& notification) {
+  notification = ColorNotification();
+  if (nIndex == m_nSelected) return false;
+  m_nSelected = nIndex;
+  if (nIndex != kIndexCustom) notification = Notify(nIndex, false);
+  return true;
+}
+
 void ColorMenuModel::LoadButtonTexts() {
   ExtMenuServices* pServices = ExtMenuServicesCurrent();
   CString str;

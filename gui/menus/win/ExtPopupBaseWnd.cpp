@@ -7,9 +7,11 @@
 #include "ExtGdiPlatform.h"
 #include "ExtLibraryStatics.h"
 #include "ExtPaintManager.h"
+#include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "ExtResourceManager.h"
+#include "ExtSelectedBitmapDC.h"
 #include "ExtSoundPlayer.h"
 #include "PopupAnimation.h"
 
@@ -38,55 +40,6 @@ namespace {
 long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
 int RandomDraw() { return std::rand(); }
-
-// A memory DC with one bitmap selected into it, both put back on exit.
-class SelectedBitmapDC {
- public:
-  SelectedBitmapDC(HDC hDCRef, HBITMAP hBitmap) : m_hDC(::CreateCompatibleDC(hDCRef)) {
-    if (m_hDC != NULL)
-      m_hOld = ::SelectObject(m_hDC, hBitmap);
-  }
-  ~SelectedBitmapDC() {
-    if (m_hDC == NULL)
-      return;
-    ::SelectObject(m_hDC, m_hOld);
-    ::DeleteDC(m_hDC);
-  }
-  SelectedBitmapDC(const SelectedBitmapDC&) = delete;
-  SelectedBitmapDC& operator=(const SelectedBitmapDC&) = delete;
-  HDC Get() const { return m_hDC; }
-  bool IsValid() const { return m_hDC != NULL && m_hOld != NULL; }
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld = NULL;
-};
-
-// Selects the installed look's palette into a palette device, realised, and
-// puts the previous one back.
-class PaletteScope {
- public:
-  explicit PaletteScope(HDC hDC) : m_hDC(hDC) {
-    CExtPaintManager* pPM = CurrentPaintManager();
-    if (pPM == nullptr || (::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) == 0)
-      return;
-    const HPALETTE hPalette = static_cast<HPALETTE>(pPM->PaletteWide().GetSafeHandle());
-    if (hPalette == NULL)
-      return;
-    m_hOld = ::SelectPalette(hDC, hPalette, FALSE);
-    ::RealizePalette(hDC);
-  }
-  ~PaletteScope() {
-    if (m_hOld != NULL)
-      ::SelectPalette(m_hDC, m_hOld, FALSE);
-  }
-  PaletteScope(const PaletteScope&) = delete;
-  PaletteScope& operator=(const PaletteScope&) = delete;
-
- private:
-  HDC m_hDC;
-  HPALETTE m_hOld = NULL;
-};
 
 bool IsPixelKind(int nKind) {
   return nKind == popupanim::kFade || (nKind >= popupanim::kNoise && nKind <= popupanim::kHoles);
@@ -284,7 +237,7 @@ bool CExtPopupBaseWnd::CaptureScreenBeneath() {
   std::uint32_t* pBits = nullptr;
   bool bDone = false;
   if (CreateImage(m_bmpScreenBeneath, hScreen, rcClient.right, rcClient.bottom, pBits)) {
-    SelectedBitmapDC dcCopy(hScreen, static_cast<HBITMAP>(m_bmpScreenBeneath.GetSafeHandle()));
+    CExtSelectedBitmapDC dcCopy(hScreen, static_cast<HBITMAP>(m_bmpScreenBeneath.GetSafeHandle()));
     bDone = dcCopy.IsValid() && ::BitBlt(dcCopy.Get(), 0, 0, rcClient.right, rcClient.bottom, hScreen, ptOrigin.x,
                                          ptOrigin.y, SRCCOPY) != FALSE;
   }
@@ -309,7 +262,7 @@ bool CExtPopupBaseWnd::PaintShadow(PopupShadow& shadow, CDC& dc, const RECT& rcW
   if (nSize <= 0)
     return true;
   if (!shadow.HasSavedBackground() && HasScreenBeneath()) {
-    SelectedBitmapDC dcScreen(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpScreenBeneath.GetSafeHandle()));
+    CExtSelectedBitmapDC dcScreen(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpScreenBeneath.GetSafeHandle()));
     if (dcScreen.IsValid())
       shadow.SaveBackgroundFrom(*CDC::FromHandle(dcScreen.Get()), rcWnd, nSize);
   }
@@ -330,8 +283,8 @@ bool CExtPopupBaseWnd::EnsureCachedImages(CDC& dc) {
   {
     // The screen taken before the window showed; else what its DC reads.
     const bool bScreen = HasScreenBeneath() && m_sizeScreenBeneath.cx == cx && m_sizeScreenBeneath.cy == cy;
-    SelectedBitmapDC dcScreen(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpScreenBeneath.GetSafeHandle()));
-    SelectedBitmapDC dcBack(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpBackground.GetSafeHandle()));
+    CExtSelectedBitmapDC dcScreen(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpScreenBeneath.GetSafeHandle()));
+    CExtSelectedBitmapDC dcBack(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpBackground.GetSafeHandle()));
     const HDC hSource = bScreen && dcScreen.IsValid() ? dcScreen.Get() : dc.GetSafeHdc();
     if (!dcBack.IsValid() || !::BitBlt(dcBack.Get(), 0, 0, cx, cy, hSource, 0, 0, SRCCOPY)) {
       DropCachedImages();
@@ -350,7 +303,7 @@ bool CExtPopupBaseWnd::EnsureCachedImages(CDC& dc) {
   m_sizeImages = SIZE{cx, cy};
   // The look: the pop-up painted over the screen beneath, so that whatever
   // it leaves unpainted shows that screen.
-  SelectedBitmapDC dcLook(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpLook.GetSafeHandle()));
+  CExtSelectedBitmapDC dcLook(dc.GetSafeHdc(), static_cast<HBITMAP>(m_bmpLook.GetSafeHandle()));
   if (!dcLook.IsValid()) {
     DropCachedImages();
     return false;
@@ -404,14 +357,14 @@ bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
   const int nKind = m_nAnimationKind;
   if (nKind == popupanim::kExpand || nKind == popupanim::kNone || nKind == popupanim::kRandom)
     return false;
-  PaletteScope palette(dc.GetSafeHdc());
+  CExtPaletteSelection palette(CurrentPaintManager(), dc.GetSafeHdc());
   if (!EnsureCachedImages(dc))
     return false;
   const HDC hDC = dc.GetSafeHdc();
   const int cx = m_sizeImages.cx, cy = m_sizeImages.cy;
   RECT rcContent;
   GetContentRect(rcContent);
-  SelectedBitmapDC dcLook(hDC, static_cast<HBITMAP>(m_bmpLook.GetSafeHandle()));
+  CExtSelectedBitmapDC dcLook(hDC, static_cast<HBITMAP>(m_bmpLook.GetSafeHandle()));
   if (!dcLook.IsValid())
     return false;
   if (nKind == popupanim::kInstant)
@@ -466,7 +419,7 @@ bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
     images.nWidth = cx;
     images.nHeight = cy;
     if (popupanim::ComposePixelFrame(nKind, m_nAnimationStep, m_nAnimationStepPrev, images, RandomDraw)) {
-      SelectedBitmapDC dcFrame(hDC, static_cast<HBITMAP>(m_bmpFrame.GetSafeHandle()));
+      CExtSelectedBitmapDC dcFrame(hDC, static_cast<HBITMAP>(m_bmpFrame.GetSafeHandle()));
       const int s = nKind != popupanim::kFade ? GetShadowSize() : 0;
       if (s > 0) {  // the shadow already painted there stays
         ::ExcludeClipRect(hDC, cx - s, 0, cx, cy);

@@ -1,7 +1,9 @@
 #include "ExtPopupShadow.h"
 
 #include "ExtPaintManager.h"
+#include "ExtPaletteSelection.h"
 #include "ExtPmMonitor.h"
+#include "ExtSelectedBitmapDC.h"
 #include "PopupShadowGeometry.h"
 
 namespace {
@@ -16,31 +18,6 @@ constexpr int kStippleMaxDepth = 4;
 constexpr DWORD kCaptureFlags = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN;
 
 bool IsEmpty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-
-// A memory DC compatible with another, with one bitmap selected; both
-// restored and freed on exit.
-class MemoryImageDC {
- public:
-  MemoryImageDC(HDC hDCRef, HBITMAP hBitmap) : m_hDC(::CreateCompatibleDC(hDCRef)) {
-    if (m_hDC != NULL && hBitmap != NULL)
-      m_hOld = ::SelectObject(m_hDC, hBitmap);
-  }
-  ~MemoryImageDC() {
-    if (m_hDC == NULL)
-      return;
-    if (m_hOld != NULL)
-      ::SelectObject(m_hDC, m_hOld);
-    ::DeleteDC(m_hDC);
-  }
-  MemoryImageDC(const MemoryImageDC&) = delete;
-  MemoryImageDC& operator=(const MemoryImageDC&) = delete;
-  HDC Get() const { return m_hDC; }
-  bool IsValid() const { return m_hDC != NULL && m_hOld != NULL; }
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld = NULL;
-};
 
 // The DC's state (clip, origin, selected objects) put back on exit.
 class SavedDCState {
@@ -58,30 +35,6 @@ class SavedDCState {
   int m_nSaved;
 };
 
-// The installed look's palette selected and realised on a palette device.
-class PaletteSelection {
- public:
-  PaletteSelection(CExtPaintManager* pPM, HDC hDC) : m_hDC(hDC) {
-    if (pPM == nullptr || (::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) == 0)
-      return;
-    const HPALETTE hPalette = static_cast<HPALETTE>(pPM->PaletteWide().GetSafeHandle());
-    if (hPalette == NULL)
-      return;
-    m_hOld = ::SelectPalette(hDC, hPalette, FALSE);
-    ::RealizePalette(hDC);
-  }
-  ~PaletteSelection() {
-    if (m_hOld != NULL)
-      ::SelectPalette(m_hDC, m_hOld, FALSE);
-  }
-  PaletteSelection(const PaletteSelection&) = delete;
-  PaletteSelection& operator=(const PaletteSelection&) = delete;
-
- private:
-  HDC m_hDC;
-  HPALETTE m_hOld = NULL;
-};
-
 // A bitmap holding a copy of the DC's area (x, y, cx, cy); null on failure.
 HBITMAP CopyArea(HDC hDC, int x, int y, int cx, int cy) {
   if (cx <= 0 || cy <= 0)
@@ -89,7 +42,7 @@ HBITMAP CopyArea(HDC hDC, int x, int y, int cx, int cy) {
   HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, cx, cy);
   if (hBitmap == NULL)
     return NULL;
-  MemoryImageDC dcCopy(hDC, hBitmap);
+  CExtSelectedBitmapDC dcCopy(hDC, hBitmap);
   if (!dcCopy.IsValid() || !::BitBlt(dcCopy.Get(), 0, 0, cx, cy, hDC, x, y, SRCCOPY)) {
     ::DeleteObject(hBitmap);
     return NULL;
@@ -101,7 +54,7 @@ bool DrawBitmap(HDC hDC, int x, int y, HBITMAP hBitmap) {
   BITMAP bm;
   if (hBitmap == NULL || ::GetObject(hBitmap, sizeof(bm), &bm) == 0)
     return false;
-  MemoryImageDC dcSrc(hDC, hBitmap);
+  CExtSelectedBitmapDC dcSrc(hDC, hBitmap);
   return dcSrc.IsValid() && ::BitBlt(hDC, x, y, bm.bmWidth, bm.bmHeight, dcSrc.Get(), 0, 0, SRCCOPY) != FALSE;
 }
 
@@ -164,7 +117,7 @@ HBITMAP CaptureWindowToDib(HWND hWnd, UINT nMessage, DWORD dwFlags) {
   if (hBitmap == NULL)
     return NULL;
   {
-    MemoryImageDC dcImage(NULL, hBitmap);
+    CExtSelectedBitmapDC dcImage(NULL, hBitmap);
     if (!dcImage.IsValid()) {
       ::DeleteObject(hBitmap);
       return NULL;
@@ -342,7 +295,7 @@ bool PopupShadow::PaintOffScreen(CExtPaintManager* pPM, CDC& dc, const RECT& rcJ
     return false;
   bool bDone = false;
   {
-    MemoryImageDC dcCopy(hDC, hCopy);
+    CExtSelectedBitmapDC dcCopy(hDC, hCopy);
     if (dcCopy.IsValid()) {
       const RECT rcWnd = m_rcWnd;
       bDone = Paint(pPM, *CDC::FromHandle(dcCopy.Get()), rcWnd, rcJoinA, rcJoinB, nSize, nDarkest, nLightest, true,
@@ -387,7 +340,7 @@ bool PopupShadow::Render32(CExtPaintManager* pPM, CDC& dc, int w, int h, int s, 
     return false;
   bool bDone = false;
   {
-    MemoryImageDC dcImage(hDC, hImage);
+    CExtSelectedBitmapDC dcImage(hDC, hImage);
     if (dcImage.IsValid() && ::BitBlt(dcImage.Get(), 0, 0, w + s, h + s, hDC, m_rcWnd.left, m_rcWnd.top, SRCCOPY)) {
       // The shadow darkens the background as it was before the pop-up showed.
       if (HasSavedBackground()) {
@@ -425,9 +378,9 @@ bool PopupShadow::RenderStipple(CExtPaintManager* pPM, CDC& dc, int w, int h, in
     return false;
   bool bDone = false;
   {
-    MemoryImageDC dcImage(hDC, hImage);
+    CExtSelectedBitmapDC dcImage(hDC, hImage);
     if (dcImage.IsValid()) {
-      PaletteSelection palette(pPM, dcImage.Get());
+      CExtPaletteSelection palette(pPM, dcImage.Get());
       ::BitBlt(dcImage.Get(), 0, 0, w + s, h + s, hDC, m_rcWnd.left, m_rcWnd.top, SRCCOPY);
       if (HasSavedBackground()) {
         DrawBitmap(dcImage.Get(), w, 0, static_cast<HBITMAP>(m_bmpSavedRight.GetSafeHandle()));

@@ -19,6 +19,23 @@ int MenuLeftAreaWidth(CObject* pSource) {
   return g_pfnExtMenuLastItemIconArea(pSource);
 }
 
+// The face of the XP-style expand row under its glyph: the plain menu row,
+// or when hovered the look's selection, else a button (pushed or not). True
+// when the button was drawn: the glyph then moves with the push.
+bool PaintExpandRowFace(CExtPaintManager& pm, CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* src) {
+  if (!bHover) {
+    MenuItemPaintData item(src, rc, rc, MenuLeftAreaWidth(src), "", "", nullptr, false, false, false, false, false,
+                           true, false, false, false, 0, NULL);
+    pm.PaintMenuItem(dc, item);
+    return false;
+  }
+  if (pm.PaintMenuItemSelection(dc, src, rc)) return false;
+  PushButtonPaintData button(src, true, rc, "", nullptr, true, true, bPushed, false, true, true, false, false, 0, NULL,
+                             false, 0, false);
+  pm.PaintPushButton(dc, button);
+  return true;
+}
+
 }  // namespace
 
 int (*g_pfnExtMenuLastItemIconArea)(CObject* pMenu) = nullptr;
@@ -49,14 +66,7 @@ void CExtPaintManagerXP::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bH
   RECT rc = rcRow;
   rc.bottom -= 1;
   RECT rcGlyph = rc;
-  if (!bHover) {
-    MenuItemPaintData item(src, rc, rc, MenuLeftAreaWidth(src), "", "", nullptr, false, false, false, false, false,
-                           true, false, false, false, 0, NULL);
-    PaintMenuItem(dc, item);
-  } else if (!PaintMenuItemSelection(dc, src, rc)) {
-    PushButtonPaintData button(src, true, rc, "", nullptr, true, true, bPushed, false, true, true, false, false, 0,
-                               NULL, false, 0, false);
-    PaintPushButton(dc, button);
+  if (PaintExpandRowFace(*this, dc, rc, bHover, bPushed, src)) {
     const SIZE offset = GetPushedOffset();
     rcGlyph = RECT{rc.left + offset.cx, rc.top + offset.cy, rc.right + offset.cx, rc.bottom + offset.cy};
   }
@@ -75,15 +85,7 @@ void CExtPaintManagerOffice2003::PaintMenuExpandArea(CDC& dc, const RECT& rcRow,
   ExtPmDcKeeper keep(hDC);
   RECT rc = rcRow;
   rc.bottom -= 1;
-  if (!bHover) {
-    MenuItemPaintData item(src, rc, rc, MenuLeftAreaWidth(src), "", "", nullptr, false, false, false, false, false,
-                           true, false, false, false, 0, NULL);
-    PaintMenuItem(dc, item);
-  } else if (!PaintMenuItemSelection(dc, src, rc)) {
-    PushButtonPaintData button(src, true, rc, "", nullptr, true, true, bPushed, false, true, true, false, false, 0,
-                               NULL, false, 0, false);
-    PaintPushButton(dc, button);
-  }
+  PaintExpandRowFace(*this, dc, rc, bHover, bPushed, src);
   // The badge, clipped to the row (rows lower than 16 pixels cut it).
   const COLORREF clrBase = GetColor(3035, src, lParam), clrHigh = GetColor(3034, src, lParam);
   const int x0 = rc.left + (rc.right - rc.left - 16) / 2, y0 = rc.top + (rc.bottom - rc.top - 16) / 2;

@@ -23,6 +23,21 @@ void MoveLeadingEdge(RECT& rc, int n, bool bRtl) {
     rc.left += n;
 }
 
+// What each look's menu row starts from: its direction, its texts (never
+// null) and its font.
+struct MenuRowBasics {
+  bool bRtl;
+  const char* pszText;
+  const char* pszAccel;
+  HFONT hFont;
+};
+
+MenuRowBasics RowBasics(CExtPaintManager& pm, const MenuItemPaintData& d) {
+  return MenuRowBasics{
+      CExtPaintManager::IsMenuRightToLeft(d), d.Text != nullptr ? d.Text : "", d.AccelText != nullptr ? d.AccelText : "",
+      d.Font != NULL ? d.Font : static_cast<HFONT>(pm.Font(CExtPaintManager::kFontNormal).GetSafeHandle())};
+}
+
 bool HasUsableIcon(const MenuItemPaintData& d) { return d.Icon != nullptr && !d.Icon->IsEmpty(); }
 
 UINT RtlFlags(bool bRtl) { return bRtl ? (DT_RTLREADING | DT_RIGHT) : 0; }
@@ -114,11 +129,9 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(d.ItemRect)) return;
   ExtPmDcKeeper keep(hDC);
-  const bool bRtl = IsMenuRightToLeft(d);
-  const char* pszText = d.Text != nullptr ? d.Text : "";
-  const char* pszAccel = d.AccelText != nullptr ? d.AccelText : "";
+  const MenuRowBasics row = RowBasics(*this, d);
+  const bool bRtl = row.bRtl;
   const int W = d.IconAreaWidth;
-  HFONT hFont = d.Font != NULL ? d.Font : static_cast<HFONT>(Font(kFontNormal).GetSafeHandle());
   CObject* src = d.Source;
   COLORREF clrBack = GetColor(1000, src, d.LParam), clrText = GetColor(1010, src, d.LParam);
   ExtPmFillSolid(hDC, d.BackgroundRect, clrBack);
@@ -145,7 +158,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   ::SetBkMode(hDC, TRANSPARENT);
   R.left += 3;
   R.right -= 3;
-  ::SelectObject(hDC, hFont);
+  ::SelectObject(hDC, row.hFont);
   auto drawText = [&](const char* psz, RECT rcText) {
     if (bRtl) {
       if (d.Enabled) {
@@ -163,15 +176,15 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     ::DrawStateA(hDC, NULL, NULL, reinterpret_cast<LPARAM>(psz), 0, rcText.left, rcText.top, Width(rcText),
                  Height(rcText), DST_PREFIXTEXT | (d.Enabled ? 0 : DSS_DISABLED));
   };
-  if (*pszText != '\0') {
+  if (*row.pszText != '\0') {
     SIZE size;
-    RECT rcText = CentredTextRect(hDC, pszText, R, bRtl, size);
+    RECT rcText = CentredTextRect(hDC, row.pszText, R, bRtl, size);
     if (bRtl) rcText.left = rcText.right - size.cx;
-    drawText(pszText, rcText);
+    drawText(row.pszText, rcText);
   }
-  if (*pszAccel != '\0') {
+  if (*row.pszAccel != '\0') {
     SIZE size;
-    RECT rcAccel = CentredTextRect(hDC, pszAccel, R, bRtl, size);
+    RECT rcAccel = CentredTextRect(hDC, row.pszAccel, R, bRtl, size);
     if (bRtl) {
       rcAccel.left = R.left + 16;
       rcAccel.right = rcAccel.left + size.cx;
@@ -179,7 +192,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
       rcAccel.left = R.right - size.cx - 16;
       rcAccel.right = rcAccel.left + size.cx;
     }
-    drawText(pszAccel, rcAccel);
+    drawText(row.pszAccel, rcAccel);
   }
   if (d.Popup) {
     const RECT P = ArrowRect(d, bRtl);
@@ -266,7 +279,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     const COLORREF clrWindow = GetColor(COLOR_WINDOW, src, d.LParam);
     ExtPmDraw3dFrame(hDC, Inflated(E, -2), clrWindow, clrWindow);
   }
-  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 2, E.right - 2, E.bottom - 2}, hFont, bRtl);
+  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 2, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
 }
 
 // XP and the Office looks ------------------------------------------------------------------------------
@@ -289,11 +302,9 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(d.ItemRect)) return;
   ExtPmDcKeeper keep(hDC);
-  const bool bRtl = IsMenuRightToLeft(d);
-  const char* pszText = d.Text != nullptr ? d.Text : "";
-  const char* pszAccel = d.AccelText != nullptr ? d.AccelText : "";
+  const MenuRowBasics row = RowBasics(*this, d);
+  const bool bRtl = row.bRtl;
   const int W = d.IconAreaWidth;
-  HFONT hFont = d.Font != NULL ? d.Font : static_cast<HFONT>(Font(kFontNormal).GetSafeHandle());
   CObject* src = d.Source;
   const LPARAM lp = d.LParam;
   const COLORREF clrBorder = GetColor(2004, src, lp);
@@ -324,22 +335,22 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   MoveLeadingEdge(T, 5, bRtl);
   ::SetTextColor(hDC, clrText);
   ::SetBkMode(hDC, TRANSPARENT);
-  ::SelectObject(hDC, hFont);
-  if (*pszText != '\0') {
+  ::SelectObject(hDC, row.hFont);
+  if (*row.pszText != '\0') {
     SIZE size;
-    RECT rcText = CentredTextRect(hDC, pszText, T, bRtl, size);
+    RECT rcText = CentredTextRect(hDC, row.pszText, T, bRtl, size);
     if (bRtl) rcText.left = rcText.right - size.cx;
-    ::DrawTextA(hDC, pszText, -1, &rcText, DT_SINGLELINE | RtlFlags(bRtl));
+    ::DrawTextA(hDC, row.pszText, -1, &rcText, DT_SINGLELINE | RtlFlags(bRtl));
   }
-  if (*pszAccel != '\0') {
+  if (*row.pszAccel != '\0') {
     SIZE size;
-    RECT rcAccel = CentredTextRect(hDC, pszAccel, T, bRtl, size);
+    RECT rcAccel = CentredTextRect(hDC, row.pszAccel, T, bRtl, size);
     ShiftTrailing(rcAccel, 5, !bRtl);  // 5 pixels toward the leading side
     if (bRtl)
       rcAccel.right = rcAccel.left + size.cx + 16;
     else
       rcAccel.left = rcAccel.right - size.cx - 16;
-    ::DrawTextA(hDC, pszAccel, -1, &rcAccel, DT_SINGLELINE | RtlFlags(bRtl));
+    ::DrawTextA(hDC, row.pszAccel, -1, &rcAccel, DT_SINGLELINE | RtlFlags(bRtl));
   }
   if (d.Popup) {
     const RECT P = ArrowRect(d, bRtl);
@@ -417,5 +428,5 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     ExtPmFillSolid(hDC, E, ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
     ExtPmDraw3dFrame(hDC, E, clrFrame, clrFrame);
   }
-  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 3, E.right - 2, E.bottom - 2}, hFont, bRtl);
+  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 3, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
 }

@@ -233,6 +233,55 @@ TEST(ColorMenu, ButtonTextsAndMetricsFromTheLook) {
   EXPECT_EQ(model.MeasureMetrics(0, 0, 0).sizeCustomText.cx, 0) << "hidden buttons are not measured";
 }
 
+// Right three times from nothing, then Enter: three changes (cells 0, 1,
+// 2), then the final one for cell 2 with its result; the window plays
+// sound 3 and closes on kChosen.
+TEST(ColorMenu, KeysMoveNotifyAndChoose) {
+  ColorMenuModel model;
+  std::vector<int> kinds;
+  std::vector<COLORREF> colours;
+  for (int i = 0; i < 3; ++i) {
+    const ColorKeyResult r = model.OnKey(kRight);
+    ASSERT_EQ(r.eKind, ColorKeyResult::kMoved);
+    kinds.push_back(r.notification.eKind);
+    colours.push_back(r.notification.clr);
+  }
+  const ColorKeyResult chosen = model.OnKey(menukeys::kKeyEnter);
+  EXPECT_EQ(chosen.eKind, ColorKeyResult::kChosen);
+  kinds.push_back(chosen.notification.eKind);
+  colours.push_back(chosen.notification.clr);
+  EXPECT_EQ(kinds, (std::vector<int>{ColorNotification::kChanged, ColorNotification::kChanged,
+                                     ColorNotification::kChanged, ColorNotification::kChangedFinally}));
+  EXPECT_EQ(colours, (std::vector<COLORREF>{0, RGB(165, 42, 0), RGB(0, 64, 64), RGB(0, 64, 64)}))
+      << "from nothing the first key selects cell 0, then 1 and 2";
+  EXPECT_TRUE(chosen.notification.bWriteResult);
+  EXPECT_EQ(model.OnKey(menukeys::kKeyEscape).eKind, ColorKeyResult::kBack);
+  EXPECT_EQ(model.OnKey('Q').eKind, ColorKeyResult::kNotMine);
+  ColorMenuModel fresh;
+  EXPECT_EQ(fresh.OnKey(menukeys::kKeyEnter).eKind, ColorKeyResult::kConsumed) << "nothing selected";
+  // Custom Color ... chosen: only the custom notification, result -2.
+  fresh.m_nSelected = kIndexCustom;
+  const ColorKeyResult custom = fresh.OnKey(menukeys::kKeyEnter);
+  EXPECT_EQ(custom.eKind, ColorKeyResult::kChosen);
+  EXPECT_EQ(custom.notification.eKind, ColorNotification::kCustColor);
+  EXPECT_EQ(custom.notification.clrResult, static_cast<COLORREF>(-2));
+}
+
+TEST(ColorMenu, HoverNotifiesEachChangeButNotForCustom) {
+  ColorMenuModel model;
+  ColorNotification n;
+  EXPECT_TRUE(model.OnHover(5, n));
+  EXPECT_EQ(n.eKind, ColorNotification::kChanged);
+  EXPECT_EQ(n.clr, RGB(0, 0, 139));
+  EXPECT_FALSE(model.OnHover(5, n)) << "no change, no notification";
+  EXPECT_EQ(n.eKind, ColorNotification::kNone);
+  EXPECT_TRUE(model.OnHover(kIndexCustom, n));
+  EXPECT_EQ(n.eKind, ColorNotification::kNone);
+  EXPECT_TRUE(model.OnHover(kIndexNone, n));
+  EXPECT_EQ(n.eKind, ColorNotification::kNone);
+  EXPECT_EQ(model.m_nSelected, kIndexNone);
+}
+
 TEST(ColorMenu, Notifications) {
   ColorMenuModel model;
   model.m_clrDefault = RGB(9, 8, 7);

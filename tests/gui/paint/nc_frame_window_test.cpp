@@ -11,10 +11,11 @@
 #include "ExtNcFrameImpl.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "framed_window.h"
 #include "gdi_object_count.h"
 #include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -32,48 +33,7 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
-// A window framed by CExtNcFrameImpl: the frame's filters around the
-// window's own procedure while the frame is on.
-class FramedWindow : public CExtNcFrameImpl {
- public:
-  ~FramedWindow() override { Destroy(); }
-  HWND GetFramedWindow() const override { return m_hWnd; }
-
-  void Subclass(HWND hWnd) {
-    m_hWnd = hWnd;
-    ::SetPropA(hWnd, kProp, this);
-    m_pfnOld = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FramedWindow::Proc)));
-    OnFrameSubclassed();
-  }
-  void Destroy() {
-    if (m_hWnd != NULL) ::DestroyWindow(m_hWnd);
-  }
-  HWND Hwnd() const { return m_hWnd; }
-
- private:
-  static constexpr const char* kProp = "OrvoNcFrameTest";
-  static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    FramedWindow* p = static_cast<FramedWindow*>(::GetPropA(hWnd, kProp));
-    const WNDPROC pfnOld = p->m_pfnOld;
-    if (nMsg == WM_NCDESTROY) {
-      ::RemovePropA(hWnd, kProp);
-      ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
-      p->OnFrameDestroyed();
-      p->m_hWnd = NULL;
-      return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
-    }
-    if (!p->IsThemedFrameOn()) return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
-    LRESULT lResult = 0;
-    if (p->FilterMessageBefore(lResult, nMsg, wParam, lParam)) return lResult;
-    lResult = ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
-    if (::IsWindow(hWnd) && ::GetPropA(hWnd, kProp) == p) p->FilterMessageAfter(lResult, nMsg, wParam, lParam);
-    return lResult;
-  }
-
-  HWND m_hWnd = NULL;
-  WNDPROC m_pfnOld = nullptr;
-};
+using pmtest::FramedWindow;
 
 std::string Text(const RECT& rc) {
   return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
@@ -172,10 +132,18 @@ TEST_F(NcFrameWindowTest, HitTestTable) {
       {Centre(rcClose), HTCLOSE},
       {Centre(m_frame.GetButtonRect(SC_MAXIMIZE)), HTMAXBUTTON},
       {Centre(m_frame.GetButtonRect(SC_MINIMIZE)), HTMINBUTTON},
-      {{1, 1}, HTTOPLEFT},          {{298, 1}, HTTOPRIGHT},   {{1, 199}, HTBOTTOMLEFT},
-      {{298, 199}, HTBOTTOMRIGHT},  {{150, 1}, HTTOP},        {{150, 199}, HTBOTTOM},
-      {{1, 100}, HTLEFT},           {{298, 100}, HTRIGHT},    {{150, 15}, HTCAPTION},
-      {{100, 29}, HTCAPTION},       {{150, 100}, HTCLIENT},   {{4, 31}, HTCLIENT},
+      {{1, 1}, HTTOPLEFT},
+      {{298, 1}, HTTOPRIGHT},
+      {{1, 199}, HTBOTTOMLEFT},
+      {{298, 199}, HTBOTTOMRIGHT},
+      {{150, 1}, HTTOP},
+      {{150, 199}, HTBOTTOM},
+      {{1, 100}, HTLEFT},
+      {{298, 100}, HTRIGHT},
+      {{150, 15}, HTCAPTION},
+      {{100, 29}, HTCAPTION},
+      {{150, 100}, HTCLIENT},
+      {{4, 31}, HTCLIENT},
   };
   for (const auto& c : cases)
     EXPECT_EQ(::SendMessageA(hWnd, WM_NCHITTEST, 0, ScreenLParam(hWnd, c.pt)), c.nCode) << c.pt.x << "," << c.pt.y;
@@ -255,6 +223,43 @@ TEST_F(NcFrameWindowTest, MaximizedWindowsTipSaysRestore) {
   ::SendMessageA(hWnd, WM_LBUTTONUP, 0, ClientLParam(hWnd, pt));
   EXPECT_EQ(g_sysCommands, std::vector<UINT>{SC_RESTORE});
   EXPECT_FALSE(::IsZoomed(hWnd));
+}
+
+TEST_F(NcFrameWindowTest, MaximizedWindowsHaveNoBorderAreas) {
+  const HWND hWnd = Create(WS_OVERLAPPEDWINDOW);
+  ASSERT_NE(hWnd, HWND(NULL));
+  ::ShowWindow(hWnd, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(::IsZoomed(hWnd));
+  RECT rc;
+  ::GetWindowRect(hWnd, &rc);
+  const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+  // Where the borders and corners of a normal window are: nothing resizes;
+  // the caption reaches the window's top and both its sides.
+  const struct {
+    POINT pt;
+    LRESULT nCode;
+  } cases[] = {
+      {{1, 1}, HTCAPTION},       {{cx / 2, 1}, HTCAPTION}, {{cx - 80, 1}, HTCAPTION}, {{1, 20}, HTCAPTION},
+      {{cx - 2, 20}, HTCAPTION}, {{1, cy / 2}, -1},        {{cx - 2, cy / 2}, -1},    {{cx / 2, cy - 1}, -1},
+      {{1, cy - 1}, -1},         {{cx - 2, cy - 1}, -1},
+  };
+  for (const auto& c : cases) {
+    const LRESULT nCode = ::SendMessageA(hWnd, WM_NCHITTEST, 0, ScreenLParam(hWnd, c.pt));
+    if (c.nCode >= 0) {
+      EXPECT_EQ(nCode, c.nCode) << c.pt.x << "," << c.pt.y;
+    }
+    EXPECT_TRUE(nCode < HTLEFT || nCode > HTBOTTOMRIGHT) << c.pt.x << "," << c.pt.y << ": " << nCode;
+  }
+  // The frame's own answer: every border rectangle is empty.
+  CWnd* pWnd = CWnd::FromHandle(hWnd);
+  for (UINT nHit = HTLEFT; nHit <= HTBOTTOMRIGHT; ++nHit) {
+    RECT rcHit{1, 1, 1, 1};
+    CurrentPaintManager()->NcFrame_GetHtRect(rcHit, nHit, false, true, true, nullptr, pWnd);
+    EXPECT_TRUE(::IsRectEmpty(&rcHit)) << nHit << ": " << Text(rcHit);
+  }
+  RECT rcCaption{0, 0, 0, 0};
+  CurrentPaintManager()->NcFrame_GetHtRect(rcCaption, HTCAPTION, false, true, true, nullptr, pWnd);
+  EXPECT_EQ(Text(rcCaption), Text(RECT{0, 0, cx, 30}));
 }
 
 TEST_F(NcFrameWindowTest, CaptionDoubleClickAndSwallowedCommands) {
@@ -386,9 +391,8 @@ TEST_F(NcFrameWindowTest, ThemedDialogShowsItsOwnCaption) {
   g_pSubclassNext = &m_frame;
   g_hCbtHook = ::SetWindowsHookExA(WH_CBT, SubclassOnCreate, NULL, ::GetCurrentThreadId());
   ASSERT_NE(g_hCbtHook, HHOOK(NULL));
-  const HWND hDlg = ::CreateDialogIndirectParamA(::GetModuleHandleA(NULL),
-                                                 reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), NULL,
-                                                 PlainDialogProc, 0);
+  const HWND hDlg = ::CreateDialogIndirectParamA(
+      ::GetModuleHandleA(NULL), reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), NULL, PlainDialogProc, 0);
   ::UnhookWindowsHookEx(g_hCbtHook);
   g_pSubclassNext = nullptr;
   ASSERT_NE(hDlg, HWND(NULL));
@@ -405,8 +409,8 @@ TEST_F(NcFrameWindowTest, ThemedDialogShowsItsOwnCaption) {
   ::GetWindowRect(hDlg, &rcWnd);
   const CRect rcText = [&] {
     RECT r[6];
-    CurrentPaintManager()->NcFrame_CalcCaptionRects(&m_frame.GetCaptionIcon(), "Orvo5 settings", 0, r[0], r[1],
-                                                    r[2], r[3], r[4], r[5], CWnd::FromHandle(hDlg));
+    CurrentPaintManager()->NcFrame_CalcCaptionRects(&m_frame.GetCaptionIcon(), "Orvo5 settings", 0, r[0], r[1], r[2],
+                                                    r[3], r[4], r[5], CWnd::FromHandle(hDlg));
     return CRect(r[1]);
   }();
   const CRect rcClose = m_frame.GetButtonRect(SC_CLOSE);
@@ -427,8 +431,8 @@ TEST_F(NcFrameWindowTest, ThemedDialogShowsItsOwnCaption) {
   // dialog frame to the window manager, and there is none here: black).
   EXPECT_GT(CountColour(shot, rcClose, kCaptionText), 4);
   const std::uint8_t* caption = &shot.pixels[(static_cast<size_t>(10) * shot.width + 5) * 3];
-  EXPECT_TRUE(caption[2] > 200 && caption[2] > caption[0]) << "caption " << int(caption[0]) << ","
-                                                           << int(caption[1]) << "," << int(caption[2]);
+  EXPECT_TRUE(caption[2] > 200 && caption[2] > caption[0])
+      << "caption " << int(caption[0]) << "," << int(caption[1]) << "," << int(caption[2]);
   // No key colour shows: the skin's keyed corners are cut away, never
   // stretched along a side.
   EXPECT_EQ(CountColour(shot, CRect(0, 0, shot.width, shot.height), RGB(255, 0, 255)), 0);
@@ -444,6 +448,53 @@ TEST_F(NcFrameWindowTest, ThemedDialogShowsItsOwnCaption) {
   ::DeleteObject(hRgn);
   const std::vector<orvo::test::WindowInfo> tree = orvo::test::ReadWindowTree(hDlg);
   EXPECT_NE(orvo::test::FindInTree(tree, "Button", "OK"), nullptr) << orvo::test::FormatWindowTree(tree);
+}
+
+// Another window taking the activation makes the frame inactive: its
+// caption text turns from 0x454545 to 0xA3A3A3 on the screen, and back.
+TEST_F(NcFrameWindowTest, AnotherActiveWindowMakesTheCaptionInactive) {
+  const HWND hWnd = Create(WS_OVERLAPPEDWINDOW, "Friends", 120, 140);
+  ASSERT_NE(hWnd, HWND(NULL));
+  const HWND hOther = ::CreateWindowA(kHostClass, "Other", WS_OVERLAPPEDWINDOW, 520, 140, 200, 120, NULL, NULL,
+                                      ::GetModuleHandleA(NULL), NULL);
+  ASSERT_NE(hOther, HWND(NULL));
+  RECT rcWnd;
+  ::GetWindowRect(hWnd, &rcWnd);
+  RECT r[6];
+  CurrentPaintManager()->NcFrame_CalcCaptionRects(nullptr, "Friends", 0, r[0], r[1], r[2], r[3], r[4], r[5],
+                                                  CWnd::FromHandle(hWnd));
+  const RECT rcText = r[1];
+  const COLORREF kActive = RGB(0x45, 0x45, 0x45), kInactive = RGB(0xA3, 0xA3, 0xA3);
+  const struct {
+    const char* what;
+    HWND hActivate;
+    bool bActive;
+    COLORREF clrText, clrNot;
+    const char* png;
+  } steps[] = {
+      {"framed window active", hWnd, true, kActive, kInactive, "frame_active.png"},
+      {"other window active", hOther, false, kInactive, kActive, "frame_inactive.png"},
+      {"framed window active again", hWnd, true, kActive, kInactive, "frame_active_again.png"},
+  };
+  for (const auto& st : steps) {
+    if (st.hActivate == hOther) ::ShowWindow(hOther, SW_SHOW);
+    ::SetForegroundWindow(st.hActivate);
+    ::SetActiveWindow(st.hActivate);
+    orvo::test::Image shot;
+    const bool bSeen = orvo::test::PumpMessagesUntil(
+        [&] {
+          if (((m_frame.GetFrameFlags() & CExtNcFrameImpl::kFlagActive) != 0) != st.bActive) return false;
+          shot = orvo::test::CaptureScreen(rcWnd);
+          return CountColour(shot, rcText, st.clrText) > 20 && CountColour(shot, rcText, st.clrNot) == 0;
+        },
+        30000);
+    orvo::test::WritePng(st.png, shot);
+    EXPECT_TRUE(bSeen) << st.what << ": active window " << ::GetActiveWindow() << ", frame flags "
+                       << int(m_frame.GetFrameFlags()) << ", caption text pixels "
+                       << CountColour(shot, rcText, st.clrText) << ", of the other state "
+                       << CountColour(shot, rcText, st.clrNot);
+  }
+  ::DestroyWindow(hOther);
 }
 
 }  // namespace
