@@ -2,6 +2,7 @@
 #include "ColorMenuPainter.h"
 
 #include "ExtPaintManager.h"
+#include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtPmPaintData.h"
 
@@ -40,10 +41,7 @@ void ColorMenuPainter::Paint(CDC& dc, const ColorMenuModel& model, const colorme
   HDC hDC = dc.GetSafeHdc();
   if (pPM == nullptr || hDC == NULL) return;
   const int nSaved = ::SaveDC(hDC);
-  if ((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0 && pPM->PaletteWide().GetSafeHandle() != NULL) {
-    ::SelectPalette(hDC, static_cast<HPALETTE>(pPM->PaletteWide().GetSafeHandle()), FALSE);
-    ::RealizePalette(hDC);
-  }
+  CExtPaletteSelection palette(pPM, hDC);
   const COLORREF clrFace = pPM->GetBaseFaceColor(pSource, 0);
   if (clrFace != COLORREF(-1)) dc.FillSolidRect(&rcContent, clrFace);
   pPM->PaintMenuBorder(dc, rcContent, pSource, 0);

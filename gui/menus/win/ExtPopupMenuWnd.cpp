@@ -5,6 +5,7 @@
 #include "ExtCmdManager.h"
 #include "ExtMenuSourceWin.h"
 #include "ExtPaintManager.h"
+#include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
@@ -235,11 +236,7 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   const HWND hSelf = GetSafeHwnd();
   const int nSaved = ::SaveDC(hDC);
   const RECT rcContent = GetContentRect();
-  // The palette goes back on every path (SaveDC above, RestoreDC below).
-  if ((::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE) != 0 && pPM->PaletteWide().GetSafeHandle() != NULL) {
-    ::SelectPalette(hDC, static_cast<HPALETTE>(pPM->PaletteWide().GetSafeHandle()), FALSE);
-    ::RealizePalette(hDC);
-  }
+  CExtPaletteSelection palette(pPM, hDC);
   ::SelectObject(hDC, pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
   DRAWBACKGROUNDDATA bk{hDC, rcContent, this, 0};
   ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawBackground, 0, reinterpret_cast<LPARAM>(&bk));
