@@ -2,13 +2,14 @@
 // input from xdotool through Wine's virtual desktop (controls_keys_test.sh).
 // It writes to controls.txt in the working folder: "at <name> <x> <y>"
 // lines with the screen points the script clicks, then "ready"; every
-// WM_COMMAND the dialog receives as "cmd <id> <code>"; "menu open" and
-// "menu closed" as a drop-down comes and goes; "end <result>" when the
+// WM_COMMAND the dialog receives as "cmd <id> <code>"; "menu open" when a
+// drop-down takes keys and "menu closed" when it is gone; "end <result>" when the
 // dialog has ended (Escape), or after 90 s without a command.
 #include <cstdio>
 
 #include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
 #include "controls_dialog.h"
 #include "controls_test_kit.h"
 
@@ -61,9 +62,18 @@ class CLoggingDialog : public orvo::test::CControlsDialog {
         SayPoint("away", orvo::test::ClientPoint(m_hWnd, 5, 400));
         Say("ready");
       }
-      if (IsMenuTracking() != m_bMenuOpen) {
-        m_bMenuOpen = !m_bMenuOpen;
-        Say(m_bMenuOpen ? "menu open" : "menu closed");
+      // "menu open" once the menu takes keys (its opening animation holds
+      // them back until it ends), "menu closed" once its hooks are gone:
+      // the script's next key then reaches the dialog.
+      const MenuTrackingState& state = ExtMenuTrackingState();
+      const bool bOpen = IsMenuTracking() && state.GetInputLock() == nullptr;
+      const bool bClosed = !IsMenuTracking() && state.m_hKeyboardHook == NULL;
+      if (!m_bMenuOpen && bOpen) {
+        m_bMenuOpen = true;
+        Say("menu open");
+      } else if (m_bMenuOpen && bClosed) {
+        m_bMenuOpen = false;
+        Say("menu closed");
       }
       if (::GetTickCount() - g_dwLast > kIdleLimitMs) EndDialog(IDABORT);
       return 0;

@@ -58,7 +58,6 @@ xdotool key --delay 50 alt+p
 wait_commands 6
 click $(point split-arrow)
 wait_line '^menu open'
-sleep 0.5
 [ "$(commands)" -eq 6 ] || guard_fail "controls_keys_test: the arrow part sent a command"
 xdotool key --delay 50 Escape
 wait_line '^menu closed'
@@ -78,6 +77,7 @@ for i in $(seq 100); do
   [ "$(grep -c '^menu closed' controls.txt)" -ge 2 ] && break
   sleep 0.2
 done
+[ "$(grep -c '^menu closed' controls.txt)" -ge 2 ] || guard_fail "controls_keys_test: Escape did not close the context menu"
 xdotool mousemove --sync $(point away)
 xdotool key --delay 50 Escape
 wait_line '^end'

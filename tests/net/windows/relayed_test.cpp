@@ -142,12 +142,16 @@ std::string Listed(const std::set<std::string>& names) {
   return text;
 }
 
+// The thumbnail files of this process in the temporary folder (the hubs
+// answer in this process). The folder is shared with every other test of the
+// prefix, whose own files come and go meanwhile: only ours are compared.
 std::set<std::string> TempFolderNames() {
   char folder[MAX_PATH + 1] = {};
   ::GetTempPathA(MAX_PATH, folder);
   std::set<std::string> names;
   WIN32_FIND_DATAA data;
-  HANDLE find = ::FindFirstFileA((std::string(folder) + "*").c_str(), &data);
+  const std::string pattern = std::string(folder) + "_temp_" + std::to_string(::GetCurrentProcessId()) + "_*";
+  HANDLE find = ::FindFirstFileA(pattern.c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return names;
   do names.insert(data.cFileName);
   while (::FindNextFileA(find, &data));
