@@ -18,6 +18,8 @@
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "pm_looks.h"
+#include "png_file.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -330,6 +332,7 @@ TEST_F(TearOffWin, NoAnswerMeansNoTearOff) {
 
 // Hovering the bar shows the size-all cursor's tip: "Drag to make this
 // menu float", in the tear-off tip style.
+// The picture of the menu with its bar goes to test-output.
 TEST_F(TearOffWin, TheBarShowsItsTip) {
   ::SetCursorPos(m_ptBar.x, m_ptBar.y);
   menuhost::Mouse(WM_MOUSEMOVE, m_ptBar);
@@ -337,6 +340,18 @@ TEST_F(TearOffWin, TheBarShowsItsTip) {
   EXPECT_TRUE(tip.IsShown());
   EXPECT_EQ("Drag to make this menu float", tip.GetText());
   EXPECT_EQ(CExtPopupMenuWnd::g_nTearOffTipStyle, tip.GetTipStyle());
+  // The tip shows after its delay; the picture takes the menu with it.
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }));
+  RECT rcMenu, rcTip;
+  ::GetWindowRect(m_hMenu, &rcMenu);
+  ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
+  RECT rcBoth;
+  ::UnionRect(&rcBoth, &rcMenu, &rcTip);
+  const HWND hTip = tip.GetSafeHwnd(), hMenu = m_hMenu;
+  EXPECT_TRUE(PumpMessagesUntil([=] {
+    return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE);
+  })) << "the menu and its tip are painted";
+  EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
 }
 
 }  // namespace
