@@ -44,14 +44,13 @@ bool CExtPopupMenuWnd::GetItemRect(int nIndex, RECT& rcOut, bool bInner) const {
       rcOut = nIndex == kItemScrollUp ? m_rcScrollUp : m_rcScrollDown;
       break;
     case kItemExpand:
-      if (!GetExpandRect(rcOut)) return false;
+    case kItemTearOff:
+      if (nIndex == kItemExpand ? !GetExpandRect(rcOut) : !GetTearOffRect(rcOut)) return false;
       if (bInner) {
         rcOut.left += 1;
         rcOut.right -= 1;
       }
       break;
-    case kItemTearOff:
-      return false;
     default:
       return ExtPopupMenuCore::GetItemRect(nIndex, rcOut, bInner);
   }
