@@ -198,27 +198,40 @@ class TearOffWin : public ::testing::Test {
   POINT m_ptOut{0, 0};
 };
 
-// Out and released there: the menu closes, the receiver's window stays
-// where it was dragged (its top-left 30, 10 up-left of the cursor).
-TEST_F(TearOffWin, DraggedOffAndReleasedTheWindowStaysAndTheMenuCloses) {
-  Script script;
-  script.steps = PressAndDragOut();
-  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
-  const bool bRan = Run(script);
-  EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(m_hMenu) << ", window shown "
+// Out and ended there (by the release, or by a key while the button is
+// still down): the menu closes, the receiver's window stays where it was
+// dragged (its top-left 30, 10 up-left of the cursor).
+void ExpectTornOff(const Script& script, bool bRan, HWND hMenu, POINT ptOut, const std::string& strPhases) {
+  EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(hMenu) << ", window shown "
                     << IsVisible(g_hFloating) << " at " << Text(TopLeft(g_hFloating)) << "; log: "
                     << Joined(menuhost::g_log);
   EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); })) << "the menu is still tracked";
-  EXPECT_FALSE(::IsWindow(m_hMenu));
+  EXPECT_FALSE(::IsWindow(hMenu));
   EXPECT_TRUE(IsVisible(g_hFloating));
-  EXPECT_EQ(Text(POINT{m_ptOut.x - 30, m_ptOut.y - 10}), Text(TopLeft(g_hFloating)));
-  EXPECT_EQ("0, 1, 2", Phases());
+  EXPECT_EQ(Text(POINT{ptOut.x - 30, ptOut.y - 10}), Text(TopLeft(g_hFloating)));
+  EXPECT_EQ("0, 1, 2", strPhases);
   EXPECT_EQ(g_hFloating, g_hCaptureSeen) << "the floating window holds the mouse during the drag";
   EXPECT_EQ(HWND(NULL), ::GetCapture());
   EXPECT_EQ(nullptr, g_pExtMenuTearOffListener);
   // The window's messages after the drag reach no listener that has gone.
   ::SetWindowPos(g_hFloating, NULL, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ("40,50", Text(TopLeft(g_hFloating)));
+}
+
+TEST_F(TearOffWin, DraggedOffAndReleasedTheWindowStaysAndTheMenuCloses) {
+  Script script;
+  script.steps = PressAndDragOut();
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  const bool bRan = Run(script);
+  ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
+}
+
+TEST_F(TearOffWin, AKeyEndsTheDragWhereTheCursorIs) {
+  Script script;
+  script.steps = PressAndDragOut();
+  script.steps.push_back({"key", [] { menuhost::KeyDown(VK_ESCAPE); }, nullptr});
+  const bool bRan = Run(script);
+  ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
 }
 
 // Out and back onto the bar: the menu shows again and the window hides;
