@@ -18,6 +18,8 @@
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "pm_looks.h"
+#include "png_file.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -117,6 +119,9 @@ POINT TopLeft(HWND hWnd) {
   return POINT{rc.left, rc.top};
 }
 
+// WM_QUIT messages that reached the test's own loop.
+int g_nQuits = 0;
+
 std::string Text(POINT pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
 
 class TearOffWin : public ::testing::Test {
@@ -151,20 +156,42 @@ class TearOffWin : public ::testing::Test {
     SendMouse(MOUSEEVENTF_LEFTUP);
     CancelMenuTracking();
     if (g_hFloating != NULL) ::DestroyWindow(g_hFloating);
+    g_hFloating = NULL;
     if (::IsWindow(g_hHost)) ::DestroyWindow(g_hHost);
     PumpMessagesUntil([] { return false; }, 30);
     menuhost::g_answer = nullptr;
     CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
   }
+  // Dispatches messages until done (true) or the time-out; a WM_QUIT that
+  // reaches this loop is counted in g_nQuits, not dispatched.
+  static bool Pump(const std::function<bool()>& done, DWORD dwTimeoutMs) {
+    const DWORD dwStart = ::GetTickCount();
+    while (!done()) {
+      if (::GetTickCount() - dwStart > dwTimeoutMs) return false;
+      MSG msg;
+      if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        continue;
+      }
+      if (msg.message == WM_QUIT) {
+        ++g_nQuits;
+        continue;
+      }
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    return true;
+  }
   // Runs the steps; true when all ran.
   static bool Run(Script& script) {
+    g_nQuits = 0;
     g_pScript = &script;
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 25, RunScript);
-    const bool bEnded = PumpMessagesUntil([&] { return script.bDone; }, 60000);
+    const bool bEnded = Pump([&] { return script.bDone; }, 60000);
     ::KillTimer(NULL, nTimer);
     g_pScript = nullptr;
     // The drag's loop ends with the release it saw.
-    PumpMessagesUntil([] { return g_pExtMenuTearOffListener == nullptr; });
+    Pump([] { return g_pExtMenuTearOffListener == nullptr; }, 10000);
     return bEnded && script.strFailure.empty();
   }
   // The steps of a press on the bar and a drag out in four moves.
@@ -254,6 +281,42 @@ TEST_F(TearOffWin, DraggedBackTheMenuShowsAgain) {
   EXPECT_EQ("0, 1, 2", Phases());
 }
 
+// The drag ends however its loop is left: the floating window destroyed
+// under it, the thread told to quit (the quit stays for the thread's own
+// loop), or the menu destroyed (and deleted with the tracking) by the
+// receiver. No listener, capture or tracked menu is left behind, and the
+// finished phase is told only while the menu lives.
+TEST_F(TearOffWin, EveryWayOutOfTheDragLeavesNoListenerNorCapture) {
+  struct Way {
+    const char* pszWhat;
+    std::function<void()> act;
+    int nQuits;
+    const char* pszPhases;
+  };
+  const Way kWays[] = {
+      {"the window destroyed", [] { ::DestroyWindow(g_hFloating); }, 0, "0, 1, 2"},
+      {"the thread quits", [] { ::PostQuitMessage(3); }, 1, "0, 1, 2"},
+      {"the menu destroyed", [this] { ::DestroyWindow(m_hMenu); }, 0, "0, 1"},
+  };
+  bool bFirst = true;
+  for (const Way& way : kWays) {
+    if (!bFirst) SetUp();  // a fresh menu and receiver for each way
+    bFirst = false;
+    Script script;
+    script.steps = PressAndDragOut();
+    script.steps.push_back({way.pszWhat, way.act, [] { return g_pExtMenuTearOffListener == nullptr; }});
+    const bool bRan = Run(script);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(bRan) << way.pszWhat << ": " << script.strFailure << "; log: " << Joined(menuhost::g_log);
+    EXPECT_EQ(nullptr, g_pExtMenuTearOffListener) << way.pszWhat;
+    EXPECT_EQ(HWND(NULL), ::GetCapture()) << way.pszWhat;
+    EXPECT_EQ(way.nQuits, g_nQuits) << way.pszWhat << ": the quit is kept, once, for the thread's loop";
+    EXPECT_FALSE(IsMenuTracking()) << way.pszWhat << ": the menu was hidden by the drag, so it closes";
+    EXPECT_EQ(way.pszPhases, Phases()) << way.pszWhat;
+    TearDown();
+  }
+}
+
 // A receiver that makes no window: the press tears nothing off.
 TEST_F(TearOffWin, NoAnswerMeansNoTearOff) {
   g_bAnswerWithWindow = false;
@@ -273,6 +336,7 @@ TEST_F(TearOffWin, NoAnswerMeansNoTearOff) {
 
 // Hovering the bar shows the size-all cursor's tip: "Drag to make this
 // menu float", in the tear-off tip style.
+// The picture of the menu with its bar goes to test-output.
 TEST_F(TearOffWin, TheBarShowsItsTip) {
   ::SetCursorPos(m_ptBar.x, m_ptBar.y);
   menuhost::Mouse(WM_MOUSEMOVE, m_ptBar);
@@ -280,6 +344,18 @@ TEST_F(TearOffWin, TheBarShowsItsTip) {
   EXPECT_TRUE(tip.IsShown());
   EXPECT_EQ("Drag to make this menu float", tip.GetText());
   EXPECT_EQ(CExtPopupMenuWnd::g_nTearOffTipStyle, tip.GetTipStyle());
+  // The tip shows after its delay; the picture takes the menu with it.
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }));
+  RECT rcMenu, rcTip;
+  ::GetWindowRect(m_hMenu, &rcMenu);
+  ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
+  RECT rcBoth;
+  ::UnionRect(&rcBoth, &rcMenu, &rcTip);
+  const HWND hTip = tip.GetSafeHwnd(), hMenu = m_hMenu;
+  EXPECT_TRUE(PumpMessagesUntil([=] {
+    return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE);
+  })) << "the menu and its tip are painted";
+  EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
 }
 
 }  // namespace
