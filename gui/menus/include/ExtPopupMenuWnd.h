@@ -182,7 +182,7 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   CExtPopupMenuWnd* ItemGetPopup(int nIndex) const;
 
   // Draws the whole menu into the DC at the origin of its content.
-  void PaintContent(CDC& dc);
+  virtual void PaintContent(CDC& dc);
   // The window's painting: the menu, then its shadow once the opening
   // animation has ended.
   void PaintContent(CDC& dc, bool bOffScreen) override;
@@ -284,6 +284,28 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   // The level's own item tip.
   CExtPopupMenuTipWnd& GetItemTip() { return m_wndItemTip; }
 
+  // Tear-off bar (ExtMenuTearOff.cpp) ---------------------------------------
+  // The drag that tears the menu off (ExtMenuTearOff.h).
+  class TEAROFFNOTIFICATON;
+  friend class TEAROFFNOTIFICATON;
+  // Track flag kTearOff: a bar at the top of the menu.
+  bool IsTearOffEnabled() const { return (m_dwTrackFlags & kTearOff) != 0; }
+  // The look's height of the bar.
+  virtual int GetTearOffHeight() const;
+  // The bar in client coordinates; false when the menu has none.
+  bool GetTearOffRect(RECT& rcClient) const;
+  bool IsPointInTearOffBar(CPoint ptClient) const;
+  // Runs the drag from the bar (pressed at ptScreen) until the mouse is
+  // released or a key pressed; true when the menu was torn off. Tracking
+  // may have ended on return: callers test the menu's saved HWND, never
+  // the object.
+  virtual bool DoTearOff(CPoint ptScreen);
+  // The cursor is over the bar: the size-all cursor and the bar's tip.
+  void ShowTearOffTip();
+  // Tips on menus (items, cells, the tear-off bar); the tear-off tip's style.
+  static bool g_bMenuShowTips;
+  static int g_nTearOffTipStyle;
+
   // The no-track mode (kNoTrack, else the parent's answer).
   bool QueryModeFlag() const override;
   // Help mode (kHelpMode, else the parent's answer): the arrow cursor.
@@ -323,6 +345,11 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
 
  protected:
   void OnAnimationEnded() override;
+  // Lays the tear-off bar out from the track flags; paints it.
+  void SyncTearOffBar();
+  void PaintTearOffBar(CDC& dc);
+  // The left band's drawing message to the receiver (none without a band).
+  void PaintLeftArea(CDC& dc);
 
   // The registered messages of the menus (ExtRegisteredMessages.h).
   static const UINT& g_nMsgPrepareMenu;

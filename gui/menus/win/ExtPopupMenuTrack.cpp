@@ -213,6 +213,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   const bool bExpanded = pParent != nullptr ? (pParent->m_dwMenuFlags & kMenuShowAll) != 0
                                             : ((nFlags & kExpandHidden) != 0 || !g_bMenuHideRarely);
   if (bExpanded) m_dwMenuFlags = (m_dwMenuFlags | kMenuShowAll) & ~static_cast<DWORD>(kMenuHasHidden);
+  SyncTearOffBar();
   SyncLayout();
   POINT pt{x, y};
   if (x < 0 || y < 0) ::GetCursorPos(&pt);
@@ -455,6 +456,10 @@ bool CExtPopupMenuWnd::OnMouseMove(UINT, CPoint ptClient, bool& bPassOn) {
   bPassOn = false;
   if (IsInputLocked()) return true;
   if (!IsPointInMenu(ptClient)) return false;
+  if (IsPointInTearOffBar(ptClient)) {
+    ShowTearOffTip();
+    return true;
+  }
   const int nIndex = HitTest(ptClient);
   if (nIndex != m_nSelected) SelectItem(nIndex, false, true, false);
   return true;
@@ -469,6 +474,12 @@ bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassO
   bPassOn = false;
   if (IsInputLocked()) return true;
   if (!IsPointInMenu(ptClient)) return false;
+  if (nMessage == WM_LBUTTONDOWN && IsPointInTearOffBar(ptClient)) {
+    POINT pt = ptClient;
+    ::ClientToScreen(m_hWnd, &pt);
+    DoTearOff(pt);  // may end the tracking and this object
+    return true;
+  }
   if (nMessage == WM_LBUTTONUP || nMessage == WM_RBUTTONUP) Pick(HitTest(ptClient));
   return true;
 }

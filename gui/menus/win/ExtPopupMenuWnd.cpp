@@ -271,14 +271,19 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   }
   ::SelectClipRgn(hDC, NULL);
   if (!IsEmptyRc(rcExpand)) pPM->PaintMenuExpandArea(dc, rcExpand, false, false, this, 0);
-  if (m_nLeftAreaWidth != 0) {
-    const RECT m = Services().GetMenuBorderMargins();
-    const RECT rcLeft{rcContent.left + m.left, rcContent.top + m.top, rcContent.left + m.left + m_nLeftAreaWidth,
-                      rcContent.bottom - m.bottom};
-    DRAWLEFTAREADATA left{hDC, &rcLeft, this};
-    ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
-  }
+  PaintLeftArea(dc);
+  PaintTearOffBar(dc);
   ::RestoreDC(hDC, nSaved);
+}
+
+void CExtPopupMenuWnd::PaintLeftArea(CDC& dc) {
+  if (m_nLeftAreaWidth == 0) return;
+  const RECT rcContent = GetContentRect();
+  const RECT m = Services().GetMenuBorderMargins();
+  const RECT rcLeft{rcContent.left + m.left, rcContent.top + m.top, rcContent.left + m.left + m_nLeftAreaWidth,
+                    rcContent.bottom - m.bottom};
+  DRAWLEFTAREADATA left{dc.GetSafeHdc(), &rcLeft, this};
+  ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
 }
 
 void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
