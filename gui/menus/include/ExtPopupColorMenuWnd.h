@@ -25,6 +25,7 @@
 
 #include "ColorMenuModel.h"
 #include "ExtPopupMenuWnd.h"
+#include "MenuMouseRules.h"
 
 class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
   DECLARE_DYNCREATE(CExtPopupColorMenuWnd)
@@ -35,6 +36,7 @@ class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
     kIndexNone = colormenu::kIndexNone,
     kIndexDefault = colormenu::kIndexDefault,
     kIndexCustom = colormenu::kIndexCustom,
+    kIndexTearOff = menumouse::kHitTearOff,  // the tear-off bar, as in every menu
   };
   static const UINT& g_nMsgNotifyColorChanged;
   static const UINT& g_nMsgNotifyColorChangedFinally;

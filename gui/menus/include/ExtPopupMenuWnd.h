@@ -322,6 +322,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   int GetCurrentItem() const { return m_nSelected; }
   int GetPlacementSide() const { return m_nPlacementSide; }
   const RECT& GetExcludeRect() const { return m_rcExcludeArea; }
+  // Opened beside a rectangle (the owner button), not at a point.
+  bool IsExcludeRectGiven() const { return m_bRectGiven; }
   void SetFocusToThis();
   void ReleaseFocus();
   static CExtPopupMenuWnd* GetFocusMenu();

@@ -172,6 +172,9 @@ bool CExtPopupColorMenuWnd::OnMouseMove(UINT nMessage, CPoint ptClient, bool& bP
     return pParent->OnMouseMove(nMessage, ToClientOf(m_hWnd, pParent->GetSafeHwnd(), ptClient), bPassOn);
   }
   if (IsPointInTearOffBar(ptClient)) {
+    // The bar is the selection now: its grip strip shows hot.
+    ColorNotification none;
+    if (m_model.OnHover(kIndexTearOff, none)) Invalidate();
     ShowTearOffTip();
     return true;
   }
@@ -191,6 +194,15 @@ bool CExtPopupColorMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& b
   bPassOn = false;
   if (IsInputLocked()) return true;
   if (!IsPointInMenu(ptClient)) {
+    // A press on the button that opened the menu closes it (and does not
+    // reach the button, which would open it again).
+    POINT ptScreen = ptClient;
+    ::ClientToScreen(m_hWnd, &ptScreen);
+    if (IsTopLevel() && IsExcludeRectGiven() && ::PtInRect(&GetExcludeRect(), ptScreen)) {
+      if (nMessage != WM_LBUTTONDOWN && nMessage != WM_RBUTTONDOWN && nMessage != WM_MBUTTONDOWN) return false;
+      CloseMenu();
+      return true;
+    }
     CExtPopupMenuWnd* pParent = GetParentMenu();
     if (pParent == nullptr || pParent->GetSafeHwnd() == NULL) return false;
     return pParent->OnMouseInput(nMessage, ToClientOf(m_hWnd, pParent->GetSafeHwnd(), ptClient), bPassOn);

@@ -18,6 +18,8 @@
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "pm_looks.h"
+#include "png_file.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -117,6 +119,9 @@ POINT TopLeft(HWND hWnd) {
   return POINT{rc.left, rc.top};
 }
 
+// WM_QUIT messages that reached the test's own loop.
+int g_nQuits = 0;
+
 std::string Text(POINT pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
 
 class TearOffWin : public ::testing::Test {
@@ -151,20 +156,42 @@ class TearOffWin : public ::testing::Test {
     SendMouse(MOUSEEVENTF_LEFTUP);
     CancelMenuTracking();
     if (g_hFloating != NULL) ::DestroyWindow(g_hFloating);
+    g_hFloating = NULL;
     if (::IsWindow(g_hHost)) ::DestroyWindow(g_hHost);
     PumpMessagesUntil([] { return false; }, 30);
     menuhost::g_answer = nullptr;
     CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
   }
+  // Dispatches messages until done (true) or the time-out; a WM_QUIT that
+  // reaches this loop is counted in g_nQuits, not dispatched.
+  static bool Pump(const std::function<bool()>& done, DWORD dwTimeoutMs) {
+    const DWORD dwStart = ::GetTickCount();
+    while (!done()) {
+      if (::GetTickCount() - dwStart > dwTimeoutMs) return false;
+      MSG msg;
+      if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        continue;
+      }
+      if (msg.message == WM_QUIT) {
+        ++g_nQuits;
+        continue;
+      }
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    return true;
+  }
   // Runs the steps; true when all ran.
   static bool Run(Script& script) {
+    g_nQuits = 0;
     g_pScript = &script;
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 25, RunScript);
-    const bool bEnded = PumpMessagesUntil([&] { return script.bDone; }, 60000);
+    const bool bEnded = Pump([&] { return script.bDone; }, 60000);
     ::KillTimer(NULL, nTimer);
     g_pScript = nullptr;
     // The drag's loop ends with the release it saw.
-    PumpMessagesUntil([] { return g_pExtMenuTearOffListener == nullptr; });
+    Pump([] { return g_pExtMenuTearOffListener == nullptr; }, 10000);
     return bEnded && script.strFailure.empty();
   }
   // The steps of a press on the bar and a drag out in four moves.
@@ -198,27 +225,40 @@ class TearOffWin : public ::testing::Test {
   POINT m_ptOut{0, 0};
 };
 
-// Out and released there: the menu closes, the receiver's window stays
-// where it was dragged (its top-left 30, 10 up-left of the cursor).
-TEST_F(TearOffWin, DraggedOffAndReleasedTheWindowStaysAndTheMenuCloses) {
-  Script script;
-  script.steps = PressAndDragOut();
-  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
-  const bool bRan = Run(script);
-  EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(m_hMenu) << ", window shown "
+// Out and ended there (by the release, or by a key while the button is
+// still down): the menu closes, the receiver's window stays where it was
+// dragged (its top-left 30, 10 up-left of the cursor).
+void ExpectTornOff(const Script& script, bool bRan, HWND hMenu, POINT ptOut, const std::string& strPhases) {
+  EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(hMenu) << ", window shown "
                     << IsVisible(g_hFloating) << " at " << Text(TopLeft(g_hFloating)) << "; log: "
                     << Joined(menuhost::g_log);
   EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); })) << "the menu is still tracked";
-  EXPECT_FALSE(::IsWindow(m_hMenu));
+  EXPECT_FALSE(::IsWindow(hMenu));
   EXPECT_TRUE(IsVisible(g_hFloating));
-  EXPECT_EQ(Text(POINT{m_ptOut.x - 30, m_ptOut.y - 10}), Text(TopLeft(g_hFloating)));
-  EXPECT_EQ("0, 1, 2", Phases());
+  EXPECT_EQ(Text(POINT{ptOut.x - 30, ptOut.y - 10}), Text(TopLeft(g_hFloating)));
+  EXPECT_EQ("0, 1, 2", strPhases);
   EXPECT_EQ(g_hFloating, g_hCaptureSeen) << "the floating window holds the mouse during the drag";
   EXPECT_EQ(HWND(NULL), ::GetCapture());
   EXPECT_EQ(nullptr, g_pExtMenuTearOffListener);
   // The window's messages after the drag reach no listener that has gone.
   ::SetWindowPos(g_hFloating, NULL, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ("40,50", Text(TopLeft(g_hFloating)));
+}
+
+TEST_F(TearOffWin, DraggedOffAndReleasedTheWindowStaysAndTheMenuCloses) {
+  Script script;
+  script.steps = PressAndDragOut();
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  const bool bRan = Run(script);
+  ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
+}
+
+TEST_F(TearOffWin, AKeyEndsTheDragWhereTheCursorIs) {
+  Script script;
+  script.steps = PressAndDragOut();
+  script.steps.push_back({"key", [] { menuhost::KeyDown(VK_ESCAPE); }, nullptr});
+  const bool bRan = Run(script);
+  ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
 }
 
 // Out and back onto the bar: the menu shows again and the window hides;
@@ -241,6 +281,38 @@ TEST_F(TearOffWin, DraggedBackTheMenuShowsAgain) {
   EXPECT_EQ("0, 1, 2", Phases());
 }
 
+// The drag ends however its loop is left: the floating window destroyed
+// under it, or the thread told to quit (the quit stays for the thread's
+// own loop). No listener, capture or hook is left behind.
+TEST_F(TearOffWin, EveryWayOutOfTheDragLeavesNoListenerNorCapture) {
+  struct Way {
+    const char* pszWhat;
+    std::function<void()> act;
+    bool bQuits;
+  };
+  const Way kWays[] = {
+      {"the window destroyed", [] { ::DestroyWindow(g_hFloating); }, false},
+      {"the thread quits", [] { ::PostQuitMessage(3); }, true},
+  };
+  bool bFirst = true;
+  for (const Way& way : kWays) {
+    if (!bFirst) SetUp();  // a fresh menu and receiver for each way
+    bFirst = false;
+    Script script;
+    script.steps = PressAndDragOut();
+    script.steps.push_back({way.pszWhat, way.act, [] { return g_pExtMenuTearOffListener == nullptr; }});
+    const bool bRan = Run(script);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    PumpMessagesUntil([] { return false; }, 50);
+    EXPECT_TRUE(bRan) << way.pszWhat << ": " << script.strFailure << "; log: " << Joined(menuhost::g_log);
+    EXPECT_EQ(nullptr, g_pExtMenuTearOffListener) << way.pszWhat;
+    EXPECT_EQ(HWND(NULL), ::GetCapture()) << way.pszWhat;
+    EXPECT_EQ(way.bQuits ? 1 : 0, g_nQuits) << way.pszWhat << ": the quit is kept, once, for the thread's loop";
+    EXPECT_FALSE(IsMenuTracking()) << way.pszWhat << ": the menu was hidden by the drag, so it closes";
+    TearDown();
+  }
+}
+
 // A receiver that makes no window: the press tears nothing off.
 TEST_F(TearOffWin, NoAnswerMeansNoTearOff) {
   g_bAnswerWithWindow = false;
@@ -260,6 +332,7 @@ TEST_F(TearOffWin, NoAnswerMeansNoTearOff) {
 
 // Hovering the bar shows the size-all cursor's tip: "Drag to make this
 // menu float", in the tear-off tip style.
+// The picture of the menu with its bar goes to test-output.
 TEST_F(TearOffWin, TheBarShowsItsTip) {
   ::SetCursorPos(m_ptBar.x, m_ptBar.y);
   menuhost::Mouse(WM_MOUSEMOVE, m_ptBar);
@@ -267,6 +340,18 @@ TEST_F(TearOffWin, TheBarShowsItsTip) {
   EXPECT_TRUE(tip.IsShown());
   EXPECT_EQ("Drag to make this menu float", tip.GetText());
   EXPECT_EQ(CExtPopupMenuWnd::g_nTearOffTipStyle, tip.GetTipStyle());
+  // The tip shows after its delay; the picture takes the menu with it.
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }));
+  RECT rcMenu, rcTip;
+  ::GetWindowRect(m_hMenu, &rcMenu);
+  ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
+  RECT rcBoth;
+  ::UnionRect(&rcBoth, &rcMenu, &rcTip);
+  const HWND hTip = tip.GetSafeHwnd(), hMenu = m_hMenu;
+  EXPECT_TRUE(PumpMessagesUntil([=] {
+    return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE);
+  })) << "the menu and its tip are painted";
+  EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
 }
 
 }  // namespace
