@@ -278,6 +278,30 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   // The item under a client point; -1 none (also outside the window).
   virtual int HitTest(CPoint ptClient) const;
   virtual bool IsPointInMenu(CPoint ptClient) const;
+
+  // Mouse, timers, scrolling (ExtPopupMenuMouse.cpp) -------------------------
+  // Pseudo items of HitTest and GetItemRect (menumouse::Hit).
+  enum : int { kItemNone = -1, kItemScrollUp = -2, kItemScrollDown = -3, kItemExpand = -4, kItemTearOff = -5 };
+  // The item or pseudo item under a client point; bOnItemArea: not on a
+  // scroll area, the expand row or the tear-off bar; bOnEdit: inside the
+  // item's in-place field.
+  virtual int HitTest(CPoint ptClient, bool& bOnItemArea, bool& bOnEdit) const;
+  // An item's rectangle (kept until the next layout or scroll step), or a
+  // pseudo item's while it is shown; false (empty) otherwise.
+  bool GetItemRect(int nIndex, RECT& rcOut, bool bInner) const;
+  // Scrolling starts on a scroll area (timer 0x29C); false elsewhere.
+  bool StartScrolling(int nIndex);
+  // The lowest scroll offset: 0 or negative.
+  int GetMinScrollOffset() const;
+  // Drops the window region, the cached images and the animation timer.
+  virtual void ReleaseResources();
+  void HideItemTip(bool bAlways = true);
+  bool IsItemTipVisible() const;
+  // The scroll areas of a menu cut to the screen, after every layout.
+  void RecalcServiceRects();
+  // The menu's own handling of WM_TIMER (0x29B, 0x29C, 0x29E), WM_SETCURSOR,
+  // WM_ACTIVATEAPP and WM_CANCELMODE; false passes the message on.
+  bool OnMouseSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   // The sub-popup of this level that is open (shown), null when none.
   CExtPopupMenuWnd* GetOpenChild() const;
   CExtPopupMenuWnd* GetParentMenu() const { return static_cast<CExtPopupMenuWnd*>(m_pParent); }
@@ -394,6 +418,26 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   void* m_pfnPaintExclude = nullptr;  // the opener's painter of the joined area, as given
   CRgn m_rgnWindow;
   CExtPopupMenuTipWnd m_wndItemTip;
+
+  // Mouse, timers, scrolling (ExtPopupMenuMouse.cpp).
+  bool MouseInputHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
+  bool MouseMoveHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
+  CExtPopupMenuWnd* DeepestOpenLevel();
+  void OnPendingItemTimer();
+  void OnScrollTimer();
+  void OnExpandHoverTimer();
+  bool PaintExpandEffect(CDC& dc);
+  void PaintScrollAreas(CDC& dc, bool bExcludeOnly);
+  void SendItemCovering(int nIndex, int nKind);
+  int m_nPendingItem = -1;
+  int m_nHoverItem = -1;
+  int m_nScrollStep = 5;
+  int m_nScrollAccelTime = 0;
+  int m_nScrollDelta = 0;
+  int m_nExpandHoverTime = 0;
+  bool m_bNoItemTip = false;  // the receiver answered the last item-covering notification
+  RECT m_rcScrollUp{0, 0, 0, 0};
+  RECT m_rcScrollDown{0, 0, 0, 0};
 };
 
 // The services of the menus in the Windows builds: the command manager,

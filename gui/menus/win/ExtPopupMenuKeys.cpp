@@ -9,6 +9,7 @@
 // Any step may end the tracking or destroy this level (a command, a
 // closed sub-menu, a receiver's answer): each one is followed by a test of
 // the saved window handle, never of the object.
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "MenuKeyRules.h"
@@ -42,9 +43,7 @@ int CExtPopupMenuWnd::FindNavigationTarget(int nCode) const {
 bool CExtPopupMenuWnd::ItemOpensColorMenu(int nIndex) const {
   const ExtMenuItemData* pItem = ItemGetInfo(nIndex);
   const CExtPopupMenuWnd* pChild = pItem != nullptr && pItem->IsPopup() ? ItemGetPopup(nIndex) : nullptr;
-  // Looked up by name: the colour menu is a class of its own above this one.
-  static const CRuntimeClass* const s_pColorMenu = CRuntimeClass::FromName("CExtPopupColorMenuWnd");
-  return pChild != nullptr && s_pColorMenu != nullptr && pChild->IsKindOf(s_pColorMenu);
+  return pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CExtPopupColorMenuWnd));
 }
 
 namespace {

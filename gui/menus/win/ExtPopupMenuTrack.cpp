@@ -320,6 +320,7 @@ SIZE CExtPopupMenuWnd::GetMenuSize() const {
 }
 
 RECT CExtPopupMenuWnd::CalcWindowRect() {
+  m_nViewHeight = 0;
   MonitorParms parms;
   const CExtPopupMenuWnd* pParent = GetParentMenu();
   if (m_bRectGiven)
@@ -364,8 +365,13 @@ RECT CExtPopupMenuWnd::CalcWindowRect() {
   m_nPlacementFlags = static_cast<BYTE>(placement.bJoined ? (m_nPlacementFlags | kPlacementJoined)
                                                           : (m_nPlacementFlags & ~kPlacementJoined));
   m_nPlacementSide = placement.bJoined ? placement.nSide : 0;
-  if (placement.bScroll) m_dwMenuFlags |= kMenuNeedsScrolling;
+  m_dwMenuFlags &= ~static_cast<DWORD>(kMenuNeedsScrolling);
   m_rcWindow = placement.rcWindow;
+  if (placement.bScroll) {
+    m_dwMenuFlags |= kMenuNeedsScrolling;
+    m_nViewHeight = std::max<int>(1, m_rcWindow.bottom - m_rcWindow.top - GetShadowSize());
+  }
+  RecalcServiceRects();
   return m_rcWindow;
 }
 

@@ -282,17 +282,21 @@ TEST_F(TearOffWin, DraggedBackTheMenuShowsAgain) {
 }
 
 // The drag ends however its loop is left: the floating window destroyed
-// under it, or the thread told to quit (the quit stays for the thread's
-// own loop). No listener, capture or hook is left behind.
+// under it, the thread told to quit (the quit stays for the thread's own
+// loop), or the menu destroyed (and deleted with the tracking) by the
+// receiver. No listener, capture or tracked menu is left behind, and the
+// finished phase is told only while the menu lives.
 TEST_F(TearOffWin, EveryWayOutOfTheDragLeavesNoListenerNorCapture) {
   struct Way {
     const char* pszWhat;
     std::function<void()> act;
-    bool bQuits;
+    int nQuits;
+    const char* pszPhases;
   };
   const Way kWays[] = {
-      {"the window destroyed", [] { ::DestroyWindow(g_hFloating); }, false},
-      {"the thread quits", [] { ::PostQuitMessage(3); }, true},
+      {"the window destroyed", [] { ::DestroyWindow(g_hFloating); }, 0, "0, 1, 2"},
+      {"the thread quits", [] { ::PostQuitMessage(3); }, 1, "0, 1, 2"},
+      {"the menu destroyed", [this] { ::DestroyWindow(m_hMenu); }, 0, "0, 1"},
   };
   bool bFirst = true;
   for (const Way& way : kWays) {
@@ -303,12 +307,12 @@ TEST_F(TearOffWin, EveryWayOutOfTheDragLeavesNoListenerNorCapture) {
     script.steps.push_back({way.pszWhat, way.act, [] { return g_pExtMenuTearOffListener == nullptr; }});
     const bool bRan = Run(script);
     SendMouse(MOUSEEVENTF_LEFTUP);
-    PumpMessagesUntil([] { return false; }, 50);
     EXPECT_TRUE(bRan) << way.pszWhat << ": " << script.strFailure << "; log: " << Joined(menuhost::g_log);
     EXPECT_EQ(nullptr, g_pExtMenuTearOffListener) << way.pszWhat;
     EXPECT_EQ(HWND(NULL), ::GetCapture()) << way.pszWhat;
-    EXPECT_EQ(way.bQuits ? 1 : 0, g_nQuits) << way.pszWhat << ": the quit is kept, once, for the thread's loop";
+    EXPECT_EQ(way.nQuits, g_nQuits) << way.pszWhat << ": the quit is kept, once, for the thread's loop";
     EXPECT_FALSE(IsMenuTracking()) << way.pszWhat << ": the menu was hidden by the drag, so it closes";
+    EXPECT_EQ(way.pszPhases, Phases()) << way.pszWhat;
     TearDown();
   }
 }
