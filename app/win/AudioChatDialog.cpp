@@ -27,10 +27,10 @@ BOOL CAudioChatDialog::OnInitDialog() {
   return result;
 }
 
-void CAudioChatDialog::OnChatAccepted() { PostToWindow(kVoiceCallAcceptedMessage); }
-void CAudioChatDialog::OnChatDenied() { PostToWindow(kVoiceCallDeniedMessage); }
-void CAudioChatDialog::OnChatBusy() { PostToWindow(kVoiceCallBusyMessage); }
-void CAudioChatDialog::OnChatDisconnected() { PostToWindow(kVoiceCallEndedMessage); }
+void CAudioChatDialog::OnChatAccepted() { poster_.Post(kVoiceCallAcceptedMessage); }
+void CAudioChatDialog::OnChatDenied() { poster_.Post(kVoiceCallDeniedMessage); }
+void CAudioChatDialog::OnChatBusy() { poster_.Post(kVoiceCallBusyMessage); }
+void CAudioChatDialog::OnChatDisconnected() { poster_.Post(kVoiceCallEndedMessage); }
 
 // Message 70 with the text as its whole body.
 bool CAudioChatDialog::SendRequest() { return hub_.Calls().RequestVoiceCall(callText_); }

@@ -18,6 +18,7 @@ constexpr int kQuestionButtonGap = 8;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCallerDialog, CExtResizableDialog)
+ON_WM_DESTROY()
 ON_BN_CLICKED(IDC_CALL_CONFIRM, CCallerDialog::OnConfirm)
 ON_BN_CLICKED(IDC_CALL_HANG_UP, CCallerDialog::OnHangUp)
 ON_MESSAGE(kPeerReachedMessage, CCallerDialog::OnPeerReached)
@@ -50,7 +51,7 @@ void CCallerDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCallerDialog::OnInitDialog() {
   CExtNCW<CExtResizableDialog>::OnInitDialog();
-  window_ = m_hWnd;
+  poster_.Attach(m_hWnd);
   LayOutForDialing();
   PlaceQuestionButtons();
   peerLabel_.SetWindowText(peer_);
@@ -83,7 +84,7 @@ void CCallerDialog::Dial() {
   FillServiceDefaults(settings, InstalledDeployment());
   CopyServerSettings(settings, hub_);
   PrepareDial();
-  hub_.SetHP2PCallback(this);
+  hub_.SetHP2PCallback(&poster_);
   if (!hub_.StartHP2P(peer_)) Handle(Event::kDialFailed);
 }
 
@@ -109,14 +110,10 @@ void CCallerDialog::Handle(Event event) {
   if (step.Has(CallerFlow::kDial)) Dial();
 }
 
-void CCallerDialog::PostToWindow(UINT message) {
-  HWND window = window_.load();
-  if (window != nullptr) ::PostMessageA(window, message, 0, 0);
+void CCallerDialog::OnDestroy() {
+  poster_.Detach();
+  CExtNCW<CExtResizableDialog>::OnDestroy();
 }
-
-void CCallerDialog::OnHP2PSucceeded() { PostToWindow(kPeerReachedMessage); }
-
-void CCallerDialog::OnHP2PFailed() { PostToWindow(kRendezvousFailedMessage); }
 
 void CCallerDialog::OnConfirm() { Handle(Event::kConfirmed); }
 

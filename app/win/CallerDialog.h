@@ -18,10 +18,9 @@
 #include "ExtLabel.h"
 #include "ExtNCW.h"
 #include "ExtResizableDialog.h"
+#include "WindowPoster.h"
 
-#include <atomic>
-
-class CCallerDialog : public CExtNCW<CExtResizableDialog>, public orvo::net::CallBackHP2P {
+class CCallerDialog : public CExtNCW<CExtResizableDialog> {
  public:
   CCallerDialog(UINT templateId, orvo::app::CallerFlow::Kind kind, CWnd* parent);
   ~CCallerDialog() override;
@@ -31,10 +30,6 @@ class CCallerDialog : public CExtNCW<CExtResizableDialog>, public orvo::net::Cal
   void SetCallText(const CString& text) { callText_ = text; }
   // Creates the window modeless from its template.
   BOOL CreateModeless();
-
-  // The rendezvous' answer, on the hub's thread: posted to the window.
-  void OnHP2PSucceeded() override;
-  void OnHP2PFailed() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -50,11 +45,9 @@ class CCallerDialog : public CExtNCW<CExtResizableDialog>, public orvo::net::Cal
   virtual void HangUpCall() = 0;
   virtual void StopMedia() {}
 
-  // Posts a message to the window from any thread (nothing before the
-  // window exists).
-  void PostToWindow(UINT message);
   void Handle(orvo::app::CallerFlow::Event event);
 
+  afx_msg void OnDestroy();
   afx_msg void OnConfirm();
   afx_msg void OnHangUp();
   afx_msg LRESULT OnPeerReached(WPARAM, LPARAM);
@@ -65,6 +58,10 @@ class CCallerDialog : public CExtNCW<CExtResizableDialog>, public orvo::net::Cal
   afx_msg LRESULT OnDisconnected(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
+  // What the hub's threads post to the window through (the call managers'
+  // reports too); declared before the hub, which holds it as its rendezvous
+  // call-back.
+  WindowPoster poster_;
   orvo::media::CallingHub hub_;
   CExtLabel peerLabel_;
   CExtLabel status_;
@@ -84,8 +81,6 @@ class CCallerDialog : public CExtNCW<CExtResizableDialog>, public orvo::net::Cal
 
   UINT templateId_;
   orvo::app::CallerFlow flow_;
-  // The window the hub's threads post to (set once the window exists).
-  std::atomic<HWND> window_{nullptr};
 };
 
 #endif  // ORVO_APP_CALLERDIALOG_H

@@ -24,6 +24,7 @@ constexpr int kPercentRange = 100;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDownloadDialog, CDownloadDialogBase)
+ON_WM_DESTROY()
 ON_MESSAGE(net::kReceiveInfoMessage, CDownloadDialog::OnDownloadStarted)
 ON_MESSAGE(net::kReceiveCompleteMessage, CDownloadDialog::OnDownloadComplete)
 ON_MESSAGE(net::kReceiveEndedMessage, CDownloadDialog::OnTransferError)
@@ -53,7 +54,7 @@ void CDownloadDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDownloadDialog::OnInitDialog() {
   CDownloadDialogBase::OnInitDialog();
-  window_ = m_hWnd;
+  poster_.Attach(m_hWnd);
   progress_.SetRange(0, kPercentRange);
   progress_.SetPos(0);
   status_.SetWindowText(kConnectingText);
@@ -71,25 +72,18 @@ void CDownloadDialog::StartDownload() {
     return;
   }
   hub_.SetReceiveFilePath(save.GetPathName());
-  HWND window = m_hWnd;
-  hub_.SetReceiveNotifier(progressNotices_.Wrap([window](UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::PostMessageA(window, message, wParam, lParam) != 0;
-  }));
+  hub_.SetReceiveNotifier(progressNotices_.Wrap(poster_.Notifier()));
   net::ServerSettings settings;
   FillServiceDefaults(settings, InstalledDeployment());
   CopyServerSettings(settings, hub_);
-  hub_.SetHP2PCallback(this);
+  hub_.SetHP2PCallback(&poster_);
   if (!hub_.StartHP2P(peer_)) Finish(state_.ConnectFailed());
 }
 
-void CDownloadDialog::PostToWindow(UINT message) {
-  HWND window = window_.load();
-  if (window != nullptr) ::PostMessageA(window, message, 0, 0);
+void CDownloadDialog::OnDestroy() {
+  poster_.Detach();
+  CDownloadDialogBase::OnDestroy();
 }
-
-void CDownloadDialog::OnHP2PSucceeded() { PostToWindow(kPeerReachedMessage); }
-
-void CDownloadDialog::OnHP2PFailed() { PostToWindow(kRendezvousFailedMessage); }
 
 void CDownloadDialog::ShowProgress() {
   progress_.SetPos(state_.Percent());

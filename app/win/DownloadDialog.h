@@ -16,17 +16,16 @@
 #include "Communicator.h"
 #include "DownloadProgress.h"
 #include "ProgressCoalescer.h"
+#include "WindowPoster.h"
 
 #include <afxcmn.h>
 #include <afxwin.h>
-
-#include <atomic>
 
 // The plain framework dialog; the library's themed dialog can take its
 // place here.
 using CDownloadDialogBase = CDialog;
 
-class CDownloadDialog : public CDownloadDialogBase, public orvo::net::CallBackHP2P {
+class CDownloadDialog : public CDownloadDialogBase {
  public:
   explicit CDownloadDialog(CWnd* parent = nullptr);
   ~CDownloadDialog() override;
@@ -37,15 +36,12 @@ class CDownloadDialog : public CDownloadDialogBase, public orvo::net::CallBackHP
   // Creates the window modeless from its template.
   BOOL CreateModeless();
 
-  // The rendezvous' answer, on the hub's thread: posted to the window.
-  void OnHP2PSucceeded() override;
-  void OnHP2PFailed() override;
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
 
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnDownloadStarted(WPARAM size, LPARAM);
   afx_msg LRESULT OnDownloadComplete(WPARAM, LPARAM);
   afx_msg LRESULT OnTransferError(WPARAM reason, LPARAM);
@@ -60,8 +56,10 @@ class CDownloadDialog : public CDownloadDialogBase, public orvo::net::CallBackHP
   // Shows the end's box and posts WM_QUIT with its exit code.
   void Finish(const orvo::app::HandOverEnd& end);
   void Finish(const std::optional<orvo::app::HandOverEnd>& end);
-  void PostToWindow(UINT message);
 
+  // What the hub's threads post to the window through; declared before the
+  // hub, which holds it as its rendezvous call-back.
+  WindowPoster poster_;
   orvo::net::Communicator hub_;
   CProgressCtrl progress_;
   CStatic counter_;
@@ -70,8 +68,6 @@ class CDownloadDialog : public CDownloadDialogBase, public orvo::net::CallBackHP
   orvo::app::ProgressCoalescer progressNotices_;
   CString peer_;
   CString path_;
-  // The window the hub's threads post to (set once the window exists).
-  std::atomic<HWND> window_{nullptr};
 };
 
 #endif  // ORVO_APP_DOWNLOADDIALOG_H

@@ -36,6 +36,7 @@ std::optional<std::uint64_t> ChosenFileSize(const CString& path) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSendFilesDialog, CDialog)
+ON_WM_DESTROY()
 ON_MESSAGE(net::kSendInfoMessage, CSendFilesDialog::OnFileStarted)
 ON_MESSAGE(net::kSendCompleteMessage, CSendFilesDialog::OnFileFinished)
 ON_MESSAGE(net::kSendEndedMessage, CSendFilesDialog::OnSendFailed)
@@ -81,7 +82,7 @@ void CSendFilesDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSendFilesDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  window_ = m_hWnd;
+  poster_.Attach(m_hWnd);
   SetWindowText(SendFilesTitle(peer_));
   // No counts until the batch starts.
   currentCounter_.SetWindowText("");
@@ -94,28 +95,21 @@ void CSendFilesDialog::Start() {
   net::ServerSettings settings;
   FillServiceDefaults(settings, InstalledDeployment());
   CopyServerSettings(settings, hub_);
-  HWND window = m_hWnd;
-  hub_.SetSendNotifier(progressNotices_.Wrap([window](UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::PostMessageA(window, message, wParam, lParam) != 0;
-  }));
+  hub_.SetSendNotifier(progressNotices_.Wrap(poster_.Notifier()));
   // The user name becomes the sender's folder at the receiver: one that is
   // no plain name is refused before anything is sent.
   if (!IsAcceptableUploadUser(userName_) || !hub_.Authenticate(userName_, password_)) {
     Finish(batch_.AccountRefused());
     return;
   }
-  hub_.SetHP2PCallback(this);
+  hub_.SetHP2PCallback(&poster_);
   if (!hub_.StartHP2P(peer_)) Finish(batch_.ConnectFailed());
 }
 
-void CSendFilesDialog::PostToWindow(UINT message, WPARAM wParam) {
-  HWND window = window_.load();
-  if (window != nullptr) ::PostMessageA(window, message, wParam, 0);
+void CSendFilesDialog::OnDestroy() {
+  poster_.Detach();
+  CDialog::OnDestroy();
 }
-
-void CSendFilesDialog::OnHP2PSucceeded() { PostToWindow(kPeerReachedMessage); }
-
-void CSendFilesDialog::OnHP2PFailed() { PostToWindow(kRendezvousFailedMessage); }
 
 LRESULT CSendFilesDialog::OnPeerReached(WPARAM, LPARAM) {
   if (!batch_.PeerReached()) return 0;
@@ -123,7 +117,7 @@ LRESULT CSendFilesDialog::OnPeerReached(WPARAM, LPARAM) {
   CString password = uploadPassword_;
   folderLogin_.Submit([this, account, password] {
     bool accepted = hub_.AuthenticatePeerFolder(account, password, &abandonFolderLogin_);
-    PostToWindow(kFolderLoginAnsweredMessage, accepted ? 1 : 0);
+    poster_.Post(kFolderLoginAnsweredMessage, accepted ? 1 : 0);
   });
   return 0;
 }

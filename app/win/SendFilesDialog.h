@@ -22,13 +22,14 @@
 #include "JobPool.h"
 #include "ProgressCoalescer.h"
 #include "SendFilesBatch.h"
+#include "WindowPoster.h"
 
 #include <afxcmn.h>
 #include <afxwin.h>
 
 #include <atomic>
 
-class CSendFilesDialog : public CDialog, public orvo::net::CallBackHP2P {
+class CSendFilesDialog : public CDialog {
  public:
   explicit CSendFilesDialog(CWnd* parent = nullptr);
   ~CSendFilesDialog() override;
@@ -42,15 +43,12 @@ class CSendFilesDialog : public CDialog, public orvo::net::CallBackHP2P {
   // Creates the window modeless from its template.
   BOOL CreateModeless();
 
-  // The rendezvous' answer, on the hub's thread: posted to the window.
-  void OnHP2PSucceeded() override;
-  void OnHP2PFailed() override;
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
 
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnFileStarted(WPARAM size, LPARAM path);
   afx_msg LRESULT OnFileFinished(WPARAM sent, LPARAM);
   afx_msg LRESULT OnSendFailed(WPARAM reason, LPARAM);
@@ -69,9 +67,11 @@ class CSendFilesDialog : public CDialog, public orvo::net::CallBackHP2P {
   void SendFile(const orvo::app::UploadFile& file);
   void ShowProgress();
   void Finish(const std::optional<orvo::app::HandOverEnd>& end);
-  void PostToWindow(UINT message, WPARAM wParam = 0);
   void DropQueuedFileNotices();
 
+  // What the hub's threads and the worker post to the window through;
+  // declared before the hub, which holds it as its rendezvous call-back.
+  WindowPoster poster_;
   orvo::net::Communicator hub_;
   CProgressCtrl currentBar_;
   CProgressCtrl overallBar_;
@@ -85,9 +85,6 @@ class CSendFilesDialog : public CDialog, public orvo::net::CallBackHP2P {
   CString password_;
   CString uploadAccount_;
   CString uploadPassword_;
-  // The window the hub's threads and the worker post to (set once the
-  // window exists).
-  std::atomic<HWND> window_{nullptr};
   // Ends the wait for the peer's answer when the window ends.
   std::atomic<bool> abandonFolderLogin_{false};
   // Declared after the hub: its worker ends before the hub goes.

@@ -31,10 +31,10 @@ void CVideoCallDialog::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_CALL_PREVIEW_CAPTION, previewCaption_);
 }
 
-void CVideoCallDialog::OnCallAccepted() { PostToWindow(kVideoCallAcceptedMessage); }
-void CVideoCallDialog::OnCallDenied() { PostToWindow(kVideoCallDeniedMessage); }
-void CVideoCallDialog::OnCallBusy() { PostToWindow(kVideoCallBusyMessage); }
-void CVideoCallDialog::OnCallDisconnected() { PostToWindow(kVideoCallEndedMessage); }
+void CVideoCallDialog::OnCallAccepted() { poster_.Post(kVideoCallAcceptedMessage); }
+void CVideoCallDialog::OnCallDenied() { poster_.Post(kVideoCallDeniedMessage); }
+void CVideoCallDialog::OnCallBusy() { poster_.Post(kVideoCallBusyMessage); }
+void CVideoCallDialog::OnCallDisconnected() { poster_.Post(kVideoCallEndedMessage); }
 
 // The small window: status and "Hang Up", no pictures. The players' windows
 // become children of the pictures, which keep them clipped.

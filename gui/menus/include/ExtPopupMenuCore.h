@@ -204,10 +204,13 @@ class ExtPopupMenuCore {
   // The expand row of a menu with hidden items; false when it has none.
   bool GetExpandRect(RECT& rcOut) const;
   // An item's rectangle inside its spacing (bInner) or with it; empty for a
-  // hidden or bad item.
+  // hidden or bad item. Kept in the record until the next layout or scroll
+  // step (EmptyItemRects).
   bool GetItemRect(int nIndex, RECT& rcOut, bool bInner) const;
   bool CalcItemRect(int nIndex, RECT& rcOut, bool bInner) const;
   void BuildVisibleItemList(std::vector<ExtVisibleItem>& list) const;
+  // Empties the kept rectangles of every record (the scroll offset moved).
+  void EmptyItemRects();
   void CollectVisibleItems(std::vector<ExtVisibleItem>& list) const;
 
   // State read by painting and tracking.
@@ -218,6 +221,9 @@ class ExtPopupMenuCore {
   int m_nSelected = -1;
   int m_nScrollOffset = 0;
   int m_nLeftAreaWidth = 0;
+  // The height of the content rectangle of a window cut to the screen (the
+  // menu then scrolls); 0 when the whole content shows.
+  int m_nViewHeight = 0;
   bool m_bTearOff = false;
   int m_nTearOffHeight = 0;
   ExtPopupMenuCore* m_pParent = nullptr;

@@ -31,6 +31,7 @@
 
 #include <vector>
 
+#include "ExtMenuInplaceEditWnd.h"
 #include "ExtPopupBaseWnd.h"
 #include "ExtPopupMenuCore.h"
 #include "ExtPopupMenuTipWnd.h"
@@ -40,10 +41,12 @@
 class CMDIFrameWnd;
 class CExtPaintManager;
 
-class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
+class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, public ExtMenuInplaceEditHost {
   DECLARE_DYNCREATE(CExtPopupMenuWnd)
 
  public:
+  // The edit field of an in-place edit item (ExtMenuInplaceEditWnd.h).
+  typedef CExtMenuInplaceEditWnd CInPlaceEditWnd;
   // Track flags.
   enum : UINT {
     kAlignMask = 0x0F,
@@ -83,6 +86,22 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
     enum : BYTE { kItemsChanged = 0x01, kCancel = 0x02, kOneLevel = 0x04 };
     BYTE nFlags;
     CExtPopupMenuWnd* pPopup;
+  };
+  // The record of g_nMsgCreateInplaceEdit (wParam = its address, lParam
+  // 0), sent to an in-place edit item's receiver before the menu makes
+  // the item's edit itself. A receiver that makes its own edit window (a
+  // child of pPopup at rcEdit, client coordinates) stores it at
+  // *ppEditWnd; the menu then only shows, hides and focuses that window.
+  struct InplaceEditCreateRequest {
+    CWnd** ppEditWnd;
+    CWnd* pPopup;
+    ExtMenuItemData* pItem;
+    CString* pBoundText;
+    ExtMenuItemData::ValidateCallback pfnValidate;
+    ExtMenuItemData::TextChangedCallback pfnTextChanged;
+    ExtMenuItemData::FilterCallback pfnFilter;
+    LPARAM lCookie;
+    RECT rcEdit;
   };
   // The record of g_nMsgItemCoveringNotification (wParam = its address).
   struct ItemCoveringNotification {
@@ -163,7 +182,7 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   CExtPopupMenuWnd* ItemGetPopup(int nIndex) const;
 
   // Draws the whole menu into the DC at the origin of its content.
-  void PaintContent(CDC& dc);
+  virtual void PaintContent(CDC& dc);
   // The window's painting: the menu, then its shadow once the opening
   // animation has ended.
   void PaintContent(CDC& dc, bool bOffScreen) override;
@@ -213,15 +232,107 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   virtual bool OnMouseMove(UINT nMessage, CPoint ptClient, bool& bPassOn);
   virtual bool OnMouseWheel(UINT nMessage, const MOUSEHOOKSTRUCT* pInfo, bool& bPassOn);
   virtual bool OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassOn);
+  // A key-down while the menu is tracked: the focus menu's edit keys,
+  // navigation, levels, Enter and mnemonics (ExtPopupMenuKeys.cpp).
   virtual bool OnKeyboardInput(UINT nVirtKey, UINT nRepeat, UINT nFlags, bool& bPassOn);
+  // The item a navigation code selects (menunav codes), -4 for the expand
+  // row, -1 for none.
+  virtual int FindNavigationTarget(int nCode) const;
+  // The character a key gives with the current keyboard state and the
+  // main thread's layout (0: none). Replaceable for tests.
+  typedef char (*KeyToCharFn)(UINT nVirtKey, UINT nScanCode);
+  static KeyToCharFn g_pfnKeyToChar;
+  // The item opens a colour menu, which keys and clicks treat as a
+  // command item.
+  bool ItemOpensColorMenu(int nIndex) const;
+
+  // Selection and levels (ExtPopupMenuMouse.cpp). SelectItem makes nIndex
+  // current (below 0: none), with bOpen opens its sub-menu, with
+  // bSelectFirstInSub selects the first item there. DeselectCurrentItem
+  // drops the current item and destroys its open sub-menu. A pending item
+  // (below 0: none) opens on the hover timer. Each may destroy windows:
+  // callers test their saved HWND afterwards.
+  virtual void SelectItem(int nIndex, bool bOpen = false, bool bRepaint = true, bool bSelectFirstInSub = false);
+  virtual void DeselectCurrentItem(bool bRepaint, bool bHideTip);
+  virtual void SetPendingItem(int nIndex);
+  virtual void ExpandHiddenItems();
+  virtual void DestroyPopup(bool bFromDestructor = false);
+
+  // In-place edits (ExtPopupMenuInplace.cpp). After the window is made,
+  // every in-place edit item gets its edit, hidden. Showing places the
+  // item's edit on its field, shows it without activation and gives it the
+  // focus; hiding hides it when visible. False when the item has no live
+  // edit.
+  bool CreateInplaceEdits();
+  bool ShowInplaceEdit(int nIndex);
+  bool HideInplaceEdit(int nIndex);
+  // True when hWnd is the live in-place edit window of an item of this
+  // level (its index at *pnIndex).
+  bool IsInplaceEditWindow(HWND hWnd, int* pnIndex = nullptr) const;
+  // The edit's host.
+  void OnInplaceEditEscape(CExtMenuInplaceEditWnd* pEdit) override;
+  bool IsBoundTextOwnerWaiting() const override;
+  void OnInplaceEditDestroyed(CExtMenuInplaceEditWnd* pEdit) override;
+  // The item whose edit window pEdit is (null when none).
+  ExtMenuItemData* ItemOfInplaceEdit(const CWnd* pEdit);
   // The item under a client point; -1 none (also outside the window).
   virtual int HitTest(CPoint ptClient) const;
   virtual bool IsPointInMenu(CPoint ptClient) const;
+
+  // Mouse, timers, scrolling (ExtPopupMenuMouse.cpp) -------------------------
+  // Pseudo items of HitTest and GetItemRect (menumouse::Hit).
+  enum : int { kItemNone = -1, kItemScrollUp = -2, kItemScrollDown = -3, kItemExpand = -4, kItemTearOff = -5 };
+  // The item or pseudo item under a client point; bOnItemArea: not on a
+  // scroll area, the expand row or the tear-off bar; bOnEdit: inside the
+  // item's in-place field.
+  virtual int HitTest(CPoint ptClient, bool& bOnItemArea, bool& bOnEdit) const;
+  // An item's rectangle (kept until the next layout or scroll step), or a
+  // pseudo item's while it is shown; false (empty) otherwise.
+  bool GetItemRect(int nIndex, RECT& rcOut, bool bInner) const;
+  // Scrolling starts on a scroll area (timer 0x29C); false elsewhere.
+  bool StartScrolling(int nIndex);
+  // The lowest scroll offset: 0 or negative.
+  int GetMinScrollOffset() const;
+  // Drops the window region, the cached images and the animation timer.
+  virtual void ReleaseResources();
+  void HideItemTip(bool bAlways = true);
+  bool IsItemTipVisible() const;
+  // The scroll areas of a menu cut to the screen, after every layout.
+  void RecalcServiceRects();
+  // The menu's own handling of WM_TIMER (0x29B, 0x29C, 0x29E), WM_SETCURSOR,
+  // WM_ACTIVATEAPP and WM_CANCELMODE; false passes the message on.
+  bool OnMouseSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   // The sub-popup of this level that is open (shown), null when none.
   CExtPopupMenuWnd* GetOpenChild() const;
   CExtPopupMenuWnd* GetParentMenu() const { return static_cast<CExtPopupMenuWnd*>(m_pParent); }
   // The level's own item tip.
   CExtPopupMenuTipWnd& GetItemTip() { return m_wndItemTip; }
+
+  // Tear-off bar (ExtMenuTearOff.cpp) ---------------------------------------
+  // The drag that tears the menu off (ExtMenuTearOff.h).
+  class TEAROFFNOTIFICATON;
+  friend class TEAROFFNOTIFICATON;
+  // Track flag kTearOff: a bar at the top of the menu.
+  bool IsTearOffEnabled() const { return (m_dwTrackFlags & kTearOff) != 0; }
+  // The look's height of the bar.
+  virtual int GetTearOffHeight() const;
+  // The bar in client coordinates; false when the menu has none.
+  bool GetTearOffRect(RECT& rcClient) const;
+  bool IsPointInTearOffBar(CPoint ptClient) const;
+  // Runs the drag from the bar (pressed at ptScreen) until the mouse is
+  // released or a key pressed; true when the menu was torn off. Tracking
+  // may have ended on return: callers test the menu's saved HWND, never
+  // the object.
+  virtual bool DoTearOff(CPoint ptScreen);
+  // The cursor is over the bar: the size-all cursor and the bar's tip.
+  void ShowTearOffTip();
+  // The visible floating window of the drag that runs (null when none),
+  // and the rectangle its frame last reported (null when none).
+  static HWND GetTearOffWindow();
+  static const RECT* GetTearOffWindowRect();
+  // Tips on menus (items, cells, the tear-off bar); the tear-off tip's style.
+  static bool g_bMenuShowTips;
+  static int g_nTearOffTipStyle;
 
   // The no-track mode (kNoTrack, else the parent's answer).
   bool QueryModeFlag() const override;
@@ -239,6 +350,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   int GetCurrentItem() const { return m_nSelected; }
   int GetPlacementSide() const { return m_nPlacementSide; }
   const RECT& GetExcludeRect() const { return m_rcExcludeArea; }
+  // Opened beside a rectangle (the owner button), not at a point.
+  bool IsExcludeRectGiven() const { return m_bRectGiven; }
   void SetFocusToThis();
   void ReleaseFocus();
   static CExtPopupMenuWnd* GetFocusMenu();
@@ -262,6 +375,11 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
 
  protected:
   void OnAnimationEnded() override;
+  // Lays the tear-off bar out from the track flags; paints it.
+  void SyncTearOffBar();
+  void PaintTearOffBar(CDC& dc);
+  // The left band's drawing message to the receiver (none without a band).
+  void PaintLeftArea(CDC& dc);
 
   // The registered messages of the menus (ExtRegisteredMessages.h).
   static const UINT& g_nMsgPrepareMenu;
@@ -281,9 +399,15 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   static bool g_bMenuHideRarely;
 
  private:
-  void MoveSelection(int nStep);
   void Pick(int nIndex);
-  void Select(int nIndex);
+  // Keys (ExtPopupMenuKeys.cpp).
+  void CloseLevelToParent();
+  void OpenItemByKey(int nIndex);
+  bool OnEnterKey(bool& bPassOn);
+  void ActivateItemByKey(int nIndex);
+  bool OnMnemonicKey(UINT nVirtKey, UINT nScanCode);
+  // The edit windows died with this window (ExtPopupMenuInplace.cpp).
+  void ForgetInplaceEdits();
   bool SendPrepare(UINT nMessageIndex, bool bOneLevel);
   void RefreshSystemCommands();
   void RunModalLoop(HWND hWndMenu);
@@ -298,6 +422,26 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   void* m_pfnPaintExclude = nullptr;  // the opener's painter of the joined area, as given
   CRgn m_rgnWindow;
   CExtPopupMenuTipWnd m_wndItemTip;
+
+  // Mouse, timers, scrolling (ExtPopupMenuMouse.cpp).
+  bool MouseInputHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
+  bool MouseMoveHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
+  CExtPopupMenuWnd* DeepestOpenLevel();
+  void OnPendingItemTimer();
+  void OnScrollTimer();
+  void OnExpandHoverTimer();
+  bool PaintExpandEffect(CDC& dc);
+  void PaintScrollAreas(CDC& dc, bool bExcludeOnly);
+  void SendItemCovering(int nIndex, int nKind);
+  int m_nPendingItem = -1;
+  int m_nHoverItem = -1;
+  int m_nScrollStep = 5;
+  int m_nScrollAccelTime = 0;
+  int m_nScrollDelta = 0;
+  int m_nExpandHoverTime = 0;
+  bool m_bNoItemTip = false;  // the receiver answered the last item-covering notification
+  RECT m_rcScrollUp{0, 0, 0, 0};
+  RECT m_rcScrollDown{0, 0, 0, 0};
 };
 
 // The services of the menus in the Windows builds: the command manager,

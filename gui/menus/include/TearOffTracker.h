@@ -74,6 +74,12 @@ class TearOffTracker {
                        bool bBarVisible, POINT ptBarNow, bool bHooked);
   // A button release or any key ends the drag where the cursor is.
   void OnRelease() { m_dwFlags |= kDone; }
+  // The drag ends with nothing torn off (the thread is quitting).
+  void Cancel() { m_dwFlags = (m_dwFlags | kCancelled) & ~static_cast<DWORD>(kDone); }
+  // The menu is being shown again, or the floating window was hidden.
+  void SetShowingAgain(bool bOn) {
+    m_dwFlags = bOn ? (m_dwFlags | kShowingAgain) : (m_dwFlags & ~static_cast<DWORD>(kShowingAgain));
+  }
 
   EndActions End(bool bMenuWindowLive, bool bReceiverLive, bool bMenuVisible, bool bBarTracking);
 

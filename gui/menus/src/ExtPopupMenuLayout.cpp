@@ -172,8 +172,13 @@ RECT ExtPopupMenuCore::GetContentRect() const {
   if (IsHorizontalNavigation())
     return RECT{0, 0, m_nLeftAreaWidth + m_nContentWidth, m_nContentHeight + m.top + m.bottom + nTearOff};
   const int nExpand = (m_dwMenuFlags & kMenuHasHidden) != 0 ? kExpandRowHeight : 0;
+  const int nHeight = m_nContentHeight + m.top + m.bottom + nTearOff + nExpand;
   return RECT{0, 0, m_nLeftAreaWidth + m_nContentWidth + m.left + m.right,
-              m_nContentHeight + m.top + m.bottom + nTearOff + nExpand};
+              m_nViewHeight > 0 ? std::min(nHeight, m_nViewHeight) : nHeight};
+}
+
+void ExtPopupMenuCore::EmptyItemRects() {
+  for (int i = 0; i < ItemGetCount(); ++i) At(i).EmptyCachedRects();
 }
 
 bool ExtPopupMenuCore::GetExpandRect(RECT& rcOut) const {
@@ -192,6 +197,12 @@ bool ExtPopupMenuCore::GetItemRect(int nIndex, RECT& rcOut, bool bInner) const {
   if (IsHorizontalNavigation()) return CalcItemRect(nIndex, rcOut, bInner);
   const ExtMenuItemData& r = At(nIndex);
   if (!IsShown(r)) return false;
+  RECT rcCached;
+  r.GetCachedRect(rcCached, bInner);
+  if (rcCached.right > rcCached.left && rcCached.bottom > rcCached.top) {
+    rcOut = rcCached;
+    return true;
+  }
   const RECT m = Services().GetMenuBorderMargins();
   const RECT rcContent = GetContentRect();
   int y = m.top + m_nScrollOffset + (m_bTearOff ? m_nTearOffHeight : 0);
@@ -204,7 +215,9 @@ bool ExtPopupMenuCore::GetItemRect(int nIndex, RECT& rcOut, bool bInner) const {
     rc = RECT{rc.left + l, rc.top + t, rc.right - rr, rc.bottom - b};
   }
   rcOut = rc;
-  return rc.right > rc.left && rc.bottom > rc.top;
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return false;
+  const_cast<ExtMenuItemData&>(r).SetCachedRect(rc, bInner);
+  return true;
 }
 
 bool ExtPopupMenuCore::CalcItemRect(int nIndex, RECT& rcOut, bool bInner) const {

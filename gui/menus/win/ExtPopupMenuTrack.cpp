@@ -1,8 +1,7 @@
 // Tracking a popup menu: TrackPopupMenu and its modal loop, showing and
 // placing one level on its monitor, the end of tracking with a command,
-// the pumps, and the least input handling of a level (the item under the
-// pointer is selected, a click or Return picks it, Up and Down move,
-// Escape closes).
+// the pumps, and the least mouse handling of a level (the item under the
+// pointer is selected, a click picks it).
 #include <algorithm>
 
 #include "ExtCmdManager.h"
@@ -12,6 +11,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtSoundPlayer.h"
+#include "MenuNavigation.h"
 #include "PopupPlacement.h"
 
 namespace {
@@ -213,6 +213,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   const bool bExpanded = pParent != nullptr ? (pParent->m_dwMenuFlags & kMenuShowAll) != 0
                                             : ((nFlags & kExpandHidden) != 0 || !g_bMenuHideRarely);
   if (bExpanded) m_dwMenuFlags = (m_dwMenuFlags | kMenuShowAll) & ~static_cast<DWORD>(kMenuHasHidden);
+  SyncTearOffBar();
   SyncLayout();
   POINT pt{x, y};
   if (x < 0 || y < 0) ::GetCursorPos(&pt);
@@ -233,7 +234,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   if (!CreatePopupWindow(m_hWndCmdReceiver)) return false;
   const HWND hWnd = m_hWnd;
   if ((nFlags & kSelectFirst) != 0) {
-    MoveSelection(1);
+    SelectItem(FindNavigationTarget(menunav::kCodeCurrentOrFirst), false, false, false);
     if (!::IsWindow(hWnd)) return false;
   }
   // The opening animation starts while the window is still hidden: it
@@ -319,6 +320,7 @@ SIZE CExtPopupMenuWnd::GetMenuSize() const {
 }
 
 RECT CExtPopupMenuWnd::CalcWindowRect() {
+  m_nViewHeight = 0;
   MonitorParms parms;
   const CExtPopupMenuWnd* pParent = GetParentMenu();
   if (m_bRectGiven)
@@ -363,8 +365,13 @@ RECT CExtPopupMenuWnd::CalcWindowRect() {
   m_nPlacementFlags = static_cast<BYTE>(placement.bJoined ? (m_nPlacementFlags | kPlacementJoined)
                                                           : (m_nPlacementFlags & ~kPlacementJoined));
   m_nPlacementSide = placement.bJoined ? placement.nSide : 0;
-  if (placement.bScroll) m_dwMenuFlags |= kMenuNeedsScrolling;
+  m_dwMenuFlags &= ~static_cast<DWORD>(kMenuNeedsScrolling);
   m_rcWindow = placement.rcWindow;
+  if (placement.bScroll) {
+    m_dwMenuFlags |= kMenuNeedsScrolling;
+    m_nViewHeight = std::max<int>(1, m_rcWindow.bottom - m_rcWindow.top - GetShadowSize());
+  }
+  RecalcServiceRects();
   return m_rcWindow;
 }
 
@@ -383,6 +390,12 @@ bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {
   if (!CreateEx(dwExStyle, pszClass, "", WS_POPUP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                 IsLiveWnd(hWndParent) ? hWndParent : NULL, NULL))
     return false;
+  if (bHasEdit) {
+    // The receiver is asked for each edit: it may end the menu.
+    const HWND hWnd = m_hWnd;
+    CreateInplaceEdits();
+    if (!::IsWindow(hWnd)) return false;
+  }
   if (!QueryArrowCursor()) ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
   return true;
 }
@@ -424,6 +437,8 @@ void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver) {
 }
 
 // Least input handling of a level ---------------------------------------------------------------------------
+// (the item under the pointer is selected, a click picks it; selection and
+// the opening of sub-menus at their least) until the mouse side replaces it.
 
 bool CExtPopupMenuWnd::IsInputLocked() const { return GetTrackingState().GetInputLock() != nullptr; }
 
@@ -447,8 +462,12 @@ bool CExtPopupMenuWnd::OnMouseMove(UINT, CPoint ptClient, bool& bPassOn) {
   bPassOn = false;
   if (IsInputLocked()) return true;
   if (!IsPointInMenu(ptClient)) return false;
+  if (IsPointInTearOffBar(ptClient)) {
+    ShowTearOffTip();
+    return true;
+  }
   const int nIndex = HitTest(ptClient);
-  if (nIndex != m_nSelected) Select(nIndex);
+  if (nIndex != m_nSelected) SelectItem(nIndex, false, true, false);
   return true;
 }
 
@@ -461,47 +480,64 @@ bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassO
   bPassOn = false;
   if (IsInputLocked()) return true;
   if (!IsPointInMenu(ptClient)) return false;
+  if (nMessage == WM_LBUTTONDOWN && IsPointInTearOffBar(ptClient)) {
+    POINT pt = ptClient;
+    ::ClientToScreen(m_hWnd, &pt);
+    DoTearOff(pt);  // may end the tracking and this object
+    return true;
+  }
   if (nMessage == WM_LBUTTONUP || nMessage == WM_RBUTTONUP) Pick(HitTest(ptClient));
   return true;
 }
 
-bool CExtPopupMenuWnd::OnKeyboardInput(UINT nVirtKey, UINT, UINT, bool& bPassOn) {
-  bPassOn = false;
-  if (IsInputLocked()) return true;
-  switch (nVirtKey) {
-    case VK_ESCAPE:
-    case VK_MENU:
-      GetTrackingState().Close();
-      return true;
-    case VK_UP:
-      MoveSelection(-1);
-      return true;
-    case VK_DOWN:
-      MoveSelection(1);
-      return true;
-    case VK_RETURN:
-      Pick(m_nSelected);
-      return true;
+void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpen, bool bRepaint, bool bSelectFirstInSub) {
+  const HWND hSelf = GetSafeHwnd();
+  if (nIndex != m_nSelected) {
+    DeselectCurrentItem(false, true);
+    if (hSelf != NULL && !::IsWindow(hSelf)) return;
+    m_nSelected = nIndex;
+    if (nIndex < 0) return;
   }
-  return true;
+  ExtMenuItemData* pItem = ItemGetInfo(nIndex);
+  if (pItem == nullptr || pItem->IsSeparator() || !ItemIsEnabled(nIndex) || !ItemIsDisplayed(nIndex)) return;
+  pItem->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
+  if (bRepaint && hSelf != NULL) Invalidate();
+  CExtPopupMenuWnd* pChild = pItem->IsPopup() ? ItemGetPopup(nIndex) : nullptr;
+  if (!bOpen || pChild == nullptr || hSelf == NULL) return;
+  if (!QueryModeFlag()) ReleaseFocus();
+  RECT rc;
+  GetItemRect(nIndex, rc, false);
+  rc.left += m_nLeftAreaWidth;
+  ::MapWindowPoints(hSelf, NULL, reinterpret_cast<POINT*>(&rc), 2);
+  if (pChild->GetSafeHwnd() == NULL)
+    pChild->ShowPopupMenu(m_dwTrackFlags & 0x1600, rc.right, rc.top, &rc, reinterpret_cast<void*>(INT_PTR(nIndex)),
+                          NULL, false);
+  else if (!::IsWindowVisible(pChild->GetSafeHwnd()))
+    ::SetWindowPos(pChild->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  if (!::IsWindow(hSelf) || pChild->GetSafeHwnd() == NULL) return;
+  if (bSelectFirstInSub) pChild->SelectItem(pChild->FindNavigationTarget(menunav::kCodeCurrentOrFirst), false, true, false);
 }
 
-void CExtPopupMenuWnd::Select(int nIndex) {
-  if (ExtMenuItemData* pOld = ItemGetInfo(m_nSelected)) pOld->m_nDisplayFlags &= ~ExtMenuItemData::kDisplaySelected;
-  m_nSelected = nIndex;
-  if (ExtMenuItemData* pNew = ItemGetInfo(m_nSelected)) pNew->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
-  if (GetSafeHwnd() != NULL) Invalidate();
+void CExtPopupMenuWnd::DeselectCurrentItem(bool bRepaint, bool) {
+  if (ExtMenuItemData* pOld = ItemGetInfo(m_nSelected)) {
+    HideInplaceEdit(m_nSelected);
+    pOld->m_nDisplayFlags &= ~ExtMenuItemData::kDisplaySelected;
+    CExtPopupMenuWnd* pChild = pOld->IsPopup() ? ItemGetPopup(m_nSelected) : nullptr;
+    m_nSelected = -1;
+    if (pChild != nullptr && pChild->GetSafeHwnd() != NULL) pChild->DestroyPopup(false);
+  }
+  m_nSelected = -1;
+  if (bRepaint && GetSafeHwnd() != NULL) Invalidate();
 }
 
-void CExtPopupMenuWnd::MoveSelection(int nStep) {
-  const int n = ItemGetCount();
-  for (int nTry = 0, i = m_nSelected; nTry < n; ++nTry) {
-    i = (i + nStep + n) % n;
-    if (!ItemGetInfo(i)->IsSeparator() && ItemIsEnabled(i) && ItemIsDisplayed(i)) {
-      Select(i);
-      break;
-    }
-  }
+void CExtPopupMenuWnd::SetPendingItem(int) {}
+
+void CExtPopupMenuWnd::ExpandHiddenItems() {}
+
+void CExtPopupMenuWnd::DestroyPopup(bool bFromDestructor) {
+  if (!QueryModeFlag()) ReleaseFocus();
+  if (!bFromDestructor && GetSafeHwnd() != NULL) DestroyWindow();
 }
 
 void CExtPopupMenuWnd::Pick(int nIndex) {

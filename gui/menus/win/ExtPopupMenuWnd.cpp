@@ -225,8 +225,11 @@ void CExtPopupMenuWnd::UpdateCmdUI() {
 
 // Painting ---------------------------------------------------------------------------------------------------
 
+// A sub-menu reads as its parent does; the top level as the user
+// interface's language (the resource manager).
 bool CExtPopupMenuWnd::IsLayoutRightToLeft() const {
-  return GetSafeHwnd() != NULL && (::GetWindowLongA(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  if (const CExtPopupMenuWnd* pParent = GetParentMenu()) return pParent->IsLayoutRightToLeft();
+  return CExtPopupBaseWnd::IsLayoutRightToLeft();
 }
 
 void CExtPopupMenuWnd::PaintContent(CDC& dc) {
@@ -268,14 +271,19 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   }
   ::SelectClipRgn(hDC, NULL);
   if (!IsEmptyRc(rcExpand)) pPM->PaintMenuExpandArea(dc, rcExpand, false, false, this, 0);
-  if (m_nLeftAreaWidth != 0) {
-    const RECT m = Services().GetMenuBorderMargins();
-    const RECT rcLeft{rcContent.left + m.left, rcContent.top + m.top, rcContent.left + m.left + m_nLeftAreaWidth,
-                      rcContent.bottom - m.bottom};
-    DRAWLEFTAREADATA left{hDC, &rcLeft, this};
-    ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
-  }
+  PaintLeftArea(dc);
+  PaintTearOffBar(dc);
   ::RestoreDC(hDC, nSaved);
+}
+
+void CExtPopupMenuWnd::PaintLeftArea(CDC& dc) {
+  if (m_nLeftAreaWidth == 0) return;
+  const RECT rcContent = GetContentRect();
+  const RECT m = Services().GetMenuBorderMargins();
+  const RECT rcLeft{rcContent.left + m.left, rcContent.top + m.top, rcContent.left + m.left + m_nLeftAreaWidth,
+                    rcContent.bottom - m.bottom};
+  DRAWLEFTAREADATA left{dc.GetSafeHdc(), &rcLeft, this};
+  ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
 }
 
 void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
@@ -461,7 +469,10 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc, bool) {
   const RECT rcContent = GetContentRect();
   const RECT rcNone{0, 0, 0, 0};
   ::SelectClipRgn(dc.GetSafeHdc(), NULL);
-  PaintShadow(m_shadowMain, dc, rcContent, rcNone, rcNone, nShadow, 75, 100);
+  // A window being torn off shows in the shadow where it lies.
+  const HWND hTearOff = GetTearOffWindow();
+  PaintShadow(m_shadowMain, dc, rcContent, rcNone, rcNone, nShadow, 75, 100,
+              hTearOff != NULL ? CWnd::FromHandle(hTearOff) : nullptr, GetTearOffWindowRect());
 }
 
 bool CExtPopupMenuWnd::QueryModeFlag() const {
@@ -520,6 +531,7 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CExtPopupMenuWnd::PostNcDestroy() {
+  ForgetInplaceEdits();
   // Only a window that was made ends anything (a failed create also comes
   // here).
   if (!m_bHadWindow) return;

@@ -13,6 +13,7 @@
 #include "CallerFlow.h"
 #include "TestPattern.h"
 #include "dialog_driver.h"
+#include "handover_fixture.h"
 #include "message_pump.h"
 #include "orvo5_process.h"
 #include "peer_hubs.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -38,7 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvo::app;
 
-constexpr char kDialogClass[] = "#32770";
 constexpr char kVoiceCaption[] = "Orvo5 Call";
 constexpr char kVideoCaption[] = "Orvo5 Video Call";
 // Control ids of the call windows.
@@ -55,18 +54,6 @@ constexpr int kConfirm = 1090;
 // starts a Wine program slowly.
 constexpr double kLoginSeconds = 150;
 constexpr DWORD kStepMs = Orvo5Process::kStepTimeoutMs;
-
-// Keeps every tree the test looked at in window_trees.txt of its output
-// folder.
-void Record(const std::string& title, const std::string& tree) {
-  std::ofstream("window_trees.txt", std::ios::app) << "== " << title << "\n" << tree << "\n";
-}
-
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
 
 const WindowInfo* Item(const std::vector<WindowInfo>& tree, HWND dialog, int id) {
   HWND item = ::GetDlgItem(dialog, id);
@@ -120,10 +107,6 @@ void MoveAsideWindowsOf(DWORD pid, HWND photographed) {
   ::RedrawWindow(photographed, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-bool IsDialog(const WindowInfo& w, const char* caption) {
-  return w.depth == 0 && w.visible && w.className == kDialogClass && w.text == caption;
-}
-
 // The test picture's frame counter as the screen shows it in `r`, or -1.
 int CounterOnScreen(const RECT& r) {
   Image shot = CaptureScreen(r);
@@ -169,27 +152,10 @@ void ExpectRisingCounters(const RECT& picture, std::size_t want) {
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << counters;
 }
 
-class CallsTest : public ::testing::Test {
+class CallsTest : public HandOverTest {
  protected:
-  static void SetUpTestSuite() {
-    std::remove("window_trees.txt");
-    standin_ = new StandinControl;
-    deployment_ = new StandinDeployment(*standin_);
-    root_ = FreshFolder("calls");
-  }
-  static void TearDownTestSuite() {
-    delete deployment_;
-    deployment_ = nullptr;
-    delete standin_;
-    standin_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(standin_->Available()) << "no stand-in (ORVO_STANDIN_* not set)";
-    ASSERT_TRUE(deployment_->Ready()) << "the deployment values could not be written";
-  }
+  static void SetUpTestSuite() { OpenSuite("calls"); }
+  static void TearDownTestSuite() { CloseSuite(); }
 
   // Starts a peer logged in as `user` and waits for its push channel.
   void StartPeer(PeerProcess& peer, const char* exeVariable, const std::string& user, const std::string& password,
@@ -211,12 +177,11 @@ class CallsTest : public ::testing::Test {
       ADD_FAILURE() << "Orvo5 did not start";
       return nullptr;
     }
-    const WindowInfo* w = p.WaitForWindow([&](const WindowInfo& info) { return IsDialog(info, caption); });
-    if (w == nullptr) {
+    HWND dialog = WaitForDialogTitled(p, caption);
+    if (dialog == nullptr) {
       ADD_FAILURE() << "no \"" << caption << "\" window; windows seen:\n" << p.LastTreeText();
       return nullptr;
     }
-    HWND dialog = w->hwnd;
     const WindowInfo* question = p.WaitForWindow([&](const WindowInfo& info) {
       return info.hwnd == ::GetDlgItem(dialog, kStatus) && info.text == CallConfirmText(peer.c_str()).GetString();
     });
@@ -235,32 +200,13 @@ class CallsTest : public ::testing::Test {
            nullptr;
   }
 
-  // Answers the box holding `text` and expects the process to end with
-  // `exitCode`.
-  static void AnswerBox(Orvo5Process& p, const std::string& text, DWORD exitCode) {
-    const WindowInfo* box = p.WaitForTopLevel(kDialogClass, text);
-    ASSERT_NE(nullptr, box) << "no box \"" << text << "\"; windows seen:\n" << p.LastTreeText();
-    EXPECT_EQ(kAppCaption, box->text);
-    Record(text, p.LastTreeText());
-    PressDialogButton(box->hwnd, IDOK);
-    ASSERT_TRUE(p.WaitForExit()) << "still running after its box was answered:\n" << p.LastTreeText();
-    EXPECT_EQ(exitCode, p.ExitCode());
-  }
-
   static void Photograph(HWND window, const std::string& name) {
     RECT r;
     ::GetWindowRect(window, &r);
     EXPECT_TRUE(WritePng(name, CaptureScreen(r))) << name;
   }
 
-  static StandinControl* standin_;
-  static StandinDeployment* deployment_;
-  static std::string root_;
 };
-
-StandinControl* CallsTest::standin_ = nullptr;
-StandinDeployment* CallsTest::deployment_ = nullptr;
-std::string CallsTest::root_;
 
 // Cancel at the question ends the process with nothing sent: no rendezvous
 // at the service, no request at the peer. The same for both kinds of call;
@@ -352,7 +298,7 @@ TEST_F(CallsTest, TheCalleesQuestionAndCallWindow) {
   if (HasFatalFailure()) return;
   std::vector<WindowInfo> tree;
   auto question = [&](const char* caption) {
-    return WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) { return IsDialog(w, caption); });
+    return WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) { return IsDialogTitled(w, caption); });
   };
 
   {
@@ -387,7 +333,7 @@ TEST_F(CallsTest, TheCalleesQuestionAndCallWindow) {
     PressDialogButton(asked->hwnd, kAnswer);
     EXPECT_TRUE(callee.WaitForLog("voice request answered 1013", kStepMs)) << callee.Log();
     const WindowInfo* call = WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) {
-      return IsDialog(w, kVoiceCaption) && ItemText(w.hwnd, kCallText) == "second";
+      return IsDialogTitled(w, kVoiceCaption) && ItemText(w.hwnd, kCallText) == "second";
     });
     ASSERT_NE(nullptr, call) << FormatWindowTree(tree) << "\ncallee:\n" << callee.Log();
     HWND window = call->hwnd;
@@ -478,7 +424,7 @@ TEST_F(CallsTest, TheCalleesVideoWindows) {
     ASSERT_NE(nullptr, dialog);
     PressDialogButton(dialog, kConfirm);
     const WindowInfo* asked =
-        WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) { return IsDialog(w, kVideoCaption); });
+        WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) { return IsDialogTitled(w, kVideoCaption); });
     ASSERT_NE(nullptr, asked) << FormatWindowTree(tree) << "\ncallee:\n" << callee.Log();
     HWND ask = asked->hwnd;
     EXPECT_EQ("see you", ItemText(ask, kCallText));
@@ -487,7 +433,7 @@ TEST_F(CallsTest, TheCalleesVideoWindows) {
     PressDialogButton(ask, kAnswer);
     EXPECT_TRUE(callee.WaitForLog("video call running at 20", kStepMs)) << callee.Log();
     const WindowInfo* call = WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) {
-      return IsDialog(w, kVideoCaption) && ItemText(w.hwnd, kCallText) == "see you";
+      return IsDialogTitled(w, kVideoCaption) && ItemText(w.hwnd, kCallText) == "see you";
     });
     ASSERT_NE(nullptr, call) << FormatWindowTree(tree) << "\ncallee:\n" << callee.Log();
     HWND window = call->hwnd;
@@ -523,7 +469,7 @@ TEST_F(CallsTest, TheCalleesVideoWindows) {
                                  " --video-call brisk --video-bandwidth 50 --video-seconds 120",
                              WindowsPath(root_ + "/fifty.stop"), WindowsPath(root_ + "/fifty.log")));
     const WindowInfo* asked =
-        WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) { return IsDialog(w, kVideoCaption); });
+        WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) { return IsDialogTitled(w, kVideoCaption); });
     ASSERT_NE(nullptr, asked) << FormatWindowTree(tree) << "\ncallee:\n" << callee.Log() << "\ncaller:\n" << caller.Log();
     EXPECT_TRUE(callee.WaitForLog("video request (bw 50)", kStepMs)) << callee.Log();
     PressDialogButton(asked->hwnd, kAnswer);

@@ -23,9 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,37 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvo::app;
 
-constexpr char kDialogClass[] = "#32770";
 constexpr char kPeer[] = "tovik";
 // A sender that stops answering is given up after 60 s of silence.
 constexpr DWORD kSilenceWaitMs = 150000;
 
-// The console host (Orvo5Host.exe, named by ORVO5HOST_EXE) logged in as
-// the peer, sharing `publicFolder`; ended on every path.
-class ConsoleHost {
- public:
-  bool Start(const StandinControl& standin, const std::string& publicFolder, const std::string& stopFile) {
-    const char* exe = std::getenv("ORVO5HOST_EXE");
-    return exe != nullptr && process_.Start(exe,
-                                            PeerLoginArguments(standin, kPeer, "lumo") + " --public-folder \"" +
-                                                publicFolder + "/\"",
-                                            stopFile);
-  }
-  // Ends it at once, as a crash or a pulled cable would: its sends stop
-  // without a word to the receiver.
-  void Kill() { process_.Kill(); }
-
- private:
-  PeerProcess process_;
-};
-
-class DownloadTest : public ::testing::Test {
+class DownloadTest : public HandOverTest {
  protected:
   static void SetUpTestSuite() {
-    std::remove("window_trees.txt");
-    standin_ = new StandinControl;
-    deployment_ = new StandinDeployment(*standin_);
-    root_ = FreshFolder("download");
+    OpenSuite("download");
     fs::create_directories(root_ + "/pub/sub");
     WriteFileBytes(root_ + "/pub/f2m.bin", PatternBytes(2000000, 1));
     WriteFileBytes(root_ + "/pub/small.txt", PatternBytes(3000, 2));
@@ -73,45 +48,14 @@ class DownloadTest : public ::testing::Test {
     WriteFileBytes(root_ + "/pub/sub/x.bin", PatternBytes(1500, 4));
     WriteFileBytes(root_ + "/pub/a", PatternBytes(700, 5));
     WriteFileBytes(root_ + "/secret.txt", "not shared");
-    host_ = new ConsoleHost;
   }
-  static void TearDownTestSuite() {
-    delete host_;
-    host_ = nullptr;
-    delete deployment_;
-    deployment_ = nullptr;
-    delete standin_;
-    standin_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  static void TearDownTestSuite() { CloseSuite(); }
 
+  // The peer's console host shares root_/pub.
   void SetUp() override {
-    ASSERT_TRUE(standin_->Available()) << "no stand-in (ORVO_STANDIN_* not set)";
-    ASSERT_TRUE(deployment_->Ready()) << "the deployment values could not be written";
-    ASSERT_TRUE(EnsureHost());
-  }
-
-  // The peer's host runs and holds its push channel (a test may have ended
-  // it).
-  static bool EnsureHost() {
-    if (hostRunning_) return true;
-    long since = standin_->LastSeq();
-    if (!host_->Start(*standin_, root_ + "/pub", WindowsPath(root_ + "/host.stop"))) {
-      ADD_FAILURE() << "the console host did not start (ORVO5HOST_EXE)";
-      return false;
-    }
-    std::string opened = standin_->Wait("push-open", since, std::string("&user=") + kPeer, 90);
-    if (opened.empty()) {
-      ADD_FAILURE() << "the console host holds no push channel";
-      return false;
-    }
-    hostRunning_ = true;
-    return true;
-  }
-  static void KillHost() {
-    host_->Kill();
-    hostRunning_ = false;
+    HandOverTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(EnsureHost(kPeer, "lumo", "--public-folder \"" + root_ + "/pub/\""));
   }
 
   // A fresh folder for one run: the program's current folder.
@@ -123,31 +67,9 @@ class DownloadTest : public ::testing::Test {
 
   // Starts Orvo5 with `commandLine` in `folder` and waits for its Save As.
   HWND StartAndWaitForSaveAs(Orvo5Process& p, const std::string& commandLine, const std::string& folder) {
-    if (!p.Start(commandLine, folder)) {
-      ADD_FAILURE() << "Orvo5 did not start";
-      return nullptr;
-    }
-    const WindowInfo* saveAs = p.WaitForWindow([](const WindowInfo& w) { return IsFileDialog(w); });
-    if (saveAs == nullptr) {
-      ADD_FAILURE() << "no Save As dialog; windows seen:\n" << p.LastTreeText();
-      return nullptr;
-    }
-    Record("Save As for " + commandLine, FormatWindowTree(ReadWindowTree(saveAs->hwnd)));
-    return saveAs->hwnd;
+    return StartAndWaitForFileDialog(p, commandLine, folder, "Save As");
   }
-
-  static StandinControl* standin_;
-  static StandinDeployment* deployment_;
-  static ConsoleHost* host_;
-  static bool hostRunning_;
-  static std::string root_;
 };
-
-StandinControl* DownloadTest::standin_ = nullptr;
-StandinDeployment* DownloadTest::deployment_ = nullptr;
-ConsoleHost* DownloadTest::host_ = nullptr;
-bool DownloadTest::hostRunning_ = false;
-std::string DownloadTest::root_;
 
 // The whole road: Save As proposes the file's name, the window shows the
 // file arriving (photographed half-way), the progress ends at 100%, the

@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvo::app;
 
-constexpr char kDialogClass[] = "#32770";
 constexpr char kPeer[] = "tovik";
 constexpr char kUploadAccount[] = "up";
 constexpr char kUploadPassword[] = "uppw";
@@ -45,7 +43,6 @@ constexpr int kCurrentBar = 204;
 constexpr int kCurrentCounter = 206;
 constexpr int kOverallBar = 1022;
 constexpr int kOverallCounter = 1024;
-constexpr double kPushOpenWaitSeconds = 90;
 constexpr int kLookInBox = 1137;  // the chooser's folder
 constexpr int kFolderAttempts = 5;
 constexpr DWORD kFolderWaitMs = 10000;
@@ -67,74 +64,35 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
   return out;
 }
 
-class SendFilesTest : public ::testing::Test {
+class SendFilesTest : public HandOverTest {
  protected:
   static void SetUpTestSuite() {
-    std::remove("window_trees.txt");
-    standin_ = new StandinControl;
-    deployment_ = new StandinDeployment(*standin_);
-    root_ = FreshFolder("sendfiles");
+    OpenSuite("sendfiles");
     fs::create_directories(root_ + "/src");
     fs::create_directories(root_ + "/in");
     WriteFileBytes(root_ + "/src/small.txt", PatternBytes(300000, 7));
     WriteFileBytes(root_ + "/src/big & odd.bin", PatternBytes(4000000, 8));
     WriteFileBytes(root_ + "/src/empty.txt", "");
-    host_ = new PeerProcess;
   }
-  static void TearDownTestSuite() {
-    delete host_;
-    host_ = nullptr;
-    delete deployment_;
-    deployment_ = nullptr;
-    delete standin_;
-    standin_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  static void TearDownTestSuite() { CloseSuite(); }
 
+  // The peer's console host keeps its incoming folder root_/in, empty at
+  // each test's start, for the upload account.
   void SetUp() override {
-    ASSERT_TRUE(standin_->Available()) << "no stand-in (ORVO_STANDIN_* not set)";
-    ASSERT_TRUE(deployment_->Ready()) << "the deployment values could not be written";
-    ASSERT_TRUE(EnsureHost());
+    HandOverTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(EnsureHost(kPeer, "lumo",
+                           "--incoming-folder \"" + root_ + "/in/\" --incoming-user " + kUploadAccount +
+                               " --incoming-password " + kUploadPassword));
     std::error_code ignored;
     fs::remove_all(root_ + "/in", ignored);
     fs::create_directories(root_ + "/in");
     fs::create_directories(root_ + "/cwd");
   }
 
-  // The peer's host runs, holds its push channel and keeps its incoming
-  // folder for the upload account.
-  static bool EnsureHost() {
-    if (hostRunning_) return true;
-    const char* exe = std::getenv("ORVO5HOST_EXE");
-    long since = standin_->LastSeq();
-    std::string arguments = PeerLoginArguments(*standin_, kPeer, "lumo") + " --incoming-folder \"" + root_ +
-                            "/in/\" --incoming-user " + kUploadAccount + " --incoming-password " + kUploadPassword;
-    if (exe == nullptr || !host_->Start(exe, arguments, WindowsPath(root_ + "/host.stop"))) {
-      ADD_FAILURE() << "the console host did not start (ORVO5HOST_EXE)";
-      return false;
-    }
-    if (standin_->Wait("push-open", since, std::string("&user=") + kPeer, kPushOpenWaitSeconds).empty()) {
-      ADD_FAILURE() << "the console host holds no push channel";
-      return false;
-    }
-    hostRunning_ = true;
-    return true;
-  }
-
   // Starts Orvo5 with `commandLine` and waits for its chooser.
   static HWND StartAndWaitForChooser(Orvo5Process& p, const std::string& commandLine) {
-    if (!p.Start(commandLine, root_ + "/cwd")) {
-      ADD_FAILURE() << "Orvo5 did not start";
-      return nullptr;
-    }
-    const WindowInfo* chooser = p.WaitForWindow([](const WindowInfo& w) { return IsFileDialog(w); });
-    if (chooser == nullptr) {
-      ADD_FAILURE() << "no chooser; windows seen:\n" << p.LastTreeText();
-      return nullptr;
-    }
-    Record("the chooser for " + commandLine, FormatWindowTree(ReadWindowTree(chooser->hwnd)));
-    return chooser->hwnd;
+    return StartAndWaitForFileDialog(p, commandLine, root_ + "/cwd", "the chooser");
   }
 
   // Goes to the folder of the source files, then chooses `names` ("a" or
@@ -160,19 +118,7 @@ class SendFilesTest : public ::testing::Test {
     }
     return ChooseFileName(chooser, names);
   }
-
-  static StandinControl* standin_;
-  static StandinDeployment* deployment_;
-  static PeerProcess* host_;
-  static bool hostRunning_;
-  static std::string root_;
 };
-
-StandinControl* SendFilesTest::standin_ = nullptr;
-StandinDeployment* SendFilesTest::deployment_ = nullptr;
-PeerProcess* SendFilesTest::host_ = nullptr;
-bool SendFilesTest::hostRunning_ = false;
-std::string SendFilesTest::root_;
 
 // The whole road: the own account is checked with the service, the peer
 // takes the upload account, the chooser (its title and its "Send" button)

@@ -1,0 +1,366 @@
+// Tearing a menu off under Wine, with real mouse input (SendInput) driven
+// by a thread timer: the drag runs its own message loop from the press on
+// the menu's tear-off bar until the release, so every later step of a
+// test comes from the timer. The "menuhost" receiver answers the phase-0
+// request with a window of its own, which stands for the floating bar.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ExtCmdManager.h"
+#include "ExtMenuTearOff.h"
+#include "ExtRegisteredMessages.h"
+#include "MenuTrackingState.h"
+#include "menu_host_kit.h"
+#include "message_pump.h"
+#include "pm_looks.h"
+#include "png_file.h"
+#include "screen_capture.h"
+
+namespace {
+
+using menuhost::Joined;
+using orvo::test::PumpMessagesUntil;
+
+CommandManagerHolder g_commands;
+
+// The receiver: logs each phase; in phase 0 it makes its floating window
+// when asked to.
+bool g_bAnswerWithWindow = true;
+HWND g_hFloating = NULL;
+HWND g_hHost = NULL;
+HWND g_hCaptureSeen = NULL;
+HWND g_hShadowsSaw = NULL;
+
+HWND MakeFloating() {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = ::DefWindowProcA;
+  wc.hInstance = ::GetModuleHandleA(NULL);
+  wc.lpszClassName = "tornoff";
+  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+  ::RegisterClassA(&wc);
+  return ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "tornoff", "torn off", WS_POPUP, 0, 0, 140, 70, g_hHost,
+                           NULL, wc.hInstance, NULL);
+}
+
+LRESULT Answer(const std::string& strName, WPARAM wParam, LPARAM lParam) {
+  if (strName != "g_nMsgTearOff") return 0;
+  if (!ExtIsOwnPointerMessage(ExtMsgId(kExtMsgTearOff), wParam, lParam)) {
+    menuhost::g_log.push_back("tear-off not from this thread");
+    return 0;
+  }
+  auto* pListener = reinterpret_cast<CExtPopupMenuWnd::TEAROFFNOTIFICATON*>(wParam);
+  menuhost::g_log.push_back("phase " + std::to_string(pListener->GetPhase()));
+  if (pListener->GetPhase() == 1 && ::GetCapture() != NULL) g_hCaptureSeen = ::GetCapture();
+  if (pListener->GetPhase() == 0 && g_bAnswerWithWindow) {
+    if (g_hFloating == NULL) g_hFloating = MakeFloating();
+    pListener->m_hWndFloating = g_hFloating;
+  }
+  return 0;
+}
+
+// Real mouse input at a screen point.
+void SendMouse(DWORD dwFlags) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = dwFlags;
+  ::SendInput(1, &in, sizeof(in));
+}
+void MoveTo(POINT pt) {
+  ::SetCursorPos(pt.x, pt.y);
+  SendMouse(MOUSEEVENTF_MOVE);
+}
+
+// A script of input steps run by a thread timer: each step acts once, then
+// waits (bounded) until its condition holds before the next one starts.
+struct Step {
+  std::string strWhat;
+  std::function<void()> act;
+  std::function<bool()> until;  // null: go on at the next tick
+};
+struct Script {
+  std::vector<Step> steps;
+  size_t nStep = 0;
+  bool bActed = false;
+  DWORD dwSince = 0;
+  bool bDone = false;
+  std::string strFailure;
+};
+Script* g_pScript = nullptr;
+
+void CALLBACK RunScript(HWND, UINT, UINT_PTR, DWORD) {
+  Script* s = g_pScript;
+  if (s == nullptr || s->bDone) return;
+  Step& step = s->steps[s->nStep];
+  if (!s->bActed) {
+    s->bActed = true;
+    s->dwSince = ::GetTickCount();
+    if (step.act) step.act();
+  }
+  if (step.until && !step.until()) {
+    if (::GetTickCount() - s->dwSince < 10000) return;
+    s->strFailure = "timed out at: " + step.strWhat;
+    s->bDone = true;
+    SendMouse(MOUSEEVENTF_LEFTUP);  // whatever runs, the drag ends
+    return;
+  }
+  s->bActed = false;
+  if (++s->nStep == s->steps.size()) s->bDone = true;
+}
+
+bool IsVisible(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd) && ::IsWindowVisible(hWnd); }
+
+POINT TopLeft(HWND hWnd) {
+  RECT rc{0, 0, 0, 0};
+  ::GetWindowRect(hWnd, &rc);
+  return POINT{rc.left, rc.top};
+}
+
+// WM_QUIT messages that reached the test's own loop.
+int g_nQuits = 0;
+
+std::string Text(POINT pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
+
+class TearOffWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pmtest::InstallLook(pmtest::kLooks[4]);
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
+    g_hHost = menuhost::MakeHost(600, 400);
+    ASSERT_NE(HWND(NULL), g_hHost);
+    menuhost::g_log.clear();
+    menuhost::g_answer = Answer;
+    g_bAnswerWithWindow = true;
+    g_hFloating = NULL;
+    g_hCaptureSeen = NULL;
+    g_hShadowsSaw = NULL;
+    // A menu with the tear-off bar.
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd();
+    pMenu->CreatePopupMenu(g_hHost);
+    for (int i = 0; i < 3; ++i) pMenu->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
+    ASSERT_TRUE(pMenu->TrackPopupMenu(CExtPopupMenuWnd::kTearOff, 300, 200));
+    ASSERT_TRUE(menuhost::WaitInput());
+    m_hMenu = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+    RECT rc;
+    ASSERT_TRUE(ExtMenuTrackingState().GetTrackedMenu()->GetTearOffRect(rc));
+    m_ptBar = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(m_hMenu, &m_ptBar);
+    RECT rcMenu;
+    ::GetWindowRect(m_hMenu, &rcMenu);
+    m_ptOut = POINT{rcMenu.right + 100, m_ptBar.y + 40};
+  }
+  void TearDown() override {
+    g_pScript = nullptr;
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    CancelMenuTracking();
+    if (g_hFloating != NULL) ::DestroyWindow(g_hFloating);
+    g_hFloating = NULL;
+    if (::IsWindow(g_hHost)) ::DestroyWindow(g_hHost);
+    PumpMessagesUntil([] { return false; }, 30);
+    menuhost::g_answer = nullptr;
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
+  }
+  // Dispatches messages until done (true) or the time-out; a WM_QUIT that
+  // reaches this loop is counted in g_nQuits, not dispatched.
+  static bool Pump(const std::function<bool()>& done, DWORD dwTimeoutMs) {
+    const DWORD dwStart = ::GetTickCount();
+    while (!done()) {
+      if (::GetTickCount() - dwStart > dwTimeoutMs) return false;
+      MSG msg;
+      if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        continue;
+      }
+      if (msg.message == WM_QUIT) {
+        ++g_nQuits;
+        continue;
+      }
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    return true;
+  }
+  // Runs the steps; true when all ran.
+  static bool Run(Script& script) {
+    g_nQuits = 0;
+    g_pScript = &script;
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 25, RunScript);
+    const bool bEnded = Pump([&] { return script.bDone; }, 60000);
+    ::KillTimer(NULL, nTimer);
+    g_pScript = nullptr;
+    // The drag's loop ends with the release it saw.
+    Pump([] { return g_pExtMenuTearOffListener == nullptr; }, 10000);
+    return bEnded && script.strFailure.empty();
+  }
+  // The steps of a press on the bar and a drag out in four moves, then
+  // (bTornOff) the wait until the window shows where the drag put it.
+  std::vector<Step> PressAndDragOut(bool bTornOff = true) const {
+    const POINT a = m_ptBar, b = m_ptOut;
+    std::vector<Step> steps;
+    steps.push_back({"to the bar", [a] { MoveTo(a); }, nullptr});
+    steps.push_back({"press", [] { SendMouse(MOUSEEVENTF_LEFTDOWN); },
+                     [] { return g_pExtMenuTearOffListener != nullptr || !g_bAnswerWithWindow; }});
+    for (int i = 1; i <= 4; ++i) {
+      const POINT pt{a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4};
+      steps.push_back({"move " + std::to_string(i), [pt] { MoveTo(pt); }, nullptr});
+    }
+    if (!bTornOff) return steps;
+    const POINT ptWant{b.x - 30, b.y - 10};
+    const HWND hMenu = m_hMenu;
+    steps.push_back({"torn off", nullptr, [hMenu, ptWant] {
+                       const POINT pt = TopLeft(g_hFloating);
+                       return !IsVisible(hMenu) && IsVisible(g_hFloating) && pt.x == ptWant.x && pt.y == ptWant.y;
+                     }});
+    // The menus' shadows see the window while it is being dragged.
+    steps.push_back({"seen by the shadows", [] { g_hShadowsSaw = CExtPopupMenuWnd::GetTearOffWindow(); }, nullptr});
+    return steps;
+  }
+  // The phases told, each run of one phase once.
+  std::string Phases() const {
+    std::vector<std::string> phases;
+    for (const std::string& line : menuhost::LinesStartingWith("phase "))
+      if (phases.empty() || phases.back() != line.substr(6)) phases.push_back(line.substr(6));
+    return Joined(phases);
+  }
+  HWND m_hMenu = NULL;
+  POINT m_ptBar{0, 0};
+  POINT m_ptOut{0, 0};
+};
+
+// Out and ended there (by the release, or by a key while the button is
+// still down): the menu closes, the receiver's window stays where it was
+// dragged (its top-left 30, 10 up-left of the cursor).
+void ExpectTornOff(const Script& script, bool bRan, HWND hMenu, POINT ptOut, const std::string& strPhases) {
+  EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(hMenu) << ", window shown "
+                    << IsVisible(g_hFloating) << " at " << Text(TopLeft(g_hFloating)) << "; log: "
+                    << Joined(menuhost::g_log);
+  EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); })) << "the menu is still tracked";
+  EXPECT_FALSE(::IsWindow(hMenu));
+  EXPECT_TRUE(IsVisible(g_hFloating));
+  EXPECT_EQ(Text(POINT{ptOut.x - 30, ptOut.y - 10}), Text(TopLeft(g_hFloating)));
+  EXPECT_EQ("0, 1, 2", strPhases);
+  EXPECT_EQ(g_hFloating, g_hCaptureSeen) << "the floating window holds the mouse during the drag";
+  EXPECT_EQ(g_hFloating, g_hShadowsSaw) << "the shadows take the floating window in during the drag";
+  EXPECT_EQ(HWND(NULL), CExtPopupMenuWnd::GetTearOffWindow()) << "and not after it";
+  EXPECT_EQ(HWND(NULL), ::GetCapture());
+  EXPECT_EQ(nullptr, g_pExtMenuTearOffListener);
+  // The window's messages after the drag reach no listener that has gone.
+  ::SetWindowPos(g_hFloating, NULL, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ("40,50", Text(TopLeft(g_hFloating)));
+}
+
+TEST_F(TearOffWin, DraggedOffAndReleasedTheWindowStaysAndTheMenuCloses) {
+  Script script;
+  script.steps = PressAndDragOut();
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  const bool bRan = Run(script);
+  ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
+}
+
+TEST_F(TearOffWin, AKeyEndsTheDragWhereTheCursorIs) {
+  Script script;
+  script.steps = PressAndDragOut();
+  script.steps.push_back({"key", [] { menuhost::KeyDown(VK_ESCAPE); }, nullptr});
+  const bool bRan = Run(script);
+  ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
+}
+
+// Out and back onto the bar: the menu shows again and the window hides;
+// released there, the menu stays tracked.
+TEST_F(TearOffWin, DraggedBackTheMenuShowsAgain) {
+  Script script;
+  script.steps = PressAndDragOut();
+  const POINT ptBar = m_ptBar;
+  const HWND hMenu = m_hMenu;
+  script.steps.push_back({"back", [ptBar] { MoveTo(ptBar); },
+                          [hMenu] { return IsVisible(hMenu) && !IsVisible(g_hFloating); }});
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  const bool bRan = Run(script);
+  EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(m_hMenu) << ", window shown "
+                    << IsVisible(g_hFloating) << "; log: " << Joined(menuhost::g_log);
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_TRUE(IsVisible(m_hMenu));
+  EXPECT_FALSE(IsVisible(g_hFloating));
+  EXPECT_EQ("0, 1, 2", Phases());
+}
+
+// The drag ends however its loop is left: the floating window destroyed
+// under it, the thread told to quit (the quit stays for the thread's own
+// loop), or the menu destroyed (and deleted with the tracking) by the
+// receiver. No listener, capture or tracked menu is left behind, and the
+// finished phase is told only while the menu lives.
+TEST_F(TearOffWin, EveryWayOutOfTheDragLeavesNoListenerNorCapture) {
+  struct Way {
+    const char* pszWhat;
+    std::function<void()> act;
+    int nQuits;
+    const char* pszPhases;
+  };
+  const Way kWays[] = {
+      {"the window destroyed", [] { ::DestroyWindow(g_hFloating); }, 0, "0, 1, 2"},
+      {"the thread quits", [] { ::PostQuitMessage(3); }, 1, "0, 1, 2"},
+      {"the menu destroyed", [this] { ::DestroyWindow(m_hMenu); }, 0, "0, 1"},
+  };
+  bool bFirst = true;
+  for (const Way& way : kWays) {
+    if (!bFirst) SetUp();  // a fresh menu and receiver for each way
+    bFirst = false;
+    Script script;
+    script.steps = PressAndDragOut();
+    script.steps.push_back({way.pszWhat, way.act, [] { return g_pExtMenuTearOffListener == nullptr; }});
+    const bool bRan = Run(script);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(bRan) << way.pszWhat << ": " << script.strFailure << "; log: " << Joined(menuhost::g_log);
+    EXPECT_EQ(nullptr, g_pExtMenuTearOffListener) << way.pszWhat;
+    EXPECT_EQ(HWND(NULL), ::GetCapture()) << way.pszWhat;
+    EXPECT_EQ(way.nQuits, g_nQuits) << way.pszWhat << ": the quit is kept, once, for the thread's loop";
+    EXPECT_FALSE(IsMenuTracking()) << way.pszWhat << ": the menu was hidden by the drag, so it closes";
+    EXPECT_EQ(way.pszPhases, Phases()) << way.pszWhat;
+    TearDown();
+  }
+}
+
+// A receiver that makes no window: the press tears nothing off.
+TEST_F(TearOffWin, NoAnswerMeansNoTearOff) {
+  g_bAnswerWithWindow = false;
+  Script script;
+  script.steps = PressAndDragOut(false);
+  const HWND hMenu = m_hMenu;
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  script.steps.push_back({"settled", nullptr, [] { return menuhost::LinesStartingWith("phase ").size() > 0; }});
+  EXPECT_TRUE(Run(script)) << script.strFailure << "; log: " << Joined(menuhost::g_log);
+  EXPECT_EQ("0", Phases());
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_TRUE(IsVisible(hMenu));
+  EXPECT_EQ(nullptr, g_pExtMenuTearOffListener);
+}
+
+// Hovering the bar shows the size-all cursor's tip: "Drag to make this
+// menu float", in the tear-off tip style.
+// The picture of the menu with its bar goes to test-output.
+TEST_F(TearOffWin, TheBarShowsItsTip) {
+  ::SetCursorPos(m_ptBar.x, m_ptBar.y);
+  menuhost::Mouse(WM_MOUSEMOVE, m_ptBar);
+  CExtPopupMenuTipWnd& tip = ExtMenuTrackingState().GetTrackedMenu()->GetItemTip();
+  EXPECT_TRUE(tip.IsShown());
+  EXPECT_EQ("Drag to make this menu float", tip.GetText());
+  EXPECT_EQ(CExtPopupMenuWnd::g_nTearOffTipStyle, tip.GetTipStyle());
+  // The tip shows after its delay; the picture takes the menu with it.
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }));
+  RECT rcMenu, rcTip;
+  ::GetWindowRect(m_hMenu, &rcMenu);
+  ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
+  RECT rcBoth;
+  ::UnionRect(&rcBoth, &rcMenu, &rcTip);
+  const HWND hTip = tip.GetSafeHwnd(), hMenu = m_hMenu;
+  EXPECT_TRUE(PumpMessagesUntil([=] {
+    return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE);
+  })) << "the menu and its tip are painted";
+  EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
+}
+
+}  // namespace
