@@ -34,6 +34,8 @@
 #include "ExtPopupBaseWnd.h"
 #include "ExtPopupMenuCore.h"
 #include "ExtPopupMenuTipWnd.h"
+#include "MenuMouseRules.h"
+#include "MenuScroll.h"
 #include "MenuTrackingState.h"
 #include "afxwin.h"
 
@@ -125,6 +127,10 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   static const UINT& g_nMsgPopupDrawBackground;
   // Library switch: the item painters pass the rarely-used marks on.
   static bool g_bMenuHighlightRarely;
+  // Library switches: menus are placed in the monitor's work area; rarely
+  // used items are hidden until expanded (the application turns it off).
+  static bool g_bUseWorkArea;
+  static bool g_bMenuHideRarely;
 
   // The command-UI object of one pass: writes into the records.
   class CExtPopupMenuCmdUI : public CCmdUI {
@@ -241,6 +247,20 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   // The menu's own handling of WM_TIMER (0x29B, 0x29C, 0x29E), WM_SETCURSOR,
   // WM_ACTIVATEAPP and WM_CANCELMODE; false passes the message on.
   bool OnMouseSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // The item becomes current (its prompt shown, scrolled into view); with
+  // bOpen its sub-popup opens (its first item selected with
+  // bSelectFirstInSub). May destroy levels: callers test saved HWNDs.
+  virtual void SelectItem(int nIndex, bool bOpen = false, bool bRepaint = true, bool bSelectFirstInSub = false);
+  // The current item is dropped and its sub-popup destroyed.
+  virtual void DeselectCurrentItem(bool bRepaint, bool bHideTip);
+  // Arms the 500 ms hover timer that opens the item's sub-popup; a
+  // negative index clears it.
+  virtual void SetPendingItem(int nIndex);
+  // Shows the hidden (rarely used) items and tells the receiver.
+  virtual void ExpandHiddenItems();
+  // Hides this level and its open sub-popups and destroys their windows
+  // (the tracked top level ends the tracking with it).
+  virtual void DestroyPopup(bool bFromDestructor = false);
   // The sub-popup of this level that is open (shown), null when none.
   CExtPopupMenuWnd* GetOpenChild() const;
   CExtPopupMenuWnd* GetParentMenu() const { return static_cast<CExtPopupMenuWnd*>(m_pParent); }
@@ -328,10 +348,6 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   static const UINT& g_nMsgItemCoveringNotification;
   static const UINT& g_nMsgTearOff;
   static const UINT& g_nMsgCustomFloatPos;
-  // Library switches: menus are placed in the monitor's work area; rarely
-  // used items are hidden until expanded (the application turns it off).
-  static bool g_bUseWorkArea;
-  static bool g_bMenuHideRarely;
 
  private:
   void MoveSelection(int nStep);
@@ -353,9 +369,15 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   CExtPopupMenuTipWnd m_wndItemTip;
 
   // Mouse, timers, scrolling (ExtPopupMenuMouse.cpp).
-  bool MouseInputHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
-  bool MouseMoveHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
-  CExtPopupMenuWnd* DeepestOpenLevel();
+  bool CanTakeMouse() const;
+  CPoint ParentPoint(POINT ptScreen) const;
+  void FillItemFacts(int nIndex, menumouse::ButtonEvent& e) const;
+  menukeys::ItemKind ItemKindOf(int nIndex) const;
+  void ShowPrompt(UINT nPromptId);
+  void ShowItemTip(int nIndex);
+  void ScrollItemIntoView(int nIndex);
+  void OpenSubPopup(int nIndex, bool bSelectFirst);
+  bool OnMenuSetCursor(LRESULT& lResult);
   void OnPendingItemTimer();
   void OnScrollTimer();
   void OnExpandHoverTimer();
@@ -367,7 +389,7 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   int m_nScrollStep = 5;
   int m_nScrollAccelTime = 0;
   int m_nScrollDelta = 0;
-  int m_nExpandHoverTime = 0;
+  menuscroll::ExpandHover m_expandHover;
   bool m_bNoItemTip = false;  // the receiver answered the last item-covering notification
   RECT m_rcScrollUp{0, 0, 0, 0};
   RECT m_rcScrollDown{0, 0, 0, 0};

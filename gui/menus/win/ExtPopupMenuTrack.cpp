@@ -1,8 +1,7 @@
 // Tracking a popup menu: TrackPopupMenu and its modal loop, showing and
 // placing one level on its monitor, the end of tracking with a command,
-// the pumps, and the least input handling of a level (the item under the
-// pointer is selected, a click or Return picks it, Up and Down move,
-// Escape closes).
+// the pumps, and the least key handling of a level (Return picks, Up and
+// Down move, Escape closes).
 #include <algorithm>
 
 #include "ExtCmdManager.h"
@@ -430,57 +429,7 @@ void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver) {
   PlayMenuSound(CExtSoundPlayer::kSoundMenuCommand);
 }
 
-// Least input handling of a level ---------------------------------------------------------------------------
-
-bool CExtPopupMenuWnd::IsInputLocked() const { return GetTrackingState().GetInputLock() != nullptr; }
-
-int CExtPopupMenuWnd::HitTest(CPoint ptClient) const {
-  if (!IsPointInMenu(ptClient)) return -1;
-  for (int i = 0; i < ItemGetCount(); ++i) {
-    RECT rc;
-    if (GetItemRect(i, rc, false) && ::PtInRect(&rc, ptClient)) return ItemGetInfo(i)->IsSeparator() ? -1 : i;
-  }
-  return -1;
-}
-
-bool CExtPopupMenuWnd::IsPointInMenu(CPoint ptClient) const {
-  if (GetSafeHwnd() == NULL) return false;
-  RECT rc;
-  ::GetClientRect(m_hWnd, &rc);
-  return ::PtInRect(&rc, ptClient) != FALSE;
-}
-
-bool CExtPopupMenuWnd::OnMouseMove(UINT, CPoint ptClient, bool& bPassOn) {
-  bPassOn = false;
-  if (IsInputLocked()) return true;
-  if (!IsPointInMenu(ptClient)) return false;
-  if (IsPointInTearOffBar(ptClient)) {
-    ShowTearOffTip();
-    return true;
-  }
-  const int nIndex = HitTest(ptClient);
-  if (nIndex != m_nSelected) Select(nIndex);
-  return true;
-}
-
-bool CExtPopupMenuWnd::OnMouseWheel(UINT, const MOUSEHOOKSTRUCT*, bool& bPassOn) {
-  bPassOn = false;
-  return true;
-}
-
-bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassOn) {
-  bPassOn = false;
-  if (IsInputLocked()) return true;
-  if (!IsPointInMenu(ptClient)) return false;
-  if (nMessage == WM_LBUTTONDOWN && IsPointInTearOffBar(ptClient)) {
-    POINT pt = ptClient;
-    ::ClientToScreen(m_hWnd, &pt);
-    DoTearOff(pt);  // may end the tracking and this object
-    return true;
-  }
-  if (nMessage == WM_LBUTTONUP || nMessage == WM_RBUTTONUP) Pick(HitTest(ptClient));
-  return true;
-}
+// Least key handling of a level (until the keyboard rules) ---------------------------------------------------------------------------
 
 bool CExtPopupMenuWnd::OnKeyboardInput(UINT nVirtKey, UINT, UINT, bool& bPassOn) {
   bPassOn = false;
@@ -503,12 +452,7 @@ bool CExtPopupMenuWnd::OnKeyboardInput(UINT nVirtKey, UINT, UINT, bool& bPassOn)
   return true;
 }
 
-void CExtPopupMenuWnd::Select(int nIndex) {
-  if (ExtMenuItemData* pOld = ItemGetInfo(m_nSelected)) pOld->m_nDisplayFlags &= ~ExtMenuItemData::kDisplaySelected;
-  m_nSelected = nIndex;
-  if (ExtMenuItemData* pNew = ItemGetInfo(m_nSelected)) pNew->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
-  if (GetSafeHwnd() != NULL) Invalidate();
-}
+void CExtPopupMenuWnd::Select(int nIndex) { SelectItem(nIndex, false, true, false); }
 
 void CExtPopupMenuWnd::MoveSelection(int nStep) {
   const int n = ItemGetCount();
