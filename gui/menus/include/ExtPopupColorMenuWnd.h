@@ -98,6 +98,7 @@ class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
   bool OnKeyboardInput(UINT nVirtKey, UINT nRepeat, UINT nFlags, bool& bPassOn) override;
   // The grid has no items: no item is ever under a point.
   int HitTest(CPoint ptClient) const override;
+  int HitTest(CPoint ptClient, bool& bOnItemArea, bool& bOnEdit) const override;
   int GetItemTipStyle() const { return g_nColorMenuTipStyle; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -285,6 +285,10 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   virtual bool DoTearOff(CPoint ptScreen);
   // The cursor is over the bar: the size-all cursor and the bar's tip.
   void ShowTearOffTip();
+  // The visible floating window of the drag that runs (null when none),
+  // and the rectangle its frame last reported (null when none).
+  static HWND GetTearOffWindow();
+  static const RECT* GetTearOffWindowRect();
   // Tips on menus (items, cells, the tear-off bar); the tear-off tip's style.
   static bool g_bMenuShowTips;
   static int g_nTearOffTipStyle;

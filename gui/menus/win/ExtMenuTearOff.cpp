@@ -104,6 +104,24 @@ void CExtPopupMenuWnd::ShowTearOffTip() {
   m_wndItemTip.Show(m_hWnd, rc);
 }
 
+namespace {
+
+const CExtPopupMenuWnd::TEAROFFNOTIFICATON* RunningTearOff() {
+  return dynamic_cast<const CExtPopupMenuWnd::TEAROFFNOTIFICATON*>(g_pExtMenuTearOffListener);
+}
+
+}  // namespace
+
+HWND CExtPopupMenuWnd::GetTearOffWindow() {
+  const TEAROFFNOTIFICATON* pDrag = RunningTearOff();
+  return pDrag != nullptr && IsVisible(pDrag->m_hWndFloating) ? pDrag->m_hWndFloating : NULL;
+}
+
+const RECT* CExtPopupMenuWnd::GetTearOffWindowRect() {
+  const TEAROFFNOTIFICATON* pDrag = RunningTearOff();
+  return pDrag != nullptr && !::IsRectEmpty(&pDrag->m_rcCustomFloatPos) ? &pDrag->m_rcCustomFloatPos : nullptr;
+}
+
 bool CExtPopupMenuWnd::DoTearOff(CPoint ptScreen) {
   if (GetSafeHwnd() == NULL || !IsTearOffEnabled()) return false;
   for (CExtPopupMenuWnd* p = GetOpenChild(); p != nullptr; p = p->GetOpenChild()) HideNoActivate(p->GetSafeHwnd());

@@ -69,7 +69,13 @@ void CExtPopupColorMenuWnd::PaintContent(CDC& dc) {
   PaintTearOffBar(dc);
 }
 
-int CExtPopupColorMenuWnd::HitTest(CPoint) const { return -1; }
+int CExtPopupColorMenuWnd::HitTest(CPoint) const { return kItemNone; }
+
+int CExtPopupColorMenuWnd::HitTest(CPoint, bool& bOnItemArea, bool& bOnEdit) const {
+  bOnItemArea = false;
+  bOnEdit = false;
+  return kItemNone;
+}
 
 LRESULT CExtPopupColorMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_QUERYNEWPALETTE && GetSafeHwnd() != NULL) ::InvalidateRect(m_hWnd, NULL, TRUE);

@@ -469,7 +469,10 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc, bool) {
   const RECT rcContent = GetContentRect();
   const RECT rcNone{0, 0, 0, 0};
   ::SelectClipRgn(dc.GetSafeHdc(), NULL);
-  PaintShadow(m_shadowMain, dc, rcContent, rcNone, rcNone, nShadow, 75, 100);
+  // A window being torn off shows in the shadow where it lies.
+  const HWND hTearOff = GetTearOffWindow();
+  PaintShadow(m_shadowMain, dc, rcContent, rcNone, rcNone, nShadow, 75, 100,
+              hTearOff != NULL ? CWnd::FromHandle(hTearOff) : nullptr, GetTearOffWindowRect());
 }
 
 bool CExtPopupMenuWnd::QueryModeFlag() const {

@@ -96,7 +96,12 @@ class ColorMenuWin : public ::testing::Test {
   // The posted notifications, once they came (n lines) or after a while.
   static std::string Colours(size_t n) {
     PumpMessagesUntil([n] { return g_colours.size() >= n; });
-    PumpMessagesUntil([] { return false; }, 50);
+    // Every notification was posted before the menu closed: once the queue
+    // is empty, none is still to come.
+    PumpMessagesUntil([] {
+      MSG msg;
+      return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+    });
     return Joined(g_colours);
   }
   static int CommandSounds() {

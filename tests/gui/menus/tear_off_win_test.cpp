@@ -34,6 +34,7 @@ bool g_bAnswerWithWindow = true;
 HWND g_hFloating = NULL;
 HWND g_hHost = NULL;
 HWND g_hCaptureSeen = NULL;
+HWND g_hShadowsSaw = NULL;
 
 HWND MakeFloating() {
   WNDCLASSA wc = {};
@@ -136,6 +137,7 @@ class TearOffWin : public ::testing::Test {
     g_bAnswerWithWindow = true;
     g_hFloating = NULL;
     g_hCaptureSeen = NULL;
+    g_hShadowsSaw = NULL;
     // A menu with the tear-off bar.
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd();
     pMenu->CreatePopupMenu(g_hHost);
@@ -194,8 +196,9 @@ class TearOffWin : public ::testing::Test {
     Pump([] { return g_pExtMenuTearOffListener == nullptr; }, 10000);
     return bEnded && script.strFailure.empty();
   }
-  // The steps of a press on the bar and a drag out in four moves.
-  std::vector<Step> PressAndDragOut() const {
+  // The steps of a press on the bar and a drag out in four moves, then
+  // (bTornOff) the wait until the window shows where the drag put it.
+  std::vector<Step> PressAndDragOut(bool bTornOff = true) const {
     const POINT a = m_ptBar, b = m_ptOut;
     std::vector<Step> steps;
     steps.push_back({"to the bar", [a] { MoveTo(a); }, nullptr});
@@ -205,12 +208,15 @@ class TearOffWin : public ::testing::Test {
       const POINT pt{a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4};
       steps.push_back({"move " + std::to_string(i), [pt] { MoveTo(pt); }, nullptr});
     }
+    if (!bTornOff) return steps;
     const POINT ptWant{b.x - 30, b.y - 10};
     const HWND hMenu = m_hMenu;
     steps.push_back({"torn off", nullptr, [hMenu, ptWant] {
                        const POINT pt = TopLeft(g_hFloating);
                        return !IsVisible(hMenu) && IsVisible(g_hFloating) && pt.x == ptWant.x && pt.y == ptWant.y;
                      }});
+    // The menus' shadows see the window while it is being dragged.
+    steps.push_back({"seen by the shadows", [] { g_hShadowsSaw = CExtPopupMenuWnd::GetTearOffWindow(); }, nullptr});
     return steps;
   }
   // The phases told, each run of one phase once.
@@ -238,6 +244,8 @@ void ExpectTornOff(const Script& script, bool bRan, HWND hMenu, POINT ptOut, con
   EXPECT_EQ(Text(POINT{ptOut.x - 30, ptOut.y - 10}), Text(TopLeft(g_hFloating)));
   EXPECT_EQ("0, 1, 2", strPhases);
   EXPECT_EQ(g_hFloating, g_hCaptureSeen) << "the floating window holds the mouse during the drag";
+  EXPECT_EQ(g_hFloating, g_hShadowsSaw) << "the shadows take the floating window in during the drag";
+  EXPECT_EQ(HWND(NULL), CExtPopupMenuWnd::GetTearOffWindow()) << "and not after it";
   EXPECT_EQ(HWND(NULL), ::GetCapture());
   EXPECT_EQ(nullptr, g_pExtMenuTearOffListener);
   // The window's messages after the drag reach no listener that has gone.
@@ -274,7 +282,6 @@ TEST_F(TearOffWin, DraggedBackTheMenuShowsAgain) {
   const bool bRan = Run(script);
   EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(m_hMenu) << ", window shown "
                     << IsVisible(g_hFloating) << "; log: " << Joined(menuhost::g_log);
-  PumpMessagesUntil([] { return false; }, 100);
   EXPECT_TRUE(IsMenuTracking());
   EXPECT_TRUE(IsVisible(m_hMenu));
   EXPECT_FALSE(IsVisible(g_hFloating));
@@ -321,13 +328,11 @@ TEST_F(TearOffWin, EveryWayOutOfTheDragLeavesNoListenerNorCapture) {
 TEST_F(TearOffWin, NoAnswerMeansNoTearOff) {
   g_bAnswerWithWindow = false;
   Script script;
-  script.steps = PressAndDragOut();
-  script.steps.pop_back();  // nothing is torn off
+  script.steps = PressAndDragOut(false);
   const HWND hMenu = m_hMenu;
   script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
   script.steps.push_back({"settled", nullptr, [] { return menuhost::LinesStartingWith("phase ").size() > 0; }});
   EXPECT_TRUE(Run(script)) << script.strFailure << "; log: " << Joined(menuhost::g_log);
-  PumpMessagesUntil([] { return false; }, 100);
   EXPECT_EQ("0", Phases());
   EXPECT_TRUE(IsMenuTracking());
   EXPECT_TRUE(IsVisible(hMenu));
