@@ -184,8 +184,10 @@ TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
   orvo::test::PumpMessagesUntil([] { return false; }, 50);
   std::vector<std::string> order;
   for (const std::string& line : g_log)
-    if (line != "g_nMsgPopupDrawBackground" && line != "g_nMsgPrepareDesktopBk" && line != "prompt 57345" &&
-        (order.empty() || order.back() != line))
+    // The selection's own messages (the covering notice, the item's prompt)
+    // are not part of the order checked here.
+    if (line != "g_nMsgPopupDrawBackground" && line != "g_nMsgPrepareDesktopBk" && line.rfind("prompt ", 0) != 0 &&
+        line != "g_nMsgItemCoveringNotification" && (order.empty() || order.back() != line))
       order.push_back(line);
   EXPECT_EQ("g_nMsgPrepareMenu, g_nMsgPrepareOneMenuLevel, g_nMsgPopupDrawItem, g_nMsgNotifyMenuClosed, "
             "WM_COMMAND 100",
