@@ -24,6 +24,7 @@ typedef struct HWND__* HWND;
 #endif
 
 class CWnd;
+class CExtPopupMenuWnd;
 class ExtMenuSource;
 class ExtPopupMenuCore;
 
@@ -153,6 +154,12 @@ class ExtMenuItemData {
   void MeasureItem(ExtMenuServices* pServices = nullptr);
   // The in-place field inside an item rectangle.
   void CalcEditRect(RECT& rcOut, const RECT& rcItem, bool bRightToLeft) const;
+  // Windows builds (ExtPopupMenuInplace.cpp): the item's edit window, a
+  // hidden child of the popup at rcEdit. The item's receiver is offered
+  // the creation request first and may supply a window of its own; else
+  // the item makes a CInPlaceEditWnd. False for an item without bound
+  // text or when no window could be made (the field stays null).
+  bool CreateInplaceEdit(CExtPopupMenuWnd* pParentPopup, const RECT& rcEdit);
 
   // Fields, in declaration order.
   ExtPopupMenuCore* m_pSubPopup = nullptr;

@@ -81,9 +81,11 @@ class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
   // and the current colour's cell.
   int GetSelectedIndex() const { return m_model.m_nSelected; }
   int GetCurrentColorIndex() const { return m_model.m_nCurrentColor; }
+  // The grid and buttons in client coordinates: the layout moved to where
+  // the menu's content starts.
+  colormenu::ColorMenuLayout GetLayout() const;
   // A cell's rectangle in client coordinates (after the layout).
-  RECT GetCellRect(int nIndex) const { return m_model.CellRect(m_layout, nIndex); }
-  const colormenu::ColorMenuLayout& GetLayout() const { return m_layout; }
+  RECT GetCellRect(int nIndex) const { return m_model.CellRect(GetLayout(), nIndex); }
 
   // Tracks as any menu; the result variable only with kModal.
   bool TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude = NULL, void* pCookie = NULL,
@@ -117,7 +119,7 @@ class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
 
  private:
   colormenu::ColorMenuModel m_model;
-  colormenu::ColorMenuLayout m_layout;
+  colormenu::ColorMenuLayout m_layout;  // from the content's top-left
   COLORREF* m_pClrResult = nullptr;
   bool m_bNotifying = false;
 };

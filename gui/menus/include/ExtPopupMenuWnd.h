@@ -31,6 +31,7 @@
 
 #include <vector>
 
+#include "ExtMenuInplaceEditWnd.h"
 #include "ExtPopupBaseWnd.h"
 #include "ExtPopupMenuCore.h"
 #include "ExtPopupMenuTipWnd.h"
@@ -42,10 +43,12 @@
 class CMDIFrameWnd;
 class CExtPaintManager;
 
-class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
+class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, public ExtMenuInplaceEditHost {
   DECLARE_DYNCREATE(CExtPopupMenuWnd)
 
  public:
+  // The edit field of an in-place edit item (ExtMenuInplaceEditWnd.h).
+  typedef CExtMenuInplaceEditWnd CInPlaceEditWnd;
   // Track flags.
   enum : UINT {
     kAlignMask = 0x0F,
@@ -85,6 +88,22 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
     enum : BYTE { kItemsChanged = 0x01, kCancel = 0x02, kOneLevel = 0x04 };
     BYTE nFlags;
     CExtPopupMenuWnd* pPopup;
+  };
+  // The record of g_nMsgCreateInplaceEdit (wParam = its address, lParam
+  // 0), sent to an in-place edit item's receiver before the menu makes
+  // the item's edit itself. A receiver that makes its own edit window (a
+  // child of pPopup at rcEdit, client coordinates) stores it at
+  // *ppEditWnd; the menu then only shows, hides and focuses that window.
+  struct InplaceEditCreateRequest {
+    CWnd** ppEditWnd;
+    CWnd* pPopup;
+    ExtMenuItemData* pItem;
+    CString* pBoundText;
+    ExtMenuItemData::ValidateCallback pfnValidate;
+    ExtMenuItemData::TextChangedCallback pfnTextChanged;
+    ExtMenuItemData::FilterCallback pfnFilter;
+    LPARAM lCookie;
+    RECT rcEdit;
   };
   // The record of g_nMsgItemCoveringNotification (wParam = its address).
   struct ItemCoveringNotification {
@@ -219,7 +238,49 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   virtual bool OnMouseMove(UINT nMessage, CPoint ptClient, bool& bPassOn);
   virtual bool OnMouseWheel(UINT nMessage, const MOUSEHOOKSTRUCT* pInfo, bool& bPassOn);
   virtual bool OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassOn);
+  // A key-down while the menu is tracked: the focus menu's edit keys,
+  // navigation, levels, Enter and mnemonics (ExtPopupMenuKeys.cpp).
   virtual bool OnKeyboardInput(UINT nVirtKey, UINT nRepeat, UINT nFlags, bool& bPassOn);
+  // The item a navigation code selects (menunav codes), -4 for the expand
+  // row, -1 for none.
+  virtual int FindNavigationTarget(int nCode) const;
+  // The character a key gives with the current keyboard state and the
+  // main thread's layout (0: none). Replaceable for tests.
+  typedef char (*KeyToCharFn)(UINT nVirtKey, UINT nScanCode);
+  static KeyToCharFn g_pfnKeyToChar;
+  // The item opens a colour menu, which keys and clicks treat as a
+  // command item.
+  bool ItemOpensColorMenu(int nIndex) const;
+
+  // Selection and levels (ExtPopupMenuMouse.cpp). SelectItem makes nIndex
+  // current (below 0: none), with bOpen opens its sub-menu, with
+  // bSelectFirstInSub selects the first item there. DeselectCurrentItem
+  // drops the current item and destroys its open sub-menu. A pending item
+  // (below 0: none) opens on the hover timer. Each may destroy windows:
+  // callers test their saved HWND afterwards.
+  virtual void SelectItem(int nIndex, bool bOpen = false, bool bRepaint = true, bool bSelectFirstInSub = false);
+  virtual void DeselectCurrentItem(bool bRepaint, bool bHideTip);
+  virtual void SetPendingItem(int nIndex);
+  virtual void ExpandHiddenItems();
+  virtual void DestroyPopup(bool bFromDestructor = false);
+
+  // In-place edits (ExtPopupMenuInplace.cpp). After the window is made,
+  // every in-place edit item gets its edit, hidden. Showing places the
+  // item's edit on its field, shows it without activation and gives it the
+  // focus; hiding hides it when visible. False when the item has no live
+  // edit.
+  bool CreateInplaceEdits();
+  bool ShowInplaceEdit(int nIndex);
+  bool HideInplaceEdit(int nIndex);
+  // True when hWnd is the live in-place edit window of an item of this
+  // level (its index at *pnIndex).
+  bool IsInplaceEditWindow(HWND hWnd, int* pnIndex = nullptr) const;
+  // The edit's host.
+  void OnInplaceEditEscape(CExtMenuInplaceEditWnd* pEdit) override;
+  bool IsBoundTextOwnerWaiting() const override;
+  void OnInplaceEditDestroyed(CExtMenuInplaceEditWnd* pEdit) override;
+  // The item whose edit window pEdit is (null when none).
+  ExtMenuItemData* ItemOfInplaceEdit(const CWnd* pEdit);
   // The item under a client point; -1 none (also outside the window).
   virtual int HitTest(CPoint ptClient) const;
   virtual bool IsPointInMenu(CPoint ptClient) const;
@@ -247,20 +308,6 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   // The menu's own handling of WM_TIMER (0x29B, 0x29C, 0x29E), WM_SETCURSOR,
   // WM_ACTIVATEAPP and WM_CANCELMODE; false passes the message on.
   bool OnMouseSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
-  // The item becomes current (its prompt shown, scrolled into view); with
-  // bOpen its sub-popup opens (its first item selected with
-  // bSelectFirstInSub). May destroy levels: callers test saved HWNDs.
-  virtual void SelectItem(int nIndex, bool bOpen = false, bool bRepaint = true, bool bSelectFirstInSub = false);
-  // The current item is dropped and its sub-popup destroyed.
-  virtual void DeselectCurrentItem(bool bRepaint, bool bHideTip);
-  // Arms the 500 ms hover timer that opens the item's sub-popup; a
-  // negative index clears it.
-  virtual void SetPendingItem(int nIndex);
-  // Shows the hidden (rarely used) items and tells the receiver.
-  virtual void ExpandHiddenItems();
-  // Hides this level and its open sub-popups and destroys their windows
-  // (the tracked top level ends the tracking with it).
-  virtual void DestroyPopup(bool bFromDestructor = false);
   // The sub-popup of this level that is open (shown), null when none.
   CExtPopupMenuWnd* GetOpenChild() const;
   CExtPopupMenuWnd* GetParentMenu() const { return static_cast<CExtPopupMenuWnd*>(m_pParent); }
@@ -354,9 +401,14 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore {
   static const UINT& g_nMsgCustomFloatPos;
 
  private:
-  void MoveSelection(int nStep);
-  void Pick(int nIndex);
-  void Select(int nIndex);
+  // Keys (ExtPopupMenuKeys.cpp).
+  void CloseLevelToParent();
+  void OpenItemByKey(int nIndex);
+  bool OnEnterKey(bool& bPassOn);
+  void ActivateItemByKey(int nIndex);
+  bool OnMnemonicKey(UINT nVirtKey, UINT nScanCode);
+  // The edit windows died with this window (ExtPopupMenuInplace.cpp).
+  void ForgetInplaceEdits();
   bool SendPrepare(UINT nMessageIndex, bool bOneLevel);
   void RefreshSystemCommands();
   void RunModalLoop(HWND hWndMenu);

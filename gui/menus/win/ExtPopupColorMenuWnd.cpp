@@ -54,6 +54,16 @@ void CExtPopupColorMenuWnd::SyncLayout() {
   m_nContentHeight = m_layout.sizeWindow.cy - m.top - m.bottom - nTearOff;
 }
 
+colormenu::ColorMenuLayout CExtPopupColorMenuWnd::GetLayout() const {
+  const RECT rcContent = GetContentRect();
+  colormenu::ColorMenuLayout layout = m_layout;
+  layout.ptGrid.x += rcContent.left;
+  layout.ptGrid.y += rcContent.top;
+  for (RECT* pRect : {&layout.rcDefault, &layout.rcCustom})
+    if (!::IsRectEmpty(pRect)) ::OffsetRect(pRect, rcContent.left, rcContent.top);
+  return layout;
+}
+
 bool CExtPopupColorMenuWnd::CreatePopupWindow(HWND hWndParent) {
   if (!CExtPopupMenuWnd::CreatePopupWindow(hWndParent)) return false;
   const int nIndex = m_clrInitial == static_cast<COLORREF>(-1) ? kIndexNone : m_model.IndexOfColor(m_clrInitial);
@@ -64,7 +74,7 @@ bool CExtPopupColorMenuWnd::CreatePopupWindow(HWND hWndParent) {
 
 void CExtPopupColorMenuWnd::PaintContent(CDC& dc) {
   const RECT rcContent = GetContentRect();
-  ColorMenuPainter::Paint(dc, m_model, m_layout, rcContent, this);
+  ColorMenuPainter::Paint(dc, m_model, GetLayout(), rcContent, this);
   PaintLeftArea(dc);
   PaintTearOffBar(dc);
 }
@@ -185,7 +195,7 @@ bool CExtPopupColorMenuWnd::OnMouseMove(UINT nMessage, CPoint ptClient, bool& bP
     return true;
   }
   ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-  const int nIndex = m_model.HitTest(m_layout, ptClient);
+  const int nIndex = m_model.HitTest(GetLayout(), ptClient);
   ColorNotification notification;
   if (!m_model.OnHover(nIndex, notification)) return true;
   const HWND hSelf = m_hWnd;
@@ -223,7 +233,7 @@ bool CExtPopupColorMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& b
   }
   if (nMessage != WM_LBUTTONUP && nMessage != WM_NCLBUTTONUP) return false;
   const HWND hSelf = m_hWnd;
-  const int nIndex = m_model.HitTest(m_layout, ptClient);
+  const int nIndex = m_model.HitTest(GetLayout(), ptClient);
   if (nIndex != kIndexNone) {
     m_model.m_nSelected = nIndex;
     Choose(nIndex);

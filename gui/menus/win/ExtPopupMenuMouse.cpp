@@ -205,7 +205,7 @@ menukeys::ItemKind CExtPopupMenuWnd::ItemKindOf(int nIndex) const {
   const ExtMenuItemData* pItem = ItemGetInfo(nIndex);
   if (pItem == nullptr || pItem->IsSeparator()) return menukeys::kItemNone;
   if (pItem->IsInplaceEdit()) return menukeys::kItemInplaceEdit;
-  if (pItem->IsPopup()) return menukeys::kItemSubMenu;
+  if (pItem->IsPopup() && !ItemOpensColorMenu(nIndex)) return menukeys::kItemSubMenu;
   return menukeys::kItemCommand;
 }
 
@@ -246,8 +246,11 @@ bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassO
   e.nHit = e.bInMenu ? HitTest(pt, bOnItemArea, bOnEdit) : kItemNone;
   FillItemFacts(e.nHit, e);
   e.bClickOnEdit = bOnEdit;
-  e.bEditEnabled = true;
-  e.bEditVisible = false;
+  const ExtMenuItemData* pHit = ItemGetInfo(e.nHit);
+  const HWND hItemEdit =
+      pHit != nullptr && pHit->m_pInplaceEdit != nullptr ? pHit->m_pInplaceEdit->GetSafeHwnd() : HWND(NULL);
+  e.bEditEnabled = IsLive(hItemEdit) && ::IsWindowEnabled(hItemEdit);
+  e.bEditVisible = IsLive(hItemEdit) && ::IsWindowVisible(hItemEdit);
   const ExtMenuItemData* pCurrent = ItemGetInfo(m_nSelected);
   e.bCurrentHasEdit = pCurrent != nullptr && pCurrent->IsInplaceEdit();
   if (e.bUp && e.bInMenu) StartScrolling(e.nHit);
@@ -292,6 +295,7 @@ bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassO
     case menumouse::ButtonAction::kShowEdit:
       SetFocusToThis();
       if (e.nHit != m_nSelected) SelectItem(e.nHit, false, true, false);
+      if (IsLive(hSelf) && d.bShowEdit) ShowInplaceEdit(e.nHit);
       return true;
     case menumouse::ButtonAction::kOpenSubMenu:
       if (d.bDropCurrent) DeselectCurrentItem(true, true);
@@ -496,7 +500,7 @@ void CExtPopupMenuWnd::OpenSubPopup(int nIndex, bool bSelectFirst) {
     ::InvalidateRect(hChild, NULL, FALSE);
   }
   if (!IsLive(hSelf) || !bSelectFirst || !IsLive(pChild->GetSafeHwnd())) return;
-  const int nFirst = menunav::FindNavigationTarget(menunav::NavViewFromMenu(*pChild), menunav::kCodeCurrentOrFirst);
+  const int nFirst = pChild->FindNavigationTarget(menunav::kCodeCurrentOrFirst);
   if (nFirst >= 0) pChild->SelectItem(nFirst, false, true, false);
 }
 
@@ -506,6 +510,7 @@ void CExtPopupMenuWnd::DeselectCurrentItem(bool bRepaint, bool bHideTip) {
   if (m_nSelected != kItemNone) {
     const int nOld = m_nSelected;
     if (ExtMenuItemData* pItem = ItemGetInfo(nOld)) {
+      if (pItem->IsInplaceEdit()) HideInplaceEdit(nOld);
       pItem->m_nDisplayFlags &= ~ExtMenuItemData::kDisplaySelected;
     }
     SendItemCovering(nOld, ItemCoveringNotification::kLeave);

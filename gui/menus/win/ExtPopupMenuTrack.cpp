@@ -1,7 +1,6 @@
 // Tracking a popup menu: TrackPopupMenu and its modal loop, showing and
 // placing one level on its monitor, the end of tracking with a command,
-// the pumps, and the least key handling of a level (Return picks, Up and
-// Down move, Escape closes).
+// and the pumps.
 #include <algorithm>
 
 #include "ExtCmdManager.h"
@@ -11,6 +10,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtSoundPlayer.h"
+#include "MenuNavigation.h"
 #include "PopupPlacement.h"
 
 namespace {
@@ -233,7 +233,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   if (!CreatePopupWindow(m_hWndCmdReceiver)) return false;
   const HWND hWnd = m_hWnd;
   if ((nFlags & kSelectFirst) != 0) {
-    MoveSelection(1);
+    SelectItem(FindNavigationTarget(menunav::kCodeCurrentOrFirst), false, false, false);
     if (!::IsWindow(hWnd)) return false;
   }
   // The opening animation starts while the window is still hidden: it
@@ -389,6 +389,12 @@ bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {
   if (!CreateEx(dwExStyle, pszClass, "", WS_POPUP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                 IsLiveWnd(hWndParent) ? hWndParent : NULL, NULL))
     return false;
+  if (bHasEdit) {
+    // The receiver is asked for each edit: it may end the menu.
+    const HWND hWnd = m_hWnd;
+    CreateInplaceEdits();
+    if (!::IsWindow(hWnd)) return false;
+  }
   if (!QueryArrowCursor()) ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
   return true;
 }
@@ -427,45 +433,4 @@ void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver) {
     ::PostMessageA(hReceiver, d.nMessage, d.wParam, d.lParam);
   }
   PlayMenuSound(CExtSoundPlayer::kSoundMenuCommand);
-}
-
-// Least key handling of a level (until the keyboard rules) ---------------------------------------------------------------------------
-
-bool CExtPopupMenuWnd::OnKeyboardInput(UINT nVirtKey, UINT, UINT, bool& bPassOn) {
-  bPassOn = false;
-  if (IsInputLocked()) return true;
-  switch (nVirtKey) {
-    case VK_ESCAPE:
-    case VK_MENU:
-      GetTrackingState().Close();
-      return true;
-    case VK_UP:
-      MoveSelection(-1);
-      return true;
-    case VK_DOWN:
-      MoveSelection(1);
-      return true;
-    case VK_RETURN:
-      Pick(m_nSelected);
-      return true;
-  }
-  return true;
-}
-
-void CExtPopupMenuWnd::Select(int nIndex) { SelectItem(nIndex, false, true, false); }
-
-void CExtPopupMenuWnd::MoveSelection(int nStep) {
-  const int n = ItemGetCount();
-  for (int nTry = 0, i = m_nSelected; nTry < n; ++nTry) {
-    i = (i + nStep + n) % n;
-    if (!ItemGetInfo(i)->IsSeparator() && ItemIsEnabled(i) && ItemIsDisplayed(i)) {
-      Select(i);
-      break;
-    }
-  }
-}
-
-void CExtPopupMenuWnd::Pick(int nIndex) {
-  if (!ItemIsEnabled(nIndex) || !ItemGetInfo(nIndex)->IsCommand()) return;
-  EndTrackingWithCommand(ItemGetCmdID(nIndex));
 }

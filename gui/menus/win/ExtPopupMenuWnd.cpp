@@ -225,8 +225,11 @@ void CExtPopupMenuWnd::UpdateCmdUI() {
 
 // Painting ---------------------------------------------------------------------------------------------------
 
+// A sub-menu reads as its parent does; the top level as the user
+// interface's language (the resource manager).
 bool CExtPopupMenuWnd::IsLayoutRightToLeft() const {
-  return GetSafeHwnd() != NULL && (::GetWindowLongA(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  if (const CExtPopupMenuWnd* pParent = GetParentMenu()) return pParent->IsLayoutRightToLeft();
+  return CExtPopupBaseWnd::IsLayoutRightToLeft();
 }
 
 void CExtPopupMenuWnd::PaintContent(CDC& dc) {
@@ -530,6 +533,7 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CExtPopupMenuWnd::PostNcDestroy() {
+  ForgetInplaceEdits();
   // Only a window that was made ends anything (a failed create also comes
   // here).
   if (!m_bHadWindow) return;

@@ -59,6 +59,10 @@ void MenuTrackingState::Close() {
       const HWND hReceiver = pMenu->GetCmdReceiver();
       ExtMenuShowPrompt(hReceiver != NULL ? hReceiver : ::GetParent(hWnd), kIdlePromptId);
       if (::IsWindow(hWnd)) pMenu->DestroyWindow();
+      // At the program's exit the thread's window map is already gone and
+      // the window's last messages no longer reach the object: it hears of
+      // its end here instead (a second call does nothing).
+      if (!::IsWindow(hWnd)) pMenu->PostNcDestroy();
       CExtPopupMenuWnd::PumpWaitingMessages(false);
     }
     delete pMenu;

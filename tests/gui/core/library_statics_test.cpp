@@ -1,10 +1,12 @@
 // The library's start-up and exit, seen from outside (statics_probe runs
 // as a child process with its standard output in a file), the registered
-// messages, the same-thread rule of pointer-carrying messages and the menu
-// sounds' single worker.
+// messages, the same-thread rule of pointer-carrying messages, the menu
+// sounds' single worker and a menu still tracked at exit (the probe shows
+// it on the screen, so the test holds the display).
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -146,6 +148,28 @@ TEST(LibraryStatics, ExitWithASoundThatNeverEndsWaitsBoundedAndEndsWithZero) {
   // The holders after the gate still go, in order.
   EXPECT_EQ(run.lines.back(), "statics: exit command-manager holder") << run.Text();
   EXPECT_GE(::GetTickCount() - dwStart, ExtSoundThreadGate::kJoinTimeoutMs) << run.Text();
+}
+
+// A menu still tracked (in its opening animation) when the program
+// returns: the library's exit closes it before anything it uses goes; the
+// receiver is told as on any close, and by then no window of the menu is
+// left.
+TEST(LibraryStatics, ExitWithATrackedMenuClosesItFirst) {
+  const ProbeRun run = RunProbe("tracked-menu");
+  ASSERT_TRUE(run.bEnded) << run.Text();
+  EXPECT_EQ(0u, run.dwExitCode) << run.Text();
+  const int nTracked = run.IndexOf("probe: menu tracked, opening");
+  const int nStateExit = run.IndexOf("statics: exit menu tracking state");
+  const int nPrompt = run.IndexOf("probe: prompt 57345");
+  const int nClosed = run.IndexOf("probe: menu closed, its window gone, other windows: none");
+  const int nRegistryGone = run.IndexOf("statics: exit hook-chain registry");
+  EXPECT_TRUE(nTracked >= 0 && nTracked < nStateExit && nStateExit < nPrompt && nPrompt < nClosed &&
+              nClosed < nRegistryGone)
+      << run.Text();
+  EXPECT_EQ(1, std::count_if(run.lines.begin(), run.lines.end(),
+                             [](const std::string& line) { return line.rfind("probe: menu closed", 0) == 0; }))
+      << run.Text();
+  EXPECT_EQ(run.lines.back(), "statics: exit command-manager holder") << run.Text();
 }
 
 // The 32 ids: registered, distinct, in the registered-message range, and

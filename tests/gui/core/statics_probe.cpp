@@ -9,6 +9,9 @@
 //                                 sound plays, the sound ending only once
 //                                 the program's statics are gone
 //   statics_probe stuck-sound     returns while a sound never ends
+//   statics_probe tracked-menu    returns while a popup menu is tracked (in
+//                                 its opening animation); its receiver says
+//                                 what the menu tells it at exit
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "ExtLibraryStatics.h"
 #include "ExtCmdManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtSoundPlayer.h"
 
@@ -104,6 +108,66 @@ int PlayAndReturn(bool bStuck) {
   return 0;
 }
 
+// The receiver of the tracked menu. When the menu says it closed, its
+// window must be gone and no other window of the menus left on the thread.
+HWND g_hMenuWnd = NULL;
+
+struct WindowWalk {
+  HWND hReceiver;
+  std::string names;
+};
+
+BOOL CALLBACK NoteWindow(HWND hWnd, LPARAM lParam) {
+  WindowWalk& walk = *reinterpret_cast<WindowWalk*>(lParam);
+  char szClass[64] = "";
+  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+  // The input-method window the system gives every thread with windows.
+  if (hWnd != walk.hReceiver && std::strcmp(szClass, "IME") != 0) walk.names += std::string(" ") + szClass;
+  return TRUE;
+}
+
+std::string OtherWindowsOfThisThread(HWND hReceiver) {
+  WindowWalk walk{hReceiver, std::string()};
+  ::EnumThreadWindows(::GetCurrentThreadId(), NoteWindow, reinterpret_cast<LPARAM>(&walk));
+  return walk.names.empty() ? " none" : walk.names;
+}
+
+LRESULT CALLBACK MenuReceiverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == 0x0362)  // WM_SETMESSAGESTRING
+    Say("prompt " + std::to_string(wParam));
+  if (ExtIsMessage(nMessage, kExtMsgNotifyMenuClosed)) {
+    Say(std::string("menu closed, its window ") + (::IsWindow(g_hMenuWnd) ? "still there" : "gone") +
+        ", other windows:" + OtherWindowsOfThisThread(hWnd));
+    return 0;
+  }
+  return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+
+int TrackAndReturn() {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = MenuReceiverProc;
+  wc.hInstance = ::GetModuleHandleA(NULL);
+  wc.lpszClassName = "OrvoProbeMenuReceiver";
+  ::RegisterClassA(&wc);
+  const HWND hReceiver = ::CreateWindowExA(0, wc.lpszClassName, "receiver", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                           wc.hInstance, NULL);
+  if (hReceiver == NULL) {
+    Say("no receiver");
+    return 2;
+  }
+  CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd();
+  pMenu->CreatePopupMenu(hReceiver);
+  pMenu->ItemInsertCommand(100, -1, "First");
+  pMenu->ItemInsertCommand(101, -1, "Second");
+  if (!pMenu->TrackPopupMenu(0, 100, 100) || !IsMenuTracking()) {  // the track owns the menu
+    Say("not tracked");
+    return 2;
+  }
+  g_hMenuWnd = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+  Say(ExtMenuTrackingState().GetInputLock() != nullptr ? "menu tracked, opening" : "menu tracked");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +189,8 @@ int main(int argc, char** argv) {
   }
   if (mode == "stuck-sound")
     return PlayAndReturn(true);
+  if (mode == "tracked-menu")
+    return TrackAndReturn();
   Say("unknown mode");
   return 2;
 }

@@ -206,7 +206,7 @@ POINT ScreenCentre(HWND hWnd, const RECT& rcClient) {
 void CALLBACK ClickNext(HWND, UINT, UINT_PTR, DWORD) {
   CExtPopupColorMenuWnd* pMenu = static_cast<CExtPopupColorMenuWnd*>(ExtMenuTrackingState().GetTrackedMenu());
   if (pMenu == nullptr || ExtMenuTrackingState().GetInputLock() != nullptr || g_nClickStep >= 3) return;
-  const colormenu::ColorMenuLayout& layout = pMenu->GetLayout();
+  const colormenu::ColorMenuLayout layout = pMenu->GetLayout();
   const RECT rc = g_pClick->nIndex == CExtPopupColorMenuWnd::kIndexCustom    ? layout.rcCustom
                   : g_pClick->nIndex == CExtPopupColorMenuWnd::kIndexDefault ? layout.rcDefault
                                                                                : pMenu->GetCellRect(g_pClick->nIndex);

@@ -12,8 +12,6 @@ std::function<LRESULT(const std::string&, WPARAM, LPARAM)> g_answer;
 
 namespace {
 
-DWORD g_dwLastKey = 0;
-
 LRESULT CALLBACK HostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   const std::string strName = NameOf(nMessage);
   if (strName.empty()) return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
@@ -64,21 +62,11 @@ LRESULT Mouse(UINT nMessage, POINT ptScreen) {
   return MenuHookProcMouse(HC_ACTION, nMessage, reinterpret_cast<LPARAM>(&info));
 }
 
-LRESULT KeyDown(WORD vk) {
-  g_dwLastKey = ::GetTickCount();
-  return MenuHookProcKeyboard(HC_ACTION, vk, 1);
-}
+LRESULT KeyDown(WORD vk) { return MenuHookProcKeyboard(HC_ACTION, vk, 1); }
 
 bool WaitInput() {
   return orvo::test::PumpMessagesUntil(
       [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, 20000);
-}
-
-bool TypeKey(WORD vk) {
-  // The menus take one key per 20 ms: wait a little more than that.
-  if (!WaitInput() || !orvo::test::PumpMessagesUntil([] { return ::GetTickCount() - g_dwLastKey > 60; })) return false;
-  KeyDown(vk);
-  return true;
 }
 
 }  // namespace menuhost

@@ -29,11 +29,7 @@ std::vector<std::string> LinesStartingWith(const std::string& strPrefix);
 // Hook calls as the system makes them (screen coordinates).
 LRESULT Mouse(UINT nMessage, POINT ptScreen);
 LRESULT KeyDown(WORD vk);
-// Waits until the tracked menu takes input, then until the key filter's
-// interval has passed since the last key.
+// Waits until the tracked menu takes input (its opening animation over).
 bool WaitInput();
-// A key through the hook once the menu takes keys (the filter's 20 ms
-// after the last one); false when it never did.
-bool TypeKey(WORD vk);
 
 }  // namespace menuhost

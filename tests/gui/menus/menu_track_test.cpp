@@ -3,8 +3,9 @@
 // prompt: the tracking state from idle to tracked and back, a second track
 // closing the first, a cancelled prepare, the order of the messages, the
 // command only in the result variable of a modal track, the thread hooks'
-// answers (codes below 0, peeks, clicks and double-clicks outside, the key
-// interval), the modal loop leaving on WM_QUIT, placement on the screen,
+// answers (codes below 0, peeks, clicks and double-clicks outside, a click
+// on an item tip, input during the opening animation, the key interval),
+// the modal loop leaving on WM_QUIT, placement on the screen,
 // and 100 open/close cycles against a handle baseline. The menus' input is
 // given by calling the hook procedures as Windows does.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
+#include "PopupAnimation.h"
 #include "gdi_object_count.h"
 #include "message_pump.h"
 #include "png_file.h"
@@ -65,8 +67,12 @@ HWND MakeHost(const char* pszClass, int x, int y) {
   wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
   wc.style = CS_DBLCLKS;
   ::RegisterClassA(&wc);
-  HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, pszClass, "menuhost", WS_POPUP | WS_VISIBLE, x, y, 200, 150, NULL,
-                                NULL, wc.hInstance, NULL);
+  HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, pszClass, "menuhost", WS_POPUP, x, y, 200, 150, NULL, NULL,
+                                wc.hInstance, NULL);
+  // Shown without activation: without a window manager an active window
+  // takes about 2 s to go.
+  if (hWnd != NULL)
+    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   return hWnd;
 }
 
@@ -192,6 +198,89 @@ TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
   EXPECT_EQ("g_nMsgPrepareMenu, g_nMsgPrepareOneMenuLevel, g_nMsgPopupDrawItem, g_nMsgNotifyMenuClosed, "
             "WM_COMMAND 100",
             Joined(order));
+}
+
+// While the opening animation runs (the input lock holds) presses and
+// releases on an item and outside, and keys, do nothing; once it has
+// ended the same click picks the item.
+TEST_F(MenuTrack, InputDuringTheOpeningAnimationIsIgnored) {
+  CExtPopupBaseWnd::g_nDefaultAnimationKind = popupanim::kFade;
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  // Nothing was dispatched since: the animation's timer has not ticked.
+  ASSERT_NE(nullptr, ExtMenuTrackingState().GetInputLock()) << "no opening animation";
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  RECT rcItem;
+  ASSERT_TRUE(pMenu->GetItemRect(0, rcItem, false));
+  ::MapWindowPoints(pMenu->GetSafeHwnd(), NULL, reinterpret_cast<POINT*>(&rcItem), 2);
+  const POINT ptItem{(rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2};
+  const POINT ptOutside{610, 530};  // on the host, left of the menu
+  g_log.clear();
+  for (const POINT& pt : {ptItem, ptOutside}) {
+    for (UINT nMessage : {UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP)}) {
+      EXPECT_EQ(1, Mouse(HC_ACTION, nMessage, pt)) << nMessage << " at " << pt.x << "," << pt.y;
+      EXPECT_TRUE(IsMenuTracking()) << nMessage << " at " << pt.x << "," << pt.y;
+    }
+  }
+  EXPECT_EQ(1, KeyDown(VK_RETURN));
+  EXPECT_EQ(1, KeyDown(VK_ESCAPE));
+  EXPECT_TRUE(IsMenuTracking());
+  ASSERT_NE(nullptr, ExtMenuTrackingState().GetInputLock()) << "the animation ended before the input came";
+  ASSERT_TRUE(WaitInput());
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_EQ(std::string::npos, Joined(g_log).find("WM_COMMAND")) << Joined(g_log);
+  // The same click now.
+  Mouse(HC_ACTION, WM_LBUTTONDOWN, ptItem);
+  Mouse(HC_ACTION, WM_LBUTTONUP, ptItem);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !g_log.empty() && g_log.back() == "WM_COMMAND 100"; }))
+      << Joined(g_log);
+}
+
+// A press on the tip of an item, where the tip lies outside the menu, is
+// the menu's: the menu stays and nothing is picked. The same press once
+// the tip has gone lands outside and closes the menu.
+TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(WaitInput());
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  const HWND hMenu = pMenu->GetSafeHwnd();
+  RECT rcItem;
+  ASSERT_TRUE(pMenu->GetItemRect(0, rcItem, false));
+  ::MapWindowPoints(hMenu, NULL, reinterpret_cast<POINT*>(&rcItem), 2);
+  // The tip stays while the pointer is on its item.
+  const POINT ptItem{(rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2};
+  ::SetCursorPos(ptItem.x, ptItem.y);
+  // The move selects the item (which hides any tip) before the tip shows.
+  Mouse(HC_ACTION, WM_MOUSEMOVE, ptItem);
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  ASSERT_EQ(0, pMenu->GetCurrentItem());
+  CExtPopupMenuTipWnd& tip = pMenu->GetItemTip();
+  tip.SetTipStyle(2);  // a balloon: above the first item, so above the menu
+  tip.SetText("A tip long enough to reach past the menu's right edge");
+  ASSERT_TRUE(tip.Show(hMenu, rcItem));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) != FALSE; }, 20000));
+  // A point of the tip outside the menu.
+  const RECT rcMenu = TrackedRect();
+  RECT rcTip;
+  ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
+  POINT pt{-1, -1};
+  for (int y = rcTip.top; y < rcTip.bottom && pt.x < 0; y += 2)
+    for (int x = rcTip.left; x < rcTip.right && pt.x < 0; x += 2) {
+      const POINT p{x, y};
+      if (!::PtInRect(&rcMenu, p) && ::WindowFromPoint(p) == tip.GetSafeHwnd()) pt = p;
+    }
+  ASSERT_GE(pt.x, 0) << "no point of the tip lies outside the menu";
+  g_log.clear();
+  EXPECT_EQ(1, Mouse(HC_ACTION, WM_LBUTTONDOWN, pt));
+  Mouse(HC_ACTION, WM_LBUTTONUP, pt);
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_TRUE(::IsWindow(hMenu));
+  EXPECT_EQ(std::string::npos, Joined(g_log).find("WM_COMMAND")) << Joined(g_log);
+  tip.Hide();
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::WindowFromPoint(pt) != tip.GetSafeHwnd(); }));
+  EXPECT_EQ(0, Mouse(HC_ACTION, WM_LBUTTONDOWN, pt));
+  EXPECT_FALSE(IsMenuTracking());
 }
 
 // A modal track: the keys come from a thread timer, through the hook.
