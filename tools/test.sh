@@ -104,9 +104,15 @@ run_ctest "$root/build/$arch" "${ctest_args[@]}"
 # on every path: while it is, new x86_64 prefixes are slow to make. The
 # lock keeps a concurrent run's set-up from disabling it meanwhile; no
 # program started here inherits it.
+# A run stopped by a signal during the step ends the i686 folder's server and
+# display too, not only the emulator's entry.
+smoke_end() {
+  "$here/wine-run.sh" --build "$root/build/i686" --stop
+  "$here/emulation.sh" off
+}
 smoke_step() {
   "$here/emulation.sh" on
-  trap '"$here/emulation.sh" off' EXIT
+  trap smoke_end EXIT
   trap 'exit 143' TERM INT HUP
   "$here/wine-run.sh" --build "$root/build/i686" --stop
   if "$here/wine-run.sh" --build "$root/build/i686" --arch i686; then
@@ -115,8 +121,7 @@ smoke_step() {
     echo "test: the Wine prefix of build/i686 could not be prepared"
     failed=$((failed + 1))
   fi
-  "$here/wine-run.sh" --build "$root/build/i686" --stop
-  "$here/emulation.sh" off
+  smoke_end
   trap - EXIT TERM INT HUP
 }
 smoke=

@@ -192,8 +192,11 @@ keeper='ping -n 4000000 127.0.0.1'
   # the lock; each starts in a session of its own (setsid), so that no test's
   # process group, ended at its close, takes it along.
   if ! prefix_runs 'services\.exe'; then
-    # Keep the server alive between test programs; --stop ends it.
-    "$server" -p600 9>&- </dev/null >/dev/null 2>&1
+    # Keep the server alive between test programs; --stop ends it. What the
+    # server says goes to a log of the folder: a program it ends for a fault
+    # in their exchange (a protocol error) shows nothing of it itself.
+    echo "wine-run: server started $(date -u '+%F %T')" >>"$build/wineserver.log"
+    "$server" -p600 9>&- </dev/null >>"$build/wineserver.log" 2>&1
     # Wine's system services (services.exe, winedevice, rpcss...) start with
     # the first program and outlive it; started by a test they would inherit
     # its output pipe and keep CTest waiting. Start them here, detached.

@@ -86,8 +86,10 @@ class CExtButton : public CButton, public CExtPmBridge {
   UINT m_nTipStyle = 4;
   BYTE m_nOptions = kOptionMnemonicClick | kOptionMnemonicOpensMenu;
 
-  // The paint callback that draws the button into a popup's exclusion area.
-  static bool PaintIntoPopup(CDC& dc, CExtPopupMenuWnd* pPopup, void* pCookie);
+  // The drop-down's painter of the area it is joined to: draws the button
+  // (pCookie) into the menu's DC over rcExcludeScreen.
+  static void PaintIntoPopup(void* pCookie, CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen,
+                             int nPlacementSide);
 
   // Bridge --------------------------------------------------------------------
   void RegisterBridge() override;

@@ -411,21 +411,22 @@ void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {
   pPM->PaintPushButton(dc, data);
 }
 
-bool CExtButton::PaintIntoPopup(CDC& dc, CExtPopupMenuWnd* pPopup, void* pCookie) {
+void CExtButton::PaintIntoPopup(void* pCookie, CDC& dc, const CWnd& wndPopup, const RECT&, int) {
   CExtButton* pButton = static_cast<CExtButton*>(pCookie);
-  if (pButton == nullptr || pPopup == nullptr || pButton->GetSafeHwnd() == NULL || pPopup->GetSafeHwnd() == NULL)
-    return false;
-  CRect rcButton, rcPopup;
+  if (pButton == nullptr || pButton->GetSafeHwnd() == NULL || wndPopup.GetSafeHwnd() == NULL) return;
+  // The DC's origin is the menu's client origin; the button is drawn at
+  // the place of its window inside it.
+  POINT ptPopup{0, 0};
+  ::ClientToScreen(wndPopup.GetSafeHwnd(), &ptPopup);
+  CRect rcButton;
   pButton->GetWindowRect(&rcButton);
-  pPopup->GetWindowRect(&rcPopup);
   const int nSaved = dc.SaveDC();
-  ::OffsetViewportOrgEx(dc.m_hDC, rcButton.left - rcPopup.left, rcButton.top - rcPopup.top, NULL);
+  ::OffsetViewportOrgEx(dc.m_hDC, rcButton.left - ptPopup.x, rcButton.top - ptPopup.y, NULL);
   {
     PopupPaintScope scope(pButton);
     pButton->PaintButton(dc, true, true);
   }
   dc.RestoreDC(nSaved);
-  return true;
 }
 
 // Mouse ------------------------------------------------------------------------------------
@@ -617,7 +618,7 @@ bool CExtButton::TrackDropDownMenu(bool bSelectFirstItem) {
   m_hWndTrackedPopup = NULL;
   const bool bTracked =
       pPopup->TrackPopupMenu(nFlags, rcWindow.CenterPoint().x, rcWindow.CenterPoint().y, &rcWindow, this,
-                             reinterpret_cast<void*>(&CExtButton::PaintIntoPopup), bAdopt ? &nChosen : nullptr, true);
+                             &CExtButton::PaintIntoPopup, bAdopt ? &nChosen : nullptr, true);
   // The track owns the menu from here on, shown or not.
   if (!bTracked) return true;
   // A modal track may outlive the button (its dialog closed meanwhile).

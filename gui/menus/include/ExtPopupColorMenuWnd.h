@@ -89,7 +89,8 @@ class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
 
   // Tracks as any menu; the result variable only with kModal.
   bool TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude = NULL, void* pCookie = NULL,
-                      void* pfnPaintExclude = NULL, UINT* pnResultCmdId = NULL, bool bCookieIsObject = true) override;
+                      PaintCombinedAreaFn pfnPaintCombined = NULL, UINT* pnResultCmdId = NULL,
+                      bool bCookieIsObject = true) override;
   bool CreatePopupWindow(HWND hWndParent) override;
   void SyncLayout() override;
   using CExtPopupMenuWnd::PaintContent;

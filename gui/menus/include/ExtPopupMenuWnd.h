@@ -212,13 +212,16 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   // menu over (see the file's comment) unless kNoTrack. With kModal the
   // call returns after the menu has gone and *pnResultCmdId then holds the
   // chosen id or 0; without it *pnResultCmdId is only cleared (the command
-  // comes as a message). pCookie and pfnPaintExclude are kept for painting
-  // the opening button joined to the menu.
+  // comes as a message). When the menu is drawn joined to the excluded
+  // rectangle (kJoinAlways, or kJoinByLook where the look allows it),
+  // pfnPaintCombined draws the opener there, inside the menu's window,
+  // with pCookie.
   virtual bool TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude = NULL, void* pCookie = NULL,
-                              void* pfnPaintExclude = NULL, UINT* pnResultCmdId = NULL, bool bCookieIsObject = true);
+                              PaintCombinedAreaFn pfnPaintCombined = NULL, UINT* pnResultCmdId = NULL,
+                              bool bCookieIsObject = true);
   // Prepare, lay out, create, place, animate and show this one level.
-  virtual bool ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie, void* pfnPaintExclude,
-                             bool bCookieIsObject);
+  virtual bool ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,
+                             PaintCombinedAreaFn pfnPaintCombined, bool bCookieIsObject);
   virtual bool CreatePopupWindow(HWND hWndParent);
   // The window rectangle on the monitor (empty: nothing to show).
   virtual RECT CalcWindowRect();
@@ -420,7 +423,6 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   bool m_bCookieIsObject = false;
   int m_nPlacementSide = 0;
   RECT m_rcWindow{0, 0, 0, 0};
-  void* m_pfnPaintExclude = nullptr;  // the opener's painter of the joined area, as given
   CRgn m_rgnWindow;
   CExtPopupMenuTipWnd m_wndItemTip;
 

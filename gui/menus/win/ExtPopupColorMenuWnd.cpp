@@ -33,10 +33,11 @@ CExtPopupColorMenuWnd::CExtPopupColorMenuWnd() { m_model.LoadButtonTexts(); }
 CExtPopupColorMenuWnd::~CExtPopupColorMenuWnd() = default;
 
 bool CExtPopupColorMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,
-                                           void* pfnPaintExclude, UINT* pnResultCmdId, bool bCookieIsObject) {
+                                           PaintCombinedAreaFn pfnPaintCombined, UINT* pnResultCmdId,
+                                           bool bCookieIsObject) {
   // The caller's variable lives only while it waits in a modal track.
   if ((nFlags & kModal) == 0 || (nFlags & kNoTrack) != 0) m_pClrResult = nullptr;
-  return CExtPopupMenuWnd::TrackPopupMenu(nFlags, x, y, lpRectExclude, pCookie, pfnPaintExclude, pnResultCmdId,
+  return CExtPopupMenuWnd::TrackPopupMenu(nFlags, x, y, lpRectExclude, pCookie, pfnPaintCombined, pnResultCmdId,
                                           bCookieIsObject);
 }
 

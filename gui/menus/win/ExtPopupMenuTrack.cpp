@@ -103,7 +103,8 @@ void CExtPopupMenuWnd::PassPaintMessages(bool bNcPaint, bool bErase, bool bPaint
 // TrackPopupMenu --------------------------------------------------------------------------------------------
 
 bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,
-                                      void* pfnPaintExclude, UINT* pnResultCmdId, bool bCookieIsObject) {
+                                      PaintCombinedAreaFn pfnPaintCombined, UINT* pnResultCmdId,
+                                      bool bCookieIsObject) {
   MenuTrackingState& state = GetTrackingState();
   CExtPopupMenuWnd* const pSelf = this;
   bool bTipHidden = false;
@@ -145,7 +146,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
     // An update handler may have ended the tracking (and this object).
     if (state.GetTrackedMenu() != pSelf) return false;
   }
-  if (!ShowPopupMenu(nFlags, x, y, lpRectExclude, pCookie, pfnPaintExclude, bCookieIsObject)) {
+  if (!ShowPopupMenu(nFlags, x, y, lpRectExclude, pCookie, pfnPaintCombined, bCookieIsObject)) {
     if (bTrack && state.GetTrackedMenu() == pSelf) state.Close();
     return false;
   }
@@ -192,7 +193,7 @@ bool CExtPopupMenuWnd::SendPrepare(UINT nMessageIndex, bool bOneLevel) {
 }
 
 bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,
-                                     void* pfnPaintExclude, bool bCookieIsObject) {
+                                     PaintCombinedAreaFn pfnPaintCombined, bool bCookieIsObject) {
   MenuTrackingState& state = GetTrackingState();
   const bool bNoTrack = (nFlags & kNoTrack) != 0 || QueryModeFlag();
   if (!bNoTrack && state.GetTrackedMenu() == this && !SendPrepare(kExtMsgPrepareMenu, false)) return false;
@@ -206,7 +207,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   m_nPlacementSide = 0;
   m_dwTrackFlags = nFlags | dwKeptTrack;
   m_pCombinedCookie = pCookie;
-  m_pfnPaintExclude = pfnPaintExclude;
+  m_pfnCombinedPainter = pfnPaintCombined;
   m_bCookieIsObject = bCookieIsObject;
   const CExtPopupMenuWnd* pParent = GetParentMenu();
   const bool bExpanded = pParent != nullptr ? (pParent->m_dwMenuFlags & kMenuShowAll) != 0
@@ -364,6 +365,7 @@ RECT CExtPopupMenuWnd::CalcWindowRect() {
   m_nPlacementFlags = static_cast<BYTE>(placement.bJoined ? (m_nPlacementFlags | kPlacementJoined)
                                                           : (m_nPlacementFlags & ~kPlacementJoined));
   m_nPlacementSide = placement.bJoined ? placement.nSide : 0;
+  m_bCombine = placement.bJoined;
   m_dwMenuFlags &= ~static_cast<DWORD>(kMenuNeedsScrolling);
   m_rcWindow = placement.rcWindow;
   if (placement.bScroll) {

@@ -35,6 +35,8 @@ const POINT kTrackAt{120, 80};
 
 Clock::time_point g_tEnd;
 bool g_bEnded = false;
+Clock::time_point g_tFirst;  // the end of the first paint that drew the items
+bool g_bFirst = false;
 
 double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
@@ -82,8 +84,17 @@ class TimedMenu : public CExtPopupMenuWnd {
     CExtPopupMenuWnd::PaintContent(dc, bOffScreen);
     if (IsAnimationEnded()) m_bPaintedWhole = true;
   }
+  void PaintItems(CDC& dc) override {
+    CExtPopupMenuWnd::PaintItems(dc);
+    m_bPaintedItems = true;
+  }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     const LRESULT lResult = CExtPopupMenuWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_PAINT && m_bPaintedItems && !g_bFirst) {
+      ::GdiFlush();
+      g_tFirst = Clock::now();
+      g_bFirst = true;
+    }
     if (message == WM_PAINT && m_bPaintedWhole && !g_bEnded) {
       ::GdiFlush();
       g_tEnd = Clock::now();
@@ -94,6 +105,7 @@ class TimedMenu : public CExtPopupMenuWnd {
 
  private:
   bool m_bPaintedWhole = false;
+  bool m_bPaintedItems = false;
 };
 
 CExtPopupMenuWnd* NewOurMenu(HWND hReceiver) {
@@ -114,16 +126,23 @@ CExtPopupMenuWnd* NewOurMenu(HWND hReceiver) {
   return p;
 }
 
-// -1 when the paint never came.
-double RunOurs(HWND hOwner, UINT nFlags) {
+struct OurRun {
+  double dWhole = -1;  // -1 when the paint never came
+  double dFirst = -1;
+};
+
+OurRun RunOurs(HWND hOwner, UINT nFlags) {
   CExtPopupMenuWnd* pMenu = NewOurMenu(hOwner);  // built before the clock starts
-  g_bEnded = false;
+  g_bEnded = g_bFirst = false;
+  OurRun run;
   const Clock::time_point t0 = Clock::now();
-  if (!pMenu->TrackPopupMenu(nFlags, kTrackAt.x, kTrackAt.y)) return -1;  // the track owns the menu
+  if (!pMenu->TrackPopupMenu(nFlags, kTrackAt.x, kTrackAt.y)) return run;  // the track owns the menu
   const bool bEnded = PumpUntilEnded();
   CancelMenuTracking();
   PumpFor(20);
-  return bEnded ? Ms(t0, g_tEnd) : -1;
+  if (bEnded) run.dWhole = Ms(t0, g_tEnd);
+  if (g_bFirst) run.dFirst = Ms(t0, g_tFirst);
+  return run;
 }
 
 // The system's --------------------------------------------------------------------------------------------
@@ -237,6 +256,7 @@ struct Series {
   std::string name;
   std::vector<double> ms;
   int nMissed = 0;
+  std::vector<double> first;  // ours: the first paint of the items
   void Add(double d) {
     if (d < 0)
       ++nMissed;
@@ -248,6 +268,12 @@ struct Series {
     std::vector<double> v = ms;
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+  }
+  double FirstMedian() const {
+    if (first.empty()) return -1;
+    std::vector<double> v = first;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
   }
 };
 
@@ -287,8 +313,8 @@ int main(int argc, char** argv) {
   const Way kWays[] = {{"kind 0", 0}, {"flag 0x8000", CExtPopupMenuWnd::kNoAnimation}};
   std::vector<Series> ours;
   for (const Way& way : kWays)
-    for (const pmtest::Look& look : pmtest::kLooks) ours.push_back(Series{std::string(look.name) + ", " + way.pszName, {}, 0});
-  Series system{"system TrackPopupMenuEx", {}, 0};
+    for (const pmtest::Look& look : pmtest::kLooks) ours.push_back(Series{std::string(look.name) + ", " + way.pszName, {}, 0, {}});
+  Series system{"system TrackPopupMenuEx", {}, 0, {}};
   const size_t nLooks = sizeof(pmtest::kLooks) / sizeof(pmtest::kLooks[0]);
   // One warm-up round of each, not counted (classes, fonts, first paints).
   for (const pmtest::Look& look : pmtest::kLooks) {
@@ -299,7 +325,9 @@ int main(int argc, char** argv) {
   for (int r = 0; r < nRounds; ++r) {
     for (size_t i = 0; i < ours.size(); ++i) {
       pmtest::InstallLook(pmtest::kLooks[i % nLooks]);
-      ours[i].Add(RunOurs(hOwner, kWays[i / nLooks].nFlags));
+      const OurRun run = RunOurs(hOwner, kWays[i / nLooks].nFlags);
+      ours[i].Add(run.dWhole);
+      if (run.dFirst >= 0) ours[i].first.push_back(run.dFirst);
     }
     system.Add(RunSystem(hOwner));
   }
@@ -311,8 +339,9 @@ int main(int argc, char** argv) {
               system.Quantile(0.9), system.nMissed > 0 ? " (some runs never painted)" : "");
   for (const Series& s : ours) {
     const double d = s.Quantile(0.5);
-    std::printf("  %-28s %7.2f [%6.2f-%6.2f]  %.2fx the system%s\n", s.name.c_str(), d, s.Quantile(0.1),
-                s.Quantile(0.9), dSystem > 0 ? d / dSystem : 0.0, s.nMissed > 0 ? " (some runs never painted)" : "");
+    std::printf("  %-28s %7.2f [%6.2f-%6.2f]  %.2fx the system; items first painted at %.2f%s\n", s.name.c_str(), d,
+                s.Quantile(0.1), s.Quantile(0.9), dSystem > 0 ? d / dSystem : 0.0, s.FirstMedian(),
+                s.nMissed > 0 ? " (some runs never painted)" : "");
   }
   ::DestroyWindow(hOwner);
   return 0;

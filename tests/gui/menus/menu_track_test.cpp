@@ -5,6 +5,7 @@
 // command only in the result variable of a modal track, the thread hooks'
 // answers (codes below 0, peeks, clicks and double-clicks outside, a click
 // on an item tip, input during the opening animation, the key interval),
+// one opening sound for two quick menus,
 // the modal loop leaving on WM_QUIT, placement on the screen,
 // and 100 open/close cycles against a handle baseline. The menus' input is
 // given by calling the hook procedures as Windows does.
@@ -12,6 +13,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtSoundPlayer.h"
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
 #include "gdi_object_count.h"
@@ -281,6 +284,46 @@ TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
   ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::WindowFromPoint(pt) != tip.GetSafeHwnd(); }));
   EXPECT_EQ(0, Mouse(HC_ACTION, WM_LBUTTONDOWN, pt));
   EXPECT_FALSE(IsMenuTracking());
+}
+
+// The opening sound: a second menu whose opening ends while the first
+// one's "MenuPopup" still plays gives no second sound (one worker at a
+// time), and the worker ends once its sound has.
+std::atomic<int> g_nPopupSounds{0};
+HANDLE g_hSoundRelease = NULL;
+BOOL WINAPI HeldPlaySound(LPCSTR pszSound, HMODULE, DWORD) {
+  if (pszSound != nullptr && std::string(pszSound) == "MenuPopup") {
+    ++g_nPopupSounds;
+    ::WaitForSingleObject(g_hSoundRelease, 60000);
+  }
+  return TRUE;
+}
+
+TEST_F(MenuTrack, TwoQuickMenusPlayOneSoundAndTheWorkerEnds) {
+  ASSERT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000)) << "an earlier menu's sound still plays";
+  struct HeldSound {
+    HeldSound() {
+      g_hSoundRelease = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+      g_nPopupSounds = 0;
+      CExtSoundPlayer::SetPlaySoundProc(&HeldPlaySound);
+    }
+    ~HeldSound() {  // on every way out: the worker is let go and awaited
+      ::SetEvent(g_hSoundRelease);
+      ExtSoundThreadGate::Current()->WaitForWorker(60000);
+      CExtSoundPlayer::SetPlaySoundProc(nullptr);
+      ::CloseHandle(g_hSoundRelease);
+      g_hSoundRelease = NULL;
+    }
+  } held;
+  CExtPopupBaseWnd::g_nDefaultAnimationKind = popupanim::kFade;
+  for (int x : {620, 640}) {
+    ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, x, 420));
+    ASSERT_TRUE(WaitInput()) << "the opening never ended";
+  }
+  CancelMenuTracking();
+  ::SetEvent(g_hSoundRelease);
+  EXPECT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000)) << "the sound's worker never ended";
+  EXPECT_EQ(1, g_nPopupSounds.load());
 }
 
 // A modal track: the keys come from a thread timer, through the hook.

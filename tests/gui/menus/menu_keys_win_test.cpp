@@ -1,0 +1,390 @@
+// Keys of a tracked popup menu under Wine, against the "menuhost" receiver:
+// navigation wraps, Escape closes one level, Right opens a sub-menu, the
+// right-to-left swap of Left and Right, the menu bar's neighbours, mnemonics
+// cycling over a shared letter, and the in-place edit of an item (typing,
+// Enter, Escape, a refusing validator, Ctrl+V, no context menu, a
+// receiver's own edit). Keys go through the keyboard hook as Windows calls
+// it; a key the hook lets through is then given to the focus window as the
+// system would. Writes menu_inplace_edit.png (the menu with its edit open).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "ExtCmdManager.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtResourceManager.h"
+#include "MenuTrackingState.h"
+#include "menu_host_kit.h"
+#include "message_pump.h"
+#include "png_file.h"
+#include "pm_looks.h"
+#include "screen_capture.h"
+
+namespace {
+
+using menuhost::g_log;
+
+CommandManagerHolder g_commands;
+WNDPROC g_pfnHostProc = nullptr;
+
+// The host logs WM_COMMAND besides the menus' registered messages.
+LRESULT CALLBACK CommandLogger(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_COMMAND) g_log.push_back("WM_COMMAND " + std::to_string(LOWORD(wParam)));
+  return ::CallWindowProcA(g_pfnHostProc, hWnd, nMessage, wParam, lParam);
+}
+
+long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
+
+// A key-down through the hook once the menu takes keys and the hook's
+// 20 ms interval has passed; a key it lets through reaches the focus
+// window as a key and its character. The hook's answer (1: eaten).
+LRESULT Key(WORD vk, char ch = 0) {
+  static long long s_nLast = 0;
+  orvo::test::PumpMessagesUntil([] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; },
+                                5000);
+  s_nLast = ClockMs();
+  const LRESULT lResult = menuhost::KeyDown(vk);
+  const HWND hFocus = ::GetFocus();
+  if (lResult == 0 && hFocus != NULL) {
+    ::SendMessageA(hFocus, WM_KEYDOWN, vk, 1);
+    if (ch != 0) ::SendMessageA(hFocus, WM_CHAR, static_cast<unsigned char>(ch), 1);
+  }
+  orvo::test::PumpMessagesUntil([] { return false; }, 20);
+  return lResult;
+}
+
+// Letters as the keyboard gives them; no layout needed.
+char LetterOfKey(UINT nVirtKey, UINT) { return nVirtKey >= 'A' && nVirtKey <= 'Z' ? static_cast<char>(nVirtKey) : 0; }
+
+// Ctrl held (the thread's keyboard state) while it lives.
+class CtrlHeld {
+ public:
+  CtrlHeld() { Set(0x80); }
+  ~CtrlHeld() { Set(0); }
+
+ private:
+  static void Set(BYTE nState) {
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = nState;
+    ::SetKeyboardState(keys);
+  }
+};
+
+// Item callbacks of the in-place edit.
+void LogText(ExtMenuItemData*, const char* pszText, LPARAM) { g_log.push_back(std::string("text ") + pszText); }
+bool NoDigits(ExtMenuItemData*, const char* pszText, LPARAM) {
+  for (const char* p = pszText; *p != '\0'; ++p)
+    if (*p >= '0' && *p <= '9') return false;
+  return true;
+}
+
+class MenuKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pmtest::InstallLook(pmtest::kLooks[4]);
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
+    m_hHost = menuhost::MakeHost(600, 400);
+    ASSERT_NE(HWND(NULL), m_hHost);
+    g_pfnHostProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CommandLogger)));
+    g_log.clear();
+    menuhost::g_answer = nullptr;
+    CExtPopupMenuWnd::g_pfnKeyToChar = LetterOfKey;
+  }
+  void TearDown() override {
+    CancelMenuTracking();
+    g_bExtMenuBarTracking = false;
+    ResourceManagerFromHolder()->SetLayoutSetting(-1);
+    menuhost::g_answer = nullptr;
+    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
+    orvo::test::PumpMessagesUntil([] { return false; }, 30);
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
+    g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
+  // A heap menu for the host: commands 100, 101, ... with the texts given;
+  // "*" makes a sub-menu row with two commands 200, 201.
+  CExtPopupMenuWnd* NewMenu(std::initializer_list<const char*> texts) const {
+    CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
+    p->CreatePopupMenu(m_hHost);
+    UINT nId = 100;
+    for (const char* pszText : texts) {
+      if (pszText[0] == '*') {
+        CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd();
+        pSub->ItemInsertCommand(200, -1, "Sub one");
+        pSub->ItemInsertCommand(201, -1, "Sub two");
+        p->InsertSubMenu(pSub, -1, pszText + 1);
+        continue;
+      }
+      p->ItemInsertCommand(nId++, -1, pszText);
+    }
+    return p;
+  }
+  static CExtPopupMenuWnd* Tracked() { return ExtMenuTrackingState().GetTrackedMenu(); }
+  static bool Track(CExtPopupMenuWnd* pMenu) {
+    return pMenu->TrackPopupMenu(0, 620, 420) && menuhost::WaitInput();
+  }
+  HWND m_hHost = NULL;
+};
+
+TEST_F(MenuKeys, DownWrapsAtTheEndAndUpAtTheStart) {
+  ASSERT_TRUE(Track(NewMenu({"One", "Two", "Three"})));
+  std::string s;
+  for (WORD vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_UP}) {
+    EXPECT_EQ(1, Key(vk));
+    s += std::to_string(Tracked()->GetCurrentItem());
+  }
+  EXPECT_EQ("012021", s);
+}
+
+// Right opens the sub-menu with its first item; Escape there closes only
+// that level and the parent keeps its item; Escape at the top ends it all.
+// In a right-to-left layout the physical keys swap.
+TEST_F(MenuKeys, RightOpensASubMenuEscapeClosesOneLevelAndRightToLeftSwaps) {
+  struct Case {
+    bool bRightToLeft;
+    WORD vkOpen, vkClose;
+  };
+  for (const Case& c : {Case{false, VK_RIGHT, VK_ESCAPE}, Case{false, VK_RIGHT, VK_LEFT},
+                        Case{true, VK_LEFT, VK_RIGHT}}) {
+    SCOPED_TRACE(std::to_string(c.bRightToLeft) + " " + std::to_string(c.vkOpen) + " " + std::to_string(c.vkClose));
+    ResourceManagerFromHolder()->SetLayoutSetting(c.bRightToLeft ? 1 : 0);
+    ASSERT_TRUE(Track(NewMenu({"One", "*Sub"})));
+    CExtPopupMenuWnd* pMenu = Tracked();
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    ASSERT_EQ(1, pMenu->GetCurrentItem());
+    Key(c.vkOpen);
+    CExtPopupMenuWnd* pSub = pMenu->GetOpenChild();
+    ASSERT_NE(nullptr, pSub);
+    EXPECT_EQ(0, pSub->GetCurrentItem());
+    EXPECT_EQ(pSub, CExtPopupMenuWnd::GetFocusMenu());
+    Key(VK_DOWN);
+    EXPECT_EQ(1, pSub->GetCurrentItem());
+    Key(c.vkClose);
+    EXPECT_EQ(nullptr, pMenu->GetOpenChild());
+    EXPECT_TRUE(IsMenuTracking());
+    EXPECT_EQ(1, pMenu->GetCurrentItem());
+    EXPECT_EQ(pMenu, CExtPopupMenuWnd::GetFocusMenu());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty()) << menuhost::Joined(g_log);
+  }
+}
+
+// At the top of a bar's menu Left and Right ask the bar for its neighbour
+// (mirrored right to left); without the bar they do nothing.
+TEST_F(MenuKeys, TheBarFlagGivesPopupPrevAndNext) {
+  struct Case {
+    bool bBar, bRightToLeft;
+    WORD vk;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {true, false, VK_LEFT, "g_nMsgPopupPrev"}, {true, false, VK_RIGHT, "g_nMsgPopupNext"},
+      {true, true, VK_LEFT, "g_nMsgPopupPrev"},  {true, true, VK_RIGHT, "g_nMsgPopupNext"},
+      {false, false, VK_LEFT, ""},               {false, false, VK_RIGHT, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.bBar) + std::to_string(c.bRightToLeft) + " " + std::to_string(c.vk));
+    ResourceManagerFromHolder()->SetLayoutSetting(c.bRightToLeft ? 1 : 0);
+    ASSERT_TRUE(Track(NewMenu({"One", "Two"})));
+    g_bExtMenuBarTracking = c.bBar;
+    Key(VK_DOWN);
+    g_log.clear();
+    EXPECT_EQ(1, Key(c.vk));
+    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, 300);
+    EXPECT_EQ(c.expected, menuhost::Joined(menuhost::LinesStartingWith("g_nMsgPopup")));
+    EXPECT_TRUE(IsMenuTracking());
+    g_bExtMenuBarTracking = false;
+    CancelMenuTracking();
+  }
+}
+
+TEST_F(MenuKeys, MnemonicsCycleOverASharedLetterAndAUniqueOnePicksItsCommand) {
+  ASSERT_TRUE(Track(NewMenu({"&Apple", "&Bravo", "&Avocado", "&Charlie"})));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  std::string s;
+  for (int i = 0; i < 3; ++i) {
+    Key('A');
+    s += std::to_string(pMenu->GetCurrentItem());
+  }
+  EXPECT_EQ("020", s);
+  EXPECT_TRUE(IsMenuTracking());
+  Key('B');
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }))
+      << menuhost::Joined(g_log);
+  EXPECT_EQ("WM_COMMAND 101", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
+  EXPECT_FALSE(IsMenuTracking());
+}
+
+// The in-place edit ----------------------------------------------------------------------------------------
+
+class MenuInplaceEdit : public MenuKeys {
+ protected:
+  // "Open", then the edit row "Find:" bound to m_strBound (index 1).
+  CExtPopupMenuWnd* NewEditMenu(ExtMenuItemData::TextChangedCallback pfnChanged,
+                                ExtMenuItemData::ValidateCallback pfnValidate = nullptr) {
+    CExtPopupMenuWnd* p = NewMenu({"Open", "Find:"});
+    ExtMenuItemData* pItem = p->ItemGetInfo(1);
+    pItem->m_pBoundText = &m_strBound;
+    pItem->m_nEditWidth = 90;
+    pItem->m_pfnTextChanged = pfnChanged;
+    pItem->m_pfnValidate = pfnValidate;
+    pItem->MeasureItem();
+    p->SyncLayout();
+    return p;
+  }
+  // Down to the edit row and Enter: the edit shows with the focus.
+  HWND OpenEdit() {
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    const ExtMenuItemData* pItem = Tracked()->ItemGetInfo(1);
+    const HWND hEdit = pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd() : HWND(NULL);
+    EXPECT_TRUE(hEdit != NULL && ::IsWindowVisible(hEdit));
+    EXPECT_EQ(hEdit, ::GetFocus());
+    return hEdit;
+  }
+  static std::string TextOf(HWND hWnd) {
+    char sz[128] = {0};
+    ::GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+  }
+  CString m_strBound = "old";
+};
+
+// Typing "abc" and Enter: the text goes to the callback and the menu
+// closes; without a callback and outside a modal track the caller's
+// string is not written (nobody waits for it).
+TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
+  struct Case {
+    ExtMenuItemData::TextChangedCallback pfn;
+    const char* expectedLog;
+  };
+  for (const Case& c : {Case{LogText, "text abc"}, Case{nullptr, ""}}) {
+    g_log.clear();
+    m_strBound = "old";
+    ASSERT_TRUE(Track(NewEditMenu(c.pfn)));
+    const HWND hMenu = Tracked()->GetSafeHwnd();
+    const HWND hEdit = OpenEdit();
+    for (char ch : std::string("abc")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
+    EXPECT_EQ("abc", TextOf(hEdit));
+    EXPECT_EQ(0, Key(VK_RETURN));
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); })) << menuhost::Joined(g_log);
+    EXPECT_FALSE(::IsWindow(hMenu));
+    EXPECT_EQ(c.expectedLog, menuhost::Joined(menuhost::LinesStartingWith("text")));
+    EXPECT_EQ("old", std::string(m_strBound.GetString()));
+    EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty()) << menuhost::Joined(g_log);
+  }
+}
+
+// Escape, or the menu taking the focus back (a click elsewhere in it),
+// ends the editing: the edit hides, shows the bound text again, the item
+// stays current and nothing is delivered.
+TEST_F(MenuInplaceEdit, EscapeOrLosingTheFocusLeavesTheTextUnchanged) {
+  for (bool bEscape : {true, false}) {
+    g_log.clear();
+    ASSERT_TRUE(Track(NewEditMenu(LogText)));
+    CExtPopupMenuWnd* pMenu = Tracked();
+    const HWND hEdit = OpenEdit();
+    Key('X', 'x');
+    EXPECT_EQ("x", TextOf(hEdit));
+    if (bEscape)
+      EXPECT_EQ(1, Key(VK_ESCAPE));
+    else
+      ::SetFocus(pMenu->GetSafeHwnd());
+    orvo::test::PumpMessagesUntil([] { return false; }, 30);
+    EXPECT_FALSE(::IsWindowVisible(hEdit)) << bEscape;
+    EXPECT_EQ("old", TextOf(hEdit)) << bEscape;
+    EXPECT_TRUE(IsMenuTracking()) << bEscape;
+    EXPECT_EQ(1, pMenu->GetCurrentItem()) << bEscape;
+    EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("text")));
+    CancelMenuTracking();
+  }
+}
+
+TEST_F(MenuInplaceEdit, ARefusedDigitLeavesTextAndSelectionAndCtrlVPastes) {
+  ASSERT_TRUE(Track(NewEditMenu(LogText, NoDigits)));
+  const HWND hEdit = OpenEdit();
+  Key('A', 'a');
+  Key('B', 'b');
+  ::SendMessageA(hEdit, EM_SETSEL, 1, 1);
+  Key('5', '5');
+  DWORD dwStart = 0, dwEnd = 0;
+  ::SendMessageA(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+  EXPECT_EQ("ab", TextOf(hEdit));
+  EXPECT_EQ(1u, dwStart);
+  EXPECT_EQ(1u, dwEnd);
+  // Ctrl+V: the hook sends the paste itself and eats the key.
+  ASSERT_TRUE(::OpenClipboard(NULL));
+  ::EmptyClipboard();
+  HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, 7);
+  ASSERT_NE(HGLOBAL(NULL), hText);
+  memcpy(::GlobalLock(hText), "pasted", 7);
+  ::GlobalUnlock(hText);
+  ::SetClipboardData(CF_TEXT, hText);
+  ::CloseClipboard();
+  ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+  {
+    CtrlHeld ctrl;
+    EXPECT_EQ(1, Key('V'));
+  }
+  EXPECT_EQ("pasted", TextOf(hEdit));
+  EXPECT_TRUE(IsMenuTracking());
+}
+
+TEST_F(MenuInplaceEdit, ARightClickOpensNoMenuAndTheMenuWithItsEditIsPictured) {
+  ASSERT_TRUE(Track(NewEditMenu(LogText)));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  const HWND hEdit = OpenEdit();
+  for (char ch : std::string("abc")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
+  RECT rcEdit;
+  ::GetWindowRect(hEdit, &rcEdit);
+  const POINT pt{(rcEdit.left + rcEdit.right) / 2, (rcEdit.top + rcEdit.bottom) / 2};
+  const LPARAM lClient = MAKELPARAM(5, 5);
+  ::SendMessageA(hEdit, WM_RBUTTONDOWN, MK_RBUTTON, lClient);
+  ::SendMessageA(hEdit, WM_RBUTTONUP, 0, lClient);
+  ::SendMessageA(hEdit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hEdit), MAKELPARAM(pt.x, pt.y));
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  EXPECT_EQ(pMenu, Tracked());
+  EXPECT_EQ(nullptr, pMenu->GetOpenChild());
+  EXPECT_EQ(hEdit, ::GetFocus());
+  EXPECT_EQ("abc", TextOf(hEdit));
+  RECT rc;
+  ::GetWindowRect(pMenu->GetSafeHwnd(), &rc);
+  orvo::test::Image shot = orvo::test::CaptureScreen(rc);
+  EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit.png", shot));
+}
+
+// A receiver that answers the creation request with its own window gets no
+// CInPlaceEditWnd: its window is the item's edit, shown by Enter.
+TEST_F(MenuInplaceEdit, AReceiversOwnEditMakesNoInplaceEditWnd) {
+  std::unique_ptr<CEdit> pOwn(new CEdit);
+  int nRequests = 0;
+  menuhost::g_answer = [&](const std::string& strName, WPARAM wParam, LPARAM) -> LRESULT {
+    if (strName != "g_nMsgCreateInplaceEdit") return 0;
+    ++nRequests;
+    auto* pRequest = reinterpret_cast<CExtPopupMenuWnd::InplaceEditCreateRequest*>(wParam);
+    if (pOwn->Create(WS_CHILD | ES_AUTOHSCROLL, pRequest->rcEdit, pRequest->pPopup, 4242))
+      *pRequest->ppEditWnd = pOwn.get();
+    return 0;
+  };
+  ASSERT_TRUE(Track(NewEditMenu(LogText)));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  EXPECT_EQ(1, nRequests);
+  EXPECT_EQ(static_cast<CWnd*>(pOwn.get()), pMenu->ItemGetInfo(1)->m_pInplaceEdit);
+  int nEdits = 0;
+  for (HWND h = ::GetWindow(pMenu->GetSafeHwnd(), GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) ++nEdits;
+  EXPECT_EQ(1, nEdits);
+  EXPECT_EQ(pOwn->GetSafeHwnd(), OpenEdit());
+  CancelMenuTracking();
+  // The menu's window took the receiver's with it; the item forgot it.
+  EXPECT_EQ(HWND(NULL), ::IsWindow(pOwn->GetSafeHwnd()) ? pOwn->GetSafeHwnd() : HWND(NULL));
+}
+
+}  // namespace
