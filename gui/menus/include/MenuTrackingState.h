@@ -102,6 +102,14 @@ bool IsModifierOrAltKey(LPARAM lKeyData);
 extern CExtPopupMenuTearOffListener* g_pExtMenuTearOffListener;
 // Set by the menu bar while one of its menus is tracked.
 extern bool g_bExtMenuBarTracking;
+// Ends the button tracking of every bar: the bars register the one
+// function that does it (null: none).
+typedef void (*ExtBarTrackingCanceller)();
+void SetBarTrackingCanceller(ExtBarTrackingCanceller pfnCancel);
+// Clears g_bExtMenuBarTracking, runs the registered canceller, posts
+// WM_CANCELMODE to a tracked menu that is not closing, and cancels the
+// framework's tool tips.
+void CancelBarTrackingAll();
 // The hook eats the button-up (and non-client button) message that closed
 // the menu by a click outside.
 extern bool g_bExtMenuEatClosingClick;

@@ -47,4 +47,9 @@ struct Placement {
 
 Placement PlaceMenu(const PlacementRequest& request);
 
+// The alignment a menu level opens with beside its excluded rectangle: in a
+// right-to-left layout a sub-menu of a menu that drops down below or above
+// its bar opens to the left of its item instead.
+int LevelAlignment(int nAlign, bool bRightToLeft, bool bSubPopup, int nTopLevelAlign);
+
 }  // namespace popupplace

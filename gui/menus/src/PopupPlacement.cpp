@@ -122,4 +122,9 @@ Placement PlaceMenu(const PlacementRequest& q) {
   return out;
 }
 
+int LevelAlignment(int nAlign, bool bRightToLeft, bool bSubPopup, int nTopLevelAlign) {
+  if (bRightToLeft && bSubPopup && (nTopLevelAlign == kBelow || nTopLevelAlign == kAbove)) return kLeftOf;
+  return nAlign;
+}
+
 }  // namespace popupplace

@@ -210,6 +210,8 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::RunDragLoop() {
   if (end.bSendFinished) Notify();
   // The receiver's answer may have closed the menu already.
   if (end.bCancelTracking && IsLive(m_hWndMenu)) CancelMenuTracking();
+  // A bar's drop-down that was torn off ends the bars' tracking too.
+  if (end.bCancelBars) CancelBarTrackingAll();
   return m_tracker.IsDone();
 }
 

@@ -116,6 +116,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
     m_wndItemTip.Hide();
     bTipHidden = true;
   }
+  CWnd::CancelToolTips();
   if (bTipHidden) PassPaintMessages();
   if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
   if (IsFrameInHelpMode(m_hWndCmdReceiver)) nFlags |= kHelpMode;
@@ -224,6 +225,11 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
     m_rcExcludeArea = RECT{pt.x - 3, pt.y - 3, pt.x + 3, pt.y + 3};
   } else {
     m_rcExcludeArea = *lpRectExclude;
+    const CExtPopupMenuWnd* pTop = this;
+    while (pTop->GetParentMenu() != nullptr) pTop = pTop->GetParentMenu();
+    const int nAlign = popupplace::LevelAlignment(static_cast<int>(m_dwTrackFlags & kAlignMask), IsLayoutRightToLeft(),
+                                                  pTop != this, static_cast<int>(pTop->m_dwTrackFlags & kAlignMask));
+    m_dwTrackFlags = (m_dwTrackFlags & ~static_cast<DWORD>(kAlignMask)) | static_cast<DWORD>(nAlign);
     CExtPaintManager* pPM = CurrentPaintManager();
     CWnd* pCookieWnd = bCookieIsObject ? static_cast<CWnd*>(pCookie) : nullptr;
     bJoined = (nFlags & kJoinMask) == kJoinAlways ||
@@ -423,6 +429,7 @@ void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver) {
   if (!IsWin2000OrLater()) PassPaintMessages();
   if (CExtPopupMenuWnd* pTop = state.GetTrackedMenu())
     if (pTop->GetSafeHwnd() != NULL) ::PostMessageA(pTop->GetSafeHwnd(), WM_CLOSE, 0, 0);
+  if (g_bExtMenuBarTracking) CancelBarTrackingAll();
   // Nothing of this object is read from here on: delivering may run code
   // that ends the tracking.
   if (!IsLiveWnd(hReceiver) || bNoTrack) return;

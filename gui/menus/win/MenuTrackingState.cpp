@@ -76,3 +76,21 @@ CExtPopupMenuTipWnd* MenuTrackingState::GetTipWnd() {
   if (m_pTipWnd == nullptr) m_pTipWnd = new (std::nothrow) CExtPopupMenuTipWnd();
   return m_pTipWnd;
 }
+
+// Bars ----------------------------------------------------------------------------------------------------
+
+namespace {
+ExtBarTrackingCanceller g_pfnBarTrackingCanceller = nullptr;
+}  // namespace
+
+void SetBarTrackingCanceller(ExtBarTrackingCanceller pfnCancel) { g_pfnBarTrackingCanceller = pfnCancel; }
+
+void CancelBarTrackingAll() {
+  g_bExtMenuBarTracking = false;
+  if (g_pfnBarTrackingCanceller != nullptr) g_pfnBarTrackingCanceller();
+  MenuTrackingState& state = ExtMenuTrackingState();
+  CExtPopupMenuWnd* pTracked = state.GetTrackedMenu();
+  if (pTracked != nullptr && !state.IsClosing() && pTracked->GetSafeHwnd() != NULL)
+    ::PostMessageA(pTracked->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+  CWnd::CancelToolTips();
+}

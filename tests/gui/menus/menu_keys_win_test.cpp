@@ -13,6 +13,8 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
@@ -281,6 +283,35 @@ TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
     EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty()) << menuhost::Joined(g_log);
   }
+}
+
+// In a modal track the caller waits: Enter writes its bound string (no
+// callback). The keys come from a thread timer while the track runs.
+std::vector<std::pair<WORD, char>> g_script;
+long long g_nLastScriptKey = 0;
+void CALLBACK ScriptKey(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_script.empty() || !IsMenuTracking() || ExtMenuTrackingState().GetInputLock() != nullptr) return;
+  if (ClockMs() - g_nLastScriptKey < 40) return;
+  g_nLastScriptKey = ClockMs();
+  const std::pair<WORD, char> key = g_script.front();
+  g_script.erase(g_script.begin());
+  const HWND hFocus = ::GetFocus();
+  if (menuhost::KeyDown(key.first) == 0 && hFocus != NULL) {
+    ::SendMessageA(hFocus, WM_KEYDOWN, key.first, 1);
+    if (key.second != 0) ::SendMessageA(hFocus, WM_CHAR, static_cast<unsigned char>(key.second), 1);
+  }
+}
+
+TEST_F(MenuInplaceEdit, InAModalTrackEnterWritesTheBoundString) {
+  g_script = {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}, {'A', 'a'}, {'B', 'b'}, {VK_RETURN, 0}};
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, ScriptKey);
+  UINT nResult = 77;
+  EXPECT_TRUE(NewEditMenu(nullptr)->TrackPopupMenu(0x80, 620, 420, NULL, NULL, NULL, &nResult));
+  ::KillTimer(NULL, nTimer);
+  EXPECT_TRUE(g_script.empty());
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_EQ(0u, nResult);
+  EXPECT_EQ("ab", std::string(m_strBound.GetString()));
 }
 
 // Escape, or the menu taking the focus back (a click elsewhere in it),

@@ -83,6 +83,24 @@ TEST(PopupPlacement, Table) {
   }
 }
 
+// Right to left, a sub-menu of a drop-down (below or above its bar) opens
+// left of its item; everything else keeps its alignment.
+TEST(PopupPlacement, LevelAlignmentInRightToLeftLayouts) {
+  struct {
+    int nAlign;
+    bool bRtl, bSub;
+    int nTopAlign, nWant;
+  } const cases[] = {
+      {kAtPoint, true, true, kBelow, kLeftOf},   {kRightOf, true, true, kAbove, kLeftOf},
+      {kAtPoint, false, true, kBelow, kAtPoint}, {kAtPoint, true, false, kBelow, kAtPoint},
+      {kBelow, true, false, kBelow, kBelow},     {kAtPoint, true, true, kAtPoint, kAtPoint},
+      {kRightOf, true, true, kRightOf, kRightOf}, {kAtPoint, true, true, kCentredV, kAtPoint},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LevelAlignment(c.nAlign, c.bRtl, c.bSub, c.nTopAlign), c.nWant)
+        << c.nAlign << " rtl " << c.bRtl << " sub " << c.bSub << " top " << c.nTopAlign;
+}
+
 // Wherever the point lies, a menu that fits the area ends up inside it.
 TEST(PopupPlacement, AlwaysInsideTheArea) {
   const RECT area{-1280, 0, 0, 1024};

@@ -261,6 +261,26 @@ TEST_F(TearOffWin, DraggedOffAndReleasedTheWindowStaysAndTheMenuCloses) {
   ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
 }
 
+// A bar's drop-down torn off ends the bars' tracking as well.
+int g_nBarCancels = 0;
+void CountBarCancel() { ++g_nBarCancels; }
+
+TEST_F(TearOffWin, ABarsMenuTornOffEndsTheBarsTracking) {
+  g_nBarCancels = 0;
+  SetBarTrackingCanceller(&CountBarCancel);
+  g_bExtMenuBarTracking = true;
+  Script script;
+  script.steps = PressAndDragOut();
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  const bool bRan = Run(script);
+  const bool bBarTracking = g_bExtMenuBarTracking;
+  g_bExtMenuBarTracking = false;
+  SetBarTrackingCanceller(nullptr);
+  ExpectTornOff(script, bRan, m_hMenu, m_ptOut, Phases());
+  EXPECT_EQ(1, g_nBarCancels);
+  EXPECT_FALSE(bBarTracking);
+}
+
 TEST_F(TearOffWin, AKeyEndsTheDragWhereTheCursorIs) {
   Script script;
   script.steps = PressAndDragOut();
