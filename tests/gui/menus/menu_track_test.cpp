@@ -26,6 +26,7 @@
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
 #include "gdi_object_count.h"
+#include "menu_host_kit.h"
 #include "message_pump.h"
 #include "png_file.h"
 #include "pm_looks.h"
@@ -40,14 +41,7 @@ CommandManagerHolder g_commands;
 std::vector<std::string> g_log;
 BYTE g_nPrepareAnswer = 0;
 
-std::string NameOf(UINT nMessage) {
-  for (int i = 0; i < kExtMsgCount; ++i)
-    if (ExtIsMessage(nMessage, static_cast<ExtMsg>(i))) {
-      const std::string strName = g_ExtMsgNames[i];
-      return strName.substr(strName.rfind(':') + 1);
-    }
-  return std::string();
-}
+using menuhost::NameOf;
 
 LRESULT CALLBACK MenuHostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   if (nMessage == WM_COMMAND) g_log.push_back("WM_COMMAND " + std::to_string(LOWORD(wParam)));
