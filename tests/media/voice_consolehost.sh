@@ -15,7 +15,7 @@ guard_filter 'postToServer|HTTP Resp'
 guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
   --control-port 0 --accounts "$src/tools/standin/dev-accounts.txt" --ready-file "$work/ready.json" \
   --record-file "$work/standin-record.txt"
-guard_log "$work/standin-record.txt"
+guard_log "$work/standin-record.txt" "$build/wineserver.log"
 for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
 [ -s "$work/ready.json" ] || fail "stand-in did not start"
 read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")

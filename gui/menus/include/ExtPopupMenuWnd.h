@@ -35,6 +35,8 @@
 #include "ExtPopupBaseWnd.h"
 #include "ExtPopupMenuCore.h"
 #include "ExtPopupMenuTipWnd.h"
+#include "MenuMouseRules.h"
+#include "MenuScroll.h"
 #include "MenuTrackingState.h"
 #include "afxwin.h"
 
@@ -144,6 +146,10 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   static const UINT& g_nMsgPopupDrawBackground;
   // Library switch: the item painters pass the rarely-used marks on.
   static bool g_bMenuHighlightRarely;
+  // Library switches: menus are placed in the monitor's work area; rarely
+  // used items are hidden until expanded (the application turns it off).
+  static bool g_bUseWorkArea;
+  static bool g_bMenuHideRarely;
 
   // The command-UI object of one pass: writes into the records.
   class CExtPopupMenuCmdUI : public CCmdUI {
@@ -396,13 +402,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   static const UINT& g_nMsgItemCoveringNotification;
   static const UINT& g_nMsgTearOff;
   static const UINT& g_nMsgCustomFloatPos;
-  // Library switches: menus are placed in the monitor's work area; rarely
-  // used items are hidden until expanded (the application turns it off).
-  static bool g_bUseWorkArea;
-  static bool g_bMenuHideRarely;
 
  private:
-  void Pick(int nIndex);
   // Keys (ExtPopupMenuKeys.cpp).
   void CloseLevelToParent();
   void OpenItemByKey(int nIndex);
@@ -428,9 +429,15 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   CExtPopupMenuTipWnd m_wndItemTip;
 
   // Mouse, timers, scrolling (ExtPopupMenuMouse.cpp).
-  bool MouseInputHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
-  bool MouseMoveHere(UINT nMessage, CPoint ptScreen, bool& bPassOn);
-  CExtPopupMenuWnd* DeepestOpenLevel();
+  bool CanTakeMouse() const;
+  CPoint ParentPoint(POINT ptScreen) const;
+  void FillItemFacts(int nIndex, menumouse::ButtonEvent& e) const;
+  menukeys::ItemKind ItemKindOf(int nIndex) const;
+  void ShowPrompt(UINT nPromptId);
+  void ShowItemTip(int nIndex);
+  void ScrollItemIntoView(int nIndex);
+  void OpenSubPopup(int nIndex, bool bSelectFirst);
+  bool OnMenuSetCursor(LRESULT& lResult);
   void OnPendingItemTimer();
   void OnScrollTimer();
   void OnExpandHoverTimer();
@@ -442,7 +449,7 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   int m_nScrollStep = 5;
   int m_nScrollAccelTime = 0;
   int m_nScrollDelta = 0;
-  int m_nExpandHoverTime = 0;
+  menuscroll::ExpandHover m_expandHover;
   bool m_bNoItemTip = false;  // the receiver answered the last item-covering notification
   RECT m_rcScrollUp{0, 0, 0, 0};
   RECT m_rcScrollDown{0, 0, 0, 0};

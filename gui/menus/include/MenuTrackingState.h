@@ -12,7 +12,7 @@
 //
 // Classes in this file: MenuTrackingState, CExtPopupMenuTearOffListener.
 // Functions: MenuHookInstall, MenuHookProcMouse, MenuHookProcKeyboard,
-// IsModifierOrAltKey.
+// IsModifierOrAltKey, ExtMenuShowPrompt.
 #ifndef ORVO_GUI_MENUTRACKINGSTATE_H
 #define ORVO_GUI_MENUTRACKINGSTATE_H
 
@@ -83,6 +83,10 @@ class MenuTrackingState {
   CExtPopupMenuWnd* m_pInputLock = nullptr;
   UINT* m_pnResult = nullptr;
 };
+
+// Shows a command's prompt (57345: the idle prompt) on the status line of
+// the frame that holds the window (the window itself when it is one).
+void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId);
 
 // The one state, built by the library's start-up and ended at its exit.
 MenuTrackingState& ExtMenuTrackingState();

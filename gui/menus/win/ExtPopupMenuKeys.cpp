@@ -48,14 +48,6 @@ bool CExtPopupMenuWnd::ItemOpensColorMenu(int nIndex) const {
 
 namespace {
 
-menukeys::ItemKind KindOfItem(const CExtPopupMenuWnd& menu, int nIndex) {
-  const ExtMenuItemData* pItem = menu.ItemGetInfo(nIndex);
-  if (pItem == nullptr || pItem->IsSeparator()) return menukeys::kItemNone;
-  if (pItem->IsInplaceEdit()) return menukeys::kItemInplaceEdit;
-  if (pItem->IsPopup() && !menu.ItemOpensColorMenu(nIndex)) return menukeys::kItemSubMenu;
-  return menukeys::kItemCommand;
-}
-
 bool IsOpen(const CExtPopupMenuWnd* pChild) {
   return pChild != nullptr && pChild->GetSafeHwnd() != NULL && ::IsWindowVisible(pChild->GetSafeHwnd());
 }
@@ -91,7 +83,7 @@ bool CExtPopupMenuWnd::OnKeyboardInput(UINT nVirtKey, UINT nRepeat, UINT nFlags,
   ctx.bExpandShown = GetExpandRect(rcExpand);
   ctx.bEditHasFocus = hFocus != NULL && ::GetParent(hFocus) == hSelf &&
                       (::GetWindowLongA(hFocus, GWL_STYLE) & WS_CHILD) != 0;
-  ctx.eCurrent = KindOfItem(*this, nCurrent);
+  ctx.eCurrent = ItemKindOf(nCurrent);
   ctx.bCurrentSubMenuOpen = pCurrent != nullptr && pCurrent->IsPopup() && IsOpen(ItemGetPopup(nCurrent));
   ctx.bCurrentIconOnly = pCurrent != nullptr && (pCurrent->m_nDataFlags & ExtMenuItemData::kDataEmptyText) != 0;
   ctx.bCurrentEditDropDown = pCurrent != nullptr && pCurrent->IsInplaceEdit() && pCurrent->IsPopup();
@@ -193,7 +185,7 @@ bool CExtPopupMenuWnd::OnEnterKey(bool& bPassOn) {
   const int nCurrent = m_nSelected;
   const ExtMenuItemData* pCurrent = ItemGetInfo(nCurrent);
   menukeys::EnterContext ctx;
-  ctx.eCurrent = KindOfItem(*this, nCurrent);
+  ctx.eCurrent = ItemKindOf(nCurrent);
   ctx.bHelpMode = QueryArrowCursor();
   const HWND hEdit = pCurrent != nullptr && pCurrent->m_pInplaceEdit != nullptr
                          ? pCurrent->m_pInplaceEdit->GetSafeHwnd()
@@ -233,7 +225,7 @@ bool CExtPopupMenuWnd::OnEnterKey(bool& bPassOn) {
 void CExtPopupMenuWnd::ActivateItemByKey(int nIndex) {
   const ExtMenuItemData* pItem = ItemGetInfo(nIndex);
   if (pItem == nullptr) return;
-  switch (KindOfItem(*this, nIndex)) {
+  switch (ItemKindOf(nIndex)) {
     case menukeys::kItemInplaceEdit: {
       const HWND hEdit = pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd() : HWND(NULL);
       if (IsLiveWnd(hEdit) && ::IsWindowEnabled(hEdit) && !::IsWindowVisible(hEdit)) ShowInplaceEdit(nIndex);

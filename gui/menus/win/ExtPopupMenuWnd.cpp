@@ -265,6 +265,7 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   GetExpandRect(rcExpand);
   // The expand row is clipped out while the items are painted.
   if (!IsEmptyRc(rcExpand)) ::ExcludeClipRect(hDC, rcExpand.left, rcExpand.top, rcExpand.right, rcExpand.bottom);
+  PaintScrollAreas(dc, true);
   PaintItems(dc);
   if (hSelf != NULL && !::IsWindow(hSelf)) {
     ::RestoreDC(hDC, nSaved);
@@ -272,6 +273,7 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   }
   ::SelectClipRgn(hDC, NULL);
   if (!IsEmptyRc(rcExpand)) pPM->PaintMenuExpandArea(dc, rcExpand, false, false, this, 0);
+  PaintScrollAreas(dc, false);
   PaintLeftArea(dc);
   PaintTearOffBar(dc);
   ::RestoreDC(hDC, nSaved);
@@ -456,6 +458,7 @@ bool CExtPopupMenuWnd::AreShadowsEnabled() const {
 }
 
 void CExtPopupMenuWnd::PaintAnimated(CDC& dc) {
+  if (PaintExpandEffect(dc)) return;
   if (!PaintAnimationFrame(dc, (m_nPlacementFlags & kPlacementJoined) != 0 ? m_nPlacementSide : 0))
     PaintContent(dc, true);
 }
@@ -534,13 +537,12 @@ BOOL CExtPopupMenuWnd::DestroyWindow() {
 }
 
 LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT lResult = 0;
+  if (OnMouseSideMessage(message, wParam, lParam, lResult)) return lResult;
   switch (message) {
     case WM_CREATE:
       m_bHadWindow = true;
       break;
-    case WM_CANCELMODE:
-      if (g_pExtMenuTearOffListener == nullptr) CancelMenuTracking();
-      return 0;
     case WM_CLOSE: {
       // The top-level menu ends the tracking (and the object); any other
       // level only goes away.

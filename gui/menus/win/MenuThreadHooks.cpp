@@ -62,8 +62,10 @@ bool RouteMouse(UINT nMessage, const MOUSEHOOKSTRUCT& info) {
   }
   CExtPopupMenuWnd* pTracked = state.GetTrackedMenu();
   if (pTracked == nullptr || state.IsClosing()) return false;
+  if (!IsLive(pTracked)) return true;
+  // The deepest open level has the first say; it hands on to its parents.
   CExtPopupMenuWnd* pFirst = pTracked;
-  if (!IsLive(pFirst)) return true;
+  for (CExtPopupMenuWnd* p = pTracked->GetOpenChild(); IsLive(p); p = p->GetOpenChild()) pFirst = p;
   const HWND hFirst = pFirst->GetSafeHwnd();
   bool bPassOn = false;
   switch (menuhooks::ClassifyMouse(nMessage)) {
@@ -82,7 +84,7 @@ bool RouteMouse(UINT nMessage, const MOUSEHOOKSTRUCT& info) {
   // be gone with its window.
   if (!::IsWindow(hFirst)) return true;
   if (bPassOn) return false;
-  if (ChainClaims(pFirst, info.pt)) return true;
+  if (ChainClaims(pTracked, info.pt)) return true;
   // A click outside every open level closes the menu; the press still
   // reaches the window under the cursor.
   state.Close();

@@ -9,16 +9,14 @@ namespace {
 const UINT kIdlePromptId = 0xE001;
 const UINT kWmSetMessageString = 0x0362;
 
-// Puts the idle prompt on the status line of the frame that holds the
-// window (the window itself when it is one).
-void ShowIdlePrompt(HWND hWnd) {
+}  // namespace
+
+void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId) {
   if (hWnd == NULL || !::IsWindow(hWnd)) return;
   CWnd* pWnd = CWnd::FromHandle(hWnd);
   CWnd* pFrame = pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? pWnd : pWnd->GetParentFrame();
-  ::SendMessageA(pFrame != nullptr ? pFrame->m_hWnd : hWnd, kWmSetMessageString, kIdlePromptId, 0);
+  ::SendMessageA(pFrame != nullptr ? pFrame->m_hWnd : hWnd, kWmSetMessageString, nPromptId, 0);
 }
-
-}  // namespace
 
 MenuTrackingState::~MenuTrackingState() {
   Close();
@@ -59,7 +57,7 @@ void MenuTrackingState::Close() {
     const HWND hWnd = pMenu->GetSafeHwnd();
     if (hWnd != NULL && ::IsWindow(hWnd)) {
       const HWND hReceiver = pMenu->GetCmdReceiver();
-      ShowIdlePrompt(hReceiver != NULL ? hReceiver : ::GetParent(hWnd));
+      ExtMenuShowPrompt(hReceiver != NULL ? hReceiver : ::GetParent(hWnd), kIdlePromptId);
       if (::IsWindow(hWnd)) pMenu->DestroyWindow();
       // At the program's exit the thread's window map is already gone and
       // the window's last messages no longer reach the object: it hears of

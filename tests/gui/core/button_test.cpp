@@ -140,6 +140,9 @@ TEST(ExtButton, SplitArrowOpensTheMenuAndTheMainPartSendsTheCommand) {
                                                                                                         : "elsewhere ";
     }
     strWhat += std::to_string(dlg.m_log.size());
+    // Keys reach the menu once its opening animation is over; a press on
+    // the button the menu is joined to would close it and be eaten.
+    orvo::test::PumpUntil([] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; });
     orvo::test::Keys({VK_ESCAPE});
     orvo::test::PumpUntil([] { return !IsMenuTracking(); });
     orvo::test::ClickAt(orvo::test::ClientPoint(hSplit, 5, rc.bottom / 2));

@@ -26,6 +26,7 @@
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
 #include "gdi_object_count.h"
+#include "menu_host_kit.h"
 #include "message_pump.h"
 #include "png_file.h"
 #include "pm_looks.h"
@@ -40,14 +41,7 @@ CommandManagerHolder g_commands;
 std::vector<std::string> g_log;
 BYTE g_nPrepareAnswer = 0;
 
-std::string NameOf(UINT nMessage) {
-  for (int i = 0; i < kExtMsgCount; ++i)
-    if (ExtIsMessage(nMessage, static_cast<ExtMsg>(i))) {
-      const std::string strName = g_ExtMsgNames[i];
-      return strName.substr(strName.rfind(':') + 1);
-    }
-  return std::string();
-}
+using menuhost::NameOf;
 
 LRESULT CALLBACK MenuHostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   if (nMessage == WM_COMMAND) g_log.push_back("WM_COMMAND " + std::to_string(LOWORD(wParam)));
@@ -193,8 +187,10 @@ TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
   orvo::test::PumpMessagesUntil([] { return false; }, 50);
   std::vector<std::string> order;
   for (const std::string& line : g_log)
-    if (line != "g_nMsgPopupDrawBackground" && line != "g_nMsgPrepareDesktopBk" && line != "prompt 57345" &&
-        (order.empty() || order.back() != line))
+    // The selection's own messages (the covering notice, the item's prompt)
+    // are not part of the order checked here.
+    if (line != "g_nMsgPopupDrawBackground" && line != "g_nMsgPrepareDesktopBk" && line.rfind("prompt ", 0) != 0 &&
+        line != "g_nMsgItemCoveringNotification" && (order.empty() || order.back() != line))
       order.push_back(line);
   EXPECT_EQ("g_nMsgPrepareMenu, g_nMsgPrepareOneMenuLevel, g_nMsgPopupDrawItem, g_nMsgNotifyMenuClosed, "
             "WM_COMMAND 100",
@@ -249,7 +245,12 @@ TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
   ASSERT_TRUE(pMenu->GetItemRect(0, rcItem, false));
   ::MapWindowPoints(hMenu, NULL, reinterpret_cast<POINT*>(&rcItem), 2);
   // The tip stays while the pointer is on its item.
-  ::SetCursorPos((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2);
+  const POINT ptItem{(rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2};
+  ::SetCursorPos(ptItem.x, ptItem.y);
+  // The move selects the item (which hides any tip) before the tip shows.
+  Mouse(HC_ACTION, WM_MOUSEMOVE, ptItem);
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  ASSERT_EQ(0, pMenu->GetCurrentItem());
   CExtPopupMenuTipWnd& tip = pMenu->GetItemTip();
   tip.SetTipStyle(2);  // a balloon: above the first item, so above the menu
   tip.SetText("A tip long enough to reach past the menu's right edge");

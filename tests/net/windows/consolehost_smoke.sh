@@ -16,7 +16,7 @@ work=$guard_dir
 fail() { guard_fail "$@"; }
 guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
   --control-port 0 --user brisk:brisk --ready-file "$work/ready.json" --record-file "$work/standin-record.txt"
-guard_log "$work/standin-record.txt"
+guard_log "$work/standin-record.txt" "$build/wineserver.log"
 for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
 [ -s "$work/ready.json" ] || fail "stand-in did not start"
 ctl() {  # ctl METHOD PATH [BODY]: prints the answer

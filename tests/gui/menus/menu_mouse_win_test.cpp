@@ -1,0 +1,272 @@
+// The mouse on a tracked menu under Wine, against the "menuhost" receiver:
+// hovering a sub-menu item opens it only when the hover timer has run its
+// 500 ms, a menu taller than the screen scrolls 5 pixels a tick and stops
+// at its ends, resting on the expand row shows the hidden items once, a
+// click on a disabled item keeps the menu, a press on the rectangle the
+// menu is joined to (its opening button) closes it, and a right click
+// inside the menu opens nothing. The cursor is put where the events
+// happen (the timers read it) and the events are given through the hook
+// procedures, as Windows gives them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ExtCmdManager.h"
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
+#include "menu_host_kit.h"
+#include "message_pump.h"
+#include "pm_looks.h"
+
+namespace {
+
+using menuhost::g_log;
+using orvo::test::PumpMessagesUntil;
+
+CommandManagerHolder g_commands;
+
+double NowMs() {
+  LARGE_INTEGER f, c;
+  ::QueryPerformanceFrequency(&f);
+  ::QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+// Times at which the receiver was asked to prepare a menu level (a
+// sub-menu opening).
+std::vector<double> g_opened;
+
+class MenuMouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pmtest::InstallLook(pmtest::kLooks[4]);
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
+    m_hHost = menuhost::MakeHost(600, 400);
+    ASSERT_NE(HWND(NULL), m_hHost);
+    g_log.clear();
+    g_opened.clear();
+    menuhost::g_answer = [](const std::string& strName, WPARAM, LPARAM) -> LRESULT {
+      if (strName == "g_nMsgPrepareOneMenuLevel") g_opened.push_back(NowMs());
+      return 0;
+    };
+  }
+  void TearDown() override {
+    CancelMenuTracking();
+    menuhost::g_answer = nullptr;
+    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
+    PumpMessagesUntil([] { return false; }, 30);
+    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
+    g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
+  CExtPopupMenuWnd* NewMenu(int nItems) const {
+    CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
+    p->CreatePopupMenu(m_hHost);
+    for (int i = 0; i < nItems; ++i) p->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
+    return p;
+  }
+  static CExtPopupMenuWnd* Tracked() { return ExtMenuTrackingState().GetTrackedMenu(); }
+  // The centre of an item (or pseudo item) of a level, in screen coordinates.
+  static POINT CentreOf(CExtPopupMenuWnd* pMenu, int nIndex) {
+    RECT rc{0, 0, 0, 0};
+    pMenu->GetItemRect(nIndex, rc, false);
+    POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
+    return pt;
+  }
+  // The cursor goes there and the hook sees the move.
+  static void MoveTo(POINT pt) {
+    ::SetCursorPos(pt.x, pt.y);
+    menuhost::Mouse(WM_MOUSEMOVE, pt);
+  }
+  static void Click(POINT pt, UINT nDown = WM_LBUTTONDOWN, UINT nUp = WM_LBUTTONUP) {
+    MoveTo(pt);
+    menuhost::Mouse(nDown, pt);
+    menuhost::Mouse(nUp, pt);
+  }
+  HWND m_hHost = NULL;
+};
+
+bool IsOpen(CExtPopupMenuWnd* pChild) {
+  return pChild != nullptr && pChild->GetSafeHwnd() != NULL && ::IsWindowVisible(pChild->GetSafeHwnd());
+}
+
+TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime) {
+  CExtPopupMenuWnd* pMenu = NewMenu(1);
+  CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd();
+  pSub->CreatePopupMenu(m_hHost);
+  pSub->ItemInsertCommand(200, -1, "Inner");
+  ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "More"));
+  pMenu->ItemInsertCommand(102, -1, "Last");
+  ASSERT_TRUE(pMenu->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(menuhost::WaitInput());
+  CExtPopupMenuWnd* pChild = Tracked()->ItemGetPopup(1);
+  ASSERT_NE(nullptr, pChild);
+  g_opened.clear();
+
+  // About 400 ms on the item, then on to another one: nothing opens, as
+  // long as the cursor left before the timer's 500 ms.
+  MoveTo(CentreOf(Tracked(), 1));
+  const double t0 = NowMs();
+  EXPECT_EQ(1, Tracked()->GetCurrentItem());
+  PumpMessagesUntil([&] { return NowMs() - t0 >= 400 || !g_opened.empty(); });
+  MoveTo(CentreOf(Tracked(), 0));
+  const double tLeft = NowMs();
+  PumpMessagesUntil([] { return !g_opened.empty(); }, 800);
+  for (double t : g_opened) EXPECT_GE(t - t0, 495.0) << "opened after " << (t - t0) << " ms of hover";
+  if (tLeft - t0 < 495.0) {
+    EXPECT_TRUE(g_opened.empty()) << "left after " << (tLeft - t0) << " ms";
+  }
+  EXPECT_FALSE(IsOpen(pChild));
+
+  // Resting there: the sub-menu opens once the timer ran, not before.
+  g_opened.clear();
+  MoveTo(CentreOf(Tracked(), 1));
+  const double t1 = NowMs();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, 20000));
+  ASSERT_EQ(1u, g_opened.size());
+  EXPECT_GE(g_opened[0] - t1, 495.0) << "opened after " << (g_opened[0] - t1) << " ms of hover";
+  EXPECT_EQ(1, Tracked()->GetCurrentItem());
+  // Onto the sub-menu's item and a click there gives its command.
+  ASSERT_TRUE(menuhost::WaitInput());
+  Click(CentreOf(pChild, 0));
+  EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+}
+
+TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {
+  ASSERT_TRUE(NewMenu(100)->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(menuhost::WaitInput());
+  CExtPopupMenuWnd* pMenu = Tracked();
+  ASSERT_NE(0u, pMenu->m_dwMenuFlags & ExtPopupMenuCore::kMenuNeedsScrolling);
+  const int nMin = pMenu->GetMinScrollOffset();
+  ASSERT_LT(nMin, 0);
+  EXPECT_EQ(0, pMenu->m_nScrollOffset);
+  // Down to the end, then up to the top: each change is one step of 5
+  // pixels (the last one may be shorter), and the steps come no faster
+  // than the 50 ms timer gives them.
+  for (int nEnd : {nMin, 0}) {
+    const int nArea = nEnd == nMin ? CExtPopupMenuWnd::kItemScrollDown : CExtPopupMenuWnd::kItemScrollUp;
+    MoveTo(CentreOf(pMenu, nArea));
+    const double t0 = NowMs();
+    std::vector<int> steps;
+    int nLast = pMenu->m_nScrollOffset;
+    double tLastChange = t0;
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] {
+          if (pMenu->m_nScrollOffset != nLast) {
+            steps.push_back(pMenu->m_nScrollOffset - nLast);
+            nLast = pMenu->m_nScrollOffset;
+            tLastChange = NowMs();
+          }
+          return nLast == nEnd;
+        },
+        120000))
+        << "offset " << pMenu->m_nScrollOffset << " after " << steps.size() << " steps";
+    // The pump may run several ticks between two looks at the offset:
+    // every change seen is a whole number of 5-pixel steps but the last,
+    // which ends at the limit; the number of ticks follows from the
+    // distance, and tick n comes no sooner than n periods of the timer.
+    ASSERT_FALSE(steps.empty());
+    const int nSign = nEnd == nMin ? -1 : 1;
+    for (size_t i = 0; i + 1 < steps.size(); ++i)
+      ASSERT_TRUE(steps[i] * nSign > 0 && steps[i] % 5 == 0) << "change " << i << ": " << steps[i];
+    const int nDistance = -nMin;  // either way
+    const int nTicks = (nDistance + 4) / 5;
+    EXPECT_GE(tLastChange - t0, 50.0 * nTicks - 25.0) << nTicks << " ticks";
+    // At the end the timer has stopped: nothing moves any more.
+    PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(nEnd, pMenu->m_nScrollOffset);
+  }
+}
+
+TEST_F(MenuMouse, RestingOnTheExpandRowShowsTheHiddenItemsOnce) {
+  // Commands 102 and 103 were never used: rarely used, hidden at first.
+  CExtCmdManager* pManager = g_commands.GetManager();
+  CExtPopupMenuWnd* pNew = new CExtPopupMenuWnd();
+  pNew->CreatePopupMenu(m_hHost);
+  for (UINT nId = 100; nId < 104; ++nId) {
+    CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
+    ASSERT_NE(nullptr, pCmd);
+    pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
+    for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
+    ASSERT_TRUE(pNew->InsertCommandItem(nId));
+  }
+  CExtPopupMenuWnd::g_bMenuHideRarely = true;
+  ASSERT_TRUE(pNew->TrackPopupMenu(0, 620, 420));
+  CExtPopupMenuWnd::g_bMenuHideRarely = false;
+  ASSERT_TRUE(menuhost::WaitInput());
+  CExtPopupMenuWnd* pMenu = Tracked();
+  ASSERT_TRUE(pMenu->ItemIsDisplayed(1));
+  ASSERT_FALSE(pMenu->ItemIsDisplayed(2));
+  const HWND hMenu = pMenu->GetSafeHwnd();
+  RECT rcBefore;
+  ::GetWindowRect(hMenu, &rcBefore);
+  MoveTo(CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand));
+  ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
+                                20000))
+      << menuhost::Joined(g_log);
+  EXPECT_TRUE(pMenu->ItemIsDisplayed(2));
+  EXPECT_TRUE(pMenu->ItemIsDisplayed(3));
+  RECT rcAfter;
+  ::GetWindowRect(hMenu, &rcAfter);
+  EXPECT_GT(rcAfter.bottom - rcAfter.top, rcBefore.bottom - rcBefore.top);
+  // The cursor stays where the row was: nothing more is expanded.
+  ::SetCursorPos(CentreOf(pMenu, 0).x, CentreOf(pMenu, 0).y);
+  PumpMessagesUntil([] { return false; }, 1500);
+  EXPECT_EQ(1u, menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").size()) << menuhost::Joined(g_log);
+}
+
+TEST_F(MenuMouse, AClickOnADisabledItemKeepsTheMenuWithNoCurrentItem) {
+  CExtPopupMenuWnd* pMenu = NewMenu(3);
+  pMenu->ItemEnable(1, false);
+  ASSERT_TRUE(pMenu->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(menuhost::WaitInput());
+  MoveTo(CentreOf(Tracked(), 0));
+  EXPECT_EQ(0, Tracked()->GetCurrentItem());
+  const POINT pt = CentreOf(Tracked(), 1);
+  MoveTo(pt);
+  EXPECT_EQ(1, menuhost::Mouse(WM_LBUTTONDOWN, pt));
+  EXPECT_EQ(1, menuhost::Mouse(WM_LBUTTONUP, pt));
+  PumpMessagesUntil([] { return false; }, 100);
+  ASSERT_TRUE(IsMenuTracking());
+  EXPECT_EQ(-1, Tracked()->GetCurrentItem());
+}
+
+TEST_F(MenuMouse, APressOnTheRectangleTheMenuIsJoinedToClosesItAndIsEaten) {
+  const RECT rcButton{650, 430, 730, 454};  // on the host, like the button that opened the menu
+  ASSERT_TRUE(NewMenu(3)->TrackPopupMenu(CExtPopupMenuWnd::kAlignBelow | CExtPopupMenuWnd::kJoinAlways, -1, -1,
+                                         &rcButton));
+  ASSERT_TRUE(menuhost::WaitInput());
+  ASSERT_EQ(1, Tracked()->GetPlacementSide());
+  const POINT pt{690, 442};
+  ::SetCursorPos(pt.x, pt.y);
+  EXPECT_EQ(1, menuhost::Mouse(WM_LBUTTONDOWN, pt));
+  EXPECT_FALSE(IsMenuTracking());
+  // The release there finds no menu and acts on nothing.
+  EXPECT_EQ(0, menuhost::Mouse(WM_LBUTTONUP, pt));
+}
+
+TEST_F(MenuMouse, ARightClickInsideTheMenuOpensNothing) {
+  CExtPopupMenuWnd* pMenu = NewMenu(3);
+  pMenu->ItemInsertCommand(0, 1);  // a separator
+  ASSERT_TRUE(pMenu->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(menuhost::WaitInput());
+  const HWND hMenu = Tracked()->GetSafeHwnd();
+  // Real input: the right button pressed and released over the separator.
+  const POINT pt = CentreOf(Tracked(), 1);
+  ::SetCursorPos(pt.x, pt.y);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  ASSERT_EQ(2u, ::SendInput(2, input, sizeof(INPUT)));
+  PumpMessagesUntil([] { return false; }, 300);
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_EQ(hMenu, Tracked()->GetSafeHwnd());
+  EXPECT_EQ(nullptr, Tracked()->GetOpenChild());
+  EXPECT_EQ(-1, Tracked()->GetCurrentItem());
+}
+
+}  // namespace
