@@ -139,7 +139,7 @@ TEST_F(MenuOpen, JoinedDropDownPaintsItsButtonWithTheSharedEdgeOpen) {
     ASSERT_TRUE(pMenu->TrackPopupMenu(CExtPopupMenuWnd::kAlignBelow | CExtPopupMenuWnd::kJoinAlways, -1, -1,
                                       &rcButton, nullptr, &PaintFace))
         << look.name;
-    ASSERT_TRUE(WaitInput()) << look.name;
+    ASSERT_TRUE(menuhost::WaitInput()) << look.name;
     const HWND hMenu = pMenu->GetSafeHwnd();
     EXPECT_EQ(pMenu->GetPlacementSide(), 1) << look.name;
     RECT rcWindow, rcClient;
