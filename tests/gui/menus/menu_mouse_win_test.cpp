@@ -269,4 +269,52 @@ TEST_F(MenuMouse, ARightClickInsideTheMenuOpensNothing) {
   EXPECT_EQ(-1, Tracked()->GetCurrentItem());
 }
 
+// The switch as the library starts (read before any test can change it;
+// the menu's switches are constant-initialised).
+const bool g_bHideRarelyAtStart = CExtPopupMenuWnd::g_bMenuHideRarely;
+
+TEST_F(MenuMouse, RarelyUsedCommandsWaitBehindTheExpandRowUnlessTheSwitchIsOff) {
+  EXPECT_TRUE(g_bHideRarelyAtStart) << "the library hides rarely used items by default";
+  struct Case {
+    const char* pszWhat;
+    bool bHideRarely;
+    bool bHiddenShown;  // the never-used commands 102 and 103
+    bool bExpandRow;
+  };
+  const Case kCases[] = {
+      {"as the library starts", g_bHideRarelyAtStart, false, true},
+      {"turned off, as the program does", false, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    CExtCmdManager* pManager = g_commands.GetManager();
+    CExtPopupMenuWnd* pNew = new CExtPopupMenuWnd();
+    pNew->CreatePopupMenu(m_hHost);
+    for (UINT nId = 100; nId < 104; ++nId) {
+      CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
+      ASSERT_NE(nullptr, pCmd);
+      pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
+      for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
+      ASSERT_TRUE(pNew->InsertCommandItem(nId));
+    }
+    const bool bWas = CExtPopupMenuWnd::g_bMenuHideRarely;
+    CExtPopupMenuWnd::g_bMenuHideRarely = c.bHideRarely;
+    const bool bTracked = pNew->TrackPopupMenu(0, 620, 420);
+    CExtPopupMenuWnd::g_bMenuHideRarely = bWas;
+    ASSERT_TRUE(bTracked);
+    ASSERT_TRUE(menuhost::WaitInput());
+    CExtPopupMenuWnd* pMenu = Tracked();
+    EXPECT_TRUE(pMenu->ItemIsDisplayed(0));
+    EXPECT_TRUE(pMenu->ItemIsDisplayed(1));
+    EXPECT_EQ(c.bHiddenShown, pMenu->ItemIsDisplayed(2));
+    EXPECT_EQ(c.bHiddenShown, pMenu->ItemIsDisplayed(3));
+    RECT rcExpand;
+    EXPECT_EQ(c.bExpandRow, pMenu->GetItemRect(CExtPopupMenuWnd::kItemExpand, rcExpand, false));
+    EXPECT_EQ(c.bExpandRow, (pMenu->m_dwMenuFlags & ExtPopupMenuCore::kMenuHasHidden) != 0);
+    CancelMenuTracking();
+    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+    pManager->RemoveAllCommands(nullptr);
+  }
+}
+
 }  // namespace
