@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "ExtCmdManager.h"
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtSoundPlayer.h"
 #include "MenuTrackingState.h"
@@ -28,7 +27,6 @@ namespace {
 using menuhost::Joined;
 using orvo::test::PumpMessagesUntil;
 
-CommandManagerHolder g_commands;
 constexpr LPARAM kCookie = 0x5A17;
 
 // The colour notifications as "Changed 0x00RRGGBB" lines; lParam must be
@@ -60,28 +58,19 @@ BOOL WINAPI CountingPlaySound(LPCSTR pszSound, HMODULE, DWORD) {
   return TRUE;
 }
 
-class ColorMenuWin : public ::testing::Test {
+class ColorMenuWin : public menuhost::MenuHostTest {
  protected:
   void SetUp() override {
-    pmtest::InstallLook(pmtest::kLooks[4]);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
+    MenuHostTest::SetUp();
     CExtSoundPlayer::SetPlaySoundProc(&CountingPlaySound);
-    ::SetCursorPos(2, 2);  // no tip or hover from where the pointer was left
-    m_hHost = menuhost::MakeHost(600, 400);
-    ASSERT_NE(HWND(NULL), m_hHost);
-    menuhost::g_log.clear();
     menuhost::g_answer = Answer;
     g_colours.clear();
     g_nCommandSounds = 0;
   }
   void TearDown() override {
-    CancelMenuTracking();
-    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
-    PumpMessagesUntil([] { return false; }, 30);
+    MenuHostTest::TearDown();
     if (ExtSoundThreadGate* pGate = ExtSoundThreadGate::Current()) pGate->WaitForWorker(60000);
     CExtSoundPlayer::SetPlaySoundProc(nullptr);
-    menuhost::g_answer = nullptr;
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
   }
   CExtPopupColorMenuWnd* NewMenu() const {
     CExtPopupColorMenuWnd* p = new CExtPopupColorMenuWnd();
@@ -108,7 +97,6 @@ class ColorMenuWin : public ::testing::Test {
     if (ExtSoundThreadGate* pGate = ExtSoundThreadGate::Current()) pGate->WaitForWorker(60000);
     return g_nCommandSounds.load();
   }
-  HWND m_hHost = NULL;
 };
 
 // The tracked menu on the screen: each cell's centre shows its colour.

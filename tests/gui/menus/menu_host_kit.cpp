@@ -2,21 +2,35 @@
 
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 #include "message_pump.h"
+#include "pm_looks.h"
 
 namespace menuhost {
 
 std::vector<std::string> g_log;
 std::function<LRESULT(const std::string&, WPARAM, LPARAM)> g_answer;
+bool g_bLogPainting = false;
+CommandManagerHolder g_commands;
 
 namespace {
 
+constexpr UINT kSetMessageString = 0x0362;  // WM_SETMESSAGESTRING: the status-line prompt
+constexpr POINT kHostAt{600, 400};
+constexpr POINT kTrackAt{620, 420};
+
+bool IsPainting(const std::string& strName) {
+  return strName == "g_nMsgPopupDrawBackground" || strName == "g_nMsgPopupDrawItem";
+}
+
 LRESULT CALLBACK HostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_COMMAND) g_log.push_back("WM_COMMAND " + std::to_string(LOWORD(wParam)));
+  if (nMessage == kSetMessageString) g_log.push_back("prompt " + std::to_string(wParam));
   const std::string strName = NameOf(nMessage);
   if (strName.empty()) return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
   const LRESULT lResult = g_answer ? g_answer(strName, wParam, lParam) : 0;
-  if (strName != "g_nMsgPopupDrawBackground" && strName != "g_nMsgPopupDrawItem") g_log.push_back(strName);
+  if (g_bLogPainting || !IsPainting(strName)) g_log.push_back(strName);
   return lResult;
 }
 
@@ -31,15 +45,19 @@ std::string NameOf(UINT nMessage) {
   return std::string();
 }
 
-HWND MakeHost(int x, int y) {
+HWND MakeHost(int x, int y, bool bActivate) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = HostProc;
   wc.hInstance = ::GetModuleHandleA(NULL);
   wc.lpszClassName = "menuhost";
   wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+  wc.style = CS_DBLCLKS;
   ::RegisterClassA(&wc);
-  return ::CreateWindowExA(WS_EX_TOPMOST, "menuhost", "menuhost", WS_POPUP | WS_VISIBLE, x, y, 200, 150, NULL, NULL,
-                           wc.hInstance, NULL);
+  const HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, "menuhost", "menuhost", WS_POPUP | (bActivate ? WS_VISIBLE : 0),
+                                      x, y, 200, 150, NULL, NULL, wc.hInstance, NULL);
+  if (hWnd != NULL && !bActivate)
+    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  return hWnd;
 }
 
 std::string Joined(const std::vector<std::string>& lines, const char* pszSeparator) {
@@ -55,18 +73,90 @@ std::vector<std::string> LinesStartingWith(const std::string& strPrefix) {
   return lines;
 }
 
-LRESULT Mouse(UINT nMessage, POINT ptScreen) {
+LRESULT Mouse(UINT nMessage, POINT ptScreen, int nCode) {
   MOUSEHOOKSTRUCT info = {};
   info.pt = ptScreen;
   info.hwnd = ::WindowFromPoint(ptScreen);
-  return MenuHookProcMouse(HC_ACTION, nMessage, reinterpret_cast<LPARAM>(&info));
+  return MenuHookProcMouse(nCode, nMessage, reinterpret_cast<LPARAM>(&info));
 }
 
-LRESULT KeyDown(WORD vk) { return MenuHookProcKeyboard(HC_ACTION, vk, 1); }
+LRESULT KeyDown(WORD vk, int nCode) { return MenuHookProcKeyboard(nCode, vk, 1); }
 
 bool WaitInput() {
   return orvo::test::PumpMessagesUntil(
       [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, 20000);
+}
+
+// The fixture -----------------------------------------------------------------------------------------------
+
+void MenuHostTest::SetUp() {
+  m_pfnKeyToChar = CExtPopupMenuWnd::g_pfnKeyToChar;
+  pmtest::InstallLook(pmtest::kLooks[m_nLook]);
+  CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
+  ::SetCursorPos(2, 2);  // no hover or tip from where the pointer was left
+  g_log.clear();
+  g_answer = nullptr;
+  g_bLogPainting = false;
+  m_hHost = MakeHost(kHostAt.x, kHostAt.y, m_bActivateHost);
+  ASSERT_NE(HWND(NULL), m_hHost);
+}
+
+void MenuHostTest::TearDown() {
+  CancelMenuTracking();
+  g_bExtMenuBarTracking = false;
+  SetBarTrackingCanceller(nullptr);
+  ResourceManagerFromHolder()->SetLayoutSetting(-1);
+  CExtPopupMenuWnd::g_pfnKeyToChar = m_pfnKeyToChar;
+  g_answer = nullptr;
+  if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
+  m_hHost = NULL;
+  orvo::test::PumpMessagesUntil([] { return false; }, 30);
+  CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
+  g_commands.GetManager()->RemoveAllCommands(nullptr);
+}
+
+CExtPopupMenuWnd* MenuHostTest::NewMenu(int nItems) const {
+  CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
+  p->CreatePopupMenu(m_hHost);
+  for (int i = 0; i < nItems; ++i) p->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
+  return p;
+}
+
+CExtPopupMenuWnd* MenuHostTest::NewMenu(std::initializer_list<const char*> texts) const {
+  CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
+  p->CreatePopupMenu(m_hHost);
+  UINT nId = 100;
+  for (const char* pszText : texts) {
+    if (pszText[0] == '*') {
+      CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd();
+      pSub->ItemInsertCommand(200, -1, "Sub one");
+      pSub->ItemInsertCommand(201, -1, "Sub two");
+      p->InsertSubMenu(pSub, -1, pszText + 1);
+      continue;
+    }
+    p->ItemInsertCommand(nId++, -1, pszText);
+  }
+  return p;
+}
+
+bool MenuHostTest::Track(CExtPopupMenuWnd* pMenu, UINT nFlags) {
+  return pMenu->TrackPopupMenu(nFlags, kTrackAt.x, kTrackAt.y) && WaitInput();
+}
+
+CExtPopupMenuWnd* MenuHostTest::Tracked() { return ExtMenuTrackingState().GetTrackedMenu(); }
+
+RECT MenuHostTest::TrackedRect() {
+  RECT rc{0, 0, 0, 0};
+  if (CExtPopupMenuWnd* p = Tracked()) ::GetWindowRect(p->GetSafeHwnd(), &rc);
+  return rc;
+}
+
+POINT MenuHostTest::CentreOf(CExtPopupMenuWnd* pMenu, int nIndex) {
+  RECT rc{0, 0, 0, 0};
+  pMenu->GetItemRect(nIndex, rc, false);
+  POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
+  return pt;
 }
 
 }  // namespace menuhost

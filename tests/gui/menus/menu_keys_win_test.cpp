@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
@@ -29,15 +28,6 @@
 namespace {
 
 using menuhost::g_log;
-
-CommandManagerHolder g_commands;
-WNDPROC g_pfnHostProc = nullptr;
-
-// The host logs WM_COMMAND besides the menus' registered messages.
-LRESULT CALLBACK CommandLogger(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  if (nMessage == WM_COMMAND) g_log.push_back("WM_COMMAND " + std::to_string(LOWORD(wParam)));
-  return ::CallWindowProcA(g_pfnHostProc, hWnd, nMessage, wParam, lParam);
-}
 
 long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
@@ -85,52 +75,12 @@ bool NoDigits(ExtMenuItemData*, const char* pszText, LPARAM) {
   return true;
 }
 
-class MenuKeys : public ::testing::Test {
+class MenuKeys : public menuhost::MenuHostTest {
  protected:
   void SetUp() override {
-    pmtest::InstallLook(pmtest::kLooks[4]);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
-    m_hHost = menuhost::MakeHost(600, 400);
-    ASSERT_NE(HWND(NULL), m_hHost);
-    g_pfnHostProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CommandLogger)));
-    g_log.clear();
-    menuhost::g_answer = nullptr;
+    MenuHostTest::SetUp();
     CExtPopupMenuWnd::g_pfnKeyToChar = LetterOfKey;
   }
-  void TearDown() override {
-    CancelMenuTracking();
-    g_bExtMenuBarTracking = false;
-    ResourceManagerFromHolder()->SetLayoutSetting(-1);
-    menuhost::g_answer = nullptr;
-    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
-    orvo::test::PumpMessagesUntil([] { return false; }, 30);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
-    g_commands.GetManager()->RemoveAllCommands(nullptr);
-  }
-  // A heap menu for the host: commands 100, 101, ... with the texts given;
-  // "*" makes a sub-menu row with two commands 200, 201.
-  CExtPopupMenuWnd* NewMenu(std::initializer_list<const char*> texts) const {
-    CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
-    p->CreatePopupMenu(m_hHost);
-    UINT nId = 100;
-    for (const char* pszText : texts) {
-      if (pszText[0] == '*') {
-        CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd();
-        pSub->ItemInsertCommand(200, -1, "Sub one");
-        pSub->ItemInsertCommand(201, -1, "Sub two");
-        p->InsertSubMenu(pSub, -1, pszText + 1);
-        continue;
-      }
-      p->ItemInsertCommand(nId++, -1, pszText);
-    }
-    return p;
-  }
-  static CExtPopupMenuWnd* Tracked() { return ExtMenuTrackingState().GetTrackedMenu(); }
-  static bool Track(CExtPopupMenuWnd* pMenu) {
-    return pMenu->TrackPopupMenu(0, 620, 420) && menuhost::WaitInput();
-  }
-  HWND m_hHost = NULL;
 };
 
 TEST_F(MenuKeys, DownWrapsAtTheEndAndUpAtTheStart) {
@@ -246,6 +196,10 @@ class MenuInplaceEdit : public MenuKeys {
     Key(VK_DOWN);
     Key(VK_DOWN);
     Key(VK_RETURN);
+    if (Tracked() == nullptr) {
+      ADD_FAILURE() << "the menu closed on the way to its edit; log: " << menuhost::Joined(g_log);
+      return NULL;
+    }
     const ExtMenuItemData* pItem = Tracked()->ItemGetInfo(1);
     const HWND hEdit = pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd() : HWND(NULL);
     EXPECT_TRUE(hEdit != NULL && ::IsWindowVisible(hEdit));

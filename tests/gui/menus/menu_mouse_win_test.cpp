@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "menu_host_kit.h"
@@ -23,10 +22,9 @@
 
 namespace {
 
+using menuhost::g_commands;
 using menuhost::g_log;
 using orvo::test::PumpMessagesUntil;
-
-CommandManagerHolder g_commands;
 
 double NowMs() {
   LARGE_INTEGER f, c;
@@ -39,42 +37,15 @@ double NowMs() {
 // sub-menu opening).
 std::vector<double> g_opened;
 
-class MenuMouse : public ::testing::Test {
+class MenuMouse : public menuhost::MenuHostTest {
  protected:
   void SetUp() override {
-    pmtest::InstallLook(pmtest::kLooks[4]);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
-    m_hHost = menuhost::MakeHost(600, 400);
-    ASSERT_NE(HWND(NULL), m_hHost);
-    g_log.clear();
+    MenuHostTest::SetUp();
     g_opened.clear();
     menuhost::g_answer = [](const std::string& strName, WPARAM, LPARAM) -> LRESULT {
       if (strName == "g_nMsgPrepareOneMenuLevel") g_opened.push_back(NowMs());
       return 0;
     };
-  }
-  void TearDown() override {
-    CancelMenuTracking();
-    menuhost::g_answer = nullptr;
-    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
-    PumpMessagesUntil([] { return false; }, 30);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
-    g_commands.GetManager()->RemoveAllCommands(nullptr);
-  }
-  CExtPopupMenuWnd* NewMenu(int nItems) const {
-    CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
-    p->CreatePopupMenu(m_hHost);
-    for (int i = 0; i < nItems; ++i) p->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
-    return p;
-  }
-  static CExtPopupMenuWnd* Tracked() { return ExtMenuTrackingState().GetTrackedMenu(); }
-  // The centre of an item (or pseudo item) of a level, in screen coordinates.
-  static POINT CentreOf(CExtPopupMenuWnd* pMenu, int nIndex) {
-    RECT rc{0, 0, 0, 0};
-    pMenu->GetItemRect(nIndex, rc, false);
-    POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
-    return pt;
   }
   // The cursor goes there and the hook sees the move.
   static void MoveTo(POINT pt) {
@@ -86,7 +57,6 @@ class MenuMouse : public ::testing::Test {
     menuhost::Mouse(nDown, pt);
     menuhost::Mouse(nUp, pt);
   }
-  HWND m_hHost = NULL;
 };
 
 bool IsOpen(CExtPopupMenuWnd* pChild) {
@@ -100,8 +70,7 @@ TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime)
   pSub->ItemInsertCommand(200, -1, "Inner");
   ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "More"));
   pMenu->ItemInsertCommand(102, -1, "Last");
-  ASSERT_TRUE(pMenu->TrackPopupMenu(0, 620, 420));
-  ASSERT_TRUE(menuhost::WaitInput());
+  ASSERT_TRUE(Track(pMenu));
   CExtPopupMenuWnd* pChild = Tracked()->ItemGetPopup(1);
   ASSERT_NE(nullptr, pChild);
   g_opened.clear();
@@ -136,8 +105,7 @@ TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime)
 }
 
 TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {
-  ASSERT_TRUE(NewMenu(100)->TrackPopupMenu(0, 620, 420));
-  ASSERT_TRUE(menuhost::WaitInput());
+  ASSERT_TRUE(Track(NewMenu(100)));
   CExtPopupMenuWnd* pMenu = Tracked();
   ASSERT_NE(0u, pMenu->m_dwMenuFlags & ExtPopupMenuCore::kMenuNeedsScrolling);
   const int nMin = pMenu->GetMinScrollOffset();
@@ -221,8 +189,7 @@ TEST_F(MenuMouse, RestingOnTheExpandRowShowsTheHiddenItemsOnce) {
 TEST_F(MenuMouse, AClickOnADisabledItemKeepsTheMenuWithNoCurrentItem) {
   CExtPopupMenuWnd* pMenu = NewMenu(3);
   pMenu->ItemEnable(1, false);
-  ASSERT_TRUE(pMenu->TrackPopupMenu(0, 620, 420));
-  ASSERT_TRUE(menuhost::WaitInput());
+  ASSERT_TRUE(Track(pMenu));
   MoveTo(CentreOf(Tracked(), 0));
   EXPECT_EQ(0, Tracked()->GetCurrentItem());
   const POINT pt = CentreOf(Tracked(), 1);
@@ -251,8 +218,7 @@ TEST_F(MenuMouse, APressOnTheRectangleTheMenuIsJoinedToClosesItAndIsEaten) {
 TEST_F(MenuMouse, ARightClickInsideTheMenuOpensNothing) {
   CExtPopupMenuWnd* pMenu = NewMenu(3);
   pMenu->ItemInsertCommand(0, 1);  // a separator
-  ASSERT_TRUE(pMenu->TrackPopupMenu(0, 620, 420));
-  ASSERT_TRUE(menuhost::WaitInput());
+  ASSERT_TRUE(Track(pMenu));
   const HWND hMenu = Tracked()->GetSafeHwnd();
   // Real input: the right button pressed and released over the separator.
   const POINT pt = CentreOf(Tracked(), 1);

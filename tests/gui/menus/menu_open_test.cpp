@@ -10,33 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 #include "afxcmn.h"
+#include "menu_host_kit.h"
 #include "message_pump.h"
 #include "pm_looks.h"
 
 namespace {
-
-CommandManagerHolder g_commands;
-
-HWND MakeHost(int x, int y) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = ::GetModuleHandleA(NULL);
-  wc.lpszClassName = "menuopenhost";
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-  ::RegisterClassA(&wc);
-  HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "menuhost", WS_POPUP, x, y, 200, 150, NULL, NULL,
-                                wc.hInstance, NULL);
-  // Shown without activation: without a window manager an active window
-  // takes about 2 s to go.
-  if (hWnd != NULL)
-    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  return hWnd;
-}
 
 // The framework's shared tip, logging what it is told to be.
 class LoggingTip : public CToolTipCtrl {
@@ -53,35 +35,12 @@ class LoggingTip : public CToolTipCtrl {
 int g_nBarCancels = 0;
 void CountBarCancel() { ++g_nBarCancels; }
 
-class MenuOpen : public ::testing::Test {
+class MenuOpen : public menuhost::MenuHostTest {
  protected:
-  void SetUp() override {
-    pmtest::InstallLook(pmtest::kLooks[1]);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
-    m_hHost = MakeHost(600, 400);
-    ASSERT_NE(HWND(NULL), m_hHost);
+  MenuOpen() {
+    m_nLook = 1;
+    m_bActivateHost = false;
   }
-  void TearDown() override {
-    CancelMenuTracking();
-    SetBarTrackingCanceller(nullptr);
-    g_bExtMenuBarTracking = false;
-    ResourceManagerFromHolder()->SetLayoutSetting(-1);
-    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
-    orvo::test::PumpMessagesUntil([] { return false; }, 30);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
-    g_commands.GetManager()->RemoveAllCommands(nullptr);
-  }
-  CExtPopupMenuWnd* NewMenu(int nItems = 3) const {
-    CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
-    p->CreatePopupMenu(m_hHost);
-    for (int i = 0; i < nItems; ++i) p->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
-    return p;
-  }
-  static bool WaitInput() {
-    return orvo::test::PumpMessagesUntil(
-        [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; });
-  }
-  HWND m_hHost = NULL;
 };
 
 TEST_F(MenuOpen, TrackStartSwitchesTheFrameworkTipOff) {
@@ -104,19 +63,17 @@ TEST_F(MenuOpen, CommandEndingABarMenuCancelsTheBars) {
   g_nBarCancels = 0;
   SetBarTrackingCanceller(&CountBarCancel);
   g_bExtMenuBarTracking = true;
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
-  ASSERT_TRUE(WaitInput());
-  const HWND hMenu = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
-  ExtMenuTrackingState().GetTrackedMenu()->EndTrackingWithCommand(101);
+  ASSERT_TRUE(Track(NewMenu()));
+  const HWND hMenu = Tracked()->GetSafeHwnd();
+  Tracked()->EndTrackingWithCommand(101);
   EXPECT_EQ(g_nBarCancels, 1);
   EXPECT_FALSE(g_bExtMenuBarTracking);
   // The menu goes as well (WM_CLOSE, then WM_CANCELMODE for a menu still there).
   EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !IsMenuTracking() && !::IsWindow(hMenu); }))
       << "tracking " << IsMenuTracking();
   // Without bar tracking the bars are left alone.
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
-  ASSERT_TRUE(WaitInput());
-  ExtMenuTrackingState().GetTrackedMenu()->EndTrackingWithCommand(101);
+  ASSERT_TRUE(Track(NewMenu()));
+  Tracked()->EndTrackingWithCommand(101);
   EXPECT_EQ(g_nBarCancels, 1);
 }
 
@@ -131,7 +88,7 @@ TEST_F(MenuOpen, RightToLeftSubMenuOfADropDownOpensLeftOfItsItem) {
     ASSERT_TRUE(pTop->InsertSubMenu(pSub, -1, "More"));
     const RECT rcButton{500, 300, 560, 322};
     ASSERT_TRUE(pTop->TrackPopupMenu(CExtPopupMenuWnd::kAlignBelow, -1, -1, &rcButton));
-    ASSERT_TRUE(WaitInput());
+    ASSERT_TRUE(menuhost::WaitInput());
     RECT rcItem;
     ASSERT_TRUE(pTop->GetItemRect(2, rcItem, false));
     ::MapWindowPoints(pTop->GetSafeHwnd(), NULL, reinterpret_cast<POINT*>(&rcItem), 2);

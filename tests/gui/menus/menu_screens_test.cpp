@@ -29,8 +29,6 @@ namespace {
 
 using orvo::test::PumpMessagesUntil;
 
-CommandManagerHolder g_commands;
-
 const COLORREF kBackdrop = RGB(96, 144, 192);
 const RECT kBackdropRect{40, 20, 560, 640};
 const POINT kTrackAt{80, 40};
@@ -93,21 +91,6 @@ int Gap(const RECT& a, const RECT& b) {
 }
 
 int Channel(COLORREF clr, int nShift) { return static_cast<int>((clr >> nShift) & 0xFF); }
-
-// Takes the screen in rc once two captures in a row are alike (bounded).
-orvo::test::Image SteadyShot(const RECT& rc) {
-  orvo::test::Image last = orvo::test::CaptureScreen(rc);
-  orvo::test::Image shot;
-  PumpMessagesUntil(
-      [&] {
-        shot = orvo::test::CaptureScreen(rc);
-        const bool bSame = shot.pixels == last.pixels;
-        last = shot;
-        return bSame;
-      },
-      10000);
-  return shot;
-}
 
 class MenuScreens : public ::testing::Test {
  protected:
@@ -229,7 +212,7 @@ TEST_F(MenuScreens, TrackedMenuWithShadowAndTipInEachLook) {
       ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
       RECT rcShot = kBackdropRect;
       ::UnionRect(&rcShot, &rcShot, &rcTip);
-      const orvo::test::Image shot = SteadyShot(rcShot);
+      const orvo::test::Image shot = popuptest::SteadyShot(rcShot);
       orvo::test::WritePng("menu_" + std::string(look.name) + "_" + t.pszName + ".png", shot);
       ASSERT_TRUE(::IsWindowVisible(tip.GetSafeHwnd())) << what << ": the tip went before the picture";
 

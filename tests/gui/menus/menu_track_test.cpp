@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "ExtCmdManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
@@ -34,50 +33,12 @@
 
 namespace {
 
-CommandManagerHolder g_commands;
+using menuhost::g_log;
+using menuhost::Joined;
+using menuhost::WaitInput;
 
-// The receiver: logs what the menus tell it; answers the prepare messages
-// with the flags the test sets.
-std::vector<std::string> g_log;
+// The receiver answers the prepare messages with the flags the test sets.
 BYTE g_nPrepareAnswer = 0;
-
-using menuhost::NameOf;
-
-LRESULT CALLBACK MenuHostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  if (nMessage == WM_COMMAND) g_log.push_back("WM_COMMAND " + std::to_string(LOWORD(wParam)));
-  if (nMessage == 0x0362) g_log.push_back("prompt " + std::to_string(wParam));  // WM_SETMESSAGESTRING
-  const std::string strName = NameOf(nMessage);
-  if (!strName.empty()) {
-    if (g_log.empty() || g_log.back() != strName) g_log.push_back(strName);
-    if (strName == "g_nMsgPrepareOneMenuLevel" || strName == "g_nMsgPrepareMenu")
-      reinterpret_cast<CExtPopupMenuWnd::MenuPrepareRequest*>(wParam)->nFlags |= g_nPrepareAnswer;
-    return 0;
-  }
-  return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
-}
-
-HWND MakeHost(const char* pszClass, int x, int y) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = MenuHostProc;
-  wc.hInstance = ::GetModuleHandleA(NULL);
-  wc.lpszClassName = pszClass;
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-  wc.style = CS_DBLCLKS;
-  ::RegisterClassA(&wc);
-  HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, pszClass, "menuhost", WS_POPUP, x, y, 200, 150, NULL, NULL,
-                                wc.hInstance, NULL);
-  // Shown without activation: without a window manager an active window
-  // takes about 2 s to go.
-  if (hWnd != NULL)
-    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  return hWnd;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& line : lines) s += (s.empty() ? "" : ", ") + line;
-  return s;
-}
 
 // The log without the painting messages (a repeated line once).
 std::string Told() {
@@ -91,52 +52,22 @@ std::string Told() {
 
 long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
-// Hook calls as the system makes them.
-LRESULT Mouse(int nCode, UINT nMessage, POINT ptScreen) {
-  MOUSEHOOKSTRUCT info = {};
-  info.pt = ptScreen;
-  info.hwnd = ::WindowFromPoint(ptScreen);
-  return MenuHookProcMouse(nCode, nMessage, reinterpret_cast<LPARAM>(&info));
-}
-LRESULT KeyDown(WORD vk) { return MenuHookProcKeyboard(0, vk, 1); }
+LRESULT Mouse(int nCode, UINT nMessage, POINT ptScreen) { return menuhost::Mouse(nMessage, ptScreen, nCode); }
+LRESULT KeyDown(WORD vk) { return menuhost::KeyDown(vk); }
 
-class MenuTrack : public ::testing::Test {
+class MenuTrack : public menuhost::MenuHostTest {
  protected:
+  MenuTrack() { m_bActivateHost = false; }
   void SetUp() override {
-    pmtest::InstallLook(pmtest::kLooks[4]);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
-    m_hHost = MakeHost("menuhost", 600, 400);
-    ASSERT_NE(HWND(NULL), m_hHost);
-    g_log.clear();
+    MenuHostTest::SetUp();
+    menuhost::g_bLogPainting = true;
     g_nPrepareAnswer = 0;
+    menuhost::g_answer = [](const std::string& strName, WPARAM wParam, LPARAM) -> LRESULT {
+      if (strName == "g_nMsgPrepareOneMenuLevel" || strName == "g_nMsgPrepareMenu")
+        reinterpret_cast<CExtPopupMenuWnd::MenuPrepareRequest*>(wParam)->nFlags |= g_nPrepareAnswer;
+      return 0;
+    };
   }
-  void TearDown() override {
-    CancelMenuTracking();
-    if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
-    orvo::test::PumpMessagesUntil([] { return false; }, 30);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
-    g_commands.GetManager()->RemoveAllCommands(nullptr);
-  }
-  // A heap menu of n commands 100, 101, ... for the host.
-  CExtPopupMenuWnd* NewMenu(int nItems = 3) const {
-    CExtPopupMenuWnd* p = new CExtPopupMenuWnd();
-    p->CreatePopupMenu(m_hHost);
-    for (int i = 0; i < nItems; ++i)
-      p->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
-    return p;
-  }
-  // Waits until the tracked menu takes input (its opening animation over).
-  static bool WaitInput() {
-    return orvo::test::PumpMessagesUntil([] {
-      return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr;
-    });
-  }
-  static RECT TrackedRect() {
-    RECT rc{0, 0, 0, 0};
-    if (CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu()) ::GetWindowRect(p->GetSafeHwnd(), &rc);
-    return rc;
-  }
-  HWND m_hHost = NULL;
 };
 
 TEST_F(MenuTrack, IdleTrackedIdleAndTheCloseIsTold) {
@@ -154,7 +85,7 @@ TEST_F(MenuTrack, IdleTrackedIdleAndTheCloseIsTold) {
 
 TEST_F(MenuTrack, ASecondTrackClosesTheFirst) {
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
-  const HWND hFirst = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+  const HWND hFirst = Tracked()->GetSafeHwnd();
   g_log.clear();
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 640, 440));
   EXPECT_FALSE(::IsWindow(hFirst));
@@ -205,7 +136,7 @@ TEST_F(MenuTrack, InputDuringTheOpeningAnimationIsIgnored) {
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
   // Nothing was dispatched since: the animation's timer has not ticked.
   ASSERT_NE(nullptr, ExtMenuTrackingState().GetInputLock()) << "no opening animation";
-  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  CExtPopupMenuWnd* pMenu = Tracked();
   RECT rcItem;
   ASSERT_TRUE(pMenu->GetItemRect(0, rcItem, false));
   ::MapWindowPoints(pMenu->GetSafeHwnd(), NULL, reinterpret_cast<POINT*>(&rcItem), 2);
@@ -239,7 +170,7 @@ TEST_F(MenuTrack, InputDuringTheOpeningAnimationIsIgnored) {
 TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
   ASSERT_TRUE(WaitInput());
-  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  CExtPopupMenuWnd* pMenu = Tracked();
   const HWND hMenu = pMenu->GetSafeHwnd();
   RECT rcItem;
   ASSERT_TRUE(pMenu->GetItemRect(0, rcItem, false));
@@ -385,7 +316,7 @@ TEST_F(MenuTrack, HookCodesBelowZeroAndPeeksAreNotEvents) {
 TEST_F(MenuTrack, KeysComingSoonerThan20msAreEaten) {
   ASSERT_TRUE(NewMenu(8)->TrackPopupMenu(0, 620, 420));
   ASSERT_TRUE(WaitInput());
-  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  CExtPopupMenuWnd* pMenu = Tracked();
   // Downs 5 ms apart for about 100 ms: the selection moves one step per
   // 20 ms at most.
   int nSteps = 0, nKeys = 0, nLast = pMenu->GetCurrentItem();
@@ -462,7 +393,7 @@ TEST_F(MenuTrack, PlacedOnScreenAtTheCornersBelowARectangleAndScrolledWhenTall) 
   rc = TrackedRect();
   EXPECT_LE(rc.bottom, rcWork.bottom);
   EXPECT_GE(rc.top, rcWork.top);
-  EXPECT_NE(0u, ExtMenuTrackingState().GetTrackedMenu()->m_dwMenuFlags & ExtPopupMenuCore::kMenuNeedsScrolling);
+  EXPECT_NE(0u, Tracked()->m_dwMenuFlags & ExtPopupMenuCore::kMenuNeedsScrolling);
 }
 
 TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {

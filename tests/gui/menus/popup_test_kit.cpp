@@ -83,4 +83,18 @@ bool WaitForScreenColor(POINT pt, COLORREF clr, unsigned long timeoutMs) {
       timeoutMs);
 }
 
+orvo::test::Image SteadyShot(const RECT& rc) {
+  orvo::test::Image last = orvo::test::CaptureScreen(rc);
+  orvo::test::Image shot;
+  orvo::test::PumpMessagesUntil(
+      [&] {
+        shot = orvo::test::CaptureScreen(rc);
+        const bool bSame = shot.pixels == last.pixels;
+        last = shot;
+        return bSame;
+      },
+      10000);
+  return shot;
+}
+
 }  // namespace popuptest

@@ -61,5 +61,8 @@ class SolidPopup : public CExtPopupBaseWnd {
 COLORREF PixelOf(const orvo::test::Image& image, int x, int y);
 // Polls the screen until the pixel at pt has clr (bounded); true when it has.
 bool WaitForScreenColor(POINT pt, COLORREF clr, unsigned long timeoutMs = 10000);
+// The screen in rc once two captures in a row are alike (bounded: the
+// last capture after 10 s).
+orvo::test::Image SteadyShot(const RECT& rc);
 
 }  // namespace popuptest

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ExtCmdManager.h"
 #include "ExtMenuTearOff.h"
 #include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
@@ -25,8 +24,6 @@ namespace {
 
 using menuhost::Joined;
 using orvo::test::PumpMessagesUntil;
-
-CommandManagerHolder g_commands;
 
 // The receiver: logs each phase; in phase 0 it makes its floating window
 // when asked to.
@@ -125,23 +122,19 @@ int g_nQuits = 0;
 
 std::string Text(POINT pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
 
-class TearOffWin : public ::testing::Test {
+class TearOffWin : public menuhost::MenuHostTest {
  protected:
   void SetUp() override {
-    pmtest::InstallLook(pmtest::kLooks[4]);
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
-    g_hHost = menuhost::MakeHost(600, 400);
-    ASSERT_NE(HWND(NULL), g_hHost);
-    menuhost::g_log.clear();
+    MenuHostTest::SetUp();
+    if (HasFatalFailure()) return;
+    g_hHost = m_hHost;
     menuhost::g_answer = Answer;
     g_bAnswerWithWindow = true;
     g_hFloating = NULL;
     g_hCaptureSeen = NULL;
     g_hShadowsSaw = NULL;
     // A menu with the tear-off bar.
-    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd();
-    pMenu->CreatePopupMenu(g_hHost);
-    for (int i = 0; i < 3; ++i) pMenu->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
+    CExtPopupMenuWnd* pMenu = NewMenu(3);
     ASSERT_TRUE(pMenu->TrackPopupMenu(CExtPopupMenuWnd::kTearOff, 300, 200));
     ASSERT_TRUE(menuhost::WaitInput());
     m_hMenu = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
@@ -159,10 +152,8 @@ class TearOffWin : public ::testing::Test {
     CancelMenuTracking();
     if (g_hFloating != NULL) ::DestroyWindow(g_hFloating);
     g_hFloating = NULL;
-    if (::IsWindow(g_hHost)) ::DestroyWindow(g_hHost);
-    PumpMessagesUntil([] { return false; }, 30);
-    menuhost::g_answer = nullptr;
-    CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
+    MenuHostTest::TearDown();
+    g_hHost = NULL;
   }
   // Dispatches messages until done (true) or the time-out; a WM_QUIT that
   // reaches this loop is counted in g_nQuits, not dispatched.
