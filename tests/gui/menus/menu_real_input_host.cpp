@@ -382,6 +382,8 @@ int main(int argc, char** argv) {
   }
   if (!g_log.Open()) return 2;
   pmtest::InstallLook(pmtest::kLooks[1]);
+  // As the program: every item shown (its commands keep no usage counts).
+  CExtPopupMenuWnd::g_bMenuHideRarely = false;
   g_host.pScenario = pScenario;
   InputWitness witness;
   if (!witness.Start()) Say("no input witness");
