@@ -5,9 +5,9 @@
 #include "AppTexts.h"
 #include "AudioChatDialog.h"
 #include "DownloadDialog.h"
-#include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "MainWindowPlaceholder.h"
+#include "ProgramLook.h"
 #include "SendFilesDialog.h"
 #include "StartupGlobals.h"
 #include "VideoCallDialog.h"
@@ -57,7 +57,7 @@ BOOL CQJHostApp::InitInstance() {
   }
   AfxEnableControlContainer();
   SetRegistryKey(kProfileRegistryKey);
-  InstallPaintManager(new CExtPaintManagerOffice2007_R1);
+  InstallProgramLook();
   HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   switch (start.action) {

@@ -144,10 +144,13 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   static const UINT& g_nMsgPopupDrawItem;
   static const UINT& g_nMsgPopupDrawLeftArea;
   static const UINT& g_nMsgPopupDrawBackground;
-  // Library switch: the item painters pass the rarely-used marks on.
+  // Library switch: the item painters pass the rarely-used marks on (on by
+  // default; the application turns it off at start-up).
   static bool g_bMenuHighlightRarely;
   // Library switches: menus are placed in the monitor's work area; rarely
-  // used items are hidden until expanded (the application turns it off).
+  // used items are hidden behind the expand row until expanded (on by
+  // default; the application turns it off at start-up, so that its menus,
+  // whose commands keep no usage counts, open with every item shown).
   static bool g_bUseWorkArea;
   static bool g_bMenuHideRarely;
 

@@ -61,9 +61,8 @@ const UINT& CExtPopupMenuWnd::g_nMsgItemCoveringNotification = g_nExtMsgIds[kExt
 const UINT& CExtPopupMenuWnd::g_nMsgTearOff = g_nExtMsgIds[kExtMsgTearOff];
 const UINT& CExtPopupMenuWnd::g_nMsgCustomFloatPos = g_nExtMsgIds[kExtMsgCustomFloatPos];
 bool CExtPopupMenuWnd::g_bUseWorkArea = true;
-// Off until a menu can expand its hidden items (the program turns it off
-// at start-up in any case).
-bool CExtPopupMenuWnd::g_bMenuHideRarely = false;
+// Both on, as the library ships; the program turns them off at start-up.
+bool CExtPopupMenuWnd::g_bMenuHideRarely = true;
 bool CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
 
 CExtPopupMenuWnd::CExtPopupMenuWnd() {

@@ -4,9 +4,12 @@
 // edits, buttons pressed, boxes answered), and the upload notice modeless.
 // Pictures of the login and sign-up dialogs go to the test's output folder.
 #include "AppTexts.h"
+#include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
 #include "LoginPromptDialog.h"
+#include "ProgramLook.h"
 #include "SignUpDialog.h"
 #include "SyncMsgDlg.h"
 #include "dialog_driver.h"
@@ -20,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,10 +44,10 @@ constexpr DWORD kStepTimeoutMs = 30000;
 constexpr DWORD kPollMs = 20;
 constexpr char kDialogClass[] = "#32770";
 
-// The program's look, as Orvo5 installs it.
+// The program's look, as Orvo5 installs it at start-up.
 class LookEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { InstallPaintManager(new CExtPaintManagerOffice2007_R1); }
+  void SetUp() override { InstallProgramLook(); }
   void TearDown() override { InstallPaintManager(nullptr); }
 };
 const auto* const g_look = ::testing::AddGlobalTestEnvironment(new LookEnvironment);
@@ -283,6 +287,48 @@ TEST(SignUpDialogTest, FilledFieldsEndWithOk) {
   EXPECT_STREQ("newuser", dlg.GetUserName());
   EXPECT_STREQ("Secret1", dlg.GetPassword());
   EXPECT_STREQ("n@example.com", dlg.GetEmail());
+}
+
+// The look the program starts with: the Office 2007 R1 manager, and menus
+// whose never-used commands are all shown, with no expand row and no
+// rarely-used marks.
+TEST(ProgramLookTest, MenusOpenWithEveryItemShown) {
+  ASSERT_NE(nullptr, CurrentPaintManager());
+  EXPECT_EQ(kExtThemeOffice2007R1, CurrentPaintManager()->GetThemeId());
+  EXPECT_FALSE(CExtPopupMenuWnd::g_bMenuHideRarely);
+  EXPECT_FALSE(CExtPopupMenuWnd::g_bMenuHighlightRarely);
+
+  // A receiver and its never-used commands, both gone on every way out.
+  struct Receiver {
+    HWND window = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    nullptr, nullptr);
+    std::vector<UINT> ids{0x7A01, 0x7A02, 0x7A03};
+    ~Receiver() {
+      CancelMenuTracking();
+      PumpMessagesUntil([] { return !IsMenuTracking(); }, kStepTimeoutMs);
+      for (UINT id : ids) CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(window), id);
+      ::DestroyWindow(window);
+    }
+  } receiver;
+  ASSERT_NE(HWND(nullptr), receiver.window);
+  CExtCmdManager* manager = CmdManagerFromHolder();
+  ASSERT_NE(nullptr, manager);
+  auto menu = std::make_unique<CExtPopupMenuWnd>();
+  menu->CreatePopupMenu(receiver.window);
+  for (UINT id : receiver.ids) {
+    CExtCmdItem* command = manager->AllocateCommand(CmdProfileNameForWindow(receiver.window), id);
+    ASSERT_NE(nullptr, command);
+    command->m_sMenuText.Format("Command %u", id);
+    ASSERT_TRUE(command->IsRarelyUsed());
+    ASSERT_TRUE(menu->InsertCommandItem(id));
+  }
+  // The track owns the menu from here on.
+  ASSERT_TRUE(menu.release()->TrackPopupMenu(CExtPopupMenuWnd::kNoAnimation, 100, 100));
+  CExtPopupMenuWnd* tracked = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, tracked);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(tracked->ItemIsDisplayed(i)) << i;
+  RECT expand;
+  EXPECT_FALSE(tracked->GetItemRect(CExtPopupMenuWnd::kItemExpand, expand, false));
 }
 
 // Escape, the close box and Cancel hide the notice; it stays a window that

@@ -3,6 +3,7 @@
 #include "MenuTrackingState.h"
 
 #include "ExtCmdManager.h"
+#include "ExtPopupMenuWnd.h"
 #include "controls_dialog.h"
 
 namespace orvo::test {
@@ -171,6 +172,10 @@ BOOL CControlsDialog::OnInitDialog() {
     b.pBox->SetStyle(b.nStyle);
   }
   for (CExtButton* pMenuButton : {&m_btnSplit, &m_btnAdopt}) pMenuButton->m_menu.LoadMenu(IDM_CONTROLS_DROP);
+  // As in the program: the drop-downs' commands have never been used, and
+  // would otherwise wait behind the expand row as rarely used ones.
+  CExtPopupMenuWnd::g_bMenuHideRarely = false;
+  CExtPopupMenuWnd::g_bMenuHighlightRarely = false;
   m_btnSplit.SetSplitMode(true);
   m_btnAdopt.SetAdoptCommand(true, true);
   if (m_script) PostMessage(kMsgRunScript);

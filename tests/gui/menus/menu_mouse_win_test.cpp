@@ -1,7 +1,8 @@
 // The mouse on a tracked menu under Wine, against the "menuhost" receiver:
 // hovering a sub-menu item opens it only when the hover timer has run its
 // 500 ms, a menu taller than the screen scrolls 5 pixels a tick and stops
-// at its ends, resting on the expand row shows the hidden items once, a
+// at its ends, never-used commands wait behind the expand row (unless the
+// switch that hides them is off) and resting on that row shows them once, a
 // click on a disabled item keeps the menu, a press on the rectangle the
 // menu is joined to (its opening button) closes it, and a right click
 // inside the menu opens nothing. The cursor is put where the events
@@ -56,6 +57,25 @@ class MenuMouse : public menuhost::MenuHostTest {
     MoveTo(pt);
     menuhost::Mouse(nDown, pt);
     menuhost::Mouse(nUp, pt);
+  }
+  // Commands 100 to 103 of the profile: the first two used ten times each,
+  // the last two never (rarely used). Null when the profile refuses one.
+  CExtPopupMenuWnd* NewMenuOfUsedAndNeverUsedCommands() const {
+    CExtCmdManager* pManager = g_commands.GetManager();
+    CExtPopupMenuWnd* pNew = new CExtPopupMenuWnd();
+    pNew->CreatePopupMenu(m_hHost);
+    for (UINT nId = 100; nId < 104; ++nId) {
+      CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
+      if (pCmd != nullptr) {
+        pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
+        for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
+      }
+      if (pCmd == nullptr || !pNew->InsertCommandItem(nId)) {
+        delete pNew;
+        return nullptr;
+      }
+    }
+    return pNew;
   }
 };
 
@@ -150,21 +170,11 @@ TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {
 }
 
 TEST_F(MenuMouse, RestingOnTheExpandRowShowsTheHiddenItemsOnce) {
-  // Commands 102 and 103 were never used: rarely used, hidden at first.
-  CExtCmdManager* pManager = g_commands.GetManager();
-  CExtPopupMenuWnd* pNew = new CExtPopupMenuWnd();
-  pNew->CreatePopupMenu(m_hHost);
-  for (UINT nId = 100; nId < 104; ++nId) {
-    CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
-    ASSERT_NE(nullptr, pCmd);
-    pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
-    for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
-    ASSERT_TRUE(pNew->InsertCommandItem(nId));
-  }
-  CExtPopupMenuWnd::g_bMenuHideRarely = true;
-  ASSERT_TRUE(pNew->TrackPopupMenu(0, 620, 420));
-  CExtPopupMenuWnd::g_bMenuHideRarely = false;
-  ASSERT_TRUE(menuhost::WaitInput());
+  // Commands 102 and 103 were never used: rarely used, hidden at first
+  // (the library's default).
+  CExtPopupMenuWnd* pNew = NewMenuOfUsedAndNeverUsedCommands();
+  ASSERT_NE(nullptr, pNew);
+  ASSERT_TRUE(Track(pNew));
   CExtPopupMenuWnd* pMenu = Tracked();
   ASSERT_TRUE(pMenu->ItemIsDisplayed(1));
   ASSERT_FALSE(pMenu->ItemIsDisplayed(2));
@@ -233,6 +243,45 @@ TEST_F(MenuMouse, ARightClickInsideTheMenuOpensNothing) {
   EXPECT_EQ(hMenu, Tracked()->GetSafeHwnd());
   EXPECT_EQ(nullptr, Tracked()->GetOpenChild());
   EXPECT_EQ(-1, Tracked()->GetCurrentItem());
+}
+
+// The switch as the library starts (read before any test can change it;
+// the menu's switches are constant-initialised).
+const bool g_bHideRarelyAtStart = CExtPopupMenuWnd::g_bMenuHideRarely;
+
+TEST_F(MenuMouse, RarelyUsedCommandsWaitBehindTheExpandRowUnlessTheSwitchIsOff) {
+  EXPECT_TRUE(g_bHideRarelyAtStart) << "the library hides rarely used items by default";
+  struct Case {
+    const char* pszWhat;
+    bool bHideRarely;
+    bool bHiddenShown;  // the never-used commands 102 and 103
+    bool bExpandRow;
+  };
+  const Case kCases[] = {
+      {"as the library starts", g_bHideRarelyAtStart, false, true},
+      {"turned off, as the program does", false, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    CExtPopupMenuWnd* pNew = NewMenuOfUsedAndNeverUsedCommands();
+    ASSERT_NE(nullptr, pNew);
+    const bool bWas = CExtPopupMenuWnd::g_bMenuHideRarely;
+    CExtPopupMenuWnd::g_bMenuHideRarely = c.bHideRarely;
+    const bool bTracked = Track(pNew);
+    CExtPopupMenuWnd::g_bMenuHideRarely = bWas;
+    ASSERT_TRUE(bTracked);
+    CExtPopupMenuWnd* pMenu = Tracked();
+    EXPECT_TRUE(pMenu->ItemIsDisplayed(0));
+    EXPECT_TRUE(pMenu->ItemIsDisplayed(1));
+    EXPECT_EQ(c.bHiddenShown, pMenu->ItemIsDisplayed(2));
+    EXPECT_EQ(c.bHiddenShown, pMenu->ItemIsDisplayed(3));
+    RECT rcExpand;
+    EXPECT_EQ(c.bExpandRow, pMenu->GetItemRect(CExtPopupMenuWnd::kItemExpand, rcExpand, false));
+    EXPECT_EQ(c.bExpandRow, (pMenu->m_dwMenuFlags & ExtPopupMenuCore::kMenuHasHidden) != 0);
+    CancelMenuTracking();
+    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+    g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
 }
 
 }  // namespace
