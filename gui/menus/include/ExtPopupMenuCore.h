@@ -199,8 +199,11 @@ class ExtPopupMenuCore {
   bool IsRowBreakAfter(int nIndex) const;
   bool IsHorizontalNavigation() const { return (m_dwTrackFlags & kTrackPalette) != 0; }
   // Content rectangle (client coordinates, frame included; with hidden
-  // items the expand row below the items too).
+  // items the expand row below the items too). It starts at the content
+  // origin: (0, 0), except in a window that also covers the rectangle the
+  // menu is joined to.
   RECT GetContentRect() const;
+  void SetContentOrigin(POINT pt) { m_ptContentOrigin = pt; }
   // The expand row of a menu with hidden items; false when it has none.
   bool GetExpandRect(RECT& rcOut) const;
   // An item's rectangle inside its spacing (bInner) or with it; empty for a
@@ -227,6 +230,7 @@ class ExtPopupMenuCore {
   bool m_bTearOff = false;
   int m_nTearOffHeight = 0;
   ExtPopupMenuCore* m_pParent = nullptr;
+  POINT m_ptContentOrigin{0, 0};
 
  protected:
   ExtMenuServices& Services() const { return *ExtMenuServicesCurrent(); }

@@ -418,6 +418,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   bool SendPrepare(UINT nMessageIndex, bool bOneLevel);
   void RefreshSystemCommands();
   void RunModalLoop(HWND hWndMenu);
+  void JoinWindowToExclude(int nSide);
+  void PaintJoint(CDC& dc);
   bool IsInputLocked() const;
 
   bool m_bNoTrack = false;

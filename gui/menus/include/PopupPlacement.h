@@ -47,6 +47,18 @@ struct Placement {
 
 Placement PlaceMenu(const PlacementRequest& request);
 
+// A menu drawn joined to its excluded rectangle (the button that opened it):
+// its window covers that rectangle too, so the opener can be painted there.
+// The menu's content moves onto the rectangle's edge, the two frames sharing
+// one line; the window is the union of both with their shadows (the region
+// parts, in screen coordinates).
+struct JoinedWindow {
+  RECT rcWindow{};
+  RECT rcContent{};   // the menu's content, screen coordinates
+  RECT rcParts[2]{};  // content and excluded rectangle, each with its shadow
+};
+JoinedWindow JoinWithExclude(const RECT& rcMenuWindow, int nShadow, const RECT& rcExclude, int nSide);
+
 // The alignment a menu level opens with beside its excluded rectangle: in a
 // right-to-left layout a sub-menu of a menu that drops down below or above
 // its bar opens to the left of its item instead.

@@ -169,12 +169,13 @@ bool ExtPopupMenuCore::IsRowBreakAfter(int nIndex) const {
 RECT ExtPopupMenuCore::GetContentRect() const {
   const RECT m = Services().GetMenuBorderMargins();
   const int nTearOff = m_bTearOff ? m_nTearOffHeight : 0;
+  const int x = m_ptContentOrigin.x, y = m_ptContentOrigin.y;
   if (IsHorizontalNavigation())
-    return RECT{0, 0, m_nLeftAreaWidth + m_nContentWidth, m_nContentHeight + m.top + m.bottom + nTearOff};
+    return RECT{x, y, x + m_nLeftAreaWidth + m_nContentWidth, y + m_nContentHeight + m.top + m.bottom + nTearOff};
   const int nExpand = (m_dwMenuFlags & kMenuHasHidden) != 0 ? kExpandRowHeight : 0;
   const int nHeight = m_nContentHeight + m.top + m.bottom + nTearOff + nExpand;
-  return RECT{0, 0, m_nLeftAreaWidth + m_nContentWidth + m.left + m.right,
-              m_nViewHeight > 0 ? std::min(nHeight, m_nViewHeight) : nHeight};
+  return RECT{x, y, x + m_nLeftAreaWidth + m_nContentWidth + m.left + m.right,
+              y + (m_nViewHeight > 0 ? std::min(nHeight, m_nViewHeight) : nHeight)};
 }
 
 void ExtPopupMenuCore::EmptyItemRects() {
@@ -186,7 +187,7 @@ bool ExtPopupMenuCore::GetExpandRect(RECT& rcOut) const {
   if ((m_dwMenuFlags & kMenuHasHidden) == 0 || IsHorizontalNavigation()) return false;
   const RECT m = Services().GetMenuBorderMargins();
   const RECT rc = GetContentRect();
-  rcOut = RECT{m.left + m_nLeftAreaWidth, rc.bottom - m.bottom - kExpandRowHeight, rc.right - m.right,
+  rcOut = RECT{rc.left + m.left + m_nLeftAreaWidth, rc.bottom - m.bottom - kExpandRowHeight, rc.right - m.right,
                rc.bottom - m.bottom};
   return true;
 }
@@ -205,10 +206,10 @@ bool ExtPopupMenuCore::GetItemRect(int nIndex, RECT& rcOut, bool bInner) const {
   }
   const RECT m = Services().GetMenuBorderMargins();
   const RECT rcContent = GetContentRect();
-  int y = m.top + m_nScrollOffset + (m_bTearOff ? m_nTearOffHeight : 0);
+  int y = rcContent.top + m.top + m_nScrollOffset + (m_bTearOff ? m_nTearOffHeight : 0);
   for (int i = 0; i < nIndex; ++i)
     if (IsShown(At(i))) y += At(i).GetTotalHeight();
-  RECT rc{m.left + m_nLeftAreaWidth, y, rcContent.right - m.right, y + r.GetTotalHeight()};
+  RECT rc{rcContent.left + m.left + m_nLeftAreaWidth, y, rcContent.right - m.right, y + r.GetTotalHeight()};
   if (bInner) {
     int l = 0, t = 0, rr = 0, b = 0;
     r.GetSpacing(&l, &t, &rr, &b);

@@ -122,6 +122,26 @@ Placement PlaceMenu(const PlacementRequest& q) {
   return out;
 }
 
+JoinedWindow JoinWithExclude(const RECT& rcMenu, int nShadow, const RECT& ex, int nSide) {
+  JoinedWindow out;
+  RECT c{rcMenu.left, rcMenu.top, rcMenu.right - nShadow, rcMenu.bottom - nShadow};
+  switch (nSide) {
+    case kSideBelow: MoveTo(c, c.left, ex.bottom - 1); break;
+    case kSideAbove: MoveTo(c, c.left, ex.top + 1 - Height(c)); break;
+    case kSideLeft: MoveTo(c, ex.left + 1 - Width(c), c.top); break;
+    case kSideRight: MoveTo(c, ex.right - 1, c.top); break;
+    default: break;
+  }
+  out.rcContent = c;
+  out.rcParts[0] = RECT{c.left, c.top, c.right + nShadow, c.bottom + nShadow};
+  out.rcParts[1] = RECT{ex.left, ex.top, ex.right + nShadow, ex.bottom + nShadow};
+  const RECT& a = out.rcParts[0];
+  const RECT& b = out.rcParts[1];
+  out.rcWindow = RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                      a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+  return out;
+}
+
 int LevelAlignment(int nAlign, bool bRightToLeft, bool bSubPopup, int nTopLevelAlign) {
   if (bRightToLeft && bSubPopup && (nTopLevelAlign == kBelow || nTopLevelAlign == kAbove)) return kLeftOf;
   return nAlign;

@@ -378,8 +378,31 @@ RECT CExtPopupMenuWnd::CalcWindowRect() {
     m_dwMenuFlags |= kMenuNeedsScrolling;
     m_nViewHeight = std::max<int>(1, m_rcWindow.bottom - m_rcWindow.top - GetShadowSize());
   }
+  JoinWindowToExclude(placement.bJoined ? placement.nSide : 0);
   RecalcServiceRects();
   return m_rcWindow;
+}
+
+// A joined menu's window also covers the excluded rectangle, where the
+// opener is painted; the window's region leaves out the rest of the union.
+void CExtPopupMenuWnd::JoinWindowToExclude(int nSide) {
+  m_rgnWindow.DeleteObject();
+  SetContentOrigin(POINT{0, 0});
+  if (nSide == 0) return;
+  const popupplace::JoinedWindow joined = popupplace::JoinWithExclude(m_rcWindow, GetShadowSize(), m_rcExcludeArea, nSide);
+  m_rcWindow = joined.rcWindow;
+  SetContentOrigin(POINT{joined.rcContent.left - m_rcWindow.left, joined.rcContent.top - m_rcWindow.top});
+  HRGN hParts[2] = {NULL, NULL};
+  for (int i = 0; i < 2; ++i) {
+    RECT rc = joined.rcParts[i];
+    ::OffsetRect(&rc, -m_rcWindow.left, -m_rcWindow.top);
+    hParts[i] = ::CreateRectRgnIndirect(&rc);
+  }
+  if (hParts[0] != NULL && hParts[1] != NULL && m_rgnWindow.CreateRectRgn(0, 0, 0, 0) &&
+      ::CombineRgn(static_cast<HRGN>(m_rgnWindow.GetSafeHandle()), hParts[0], hParts[1], RGN_OR) == ERROR)
+    m_rgnWindow.DeleteObject();
+  for (HRGN h : hParts)
+    if (h != NULL) ::DeleteObject(h);
 }
 
 bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {

@@ -4,6 +4,7 @@
 
 #include "ExtCmdManager.h"
 #include "ExtMenuSourceWin.h"
+#include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
@@ -465,16 +466,47 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc, bool) {
   const HWND hSelf = GetSafeHwnd();
   PaintContent(dc);
   if (hSelf != NULL && !::IsWindow(hSelf)) return;
+  const bool bJoined = (m_nPlacementFlags & kPlacementJoined) != 0 && hSelf != NULL;
   const int nShadow = GetShadowSize();
-  if (hSelf == NULL || nShadow <= 0 || !AreShadowsEnabled() || !IsAnimationEnded()) return;
-  // The shadow lies in the strips right of and below the content.
-  const RECT rcContent = GetContentRect();
-  const RECT rcNone{0, 0, 0, 0};
-  ::SelectClipRgn(dc.GetSafeHdc(), NULL);
-  // A window being torn off shows in the shadow where it lies.
-  const HWND hTearOff = GetTearOffWindow();
-  PaintShadow(m_shadowMain, dc, rcContent, rcNone, rcNone, nShadow, 75, 100,
-              hTearOff != NULL ? CWnd::FromHandle(hTearOff) : nullptr, GetTearOffWindowRect());
+  if (hSelf != NULL && nShadow > 0 && AreShadowsEnabled() && IsAnimationEnded()) {
+    // The shadows lie in the strips right of and below the content and,
+    // joined, the excluded rectangle; each leaves the other's body alone.
+    const HDC hDC = dc.GetSafeHdc();
+    const RECT rcContent = GetContentRect();
+    RECT rcContentScreen = rcContent, rcExclude = m_rcExcludeArea;
+    ::MapWindowPoints(hSelf, NULL, reinterpret_cast<POINT*>(&rcContentScreen), 2);
+    ::MapWindowPoints(NULL, hSelf, reinterpret_cast<POINT*>(&rcExclude), 2);
+    RECT rcJoinA{0, 0, 0, 0}, rcJoinB{0, 0, 0, 0};
+    // A window being torn off shows in the shadows where it lies.
+    const HWND hTearOff = GetTearOffWindow();
+    CWnd* pTearOff = hTearOff != NULL ? CWnd::FromHandle(hTearOff) : nullptr;
+    ::SelectClipRgn(hDC, NULL);
+    if (bJoined && GetParentMenu() == nullptr) {
+      ::ExcludeClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
+      PaintShadow(m_shadowCombined, dc, rcExclude, m_rcExcludeArea, rcContentScreen, nShadow, 75, 100, pTearOff,
+                  GetTearOffWindowRect());
+      ::SelectClipRgn(hDC, NULL);
+      rcJoinA = rcContentScreen;
+      rcJoinB = m_rcExcludeArea;
+    }
+    if (bJoined) ::ExcludeClipRect(hDC, rcExclude.left, rcExclude.top, rcExclude.right, rcExclude.bottom);
+    PaintShadow(m_shadowMain, dc, rcContent, rcJoinA, rcJoinB, nShadow, 75, 100, pTearOff, GetTearOffWindowRect());
+    ::SelectClipRgn(hDC, NULL);
+  }
+  if (bJoined) PaintJoint(dc);
+}
+
+// The joint of a joined menu, over everything else: the frame round the
+// excluded rectangle, open toward the menu, then the opener's painter.
+void CExtPopupMenuWnd::PaintJoint(CDC& dc) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  if (pPM == nullptr) return;
+  RECT rcExclude = m_rcExcludeArea;
+  ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<POINT*>(&rcExclude), 2);
+  CExtMemoryDC dcJoint(&dc, &rcExclude, CExtMemoryDC::kBuffer);
+  pPM->PaintMenuCombinedBorder(dcJoint, rcExclude, GetContentRect(), m_nPlacementSide, this, 0);
+  if (m_pfnCombinedPainter != nullptr)
+    m_pfnCombinedPainter(m_pCombinedCookie, dcJoint, *this, m_rcExcludeArea, m_nPlacementSide);
 }
 
 bool CExtPopupMenuWnd::QueryModeFlag() const {

@@ -131,10 +131,13 @@ TEST(ExtButton, SplitArrowOpensTheMenuAndTheMainPartSendsTheCommand) {
     const auto* pPopup = FindPopup(tree, dlg.m_hWnd);
     strWhat += bOpen && pPopup != nullptr ? "popup " : "no popup ";
     if (pPopup != nullptr) {
-      // Below the button, at its left edge.
+      // Below the button, at its left edge; in a look that joins the menu
+      // to its button the menu's window covers the button as well.
       RECT rcButton;
       ::GetWindowRect(hSplit, &rcButton);
-      strWhat += pPopup->rect.top == rcButton.bottom && pPopup->rect.left == rcButton.left ? "below " : "elsewhere ";
+      const bool bJoined = pPopup->rect.top == rcButton.top && pPopup->rect.bottom > rcButton.bottom;
+      strWhat += (pPopup->rect.top == rcButton.bottom || bJoined) && pPopup->rect.left == rcButton.left ? "below "
+                                                                                                        : "elsewhere ";
     }
     strWhat += std::to_string(dlg.m_log.size());
     // Keys reach the menu once its opening animation is over; a press on

@@ -83,6 +83,30 @@ TEST(PopupPlacement, Table) {
   }
 }
 
+// A joined menu's window covers its button too: the content moves onto the
+// button's edge (one shared line) and the window is the union of both with
+// their 4-pixel shadows.
+TEST(PopupPlacement, JoinedWindowCoversTheButton) {
+  const RECT button{100, 50, 160, 72};
+  struct {
+    const char* name;
+    RECT menu;  // the placed menu window, content plus shadow
+    int nSide;
+    RECT content, window;
+  } const cases[] = {
+      {"below", {100, 72, 304, 172}, kSideBelow, {100, 71, 300, 167}, {100, 50, 304, 171}},
+      {"above", {100, -50, 304, 50}, kSideAbove, {100, -45, 300, 51}, {100, -45, 304, 76}},
+      {"left", {-44, 50, 100, 150}, kSideLeft, {-39, 50, 101, 146}, {-39, 50, 164, 150}},
+      {"right", {160, 50, 304, 150}, kSideRight, {159, 50, 299, 146}, {100, 50, 303, 150}},
+  };
+  for (const auto& c : cases) {
+    const JoinedWindow got = JoinWithExclude(c.menu, 4, button, c.nSide);
+    EXPECT_EQ(Edges(got.rcContent), Edges(c.content)) << c.name;
+    EXPECT_EQ(Edges(got.rcWindow), Edges(c.window)) << c.name;
+    EXPECT_EQ(Edges(got.rcParts[1]), Edges(RECT{100, 50, 164, 76})) << c.name;
+  }
+}
+
 // Right to left, a sub-menu of a drop-down (below or above its bar) opens
 // left of its item; everything else keeps its alignment.
 TEST(PopupPlacement, LevelAlignmentInRightToLeftLayouts) {
