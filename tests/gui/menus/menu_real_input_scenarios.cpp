@@ -11,6 +11,10 @@
 
 namespace realinput {
 
+// menu_real_input_inplace.cpp
+bool TrackInplaceEdit();
+bool InplaceEditCommand(const std::string& strCommand);
+
 namespace {
 
 const POINT kTrackAt{200, 150};
@@ -87,6 +91,7 @@ const Scenario kScenarios[] = {
     {"animation", TrackFading, nullptr, nullptr},
     {"double-click", TrackPlain, DoubleClickCommand, DoubleClickMessage},
     {"tip", TrackWithTips, nullptr, nullptr},
+    {"inplace-edit", TrackInplaceEdit, InplaceEditCommand, nullptr},
 };
 
 }  // namespace
