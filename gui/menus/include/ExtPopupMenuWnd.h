@@ -202,6 +202,12 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   // The default drawing of one item record.
   void PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool bNoIcon, bool bNoText, bool bNoCheck,
                         bool bForceEnabled, bool bNoSelection);
+  // The painter of a sub-menu joined to the item that opened it (pCookie =
+  // the item's index in the parent menu): draws that item into the
+  // sub-menu's window over the excluded rectangle, outside the sub-menu's
+  // content.
+  static void PaintParentItemCallback(void* pCookie, CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen,
+                                      int nPlacementSide);
   bool IsLayoutRightToLeft() const override;
   RECT GetContentRect() const { return ExtPopupMenuCore::GetContentRect(); }
   void GetContentRect(RECT& rc) const override { rc = ExtPopupMenuCore::GetContentRect(); }

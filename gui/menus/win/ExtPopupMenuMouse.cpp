@@ -490,11 +490,14 @@ void CExtPopupMenuWnd::OpenSubPopup(int nIndex, bool bSelectFirst) {
   ::MapWindowPoints(hSelf, NULL, reinterpret_cast<POINT*>(&rcItem), 2);
   const HWND hChild = pChild->GetSafeHwnd();
   if (hChild == NULL) {
-    const UINT nFlags = m_dwTrackFlags & (kNoShadow | kReturnCommand | kNoCmdUI);
+    // A tool button asks for its sub-menu joined to it where the look
+    // joins menus to their openers, as a bar button's drop-down is.
+    const UINT nFlags = (m_dwTrackFlags & (kNoShadow | kReturnCommand | kNoCmdUI)) |
+                        (ItemIsToolButton(nIndex) ? UINT(kJoinByLook) : 0u);
     // Placed beside the item on the side the placement chooses; the item
     // index is the cookie of the parent-item painter.
     pChild->ShowPopupMenu(nFlags, rcItem.right, rcItem.top, &rcItem, reinterpret_cast<void*>(static_cast<INT_PTR>(nIndex)),
-                          nullptr, false);
+                          &CExtPopupMenuWnd::PaintParentItemCallback, false);
   } else if (!::IsWindowVisible(hChild)) {
     ::SetWindowPos(hChild, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ::InvalidateRect(hChild, NULL, FALSE);

@@ -288,6 +288,14 @@ void CExtPopupMenuWnd::PaintLeftArea(CDC& dc) {
   ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawLeftArea, 0, reinterpret_cast<LPARAM>(&left));
 }
 
+namespace {
+// A palette button showing only its icon (its text left out by the layout).
+bool IsIconOnly(const ExtMenuItemData& item) {
+  const CExtCmdIcon* pIcon = item.GetIconPtr();
+  return pIcon != nullptr && !pIcon->IsEmpty() && (item.m_nDataFlags & ExtMenuItemData::kDataEmptyText) != 0;
+}
+}  // namespace
+
 void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
   CExtPaintManager* pPM = CurrentPaintManager();
   HDC hDC = dc.GetSafeHdc();
@@ -314,9 +322,8 @@ void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
       draw.pItem = pItem;
     }
     if (bDrawn) continue;
-    const CExtCmdIcon* pIcon = pItem->GetIconPtr();
-    const bool bIconOnly = pIcon != nullptr && !pIcon->IsEmpty() && (pItem->m_nDataFlags & ExtMenuItemData::kDataEmptyText) != 0;
-    PaintItemDefault(dc, draw, pItem->IsInplaceEdit(), pItem->IsInplaceEdit() || bIconOnly, false, false, false);
+    PaintItemDefault(dc, draw, pItem->IsInplaceEdit(), pItem->IsInplaceEdit() || IsIconOnly(*pItem), false, false,
+                     false);
   }
 }
 
@@ -384,7 +391,9 @@ void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool 
   if ((r.m_nDisplayFlags & ExtMenuItemData::kDisplayToolButton) != 0 && !r.IsInplaceEdit()) {
     // A tool button: a flat push button; checked and radio show it pushed.
     const bool bPushed = (st & (ExtMenuItemData::kStateChecked | ExtMenuItemData::kStateRadio)) != 0 && !bNoCheck;
-    const CExtPopupMenuWnd* pChild = ItemGetPopup(r.m_nPosition);
+    // The record may be another menu's (the parent item painted into a
+    // joined sub-menu): its own sub-menu pointer, not this menu's index.
+    const CExtPopupMenuWnd* pChild = static_cast<const CExtPopupMenuWnd*>(r.m_pSubPopup);
     const bool bHover = !bPushed && !bNoSelection &&
                         ((r.m_nDisplayFlags & ExtMenuItemData::kDisplaySelected) != 0 ||
                          (pChild != nullptr && pChild->GetSafeHwnd() != NULL && pChild->IsWindowVisible()));
@@ -494,6 +503,49 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc, bool) {
     ::SelectClipRgn(hDC, NULL);
   }
   if (bJoined) PaintJoint(dc);
+}
+
+// The parent item in the joint of a sub-menu: the parent's record, its
+// inner rectangle moved onto the excluded rectangle, drawn as the parent
+// would draw it (the receiver first, when the tracked menu offers custom
+// drawing), never over the sub-menu's content.
+void CExtPopupMenuWnd::PaintParentItemCallback(void* pCookie, CDC& dc, const CWnd& wndPopup,
+                                               const RECT& rcExcludeScreen, int) {
+  if (::IsRectEmpty(&rcExcludeScreen)) return;
+  const HWND hPopup = wndPopup.GetSafeHwnd();
+  CWnd* pWnd = CWnd::FromHandlePermanent(hPopup);
+  if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CExtPopupMenuWnd))) return;
+  CExtPopupMenuWnd* pPopup = static_cast<CExtPopupMenuWnd*>(pWnd);
+  const CExtPopupMenuWnd* pParent = pPopup->GetParentMenu();
+  const int nIndex = static_cast<int>(reinterpret_cast<INT_PTR>(pCookie));
+  const ExtMenuItemData* pItem = pParent != nullptr ? pParent->ItemGetInfo(nIndex) : nullptr;
+  RECT rcItem;
+  if (pItem == nullptr || !pParent->GetItemRect(nIndex, rcItem, true)) return;
+  RECT rcExclude = rcExcludeScreen;
+  ::MapWindowPoints(NULL, hPopup, reinterpret_cast<POINT*>(&rcExclude), 2);
+  ::OffsetRect(&rcItem, rcExclude.left - rcItem.left, rcExclude.top - rcItem.top);
+  const HDC hDC = dc.GetSafeHdc();
+  const RECT rcContent = pPopup->GetContentRect();
+  ::ExcludeClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
+  DRAWITEMDATA draw{hDC, &rcItem, &rcItem, pItem, pPopup, 0};
+  const CExtPopupMenuWnd* pTracked = GetTrackingState().GetTrackedMenu();
+  if (pTracked != nullptr && (pTracked->m_dwTrackFlags & kTrackCustomDraw) != 0) draw.nFlags |= DRAWITEMDATA::kOffered;
+  if (pItem->IsPopup()) draw.nFlags |= DRAWITEMDATA::kSubMenu;
+  bool bDrawn = false;
+  if ((draw.nFlags & DRAWITEMDATA::kOffered) != 0) {
+    const HWND hParent = pParent->GetSafeHwnd();
+    bDrawn =
+        ExtSendPointerMessage(pPopup->m_hWndCmdReceiver, kExtMsgPopupDrawItem, 0, reinterpret_cast<LPARAM>(&draw)) != 0;
+    // The receiver may have closed the menus or changed the parent's items.
+    pItem = ::IsWindow(hPopup) && (hParent == NULL || ::IsWindow(hParent)) ? pParent->ItemGetInfo(nIndex) : nullptr;
+    draw.pItem = pItem;
+  }
+  if (!bDrawn && pItem != nullptr) {
+    const bool bPalette = pParent->IsHorizontalNavigation(), bEdit = pItem->IsInplaceEdit();
+    pPopup->PaintItemDefault(dc, draw, bPalette && bEdit, bPalette && (bEdit || IsIconOnly(*pItem)), false, false,
+                             false);
+  }
+  ::SelectClipRgn(hDC, NULL);
 }
 
 // The joint of a joined menu, over everything else: the frame round the

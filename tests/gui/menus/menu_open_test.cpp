@@ -178,4 +178,99 @@ TEST_F(MenuOpen, JoinedDropDownPaintsItsButtonWithTheSharedEdgeOpen) {
   }
 }
 
+// The place of a rectangle of one window in another's client area.
+RECT MapRect(HWND hFrom, HWND hTo, RECT rc) {
+  ::MapWindowPoints(hFrom, hTo, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+// A tool button that opens a sub-menu, in each look: where the look joins
+// menus to their openers (XP and Office 2003; the Office 2007 looks only
+// to bars and their buttons) the sub-menu's window covers the button, and
+// the parent-item painter draws the button there exactly as the parent
+// menu shows it, never over the sub-menu's own content; elsewhere the
+// sub-menu opens beside the button, which stays the parent's. The joined
+// sub-menus are written for people to look at.
+TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
+  const struct {
+    const char* name;
+    bool bJoined;
+  } kCases[] = {{"classic", false}, {"xp", true}, {"office2003", true}, {"office2007", false}, {"office2007r1", false}};
+  for (size_t nLook = 0; nLook < sizeof(kCases) / sizeof(kCases[0]); ++nLook) {
+    const pmtest::Look& look = pmtest::kLooks[nLook];
+    ASSERT_STREQ(kCases[nLook].name, look.name);
+    const bool bJoined = kCases[nLook].bJoined;
+    pmtest::InstallLook(look);
+    CExtPopupMenuWnd* pTop = NewMenu({"Item 0", "*Tools", "Item 2"});
+    ASSERT_TRUE(pTop->ItemSetToolButton(1, true));
+    ASSERT_TRUE(Track(pTop)) << look.name;
+    const HWND hTop = pTop->GetSafeHwnd();
+    pTop->SelectItem(1, true);
+    CExtPopupMenuWnd* pSub = pTop->ItemGetPopup(1);
+    ASSERT_NE(pSub, nullptr);
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pSub->GetSafeHwnd()) != FALSE; }))
+        << look.name;
+    ASSERT_TRUE(menuhost::WaitInput()) << look.name;
+    const HWND hSub = pSub->GetSafeHwnd();
+    RECT rcItem, rcInner;
+    ASSERT_TRUE(pTop->GetItemRect(1, rcItem, false));
+    ASSERT_TRUE(pTop->GetItemRect(1, rcInner, true));
+    const RECT rcItemScreen = MapRect(hTop, NULL, rcItem);
+    const POINT ptItem{(rcItemScreen.left + rcItemScreen.right) / 2, (rcItemScreen.top + rcItemScreen.bottom) / 2};
+    EXPECT_EQ(pSub->GetPlacementSide() != 0, bJoined) << look.name << ": side " << pSub->GetPlacementSide();
+    EXPECT_EQ(::WindowFromPoint(ptItem), bJoined ? hSub : hTop) << look.name;
+    RECT rcSubClient;
+    ::GetClientRect(hSub, &rcSubClient);
+    // The parent-item painter alone over a canvas of one colour: where it
+    // paints, and that it leaves the sub-menu's content alone.
+    const COLORREF kFill = RGB(1, 2, 3);
+    pmtest::DibCanvas callback(rcSubClient.right, rcSubClient.bottom, kFill);
+    CExtPopupMenuWnd::PaintParentItemCallback(reinterpret_cast<void*>(INT_PTR(1)), callback.Dc(), *pSub, rcItemScreen,
+                                              pSub->GetPlacementSide());
+    const RECT rcContent = pSub->GetContentRect();
+    int nInContent = 0;
+    for (int y = rcContent.top; y < rcContent.bottom; ++y)
+      for (int x = rcContent.left; x < rcContent.right; ++x)
+        if (x >= 0 && y >= 0 && x < rcSubClient.right && y < rcSubClient.bottom) nInContent += callback.Color(x, y) != kFill;
+    EXPECT_EQ(nInContent, 0) << look.name << ": the parent item painted over the sub-menu's content";
+    if (!bJoined) {
+      CancelMenuTracking();
+      EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); })) << look.name;
+      continue;
+    }
+    // The two menus as they paint themselves: the sub-menu's window shows
+    // the button (its inner rectangle, moved onto the corner of the item's
+    // rectangle) pixel for pixel as the parent shows it, but for the line
+    // the two frames share.
+    RECT rcTopClient;
+    ::GetClientRect(hTop, &rcTopClient);
+    pmtest::DibCanvas top(rcTopClient.right, rcTopClient.bottom, kFill);
+    pTop->PaintContent(top.Dc());
+    pmtest::DibCanvas sub(rcSubClient.right, rcSubClient.bottom, RGB(0, 128, 0));
+    pSub->PaintContent(sub.Dc(), true);
+    sub.SavePng(std::string("joined_submenu_") + look.name + ".png");
+    const RECT rcItemInSub = MapRect(hTop, hSub, rcItem);
+    const RECT rcInSub{rcItemInSub.left, rcItemInSub.top, rcItemInSub.left + rcInner.right - rcInner.left,
+                       rcItemInSub.top + rcInner.bottom - rcInner.top};
+    int nPainted = 0, nWrong = 0;
+    std::string first;
+    for (int y = rcInSub.top; y < rcInSub.bottom; ++y)
+      for (int x = rcInSub.left; x < rcInSub.right; ++x) {
+        if (x < 0 || y < 0 || x >= rcSubClient.right || y >= rcSubClient.bottom) continue;
+        const POINT ptContent{x, y};
+        if (::PtInRect(&rcContent, ptContent) || callback.Color(x, y) == kFill) continue;
+        ++nPainted;
+        const COLORREF want = top.Color(x - rcInSub.left + rcInner.left, y - rcInSub.top + rcInner.top);
+        if (sub.Color(x, y) == want && callback.Color(x, y) == want) continue;
+        if (nWrong++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") parent " + std::to_string(want) + " joint " +
+                  std::to_string(sub.Color(x, y)) + " painter " + std::to_string(callback.Color(x, y));
+      }
+    EXPECT_EQ(nWrong, 0) << look.name << ": first " << first;
+    EXPECT_GT(nPainted, (rcInSub.right - rcInSub.left) * (rcInSub.bottom - rcInSub.top) / 2) << look.name;
+    CancelMenuTracking();
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); })) << look.name;
+  }
+}
+
 }  // namespace
