@@ -119,7 +119,7 @@ scenario_outside-click() {
   wait_count "^menu closed " 1 "$from"
   sync_host
   expect_lines "^under WM_LBUTTONDOWN $(point outside) tracking=0 " 1 "$from" "the closing click"
-  expect_lines "^under WM_LBUTTONUP " 0 "$from" "the closing click"
+  expect_lines "^under WM_LBUTTON(UP|DBLCLK) " 0 "$from" "the closing click"
   expect_lines "^cmd " 0 "$from" "the closing click"
   from=$(mark)
   click $(point outside)
