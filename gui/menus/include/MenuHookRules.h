@@ -23,6 +23,26 @@ MouseKind ClassifyMouse(unsigned nMessage);
 // closed the menu.
 bool IsClientButtonDown(unsigned nMessage);
 
+// After a click outside closed the menu, the press went on to the window
+// under the cursor and its release is eaten. Until then the eater sees the
+// thread's mouse; it ends at that release, at any other press and after
+// kClosingClickMs.
+constexpr unsigned long kClosingClickMs = 5000;
+
+struct ClosingClick {
+  unsigned nDown = 0;  // the press that closed the menu (a client button down)
+  int x = 0, y = 0;    // where (screen)
+};
+
+enum ClosingClickAction {
+  kClosingPassOn,  // not the release: goes on, the eater stays
+  kClosingEat,     // the release: eaten, the eater ends
+  kClosingEnd,     // goes on, the eater ends
+};
+
+ClosingClickAction DecideClosingClick(const ClosingClick& armed, unsigned nMessage, int x, int y,
+                                      unsigned long nElapsedMs);
+
 enum KeyAction {
   kKeyPassOn,    // CallNextHookEx
   kKeyEat,       // the key never reaches its window

@@ -12,7 +12,7 @@
 //
 // Classes in this file: MenuTrackingState, CExtPopupMenuTearOffListener.
 // Functions: MenuHookInstall, MenuHookProcMouse, MenuHookProcKeyboard,
-// IsModifierOrAltKey, ExtMenuShowPrompt.
+// MenuHookForgetClosingClick, IsModifierOrAltKey, ExtMenuShowPrompt.
 #ifndef ORVO_GUI_MENUTRACKINGSTATE_H
 #define ORVO_GUI_MENUTRACKINGSTATE_H
 
@@ -111,7 +111,11 @@ void SetBarTrackingCanceller(ExtBarTrackingCanceller pfnCancel);
 // framework's tool tips.
 void CancelBarTrackingAll();
 // The hook eats the button-up (and non-client button) message that closed
-// the menu by a click outside.
+// the menu by a click outside: the press goes on to the window under the
+// cursor, its release is eaten (by a mouse hook that lasts until that
+// release, another press or a few seconds).
 extern bool g_bExtMenuEatClosingClick;
+// Removes that hook at once (the library's exit).
+void MenuHookForgetClosingClick();
 
 #endif  // ORVO_GUI_MENUTRACKINGSTATE_H

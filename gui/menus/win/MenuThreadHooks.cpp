@@ -17,6 +17,61 @@ namespace {
 
 menukeys::MenuKeyFilter g_keyFilter;
 
+// The release of a press that closed the menu from outside is eaten; the
+// menu's hooks go with the menu, so this is a mouse hook of its own. It
+// goes at that release, at any other press, and after its time bound (a
+// thread timer removes it even when no mouse event comes).
+class ClosingClickEater {
+ public:
+  void Arm(UINT nDown, POINT pt) {
+    Disarm();
+    m_armed.nDown = nDown;
+    m_armed.x = pt.x;
+    m_armed.y = pt.y;
+    m_dwArmed = ::GetTickCount();
+    m_hHook = ::SetWindowsHookExA(WH_MOUSE, HookProc, NULL, ::GetCurrentThreadId());
+    if (m_hHook != NULL) m_nTimer = ::SetTimer(NULL, 0, menuhooks::kClosingClickMs + 100, OnTimeout);
+  }
+  void Disarm() {
+    if (m_nTimer != 0) ::KillTimer(NULL, m_nTimer);
+    m_nTimer = 0;
+    if (m_hHook != NULL) ::UnhookWindowsHookEx(m_hHook);
+    m_hHook = NULL;
+  }
+
+ private:
+  static LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam);
+  static void CALLBACK OnTimeout(HWND, UINT, UINT_PTR, DWORD);
+
+  HHOOK m_hHook = NULL;
+  UINT_PTR m_nTimer = 0;
+  menuhooks::ClosingClick m_armed;
+  DWORD m_dwArmed = 0;
+};
+ClosingClickEater g_closingClick;
+
+LRESULT CALLBACK ClosingClickEater::HookProc(int nCode, WPARAM wParam, LPARAM lParam) {
+  ClosingClickEater& self = g_closingClick;
+  const HHOOK hHook = self.m_hHook;
+  if (menuhooks::IsEvent(nCode) && lParam != 0) {
+    const POINT pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt;
+    const unsigned long nElapsed = ::GetTickCount() - self.m_dwArmed;
+    switch (menuhooks::DecideClosingClick(self.m_armed, static_cast<UINT>(wParam), pt.x, pt.y, nElapsed)) {
+      case menuhooks::kClosingEat:
+        self.Disarm();
+        return 1;
+      case menuhooks::kClosingEnd:
+        self.Disarm();
+        break;
+      case menuhooks::kClosingPassOn:
+        break;
+    }
+  }
+  return ::CallNextHookEx(hHook, nCode, wParam, lParam);
+}
+
+void CALLBACK ClosingClickEater::OnTimeout(HWND, UINT, UINT_PTR, DWORD) { g_closingClick.Disarm(); }
+
 long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
 bool IsLive(const CExtPopupMenuWnd* pMenu) {
@@ -86,9 +141,12 @@ bool RouteMouse(UINT nMessage, const MOUSEHOOKSTRUCT& info) {
   if (bPassOn) return false;
   if (ChainClaims(pTracked, info.pt)) return true;
   // A click outside every open level closes the menu; the press still
-  // reaches the window under the cursor.
+  // reaches the window under the cursor, its release does not.
   state.Close();
-  if (menuhooks::IsClientButtonDown(nMessage)) return false;
+  if (menuhooks::IsClientButtonDown(nMessage)) {
+    if (g_bExtMenuEatClosingClick) g_closingClick.Arm(nMessage, info.pt);
+    return false;
+  }
   return g_bExtMenuEatClosingClick;
 }
 
@@ -154,6 +212,8 @@ LRESULT CALLBACK MenuHookProcKeyboard(int nCode, WPARAM wParam, LPARAM lParam) {
   if (menuhooks::IsEvent(nCode) && RouteKey(static_cast<UINT>(wParam), lParam)) return 1;
   return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
+
+void MenuHookForgetClosingClick() { g_closingClick.Disarm(); }
 
 void MenuHookInstall(MenuTrackingState& state, bool bInstall) {
   if (bInstall) {

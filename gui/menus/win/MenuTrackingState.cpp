@@ -9,6 +9,28 @@ namespace {
 const UINT kIdlePromptId = 0xE001;
 const UINT kWmSetMessageString = 0x0362;
 
+// What the menu window's end leaves waiting (sent and posted messages,
+// timers, painting) is dispatched; input stays queued for the loop that
+// owns it. A close runs inside the thread hooks too (a click outside the
+// menu): the event being decided there is still at the head of the queue,
+// and a pump that took input would deliver it now, a second time (a press
+// then comes as a double-click) and before the hook has let it go on.
+void PumpAllButInput() {
+  const UINT kAllButInput = PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT;
+  MSG msg;
+  while (::PeekMessageA(&msg, NULL, 0, 0, kAllButInput)) {
+    if (msg.message == WM_QUIT) {
+      // The loop that owns the thread must still see it.
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (!AfxPreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+}
+
 }  // namespace
 
 void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId) {
@@ -20,6 +42,7 @@ void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId) {
 
 MenuTrackingState::~MenuTrackingState() {
   Close();
+  MenuHookForgetClosingClick();
   if (m_pTipWnd != nullptr) {
     m_pTipWnd->Hide();
     delete m_pTipWnd;
@@ -63,7 +86,7 @@ void MenuTrackingState::Close() {
       // the window's last messages no longer reach the object: it hears of
       // its end here instead (a second call does nothing).
       if (!::IsWindow(hWnd)) pMenu->PostNcDestroy();
-      CExtPopupMenuWnd::PumpWaitingMessages(false);
+      PumpAllButInput();
     }
     delete pMenu;
     m_pTracked = nullptr;
