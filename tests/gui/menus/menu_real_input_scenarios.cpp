@@ -21,6 +21,9 @@ bool TrackTall();
 bool TrackWithHiddenCommands();
 bool ExpandMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 bool TrackWithADisabledItem();
+// menu_real_input_inplace.cpp
+bool TrackInplaceEdit();
+bool InplaceEditCommand(const std::string& strCommand);
 
 namespace {
 
@@ -104,6 +107,7 @@ const Scenario kScenarios[] = {
     {"scroll", TrackTall, nullptr, nullptr},
     {"expand", TrackWithHiddenCommands, nullptr, ExpandMessage},
     {"disabled-click", TrackWithADisabledItem, nullptr, nullptr},
+    {"inplace-edit", TrackInplaceEdit, InplaceEditCommand, nullptr},
 };
 
 }  // namespace

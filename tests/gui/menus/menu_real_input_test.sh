@@ -424,6 +424,57 @@ scenario_disabled-click() {
   expect_lines "^cmd 100 " 1 "$from" "a click on the first item"
 }
 
+# edit_state "visible=V focus=F text=T": the host's answer to "edit?" (the
+# in-place edit of the tracked menu's edit row) is exactly that.
+edit_state() {
+  local from got
+  from=$(mark)
+  command "edit?"
+  wait_count "^edit " 1 "$from"
+  got=$(tail -n "+$from" "$log" | tr -d '\r' | grep -m1 "^edit " | sed 's/ t=[0-9]*$//')
+  [ "$got" = "edit $1" ] || fail "edit state '$got', expected 'edit $1'"
+}
+
+# The in-place edit by the mouse: a click on the edit field opens the edit
+# with the focus; "abc" and Return hand the text to the item's callback and
+# close the menu without a command, and the caller's string stays as it
+# was. Escape, or a click on the disabled row, after typing: the edit
+# closes showing the old text again, nothing is delivered, the menu stays.
+scenario_inplace-edit() {
+  local from way
+  track
+  from=$(mark)
+  click $(point field)
+  sync_host
+  edit_state "visible=1 focus=1 text=old"
+  keys a b c
+  sync_host
+  edit_state "visible=1 focus=1 text=abc"
+  keys Return
+  wait_count "^menu closed " 1 "$from"
+  sync_host
+  expect_lines "^text abc " 1 "$from" "Return"
+  expect_lines "^text " 1 "$from" "Return"
+  expect_lines "^cmd " 0 "$from" "Return"
+  command "bound?"
+  wait_count "^bound " 1 "$from"
+  expect_lines "^bound old " 1 "$from" "the caller's string after Return"
+  for way in Escape gone; do
+    track
+    from=$(mark)
+    click $(point field)
+    keys x
+    sync_host
+    edit_state "visible=1 focus=1 text=x"
+    if [ "$way" = Escape ]; then keys Escape; else click $(point gone); fi
+    sync_host
+    edit_state "visible=0 focus=0 text=old"
+    expect_lines "^(text|cmd|menu closed) " 0 "$from" "$way after typing"
+    keys Escape
+    wait_count "^menu closed " 1 "$from"
+  done
+}
+
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
   explorer /desktop=orvomenureal,1024x768 "$prog" "$scenario"
 host_pid=$guard_pid
