@@ -8,7 +8,7 @@
 // system would. The edit by the mouse (a click on its field, typing and
 // Return; Escape or a click elsewhere; a disabled item's field) runs on
 // real input (SendInput). Writes menu_inplace_edit.png (the menu with its
-// edit open).
+// edit open by the keys) and menu_inplace_edit_clicked.png (by a click).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -472,7 +472,13 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldThenTypingAndReturnDeliverTheText
   const HWND hEdit = ClickIntoEdit();
   ASSERT_NE(HWND(NULL), hEdit);
   EXPECT_EQ(1, Tracked()->GetCurrentItem());
+  RECT rcEdit;
+  ::GetWindowRect(hEdit, &rcEdit);
+  EXPECT_TRUE(::PtInRect(&rcEdit, FieldCentre())) << "the edit lies over the field that was clicked";
   ASSERT_TRUE(Type(hEdit, "abc"));
+  RECT rcMenu;
+  ::GetWindowRect(hMenu, &rcMenu);
+  EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit_clicked.png", orvo::test::CaptureScreen(rcMenu)));
   RealKey(VK_RETURN);
   EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); })) << menuhost::Joined(g_log);
   EXPECT_FALSE(::IsWindow(hMenu));
