@@ -38,7 +38,7 @@ struct ButtonEvent {
   bool bSelectable = false;  // enabled, displayed, not a separator
   menukeys::ItemKind eItem = menukeys::kItemNone;
   bool bSubMenuOpen = false;
-  bool bClickOnEdit = false;  // inside the item's edit field
+  bool bClickOnEdit = false;  // inside the item's edit field (its edit shown or hidden)
   bool bEditEnabled = false, bEditVisible = false;
   bool bCurrentHasEdit = false;  // the current item carries an in-place edit
 };

@@ -36,7 +36,9 @@ ButtonDecision Item(const ButtonEvent& e) {
   if (!e.bSelectable) return Do(ButtonAction::kDeselect);
   switch (e.eItem) {
     case menukeys::kItemInplaceEdit: {
-      if (e.bClickOnEdit || e.bHelpMode) return Do(ButtonAction::kNothing);
+      // A click on the field of a hidden edit is a click beside the edit:
+      // it opens the edit there (only a shown edit takes clicks itself).
+      if ((e.bClickOnEdit && e.bEditVisible) || e.bHelpMode) return Do(ButtonAction::kNothing);
       ButtonDecision d = Do(ButtonAction::kShowEdit);
       d.bShowEdit = e.bEditEnabled && !e.bEditVisible;
       return d;

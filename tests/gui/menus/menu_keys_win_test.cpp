@@ -5,7 +5,10 @@
 // Enter, Escape, a refusing validator, Ctrl+V, no context menu, a
 // receiver's own edit). Keys go through the keyboard hook as Windows calls
 // it; a key the hook lets through is then given to the focus window as the
-// system would. Writes menu_inplace_edit.png (the menu with its edit open).
+// system would. The edit by the mouse (a click on its field, typing and
+// Return; Escape or a click elsewhere; a disabled item's field) runs on
+// real input (SendInput). Writes menu_inplace_edit.png (the menu with its
+// edit open by the keys) and menu_inplace_edit_clicked.png (by a click).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -370,6 +373,194 @@ TEST_F(MenuInplaceEdit, AReceiversOwnEditMakesNoInplaceEditWnd) {
   CancelMenuTracking();
   // The menu's window took the receiver's with it; the item forgot it.
   EXPECT_EQ(HWND(NULL), ::IsWindow(pOwn->GetSafeHwnd()) ? pOwn->GetSafeHwnd() : HWND(NULL));
+}
+
+// The in-place edit by the mouse, with real input ---------------------------------------------------------
+
+// The pointer, its left button and keys as a user gives them (SendInput):
+// they reach the menu through its thread hooks and the edit through the
+// thread's message loop.
+void RealMouse(DWORD dwFlags) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = dwFlags;
+  ::SendInput(1, &in, sizeof(in));
+}
+void RealMoveTo(POINT pt) {
+  ::SetCursorPos(pt.x, pt.y);
+  RealMouse(MOUSEEVENTF_MOVE);
+}
+void RealClick(POINT pt) {
+  RealMoveTo(pt);
+  RealMouse(MOUSEEVENTF_LEFTDOWN);
+  RealMouse(MOUSEEVENTF_LEFTUP);
+}
+// One key pressed and released, no sooner than 30 ms after the last one
+// (a tracked menu takes one key per 20 ms).
+void RealKey(WORD vk) {
+  static ULONGLONG s_nLast = 0;
+  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
+  s_nLast = ::GetTickCount64();
+  INPUT in[2] = {};
+  for (INPUT& i : in) {
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
+  }
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, in, sizeof(INPUT));
+}
+
+class MenuInplaceEditByMouse : public MenuInplaceEdit {
+ protected:
+  // The centre of the edit field of the tracked menu's edit row (index 1),
+  // on the screen.
+  static POINT FieldCentre() {
+    const RECT rcField = FieldRect();
+    return ToScreen(POINT{(rcField.left + rcField.right) / 2, (rcField.top + rcField.bottom) / 2});
+  }
+  // The field in the menu's client coordinates.
+  static RECT FieldRect() {
+    CExtPopupMenuWnd* pMenu = Tracked();
+    RECT rcItem{0, 0, 0, 0}, rcField{0, 0, 0, 0};
+    pMenu->GetItemRect(1, rcItem, true);
+    pMenu->ItemGetInfo(1)->CalcEditRect(rcField, rcItem, false);
+    return rcField;
+  }
+  static POINT ToScreen(POINT pt) {
+    ::ClientToScreen(Tracked()->GetSafeHwnd(), &pt);
+    return pt;
+  }
+  static HWND EditWindow() {
+    const ExtMenuItemData* pItem = Tracked() != nullptr ? Tracked()->ItemGetInfo(1) : nullptr;
+    return pItem != nullptr && pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd() : HWND(NULL);
+  }
+  // A click on the edit field: the edit shows there with the focus.
+  static HWND ClickIntoEdit() {
+    RealClick(FieldCentre());
+    const bool bShown = orvo::test::PumpMessagesUntil([] {
+      const HWND hEdit = EditWindow();
+      return hEdit != NULL && ::IsWindowVisible(hEdit) && ::GetFocus() == hEdit;
+    });
+    EXPECT_TRUE(bShown) << "edit " << EditWindow() << " visible " << ::IsWindowVisible(EditWindow()) << " focus "
+                        << ::GetFocus() << "; log: " << menuhost::Joined(g_log);
+    return bShown ? EditWindow() : HWND(NULL);
+  }
+  // Letters typed one by one, each waited for in the edit.
+  static bool Type(HWND hEdit, const std::string& strLetters) {
+    const std::string strBefore = TextOf(hEdit);
+    for (size_t i = 0; i < strLetters.size(); ++i) {
+      RealKey(static_cast<WORD>(strLetters[i] - 'a' + 'A'));
+      const std::string strWanted = strLetters.substr(0, i + 1);
+      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; })) {
+        ADD_FAILURE() << "typed \"" << strWanted << "\" over \"" << strBefore << "\", the edit shows \""
+                      << TextOf(hEdit) << "\"";
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+// A click on the field opens the edit with its whole text selected, so
+// that typing replaces it; Return hands the text to the item's callback
+// and closes the menu. The caller's string is not written outside a modal
+// track.
+TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldThenTypingAndReturnDeliverTheText) {
+  ASSERT_TRUE(Track(NewEditMenu(LogText)));
+  const HWND hMenu = Tracked()->GetSafeHwnd();
+  const HWND hEdit = ClickIntoEdit();
+  ASSERT_NE(HWND(NULL), hEdit);
+  EXPECT_EQ(1, Tracked()->GetCurrentItem());
+  RECT rcEdit;
+  ::GetWindowRect(hEdit, &rcEdit);
+  EXPECT_TRUE(::PtInRect(&rcEdit, FieldCentre())) << "the edit lies over the field that was clicked";
+  ASSERT_TRUE(Type(hEdit, "abc"));
+  RECT rcMenu;
+  ::GetWindowRect(hMenu, &rcMenu);
+  EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit_clicked.png", orvo::test::CaptureScreen(rcMenu)));
+  RealKey(VK_RETURN);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); })) << menuhost::Joined(g_log);
+  EXPECT_FALSE(::IsWindow(hMenu));
+  EXPECT_EQ("text abc", menuhost::Joined(menuhost::LinesStartingWith("text")));
+  EXPECT_EQ("old", std::string(m_strBound.GetString()));
+  EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty()) << menuhost::Joined(g_log);
+}
+
+// Typed text that is not committed with Return goes nowhere: Escape, a
+// click on a disabled item (the edit's item is dropped) or on another
+// command (which is picked) leave the caller's string and the callback
+// alone; a shown edit gives its text back.
+TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnchanged) {
+  enum How { kEscape, kDisabledItem, kOtherCommand };
+  struct Case {
+    const char* pszWhat;
+    How eHow;
+    int nCurrentAfter;  // -2: the menu closed
+    const char* pszCommands;
+  };
+  const Case kCases[] = {
+      {"Escape", kEscape, 1, ""},
+      {"a click on a disabled item", kDisabledItem, -1, ""},
+      {"a click on Open", kOtherCommand, -2, "WM_COMMAND 100"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    g_log.clear();
+    m_strBound = "old";
+    CExtPopupMenuWnd* pNew = NewEditMenu(LogText);
+    pNew->ItemInsertCommand(102, -1, "Gone");
+    pNew->ItemEnable(2, false);
+    ASSERT_TRUE(Track(pNew));
+    CExtPopupMenuWnd* pMenu = Tracked();
+    const HWND hEdit = ClickIntoEdit();
+    ASSERT_NE(HWND(NULL), hEdit);
+    ASSERT_TRUE(Type(hEdit, "x"));
+    switch (c.eHow) {
+      case kEscape: RealKey(VK_ESCAPE); break;
+      case kDisabledItem: RealClick(CentreOf(pMenu, 2)); break;
+      case kOtherCommand: RealClick(CentreOf(pMenu, 0)); break;
+    }
+    const auto done = [&] {
+      return c.nCurrentAfter == -2 ? !IsMenuTracking()
+                                   : IsMenuTracking() && !::IsWindowVisible(hEdit) &&
+                                         pMenu->GetCurrentItem() == c.nCurrentAfter;
+    };
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done))
+        << "tracking " << IsMenuTracking() << ", edit visible " << ::IsWindowVisible(hEdit) << "; log "
+        << menuhost::Joined(g_log);
+    if (c.nCurrentAfter != -2 && IsMenuTracking()) {
+      EXPECT_NE(hEdit, ::GetFocus());
+      EXPECT_EQ("old", TextOf(hEdit));
+    }
+    EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("text")));
+    EXPECT_EQ(c.pszCommands, menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
+    EXPECT_EQ("old", std::string(m_strBound.GetString()));
+    CancelMenuTracking();
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); });
+  }
+}
+
+// The edit of a disabled item never opens: a click on its field leaves the
+// menu as it was. The pointer then goes on to "Open", whose selection shows
+// that the click before it has been handled.
+TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldOfADisabledItemDoesNothing) {
+  CExtPopupMenuWnd* pNew = NewEditMenu(LogText);
+  pNew->ItemEnable(1, false);
+  ASSERT_TRUE(Track(pNew));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  RealMoveTo(CentreOf(pMenu, 0));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }));
+  RealClick(FieldCentre());
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }));
+  RealMoveTo(CentreOf(pMenu, 0));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }));
+  EXPECT_TRUE(IsMenuTracking());
+  const HWND hEdit = EditWindow();
+  EXPECT_FALSE(hEdit != NULL && ::IsWindowVisible(hEdit));
+  EXPECT_NE(hEdit, ::GetFocus());
+  EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("text")));
+  EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty()) << menuhost::Joined(g_log);
 }
 
 }  // namespace

@@ -97,8 +97,14 @@ TEST(MenuMouseRules, Table) {
       {"release on an open sub-menu item",
        With(OnItem(menukeys::kItemSubMenu), [](ButtonEvent& e) { e.bSubMenuOpen = true; }), ButtonAction::kNothing},
       {"edit item beside its field", OnItem(menukeys::kItemInplaceEdit), ButtonAction::kShowEdit},
-      {"edit item on its field",
-       With(OnItem(menukeys::kItemInplaceEdit), [](ButtonEvent& e) { e.bClickOnEdit = true; }), ButtonAction::kNothing},
+      {"edit item on the field of its shown edit",
+       With(OnItem(menukeys::kItemInplaceEdit), [](ButtonEvent& e) { e.bClickOnEdit = e.bEditVisible = true; }),
+       ButtonAction::kNothing},
+      {"edit item on the field of its hidden edit",
+       With(OnItem(menukeys::kItemInplaceEdit), [](ButtonEvent& e) { e.bClickOnEdit = true; }), ButtonAction::kShowEdit},
+      {"edit item on its field in help mode",
+       With(OnItem(menukeys::kItemInplaceEdit), [](ButtonEvent& e) { e.bClickOnEdit = e.bHelpMode = true; }),
+       ButtonAction::kNothing},
   };
   for (const Case& c : cases)
     EXPECT_EQ(static_cast<int>(DecideButton(c.e).eAction), static_cast<int>(c.want)) << c.name;
@@ -106,6 +112,8 @@ TEST(MenuMouseRules, Table) {
   ButtonEvent edit = OnItem(menukeys::kItemInplaceEdit);
   edit.bEditEnabled = true;
   EXPECT_TRUE(DecideButton(edit).bShowEdit) << "an enabled hidden edit is shown";
+  edit.bClickOnEdit = true;
+  EXPECT_TRUE(DecideButton(edit).bShowEdit) << "a click on its field shows it too";
   edit.bEditVisible = true;
   EXPECT_FALSE(DecideButton(edit).bShowEdit);
   ButtonEvent sub = OnItem(menukeys::kItemSubMenu);

@@ -16,7 +16,6 @@
 #include <set>
 #include <string>
 
-#include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
@@ -173,15 +172,11 @@ TEST_P(MenuScrollExpandScreens, BothScrollButtonsShowOverTheClippedItems) {
 // effect; its frames grow from the old menu to the new one.
 TEST_P(MenuScrollExpandScreens, TheExpandEffectGrowsFromTheOldItemsToTheTallerMenu) {
   // Commands 102 and 103 were never used: rarely used, hidden at first.
-  CExtCmdManager* pManager = menuhost::g_commands.GetManager();
   ExpandFrameMenu* pNew = new ExpandFrameMenu();
   pNew->CreatePopupMenu(m_hHost);
-  for (UINT nId = 100; nId < 104; ++nId) {
-    CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
-    ASSERT_NE(nullptr, pCmd);
-    pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
-    for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
-    ASSERT_TRUE(pNew->InsertCommandItem(nId));
+  if (!menuhost::AddUsedAndNeverUsedCommands(pNew)) {
+    delete pNew;
+    FAIL() << "the profile refused a command";
   }
   CExtPopupMenuWnd::g_bMenuHideRarely = true;
   ASSERT_TRUE(Track(pNew));
