@@ -237,4 +237,19 @@ bool TrackWithADisabledItem() {
   return true;
 }
 
+bool TrackJoinedToAButton() {
+  const RECT rcButton{150, 100, 230, 124};  // screen coordinates, on the host window
+  CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd();
+  pMenu->CreatePopupMenu(HostWindow());
+  for (int i = 0; i < 3; ++i) pMenu->ItemInsertCommand(100 + i, -1, ("Item " + std::to_string(i)).c_str());
+  CExtPopupBaseWnd::g_nDefaultAnimationKind = 0;
+  const UINT nFlags = CExtPopupMenuWnd::kAlignBelow | CExtPopupMenuWnd::kJoinAlways | CExtPopupMenuWnd::kNoAnimation;
+  if (!pMenu->TrackPopupMenu(nFlags, -1, -1, &rcButton)) return false;
+  CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
+  if (pTracked == nullptr) return false;
+  Say("placement side " + std::to_string(pTracked->GetPlacementSide()));
+  SayPoint("button", POINT{(rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2});
+  return true;
+}
+
 }  // namespace realinput

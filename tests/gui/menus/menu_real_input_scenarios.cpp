@@ -21,6 +21,7 @@ bool TrackTall();
 bool TrackWithHiddenCommands();
 bool ExpandMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 bool TrackWithADisabledItem();
+bool TrackJoinedToAButton();
 // menu_real_input_inplace.cpp
 bool TrackInplaceEdit();
 bool InplaceEditCommand(const std::string& strCommand);
@@ -107,6 +108,7 @@ const Scenario kScenarios[] = {
     {"scroll", TrackTall, nullptr, nullptr},
     {"expand", TrackWithHiddenCommands, nullptr, ExpandMessage},
     {"disabled-click", TrackWithADisabledItem, nullptr, nullptr},
+    {"joined-button", TrackJoinedToAButton, nullptr, nullptr},
     {"inplace-edit", TrackInplaceEdit, InplaceEditCommand, nullptr},
 };
 

@@ -410,6 +410,21 @@ scenario_expand() {
   expect_lines "^(cmd|menu closed) " 0 "$from" "resting on the expand row"
 }
 
+# A press on the button the menu is joined to (the one that opened it)
+# closes the menu and is the menu's: the window under it gets no press and
+# no command comes.
+scenario_joined-button() {
+  local from
+  track
+  wait_count "^placement side 1 " 1
+  from=$(mark)
+  click $(point button)
+  wait_count "^menu closed " 1 "$from"
+  sync_host
+  expect_lines "^under WM_LBUTTON(DOWN|DBLCLK) " 0 "$from" "the press on the button the menu is joined to"
+  expect_lines "^cmd " 0 "$from" "the press on the button the menu is joined to"
+}
+
 # A click on a disabled item keeps the menu and gives no command; a click
 # on an enabled one then does.
 scenario_disabled-click() {

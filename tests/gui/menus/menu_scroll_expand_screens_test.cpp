@@ -1,7 +1,8 @@
 // Pictures of a menu's scroll buttons and of its expand effect in each look,
 // under Wine. A menu taller than the screen, scrolled to its middle, shows
-// both scroll buttons: what they cover stays the same when the items move
-// one step under them (the items are clipped out of the buttons), and each
+// both scroll buttons: what they cover, and everything from the frame to
+// them, stays the same when the items move one step under them (the items
+// are clipped out of the buttons and never drawn over the frame), and each
 // button shows a glyph of its own. A menu whose rarely used commands are
 // hidden is expanded by resting the pointer on its expand row: the effect's
 // frames, painted off-screen from the finished look, start with the old
@@ -166,6 +167,13 @@ TEST_P(MenuScrollExpandScreens, BothScrollButtonsShowOverTheClippedItems) {
   EXPECT_NE("", Difference(shot, next, rcBetween)) << "the items did not move";
   EXPECT_EQ("", Difference(shot, next, rcUp)) << "the scroll-up button shows the items moving under it";
   EXPECT_EQ("", Difference(shot, next, rcDown)) << "the scroll-down button shows the items moving under it";
+  // Nor do they show anywhere above the scroll-up button or below the
+  // scroll-down one: over the frame or beside a button.
+  const RECT rcAboveUp{rcContent.left, rcContent.top, rcContent.right, rcUp.bottom};
+  const RECT rcBelowDown{rcContent.left, rcDown.top, rcContent.right, rcContent.bottom};
+  EXPECT_EQ("", Difference(shot, next, rcAboveUp)) << "the items show above the scroll-up button " << Text(rcAboveUp);
+  EXPECT_EQ("", Difference(shot, next, rcBelowDown))
+      << "the items show below the scroll-down button " << Text(rcBelowDown);
 }
 
 // Resting on the expand row shows the hidden commands with the expand
