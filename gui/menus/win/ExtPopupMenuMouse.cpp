@@ -766,12 +766,21 @@ bool CExtPopupMenuWnd::PaintExpandEffect(CDC& dc) {
 }
 
 // The scroll buttons of a menu cut to the screen: clipped out before the
-// items are painted, drawn after them.
+// items are painted, drawn after them. The items of such a menu move under
+// the buttons and past the frame, so they are clipped to the band between
+// the border margins and the shown buttons: nothing of them shows over the
+// frame or in the pixel rows between a button and the frame.
 void CExtPopupMenuWnd::PaintScrollAreas(CDC& dc, bool bExcludeOnly) {
   if ((m_dwMenuFlags & kMenuNeedsScrolling) == 0) return;
   const bool bShowUp = m_nScrollOffset != 0, bShowDown = m_nScrollOffset > GetMinScrollOffset();
   const HDC hDC = dc.GetSafeHdc();
   if (bExcludeOnly) {
+    const RECT m = Services().GetMenuBorderMargins();
+    const RECT rc = GetContentRect();
+    RECT rcBand{rc.left + m.left, rc.top + m.top, rc.right - m.right, rc.bottom - m.bottom};
+    if (bShowUp) rcBand.top = std::max(rcBand.top, m_rcScrollUp.bottom);
+    if (bShowDown) rcBand.bottom = std::min(rcBand.bottom, m_rcScrollDown.top);
+    ::IntersectClipRect(hDC, rcBand.left, rcBand.top, rcBand.right, rcBand.bottom);
     if (bShowUp) ::ExcludeClipRect(hDC, m_rcScrollUp.left, m_rcScrollUp.top, m_rcScrollUp.right, m_rcScrollUp.bottom);
     if (bShowDown)
       ::ExcludeClipRect(hDC, m_rcScrollDown.left, m_rcScrollDown.top, m_rcScrollDown.right, m_rcScrollDown.bottom);

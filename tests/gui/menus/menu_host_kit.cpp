@@ -87,6 +87,18 @@ bool WaitInput() {
       [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, 20000);
 }
 
+bool AddUsedAndNeverUsedCommands(CExtPopupMenuWnd* pMenu) {
+  CExtCmdManager* pManager = g_commands.GetManager();
+  for (UINT nId = 100; nId < 104; ++nId) {
+    CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
+    if (pCmd == nullptr) return false;
+    pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
+    for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
+    if (!pMenu->InsertCommandItem(nId)) return false;
+  }
+  return true;
+}
+
 // The fixture -----------------------------------------------------------------------------------------------
 
 void MenuHostTest::SetUp() {

@@ -46,6 +46,10 @@ LRESULT Mouse(UINT nMessage, POINT ptScreen, int nCode = HC_ACTION);
 LRESULT KeyDown(WORD vk, int nCode = HC_ACTION);
 // Waits until the tracked menu takes input (its opening animation over).
 bool WaitInput();
+// Commands 100 to 103 of the profile into the menu: the first two used ten
+// times each, the last two never (rarely used: hidden behind the expand row
+// while the library hides those). False when the profile refuses one.
+bool AddUsedAndNeverUsedCommands(CExtPopupMenuWnd* pMenu);
 
 // A menu test under Wine: a look installed (m_nLook), no opening
 // animation, the cursor parked in the screen's corner, the host at

@@ -61,21 +61,11 @@ class MenuMouse : public menuhost::MenuHostTest {
   // Commands 100 to 103 of the profile: the first two used ten times each,
   // the last two never (rarely used). Null when the profile refuses one.
   CExtPopupMenuWnd* NewMenuOfUsedAndNeverUsedCommands() const {
-    CExtCmdManager* pManager = g_commands.GetManager();
     CExtPopupMenuWnd* pNew = new CExtPopupMenuWnd();
     pNew->CreatePopupMenu(m_hHost);
-    for (UINT nId = 100; nId < 104; ++nId) {
-      CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
-      if (pCmd != nullptr) {
-        pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
-        for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
-      }
-      if (pCmd == nullptr || !pNew->InsertCommandItem(nId)) {
-        delete pNew;
-        return nullptr;
-      }
-    }
-    return pNew;
+    if (menuhost::AddUsedAndNeverUsedCommands(pNew)) return pNew;
+    delete pNew;
+    return nullptr;
   }
 };
 

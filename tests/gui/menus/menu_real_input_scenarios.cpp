@@ -11,6 +11,17 @@
 
 namespace realinput {
 
+// menu_real_input_pointer.cpp
+bool TrackSubMenu();
+bool SubMenuMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+bool TrackTearOff();
+bool TearOffCommand(const std::string& strCommand);
+bool TearOffMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+bool TrackTall();
+bool TrackWithHiddenCommands();
+bool ExpandMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+bool TrackWithADisabledItem();
+bool TrackJoinedToAButton();
 // menu_real_input_inplace.cpp
 bool TrackInplaceEdit();
 bool InplaceEditCommand(const std::string& strCommand);
@@ -91,6 +102,13 @@ const Scenario kScenarios[] = {
     {"animation", TrackFading, nullptr, nullptr},
     {"double-click", TrackPlain, DoubleClickCommand, DoubleClickMessage},
     {"tip", TrackWithTips, nullptr, nullptr},
+    {"hover-submenu", TrackSubMenu, nullptr, SubMenuMessage},
+    {"tear-off", TrackTearOff, TearOffCommand, TearOffMessage},
+    {"tear-off-no-answer", TrackTearOff, TearOffCommand, TearOffMessage},
+    {"scroll", TrackTall, nullptr, nullptr},
+    {"expand", TrackWithHiddenCommands, nullptr, ExpandMessage},
+    {"disabled-click", TrackWithADisabledItem, nullptr, nullptr},
+    {"joined-button", TrackJoinedToAButton, nullptr, nullptr},
     {"inplace-edit", TrackInplaceEdit, InplaceEditCommand, nullptr},
 };
 

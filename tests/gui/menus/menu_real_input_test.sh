@@ -23,6 +23,8 @@ guard_log "$log"
 
 keep_log() { [ -n "${ORVO_REAL_INPUT_LOG:-}" ] && cp "$log" "$ORVO_REAL_INPUT_LOG" 2>/dev/null; }
 fail() {
+  # A button a scenario holds down is let go: the display outlives the test.
+  [ -n "${button_down:-}" ] && xdotool mouseup 1
   keep_log
   guard_fail "menu_real_input_test $scenario: $*"
 }
@@ -119,7 +121,7 @@ scenario_outside-click() {
   wait_count "^menu closed " 1 "$from"
   sync_host
   expect_lines "^under WM_LBUTTONDOWN $(point outside) tracking=0 " 1 "$from" "the closing click"
-  expect_lines "^under WM_LBUTTONUP " 0 "$from" "the closing click"
+  expect_lines "^under WM_LBUTTON(UP|DBLCLK) " 0 "$from" "the closing click"
   expect_lines "^cmd " 0 "$from" "the closing click"
   from=$(mark)
   click $(point outside)
@@ -216,6 +218,225 @@ scenario_animation() {
   click $(point item0)
   wait_count "^cmd " 1 "$from"
   expect_lines "^cmd 100 " 1 "$from" "the click after the animation"
+}
+
+# time_of REGEX [FROM]: the t= of the last line matching (from line FROM on).
+time_of() {
+  local t
+  t=$(tail -n "+${2:-1}" "$log" | tr -d '\r' | grep -E "$1" | tail -1 | sed 's/.* t=//')
+  [ -n "$t" ] || fail "no line '$1' to take a time from"
+  echo "$t"
+}
+
+# wait_host_time T: until the host's clock (its log's t=) has reached T ms;
+# the host answers a sync only when no input waits.
+wait_host_time() {
+  local until=$((SECONDS + 60))
+  while [ "$(time_of '^synced ')" -lt "$1" ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "the host's clock never reached $1 ms"
+    sync_host
+  done
+}
+
+# rest_on NAME EVENT MS: the pointer onto the point NAME, resting there
+# until a line EVENT comes, which must come no sooner than MS ms after the
+# pointer did; rested_at is then that line's time.
+rest_on() {
+  local from t0
+  from=$(mark)
+  move $(point "$1")
+  t0=$(time_of "^input WM_MOUSEMOVE $(point "$1") " "$from")
+  wait_count "$2" 1 "$from"
+  rested_at=$(time_of "$2" "$from")
+  [ $((rested_at - t0)) -ge "$3" ] || fail "'$2' came after $((rested_at - t0)) ms on $1"
+}
+
+# press | release: the left button at the pointer, once the system queued it.
+press() {
+  local from
+  from=$(mark)
+  button_down=1
+  xdotool mousedown 1
+  wait_count "^input WM_LBUTTONDOWN " 1 "$from"
+}
+release() {
+  local from
+  from=$(mark)
+  xdotool mouseup 1
+  button_down=
+  wait_count "^input WM_LBUTTONUP " 1 "$from"
+}
+
+# The pointer rests on the sub-menu's item for about 400 ms (host clock) and
+# moves on: nothing opens (the hover timer needs 500 ms); resting there
+# opens the sub-menu once, no sooner than 500 ms after the pointer came.
+scenario_hover-submenu() {
+  local from t0 t1 t
+  track
+  sync_host  # a clock for wait_host_time
+  move $(point item0)
+  from=$(mark)
+  move $(point more)
+  t0=$(time_of "^input WM_MOUSEMOVE $(point more) " "$from")
+  wait_host_time $((t0 + 400))
+  move $(point item0)
+  t1=$(time_of "^input WM_MOUSEMOVE $(point item0) " "$from")
+  wait_host_time $((t1 + 700))
+  if [ $((t1 - t0)) -lt 495 ]; then
+    expect_lines "^(level prepared|sub shown) " 0 "$from" "the pointer left after $((t1 - t0)) ms"
+  else
+    for t in $(tail -n "+$from" "$log" | tr -d '\r' | grep '^level prepared ' | sed 's/.* t=//'); do
+      [ $((t - t0)) -ge 495 ] || fail "a sub-menu opened after $((t - t0)) ms of hover"
+    done
+  fi
+  from=$(mark)
+  rest_on more "^level prepared " 495
+  wait_count "^sub shown " 1 "$from"
+  sync_host
+  expect_lines "^level prepared " 1 "$from" "resting on the sub-menu's item"
+  expect_lines "^(cmd|menu closed) " 0 "$from" "resting on the sub-menu's item"
+}
+
+# steps_to X Y: the pointer there from where it is, in four moves (a drag).
+steps_to() {
+  local X Y i
+  eval "$(xdotool getmouselocation --shell)"
+  for i in 1 2 3 4; do
+    move $((X + ($1 - X) * i / 4)) $((Y + ($2 - Y) * i / 4))
+  done
+}
+
+# grab_bar_and_drag_out: the scenario's menu tracked, the left button
+# pressed on its tear-off bar (phase 0 told) and the pointer dragged to the
+# point "out"; sets the caller's from (the log line before the press), ox
+# and oy (the point "out").
+grab_bar_and_drag_out() {
+  track
+  wait_count "^menu shown " 1
+  read -r ox oy <<<"$(point out)"
+  from=$(mark)
+  move $(point bar)
+  press
+  wait_count "^phase 0 " 1 "$from"
+  steps_to $ox $oy
+}
+
+# The tear-off bar dragged 100 pixels off the menu: the menu hides and the
+# receiver's window shows with its top-left 30, 10 up-left of the pointer;
+# back on the bar the menu shows again and the window hides; out again and
+# released there, the menu closes and the window stays. The phases come in
+# the order 0, 1 (once per step), 2.
+scenario_tear-off() {
+  local from ox oy phases
+  grab_bar_and_drag_out
+  wait_count "^floating shown $((ox - 30)) $((oy - 10)) " 1 "$from"
+  wait_count "^menu hidden " 1 "$from"
+  steps_to $(point bar)
+  wait_count "^menu shown " 1 "$from"
+  wait_count "^floating hidden " 1 "$from"
+  steps_to $ox $oy
+  wait_count "^floating shown $((ox - 30)) $((oy - 10)) " 2 "$from"
+  release
+  wait_count "^phase 2 " 1 "$from"
+  wait_count "^menu closed " 1 "$from"
+  sync_host
+  [ "$(tail -n "+$from" "$log" | tr -d '\r' | grep '^floating ' | tail -1 | awk '{print $2, $3, $4}')" = \
+    "shown $((ox - 30)) $((oy - 10))" ] || fail "the window did not stay where the drag left it"
+  phases=$(tail -n "+$from" "$log" | tr -d '\r' | grep '^phase ' | awk '{print $2}' | uniq | tr '\n' ' ')
+  [ "$phases" = "0 1 2 " ] || fail "phases in the order '$phases', expected '0 1 2 '"
+  expect_lines "^cmd " 0 "$from" "the tear-off"
+}
+
+# A receiver that answers with no window: the drag tears nothing off and
+# the menu stays; the release outside then closes it as any release outside
+# a menu does.
+scenario_tear-off-no-answer() {
+  local from ox oy
+  command no-answer
+  grab_bar_and_drag_out
+  sync_host
+  expect_lines "^phase " 1 "$from" "a tear-off without an answer"
+  expect_lines "^(floating|menu hidden|menu closed|cmd) " 0 "$from" "a tear-off without an answer"
+  # The release outside the menu closes it, as any left button release
+  # outside a menu does; nothing was torn off.
+  release
+  wait_count "^menu closed " 1 "$from"
+  sync_host
+  expect_lines "^(phase [12]|floating|cmd) " 0 "$from" "the release after a tear-off without an answer"
+}
+
+# The pointer rests on the scroll-down area: the offset falls in steps of 5
+# pixels (the last one may be shorter), no faster than one step per 50 ms,
+# until the menu's end shows; then nothing moves. The same up to the top
+# from the scroll-up area.
+scenario_scroll() {
+  local min end start from t0 t1 prev off sign ticks last
+  track
+  min=$(tr -d '\r' <"$log" | grep '^min ' | tail -1 | awk '{print $2}')
+  [ "$min" -lt 0 ] || fail "the menu does not scroll (lowest offset $min)"
+  ticks=$(((-min + 4) / 5))
+  for end in "$min" 0; do
+    if [ "$end" = 0 ]; then start=$min sign=1; else start=0 sign=-1; fi
+    from=$(mark)
+    if [ "$end" = 0 ]; then move $(point up); else move $(point down); fi
+    t0=$(time_of "^input WM_MOUSEMOVE " "$from")
+    wait_count "^offset $end " 1 "$from"
+    t1=$(time_of "^offset $end " "$from")
+    prev=$start
+    for off in $(tail -n "+$from" "$log" | tr -d '\r' | grep '^offset ' | awk '{print $2}'); do
+      [ "$off" = "$end" ] && break
+      [ $(((off - prev) * sign)) -gt 0 ] && [ $(((off - prev) % 5)) -eq 0 ] ||
+        fail "a change of the offset from $prev to $off towards $end"
+      prev=$off
+    done
+    [ $((t1 - t0)) -ge $((50 * ticks - 25)) ] || fail "$ticks steps to $end took $((t1 - t0)) ms"
+    wait_host_time $((t1 + 300))
+    last=$(tail -n "+$from" "$log" | tr -d '\r' | grep '^offset ' | tail -1 | awk '{print $2}')
+    [ "$last" = "$end" ] || fail "the offset moved on to $last after the end $end"
+  done
+}
+
+# Resting on the expand row shows the hidden items (after the hover time of
+# about 900 ms) with one notice; resting on where the row was gives no
+# second one.
+scenario_expand() {
+  local from
+  track
+  sync_host
+  from=$(mark)
+  rest_on expand "^expanded " 850
+  wait_host_time $((rested_at + 1500))
+  expect_lines "^expanded " 1 "$from" "resting on the expand row"
+  expect_lines "^(cmd|menu closed) " 0 "$from" "resting on the expand row"
+}
+
+# A press on the button the menu is joined to (the one that opened it)
+# closes the menu and is the menu's: the window under it gets no press and
+# no command comes.
+scenario_joined-button() {
+  local from
+  track
+  wait_count "^placement side 1 " 1
+  from=$(mark)
+  click $(point button)
+  wait_count "^menu closed " 1 "$from"
+  sync_host
+  expect_lines "^under WM_LBUTTON(DOWN|DBLCLK) " 0 "$from" "the press on the button the menu is joined to"
+  expect_lines "^cmd " 0 "$from" "the press on the button the menu is joined to"
+}
+
+# A click on a disabled item keeps the menu and gives no command; a click
+# on an enabled one then does.
+scenario_disabled-click() {
+  local from
+  track
+  from=$(mark)
+  click $(point disabled)
+  sync_host
+  expect_lines "^(cmd|menu closed|under) " 0 "$from" "a click on a disabled item"
+  click $(point item0)
+  wait_count "^cmd " 1 "$from"
+  expect_lines "^cmd 100 " 1 "$from" "a click on the first item"
 }
 
 # edit_state "visible=V focus=F text=T": the host's answer to "edit?" (the

@@ -1,7 +1,8 @@
 // Pictures of a menu's scroll buttons and of its expand effect in each look,
 // under Wine. A menu taller than the screen, scrolled to its middle, shows
-// both scroll buttons: what they cover stays the same when the items move
-// one step under them (the items are clipped out of the buttons), and each
+// both scroll buttons: what they cover, and everything from the frame to
+// them, stays the same when the items move one step under them (the items
+// are clipped out of the buttons and never drawn over the frame), and each
 // button shows a glyph of its own. A menu whose rarely used commands are
 // hidden is expanded by resting the pointer on its expand row: the effect's
 // frames, painted off-screen from the finished look, start with the old
@@ -16,7 +17,6 @@
 #include <set>
 #include <string>
 
-#include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
@@ -167,21 +167,24 @@ TEST_P(MenuScrollExpandScreens, BothScrollButtonsShowOverTheClippedItems) {
   EXPECT_NE("", Difference(shot, next, rcBetween)) << "the items did not move";
   EXPECT_EQ("", Difference(shot, next, rcUp)) << "the scroll-up button shows the items moving under it";
   EXPECT_EQ("", Difference(shot, next, rcDown)) << "the scroll-down button shows the items moving under it";
+  // Nor do they show anywhere above the scroll-up button or below the
+  // scroll-down one: over the frame or beside a button.
+  const RECT rcAboveUp{rcContent.left, rcContent.top, rcContent.right, rcUp.bottom};
+  const RECT rcBelowDown{rcContent.left, rcDown.top, rcContent.right, rcContent.bottom};
+  EXPECT_EQ("", Difference(shot, next, rcAboveUp)) << "the items show above the scroll-up button " << Text(rcAboveUp);
+  EXPECT_EQ("", Difference(shot, next, rcBelowDown))
+      << "the items show below the scroll-down button " << Text(rcBelowDown);
 }
 
 // Resting on the expand row shows the hidden commands with the expand
 // effect; its frames grow from the old menu to the new one.
 TEST_P(MenuScrollExpandScreens, TheExpandEffectGrowsFromTheOldItemsToTheTallerMenu) {
   // Commands 102 and 103 were never used: rarely used, hidden at first.
-  CExtCmdManager* pManager = menuhost::g_commands.GetManager();
   ExpandFrameMenu* pNew = new ExpandFrameMenu();
   pNew->CreatePopupMenu(m_hHost);
-  for (UINT nId = 100; nId < 104; ++nId) {
-    CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
-    ASSERT_NE(nullptr, pCmd);
-    pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
-    for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
-    ASSERT_TRUE(pNew->InsertCommandItem(nId));
+  if (!menuhost::AddUsedAndNeverUsedCommands(pNew)) {
+    delete pNew;
+    FAIL() << "the profile refused a command";
   }
   CExtPopupMenuWnd::g_bMenuHideRarely = true;
   ASSERT_TRUE(Track(pNew));
