@@ -19,6 +19,7 @@
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "pm_looks.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -268,6 +269,31 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
       }
     EXPECT_EQ(nWrong, 0) << look.name << ": first " << first;
     EXPECT_GT(nPainted, (rcInSub.right - rcInSub.left) * (rcInSub.bottom - rcInSub.top) / 2) << look.name;
+    // And the screen shows the button in the sub-menu's window as it paints
+    // it there.
+    RECT rcSubScreen, rcShot;
+    ::GetWindowRect(hSub, &rcSubScreen);
+    ::GetWindowRect(hTop, &rcShot);
+    ::UnionRect(&rcShot, &rcShot, &rcSubScreen);
+    orvo::test::Image shot = orvo::test::CaptureScreen(rcShot);
+    orvo::test::PumpMessagesUntil([&] {
+      const orvo::test::Image next = orvo::test::CaptureScreen(rcShot);
+      const bool bSteady = next.pixels == shot.pixels;
+      shot = next;
+      return bSteady;
+    });
+    orvo::test::WritePng(std::string("joined_submenu_screen_") + look.name + ".png", shot);
+    int nOffScreen = 0;
+    for (int y = rcInSub.top; y < rcInSub.bottom; ++y)
+      for (int x = rcInSub.left; x < rcInSub.right; ++x) {
+        const int sx = rcSubScreen.left + x - rcShot.left, sy = rcSubScreen.top + y - rcShot.top;
+        if (x < 0 || y < 0 || x >= rcSubClient.right || y >= rcSubClient.bottom || sx < 0 || sy < 0 ||
+            sx >= shot.width || sy >= shot.height)
+          continue;
+        const size_t i = (static_cast<size_t>(sy) * shot.width + sx) * shot.channels;
+        nOffScreen += RGB(shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]) != sub.Color(x, y);
+      }
+    EXPECT_EQ(nOffScreen, 0) << look.name << ": pixels of the button on the screen unlike the sub-menu's painting";
     CancelMenuTracking();
     EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); })) << look.name;
   }
