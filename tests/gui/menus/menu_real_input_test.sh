@@ -412,14 +412,19 @@ scenario_expand() {
 
 # A press on the button the menu is joined to (the one that opened it)
 # closes the menu and is the menu's: the window under it gets no press and
-# no command comes.
+# no command comes. The button is released only once the menu has closed:
+# a release that X delivers to the menu's window while the press destroys it
+# can be lost before it reaches the system's input (seen under load: the
+# press came, the release never did).
 scenario_joined-button() {
   local from
   track
   wait_count "^placement side 1 " 1
   from=$(mark)
-  click $(point button)
+  move $(point button)
+  press
   wait_count "^menu closed " 1 "$from"
+  release
   sync_host
   expect_lines "^under WM_LBUTTON(DOWN|DBLCLK) " 0 "$from" "the press on the button the menu is joined to"
   expect_lines "^cmd " 0 "$from" "the press on the button the menu is joined to"
@@ -490,6 +495,16 @@ scenario_inplace-edit() {
   done
 }
 
+# The pointer starts off the host (0,0 800x600) and every menu, in the
+# desktop's lower right corner: the display is shared, and where the previous
+# test left it may lie on this scenario's menu (a hover there would start as
+# the menu opens, before the scenario moves).
+park_pointer() {
+  local X Y
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X $Y" = "1000 740" ] || xdotool mousemove --sync 1000 740
+}
+park_pointer
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
   explorer /desktop=orvomenureal,1024x768 "$prog" "$scenario"
 host_pid=$guard_pid
