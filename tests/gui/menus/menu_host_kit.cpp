@@ -36,15 +36,6 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-std::string NameOf(UINT nMessage) {
-  for (int i = 0; i < kExtMsgCount; ++i)
-    if (ExtIsMessage(nMessage, static_cast<ExtMsg>(i))) {
-      const std::string strName = g_ExtMsgNames[i];
-      return strName.substr(strName.rfind(':') + 1);
-    }
-  return std::string();
-}
-
 HWND MakeHost(int x, int y, bool bActivate) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = HostProc;
@@ -164,11 +155,7 @@ RECT MenuHostTest::TrackedRect() {
 }
 
 POINT MenuHostTest::CentreOf(CExtPopupMenuWnd* pMenu, int nIndex) {
-  RECT rc{0, 0, 0, 0};
-  pMenu->GetItemRect(nIndex, rc, false);
-  POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
-  return pt;
+  return ItemCentre(pMenu, nIndex);
 }
 
 }  // namespace menuhost

@@ -16,6 +16,7 @@
 
 #include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
+#include "menu_probe.h"
 
 namespace menuhost {
 
@@ -30,9 +31,6 @@ extern bool g_bLogPainting;
 // The command manager of the test program.
 extern CommandManagerHolder g_commands;
 
-// The short name of a registered library message ("g_nMsgTearOff"),
-// empty for any other message.
-std::string NameOf(UINT nMessage);
 // The host at (x, y), shown and activated, or shown without activation
 // (without a window manager an active window takes about 2 s to go). Keys
 // reach a thread's menu only while the thread is active.

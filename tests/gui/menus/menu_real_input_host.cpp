@@ -14,6 +14,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "ExtRegisteredMessages.h"
+#include "menu_probe.h"
 #include "pm_looks.h"
 
 namespace realinput {
@@ -71,17 +72,6 @@ const MessageNameEntry kMessageNames[] = {
     {WM_KEYUP, "WM_KEYUP"},                 {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
     {WM_SYSKEYUP, "WM_SYSKEYUP"},
 };
-
-// The short name of a registered menu message ("g_nMsgPrepareMenu"),
-// empty for any other message.
-std::string RegisteredName(UINT nMessage) {
-  for (int i = 0; i < kExtMsgCount; ++i)
-    if (ExtIsMessage(nMessage, static_cast<ExtMsg>(i))) {
-      const std::string strName = g_ExtMsgNames[i];
-      return strName.substr(strName.rfind(':') + 1);
-    }
-  return std::string();
-}
 
 bool IsButtonMessage(UINT nMessage) {
   return nMessage >= WM_LBUTTONDOWN && nMessage <= WM_MBUTTONDBLCLK;
@@ -313,7 +303,7 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam
     default:
       break;
   }
-  const std::string strName = RegisteredName(nMessage);
+  const std::string strName = menuhost::NameOf(nMessage);
   if (!strName.empty()) {
     static std::string s_strLast;
     if (strName != "g_nMsgPopupDrawBackground" && strName != "g_nMsgPopupDrawItem" &&

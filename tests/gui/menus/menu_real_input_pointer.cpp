@@ -19,6 +19,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
+#include "menu_probe.h"
 #include "menu_real_input_host.h"
 
 namespace realinput {
@@ -27,15 +28,6 @@ namespace {
 
 const POINT kTrackAt{200, 150};
 const UINT kStateMs = 20;
-
-// The centre of an item (or pseudo item) of a level, in screen coordinates.
-POINT CentreOf(CExtPopupMenuWnd* pMenu, int nIndex) {
-  RECT rc{0, 0, 0, 0};
-  pMenu->GetItemRect(nIndex, rc, false);
-  POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
-  return pt;
-}
 
 // Tracks the menu at kTrackAt without an opening animation; the tracked
 // menu, or null.
@@ -136,8 +128,8 @@ bool TrackSubMenu() {
   if (pTracked == nullptr) return false;
   g_bSubShownSaid = false;
   ::SetTimer(NULL, 0, kStateMs, WatchSubMenu);
-  SayPoint("item0", CentreOf(pTracked, 0));
-  SayPoint("more", CentreOf(pTracked, 1));
+  SayPoint("item0", menuhost::ItemCentre(pTracked, 0));
+  SayPoint("more", menuhost::ItemCentre(pTracked, 1));
   return true;
 }
 
@@ -194,8 +186,8 @@ bool TrackTall() {
   g_nOffsetSaid = pTracked->m_nScrollOffset;
   ::SetTimer(NULL, 0, 10, WatchScroll);
   Say("min " + std::to_string(pTracked->GetMinScrollOffset()));
-  SayPoint("down", CentreOf(pTracked, CExtPopupMenuWnd::kItemScrollDown));
-  SayPoint("up", CentreOf(pTracked, CExtPopupMenuWnd::kItemScrollUp));
+  SayPoint("down", menuhost::ItemCentre(pTracked, CExtPopupMenuWnd::kItemScrollDown));
+  SayPoint("up", menuhost::ItemCentre(pTracked, CExtPopupMenuWnd::kItemScrollUp));
   return true;
 }
 
@@ -215,8 +207,8 @@ bool TrackWithHiddenCommands() {
   CExtPopupMenuWnd* pTracked = Track(pMenu, 0);
   RECT rc;
   if (pTracked == nullptr || !pTracked->GetItemRect(CExtPopupMenuWnd::kItemExpand, rc, false)) return false;
-  SayPoint("expand", CentreOf(pTracked, CExtPopupMenuWnd::kItemExpand));
-  SayPoint("item0", CentreOf(pTracked, 0));
+  SayPoint("expand", menuhost::ItemCentre(pTracked, CExtPopupMenuWnd::kItemExpand));
+  SayPoint("item0", menuhost::ItemCentre(pTracked, 0));
   return true;
 }
 
@@ -232,8 +224,8 @@ bool TrackWithADisabledItem() {
   pMenu->ItemEnable(1, false);
   CExtPopupMenuWnd* pTracked = Track(pMenu, 0);
   if (pTracked == nullptr) return false;
-  SayPoint("item0", CentreOf(pTracked, 0));
-  SayPoint("disabled", CentreOf(pTracked, 1));
+  SayPoint("item0", menuhost::ItemCentre(pTracked, 0));
+  SayPoint("disabled", menuhost::ItemCentre(pTracked, 1));
   return true;
 }
 
