@@ -425,6 +425,9 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   void RefreshSystemCommands();
   void RunModalLoop(HWND hWndMenu);
   void JoinWindowToExclude(int nSide);
+  // Gives the window a copy of the joined region (the window owns the
+  // copy); nothing for a menu that is not joined.
+  void ApplyWindowRegion(HWND hWnd);
   void PaintJoint(CDC& dc);
   bool IsInputLocked() const;
 

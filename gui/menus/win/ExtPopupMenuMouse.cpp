@@ -701,13 +701,7 @@ void CExtPopupMenuWnd::ExpandHiddenItems() {
     ReleaseResources();
     ::SetWindowPos(hSelf, NULL, rcNew.left, rcNew.top, rcNew.right - rcNew.left, rcNew.bottom - rcNew.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_rgnWindow.GetSafeHandle() != NULL) {
-      HRGN hCopy = ::CreateRectRgn(0, 0, 0, 0);
-      if (hCopy != NULL && ::CombineRgn(hCopy, static_cast<HRGN>(m_rgnWindow.GetSafeHandle()), NULL, RGN_COPY) != ERROR)
-        ::SetWindowRgn(hSelf, hCopy, FALSE);  // the window owns it now
-      else if (hCopy != NULL)
-        ::DeleteObject(hCopy);
-    }
+    ApplyWindowRegion(hSelf);
     // The animation takes the screen beneath while the window is hidden
     // at its new place.
     SetAnimationKind(g_bMenuExpandAnimation ? popupanim::kExpand : popupanim::kInstant);

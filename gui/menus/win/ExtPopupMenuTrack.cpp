@@ -258,13 +258,7 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
     SetAnimationKind(0);
     ResetAnimation();
   }
-  if (m_rgnWindow.GetSafeHandle() != NULL) {
-    HRGN hCopy = ::CreateRectRgn(0, 0, 0, 0);
-    if (hCopy != NULL && ::CombineRgn(hCopy, static_cast<HRGN>(m_rgnWindow.GetSafeHandle()), NULL, RGN_COPY) != ERROR)
-      ::SetWindowRgn(hWnd, hCopy, FALSE);  // the window owns it now
-    else if (hCopy != NULL)
-      ::DeleteObject(hCopy);
-  }
+  ApplyWindowRegion(hWnd);
   if (!IsWin2000OrLater()) PassPaintMessages();
   ShowPopupNoActivate();
   PassPaintMessages();
@@ -403,6 +397,15 @@ void CExtPopupMenuWnd::JoinWindowToExclude(int nSide) {
     m_rgnWindow.DeleteObject();
   for (HRGN h : hParts)
     if (h != NULL) ::DeleteObject(h);
+}
+
+void CExtPopupMenuWnd::ApplyWindowRegion(HWND hWnd) {
+  if (m_rgnWindow.GetSafeHandle() == NULL) return;
+  HRGN hCopy = ::CreateRectRgn(0, 0, 0, 0);
+  if (hCopy != NULL && ::CombineRgn(hCopy, static_cast<HRGN>(m_rgnWindow.GetSafeHandle()), NULL, RGN_COPY) != ERROR)
+    ::SetWindowRgn(hWnd, hCopy, FALSE);  // the window owns it now
+  else if (hCopy != NULL)
+    ::DeleteObject(hCopy);
 }
 
 bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {

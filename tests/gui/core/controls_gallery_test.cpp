@@ -141,6 +141,15 @@ void CheckDropDown(CControlsDialog& dlg, const char* pszLook, bool bJoined) {
   EXPECT_EQ(rcContentScreen.top, bJoined ? rcButton.bottom - 1 : rcButton.bottom)
       << pszLook << (bJoined ? ": the frames share one line" : ": below the button");
   EXPECT_EQ(::WindowFromPoint(ptButton), bJoined ? pMenu->GetSafeHwnd() : hSplit) << pszLook;
+  if (bJoined) {
+    // The window's rectangle is the union of button and menu; its region
+    // leaves out the rest, so beside the button, above the menu, the
+    // dialog is under the pointer.
+    const POINT ptBeside{rcContentScreen.right - 2, ptButton.y};
+    ASSERT_GT(ptBeside.x, rcButton.right + pMenu->GetShadowSize()) << pszLook << ": the menu is not wider than its button";
+    ASSERT_TRUE(::PtInRect(&rcMenu, ptBeside)) << pszLook;
+    EXPECT_NE(::WindowFromPoint(ptBeside), pMenu->GetSafeHwnd()) << pszLook << ": the region leaves out beside the button";
+  }
 
   // The menu's content as it paints it alone, its frame included: the
   // screen shows all of it but the line a joined menu shares with its
