@@ -96,10 +96,18 @@ TEST(MenuBarState, PendingBitsFollowTheQueueInEverySequence) {
       const bool bSyncWas = (m.timers.m_nFlags & kFlagChildSyncPending) != 0;
       const bool bRebuildWas = (m.timers.m_nFlags & kFlagRebuildPending) != 0;
       m.Apply(op);
-      if (op == kStray13 && !bSyncWas) EXPECT_EQ(m.nHooks, nHooksBefore) << trace;
-      if (op == kStray14 && !bRebuildWas) EXPECT_EQ(m.nRebuilds, nRebuildsBefore) << trace;
-      if (m.timers.m_nFlags & kFlagChildSyncPending) EXPECT_TRUE(m.Queued(kTimerChildSync)) << trace;
-      if (m.timers.m_nFlags & kFlagRebuildPending) EXPECT_TRUE(m.Queued(kTimerRebuild)) << trace;
+      if (op == kStray13 && !bSyncWas) {
+        EXPECT_EQ(m.nHooks, nHooksBefore) << trace;
+      }
+      if (op == kStray14 && !bRebuildWas) {
+        EXPECT_EQ(m.nRebuilds, nRebuildsBefore) << trace;
+      }
+      if ((m.timers.m_nFlags & kFlagChildSyncPending) != 0) {
+        EXPECT_TRUE(m.Queued(kTimerChildSync)) << trace;
+      }
+      if ((m.timers.m_nFlags & kFlagRebuildPending) != 0) {
+        EXPECT_TRUE(m.Queued(kTimerRebuild)) << trace;
+      }
       // The option bits never change.
       EXPECT_EQ(m.timers.m_nFlags & ~(kFlagChildSyncPending | kFlagRebuildPending), kFlagsInitial) << trace;
     }
@@ -270,7 +278,9 @@ TEST(MenuBarTrack, KeyboardHighlight) {
     HighlightFacts f{c.bMode, c.nKeyboard, c.nHighlighted, c.bRepaint};
     const HighlightStep s = DecideHighlight(f);
     EXPECT_EQ(Describe(s), c.want) << c.bMode << " " << c.nKeyboard << " " << c.nHighlighted << " " << c.bRepaint;
-    if (!s.bOnlyLeaveKeyboardMode) EXPECT_TRUE(s.bCloseDroppedCombo);
+    if (!s.bOnlyLeaveKeyboardMode) {
+      EXPECT_TRUE(s.bCloseDroppedCombo);
+    }
   }
 }
 
