@@ -124,7 +124,9 @@ TEST(DockEntryList, MoveToOwnRowLeavesTheBarBetweenTwoNulls) {
     int before = static_cast<int>(arr.GetSize());
     EXPECT_EQ(MoveToOwnRow(arr, l.IndexOf(arr, c.bar)), c.index) << c.rows;
     EXPECT_EQ(l.Dump(arr), c.after) << c.rows;
-    if (std::string(c.rows) == "[B]") EXPECT_EQ(arr.GetSize(), before) << "nothing inserted";
+    if (std::string(c.rows) == "[B]") {
+      EXPECT_EQ(arr.GetSize(), before) << "nothing inserted";
+    }
   }
 }
 

@@ -74,7 +74,9 @@ class FakeFrame : public RingHost<FakeDockBar> {
       if (!out.empty()) out += "| ";
       for (FakeDockBar* b = outer[side]; b != nullptr; b = b->m_pInnerNeighbour) {
         out += Name(b) + " ";
-        if (b->m_pInnerNeighbour != nullptr) EXPECT_EQ(b->m_pInnerNeighbour->m_pOuterNeighbour, b) << Name(b);
+        if (b->m_pInnerNeighbour != nullptr) {
+          EXPECT_EQ(b->m_pInnerNeighbour->m_pOuterNeighbour, b) << Name(b);
+        }
       }
     }
     return out;

@@ -89,7 +89,9 @@ TEST(RowResizeRules, CommitNeverLeavesABarBelowItsMinimum) {
         CommitBarResize(c.length, c.minLength, c.hasNeighbour, c.neighbour, c.neighbourMin, c.trackValue);
     EXPECT_EQ(out.length, c.expLength) << c.what;
     EXPECT_EQ(out.neighbourLength, c.expNeighbour) << c.what;
-    if (c.hasNeighbour) EXPECT_EQ(out.length + out.neighbourLength, c.length + c.neighbour) << c.what;
+    if (c.hasNeighbour) {
+      EXPECT_EQ(out.length + out.neighbourLength, c.length + c.neighbour) << c.what;
+    }
   }
 }
 
