@@ -64,6 +64,8 @@ constexpr const char kPasswordMismatchText[] = "The password and the retype pass
 // The main window and its pages.
 constexpr const char kStopServiceQuestion[] = "Are you sure that you want to stop the Orvo5 service?";
 constexpr const char kFolderSettingsAppliedText[] = "The new folder settings have been applied.";
+// The settings file could not be written (a read-only folder).
+constexpr const char kFolderSettingsNotSavedText[] = "The new folder settings could not be saved.";
 constexpr const char kApplyChangesQuestion[] = "Do you want to apply your new changes?";
 constexpr const char kChooseFolderTitle[] = "Choose a Folder";
 constexpr const char kLoginFirstText[] = "Please login into your Orvo5 account first.";
