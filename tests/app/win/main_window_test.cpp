@@ -393,6 +393,36 @@ TEST_F(MainWindowTest, SynchroniseAsksAboutUnsavedChanges) {
   window_->SharedFolders().SetController(window_.get());
 }
 
+// The folder chooser is owned by the main window, which stays disabled
+// while it is open (so neither Exit nor Close can run under it); a
+// cancelled chooser changes no path and keeps what was typed.
+TEST_F(MainWindowTest, FolderChooserIsOwnedByTheMainWindow) {
+  SettingsFile settings("psfPath=C:\\Public\r\n");
+  Open();
+  HWND shared = PageOf(4);
+  ClickRow(4);
+  SetTextOf(::GetDlgItem(shared, IDC_SF_PROTECTED_USER), "typed");
+  const HWND main = Hwnd();
+  Driver d;
+  RunDriven(
+      [&] {
+        Press(shared, IDC_SF_PUBLIC_BROWSE);
+        return 0;
+      },
+      [main](Driver& d) {
+        HWND chooser = d.WaitForDialog(kChooseFolderTitle);
+        if (chooser == nullptr) return;
+        d.Note(::GetWindow(chooser, GW_OWNER) == main ? "owned by the main window" : "other owner");
+        d.Note(::IsWindowEnabled(main) ? "main window enabled" : "main window disabled");
+        PressDialogButton(chooser, IDCANCEL);
+      },
+      d);
+  EXPECT_EQ((std::vector<std::string>{"owned by the main window", "main window disabled"}), d.notes);
+  EXPECT_TRUE(::IsWindowEnabled(main));
+  EXPECT_EQ("C:\\Public", PageText(shared, IDC_SF_PUBLIC_PATH));
+  EXPECT_EQ("typed", PageText(shared, IDC_SF_PROTECTED_USER));
+}
+
 // Without a running service the upload is refused with the login message.
 TEST_F(MainWindowTest, UploadNeedsTheService) {
   SettingsFile settings("username=peer1\r\nhfPath=C:\\Hosted\r\n");
