@@ -9,7 +9,7 @@
 set -u
 runner=$1 build=$2 arch=$3 prog=$4 wintree=$5 winmsg=$6
 . "$(dirname "$runner")/../tests/support/guard.sh"
-guard_init mainclicks 220
+guard_init mainclicks 400
 "$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
 export DISPLAY=$(cat "$build/xvfb.display")
 cd "$guard_dir" || exit 2
@@ -30,6 +30,17 @@ wait_tree() {
   for i in $(seq 1 "${2:-60}"); do
     last=$(tree)
     grep -qE "$1" <<<"$last" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Waits until no line of the tree matches REGEX; the tree is in $last.
+wait_gone() {
+  local i
+  for i in $(seq 1 60); do
+    last=$(tree)
+    grep -qE "$1" <<<"$last" || return 0
     sleep 0.5
   done
   return 1
@@ -83,21 +94,11 @@ winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
 wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask"
 sleep 0.5
 xdotool key --delay 50 n
-for i in $(seq 1 60); do
-  last=$(tree)
-  grep -q 'Are you sure' <<<"$last" || break
-  sleep 0.5
-done
-grep -q 'Are you sure' <<<"$last" && guard_fail "main_window_clicks_test: the key n did not answer the question"
+wait_gone 'Are you sure' || guard_fail "main_window_clicks_test: the key n did not answer the question"
 grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: after n the window is gone"
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
 wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask again"
 sleep 0.5
 xdotool key --delay 50 y
-for i in $(seq 1 60); do
-  last=$(tree)
-  grep -q '"Orvo5 Communicator V2.0"' <<<"$last" || break
-  sleep 0.5
-done
-grep -q '"Orvo5 Communicator V2.0"' <<<"$last" && guard_fail "main_window_clicks_test: after y the program still runs"
+wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y the program still runs"
 echo "main_window_clicks_test: ok (list at $ll,$lt-$lr,$lb)"

@@ -30,9 +30,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +166,29 @@ class MainWindowTest : public ::testing::Test {
     RECT r;
     ::GetWindowRect(Hwnd(), &r);
     EXPECT_TRUE(WritePng(file, CaptureScreen(r))) << file;
+  }
+
+  // Runs `action` on this thread while a second one answers the boxes it
+  // opens, in turn (a text the box holds, the button to press); the
+  // captions of the boxes answered.
+  std::vector<std::string> Answering(const std::function<void()>& action,
+                                     const std::vector<std::pair<std::string, int>>& boxes) {
+    Driver d;
+    RunDriven(
+        [&] {
+          action();
+          return 0;
+        },
+        [&boxes](Driver& d) {
+          for (const auto& answer : boxes) {
+            HWND box = d.WaitForDialog(answer.first);
+            if (box == nullptr) return;
+            d.Note(TextOf(box));
+            PressDialogButton(box, answer.second);
+          }
+        },
+        d);
+    return d.notes;
   }
 
   std::unique_ptr<CQJHostDlg> window_;
@@ -312,20 +337,8 @@ TEST_F(MainWindowTest, FolderPagesApplyAndCancel) {
   SetTextOf(::GetDlgItem(incoming, IDC_IF_PATH), "D:\\Drop");
   SetTextOf(::GetDlgItem(incoming, IDC_IF_USER), "up");
   SetTextOf(::GetDlgItem(incoming, IDC_IF_PASSWORD), "new");
-  Driver d;
-  RunDriven(
-      [&] {
-        Press(incoming, IDC_PAGE_APPLY);
-        return 0;
-      },
-      [](Driver& d) {
-        HWND box = d.WaitForDialog(kFolderSettingsAppliedText);
-        if (box == nullptr) return;
-        d.Note(TextOf(box));
-        PressDialogButton(box, IDOK);
-      },
-      d);
-  EXPECT_EQ(std::vector<std::string>{kAppCaption}, d.notes);
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { Press(incoming, IDC_PAGE_APPLY); }, {{kFolderSettingsAppliedText, IDOK}}));
   EXPECT_EQ(std::vector<std::string>{"ApplySettings"}, controller.calls);
   HostConfig stored = settings.Read();
   EXPECT_STREQ("D:\\Drop", stored.ifPath);
@@ -351,17 +364,7 @@ TEST_F(MainWindowTest, SynchroniseAsksAboutUnsavedChanges) {
   SetTextOf(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), "C:\\Other");
   SetTextOf(::GetDlgItem(shared, IDC_SF_PUBLIC_PATH), "C:\\Pub");
   // No: the edits return to the stored values and nothing is uploaded.
-  Driver no;
-  RunDriven(
-      [&] {
-        Press(shared, IDC_SF_SYNC);
-        return 0;
-      },
-      [](Driver& d) {
-        HWND box = d.WaitForDialog(kApplyChangesQuestion);
-        if (box != nullptr) PressDialogButton(box, IDNO);
-      },
-      no);
+  Answering([&] { Press(shared, IDC_SF_SYNC); }, {{kApplyChangesQuestion, IDNO}});
   EXPECT_TRUE(controller.calls.empty()) << controller.calls.front();
   EXPECT_EQ("C:\\Hosted", PageText(shared, IDC_SF_HOSTED_PATH));
   EXPECT_EQ("", PageText(shared, IDC_SF_PUBLIC_PATH));
@@ -369,20 +372,8 @@ TEST_F(MainWindowTest, SynchroniseAsksAboutUnsavedChanges) {
 
   // Yes: applied (with its box), then uploaded.
   SetTextOf(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), "C:\\Other");
-  Driver yes;
-  RunDriven(
-      [&] {
-        Press(shared, IDC_SF_SYNC);
-        return 0;
-      },
-      [](Driver& d) {
-        HWND box = d.WaitForDialog(kApplyChangesQuestion);
-        if (box == nullptr) return;
-        PressDialogButton(box, IDYES);
-        box = d.WaitForDialog(kFolderSettingsAppliedText);
-        if (box != nullptr) PressDialogButton(box, IDOK);
-      },
-      yes);
+  Answering([&] { Press(shared, IDC_SF_SYNC); },
+            {{kApplyChangesQuestion, IDYES}, {kFolderSettingsAppliedText, IDOK}});
   EXPECT_EQ((std::vector<std::string>{"ApplySettings", "SyncHostedFolder"}), controller.calls);
   EXPECT_STREQ("C:\\Other", settings.Read().hfPath);
 
@@ -427,17 +418,8 @@ TEST_F(MainWindowTest, FolderChooserIsOwnedByTheMainWindow) {
 TEST_F(MainWindowTest, UploadNeedsTheService) {
   SettingsFile settings("username=peer1\r\nhfPath=C:\\Hosted\r\n");
   Open();
-  Driver d;
-  RunDriven(
-      [&] {
-        window_->SyncHostedFolder();
-        return 0;
-      },
-      [](Driver& d) {
-        HWND box = d.WaitForDialog(kLoginFirstText);
-        if (box != nullptr) PressDialogButton(box, IDOK);
-      },
-      d);
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { window_->SyncHostedFolder(); }, {{kLoginFirstText, IDOK}}));
 }
 
 TEST_F(MainWindowTest, TrayNoticesShowTheWindow) {
@@ -466,34 +448,12 @@ TEST_F(MainWindowTest, TrayNoticesShowTheWindow) {
 TEST_F(MainWindowTest, CloseAsksBeforeTheServiceStops) {
   SettingsFile settings("");
   Open();
-  Driver no;
-  RunDriven(
-      [&] {
-        ::SendMessageA(Hwnd(), WM_CLOSE, 0, 0);
-        return 0;
-      },
-      [](Driver& d) {
-        HWND box = d.WaitForDialog(kStopServiceQuestion);
-        if (box == nullptr) return;
-        d.Note(TextOf(box));
-        PressDialogButton(box, IDNO);
-      },
-      no);
-  EXPECT_EQ(std::vector<std::string>{kAppCaption}, no.notes);
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { ::SendMessageA(Hwnd(), WM_CLOSE, 0, 0); }, {{kStopServiceQuestion, IDNO}}));
   EXPECT_TRUE(::IsWindowVisible(Hwnd()));
   EXPECT_FALSE(TakeQuit()) << "No ended the program";
 
-  Driver yes;
-  RunDriven(
-      [&] {
-        Press(Hwnd(), IDC_MAIN_EXIT);
-        return 0;
-      },
-      [](Driver& d) {
-        HWND box = d.WaitForDialog(kStopServiceQuestion);
-        if (box != nullptr) PressDialogButton(box, IDYES);
-      },
-      yes);
+  Answering([&] { Press(Hwnd(), IDC_MAIN_EXIT); }, {{kStopServiceQuestion, IDYES}});
   EXPECT_FALSE(::IsWindowVisible(Hwnd()));
   EXPECT_FALSE(window_->TrayIconAdded());
   EXPECT_TRUE(TakeQuit()) << "Yes did not end the message loop";
