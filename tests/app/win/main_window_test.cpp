@@ -459,6 +459,32 @@ TEST_F(MainWindowTest, CloseAsksBeforeTheServiceStops) {
   EXPECT_TRUE(TakeQuit()) << "Yes did not end the message loop";
 }
 
+// The system menu's About item opens the About box (its picture for
+// people to look at).
+TEST_F(MainWindowTest, AboutFromTheSystemMenu) {
+  SettingsFile settings("");
+  Open();
+  Driver d;
+  RunDriven(
+      [&] {
+        ::SendMessageA(Hwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+        return 0;
+      },
+      [](Driver& d) {
+        HWND about = d.WaitForDialog("About Orvo5 Communicator");
+        if (about == nullptr) return;
+        d.Note(TextOf(::GetDlgItem(about, IDC_ABOUT_VERSION)));
+        ::RedrawWindow(about, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RECT r;
+        ::GetWindowRect(about, &r);
+        if (!WritePng("about.png", CaptureScreen(r))) d.Fail("could not write about.png");
+        PressDialogButton(about, IDOK);
+      },
+      d);
+  EXPECT_EQ(std::vector<std::string>{"Orvo5 Communicator Version 2.01"}, d.notes);
+  EXPECT_TRUE(::IsWindowVisible(Hwnd()));
+}
+
 // Every look repaints every page; 50 switches leave the GDI objects as
 // they were.
 TEST_F(MainWindowTest, LookSwitchesRepaintEveryPage) {
