@@ -17,6 +17,7 @@
 #include "InstalledDeployment.h"
 #include "ProgramLook.h"
 #include "dialog_driver.h"
+#include "dib_canvas.h"
 #include "driven_dialogs.h"
 #include "gdi_object_count.h"
 #include "message_pump.h"
@@ -231,6 +232,31 @@ TEST_F(MainWindowTest, CaptionRowsAndPages) {
   EXPECT_TRUE(recorder.Lines().empty()) << recorder.Table();
   EXPECT_EQ(std::vector<int>{0}, VisiblePages());
   std::ofstream("main_window_tree.txt") << FormatWindowTree(ReadWindowTree(Hwnd()));
+}
+
+// The selected last row's highlight stays inside the row, while the band
+// under it is painted like the other rows' background, down to the list's
+// bottom (exact pixels of the list printed into a DIB).
+TEST_F(MainWindowTest, LastRowAndTheBandBelowIt) {
+  SettingsFile settings("");
+  Open();
+  ClickRow(5);
+  CIconListBox& list = window_->PageList();
+  CRect client;
+  list.GetClientRect(&client);
+  RECT first, last;
+  list.GetItemRect(0, &first);
+  list.GetItemRect(5, &last);
+  ASSERT_GT(client.bottom, last.bottom + 20) << "no band under the rows";
+  DibCanvas canvas(client.Width(), client.Height());
+  list.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+  const int x = client.right - 8;
+  const COLORREF plain = canvas.Color(x, (first.top + first.bottom) / 2);
+  const COLORREF selected = canvas.Color(x, (last.top + last.bottom) / 2);
+  EXPECT_NE(plain, selected) << "the selected row is not highlighted";
+  for (int y : {last.bottom + 2, (last.bottom + client.bottom) / 2, client.bottom - 2})
+    EXPECT_EQ(plain, canvas.Color(x, y)) << "at y " << y << " under the last row (" << last.bottom << ")";
+  canvas.SavePng("icon_list_last_row.png");
 }
 
 TEST_F(MainWindowTest, MaximisingStretchesThePages) {
