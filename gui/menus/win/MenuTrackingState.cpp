@@ -41,7 +41,8 @@ void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId) {
 }
 
 MenuTrackingState::~MenuTrackingState() {
-  Close();
+  // At the program's exit the bars are gone already.
+  Close(false);
   MenuHookForgetClosingClick();
   if (m_pTipWnd != nullptr) {
     m_pTipWnd->Hide();
@@ -52,7 +53,7 @@ MenuTrackingState::~MenuTrackingState() {
 
 void MenuTrackingState::SetTrackedMenu(CExtPopupMenuWnd* pMenu) {
   if (m_pTracked == pMenu) return;
-  if (m_pTracked != nullptr) Close();
+  if (m_pTracked != nullptr) Close(false);
   m_pTracked = pMenu;
   MenuHookInstall(*this, pMenu != nullptr);
 }
@@ -66,8 +67,9 @@ void MenuTrackingState::ForgetMenu(const CExtPopupMenuWnd* pMenu) {
   MenuHookInstall(*this, false);
 }
 
-void MenuTrackingState::Close() {
+void MenuTrackingState::Close(bool bEndBarTracking) {
   if (IsClosing()) return;
+  const bool bHadMenu = m_pTracked != nullptr;
   if (m_pTipWnd != nullptr) m_pTipWnd->Hide();
   m_nFlags |= kClosing;
   m_pFocus = nullptr;
@@ -93,6 +95,7 @@ void MenuTrackingState::Close() {
   }
   MenuHookInstall(*this, false);
   m_nFlags &= static_cast<BYTE>(~kClosing);
+  if (bEndBarTracking && bHadMenu && g_bExtMenuBarTracking) CancelBarTrackingAll();
 }
 
 CExtPopupMenuTipWnd* MenuTrackingState::GetTipWnd() {
