@@ -94,6 +94,11 @@ class CExtCmdIcon {
 
   // The facts of the look a paint manager shows (system colours for null).
   static ExtDisabledIconLook LookOf(CExtPaintManager* pPM);
+  // How LookOf asks a manager: the paint managers sit above the icons, so
+  // their holder hands this function in when it is built. Without one every
+  // manager shows the system colours.
+  using LookSourceFn = ExtDisabledIconLook (*)(CExtPaintManager* pPM);
+  static void SetLookSource(LookSourceFn pfnSource);
 
  private:
   CExtBitmap& StateImage(int nState);
