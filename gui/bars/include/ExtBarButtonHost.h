@@ -41,7 +41,7 @@ class CExtBarButtonHost {
   virtual int GetTrackedIndex() = 0;
   virtual void InvalidateButton(int nIndex) = 0;
   virtual void ToolbarTrackButton(int nIndex) = 0;
-  virtual void CancelBarTrackingAll() = 0;
+  virtual void CancelAllBarTracking() = 0;
   virtual void UpdateButtonCmdUI(int nIndex) = 0;
   // The bar's layout after a button changed its command.
   virtual void RecalcAfterCmdChange() = 0;

@@ -337,7 +337,7 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
   if (ExtToolbarGlobals::g_bMenuTracking && m_pBar->GetTrackedIndex() == nIndex) return nResult;
   HWND hWndBar = BarHwnd();
   const bool bWasTracking = ExtToolbarGlobals::g_bMenuTracking;
-  m_pBar->CancelBarTrackingAll();
+  m_pBar->CancelAllBarTracking();
   if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
   if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) return nResult;
   CWnd* pTarget = GetCommandTargetWindow();
@@ -371,7 +371,7 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     if (!::IsWindow(hWndBar)) return nResult;
     if (!bTracked) {
       delete pPopup;
-      m_pBar->CancelBarTrackingAll();
+      m_pBar->CancelAllBarTracking();
       return nResult;
     }
     const int nNow = m_pBar->GetButtonIndex(this);
@@ -388,7 +388,7 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
   if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, pCookie,
                               CExtPopupBaseWnd::g_pfnBarButtonPainter, nullptr)) {
     delete pPopup;
-    if (::IsWindow(hWndBar)) m_pBar->CancelBarTrackingAll();
+    if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
     return nResult;
   }
   ExtToolbarGlobals::g_bMenuTracking = true;
@@ -432,7 +432,7 @@ void CExtBarButton::OnClick(CPoint point, bool bDown) {
   if (IsDisabled() && !(CanTrackMenuWhenDisabled() && bArrowClick)) return;
   if (bDown) {
     HWND hWndBar = BarHwnd();
-    m_pBar->CancelBarTrackingAll();
+    m_pBar->CancelAllBarTracking();
     if (!::IsWindow(hWndBar)) return;
     m_state.SetBit2(ExtBarButtonState::kArrowPressed, false);
     if ((!IsSeparatedDropDown() || bArrowClick) && IsAbleToTrackMenu()) {

@@ -56,7 +56,7 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
   HWND hWndBar = pBarWnd != nullptr ? pBarWnd->GetSafeHwnd() : NULL;
   if (hWndBar == NULL) return nResult;
   const bool bWasTracking = ExtToolbarGlobals::g_bMenuTracking;
-  m_pBar->CancelBarTrackingAll();
+  m_pBar->CancelAllBarTracking();
   ExtToolbarGlobals::g_bMenuTracking = bWasTracking;
   if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
   if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) return nResult;
@@ -86,7 +86,7 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
   if (!pPopup->TrackPopupMenu(nFlags, rc.left, rc.bottom, &rc, pBarWnd, CExtPopupBaseWnd::g_pfnBarButtonPainter,
                               nullptr)) {
     delete pPopup;
-    if (::IsWindow(hWndBar)) m_pBar->CancelBarTrackingAll();
+    if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
     return nResult;
   }
   ExtToolbarGlobals::g_bMenuTracking = true;

@@ -156,7 +156,7 @@ void FakeBar::ToolbarTrackButton(int nIndex) {
   if (m_hWnd != NULL) UpdateWindow();
 }
 
-void FakeBar::CancelBarTrackingAll() {
+void FakeBar::CancelAllBarTracking() {
   ExtToolbarGlobals::g_bMenuTracking = false;
   ToolbarTrackButton(-1);
   if (IsMenuTracking()) CancelMenuTracking();

@@ -55,7 +55,7 @@ class FakeBar : public CWnd, public CExtBarButtonHost, public ExtPmControlBarFac
   int GetTrackedIndex() override { return m_nTracked; }
   void InvalidateButton(int nIndex) override;
   void ToolbarTrackButton(int nIndex) override;
-  void CancelBarTrackingAll() override;
+  void CancelAllBarTracking() override;
   void UpdateButtonCmdUI(int) override {}
   void RecalcAfterCmdChange() override { LayOutRow(); }
   COLORREF OnQueryButtonTextColor(CExtBarButton*) override { return COLORREF(-1); }
