@@ -2,6 +2,7 @@
 
 #include "ExtCmdIcon.h"
 #include "ExtCmdItem.h"
+#include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
@@ -200,7 +201,11 @@ LRESULT FakeBar::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      CPaintDC dc(this);
+      // Off-screen, as a toolbar paints.
+      CPaintDC dcPaint(this);
+      CRect rcClient;
+      GetClientRect(&rcClient);
+      CExtMemoryDC dc(&dcPaint, &rcClient);
       PaintButtons(dc);
       return 0;
     }
