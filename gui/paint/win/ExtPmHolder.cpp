@@ -43,6 +43,7 @@ ExtDisabledIconLook DisabledIconLookOf(CExtPaintManager* pPM) {
   look.clrXpDisabledBase = pPM->GetColor(2001);
   look.clrTint = pPM->GetIconDisabledColor();
   look.fAlphaChange = pPM->GetIconDisabledFactor();
+  look.clrGlyph = pPM->GetColor(1010);
   return look;
 }
 
@@ -276,6 +277,7 @@ const COLORREF kLunaTaskBand[3][ExtPmSystem::kTaskBandColorCount] = {
 
 PaintManagerHolder::PaintManagerHolder() : m_mapBridges(10), m_pSystem(std::make_unique<SystemSeam>(*this)) {
   CExtCmdIcon::SetLookSource(&DisabledIconLookOf);
+  CExtCmdIcon::SetMarkPainters(&PaintMenuCheckMark, &PaintMenuRadioDot);
   m_strOsVer = "Unknown";
   ZeroMemory(&m_osVerInfo, sizeof(m_osVerInfo));
   for (COLORREF& clr : m_clrTaskBand) clr = 0;
