@@ -12,7 +12,7 @@ bool ExtPaintControlBackground(CDC& dc, CWnd* pWnd, const RECT& rc, COLORREF clr
     dc.RestoreDC(nSaved);
     if (bPainted) return true;
   }
-  dc.FillSolidRect(&rc, clrBackground != COLORREF(-1) ? clrBackground : pPM->GetColor(1000, pWnd));
+  dc.FillSolidRect(&rc, clrBackground != COLORREF(-1) ? clrBackground : pPM->GetColor(kExtClr3dFaceOut, pWnd));
   return false;
 }
 

@@ -252,7 +252,7 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
     if (IsHorizontalNavigation() && (m_dwTrackFlags & kTrackPaletteBackground) != 0) {
       ::IntersectClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
       if (hSelf == NULL || !pPM->PaintDockerBackground(true, dc, this, 0))
-        dc.FillSolidRect(&rcContent, pPM->GetColor(1000, this, 0));
+        dc.FillSolidRect(&rcContent, pPM->GetColor(kExtClr3dFaceOut, this, 0));
       ::SelectClipRgn(hDC, NULL);
     } else {
       const COLORREF clr = pPM->GetBaseFaceColor(this, 0);

@@ -271,7 +271,7 @@ void CExtPaintManager::PaintStatusBarGripper(CDC& dc, const RECT& rc, CObject* p
     }
 }
 COLORREF CExtPaintManager::GetBaseFaceColor(CObject* pHelperSrc, LPARAM lParam) {
-  return GetColor(1000, pHelperSrc, lParam);
+  return GetColor(kExtClr3dFaceOut, pHelperSrc, lParam);
 }
 COLORREF CExtPaintManager::GetCustomTextColor(CObject*, LPARAM) { return COLORREF(-1); }
 int CExtPaintManager::InstallColor(COLORREF clr, int nPosition) { return m_pLook->Table().InstallColor(clr, nPosition); }

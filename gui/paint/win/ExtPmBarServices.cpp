@@ -84,9 +84,10 @@ void CExtPaintManagerOffice2003::PaintResizingGripper(CDC& dc, const RECT& rc, C
     return;
   }
   ExtPmDcKeeper keep(hDC);
-  const COLORREF clrLight = GetColor(3002, pHelperSrc, lParam), clrDark = GetColor(3003, pHelperSrc, lParam);
+  const COLORREF clrLight = GetColor(kExt2003ClrGripperLight, pHelperSrc, lParam),
+                 clrDark = GetColor(kExt2003ClrGripperDark, pHelperSrc, lParam);
   for (const ExtPmDot& dot : ExtPmGripLogic::GripperDots(rc))
-    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == 3002 ? clrLight : clrDark);
+    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == kExt2003ClrGripperLight ? clrLight : clrDark);
 }
 
 // Control fields ----------------------------------------------------------------------------------
@@ -138,7 +139,7 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   CObject* pSrc = d.Source;
-  const COLORREF clrBorder = GetColor(2004, pSrc, d.LParam);
+  const COLORREF clrBorder = GetColor(kExtXpClrHotBorder, pSrc, d.LParam);
   const COLORREF clrFill = ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE);
   RECT rcT = d.TextRect;
   rcT.bottom += 1;
@@ -173,7 +174,7 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
         }
         ExtPmDraw3dFrame(hDC, rcT, clrBorder, clrBorder);
       } else if (!d.Enabled) {
-        const COLORREF clr = GetColor(2011, pSrc, d.LParam);
+        const COLORREF clr = GetColor(kExtXpClrControlBorderDisabled, pSrc, d.LParam);
         ExtPmDraw3dFrame(hDC, rcT, clr, clr);
       }
       RECT rcArrow = rcButton;
@@ -185,7 +186,7 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
     } else {
       ExtPmFillSolid(hDC, rcT, clrFill);
       if (!d.Enabled) {
-        const COLORREF clr = GetColor(2011, pSrc, d.LParam);
+        const COLORREF clr = GetColor(kExtXpClrControlBorderDisabled, pSrc, d.LParam);
         ExtPmDraw3dFrame(hDC, rcT, clr, clr);
       } else if (d.Hover || d.Pushed) {
         ExtPmDraw3dFrame(hDC, rcT, clrBorder, clrBorder);

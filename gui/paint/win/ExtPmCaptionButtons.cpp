@@ -80,9 +80,11 @@ void CExtPaintManagerXP::PaintGripStrip(CDC& dc, const RECT& rcIn, bool bHover, 
   if (hDC == NULL || IsEmptyRect(rc)) return;
   const bool bHot = bHover || bPushed;
   ExtPmDcKeeper keep(hDC);
-  ExtPmFillSolid(hDC, rc, GetColor(bHot ? 1001 : 2000));
+  ExtPmFillSolid(hDC, rc, GetColor(bHot ? kExtClr3dFaceIn : kExtXpClrBarFace));
   const RECT rcStrip = ExtPmGripLogic::XpStrip(rc, bHot);
-  const COLORREF clrLines = GetColor(!bHot ? COLOR_3DSHADOW : bPushed ? 2003 : 2004);
+  const COLORREF clrLines = GetColor(!bHot     ? kExtSysClr3dShadow
+                                     : bPushed ? kExtXpClrHotPushedFace
+                                               : kExtXpClrHotBorder);
   if (bHot) OneColourFrame(hDC, RECT{rcStrip.left, rc.top, rcStrip.right, rc.bottom}, clrLines);
   for (const RECT& line : ExtPmGripLogic::XpStripLines(rcStrip)) ExtPmFillSolid(hDC, line, clrLines);
 }
@@ -94,11 +96,11 @@ void CExtPaintManagerOffice2003::PaintGripStrip(CDC& dc, const RECT& rcIn, bool 
   if (hDC == NULL || IsEmptyRect(rc)) return;
   const bool bHot = bHover || bPushed;
   ExtPmDcKeeper keep(hDC);
-  ExtPmFillSolid(hDC, rc, GetColor(bHot ? 1001 : 2000));
-  if (bHot) OneColourFrame(hDC, rc, GetColor(2004));
-  const COLORREF clrLight = GetColor(3002), clrDark = GetColor(3003);
+  ExtPmFillSolid(hDC, rc, GetColor(bHot ? kExtClr3dFaceIn : kExtXpClrBarFace));
+  if (bHot) OneColourFrame(hDC, rc, GetColor(kExtXpClrHotBorder));
+  const COLORREF clrLight = GetColor(kExt2003ClrGripperLight), clrDark = GetColor(kExt2003ClrGripperDark);
   for (const ExtPmDot& dot : ExtPmGripLogic::OfficeStripDots(ExtPmGripLogic::OfficeStrip(rc)))
-    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == 3002 ? clrLight : clrDark);
+    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == kExt2003ClrGripperLight ? clrLight : clrDark);
 }
 
 // Small services ------------------------------------------------------------------------

@@ -112,7 +112,8 @@ void CExtPaintManager::PaintDockingCaptionClassic(CDC& dc, DockingCaptionPaintDa
   if (hDC == NULL || ::IsRectEmpty(&d.Outer)) return;
   ExtPmDcKeeper keep(hDC);
   if (d.IsGripper()) {
-    const COLORREF clrLight = GetColor(1004, d.Source, d.LParam), clrDark = GetColor(1006, d.Source, d.LParam);
+    const COLORREF clrLight = GetColor(kExtClr3dHilightOut, d.Source, d.LParam),
+                   clrDark = GetColor(kExtClr3dShadowOut, d.Source, d.LParam);
     for (const RECT& rc : ExtPmCaption::ClassicGripperStrips(d.Outer, d.Vertical != 0))
       ExtPmDraw3dFrame(hDC, rc, clrLight, clrDark);
     return;
@@ -157,13 +158,13 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
     const COLORREF clrLine = ::GetNearestColor(hDC, RGB((2 * GetRValue(clr15) + GetRValue(clr16)) / 3,
                                                         (2 * GetGValue(clr15) + GetGValue(clr16)) / 3,
                                                         (2 * GetBValue(clr15) + GetBValue(clr16)) / 3));
-    const COLORREF clrFace = GetColor(1000, d.Source, d.LParam);
+    const COLORREF clrFace = GetColor(kExtClr3dFaceOut, d.Source, d.LParam);
     PatternBrush brush(hDC, bMonochrome, bVertical, clrFace, clrLine);
     ExtPmDcKeeper keep(hDC);
     if (!ExtPmIsInheritingDockedToolbar(d.Source)) ExtPmFillSolid(hDC, ExtPmDeflated(d.Outer, 1), clrFace);
     if (brush.Get() == NULL) return;
     const RECT rcBand = ExtPmCaption::XpGripperBand(d.Outer, bVertical);
-    ::SetBkColor(hDC, GetColor(2001, d.Source, d.LParam));
+    ::SetBkColor(hDC, GetColor(kExtXpClrLightFace, d.Source, d.LParam));
     ::SelectObject(hDC, brush.Get());
     ::SetBrushOrgEx(hDC, rcBand.left, rcBand.top, NULL);
     ::PatBlt(hDC, rcBand.left, rcBand.top, rcBand.right - rcBand.left, rcBand.bottom - rcBand.top, 0xA000C9);
@@ -173,7 +174,7 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
   {
     ExtPmDcKeeper keep(hDC);
     if (!d.IsBackgroundPainted()) {
-      const int nFill = !d.TextCaption ? COLOR_3DSHADOW : (d.Active ? COLOR_HIGHLIGHT : 2000);
+      const int nFill = !d.TextCaption ? kExtSysClr3dShadow : (d.Active ? kExtSysClrHighlight : kExtXpClrBarFace);
       ExtPmFillSolid(hDC, d.Outer, GetColor(nFill, d.Source, d.LParam));
     }
     const bool bInactiveText = d.TextCaption && !d.Active;
@@ -202,7 +203,8 @@ bool CExtPaintManagerOffice2003::PaintDottedGripper(CDC& dc, const DockingCaptio
   PaintToolbarGradient(dc, d.Outer, d.Vertical != 0, d.Source, d.LParam, COLORREF(-1), COLORREF(-1));
   if (ExtPmIsKindOfNamed(d.Source, "CExtMenuControlBar") || ExtPmIsKindOfNamed(d.Source, "CExtPanelControlBar"))
     return true;
-  const COLORREF clrDot = GetColor(3003, d.Source, d.LParam), clrShade = GetColor(3002, d.Source, d.LParam);
+  const COLORREF clrDot = GetColor(kExt2003ClrGripperDark, d.Source, d.LParam),
+                 clrShade = GetColor(kExt2003ClrGripperLight, d.Source, d.LParam);
   for (const POINT& pt : ExtPmCaption::DottedGripperDots(d.Outer, d.Vertical != 0)) {
     ExtPmFillSolid(hDC, RECT{pt.x + 1, pt.y + 1, pt.x + 3, pt.y + 3}, clrShade);
     ExtPmFillSolid(hDC, RECT{pt.x, pt.y, pt.x + 2, pt.y + 2}, clrDot);
@@ -219,7 +221,8 @@ void CExtPaintManagerOffice2003::PaintDockingCaption(CDC& dc, DockingCaptionPain
   }
   if (IsControlBar(d.Source) && ExtPmDeviceBits(hDC) > 8 && !d.Active) {
     d.Flags2 |= 0x01 | DockingCaptionPaintData::kBackgroundPainted;
-    const COLORREF clrA = GetColor(3000, d.Source, d.LParam), clrB = GetColor(3001, d.Source, d.LParam);
+    const COLORREF clrA = GetColor(kExt2003ClrBackLight, d.Source, d.LParam),
+                   clrB = GetColor(kExt2003ClrBackDark, d.Source, d.LParam);
     if (d.IsRightToLeft())
       PaintGradientRect(dc, d.Outer, clrB, clrA, false, 256);
     else
@@ -250,8 +253,10 @@ void CExtPaintManagerOffice2007_Impl::PaintDockingCaption(CDC& dc, DockingCaptio
       if (!d.TextCaption && d.FloatingFrame && m_clrFloatingCaption != COLORREF(-1)) {
         ExtPmFillSolid(hDC, d.Outer, m_clrFloatingCaption);
       } else {
-        const COLORREF clrFirst = d.Active ? GetColor(3025, d.Source, d.LParam) : m_clrDockCaptionInactive[0];
-        const COLORREF clrSecond = d.Active ? GetColor(3026, d.Source, d.LParam) : m_clrDockCaptionInactive[1];
+        const COLORREF clrFirst =
+            d.Active ? GetColor(kExt2003ClrButtonHotPushedFirst, d.Source, d.LParam) : m_clrDockCaptionInactive[0];
+        const COLORREF clrSecond =
+            d.Active ? GetColor(kExt2003ClrButtonHotPushedSecond, d.Source, d.LParam) : m_clrDockCaptionInactive[1];
         if (clrFirst != COLORREF(-1) && clrSecond != COLORREF(-1)) {
           // The first colour at the top of a horizontal caption, at the
           // right of a vertical one.

@@ -74,10 +74,11 @@ void CExtPaintManagerOffice2003::PaintBarButtonBackground(CDC& dc, CObject* pBar
   if (IsEmptyRect(rc)) return;
   ExtPmDcKeeper keep(hDC);
   // 3015 at the top, 3017 at the bottom.
-  PaintGradientRect(dc, rc, GetColor(3017, pBarButton, lParam), GetColor(3015, pBarButton, lParam), true, 256);
+  PaintGradientRect(dc, rc, GetColor(kExt2003ClrGradientDark, pBarButton, lParam),
+                    GetColor(kExt2003ClrGradientLight, pBarButton, lParam), true, 256);
   if (pFacts->IsBarDockedVertically() && !ExtPmIsKindOfNamed(pBarButton, "CExtBarColorButton") &&
       !pFacts->IsBarButtonSeparator()) {
-    const COLORREF clr = GetColor(2007, pBarButton, lParam);
+    const COLORREF clr = GetColor(kExtXpClrMenuBorder, pBarButton, lParam);
     ExtPmDraw3dFrame(hDC, rcButton, clr, clr);
   }
 }

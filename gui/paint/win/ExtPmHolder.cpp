@@ -40,7 +40,7 @@ ExtDisabledIconLook DisabledIconLookOf(CExtPaintManager* pPM) {
   look.nThemeId = static_cast<unsigned>(pPM->GetThemeId());
   look.nXpColorScheme = pPM->GetXpColorScheme();
   look.clrFace = pPM->GetColor(COLOR_BTNFACE);
-  look.clrXpDisabledBase = pPM->GetColor(2001);
+  look.clrXpDisabledBase = pPM->GetColor(kExtXpClrLightFace);
   look.clrTint = pPM->GetIconDisabledColor();
   look.fAlphaChange = pPM->GetIconDisabledFactor();
   look.clrGlyph = pPM->GetColor(1010);

@@ -52,9 +52,9 @@ void CExtPaintManager::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bHov
                            false, 0, NULL);
     PaintMenuItem(dc, item);
   } else {
-    ExtPmDraw3dFrame(hDC, rc, GetColor(1006, src, lParam), GetColor(1004, src, lParam));
+    ExtPmDraw3dFrame(hDC, rc, GetColor(kExtClr3dShadowOut, src, lParam), GetColor(kExtClr3dHilightOut, src, lParam));
   }
-  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
   PaintGlyphCentered(dc, rc, ExtPmChevronGlyph(true), colors);
 }
 
@@ -70,7 +70,7 @@ void CExtPaintManagerXP::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bH
     const SIZE offset = GetPushedOffset();
     rcGlyph = RECT{rc.left + offset.cx, rc.top + offset.cy, rc.right + offset.cx, rc.bottom + offset.cy};
   }
-  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
   PaintGlyphCentered(dc, rcGlyph, ExtPmChevronGlyph(true), colors);
 }
 
@@ -87,7 +87,8 @@ void CExtPaintManagerOffice2003::PaintMenuExpandArea(CDC& dc, const RECT& rcRow,
   rc.bottom -= 1;
   PaintExpandRowFace(*this, dc, rc, bHover, bPushed, src);
   // The badge, clipped to the row (rows lower than 16 pixels cut it).
-  const COLORREF clrBase = GetColor(3035, src, lParam), clrHigh = GetColor(3034, src, lParam);
+  const COLORREF clrBase = GetColor(kExt2003ClrBadgeBase, src, lParam),
+                 clrHigh = GetColor(kExt2003ClrBadgeHigh, src, lParam);
   const int x0 = rc.left + (rc.right - rc.left - 16) / 2, y0 = rc.top + (rc.bottom - rc.top - 16) / 2;
   for (int y = 0; y < 16; ++y) {
     if (y0 + y < rc.top || y0 + y >= rc.bottom) continue;
@@ -100,7 +101,7 @@ void CExtPaintManagerOffice2003::PaintMenuExpandArea(CDC& dc, const RECT& rcRow,
                      mix(GetBValue(clrBase), GetBValue(clrHigh))));
     }
   }
-  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
   PaintGlyphCentered(dc, rc, ExtPmChevronGlyph(true), colors);
 }
 
@@ -257,7 +258,7 @@ void CExtPaintManager::PaintToolbarExpandButton(CDC& dc, const RECT& rcIn, bool 
   ptChevron.x += offset.cx;
   ptChevron.y += offset.cy;
   if (bEnabled) {
-    const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+    const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
     PaintGlyph(dc, ptArrow.x, ptArrow.y, arrow, colors);
     if (pChevron != nullptr) PaintGlyph(dc, ptChevron.x, ptChevron.y, *pChevron, colors);
     return;

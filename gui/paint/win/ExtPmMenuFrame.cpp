@@ -69,11 +69,12 @@ void CExtPaintManager::PaintMenuSeparator(CDC& dc, const RECT& rc, int, bool bRa
   if (bRarelyUsed)
     ::FillRect(hDC, &rc, static_cast<HBRUSH>(BlendBrush(0).GetSafeHandle()));
   else
-    ExtPmFillSolid(hDC, rc, GetColor(1000, src, lParam));
+    ExtPmFillSolid(hDC, rc, GetColor(kExtClr3dFaceOut, src, lParam));
   const int nInset = ::GetSystemMetrics(SM_CXSMICON) / 2;
   RECT line{rc.left + nInset, rc.top + (rc.bottom - rc.top - 2) / 2, rc.right - nInset, 0};
   line.bottom = line.top + 2;
-  ExtPmDraw3dFrame(hDC, line, GetColor(bRarelyUsed ? 1000 : 1006, src, lParam), GetColor(1004, src, lParam));
+  ExtPmDraw3dFrame(hDC, line, GetColor(bRarelyUsed ? kExtClr3dFaceOut : kExtClr3dShadowOut, src, lParam),
+                   GetColor(kExtClr3dHilightOut, src, lParam));
 }
 
 void CExtPaintManagerXP::PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed,
@@ -93,7 +94,7 @@ void CExtPaintManagerXP::PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAr
     rest.left = G.right;
   }
   PaintMenuGutter(dc, G, bRarelyUsed, false, src, lParam);
-  ExtPmFillSolid(hDC, rest, GetColor(2001, src, lParam));
+  ExtPmFillSolid(hDC, rest, GetColor(kExtXpClrLightFace, src, lParam));
   PaintMenuItemLeftArea(dc, src, G, lParam);
   RECT line = rest;
   if (bRtl)
@@ -102,7 +103,7 @@ void CExtPaintManagerXP::PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAr
     line.left += 3;
   line.top = rc.top + (rc.bottom - rc.top) / 2 - 1;
   line.bottom = line.top + 1;
-  ExtPmFillSolid(hDC, line, GetColor(2002, src, lParam));
+  ExtPmFillSolid(hDC, line, GetColor(kExtXpClrSeparator, src, lParam));
 }
 
 void CExtPaintManager::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertical, bool bNoFill, CObject* src,
@@ -110,7 +111,7 @@ void CExtPaintManager::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertica
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   ExtPmDcKeeper keep(hDC);
-  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(1000, src, lParam));
+  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(kExtClr3dFaceOut, src, lParam));
   RECT rc = rcCell, line;
   if (bVertical) {
     rc.bottom -= 1;
@@ -121,7 +122,7 @@ void CExtPaintManager::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertica
     const int mid = (rc.top + rc.bottom) / 2;
     line = RECT{rc.left, mid - 1, rc.right, mid + 1};
   }
-  ExtPmDraw3dFrame(hDC, line, GetColor(1006, src, lParam), GetColor(1004, src, lParam));
+  ExtPmDraw3dFrame(hDC, line, GetColor(kExtClr3dShadowOut, src, lParam), GetColor(kExtClr3dHilightOut, src, lParam));
 }
 
 void CExtPaintManagerXP::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertical, bool bNoFill, CObject* src,
@@ -129,7 +130,7 @@ void CExtPaintManagerXP::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVerti
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   ExtPmDcKeeper keep(hDC);
-  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(1000, src, lParam));
+  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(kExtClr3dFaceOut, src, lParam));
   RECT line = rcCell;
   if (bVertical) {
     line.left = rcCell.left + (rcCell.right - rcCell.left) / 2 - 1;
@@ -142,7 +143,7 @@ void CExtPaintManagerXP::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVerti
     line.left += 1;
     line.right -= 1;
   }
-  ExtPmFillSolid(hDC, line, GetColor(2002, src, lParam));
+  ExtPmFillSolid(hDC, line, GetColor(kExtXpClrSeparator, src, lParam));
 }
 
 void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertical, bool bNoFill,
@@ -155,7 +156,7 @@ void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcCell, boo
     return;
   }
   ExtPmDcKeeper keep(hDC);
-  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(1000, src, lParam));
+  if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(kExtClr3dFaceOut, src, lParam));
   const bool b2007 = GetThemeId() == kExtThemeOffice2007R1;
   const int nShorten = ExtPmIsKindOfNamed(src, "CExtStatusControlBar") ? 0 : (bVertical ? (b2007 ? 1 : 2) : (b2007 ? 2 : 3));
   RECT line;
@@ -166,7 +167,7 @@ void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcCell, boo
     const int mid = (rcCell.top + rcCell.bottom) / 2;
     line = RECT{rcCell.left + nShorten, mid - 1, rcCell.right - nShorten, mid + 1};
   }
-  ExtPmDraw3dFrame(hDC, line, GetColor(3011, src, lParam), GetColor(3010, src, lParam));
+  ExtPmDraw3dFrame(hDC, line, GetColor(kExt2003ClrDark, src, lParam), GetColor(kExt2003ClrLight, src, lParam));
 }
 
 // Frames -------------------------------------------------------------------------------------------------
@@ -175,7 +176,10 @@ void CExtPaintManager::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LP
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rc)) return;
   ExtPmDcKeeper keep(hDC);
-  static const int kRings[4][2] = {{1000, 1008}, {1004, 1006}, {1000, 1000}, {1000, 1000}};
+  static const int kRings[4][2] = {{kExtClr3dFaceOut, kExtClr3dDkShadowOut},
+                                   {kExtClr3dHilightOut, kExtClr3dShadowOut},
+                                   {kExtClr3dFaceOut, kExtClr3dFaceOut},
+                                   {kExtClr3dFaceOut, kExtClr3dFaceOut}};
   for (int i = 0; i < 4; ++i)
     ExtPmDraw3dFrame(hDC, Deflated(rc, i), GetColor(kRings[i][0], src, lParam), GetColor(kRings[i][1], src, lParam));
 }
@@ -184,7 +188,7 @@ void CExtPaintManagerXP::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, 
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rc)) return;
   ExtPmDcKeeper keep(hDC);
-  const COLORREF clr = GetColor(2007, src, lParam);
+  const COLORREF clr = GetColor(kExtXpClrMenuBorder, src, lParam);
   ExtPmDraw3dFrame(hDC, rc, clr, clr);
 }
 
@@ -204,10 +208,10 @@ void CExtPaintManager::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const
     case 4: W.right += 2 * m.right; A.top += m.top; A.bottom -= m.bottom; break;
     default: break;
   }
-  ExtPmFillSolid(hDC, W, GetColor(1000, src, lParam));
+  ExtPmFillSolid(hDC, W, GetColor(kExtClr3dFaceOut, src, lParam));
   ExcludeRect(hDC, A);
   // Two rings edge by edge, the attach side left open.
-  const int kOuter[2] = {1000, 1006}, kInner[2] = {1004, 1008};
+  const int kOuter[2] = {kExtClr3dFaceOut, kExtClr3dShadowOut}, kInner[2] = {kExtClr3dHilightOut, kExtClr3dDkShadowOut};
   for (int nRing = 0; nRing < 2; ++nRing) {
     const RECT r = Deflated(W, nRing);
     const int* ids = nRing == 0 ? kOuter : kInner;
@@ -226,10 +230,10 @@ void CExtPaintManagerXP::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, con
   if (hDC == NULL || IsEmptyRc(rcWnd)) return;
   ExtPmDcKeeper keep(hDC);
   ::SelectClipRgn(hDC, NULL);
-  ExtPmFillSolid(hDC, rcWnd, GetColor(2000, src, lParam));
+  ExtPmFillSolid(hDC, rcWnd, GetColor(kExtXpClrBarFace, src, lParam));
   const RECT W = GrownToward(rcWnd, nSide, 1);
   ExcludeRect(hDC, Deflated(rcAttach, 1));
-  const COLORREF clr = GetColor(2007, src, lParam);
+  const COLORREF clr = GetColor(kExtXpClrMenuBorder, src, lParam);
   ExtPmDraw3dFrame(hDC, W, clr, clr);
   ::SelectClipRgn(hDC, NULL);
 }
@@ -249,8 +253,8 @@ void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rc
   const RECT W = GrownToward(rcWnd, nSide, 1);
   const RECT A = Deflated(rcAttach, 1);
   ExcludeRect(hDC, A);
-  ExtPmFillSolid(hDC, W, GetColor(2001, src, lParam));
-  const COLORREF clr = GetColor(2007, src, lParam);
+  ExtPmFillSolid(hDC, W, GetColor(kExtXpClrLightFace, src, lParam));
+  const COLORREF clr = GetColor(kExtXpClrMenuBorder, src, lParam);
   ExtPmDraw3dFrame(hDC, W, clr, clr);
   ::SelectClipRgn(hDC, NULL);
 }

@@ -135,13 +135,13 @@ void CExtPaintManager::PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& rcI
   if (pGlyph == nullptr) return;
   const RECT rc = bPushed ? Offset(rcIn, GetPushedOffset()) : rcIn;
   if (!bEnabled) {
-    const COLORREF colorsLight[] = {0, GetColor(1004)};
+    const COLORREF colorsLight[] = {0, GetColor(kExtClr3dHilightOut)};
     PaintGlyphCentered(dc, Offset(rc, SIZE{1, 1}), *pGlyph, colorsLight);
-    const COLORREF colors[] = {0, GetColor(1006)};
+    const COLORREF colors[] = {0, GetColor(kExtClr3dShadowOut)};
     PaintGlyphCentered(dc, rc, *pGlyph, colors);
     return;
   }
-  const COLORREF colors[] = {0, GetColor(bSelected ? COLOR_HIGHLIGHTTEXT : 1010)};
+  const COLORREF colors[] = {0, GetColor(bSelected ? kExtSysClrHighlightText : kExtClrTextOut)};
   PaintGlyphCentered(dc, rc, *pGlyph, colors);
 }
 
@@ -168,7 +168,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
     if (bRightToLeft && (bClassic ? bOdd : !bOdd)) rcArrow.right += 1;
     COLORREF clrArrow;
     if (bClassic) {
-      clrArrow = GetColor(d.Enabled ? 1010 : 1006, d.Source, d.LParam);
+      clrArrow = GetColor(d.Enabled ? kExtClrTextOut : kExtClr3dShadowOut, d.Source, d.LParam);
     } else {
       clrArrow = GetDropDownArrowColor(d.Enabled);
       if (clrArrow == kNone) clrArrow = GetColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW, d.Source, d.LParam);
@@ -328,7 +328,7 @@ void CExtPaintManagerXP::PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& r
     PaintGlyphCentered(dc, rc, *pGlyph, colors);
     return;
   }
-  const COLORREF colors[] = {0, GetColor(1010)};
+  const COLORREF colors[] = {0, GetColor(kExtClrTextOut)};
   if (IsRaisedHotGlyph() && bSelected && !bPushed) {
     const COLORREF shadow[] = {0, GetColor(COLOR_3DSHADOW)};
     PaintGlyphCentered(dc, rc, *pGlyph, shadow);

@@ -54,10 +54,11 @@ void CExtPaintManager::PaintStatusPane(CDC& dc, StatusPanePaintData& d) {
   if (hDC == NULL) return;
   ExtPmDcKeeper keep(hDC);
   if (d.Kind == StatusPanePaintData::kPaneFrame) {
-    ExtPmDraw3dFrame(hDC, d.Rect, GetColor(1006, d.Source, d.LParam), GetColor(1004, d.Source, d.LParam));
+    ExtPmDraw3dFrame(hDC, d.Rect, GetColor(kExtClr3dShadowOut, d.Source, d.LParam),
+                     GetColor(kExtClr3dHilightOut, d.Source, d.LParam));
     return;
   }
-  const COLORREF clr = GetColor(1000, d.Source, d.LParam);
+  const COLORREF clr = GetColor(kExtClr3dFaceOut, d.Source, d.LParam);
   PaintBorderLines(hDC, d, clr, clr);
 }
 
@@ -75,7 +76,7 @@ void CExtPaintManagerOffice2003::PaintStatusPane(CDC& dc, StatusPanePaintData& d
     CExtPaintManagerXP::PaintStatusPane(dc, d);
     return;
   }
-  const COLORREF clr = GetColor(3014, d.Source, d.LParam);
+  const COLORREF clr = GetColor(kExt2003ClrShadow, d.Source, d.LParam);
   ExtPmDraw3dFrame(dc.GetSafeHdc(), d.Rect, clr, clr);
 }
 

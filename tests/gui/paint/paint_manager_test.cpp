@@ -61,7 +61,7 @@ TEST_F(PaintManagerTest, ThemeIdsAndRunTimeClasses) {
     EXPECT_EQ(pm->GetMenuRowExtraSpace(), kRowExtra[i]);
     // Nothing is set up before the install.
     EXPECT_EQ(pm->LookColors().Table().GetSize(), 0);
-    EXPECT_EQ(pm->GetColor(1001), ::GetSysColor(COLOR_3DFACE));
+    EXPECT_EQ(pm->GetColor(kExtClr3dFaceIn), ::GetSysColor(COLOR_3DFACE));
     EXPECT_EQ(pm->GetBrush(5), ::GetSysColorBrush(COLOR_3DFACE));
     EXPECT_FALSE(pm->NcFrame_IsSupported(nullptr));
     delete pm;
@@ -106,9 +106,9 @@ TEST_F(PaintManagerTest, DumpOfTheR1LookHasItsKnownNumbers) {
 TEST_F(PaintManagerTest, PaletteScreensGetPatternBrushesAndThePlainXpColors) {
   g_PaintManager.SetScreenBitsOverride(8);
   CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[1]);
-  EXPECT_EQ(pm->GetColor(1000), ::GetSysColor(COLOR_3DFACE));
-  EXPECT_EQ(pm->GetColor(1001), ::GetSysColor(COLOR_3DFACE));
-  EXPECT_EQ(pm->GetColor(2001), ::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(pm->GetColor(kExtClr3dFaceOut), ::GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(pm->GetColor(kExtClr3dFaceIn), ::GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(pm->GetColor(kExtXpClrLightFace), ::GetSysColor(COLOR_WINDOW));
   for (int i = 0; i < CExtPaintManager::kBlendBrushCount; ++i) {
     LOGBRUSH lb;
     ASSERT_NE(::GetObject(pm->BlendBrush(i), sizeof(lb), &lb), 0) << i;
@@ -291,7 +291,7 @@ TEST_F(PaintManagerTest, Office2003DockerGradientOfAThousandPixels) {
   DibCanvas canvas(1000, 4);
   const RECT rc{0, 0, 1000, 4};
   ASSERT_TRUE(pm->FillDockerBackground(true, canvas.Dc(), rc, rc));
-  const COLORREF c3000 = pm->GetColor(3000), c3001 = pm->GetColor(3001);
+  const COLORREF c3000 = pm->GetColor(kExt2003ClrBackLight), c3001 = pm->GetColor(kExt2003ClrBackDark);
   auto isNear = [](COLORREF a, COLORREF b) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetGValue(a) - GetGValue(b)) <= 4 &&
            std::abs(GetBValue(a) - GetBValue(b)) <= 4;
