@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "ExtBitmap.h"
+#include "ExtGuiIds.h"
 #include "ExtPmGlyph.h"
 #include "ExtPmLookColors.h"
 #include "ExtPmPaintData.h"
@@ -36,14 +37,6 @@
 class CExtCmdIcon;
 class ExtPmDockMarkerWindows;
 class ExtPmSystem;
-
-// Theme ids reported by GetThemeId.
-enum : int {
-  kExtThemeClassic = 29901,
-  kExtThemeXp = 29902,
-  kExtThemeOffice2003 = 29903,
-  kExtThemeOffice2007R1 = 29907,
-};
 
 // The record that travels with "CExtPaintManager::g_nMsgPaintInheritedBackground":
 // a window asks its parents to paint its background into a DC.

@@ -7,14 +7,16 @@
 #define ORVO_GUI_EXTPMSYSTEM_H
 
 #include "ExtGdiTypes.h"
+#include "ExtGuiIds.h"
 
 class ExtPmSystem {
  public:
+  // The schemes (ExtGuiIds.h), also by their class names.
   enum : int {
-    kSchemeNone = 0,
-    kSchemeBlue = 1,    // Luna "normalcolor"
-    kSchemeOlive = 2,   // Luna "homestead"
-    kSchemeSilver = 3,  // Luna "metallic"
+    kSchemeNone = kExtSchemeNone,
+    kSchemeBlue = kExtSchemeBlue,
+    kSchemeOlive = kExtSchemeOlive,
+    kSchemeSilver = kExtSchemeSilver,
   };
   enum : int { kTaskBandColorCount = 7 };
 

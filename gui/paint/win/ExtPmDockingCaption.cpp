@@ -186,7 +186,8 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
       clrText = GetColor(COLOR_BTNTEXT, d.Source, d.LParam);
     } else {
       const int nTheme = GetThemeId();
-      const bool bSilver = (nTheme == 29903 || nTheme == 29905) && GetXpColorScheme() == 3;
+      const bool bSilver =
+          (nTheme == kExtThemeOffice2003 || nTheme == kExtThemeOfficeAlt) && GetXpColorScheme() == kExtSchemeSilver;
       clrText = GetColor(bSilver ? COLOR_WINDOW : COLOR_HIGHLIGHTTEXT, d.Source, d.LParam);
     }
   }
