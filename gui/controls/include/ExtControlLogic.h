@@ -41,8 +41,17 @@ class ExtButtonLogic {
   static bool IsCheckType(unsigned nType);
   static bool IsPushType(unsigned nType);
   static bool IsRadioType(unsigned nType);
-  // The text alignment code of a button style: horizontal 0 left, 1
-  // centre, 2 right, plus vertical 4 top, 8 centre, 16 bottom.
+  // The text alignment code of a button: one horizontal and one vertical
+  // value.
+  enum : unsigned {
+    kTextAlignLeft = 0,
+    kTextAlignCentre = 1,
+    kTextAlignRight = 2,
+    kTextAlignTop = 4,
+    kTextAlignVCentre = 8,
+    kTextAlignBottom = 16,
+  };
+  // The text alignment code of a button style.
   static unsigned TextAlignFromStyle(unsigned long dwStyle);
 
   // The upper-cased character after the first '&' of the text, or 0 when

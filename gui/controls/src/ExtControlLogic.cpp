@@ -69,16 +69,16 @@ bool ExtButtonLogic::IsPushType(unsigned nType) { return nType == 0 || nType == 
 bool ExtButtonLogic::IsRadioType(unsigned nType) { return nType == 4 || nType == 9; }
 
 unsigned ExtButtonLogic::TextAlignFromStyle(unsigned long dwStyle) {
-  unsigned nAlign = 1;
+  unsigned nAlign = kTextAlignCentre;
   switch (dwStyle & kBsCenter) {
-    case kBsLeft: nAlign = 0; break;
-    case kBsRight: nAlign = 2; break;
+    case kBsLeft: nAlign = kTextAlignLeft; break;
+    case kBsRight: nAlign = kTextAlignRight; break;
   }
   switch (dwStyle & kBsVCenter) {
-    case kBsTop: return nAlign | 4;
-    case kBsBottom: return nAlign | 16;
+    case kBsTop: return nAlign | kTextAlignTop;
+    case kBsBottom: return nAlign | kTextAlignBottom;
   }
-  return nAlign | 8;
+  return nAlign | kTextAlignVCentre;
 }
 
 char ExtButtonLogic::MnemonicOf(const std::string& strText) {

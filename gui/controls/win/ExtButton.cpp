@@ -80,15 +80,15 @@ UINT AlignOfDockBar(UINT nDockBarId) {
   switch (nDockBarId) {
     case AFX_IDW_DOCKBAR_TOP:
     case AFX_IDW_DOCKBAR_FLOAT:
-      return 4;
+      return kExtTrackAlignBelow;
     case AFX_IDW_DOCKBAR_LEFT:
-      return 1;
+      return kExtTrackAlignRightOf;
     case AFX_IDW_DOCKBAR_RIGHT:
-      return 3;
+      return kExtTrackAlignLeftOf;
     case AFX_IDW_DOCKBAR_BOTTOM:
-      return 6;
+      return kExtTrackAlignAbove;
   }
-  return 0;
+  return kExtTrackAlignAtPoint;
 }
 
 // Whether the message being handled was sent by this thread (a pointer in
@@ -560,7 +560,7 @@ HWND CExtButton::FindCommandReceiver(UINT& nAlign) const {
     if (!IsControlBar(pWnd)) return pWnd->GetSafeHwnd();
     CControlBar* pBar = static_cast<CControlBar*>(pWnd);
     if (!bSideKnown && pBar->m_pDockBar != nullptr && pBar->m_pDockBar->GetSafeHwnd() != NULL) {
-      nAlign = (nAlign & ~0x0Fu) | AlignOfDockBar(static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
+      nAlign = (nAlign & ~UINT(kExtTrackAlignMask)) | AlignOfDockBar(static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
       bSideKnown = true;
     }
   }
@@ -588,10 +588,10 @@ bool CExtButton::TrackDropDownMenu(bool bSelectFirstItem) {
   ::SetFocus(hWnd);
   CRect rcWindow;
   GetWindowRect(&rcWindow);
-  UINT nFlags = nAlign | 0x20 | (bSelectFirstItem ? UINT(CExtPopupMenuWnd::kSelectFirst) : 0u);
+  UINT nFlags = nAlign | kExtTrackJoinByLook | (bSelectFirstItem ? UINT(kExtTrackSelectFirst) : 0u);
   const bool bAdopt = (m_nState & Logic::kStateAdoptCommand) != 0;
   UINT nChosen = 0;
-  if (bAdopt) nFlags |= CExtPopupMenuWnd::kReturnCommand | CExtPopupMenuWnd::kModal | 0x20;
+  if (bAdopt) nFlags |= kExtTrackReturnCommand | kExtTrackModal;
   m_hWndTrackedPopup = NULL;
   const bool bTracked =
       pPopup->TrackPopupMenu(nFlags, rcWindow.CenterPoint().x, rcWindow.CenterPoint().y, &rcWindow, this,

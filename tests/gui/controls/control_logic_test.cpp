@@ -30,12 +30,18 @@ TEST(ExtButtonLogic, HitPartsOfAPlainAndASplitButton) {
 }
 
 TEST(ExtButtonLogic, TextAlignmentFromTheStyle) {
+  using L = ExtButtonLogic;
+  // BS_LEFT 0x100, BS_RIGHT 0x200, BS_CENTER 0x300, BS_TOP 0x400,
+  // BS_BOTTOM 0x800, BS_VCENTER 0xC00; the low bits are the button type.
+  const unsigned kCentre = L::kTextAlignCentre, kLeft = L::kTextAlignLeft, kRight = L::kTextAlignRight;
+  const unsigned kTop = L::kTextAlignTop, kMiddle = L::kTextAlignVCentre, kBottom = L::kTextAlignBottom;
   struct {
     unsigned long dwStyle;
     unsigned nAlign;
   } const cases[] = {
-      {0, 9},          {0x100, 8},  {0x200, 10}, {0x300, 9},  {0x400, 5},
-      {0x800, 17},     {0xC00, 9},  {0x600, 6},  {0x900, 16}, {0xB, 9},
+      {0, kCentre | kMiddle},     {0x100, kLeft | kMiddle},    {0x200, kRight | kMiddle}, {0x300, kCentre | kMiddle},
+      {0x400, kCentre | kTop},    {0x800, kCentre | kBottom},  {0xC00, kCentre | kMiddle}, {0x600, kRight | kTop},
+      {0x900, kLeft | kBottom},   {0xB, kCentre | kMiddle},
   };
   for (const auto& c : cases) EXPECT_EQ(c.nAlign, ExtButtonLogic::TextAlignFromStyle(c.dwStyle)) << c.dwStyle;
 }

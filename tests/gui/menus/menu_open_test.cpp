@@ -54,7 +54,7 @@ TEST_F(MenuOpen, TrackStartSwitchesTheFrameworkTipOff) {
   pState->m_pToolTip = &tip;
   tip.SendMessage(TTM_ACTIVATE, TRUE);
   tip.m_activations.clear();
-  const bool bTracked = NewMenu()->TrackPopupMenu(0, 620, 420);
+  const bool bTracked = NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420);
   pState->m_pToolTip = pOld;
   EXPECT_TRUE(bTracked);
   ASSERT_EQ(tip.m_activations.size(), 1u);
