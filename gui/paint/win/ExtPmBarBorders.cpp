@@ -44,7 +44,7 @@ void ExcludeInner(HDC hDC, const RECT& rcInner) {
 void CExtPaintManager::PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer) || ExtPmIsInheritingDockedToolbar(d.Source)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ExcludeInner(hDC, d.Inner);
   ExtPmFillSolid(hDC, d.Outer, GetColor(kExtClr3dFaceOut, d.Source, d.LParam));
   const COLORREF clrLight = GetColor(kExtClr3dHilightOut, d.Source, d.LParam),
@@ -65,7 +65,7 @@ void CExtPaintManagerXP::PaintControlBarBorders(CDC& dc, ControlBarBordersPaintD
 void CExtPaintManagerXP::PaintControlBarBordersXp(CDC& dc, ControlBarBordersPaintData& d, COLORREF clrFrame) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer) || ExtPmIsInheritingDockedToolbar(d.Source)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ExcludeInner(hDC, d.Inner);
   const RECT& rc = d.Outer;
   if (d.Floating) {

@@ -18,7 +18,7 @@ bool IsRightToLeftUi() {
 // The field's text at its place in the text rectangle.
 void PaintFieldText(CExtPaintManager& pm, HDC hDC, const ControlFieldPaintData& d) {
   if (d.Text.IsEmpty()) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, ::GetSysColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
   ::SelectObject(hDC, pm.Font(CExtPaintManager::kFontNormal).GetSafeHandle());
   ::SetBkMode(hDC, TRANSPARENT);
@@ -65,7 +65,7 @@ void CExtPaintManager::PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pH
   HPEN hLight = ::CreatePen(PS_SOLID, 1, GetColor(COLOR_WINDOW, pHelperSrc, lParam));
   HPEN hShadow = ::CreatePen(PS_SOLID, 1, GetColor(COLOR_3DSHADOW, pHelperSrc, lParam));
   if (hLight != NULL && hShadow != NULL) {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     for (const ExtPmGripLogic::Line& line : ExtPmGripLogic::GripperLines(rc)) {
       ::SelectObject(hDC, line.bLight ? hLight : hShadow);
       ::MoveToEx(hDC, line.ptFrom.x, line.ptFrom.y, NULL);
@@ -83,7 +83,7 @@ void CExtPaintManagerOffice2003::PaintResizingGripper(CDC& dc, const RECT& rc, C
     CExtPaintManager::PaintResizingGripper(dc, rc, pHelperSrc, lParam);
     return;
   }
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const COLORREF clrLight = GetColor(kExt2003ClrGripperLight, pHelperSrc, lParam),
                  clrDark = GetColor(kExt2003ClrGripperDark, pHelperSrc, lParam);
   for (const ExtPmDot& dot : ExtPmGripLogic::GripperDots(rc))
@@ -99,7 +99,7 @@ void CExtPaintManager::PaintControlField(CDC& dc, ControlFieldPaintData& d) {
   const COLORREF clrBack = GetColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE, pSrc, d.LParam);
   RECT rcField = d.Enabled ? d.FieldRect : ExtPmDeflated(d.FieldRect, 1);
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!d.DropDown) {
       if (!d.Enabled) {
         const COLORREF clr = GetColor(COLOR_WINDOW, pSrc, d.LParam);
@@ -145,13 +145,13 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
   rcT.bottom += 1;
   if (d.Hover || d.Pushed || !d.Enabled) rcT = ExtPmDeflated(rcT, -1);
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (d.DropDown) {
       const int w = GetDropDownButtonWidth(pSrc, d.LParam);
       rcT.right += w;
       RECT rcButton{rcT.right - w, rcT.top, rcT.right, rcT.bottom};
       {
-        ExtPmDcKeeper fill(hDC);
+        ExtDcKeeper fill(hDC);
         if (d.Enabled && !d.Hover && !d.Pushed) {
           const RECT rcKept{rcButton.left + 3, rcButton.top + 1, rcButton.right - 1, rcButton.bottom - 1};
           ::ExcludeClipRect(hDC, rcKept.left, rcKept.top, rcKept.right, rcKept.bottom);

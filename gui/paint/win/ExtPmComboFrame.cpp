@@ -73,7 +73,7 @@ void CExtPaintManager::PaintComboFrame(CDC& dc, ComboFramePaintData& d) { PaintC
 void CExtPaintManager::PaintComboFrameClassic(CDC& dc, ComboFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const bool bHot = d.IsHot();
   CObject* pSrc = d.m_pSource;
   COLORREF clrBorderTL = d.m_clrBorder != kNone ? d.m_clrBorder : GetColor(kExtClr3dFaceOut, pSrc, d.m_lParam);
@@ -110,7 +110,7 @@ void CExtPaintManagerXP::PaintComboFrame(CDC& dc, ComboFramePaintData& d) { Pain
 void CExtPaintManagerXP::PaintComboFrameXp(CDC& dc, ComboFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const bool bHot = d.IsHot();
   CObject* pSrc = d.m_pSource;
   const bool bFieldColour = d.m_clrField != kNone && !bHot;
@@ -174,7 +174,7 @@ void CExtPaintManagerOffice2003::PaintComboFrameFallback(CDC& dc, ComboFramePain
   PaintComboFrameXp(dc, d);
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || d.m_bEnabled || !IsComboBox(d.m_pSource) || ExtPmHwndOf(d.m_pSource) == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const RECT rc = ExtPmDeflated(d.m_rcField, 1);
   ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
   PaintDockerBackground(true, dc, static_cast<CWnd*>(d.m_pSource), 0);
@@ -187,7 +187,7 @@ void CExtPaintManagerOffice2003::PaintComboFrame2003(CDC& dc, ComboFramePaintDat
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
   const Logic::OwnFrame f = Logic::PlanOwnFrame(d.m_rcField, w, bInMenu, false);
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!PaintOwnFrameSurroundings(*this, dc, d, f, bInMenu, w)) {
       // The caller's clip region back before the XP form.
       keep.Restore();
@@ -220,7 +220,7 @@ void CExtPaintManagerOffice2007_Impl::PaintComboFrame(CDC& dc, ComboFramePaintDa
   const bool bInMenu = IsMenu(pSrc);
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
   const Logic::OwnFrame f = Logic::PlanOwnFrame(d.m_rcField, w, bInMenu, true);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (!PaintOwnFrameSurroundings(*this, dc, d, f, bInMenu, w)) {
     keep.Restore();
     PaintComboFrameXp(dc, d);

@@ -71,7 +71,7 @@ void CExtPaintManager::PaintDockingCaptionText(CDC& dc, const DockingCaptionPain
                                                bool bBoldFont) {
   HDC hDC = dc.GetSafeHdc();
   if (d.Text == nullptr || *d.Text == 0 || ::IsRectEmpty(&d.Inner) || clrText == COLORREF(-1)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, clrText);
   ::SetBkMode(hDC, TRANSPARENT);
   if (!d.Vertical) {
@@ -110,7 +110,7 @@ void CExtPaintManager::PaintDockingCaption(CDC& dc, DockingCaptionPaintData& d) 
 void CExtPaintManager::PaintDockingCaptionClassic(CDC& dc, DockingCaptionPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (d.IsGripper()) {
     const COLORREF clrLight = GetColor(kExtClr3dHilightOut, d.Source, d.LParam),
                    clrDark = GetColor(kExtClr3dShadowOut, d.Source, d.LParam);
@@ -160,7 +160,7 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
                                                         (2 * GetBValue(clr15) + GetBValue(clr16)) / 3));
     const COLORREF clrFace = GetColor(kExtClr3dFaceOut, d.Source, d.LParam);
     PatternBrush brush(hDC, bMonochrome, bVertical, clrFace, clrLine);
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!ExtPmIsInheritingDockedToolbar(d.Source)) ExtPmFillSolid(hDC, ExtPmDeflated(d.Outer, 1), clrFace);
     if (brush.Get() == NULL) return;
     const RECT rcBand = ExtPmCaption::XpGripperBand(d.Outer, bVertical);
@@ -172,7 +172,7 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
   }
   COLORREF clrText;
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!d.IsBackgroundPainted()) {
       const int nFill = !d.TextCaption ? kExtSysClr3dShadow : (d.Active ? kExtSysClrHighlight : kExtXpClrBarFace);
       ExtPmFillSolid(hDC, d.Outer, GetColor(nFill, d.Source, d.LParam));
@@ -199,7 +199,7 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
 bool CExtPaintManagerOffice2003::PaintDottedGripper(CDC& dc, const DockingCaptionPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (!IsControlBar(d.Source) || ExtPmDeviceBits(hDC) <= 8 || d.FloatingFrame) return false;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   // The bar's own gradient runs on under its gripper.
   PaintToolbarGradient(dc, d.Outer, d.Vertical != 0, d.Source, d.LParam, COLORREF(-1), COLORREF(-1));
   if (ExtPmIsKindOfNamed(d.Source, "CExtMenuControlBar") || ExtPmIsKindOfNamed(d.Source, "CExtPanelControlBar"))
@@ -249,7 +249,7 @@ void CExtPaintManagerOffice2007_Impl::PaintDockingCaption(CDC& dc, DockingCaptio
   }
   COLORREF clrText;
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!d.IsBackgroundPainted()) {
       if (!d.TextCaption && d.FloatingFrame && m_clrFloatingCaption != COLORREF(-1)) {
         ExtPmFillSolid(hDC, d.Outer, m_clrFloatingCaption);

@@ -44,7 +44,7 @@ void CExtPaintManager::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bHov
                                            LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rcRow)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   RECT rc = rcRow;
   rc.bottom -= 1;
   if (!bHover) {
@@ -62,7 +62,7 @@ void CExtPaintManagerXP::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bH
                                              LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rcRow)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   RECT rc = rcRow;
   rc.bottom -= 1;
   RECT rcGlyph = rc;
@@ -82,7 +82,7 @@ void CExtPaintManagerOffice2003::PaintMenuExpandArea(CDC& dc, const RECT& rcRow,
     CExtPaintManagerXP::PaintMenuExpandArea(dc, rcRow, bHover, bPushed, src, lParam);
     return;
   }
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   RECT rc = rcRow;
   rc.bottom -= 1;
   PaintExpandRowFace(*this, dc, rc, bHover, bPushed, src);
@@ -186,7 +186,7 @@ void CExtPaintManagerOffice2003::PaintToolbarExpandButton(CDC& dc, const RECT& r
   RECT rc{std::min(rcIn.left, rcIn.right), std::min(rcIn.top, rcIn.bottom), std::max(rcIn.left, rcIn.right),
           std::max(rcIn.top, rcIn.bottom)};
   if (IsEmptyRc(rc) || !::RectVisible(hDC, &rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   // The face stays inside the toolbar's rounded end.
   const RECT rcBar = pToolbar->ToolbarClientRect();
   const SIZE corner = GetToolbarExtraSpace();
@@ -242,7 +242,7 @@ void CExtPaintManager::PaintToolbarExpandButton(CDC& dc, const RECT& rcIn, bool 
   RECT rc{std::min(rcIn.left, rcIn.right), std::min(rcIn.top, rcIn.bottom), std::max(rcIn.left, rcIn.right),
           std::max(rcIn.top, rcIn.bottom)};
   if (hDC == NULL || IsEmptyRc(rc) || !::RectVisible(hDC, &rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const ExtPmGlyph& arrow = ExpandArrow(bHorizontal);
   const ExtPmGlyph* pChevron = bAllContentShown ? nullptr : &ExtPmChevronGlyph(!bHorizontal);
   PushButtonPaintData face(src, bHorizontal, rc, "", nullptr, true, bHover, bPressed, nExtra != 0, bEnabled, true,

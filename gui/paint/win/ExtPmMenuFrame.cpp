@@ -65,7 +65,7 @@ void CExtPaintManager::PaintMenuSeparator(CDC& dc, const RECT& rc, int, bool bRa
                                           LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (bRarelyUsed)
     ::FillRect(hDC, &rc, static_cast<HBRUSH>(BlendBrush(0).GetSafeHandle()));
   else
@@ -81,7 +81,7 @@ void CExtPaintManagerXP::PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAr
                                             CObject* src, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   MenuItemPaintData probe;
   probe.Source = src;
   const bool bRtl = IsMenuRightToLeft(probe);
@@ -110,7 +110,7 @@ void CExtPaintManager::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVertica
                                       LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(kExtClr3dFaceOut, src, lParam));
   RECT rc = rcCell, line;
   if (bVertical) {
@@ -129,7 +129,7 @@ void CExtPaintManagerXP::PaintSeparator(CDC& dc, const RECT& rcCell, bool bVerti
                                         LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(kExtClr3dFaceOut, src, lParam));
   RECT line = rcCell;
   if (bVertical) {
@@ -155,7 +155,7 @@ void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcCell, boo
     CExtPaintManagerXP::PaintSeparator(dc, rcCell, bVertical, bNoFill, src, lParam);
     return;
   }
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(kExtClr3dFaceOut, src, lParam));
   const bool b2007 = GetThemeId() == kExtThemeOffice2007R1;
   const int nShorten = ExtPmIsKindOfNamed(src, "CExtStatusControlBar") ? 0 : (bVertical ? (b2007 ? 1 : 2) : (b2007 ? 2 : 3));
@@ -175,7 +175,7 @@ void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcCell, boo
 void CExtPaintManager::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   static const int kRings[4][2] = {{kExtClr3dFaceOut, kExtClr3dDkShadowOut},
                                    {kExtClr3dHilightOut, kExtClr3dShadowOut},
                                    {kExtClr3dFaceOut, kExtClr3dFaceOut},
@@ -187,7 +187,7 @@ void CExtPaintManager::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LP
 void CExtPaintManagerXP::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const COLORREF clr = GetColor(kExtXpClrMenuBorder, src, lParam);
   ExtPmDraw3dFrame(hDC, rc, clr, clr);
 }
@@ -196,7 +196,7 @@ void CExtPaintManager::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const
                                                CObject* src, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rcWnd)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SelectClipRgn(hDC, NULL);
   RECT m{0, 0, 0, 0};
   if (src != nullptr && src->IsKindOf(RUNTIME_CLASS(CWnd))) GetMenuBorderMargins(m, src, lParam);
@@ -228,7 +228,7 @@ void CExtPaintManagerXP::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, con
                                                  CObject* src, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rcWnd)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SelectClipRgn(hDC, NULL);
   ExtPmFillSolid(hDC, rcWnd, GetColor(kExtXpClrBarFace, src, lParam));
   const RECT W = GrownToward(rcWnd, nSide, 1);
@@ -248,7 +248,7 @@ void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rc
   if (IsEmptyRc(rcWnd)) return;
   // The menu is not attached to a toolbar of its own here: the frame stays
   // open toward the button.
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SelectClipRgn(hDC, NULL);
   const RECT W = GrownToward(rcWnd, nSide, 1);
   const RECT A = Deflated(rcAttach, 1);

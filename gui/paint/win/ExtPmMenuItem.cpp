@@ -107,7 +107,7 @@ void DrawArrowCharacter(CExtPaintManager& pm, HDC hDC, RECT rc, bool bRtl, COLOR
 
 void DrawFieldText(HDC hDC, const MenuItemPaintData& d, RECT rc, HFONT hFont, bool bRtl) {
   if (d.FieldText.IsEmpty()) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, ::GetSysColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
   ::SetBkMode(hDC, TRANSPARENT);
   if (hFont != NULL) ::SelectObject(hDC, hFont);
@@ -128,7 +128,7 @@ bool CExtPaintManager::IsMenuRightToLeft(const MenuItemPaintData& data) {
 void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(d.ItemRect)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const MenuRowBasics row = RowBasics(*this, d);
   const bool bRtl = row.bRtl;
   const int W = d.IconAreaWidth;
@@ -221,7 +221,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     }
   }
   keep.Restore();
-  ExtPmDcKeeper keepIcon(hDC);
+  ExtDcKeeper keepIcon(hDC);
   RECT I = IconRect(d, bRtl);
   if (d.IconAreaCheckBox) {
     ShiftTrailing(I, (W / 2 - 16) / 2 + W / 2 - 2, bRtl);
@@ -304,7 +304,7 @@ void CExtPaintManagerXP::PaintMenuGutter(CDC& dc, const RECT& G, bool bRarelyUse
 void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(d.ItemRect)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const MenuRowBasics row = RowBasics(*this, d);
   const bool bRtl = row.bRtl;
   const int W = d.IconAreaWidth;
@@ -379,7 +379,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     }
   }
   keep.Restore();
-  ExtPmDcKeeper keepIcon(hDC);
+  ExtDcKeeper keepIcon(hDC);
   const int* pMarkIds = static_cast<const ExtPmLookColorsXP&>(LookColors()).m_arrClrIds2;
   const int nPair = d.Selected ? 4 : 2;
   const bool bMarkGradient = pMarkIds[nPair] >= 0 && pMarkIds[nPair + 1] >= 0;

@@ -220,7 +220,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
       hFont = TurnedCopy(hFont, bOwned);
       if (bOwned) turned.hFont = hFont;
     }
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     ::SetBkMode(hDC, TRANSPARENT);
     ::SelectObject(hDC, hFont);
     UINT nFlags = (bRightToLeft || d.RtlReading) ? DT_RTLREADING : 0;
@@ -271,7 +271,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
   if (d.DrawFocusRect) {
     RECT rcFocus{d.Rect.left + 3, d.Rect.top + 3, d.Rect.right - 3, d.Rect.bottom - 3};
     if (!IsEmptyRect(rcFocus)) {
-      ExtPmDcKeeper keep(hDC);
+      ExtDcKeeper keep(hDC);
       ::SetTextColor(hDC, RGB(0, 0, 0));
       ::SetBkColor(hDC, RGB(255, 255, 255));
       ::DrawFocusRect(hDC, &rcFocus);
@@ -286,7 +286,7 @@ void CExtPaintManager::PaintPushButton(CDC& dc, PushButtonPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
   Logic::NormalizeFlags(d, Logic::kClassic);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
 
   RECT rcDropDown, rcCaption;
@@ -345,7 +345,7 @@ void CExtPaintManagerXP::PaintPushButtonXp(CDC& dc, PushButtonPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
   Logic::NormalizeFlags(d, Logic::kXp);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
 
   RECT rcDropDown, rcCaption;
@@ -402,7 +402,7 @@ void CExtPaintManagerOffice2007_Impl::PaintPushButton(CDC& dc, PushButtonPaintDa
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
   Logic::NormalizeFlags(d, Logic::kOffice2007);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
   CWnd* pWnd = ExtPmHwndOf(d.Source) != NULL ? static_cast<CWnd*>(d.Source) : nullptr;
   if (pWnd != nullptr && g_pButtonPaintingOwnDc == nullptr) PaintDockerBackground(true, dc, pWnd, d.LParam);
