@@ -109,6 +109,8 @@ class CExtButton : public CButton, public CExtPmBridge {
   void PaintOffScreen(HDC hDC);
   bool IsCheckedForPaint() const;
   void EnsureCheckGlyph(bool bChecked);
+  // What the window tells at paint time (focus, style, parent, menu).
+  Logic::PaintFacts PaintFactsNow() const;
   Logic::EPart HitTestCursor() const;
   void Press(bool bTakeFocus);
   void OnMouseMove(UINT nFlags);

@@ -337,54 +337,47 @@ void CExtButton::EnsureCheckGlyph(bool bChecked) {
     m_icon.CreateCheckMark(pPM, COLORREF(-1), COLORREF(-1), cx, cy);
 }
 
+Logic::PaintFacts CExtButton::PaintFactsNow() const {
+  Logic::PaintFacts f;
+  f.nButtonType = m_nButtonType;
+  f.dwStyle = GetStyle();
+  f.nStateBits = m_nState;
+  f.bHasFocus = m_hWnd != NULL && ::GetFocus() == m_hWnd;
+  f.bEnabled = IsButtonEnabled();
+  f.bChecked = IsCheckedForPaint();
+  f.bHasIcon = !m_icon.IsEmpty();
+  f.bMenuTracking = IsMenuTracking();
+  f.bInControlBar = IsControlBar(GetParent());
+  f.bSplit = IsSplitMode();
+  f.nPressedPart = static_cast<Logic::EPart>(m_nPressedPart);
+  return f;
+}
+
 void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {
   CExtPaintManager* pPM = CurrentPaintManager();
   CString strText;
   GetButtonText(strText);
-  const DWORD dwStyle = GetStyle();
-  bool bFocus = ::GetFocus() == m_hWnd && (m_nState & Logic::kStateFocusRect) != 0;
-  const bool bDefault = m_nButtonType == BS_DEFPUSHBUTTON;
-  bool bPushed = (m_nState & Logic::kStatePushed) != 0;
-  const bool bEnabled = IsButtonEnabled();
-  bool bFlat = (dwStyle & BS_FLAT) != 0;
-  const bool bHover = (m_nState & Logic::kStateHover) != 0 && !IsMenuTracking();
-  if (Logic::IsCheckType(m_nButtonType)) {
-    const bool bChecked = IsCheckedForPaint();
-    if ((dwStyle & BS_PUSHLIKE) == 0) {
-      bFocus = false;
-      bFlat = true;
-      if (m_icon.IsEmpty())
-        EnsureCheckGlyph(bChecked);
-      else if (bChecked)
-        bPushed = true;
-    } else if (bChecked) {
-      bPushed = true;
-    }
-  }
-  if (IsControlBar(GetParent())) {
-    bFocus = false;
-    bFlat = true;
-  }
+  const Logic::PaintFacts facts = PaintFactsNow();
+  const Logic::PaintState state = Logic::PaintStateOf(facts);
+  if (state.bCheckGlyph) EnsureCheckGlyph(facts.bChecked);
   CRect rcClient;
   GetClientRect(&rcClient);
   if (!bBackgroundDone)
-    bBackgroundDone = ExtPaintControlBackground(dc, this, rcClient, m_clrWords[kColorBackground], !bHover && !bPushed);
-  PaintFont font(GetButtonFont(), bDefault);
-  PushButtonPaintData data(this, true, rcClient, strText, &m_icon, bFlat, bHover, bPushed, false, bEnabled,
-                           (m_nState & Logic::kStateBorder) != 0, bFocus, bDefault, m_nTextAlign, font.Get(),
+    bBackgroundDone =
+        ExtPaintControlBackground(dc, this, rcClient, m_clrWords[kColorBackground], !state.bHover && !state.bPushed);
+  PaintFont font(GetButtonFont(), state.bDefault);
+  PushButtonPaintData data(this, true, rcClient, strText, &m_icon, state.bFlat, state.bHover, state.bPushed, false,
+                           state.bEnabled, state.bBorder, state.bFocus, state.bDefault, m_nTextAlign, font.Get(),
                            HasDropDownMenu(), 0, bBackgroundDone);
-  data.SeparatedDropDown = IsSplitMode() ? 1 : 0;
-  if (IsSplitMode() && m_nPressedPart == Logic::kPartArrow) {
-    data.Pushed = 0;
-    data.PushedDropDown = 1;
-  }
+  data.SeparatedDropDown = facts.bSplit ? 1 : 0;
+  data.PushedDropDown = state.bPushedDropDown ? 1 : 0;
   data.ClrBackground = m_clrWords[kColorBackground];
   data.ClrDisabledText = m_clrWords[kColorTextDisabled];
   data.ClrNormalText = m_clrWords[kColorText2];
   data.ClrHoverText = m_clrWords[kColorText3];
   data.ClrPushedText = m_clrWords[kColorText4];
   data.ForceRightToLeft = bRespectRtl && (GetExStyle() & WS_EX_LAYOUTRTL) != 0 ? 1 : 0;
-  data.WordBreak = (dwStyle & BS_MULTILINE) != 0 ? 1 : 0;
+  data.WordBreak = (facts.dwStyle & BS_MULTILINE) != 0 ? 1 : 0;
   pPM->PaintPushButton(dc, data);
 }
 

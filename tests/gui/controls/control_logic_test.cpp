@@ -182,3 +182,75 @@ TEST(ExtEditCommandLogic, ReadOnlyEditsRefuseWhatChangesTheText) {
 }
 
 }  // namespace
+
+TEST(ExtButtonLogic, PaintStateFromTheWindowsFacts) {
+  using L = ExtButtonLogic;
+  // Button types: 0 push, 1 default push, 2 check box, 4 radio button.
+  // Styles: BS_PUSHLIKE 0x1000, BS_FLAT 0x8000.
+  const unsigned kFocusRect = L::kStateFocusRect, kBorder = L::kStateBorder, kHover = L::kStateHover,
+                 kPushed = L::kStatePushed;
+  struct Case {
+    const char* pszWhat;
+    L::PaintFacts f;
+    L::PaintState s;
+  };
+  auto facts = [](unsigned nType, unsigned long dwStyle, unsigned nBits) {
+    L::PaintFacts f;
+    f.nButtonType = nType;
+    f.dwStyle = dwStyle;
+    f.nStateBits = nBits;
+    return f;
+  };
+  auto with = [](L::PaintFacts f, auto change) {
+    change(f);
+    return f;
+  };
+  auto state = [](auto change) {
+    L::PaintState s;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"push at rest", facts(0, 0, kFocusRect | kBorder), state([](L::PaintState& s) { s.bBorder = true; })},
+      {"focused push shows its focus frame",
+       with(facts(0, 0, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = true; }),
+       state([](L::PaintState& s) { s.bFocus = true; })},
+      {"focus without the focus-frame bit", with(facts(0, 0, 0), [](L::PaintFacts& f) { f.bHasFocus = true; }),
+       L::PaintState()},
+      {"default push", facts(1, 0, 0), state([](L::PaintState& s) { s.bDefault = true; })},
+      {"flat style", facts(0, 0x8000, 0), state([](L::PaintState& s) { s.bFlat = true; })},
+      {"hover", facts(0, 0, kHover), state([](L::PaintState& s) { s.bHover = true; })},
+      {"a tracked menu takes the hover", with(facts(0, 0, kHover), [](L::PaintFacts& f) { f.bMenuTracking = true; }),
+       L::PaintState()},
+      {"pushed", facts(0, 0, kPushed), state([](L::PaintState& s) { s.bPushed = true; })},
+      {"disabled", with(facts(0, 0, 0), [](L::PaintFacts& f) { f.bEnabled = false; }),
+       state([](L::PaintState& s) { s.bEnabled = false; })},
+      {"check box without icon: flat, no focus, the glyph",
+       with(facts(2, 0, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = f.bChecked = true; }),
+       state([](L::PaintState& s) { s.bFlat = s.bCheckGlyph = true; })},
+      {"checked check box with its icon shows pushed",
+       with(facts(2, 0, 0), [](L::PaintFacts& f) { f.bChecked = f.bHasIcon = true; }),
+       state([](L::PaintState& s) { s.bFlat = s.bPushed = true; })},
+      {"unchecked radio with its icon", with(facts(4, 0, 0), [](L::PaintFacts& f) { f.bHasIcon = true; }),
+       state([](L::PaintState& s) { s.bFlat = true; })},
+      {"checked push-like check box: pushed, keeps its focus",
+       with(facts(2, 0x1000, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = f.bChecked = true; }),
+       state([](L::PaintState& s) { s.bPushed = s.bFocus = true; })},
+      {"in a control bar: flat, no focus",
+       with(facts(0, 0, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = f.bInControlBar = true; }),
+       state([](L::PaintState& s) { s.bFlat = true; })},
+      {"split, arrow pressed",
+       with(facts(0, 0, kPushed), [](L::PaintFacts& f) { f.bSplit = true, f.nPressedPart = L::kPartArrow; }),
+       state([](L::PaintState& s) { s.bPushedDropDown = true; })},
+      {"split, main part pressed",
+       with(facts(0, 0, kPushed), [](L::PaintFacts& f) { f.bSplit = true, f.nPressedPart = L::kPartMain; }),
+       state([](L::PaintState& s) { s.bPushed = true; })},
+  };
+  for (const Case& c : cases) {
+    const L::PaintState s = L::PaintStateOf(c.f);
+    EXPECT_TRUE(s == c.s) << c.pszWhat << ": focus " << s.bFocus << " default " << s.bDefault << " pushed "
+                          << s.bPushed << " pushed drop-down " << s.bPushedDropDown << " flat " << s.bFlat
+                          << " hover " << s.bHover << " enabled " << s.bEnabled << " border " << s.bBorder
+                          << " glyph " << s.bCheckGlyph;
+  }
+}
