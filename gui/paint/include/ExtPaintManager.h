@@ -150,6 +150,11 @@ class CExtPaintManager : public CObject {
   virtual void SyncSysColors();
   virtual HBRUSH GetBrush(int nPosition);
   virtual COLORREF GetColor(int nColorId, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+  // The system's own colour of a Win32 system colour index, through the
+  // holder's system (the look's table may hold a themed shade at that
+  // position). Painters that draw with system colours ask this, never
+  // GetSysColor.
+  COLORREF GetSystemColor(int nIndex) const;
   virtual COLORREF GetBaseFaceColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
   virtual void InitTranslatedColors();
   virtual void CreateBrushes();

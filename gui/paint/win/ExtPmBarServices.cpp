@@ -19,7 +19,7 @@ bool IsRightToLeftUi() {
 void PaintFieldText(CExtPaintManager& pm, HDC hDC, const ControlFieldPaintData& d) {
   if (d.Text.IsEmpty()) return;
   ExtDcKeeper keep(hDC);
-  ::SetTextColor(hDC, ::GetSysColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
+  ::SetTextColor(hDC, pm.GetSystemColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
   ::SelectObject(hDC, pm.Font(CExtPaintManager::kFontNormal).GetSafeHandle());
   ::SetBkMode(hDC, TRANSPARENT);
   RECT rc = d.TextRect;
@@ -113,7 +113,7 @@ void CExtPaintManager::PaintControlField(CDC& dc, ControlFieldPaintData& d) {
       ExtPmDraw3dFrame(hDC, rcField, clr, clr);
       const int w = GetDropDownButtonWidth(pSrc, d.LParam);
       PaintDropDownArrow(*this, dc, RECT{rcField.right - w, rcField.top, rcField.right, rcField.bottom},
-                         ::GetSysColor(COLOR_BTNTEXT));
+                         GetSystemColor(COLOR_BTNTEXT));
     } else {
       ExtPmFillSolid(hDC, rcField, clrBack);
       ComboFramePaintData combo(pSrc, rcField, d.Hover, d.Pushed, d.Enabled);
@@ -140,7 +140,7 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
   if (hDC == NULL) return;
   CObject* pSrc = d.Source;
   const COLORREF clrBorder = GetColor(kExtXpClrHotBorder, pSrc, d.LParam);
-  const COLORREF clrFill = ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE);
+  const COLORREF clrFill = GetSystemColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE);
   RECT rcT = d.TextRect;
   rcT.bottom += 1;
   if (d.Hover || d.Pushed || !d.Enabled) rcT = ExtPmDeflated(rcT, -1);
@@ -182,7 +182,7 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
       if (!d.Enabled) rcArrow.left += 1;
       PaintDropDownArrow(*this, dc, rcArrow,
                          d.Enabled ? GetColor(d.Pushed ? COLOR_3DDKSHADOW : COLOR_BTNTEXT, pSrc, d.LParam)
-                                   : ::GetSysColor(COLOR_3DSHADOW));
+                                   : GetSystemColor(COLOR_3DSHADOW));
     } else {
       ExtPmFillSolid(hDC, rcT, clrFill);
       if (!d.Enabled) {

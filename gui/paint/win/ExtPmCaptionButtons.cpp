@@ -30,11 +30,11 @@ void CExtPaintManager::PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& d) {
   const Logic::Classic plan = Logic::PlanClassic(d);
   d.GlyphIndex = plan.nGlyph;
   ExtDcKeeper keep(hDC);
-  ExtPmFillSolid(hDC, plan.rcFill, ::GetSysColor(COLOR_3DFACE));
-  const COLORREF colors[] = {0, plan.bGlyphBlack ? RGB(0, 0, 0) : ::GetSysColor(COLOR_3DSHADOW)};
+  ExtPmFillSolid(hDC, plan.rcFill, GetSystemColor(COLOR_3DFACE));
+  const COLORREF colors[] = {0, plan.bGlyphBlack ? RGB(0, 0, 0) : GetSystemColor(COLOR_3DSHADOW)};
   PaintGlyphCentered(dc, plan.rcGlyph, ExtPmBuiltinGlyph(plan.nGlyph), colors);
   for (const ExtPmFrame3d& f : plan.frames)
-    ExtPmDraw3dFrame(hDC, f.rc, ::GetSysColor(f.nTopLeft), ::GetSysColor(f.nBottomRight));
+    ExtPmDraw3dFrame(hDC, f.rc, GetSystemColor(f.nTopLeft), GetSystemColor(f.nBottomRight));
 }
 
 void CExtPaintManagerXP::PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& d) {

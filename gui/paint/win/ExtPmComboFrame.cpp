@@ -100,7 +100,7 @@ void CExtPaintManager::PaintComboFrameClassic(CDC& dc, ComboFramePaintData& d) {
   if (!bHot) Frame(hDC, rcButton, clrFill, clrFill);
   RECT rcArrow = rcButton;
   if (d.m_bPushed) ::OffsetRect(&rcArrow, 1, 1);
-  PaintArrow(*this, dc, rcArrow, ::GetSysColor(COLOR_BTNTEXT));
+  PaintArrow(*this, dc, rcArrow, GetSystemColor(COLOR_BTNTEXT));
 }
 
 // XP ------------------------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void CExtPaintManagerXP::PaintComboFrameXp(CDC& dc, ComboFramePaintData& d) {
     rcButton.bottom += 1;
   }
   const COLORREF clrArrow = d.m_bEnabled ? GetColor(d.m_bPushed ? COLOR_3DDKSHADOW : COLOR_BTNTEXT, pSrc, d.m_lParam)
-                                         : ::GetSysColor(COLOR_3DSHADOW);
+                                         : GetSystemColor(COLOR_3DSHADOW);
   PaintArrow(*this, dc, rcButton, clrArrow);
 }
 

@@ -260,14 +260,14 @@ void CExtPaintManager::PaintDragHighlight(DWORD* pPixels, int nWidth, int nHeigh
   } else {
     if (clrFill == COLORREF(-1)) clrFill = DragHighlightFill();
     if (ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle)) clrFill = ExtPmDockMarker::kFramedHighlight;
-    if (clrBorder == COLORREF(-1) && nBorderWidth >= 1) clrBorder = ::GetSysColor(COLOR_ACTIVEBORDER);
+    if (clrBorder == COLORREF(-1) && nBorderWidth >= 1) clrBorder = GetSystemColor(COLOR_ACTIVEBORDER);
     spec.clrFill = clrFill;
     spec.clrBorder = clrBorder;
   }
   ExtPmDockMarker::BlendHighlight(reinterpret_cast<std::uint32_t*>(pPixels), nWidth, nHeight, spec);
 }
 
-COLORREF CExtPaintManager::DragHighlightFill() { return ::GetSysColor(COLOR_HIGHLIGHT); }
+COLORREF CExtPaintManager::DragHighlightFill() { return GetSystemColor(COLOR_HIGHLIGHT); }
 
 COLORREF CExtPaintManagerOffice2003::DragHighlightFill() {
   switch (GetXpColorScheme()) {

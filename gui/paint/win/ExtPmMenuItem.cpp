@@ -105,10 +105,11 @@ void DrawArrowCharacter(CExtPaintManager& pm, HDC hDC, RECT rc, bool bRtl, COLOR
   ::SelectObject(hDC, hOld);
 }
 
-void DrawFieldText(HDC hDC, const MenuItemPaintData& d, RECT rc, HFONT hFont, bool bRtl) {
+void DrawFieldText(const CExtPaintManager& pm, HDC hDC, const MenuItemPaintData& d, RECT rc, HFONT hFont,
+                   bool bRtl) {
   if (d.FieldText.IsEmpty()) return;
   ExtDcKeeper keep(hDC);
-  ::SetTextColor(hDC, ::GetSysColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
+  ::SetTextColor(hDC, pm.GetSystemColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
   ::SetBkMode(hDC, TRANSPARENT);
   if (hFont != NULL) ::SelectObject(hDC, hFont);
   ::DrawTextA(hDC, d.FieldText, -1, &rc, DT_SINGLELINE | DT_NOPREFIX | RtlFlags(bRtl));
@@ -282,7 +283,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     const COLORREF clrWindow = GetColor(COLOR_WINDOW, src, d.LParam);
     ExtPmDraw3dFrame(hDC, Inflated(E, -2), clrWindow, clrWindow);
   }
-  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 2, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
+  DrawFieldText(*this, hDC, d, RECT{E.left + 5, E.top + 2, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
 }
 
 // XP and the Office looks ------------------------------------------------------------------------------
@@ -311,7 +312,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   CObject* src = d.Source;
   const LPARAM lp = d.LParam;
   const COLORREF clrBorder = GetColor(kExtXpClrHotBorder, src, lp);
-  const COLORREF clrText = d.Enabled ? GetColor(kExtClrTextOut, src, lp) : ::GetSysColor(COLOR_3DSHADOW);
+  const COLORREF clrText = d.Enabled ? GetColor(kExtClrTextOut, src, lp) : GetSystemColor(COLOR_3DSHADOW);
   const COLORREF clrMarkFill = GetColor(d.Selected ? kExtXpClrHotPushedFace : kExtClr3dFaceIn, src, lp);
   const RECT& bg = d.BackgroundRect;
   RECT G = bg;
@@ -423,14 +424,14 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
       d.Selected ? clrBorder : GetColor(d.Enabled ? kExtXpClrControlBorder : kExtXpClrControlBorderDisabled, src, lp);
   if (d.Popup) {
     E.right += GetDropDownButtonWidth();
-    ExtPmFillSolid(hDC, E, ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
+    ExtPmFillSolid(hDC, E, GetSystemColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
     ComboFramePaintData combo(src, E, d.Selected != 0, d.FieldPressed != 0, d.Enabled != 0);
     PaintComboFrame(dc, combo);
     if (!d.Selected) ExtPmDraw3dFrame(hDC, E, clrFrame, clrFrame);
     E.right -= GetDropDownButtonWidth();
   } else {
-    ExtPmFillSolid(hDC, E, ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
+    ExtPmFillSolid(hDC, E, GetSystemColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
     ExtPmDraw3dFrame(hDC, E, clrFrame, clrFrame);
   }
-  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 3, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
+  DrawFieldText(*this, hDC, d, RECT{E.left + 5, E.top + 3, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
 }
