@@ -63,16 +63,16 @@ class ExtButtonLogic {
 
   // What a button's window tells at paint time.
   struct PaintFacts {
-    unsigned nButtonType = 0;     // style & 15
-    unsigned long dwStyle = 0;    // the window style
-    unsigned nStateBits = 0;      // kState... bits
-    bool bHasFocus = false;       // the window has the keyboard focus
+    unsigned nButtonType = 0;   // style & 15
+    unsigned long dwStyle = 0;  // the window style
+    unsigned nStateBits = 0;    // kState... bits
+    bool bHasFocus = false;     // the window has the keyboard focus
     bool bEnabled = true;
-    bool bChecked = false;        // a check or radio button's check
-    bool bHasIcon = false;        // an icon of its own
-    bool bMenuTracking = false;   // a popup menu is tracked
-    bool bInControlBar = false;   // the parent is a control bar
-    bool bSplit = false;          // split mode
+    bool bChecked = false;       // a check or radio button's check
+    bool bHasIcon = false;       // an icon of its own
+    bool bMenuTracking = false;  // a popup menu is tracked
+    bool bInControlBar = false;  // the parent is a control bar
+    bool bSplit = false;         // split mode
     EPart nPressedPart = kPartNone;
   };
   // How the face is painted.
@@ -90,8 +90,8 @@ class ExtButtonLogic {
     bool bCheckGlyph = false;
     bool operator==(const PaintState& o) const {
       return bFocus == o.bFocus && bDefault == o.bDefault && bPushed == o.bPushed &&
-             bPushedDropDown == o.bPushedDropDown && bFlat == o.bFlat && bHover == o.bHover &&
-             bEnabled == o.bEnabled && bBorder == o.bBorder && bCheckGlyph == o.bCheckGlyph;
+             bPushedDropDown == o.bPushedDropDown && bFlat == o.bFlat && bHover == o.bHover && bEnabled == o.bEnabled &&
+             bBorder == o.bBorder && bCheckGlyph == o.bCheckGlyph;
     }
   };
   static PaintState PaintStateOf(const PaintFacts& f);

@@ -79,14 +79,10 @@ bool IsControlBar(CWnd* pWnd) { return pWnd != nullptr && pWnd->IsKindOf(RUNTIME
 UINT AlignOfDockBar(UINT nDockBarId) {
   switch (nDockBarId) {
     case AFX_IDW_DOCKBAR_TOP:
-    case AFX_IDW_DOCKBAR_FLOAT:
-      return kExtTrackAlignBelow;
-    case AFX_IDW_DOCKBAR_LEFT:
-      return kExtTrackAlignRightOf;
-    case AFX_IDW_DOCKBAR_RIGHT:
-      return kExtTrackAlignLeftOf;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-      return kExtTrackAlignAbove;
+    case AFX_IDW_DOCKBAR_FLOAT: return kExtTrackAlignBelow;
+    case AFX_IDW_DOCKBAR_LEFT: return kExtTrackAlignRightOf;
+    case AFX_IDW_DOCKBAR_RIGHT: return kExtTrackAlignLeftOf;
+    case AFX_IDW_DOCKBAR_BOTTOM: return kExtTrackAlignAbove;
   }
   return kExtTrackAlignAtPoint;
 }
@@ -553,7 +549,8 @@ HWND CExtButton::FindCommandReceiver(UINT& nAlign) const {
     if (!IsControlBar(pWnd)) return pWnd->GetSafeHwnd();
     CControlBar* pBar = static_cast<CControlBar*>(pWnd);
     if (!bSideKnown && pBar->m_pDockBar != nullptr && pBar->m_pDockBar->GetSafeHwnd() != NULL) {
-      nAlign = (nAlign & ~UINT(kExtTrackAlignMask)) | AlignOfDockBar(static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
+      nAlign =
+          (nAlign & ~UINT(kExtTrackAlignMask)) | AlignOfDockBar(static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
       bSideKnown = true;
     }
   }

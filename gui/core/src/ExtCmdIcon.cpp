@@ -22,7 +22,7 @@ bool ExtMakeDisabledImage(CExtBitmap& image, const ExtDisabledIconLook& look) {
   } else if (look.nThemeId == kExtThemeClassic) {
     image.MakeMonochrome();
     image.AdjustAlpha(-0.75);
-  } else if (look.nXpColorScheme == 0 || look.clrTint == COLORREF(-1)) {
+  } else if (look.nXpColorScheme == kExtSchemeNone || look.clrTint == COLORREF(-1)) {
     image.MakeMonochrome(look.clrFace);
     image.AdjustAlpha(-0.7);
   } else {

@@ -11,13 +11,6 @@
 
 class ExtPmSystem {
  public:
-  // The schemes (ExtGuiIds.h), also by their class names.
-  enum : int {
-    kSchemeNone = kExtSchemeNone,
-    kSchemeBlue = kExtSchemeBlue,
-    kSchemeOlive = kExtSchemeOlive,
-    kSchemeSilver = kExtSchemeSilver,
-  };
   enum : int { kTaskBandColorCount = 7 };
 
   virtual ~ExtPmSystem() = default;

@@ -70,7 +70,7 @@ const SchemeMenuColors kSchemeMenuColors[] = {
     {RGB(238, 238, 244), RGB(177, 176, 195), RGB(92, 91, 121), RGB(207, 207, 222), RGB(169, 168, 191)},
 };
 
-bool IsLunaScheme(int nScheme) { return nScheme >= ExtPmSystem::kSchemeBlue && nScheme <= ExtPmSystem::kSchemeSilver; }
+bool IsLunaScheme(int nScheme) { return nScheme >= kExtSchemeBlue && nScheme <= kExtSchemeSilver; }
 
 // Overwrites a system entry in place; nothing when the table does not hold
 // the system colours yet (a look set up before its install).
@@ -101,7 +101,7 @@ ExtPmLookColorsXP::ExtPmLookColorsXP(ExtPmSystem& system) : ExtPmLookColors(syst
 }
 
 bool ExtPmLookColorsXP::IsThemedScheme() const {
-  return m_system.IsAppThemedApi() && GetXpColorScheme() != ExtPmSystem::kSchemeNone;
+  return m_system.IsAppThemedApi() && GetXpColorScheme() != kExtSchemeNone;
 }
 
 void ExtPmLookColorsXP::InitTranslatedColors() {
@@ -275,7 +275,7 @@ void ExtPmLookColorsOffice2003::MapThemedColors(COLORREF clrB0, COLORREF clrB1) 
   t.InstallColorForId(kExtXpClrFloatBorderB, Hls(clrB0, 0, 0.5, 0));
 
   // 3. Office roles 3000-3014.
-  const bool bSilver = nScheme == ExtPmSystem::kSchemeSilver;
+  const bool bSilver = nScheme == kExtSchemeSilver;
   t.InstallColorForId(kExt2003ClrBackLight, bSilver ? Hls(clrB0, 0, 0.845, 0.1) : Hls(clrB0, 0, 0.43, 0));
   t.InstallColorForId(kExt2003ClrBackDark, bSilver ? Hls(clrB0, 0, 0.45, 0.1) : Hls(clrB0, 0.02, 0.07, 0));
   t.InstallColorForId(kExt2003ClrLight, Hls(clrB0, 0, 0.98, 0));

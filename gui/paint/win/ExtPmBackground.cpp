@@ -265,7 +265,7 @@ void CExtPaintManagerOffice2003::PaintToolbarGradient(CDC& dc, const RECT& rc, b
     const COLORREF clr1 = AdjustColorHls(clrBase, 0, 0.75, 0.15);
     const COLORREF clr2 = AdjustColorHls(clrBase, 0, 0.65, 0.15);
     COLORREF clr3 = AdjustColorHls(clrBase, 0, -0.22, -0.25);
-    if (GetXpColorScheme() == ExtPmSystem::kSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
+    if (GetXpColorScheme() == kExtSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
     PaintThreeColorGradientRect(dc, rc, clr1, clr2, clr3, bVertical, 2, 5, 256);
     return;
   }

@@ -213,15 +213,15 @@ void CExtPaintManagerOffice2003::DockMarker_AdjustBitmaps(int nType, CExtBitmap&
                                                           CExtBitmap& bmpHover, COLORREF clrKeyHover) {
   if (!DockMarker_IsAdjustable(nType) || nType == ExtPmDockMarker::kCentre) return;
   const int nScheme = GetXpColorScheme();
-  if (nScheme == 0 || System().ScreenBitsPerPixel() <= 8) {
+  if (nScheme == kExtSchemeNone || System().ScreenBitsPerPixel() <= 8) {
     AdjustMarkerBitmapsPlain(bmp, clrKey, bmpHover, clrKeyHover);
     return;
   }
   bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.35, 0.0);
-  if (nScheme == 2) {
+  if (nScheme == kExtSchemeOlive) {
     bmp.AdjustHls(clrKey, 0, 0.6, 0.0, -0.45);
     bmpHover.AdjustHls(clrKeyHover, 0, 0.6, 0.0, -0.45);
-  } else if (nScheme == 3) {
+  } else if (nScheme == kExtSchemeSilver) {
     bmp.AdjustHls(clrKey, 0, 0.0, 0.0, -0.85);
     bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.0, -0.85);
   }

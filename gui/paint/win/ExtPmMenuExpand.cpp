@@ -207,11 +207,11 @@ void CExtPaintManagerOffice2003::PaintToolbarExpandButton(CDC& dc, const RECT& r
   if (bPressed || bHover) {
     const RECT r{rc.left - 1, rc.top - 1, rc.right + 1, rc.bottom + 1};
     if (bPressed)
-      across(r, 3009, 3008);
+      across(r, kExt2003ClrPushedDark, kExt2003ClrPushedLight);
     else
-      across(r, 3006, 3007);
+      across(r, kExt2003ClrHotLight, kExt2003ClrHotDark);
   } else if (IsThemedScheme()) {
-    across(rc, 3004, 3005);
+    across(rc, kExt2003ClrExpandLight, kExt2003ClrExpandDark);
   } else {
     // The leading three fifths carry the gradient, the rest is solid.
     RECT rGradient = rc, rSolid = rc;
@@ -219,16 +219,16 @@ void CExtPaintManagerOffice2003::PaintToolbarExpandButton(CDC& dc, const RECT& r
       rGradient.bottom = rSolid.top = rc.top + ::MulDiv(rc.bottom - rc.top, 3, 5);
     else
       rGradient.right = rSolid.left = rc.left + ::MulDiv(rc.right - rc.left, 3, 5);
-    across(rGradient, 3004, 3005);
-    ExtPmFillSolid(hDC, rSolid, GetColor(3005, src, lParam));
+    across(rGradient, kExt2003ClrExpandLight, kExt2003ClrExpandDark);
+    ExtPmFillSolid(hDC, rSolid, GetColor(kExt2003ClrExpandDark, src, lParam));
   }
   ::SelectClipRgn(hDC, NULL);
   const ExtPmGlyph& arrow = ExpandArrow(bHorizontal);
   const ExtPmGlyph* pChevron = bAllContentShown ? nullptr : &ExtPmChevronGlyph(!bHorizontal);
   POINT ptArrow, ptChevron;
   PlaceExpandGlyphs(rc, bHorizontal, arrow, pChevron, 3, ptArrow, ptChevron);
-  const COLORREF shade[2] = {0, GetColor(3012, src, lParam)};
-  const COLORREF ink[2] = {0, GetColor(3013, src, lParam)};
+  const COLORREF shade[2] = {0, GetColor(kExt2003ClrWindow, src, lParam)};
+  const COLORREF ink[2] = {0, GetColor(kExt2003ClrText, src, lParam)};
   PaintGlyph(dc, ptArrow.x + 1, ptArrow.y + 1, arrow, shade);
   if (pChevron != nullptr) PaintGlyph(dc, ptChevron.x + 1, ptChevron.y + 1, *pChevron, shade);
   PaintGlyph(dc, ptArrow.x, ptArrow.y, arrow, ink);

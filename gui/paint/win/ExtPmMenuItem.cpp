@@ -105,8 +105,7 @@ void DrawArrowCharacter(CExtPaintManager& pm, HDC hDC, RECT rc, bool bRtl, COLOR
   ::SelectObject(hDC, hOld);
 }
 
-void DrawFieldText(const CExtPaintManager& pm, HDC hDC, const MenuItemPaintData& d, RECT rc, HFONT hFont,
-                   bool bRtl) {
+void DrawFieldText(const CExtPaintManager& pm, HDC hDC, const MenuItemPaintData& d, RECT rc, HFONT hFont, bool bRtl) {
   if (d.FieldText.IsEmpty()) return;
   ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, pm.GetSystemColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));

@@ -39,9 +39,9 @@ TEST(ExtButtonLogic, TextAlignmentFromTheStyle) {
     unsigned long dwStyle;
     unsigned nAlign;
   } const cases[] = {
-      {0, kCentre | kMiddle},     {0x100, kLeft | kMiddle},    {0x200, kRight | kMiddle}, {0x300, kCentre | kMiddle},
-      {0x400, kCentre | kTop},    {0x800, kCentre | kBottom},  {0xC00, kCentre | kMiddle}, {0x600, kRight | kTop},
-      {0x900, kLeft | kBottom},   {0xB, kCentre | kMiddle},
+      {0, kCentre | kMiddle},   {0x100, kLeft | kMiddle},   {0x200, kRight | kMiddle},  {0x300, kCentre | kMiddle},
+      {0x400, kCentre | kTop},  {0x800, kCentre | kBottom}, {0xC00, kCentre | kMiddle}, {0x600, kRight | kTop},
+      {0x900, kLeft | kBottom}, {0xB, kCentre | kMiddle},
   };
   for (const auto& c : cases) EXPECT_EQ(c.nAlign, ExtButtonLogic::TextAlignFromStyle(c.dwStyle)) << c.dwStyle;
 }
@@ -248,9 +248,8 @@ TEST(ExtButtonLogic, PaintStateFromTheWindowsFacts) {
   };
   for (const Case& c : cases) {
     const L::PaintState s = L::PaintStateOf(c.f);
-    EXPECT_TRUE(s == c.s) << c.pszWhat << ": focus " << s.bFocus << " default " << s.bDefault << " pushed "
-                          << s.bPushed << " pushed drop-down " << s.bPushedDropDown << " flat " << s.bFlat
-                          << " hover " << s.bHover << " enabled " << s.bEnabled << " border " << s.bBorder
-                          << " glyph " << s.bCheckGlyph;
+    EXPECT_TRUE(s == c.s) << c.pszWhat << ": focus " << s.bFocus << " default " << s.bDefault << " pushed " << s.bPushed
+                          << " pushed drop-down " << s.bPushedDropDown << " flat " << s.bFlat << " hover " << s.bHover
+                          << " enabled " << s.bEnabled << " border " << s.bBorder << " glyph " << s.bCheckGlyph;
   }
 }

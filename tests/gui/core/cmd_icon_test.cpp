@@ -83,7 +83,7 @@ TEST(CmdIcon, DisabledLooks) {
   office.nThemeId = kExtThemeOffice2003;
   office.clrFace = RGB(200, 200, 200);
   ExtDisabledIconLook tinted = office;
-  tinted.nXpColorScheme = 1;
+  tinted.nXpColorScheme = kExtSchemeBlue;
   tinted.clrTint = RGB(90, 120, 200);
   tinted.fAlphaChange = -0.5;
   const Case cases[] = {

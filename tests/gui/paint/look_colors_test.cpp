@@ -46,7 +46,7 @@ const IdColor kR1Colors[] = {
 };
 
 TEST(LookColorsTest, Office2007R1ColorsInEverySchemeButSilver) {
-  for (int nScheme : {ExtPmSystem::kSchemeNone, ExtPmSystem::kSchemeBlue, ExtPmSystem::kSchemeOlive}) {
+  for (int nScheme : {kExtSchemeNone, kExtSchemeBlue, kExtSchemeOlive}) {
     FakePmSystem sys;
     sys.SetTheme(nScheme);
     ExtPmLookColorsOffice2007R1 look(sys);
@@ -58,13 +58,13 @@ TEST(LookColorsTest, Office2007R1ColorsInEverySchemeButSilver) {
 
 TEST(LookColorsTest, Office2007R1Fixed3015AndMenuColorsFollowTheScheme) {
   FakePmSystem silver;
-  silver.SetTheme(ExtPmSystem::kSchemeSilver);
+  silver.SetTheme(kExtSchemeSilver);
   ExtPmLookColorsOffice2007R1 lookSilver(silver);
   Install(lookSilver);
   EXPECT_EQ(Rgb(lookSilver.GetColor(kExt2003ClrGradientLight)), Rgb(RGB(239, 239, 239)));
 
   FakePmSystem blue;
-  blue.SetTheme(ExtPmSystem::kSchemeBlue);
+  blue.SetTheme(kExtSchemeBlue);
   ExtPmLookColorsOffice2007R1 lookBlue(blue);
   Install(lookBlue);
   EXPECT_EQ(Rgb(lookBlue.GetColor(kExtClrWindowTextOut)), Rgb(RGB(0, 45, 134)));
@@ -158,7 +158,7 @@ TEST(LookColorsTest, XpAt256ColorsUsesThePlainSystemColors) {
 TEST(LookColorsTest, Office2003At256ColorsAddsOnlyTheShadowRole) {
   FakePmSystem sys;
   sys.m_nBitsPerPixel = 8;
-  sys.SetTheme(ExtPmSystem::kSchemeBlue);
+  sys.SetTheme(kExtSchemeBlue);
   ExtPmLookColorsXP xp(sys);
   ExtPmLookColorsOffice2003 office(sys);
   Install(xp);
@@ -174,7 +174,7 @@ TEST(LookColorsTest, Office2003At256ColorsAddsOnlyTheShadowRole) {
 
 TEST(LookColorsTest, Office2003FollowsTheOliveSchemeOnlyWithVisualStyles) {
   FakePmSystem sys;
-  sys.SetTheme(ExtPmSystem::kSchemeOlive);
+  sys.SetTheme(kExtSchemeOlive);
   ExtPmLookColorsOffice2003 look(sys);
   Install(look);
   EXPECT_TRUE(look.IsThemedScheme());
@@ -182,7 +182,7 @@ TEST(LookColorsTest, Office2003FollowsTheOliveSchemeOnlyWithVisualStyles) {
   EXPECT_EQ(look.m_arrClrIds2[0], kExt2003ClrButtonHotFirst);
   EXPECT_EQ(look.m_nOffice2003Value, kExt2003ClrExpandDark);
 
-  sys.SetTheme(ExtPmSystem::kSchemeNone);
+  sys.SetTheme(kExtSchemeNone);
   look.Table().StoreSystemColors();
   look.InitTranslatedColors();
   EXPECT_FALSE(look.IsThemedScheme());
