@@ -25,7 +25,7 @@ struct ExtDisabledIconLook {
   COLORREF clrXpDisabledBase = RGB(128, 128, 128);  // the XP look's light face
   COLORREF clrTint = COLORREF(-1);              // disabled-icon tint, -1 none
   double fAlphaChange = 0.0;                    // disabled-icon alpha change
-  COLORREF clrGlyph = RGB(0, 0, 0);             // text and outline colour (1010): glyph images
+  COLORREF clrGlyph = RGB(0, 0, 0);             // text and outline colour (kExtClrTextOut): glyph images
 };
 
 // Turns a copy of the normal image into the disabled one (32 bits).

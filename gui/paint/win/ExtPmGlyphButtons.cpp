@@ -73,7 +73,7 @@ void CExtPaintManagerOffice2003::PaintBarButtonBackground(CDC& dc, CObject* pBar
   const RECT rc{rcButton.left + 1, rcButton.top + 1, rcButton.right - 1, rcButton.bottom - 1};
   if (IsEmptyRect(rc)) return;
   ExtDcKeeper keep(hDC);
-  // 3015 at the top, 3017 at the bottom.
+  // kExt2003ClrGradientLight at the top, kExt2003ClrGradientDark at the bottom.
   PaintGradientRect(dc, rc, GetColor(kExt2003ClrGradientDark, pBarButton, lParam),
                     GetColor(kExt2003ClrGradientLight, pBarButton, lParam), true, 256);
   if (pFacts->IsBarDockedVertically() && !ExtPmIsKindOfNamed(pBarButton, "CExtBarColorButton") &&

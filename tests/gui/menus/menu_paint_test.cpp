@@ -193,7 +193,7 @@ TEST_F(MenuPaintTest, SeparatorsOfMenusAndBars) {
     CExtPaintManager* pm = Look(n);
     ProbeCanvas c(100, 10);
     pm->PaintMenuSeparator(c.dc, RECT{0, 0, 100, 10}, 24, false, nullptr);
-    // A one-pixel line of 2002 from 3 pixels after the gutter to the end.
+    // A one-pixel separator line from 3 pixels after the gutter to the end.
     EXPECT_EQ(c.At(27, 4), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;
     EXPECT_EQ(c.At(99, 4), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;
     EXPECT_NE(c.At(50, 5), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;

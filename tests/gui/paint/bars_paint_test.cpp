@@ -99,7 +99,7 @@ TEST_F(BarsPaintTest, Office2003GripperDotsAndMenuBarsWithout) {
     DockingCaptionPaintData dMenu(&menuBar, rc, rc, false, false, true, false, "", false);
     pm->PaintDockingCaption(a.dc, dTool);
     pm->PaintDockingCaption(b.dc, dMenu);
-    // Ten dots of 2 x 2 in 3003 (40 pixels long: 1 before, 0 after).
+    // Ten dark gripper dots of 2 x 2 (40 pixels long: 1 before, 0 after).
     EXPECT_EQ(InkOf(a, rc, pm->GetColor(kExt2003ClrGripperDark)).nCount, 10 * 4) << pmtest::kLooks[nLook].name;
     EXPECT_EQ(InkOf(b, rc, pm->GetColor(kExt2003ClrGripperDark)).nCount, 0) << pmtest::kLooks[nLook].name;
     EXPECT_EQ(InkOf(b, rc, kPaper).nCount, 0) << "the gradient is under the menu bar's gripper";

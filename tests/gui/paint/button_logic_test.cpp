@@ -183,7 +183,7 @@ TEST(PushButtonLogicTest, XpFacesAndFrames) {
   split.DropDown = split.SeparatedDropDown = 1;
   EXPECT_EQ(PB::XpBackground(split, true), ExtPmColorChoice::Id(kExtClr3dFaceOut));
 
-  // At rest a raised button has a frame in position 16; hovered, 2004 twice.
+  // At rest a raised button has a frame in position 16; hovered, the hot border twice.
   PushButtonPaintData raised = Button(false, false, true);
   std::vector<ExtPmFrame3d> f = PB::XpFrames(raised, raised.Rect, RECT{});
   ASSERT_EQ(f.size(), 1u);

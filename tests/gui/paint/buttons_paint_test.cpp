@@ -91,7 +91,7 @@ TEST_F(ButtonsPaintTest, ClassicAndXpFacesAndFramesByState) {
     EXPECT_EQ(RgbText(canvas.At(rc.left + 1, rc.top + 1)), RgbText(pm->GetColor(c.nInnerCornerId))) << what;
     EXPECT_EQ(RgbText(canvas.At(rc.left + 4, rc.top + 4)), RgbText(pm->GetColor(c.nFaceId))) << what;
   }
-  // The classic hovered button's outer frame: 1006 / 1008.
+  // The classic hovered button's outer frame: 3D shadow / dark shadow.
   CExtPaintManager* pm = Look(kClassic);
   Canvas canvas(120, 50);
   PushButtonPaintData d = Button(nullptr, rc, "OK", true, false, true);

@@ -230,8 +230,8 @@ TEST(GlyphButtonLogicTest, DisabledButtonsNeverShowHoverOrPushed) {
           EXPECT_EQ(framesRest[i].nTopLeft, framesHot[i].nTopLeft) << nLook << bA << bB;
       }
   }
-  // Office 2003: the hover gradient 3021 -> 3022 down a wide button, the
-  // pair exchanged (3022 at the left) across a tall one.
+  // Office 2003: the hot gradient (first -> second) down a wide button,
+  // the pair exchanged (second at the left) across a tall one.
   L::Face f = L::FaceOf(L::kOffice2003, wide, true, false, false, true);
   EXPECT_TRUE(f.bGradient && f.bVerticalGradient);
   EXPECT_EQ(f.nFirstId, kExt2003ClrButtonHotFirst);

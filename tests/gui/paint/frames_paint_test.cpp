@@ -168,7 +168,7 @@ TEST_F(FramesPaintTest, TearOffDotsAreTwoByTwoEveryFourPixels) {
       EXPECT_EQ(RgbText(canvas.At(x + 3, 2)), RgbText(pm->GetColor(kExtXpClrBarFace))) << x;
     }
     EXPECT_EQ(RgbText(canvas.At(5, 7)), RgbText(kPaper));  // the bottom row is left alone
-    // Hovered: a frame in 2004.
+    // Hovered: a frame in the hot border colour.
     Canvas hot(140, 12);
     pm->PaintGripStrip(hot.dc, rc, true, false, 0, 0);
     EXPECT_EQ(RgbText(hot.At(0, 0)), RgbText(pm->GetColor(kExtXpClrHotBorder)));
@@ -355,7 +355,7 @@ TEST_F(FramesPaintTest, BarButtonGradientRunsFrom3015To3017) {
     EXPECT_TRUE(isNear(clrBottom, pm->GetColor(kExt2003ClrGradientDark)))
         << RgbText(clrBottom) << " vs " << RgbText(pm->GetColor(kExt2003ClrGradientDark));
     EXPECT_EQ(RgbText(canvas.At(10, 10)), RgbText(kPaper));  // shrunk by one pixel, no frame
-    // A button of a vertical toolbar gets a frame in 2007; a colour button does not.
+    // A button of a vertical toolbar gets a frame in the menu border colour; a colour button does not.
     button.m_bVerticalBar = true;
     Canvas vertical(60, 50);
     pm->PaintBarButtonBackground(vertical.dc, &button, 0);

@@ -27,8 +27,8 @@ struct IdColor {
 };
 
 // The Office 2007 R1 look over B0 = RGB(205, 205, 205), B1 = RGB(156, 193,
-// 234): every channel of the HLS steps truncated, never rounded (1001 would
-// read RGB(212, 228, 250) with rounding); the gray base's 3D entries tinted
+// 234): every channel of the HLS steps truncated, never rounded (kExtClr3dFaceIn
+// would read RGB(212, 228, 250) with rounding); the gray base's 3D entries tinted
 // toward red by their saturation step.
 const IdColor kR1Colors[] = {
     {kExtClr3dFaceIn, RGB(211, 228, 250)},
