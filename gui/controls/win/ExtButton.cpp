@@ -4,6 +4,7 @@
 
 #include "ExtCmdManager.h"
 #include "ExtControlBackground.h"
+#include "ExtDcKeeper.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -386,13 +387,10 @@ void CExtButton::PaintIntoPopup(void* pCookie, CDC& dc, const CWnd& wndPopup, co
   ::ClientToScreen(wndPopup.GetSafeHwnd(), &ptPopup);
   CRect rcButton;
   pButton->GetWindowRect(&rcButton);
-  const int nSaved = dc.SaveDC();
+  ExtDcKeeper keep(dc.m_hDC);
   ::OffsetViewportOrgEx(dc.m_hDC, rcButton.left - ptPopup.x, rcButton.top - ptPopup.y, NULL);
-  {
-    PopupPaintScope scope(pButton);
-    pButton->PaintButton(dc, true, true);
-  }
-  dc.RestoreDC(nSaved);
+  PopupPaintScope scope(pButton);
+  pButton->PaintButton(dc, true, true);
 }
 
 // Mouse ------------------------------------------------------------------------------------
