@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ExtPmColorRoles.h"
 #include "ExtPmMenuArt.h"
 
 namespace {
