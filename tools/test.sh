@@ -2,18 +2,22 @@
 # Runs every test of Orvo5 from a fresh Debian 12 machine or a warm one:
 #   tools/test.sh [ctest arguments, e.g. -L gui or -R framework]
 # 1. set-up (Debian packages, cross-built dependencies; idempotent)
-# 2. configures and builds the three configurations: native, i686, x86_64,
-#    and the tests of the classes that own threads under ThreadSanitizer
-#    (build/tsan)
-# 3. runs the native tests (sanitizers, fuzzers) and the ThreadSanitizer
-#    tests (label "threads"), then the Windows tests on
-#    the i686 build (the product) under 32-bit Wine where this machine runs
-#    32-bit code, else on the x86_64 build under wine64; the build checks of
-#    the other Windows build run too. It says which one was tested. Where
-#    32-bit code runs only through an emulator, a smoke set of the i686
-#    build (label i686-smoke) runs there too.
+# 2. configures the four build folders (native, tsan, i686, x86_64) and
+#    builds the Windows build that the tests run on: the i686 build (the
+#    product) under 32-bit Wine where this machine runs 32-bit code, else the
+#    x86_64 build under wine64. It says which one was tested.
+# 3. runs the Windows tests, one slot per processor (tools/wine-run.sh: a
+#    Wine prefix, server and Xvfb display of each slot's own), and beside
+#    them, at a lower priority, builds the native folder and runs its tests
+#    (sanitizers, fuzzers), builds the ThreadSanitizer folder and runs the
+#    tests of the classes that own threads (label "threads"), and builds the
+#    other Windows build and runs its build checks; their output follows.
+#    Where 32-bit code runs only through an emulator, a smoke set of the i686
+#    build (label i686-smoke) runs then.
 # 4. reports (and ends, removes) any process or temporary folder that a test
 #    left behind: each counts as a failure.
+# Every build uses the compiler cache (ccache; its own folder with
+# CCACHE_DIR).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -209,6 +213,7 @@ step "summary"
 echo "Windows code was tested on $how."
 if [ "$arch" = x86_64 ]; then
   if [ -n "$smoke" ]; then echo "The i686 build's smoke set (label i686-smoke) ran under emulation."
+  elif [ "$other_built" -ne 0 ]; then echo "The i686 build did not run: it failed to build."
   else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi
 fi
 echo "$passed passed, $failed failed"

@@ -23,8 +23,9 @@
 #                                      slot chosen: of that slot only)
 #   wine-run.sh --build DIR --arch A --slots N
 #                                      makes slots 1..N ready side by side
-#   wine-run.sh --build DIR --arch A --show display|prefix
-#                                      prints the (slot's) display or prefix
+#   wine-run.sh --build DIR --arch A --show display|prefix|dir
+#                                      prints the (slot's) display, prefix or
+#                                      folder (its logs), made ready
 #
 # With ORVO_WATCHDOG_SECONDS set (tests set it below CTest's time-out), the
 # program runs under a watchdog of the runner's own: when it runs longer, the
@@ -248,12 +249,12 @@ make_template() {
   (
     flock 8
     export WINEPREFIX=$tdir/wineprefix HOME=$tdir/winehome
-    [ -f "$WINEPREFIX/.orvo-template" ] && exit 0
+    [ -f "$WINEPREFIX/.orvo-template" ] && [ "$(cat "$WINEPREFIX/.orvo-template")" = "$wine_stamp" ] && exit 0
     rm -rf "$tdir"
     mkdir -p "$HOME"
     prepare_prefix "$tdir/wineboot.log" || exit 1
     "$server" -w 9>&- 8>&-
-    touch "$WINEPREFIX/.orvo-template"
+    echo "$wine_stamp" >"$WINEPREFIX/.orvo-template"
   ) 8>"$tdir.lock"
 }
 
@@ -272,12 +273,24 @@ copy_template() {
   return 0
 }
 
+# Which Wine made a prefix: Wine brings a prefix up to date when it was
+# made by another version (by the date of its wine.inf), and rewrites the
+# system files as it does, which copies share with their template. A
+# template of another Wine is made anew, and so is a copy of one.
+wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
+
 setup_prefix() {
+  if [ -f "$WINEPREFIX/.orvo-copy" ] && [ "$(cat "$WINEPREFIX/.orvo-copy")" != "$wine_stamp" ]; then
+    "$server" -k 9>&- 2>/dev/null
+    timeout 30 "$server" -w 9>&- 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  fi
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
     # A copy of the template: a second, where wineboot takes tens of them.
     make_template || { echo "wine-run: no template prefix in $tdir" >&2; return 1; }
     rm -rf "$WINEPREFIX" "$WINEPREFIX.new"
-    copy_template "$WINEPREFIX.new" && mv "$WINEPREFIX.new" "$WINEPREFIX" \
+    copy_template "$WINEPREFIX.new" && echo "$wine_stamp" >"$WINEPREFIX.new/.orvo-copy" \
+      && mv "$WINEPREFIX.new" "$WINEPREFIX" \
       || { echo "wine-run: cannot copy the template prefix $tdir/wineprefix" >&2; return 1; }
   fi
   prepare_prefix "$state/wineboot.log"
