@@ -5,14 +5,15 @@
 # unit, 6 s with them precompiled). One precompiled header per build
 # (cmake/pch/orvo_pch.h, target orvo_pch) is put in front of every C++ unit
 # that parses them (most do, through the framework's headers); targets with C
-# sources keep none (a precompiled header serves one language). ORVO_PCH=OFF
-# builds without it.
+# sources keep none (a precompiled header serves one language). It is off
+# until every unit of both Windows builds has been seen to build with it:
+# -DORVO_PCH=ON turns it on for a build folder.
 #
 # ccache caches the precompiled header itself, so a fresh clone with a warm
 # cache gets the same file back and hits on every unit that uses it; it must
 # be told that units use one (sloppiness pch_defines,time_macros), which the
 # launcher below does for the compiles of this build only.
-option(ORVO_PCH "Precompiled headers in the Windows builds" ON)
+option(ORVO_PCH "Precompiled headers in the Windows builds" OFF)
 
 if(ORVO_WINDOWS AND ORVO_PCH)
   if(ORVO_CCACHE)
