@@ -29,6 +29,12 @@
 # needed for them, and a RESOURCE_LOCK names only what is shared across
 # slots. Run ctest from the build folder (not a subfolder) to get slots.
 #
+# Tests written before the slots, which ask for the display lock
+# (RESOURCE_LOCK orvo_display) or to run alone (RUN_SERIAL), keep what they
+# had: no slot, the build folder's own prefix, server and display, which
+# their scripts may read from the folder (xvfb.display); the lock keeps them
+# one at a time there while the slotted tests run beside them.
+#
 # Order. CTest starts the longest tests first, from the times of the folder's
 # previous run (Testing/Temporary/CTestCostData.txt); a folder without them
 # (a fresh clone) takes the times of cmake/test-costs.txt, a table of the
@@ -50,6 +56,30 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ORVO_GTEST_SRC} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# The tests of the current folder that run in the build folder's own place
+# rather than in a slot (see "Slots" above), noted in the global property
+# ORVO_UNSLOTTED_TESTS for cmake/test-slots. Test properties are visible only
+# in the folder that added the test, so the helpers below that add or time a
+# test schedule this once per folder, at the end of the folder, when every
+# set_tests_properties of it has run.
+function(orvo_note_unslotted_tests)
+  get_directory_property(tests TESTS)
+  foreach(t IN LISTS tests)
+    get_test_property(${t} RESOURCE_LOCK locks)
+    get_test_property(${t} RUN_SERIAL serial)
+    if(serial OR "orvo_display" IN_LIST locks)
+      set_property(GLOBAL APPEND PROPERTY ORVO_UNSLOTTED_TESTS ${t})
+    endif()
+  endforeach()
+endfunction()
+function(orvo_watch_test_folder)
+  get_directory_property(watched ORVO_TEST_FOLDER_WATCHED)
+  if(NOT watched)
+    set_directory_properties(PROPERTIES ORVO_TEST_FOLDER_WATCHED 1)
+    cmake_language(DEFER CALL orvo_note_unslotted_tests)
+  endif()
+endfunction()
 
 # Path of a source-tree folder as the test program sees it: Wine maps Z: to /.
 function(orvo_program_path out path)
@@ -87,6 +117,7 @@ endfunction()
 # Sets a test's time-out and its watchdog's budget below it (for tests
 # added with add_test).
 function(orvo_test_timeout name timeout)
+  orvo_watch_test_folder()
   orvo_watchdog_seconds(watchdog ${timeout})
   set_property(TEST ${name} PROPERTY TIMEOUT ${timeout})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVO_WATCHDOG_SECONDS=${watchdog}")
@@ -108,6 +139,7 @@ function(orvo_add_test name)
   set(dir ${ORVO_TEST_OUTPUT}/${name})
   file(MAKE_DIRECTORY ${dir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})
+  orvo_watch_test_folder()
   orvo_test_labels(labels "${T_GUI}")
   orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
   if(NOT T_TIMEOUT)
@@ -127,6 +159,7 @@ function(orvo_add_fuzzer name)
   endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  orvo_watch_test_folder()
   orvo_test_labels(labels OFF)
   if(ORVO_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
