@@ -47,16 +47,29 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$build" ] || { echo "wine-run: --build DIR missing" >&2; exit 2; }
 build=$(cd "$build" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
+case "$0" in */*) here=${0%/*} ;; *) here=. ;; esac
+here=$(cd "$here" && pwd)
 . "$here/env.sh"
 . "$here/procs.sh"
+
+# The runner starts with every program of every test and with every poll of
+# a test script, and on a loaded machine each process it starts costs a
+# tenth of a second or more: what it only reads it reads with the shell's
+# own builtins.
+#   read_line VAR FILE: the first line of FILE (empty when there is none)
+read_line() {
+  local -n _line=$1
+  _line=
+  [ -r "$2" ] && IFS= read -r _line <"$2" 2>/dev/null
+  return 0
+}
 
 # The slot: chosen by hand, or handed to the test by CTest
 # (CTEST_RESOURCE_GROUP_0_WINESLOT="id:N,slots:1"). Only build folders have
 # slots; a folder of a test's own (--template) is one place.
 slot=${ORVO_WINE_SLOT:-}
 if [ -z "$slot" ] && [ -n "${CTEST_RESOURCE_GROUP_0_WINESLOT:-}" ]; then
-  slot=$(sed -n 's/^id:\([0-9]*\),.*/\1/p' <<<"$CTEST_RESOURCE_GROUP_0_WINESLOT")
+  [[ "$CTEST_RESOURCE_GROUP_0_WINESLOT" =~ ^id:([0-9]+), ]] && slot=${BASH_REMATCH[1]}
 fi
 [ -f "$build/CMakeCache.txt" ] || slot=
 state=$build
@@ -79,8 +92,12 @@ if [ -x /usr/lib/wine/wineserver64 ]; then server=/usr/lib/wine/wineserver64; el
 xpid=$state/xvfb.pid xdisp=$state/xvfb.display
 # True when this folder's Xvfb runs (its pid file names an Xvfb).
 xvfb_up() {
+  local pid name=
   [ -f "$xpid" ] && [ -s "$xdisp" ] || return 1
-  tr '\0' ' ' 2>/dev/null <"/proc/$(cat "$xpid")/cmdline" | grep -q '^Xvfb '
+  read_line pid "$xpid"
+  [[ "$pid" =~ ^[0-9]+$ ]] || return 1
+  IFS= read -r -d '' name <"/proc/$pid/cmdline" 2>/dev/null
+  [ "$name" = Xvfb ]
 }
 
 if [ $stop -eq 1 ]; then
@@ -94,7 +111,9 @@ if [ $stop -eq 1 ]; then
       "$server" -k 2>/dev/null
       timeout 30 "$server" -w 2>/dev/null || echo "wine-run: the wine server of $WINEPREFIX did not end within 30 s" >&2
     fi
-    xvfb_up && kill "$(cat "$xpid")" 2>/dev/null
+    local pid
+    read_line pid "$xpid"
+    xvfb_up && kill "$pid" 2>/dev/null
     rm -f "$xpid" "$xdisp"
   }
   if [ -n "$slot" ]; then
@@ -141,7 +160,7 @@ for l in "$loader" "$system"; do
 done
 export WINELOADER=$loader WINESERVER=$server
 
-mkdir -p "$state" "$HOME"
+[ -d "$HOME" ] || mkdir -p "$state" "$HOME"
 # DirectSound needs an ALSA device: the null device accepts playback and
 # capture without a sound card.
 [ -f "$HOME/.asoundrc" ] || printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
@@ -193,13 +212,29 @@ install_fonts() {
   return 0
 }
 
-# True when a program of this prefix whose command line matches REGEX runs.
-prefix_runs() {
-  local pid
-  for pid in $(pgrep -f "$1" 2>/dev/null); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+# Which of the prefix's own programs run: sets run_services (Wine's system
+# services), run_keeper (the desktop's keeper below), run_desktop (the
+# desktop's explorer) and run_explorer (any explorer, the desktop's while it
+# starts) to 1 or empty. Two processes in all, however many prefixes the
+# machine runs (a process per candidate took seconds on a loaded machine).
+keeper='ping -n 4000000 127.0.0.1'
+prefix_scan() {
+  run_services= run_keeper= run_desktop= run_explorer=
+  local pids files f cmd args
+  pids=$(pgrep -f 'services\.exe|ping -n 4000000 127\.0\.0\.1|explorer\.exe' 2>/dev/null) || return 0
+  # shellcheck disable=SC2046
+  files=$(grep -lzsxF "WINEPREFIX=$WINEPREFIX" $(printf '/proc/%s/environ ' $pids) 2>/dev/null)
+  for f in $files; do
+    mapfile -t -d '' args <"${f%environ}cmdline" 2>/dev/null || continue
+    # Wine pads the command lines of its programs with empty arguments.
+    cmd="${args[*]}"
+    cmd=${cmd%"${cmd##*[! ]}"}
+    case "$cmd" in *services.exe*) run_services=1 ;; esac
+    case "$cmd" in *"$keeper"*) run_keeper=1 ;; esac
+    case "$cmd" in *explorer.exe*) run_explorer=1 ;; esac
+    case "$cmd" in *'explorer.exe /desktop') run_desktop=1 ;; esac
   done
-  return 1
+  return 0
 }
 
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
@@ -238,8 +273,22 @@ prepare_prefix() {
       /v ThemeActive /t REG_SZ /d 1 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
       && touch "$WINEPREFIX/.orvo-theme-pinned"
   fi
-  install_bridges
-  install_fonts
+  # The fonts and the bridge again only when one of them has changed (a
+  # package update): their sizes and times, one process, against the
+  # prefix's record of the last copy.
+  local sources=() f files=
+  for f in /usr/share/wine/fonts/*.ttf /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/xvidcore.dll \
+           /usr/lib/i386-linux-gnu/wine/i386-windows/xvidcore.dll; do
+    [ -f "$f" ] && sources+=("$f")
+  done
+  [ ${#sources[@]} -gt 0 ] && files=$(stat --printf '%n:%s:%Y:%Z ' "${sources[@]}" 2>/dev/null)
+  local copied
+  read_line copied "$WINEPREFIX/.orvo-files"
+  if [ "$copied" != "$files" ]; then
+    install_bridges
+    install_fonts
+    echo "$files" >"$WINEPREFIX/.orvo-files"
+  fi
 }
 
 # make_template: the folder's template prefix, made once (under its own
@@ -249,7 +298,8 @@ make_template() {
   (
     flock 8
     export WINEPREFIX=$tdir/wineprefix HOME=$tdir/winehome
-    [ -f "$WINEPREFIX/.orvo-template" ] && [ "$(cat "$WINEPREFIX/.orvo-template")" = "$wine_stamp" ] && exit 0
+    read_line made "$WINEPREFIX/.orvo-template"
+    [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ] && exit 0
     rm -rf "$tdir"
     mkdir -p "$HOME"
     prepare_prefix "$tdir/wineboot.log" || exit 1
@@ -280,7 +330,9 @@ copy_template() {
 wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
 
 setup_prefix() {
-  if [ -f "$WINEPREFIX/.orvo-copy" ] && [ "$(cat "$WINEPREFIX/.orvo-copy")" != "$wine_stamp" ]; then
+  local made
+  read_line made "$WINEPREFIX/.orvo-copy"
+  if [ -f "$WINEPREFIX/.orvo-copy" ] && [ "$made" != "$wine_stamp" ]; then
     "$server" -k 9>&- 2>/dev/null
     timeout 30 "$server" -w 9>&- 2>/dev/null
     rm -rf "$WINEPREFIX"
@@ -296,7 +348,6 @@ setup_prefix() {
   prepare_prefix "$state/wineboot.log"
 }
 
-keeper='ping -n 4000000 127.0.0.1'
 (
   # The server, Xvfb and the system programs serve every test of the build
   # folder: none of them belongs to the run that happened to start it.
@@ -306,12 +357,14 @@ keeper='ping -n 4000000 127.0.0.1'
   start_xvfb || exit 1
   # Wine's desktop process starts with the first program and serves every
   # later one: it must see the display, or no window can ever be created.
-  export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
+  read_line DISPLAY "$xdisp"
+  export DISPLAY=${ORVO_DISPLAY:-$DISPLAY}
   setup_prefix || exit 1
   # Nothing started here may inherit the lock's descriptor, or it would hold
   # the lock; each starts in a session of its own (setsid), so that no test's
   # process group, ended at its close, takes it along.
-  if ! prefix_runs 'services\.exe'; then
+  prefix_scan
+  if [ -z "$run_services" ]; then
     # Keep the server alive between test programs; --stop ends it. What the
     # server says goes to a log of the folder: a program it ends for a fault
     # in their exchange (a protocol error) shows nothing of it itself.
@@ -321,6 +374,7 @@ keeper='ping -n 4000000 127.0.0.1'
     # the first program and outlive it; started by a test they would inherit
     # its output pipe and keep CTest waiting. Start them here, detached.
     setsid "$system" cmd.exe /c exit 9>&- </dev/null >>"$state/wineboot.log" 2>&1
+    prefix_scan
   fi
   # Wine's desktop process starts with the first program that needs it and
   # ends about a second after the last one has ended. Left to the tests,
@@ -330,9 +384,8 @@ keeper='ping -n 4000000 127.0.0.1'
   # of the desktop that only waits (a ping of 46 days) is started here,
   # detached, and keeps the desktop until --stop ends the server. Should the
   # desktop not come up in time, the programs start it themselves.
-  desktop_up() { prefix_runs "$keeper" && prefix_runs 'explorer\.exe /desktop$'; }
-  if ! desktop_up; then
-    if ! prefix_runs "$keeper"; then
+  if [ -z "$run_keeper" ] || [ -z "$run_desktop" ]; then
+    if [ -z "$run_keeper" ]; then
       setsid "$system" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$state/wineboot.log" 2>&1 &
     fi
     # The keeper does not always bring the desktop up itself, and a start of
@@ -341,12 +394,12 @@ keeper='ping -n 4000000 127.0.0.1'
     # The bound counts seconds, not rounds: on a loaded machine one round of
     # process scans takes most of a second.
     local_start=$SECONDS launched=
-    until desktop_up; do
+    until prefix_scan; [ -n "$run_keeper" ] && [ -n "$run_desktop" ]; do
       if [ $((SECONDS - local_start)) -ge 60 ]; then
         echo "wine-run: Wine's desktop did not start within 60 s (see $state/wineboot.log)" >&2
         break
       fi
-      if ! prefix_runs 'explorer\.exe' && { [ -z "$launched" ] || [ $((SECONDS - launched)) -ge 5 ]; }; then
+      if [ -z "$run_explorer" ] && { [ -z "$launched" ] || [ $((SECONDS - launched)) -ge 5 ]; }; then
         setsid "$system" explorer.exe /desktop 9>&- </dev/null >>"$state/wineboot.log" 2>&1 &
         launched=$SECONDS
       fi
@@ -357,7 +410,8 @@ keeper='ping -n 4000000 127.0.0.1'
 ) 9>"$state/wine-run.lock" || exit 2
 
 # The run command shows windows on the user's own display when there is one.
-export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
+read_line DISPLAY "$xdisp"
+export DISPLAY=${ORVO_DISPLAY:-$DISPLAY}
 # What a test script needs of its place: the display for xdotool, the prefix
 # for what programs leave in it, the folder for the server's log.
 case "$show" in
