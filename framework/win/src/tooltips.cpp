@@ -4,6 +4,8 @@
 // when the tool changes, the old one is removed and the new one added.
 #include "winstate.h"
 
+#include <cstdlib>
+
 namespace {
 
 // The visible child (not a group box) under a client point; disabled windows
@@ -120,6 +122,7 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
     if (nHit != -1) {
       pToolTip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
       pState->m_pLastInfo = new TOOLINFO(ti);
+      pState->m_pLastInfo->lpszText = LPSTR_TEXTCALLBACK;  // the text below goes now
       pState->m_pLastHit = this;
       pState->m_nLastHit = nHit;
       pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
@@ -127,6 +130,9 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
       pToolTip->SendMessage(TTM_ACTIVATE, FALSE);
     }
   }
+  // A tool's text other than the call-back marker is a copy made with
+  // malloc by the hit test; the control keeps its own copy.
+  if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACK) ::free(ti.lpszText);
   if (nHit != -1) {
     // The control needs the message as if it went to the tool's window.
     MSG msg = *pMsg;
