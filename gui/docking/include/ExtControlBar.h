@@ -46,6 +46,7 @@
 #include "BarNcRules.h"
 #include "ExtMouseCaptureSink.h"
 #include "ExtPmBridge.h"
+#include "ExtPmPaintData.h"
 #include "afxext.h"
 #include "afxtempl.h"
 #include "afxwin.h"
@@ -56,7 +57,10 @@ class CExtPopupMenuTipWnd;
 class CExtPaintManager;
 class CExtDockBar;
 
-class CExtControlBar : public CControlBar, public CExtMouseCaptureSink, public CExtPmBridge {
+class CExtControlBar : public CControlBar,
+                       public CExtMouseCaptureSink,
+                       public CExtPmBridge,
+                       public ExtPmControlBarFacts {
   DECLARE_DYNCREATE(CExtControlBar)
 
  public:
@@ -371,6 +375,11 @@ class CExtControlBar : public CControlBar, public CExtMouseCaptureSink, public C
   void NotifyManagerReplaced(CExtPaintManager* pNewManager) override;
   // CExtMouseCaptureSink.
   void OnMouseCaptureLost() override;
+  // What the painters ask of the bar (ExtPmControlBarFacts): a fixed-size
+  // bar shows a toolbar-like gripper rather than a caption; docked means in
+  // one of the frame's side dock bars.
+  bool IsBarGripperLike() const override { return IsFixedMode(); }
+  bool IsBarDocked() const override;
 
   // Framework overrides.
   void PreSubclassWindow() override;
@@ -459,7 +468,14 @@ class CExtControlBar : public CControlBar, public CExtMouseCaptureSink, public C
   CArray<CExtBarNcAreaButton*, CExtBarNcAreaButton*> m_arrCaptionButtons;
 
  private:
+  // The framework moves a bar into its new dock bar before it tells the bar
+  // (m_pDockBar), so the non-client layout made during the move still
+  // describes the old place; the next layout pass re-frames the bar when
+  // the dock bar changed since.
+  void SyncNcLayoutWithDockBar();
+
   bool m_bListed;  // entered in the list of all bars (made on the GUI thread)
+  UINT m_nNcDockBarId = 0;  // the dock bar id the non-client layout was made for
   bool m_bBridged;
   friend class CExtBarNcAreaButton;
   friend class CExtDynamicBarNcAreaButtonMenu;

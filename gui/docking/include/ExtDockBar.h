@@ -5,8 +5,9 @@
 //
 // They keep the framework's dock bar (its rows of bars separated by null
 // entries, its layout, docking and removal) and add the ring bookkeeping
-// that the control bars read. The library's own layout passes, painting,
-// tear-down and rings are added by the dock-bar code of the layer.
+// that the control bars read and the bars menu of a right click. The
+// library's own layout passes, painting, tear-down and rings are added by
+// the dock-bar code of the layer.
 //
 // Classes in this file: CExtDockBar, CExtDockOuterBar.
 #ifndef ORVO_GUI_EXTDOCKBAR_H
@@ -45,6 +46,12 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   CExtDockBar* m_pInnerNeighbour;
   RECT m_rcSideEdge;
   BYTE m_nRelayoutFlags;
+
+ protected:
+  // The bars menu of a right click on the dock bar.
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnCancelMode();
+  DECLARE_MESSAGE_MAP()
 
  private:
   bool m_bBridged;

@@ -123,6 +123,7 @@ void CExtControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncs
   }
   const barnc::NcLayoutOut out = barnc::LayoutNonClient(in);
   lpncsp->rgrc[0] = out.rcClient;
+  m_nNcDockBarId = GetDockBarId();
   if (out.bStoreExtents) {
     m_nNcExtentX = out.ncExtentX;
     m_nNcExtentY = out.ncExtentY;
@@ -133,6 +134,12 @@ void CExtControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncs
     SetTrailingSplitterRect(out.rcTrailing);
     SetLeadingSplitterRect(out.rcLeading);
   }
+}
+
+void CExtControlBar::SyncNcLayoutWithDockBar() {
+  if (m_hWnd == NULL || m_pDockBar == nullptr || GetDockBarId() == m_nNcDockBarId) return;
+  SetWindowPos(nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
 // Hit testing -------------------------------------------------------------------------------------

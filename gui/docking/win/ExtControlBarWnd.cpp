@@ -260,9 +260,13 @@ void CExtControlBar::ApplyFrameChange() {
 
 // Layout -------------------------------------------------------------------------------------------------
 
-CSize CExtControlBar::CalcFixedLayout(BOOL, BOOL bHorz) { return GetBarSizeForState(bHorz != FALSE); }
+CSize CExtControlBar::CalcFixedLayout(BOOL, BOOL bHorz) {
+  SyncNcLayoutWithDockBar();
+  return GetBarSizeForState(bHorz != FALSE);
+}
 
 CSize CExtControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
+  SyncNcLayoutWithDockBar();
   if ((nMode & (LM_HORZDOCK | LM_VERTDOCK)) == 0 || BarIsFloating()) {
     if (nLength > 0) {
       if (nMode & LM_LENGTHY) m_sizes.floating.cy = nLength;

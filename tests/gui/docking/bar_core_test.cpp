@@ -359,6 +359,17 @@ TEST_F(BarFixture, AResizableDockedBarShowsOnlyTheCloseButtonAtTheCaptionsEnd) {
   EXPECT_TRUE(::IsWindow(bar.m_hWnd));
 }
 
+TEST(BarCaptionButtons, TheOptionsButtonsTipIsOptions) {
+  CExtBarNcAreaButtonMenu button(nullptr);
+  TOOLINFO ti = {};
+  ti.cbSize = sizeof(ti);
+  EXPECT_EQ(-1, button.OnToolHitTest(POINT{0, 0}, &ti)) << "a button without a bar has no tool";
+  CExtControlBar bar;
+  CExtBarNcAreaButtonMenu barButton(&bar);
+  EXPECT_EQ(-1, barButton.OnToolHitTest(POINT{0, 0}, &ti)) << "nor one whose bar has no window";
+  EXPECT_FALSE(barButton.IsVisible());
+}
+
 TEST_F(BarFixture, NoGripperNoCaptionNoButtons) {
   CExtControlBar bar;
   ASSERT_TRUE(bar.CreateBar("Plain", frame, kIdBarProperties, WS_CHILD | WS_VISIBLE | CBRS_TOP));
@@ -455,6 +466,23 @@ TEST_F(BarFixture, TheBarsMenuListsKindsApartAndOffersItselfTwice) {
   // A bar that keeps out of the bars menu is not listed.
   a.ModifyBarFlags(CExtControlBar::kBarInBarsMenu, 0);
   EXPECT_EQ("Output;-;Tools;", build(b));
+}
+
+TEST_F(BarFixture, ARightClickOnADockBarOffersItsMenuToTheFrame) {
+  CExtControlBar a;
+  Dock(a, "Properties", kIdBarProperties);
+  CControlBar* pDockBar = frame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+  ASSERT_NE(nullptr, pDockBar);
+  RECT rc = WindowRect(*pDockBar);
+  pDockBar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pDockBar->m_hWnd), MAKELPARAM(rc.right - 2, rc.top + 2));
+  ASSERT_EQ(2u, frame->m_offers.size());
+  EXPECT_EQ("0 before 0", frame->m_offers[0]);
+  EXPECT_EQ("0 after 1", frame->m_offers[1]);
+  EXPECT_TRUE(IsMenuTracking());
+  CancelMenuTracking();
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_FALSE(IsMenuTracking());
 }
 
 TEST(BarsMenuRecord, APointWithANegativeCoordinateTakesTheCursor) {
