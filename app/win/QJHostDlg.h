@@ -1,0 +1,154 @@
+// The resident program's main window: a themed dialog with the menu bar, an
+// icon list on the left that selects one of six pages on the right, "Exit"
+// and "Close Window", and a tray icon. Closing the window only hides it;
+// the service (a Communicator hub) runs until the user exits.
+//
+// The window's structure, its start-up, the tray icon, the account pages,
+// Exit and About are in QJHostDlg.cpp; the service control that the pages
+// reach through MainControllerIF is in QJHostService.cpp.
+//
+// Classes in this file: CQJHostDlg.
+#ifndef ORVO_APP_QJHOSTDLG_H
+#define ORVO_APP_QJHOSTDLG_H
+
+#include "CallBacks.h"  // first: Winsock 2 before <windows.h>
+
+#include "CallInfoTabs.h"
+#include "ControlTab.h"
+#include "ExtButton.h"
+#include "ExtNCW.h"
+#include "ExtResizableDialog.h"
+#include "HomeTab.h"
+#include "IconListBox.h"
+#include "IncomingCallDialogs.h"
+#include "IncomingFoldersTab.h"
+#include "MainControllerIF.h"
+#include "PageTabCtrl.h"
+#include "SharedFoldersTab.h"
+#include "SyncMsgDlg.h"
+#include "TrayIcon.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace orvo::net {
+class Communicator;
+}
+
+class CQJHostDlg : public CExtNCW<CExtResizableDialog>,
+                   public orvo::media::IncomingCallHandler,
+                   public orvo::media::IncomingAudioCallHandler,
+                   public MainControllerIF {
+ public:
+  explicit CQJHostDlg(CWnd* parent = nullptr);
+  ~CQJHostDlg() override;
+
+  // The pages, in the icon list's order.
+  CHomeTab& Home() { return home_; }
+  ControlTab& ControlPanel() { return controlPanel_; }
+  SharedFoldersTab& SharedFolders() { return sharedFolders_; }
+  IncomingFoldersTab& IncomingFolder() { return incomingFolder_; }
+  CIconListBox& PageList() { return pageList_; }
+  bool TrayIconAdded() const { return tray_.IsAdded(); }
+  bool ServiceRunning() const { return hub_ != nullptr; }
+
+  // MainControllerIF.
+  void Start() override;
+  void Stop() override;
+  void ApplySettings() override;
+  void SyncHostedFolder() override;
+  void EnableSharedFolders(bool on, bool save) override;
+  void EnableIncomingFolder(bool on, bool save) override;
+  void EnableVoiceCall(bool on, bool save) override;
+  void EnableVideoCall(bool on, bool save) override;
+
+  // Whether the service accepts voice and video calls.
+  bool VoiceCallsEnabled() const { return voiceCalls_; }
+  bool VideoCallsEnabled() const { return videoCalls_; }
+
+  // The callee's call windows hand their "Hang Up" here.
+  void EndIncomingCall() override;
+  void IncomingCallIdle() override {}
+  void EndIncomingAudioCall() override;
+  void IncomingAudioCallIdle() override {}
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Enter does nothing; Escape hides the window like "Close Window".
+  void OnOK() override {}
+  void OnCancel() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  afx_msg void OnPageSelected();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnStartService(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnCloseWindow();
+  afx_msg void OnAbout();
+  afx_msg void OnClose();
+  afx_msg void OnExit();
+  afx_msg LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnManageAccount();
+  afx_msg void OnForgotPassword();
+  afx_msg void OnVisitWebsite();
+  afx_msg LRESULT OnHostedFolderSynced(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Binds the command profile and creates the menu bar with menu 133;
+  // false when the menu could not be loaded (the window then stays empty).
+  bool SetUpMenuBar();
+  void AddSystemMenuAbout();
+  void CreatePages();
+  void CreateOwnedDialogs();
+  void ApplyStoredSwitches();
+  // Asks, then removes the tray icon, stops the service and ends the loop.
+  void Exit();
+  // The session ends (log off, shut down): the service logs out.
+  void EndSession();
+  // Opens an address with the shell (failures are ignored).
+  void OpenAddress(const CString& url);
+  CString ServiceAuthority() const;
+
+  // Service control (QJHostService.cpp).
+  void StartService(int attempts);
+  void StopService();
+  void SetHomeState(orvo::app::ServiceState state);
+  void JoinSyncWorker();
+
+  CExtButton exitButton_;
+  CExtButton closeButton_;
+  CIconListBox pageList_;
+  // The menu bar (control 1035) comes here, between the page list and the
+  // tab control; SetUpMenuBar creates it.
+  CPageTabCtrl tabs_;
+  SharedFoldersTab sharedFolders_;
+  IncomingFoldersTab incomingFolder_;
+  ControlTab controlPanel_;
+  AudioCallTab voiceCallPage_;
+  VideoCallTab videoCallPage_;
+  CHomeTab home_;
+  CSyncMsgDlg syncMessage_;
+  CAudioChatIncomingDialog voiceCallWindow_;
+  CVideoCallIncomingDialog videoCallWindow_;
+  HICON icon_ = nullptr;
+  TrayIcon tray_;
+
+  // The service: null while stopped. A stopped hub whose threads did not
+  // all end is kept until the window goes, so that none of them outlives
+  // it.
+  std::shared_ptr<orvo::net::Communicator> hub_;
+  std::vector<std::shared_ptr<orvo::net::Communicator>> stoppedHubs_;
+  bool firstStart_ = true;
+  bool voiceCalls_ = true;
+  bool videoCalls_ = true;
+  // The Hosted Folder upload: one at a time, on a thread the window joins.
+  std::thread syncWorker_;
+  std::atomic<bool> syncRunning_{false};
+  std::atomic<bool> syncSucceeded_{false};
+};
+
+#endif  // ORVO_APP_QJHOSTDLG_H
