@@ -16,6 +16,7 @@
 #include "ExtBarNcAreaButton.h"
 #include "ExtCmdManager.h"
 #include "ExtControlBar.h"
+#include "ExtBarLayerState.h"
 #include "ExtDockBar.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
@@ -186,6 +187,78 @@ TEST(BarCore, AnOwnerManagedBarWithoutAWindowGoesOnDestroyWindow) {
   CExtControlBar kept;
   EXPECT_TRUE(kept.DestroyWindow()) << "a bar that is not owner-managed stays";
   EXPECT_EQ(nBefore + 1, CExtControlBar::GetAllBarsCount());
+}
+
+TEST(BarCore, TheBarLayersStaticsAreBuiltBeforeTheProgramsObjects) {
+  // The side styles of bars docked at each side: the alignment and the
+  // border facing the frame's interior.
+  EXPECT_EQ(0x2800u, ExtDockSideStyle(AFX_IDW_DOCKBAR_TOP));
+  EXPECT_EQ(0x8200u, ExtDockSideStyle(AFX_IDW_DOCKBAR_BOTTOM));
+  EXPECT_EQ(0x1400u, ExtDockSideStyle(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(0x4100u, ExtDockSideStyle(AFX_IDW_DOCKBAR_RIGHT));
+  EXPECT_EQ(0u, ExtDockSideStyle(AFX_IDW_DOCKBAR_FLOAT));
+  const ExtBarLayerState& state = ExtBarLayer();
+  EXPECT_EQ(0x01, state.nOptionsA & 0x03);
+  EXPECT_EQ(0x01, state.nOptionsB & 0x03);
+  EXPECT_TRUE(state.outerMarkers.empty() && state.crossMarkers.empty());
+  EXPECT_EQ(0, state.mapLockedFrames.GetCount());
+  EXPECT_EQ(::GetCurrentThreadId(), state.dwGuiThreadId) << "the thread that started the program";
+  // The layer's messages carry their qualified names.
+  EXPECT_EQ(::RegisterWindowMessageA("CExtControlBar::g_nMsgConstructPopupMenu"),
+            CExtControlBar::g_nMsgConstructPopupMenu);
+  EXPECT_NE(0u, CExtControlBar::g_nMsgQueryFocusChangingEnabled);
+}
+
+TEST(BarCore, OffersToAFrameOfAnotherThreadAreNotSent) {
+  // A frame on another thread would read the record's pointers while this
+  // thread goes on: the offer is not made.
+  struct Target {
+    HWND hWnd = nullptr;
+    HANDLE hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    LONG nReceived = 0;
+  } target;
+  static Target* s_pTarget = nullptr;
+  s_pTarget = &target;
+  HANDLE hThread = ::CreateThread(
+      nullptr, 0,
+      [](LPVOID) -> DWORD {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+          if (m == CExtControlBar::g_nMsgConstructPopupMenu) {
+            ::InterlockedIncrement(&s_pTarget->nReceived);
+            return 1;
+          }
+          return ::DefWindowProcA(h, m, w, l);
+        };
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "BarCoreOtherThreadFrame";
+        ::RegisterClassA(&wc);
+        s_pTarget->hWnd = ::CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          wc.hInstance, nullptr);
+        ::SetEvent(s_pTarget->hReady);
+        MSG msg;
+        while (::WaitForSingleObject(s_pTarget->hDone, 0) != WAIT_OBJECT_0) {
+          while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+          ::MsgWaitForMultipleObjects(1, &s_pTarget->hDone, FALSE, 50, QS_ALLINPUT);
+        }
+        ::DestroyWindow(s_pTarget->hWnd);
+        return 0;
+      },
+      nullptr, 0, nullptr);
+  ASSERT_NE(nullptr, hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(target.hReady, 30000));
+  CWnd source;
+  ASSERT_TRUE(source.CreateEx(0, "Static", "", WS_CHILD, 0, 0, 1, 1, target.hWnd, nullptr));
+  CExtControlBar::POPUP_MENU_EVENT_DATA record(1, nullptr, &source, POINT{0, 0}, WM_RBUTTONUP, 0);
+  EXPECT_FALSE(record.NotifyTarget(false));
+  EXPECT_EQ(0, target.nReceived);
+  source.DestroyWindow();
+  ::SetEvent(target.hDone);
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
+  ::CloseHandle(hThread);
+  ::CloseHandle(target.hReady);
+  ::CloseHandle(target.hDone);
 }
 
 // Creation and the frame's dock bars ------------------------------------------------------------------
@@ -368,6 +441,21 @@ TEST(BarCaptionButtons, TheOptionsButtonsTipIsOptions) {
   CExtBarNcAreaButtonMenu barButton(&bar);
   EXPECT_EQ(-1, barButton.OnToolHitTest(POINT{0, 0}, &ti)) << "nor one whose bar has no window";
   EXPECT_FALSE(barButton.IsVisible());
+}
+
+TEST_F(BarFixture, ButtonsThatCouldNotBeMadeAreSkipped) {
+  CExtControlBar bar;
+  bar.AddCaptionButton(nullptr);  // as a failed allocation leaves it
+  bar.AddCaptionButton(new CExtBarNcAreaButtonClose(&bar));
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.SendMessage(WM_NCPAINT);
+  ASSERT_EQ(2, bar.GetCaptionButtonCount()) << "the bar made no buttons of its own";
+  EXPECT_EQ(nullptr, bar.GetCaptionButton(0));
+  CExtBarNcAreaButton* pClose = bar.GetCaptionButton(1);
+  EXPECT_TRUE(pClose->IsVisible());
+  const RECT rcClose = pClose->GetRect();
+  EXPECT_EQ(8, HitAt(bar, (rcClose.left + rcClose.right) / 2, (rcClose.top + rcClose.bottom) / 2));
+  EXPECT_EQ(HTCLIENT, HitAt(bar, 2, 2));
 }
 
 TEST_F(BarFixture, NoGripperNoCaptionNoButtons) {
