@@ -153,27 +153,31 @@ TEST(BarCore, AFreshBarHasItsInitialValuesAndIsTheLastOfTheList) {
   EXPECT_THROW(bar.GetCaptionButton(0), CInvalidArgException*);
 }
 
+// What a bar made on a thread other than the GUI thread saw of the library.
+struct ElsewhereResults {
+  bool bListed = true, bCreated = true, bSwitchRefused = false;
+};
+
+DWORD WINAPI MakeABarElsewhere(LPVOID p) {
+  auto* pResults = static_cast<ElsewhereResults*>(p);
+  const int n = CExtControlBar::GetAllBarsCount();
+  CExtControlBar bar;
+  pResults->bListed = CExtControlBar::GetAllBarsCount() != n;
+  pResults->bCreated = bar.CreateBar("elsewhere", nullptr, 0xE8F0);
+  pResults->bSwitchRefused = !CExtControlBar::SetLayoutLock(true);
+  return 0;
+}
+
 TEST(BarCore, BarsMadeOnAnotherThreadStayOutOfTheList) {
   const int nBefore = CExtControlBar::GetAllBarsCount();
-  bool bListedElsewhere = true, bCreated = true, bSwitchRefused = false;
-  HANDLE hThread = ::CreateThread(
-      nullptr, 0,
-      [](LPVOID p) -> DWORD {
-        auto* results = static_cast<bool**>(p);
-        const int n = CExtControlBar::GetAllBarsCount();
-        CExtControlBar bar;
-        *results[0] = CExtControlBar::GetAllBarsCount() != n;
-        *results[1] = bar.CreateBar("elsewhere", nullptr, 0xE8F0);
-        *results[2] = !CExtControlBar::SetLayoutLock(true);
-        return 0;
-      },
-      new bool*[3]{&bListedElsewhere, &bCreated, &bSwitchRefused}, 0, nullptr);
+  ElsewhereResults results;
+  HANDLE hThread = ::CreateThread(nullptr, 0, MakeABarElsewhere, &results, 0, nullptr);
   ASSERT_NE(nullptr, hThread);
   ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
   ::CloseHandle(hThread);
-  EXPECT_FALSE(bListedElsewhere);
-  EXPECT_FALSE(bCreated);
-  EXPECT_TRUE(bSwitchRefused);
+  EXPECT_FALSE(results.bListed);
+  EXPECT_FALSE(results.bCreated);
+  EXPECT_TRUE(results.bSwitchRefused);
   EXPECT_FALSE(CExtControlBar::IsLayoutLocked());
   EXPECT_EQ(nBefore, CExtControlBar::GetAllBarsCount());
 }
@@ -209,56 +213,65 @@ TEST(BarCore, TheBarLayersStaticsAreBuiltBeforeTheProgramsObjects) {
   EXPECT_NE(0u, CExtControlBar::g_nMsgQueryFocusChangingEnabled);
 }
 
+// A frame window on a thread of its own that counts the bars menu's offers
+// it receives.
+struct OtherThreadFrame {
+  HWND hWnd = nullptr;
+  HANDLE hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE hDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  LONG nReceived = 0;
+};
+OtherThreadFrame* g_pOtherThreadFrame = nullptr;
+
+LRESULT CALLBACK OtherThreadFrameProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg == CExtControlBar::g_nMsgConstructPopupMenu) {
+    ::InterlockedIncrement(&g_pOtherThreadFrame->nReceived);
+    return 1;
+  }
+  return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+DWORD WINAPI RunOtherThreadFrame(LPVOID) {
+  OtherThreadFrame* pTarget = g_pOtherThreadFrame;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = OtherThreadFrameProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "BarCoreOtherThreadFrame";
+  ::RegisterClassA(&wc);
+  pTarget->hWnd =
+      ::CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+  ::SetEvent(pTarget->hReady);
+  MSG msg;
+  while (::WaitForSingleObject(pTarget->hDone, 0) != WAIT_OBJECT_0) {
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    ::MsgWaitForMultipleObjects(1, &pTarget->hDone, FALSE, 50, QS_ALLINPUT);
+  }
+  ::DestroyWindow(pTarget->hWnd);
+  return 0;
+}
+
 TEST(BarCore, OffersToAFrameOfAnotherThreadAreNotSent) {
   // A frame on another thread would read the record's pointers while this
   // thread goes on: the offer is not made.
-  struct Target {
-    HWND hWnd = nullptr;
-    HANDLE hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE hDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    LONG nReceived = 0;
-  } target;
-  static Target* s_pTarget = nullptr;
-  s_pTarget = &target;
-  HANDLE hThread = ::CreateThread(
-      nullptr, 0,
-      [](LPVOID) -> DWORD {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-          if (m == CExtControlBar::g_nMsgConstructPopupMenu) {
-            ::InterlockedIncrement(&s_pTarget->nReceived);
-            return 1;
-          }
-          return ::DefWindowProcA(h, m, w, l);
-        };
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "BarCoreOtherThreadFrame";
-        ::RegisterClassA(&wc);
-        s_pTarget->hWnd = ::CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                          wc.hInstance, nullptr);
-        ::SetEvent(s_pTarget->hReady);
-        MSG msg;
-        while (::WaitForSingleObject(s_pTarget->hDone, 0) != WAIT_OBJECT_0) {
-          while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-          ::MsgWaitForMultipleObjects(1, &s_pTarget->hDone, FALSE, 50, QS_ALLINPUT);
-        }
-        ::DestroyWindow(s_pTarget->hWnd);
-        return 0;
-      },
-      nullptr, 0, nullptr);
+  OtherThreadFrame target;
+  g_pOtherThreadFrame = &target;
+  HANDLE hThread = ::CreateThread(nullptr, 0, RunOtherThreadFrame, nullptr, 0, nullptr);
   ASSERT_NE(nullptr, hThread);
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(target.hReady, 30000));
+  const bool bReady = ::WaitForSingleObject(target.hReady, 30000) == WAIT_OBJECT_0 && target.hWnd != nullptr;
   CWnd source;
-  ASSERT_TRUE(source.CreateEx(0, "Static", "", WS_CHILD, 0, 0, 1, 1, target.hWnd, nullptr));
-  CExtControlBar::POPUP_MENU_EVENT_DATA record(1, nullptr, &source, POINT{0, 0}, WM_RBUTTONUP, 0);
-  EXPECT_FALSE(record.NotifyTarget(false));
-  EXPECT_EQ(0, target.nReceived);
-  source.DestroyWindow();
+  if (bReady) {
+    EXPECT_TRUE(source.CreateEx(0, "Static", "", WS_CHILD, 0, 0, 1, 1, target.hWnd, nullptr));
+    CExtControlBar::POPUP_MENU_EVENT_DATA record(1, nullptr, &source, POINT{0, 0}, WM_RBUTTONUP, 0);
+    EXPECT_FALSE(record.NotifyTarget(false));
+    EXPECT_EQ(0, target.nReceived);
+    if (source.m_hWnd != NULL) source.DestroyWindow();
+  }
   ::SetEvent(target.hDone);
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(hThread, 30000));
   ::CloseHandle(hThread);
   ::CloseHandle(target.hReady);
   ::CloseHandle(target.hDone);
+  EXPECT_TRUE(bReady) << "the other thread's frame did not come up";
 }
 
 // Creation and the frame's dock bars ------------------------------------------------------------------
