@@ -325,39 +325,16 @@ void CExtButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 bool CExtButton::IsCheckedForPaint() const { return m_nCheck != 0; }
 
 void CExtButton::EnsureCheckGlyph(bool bChecked) {
-  // A 24 x 16 image on a key colour: a radio dot, a check mark or nothing.
+  // A 24 x 16 image on the default key colour in the look's glyph colour:
+  // a radio dot, a check mark, or nothing when unchecked.
   const int cx = 24, cy = 16;
-  const COLORREF clrKey = RGB(255, 0, 255);
-  BITMAPINFO bmi;
-  ZeroMemory(&bmi, sizeof(bmi));
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = cx;
-  bmi.bmiHeader.biHeight = cy;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  void* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-  if (hBitmap == NULL) return;
-  HDC hDC = ::CreateCompatibleDC(NULL);
-  if (hDC == NULL) {
-    ::DeleteObject(hBitmap);
-    return;
-  }
-  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-  RECT rc = {0, 0, cx, cy};
-  HBRUSH hKey = ::CreateSolidBrush(clrKey);
-  ::FillRect(hDC, &rc, hKey);
-  ::DeleteObject(hKey);
-  if (bChecked) {
-    const COLORREF clrGlyph = CurrentPaintManager()->GetColor(1010, const_cast<CExtButton*>(this));
-    if (Logic::IsRadioType(m_nButtonType))
-      PaintMenuRadioDot(hDC, (cx - 6) / 2, (cy - 6) / 2, clrGlyph);
-    else
-      PaintMenuCheckMark(hDC, (cx - 7) / 2, (cy - 7) / 2, clrGlyph);
-  }
-  ::SelectObject(hDC, hOld);
-  ::DeleteDC(hDC);
-  m_icon.AssignFromHBITMAP(hBitmap, clrKey);  // takes and deletes the bitmap
+  CExtPaintManager* pPM = CurrentPaintManager();
+  if (!bChecked)
+    m_icon.CreateTransparent(pPM, COLORREF(-1), cx, cy);
+  else if (Logic::IsRadioType(m_nButtonType))
+    m_icon.CreateRadioDot(pPM, COLORREF(-1), COLORREF(-1), cx, cy);
+  else
+    m_icon.CreateCheckMark(pPM, COLORREF(-1), COLORREF(-1), cx, cy);
 }
 
 void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {

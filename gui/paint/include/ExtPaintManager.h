@@ -523,6 +523,11 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
                                LPARAM lParam = 0) override;
   void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
                            LPARAM lParam = 0) override;
+  // The expand button of a docked toolbar gets a face that follows the
+  // bar's gradient and rounded end; every other one the XP face.
+  void PaintToolbarExpandButton(CDC& dc, const RECT& rc, bool bHorizontal, bool bAllContentShown, bool bEnabled,
+                                bool bPressed, bool bHover, CObject* pHelperSrc, LPARAM lParam = 0,
+                                int nExtra = 0) override;
   COLORREF GetSchemeShadeColor() override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
@@ -258,6 +259,7 @@ const COLORREF kLunaTaskBand[3][ExtPmSystem::kTaskBandColorCount] = {
 }  // namespace
 
 PaintManagerHolder::PaintManagerHolder() : m_mapBridges(10), m_pSystem(std::make_unique<SystemSeam>(*this)) {
+  CExtCmdIcon::SetMarkPainters(&PaintMenuCheckMark, &PaintMenuRadioDot);
   m_strOsVer = "Unknown";
   ZeroMemory(&m_osVerInfo, sizeof(m_osVerInfo));
   for (COLORREF& clr : m_clrTaskBand) clr = 0;

@@ -46,6 +46,27 @@ wait_gone() {
   return 1
 }
 
+# Waits until the keyboard focus of the foreground window is one of the
+# question box's buttons, so a key pressed next reaches the box and not the
+# main window behind it (which kept the focus until the box was activated).
+# If the box does not take the focus by itself, a click on its text gives it.
+wait_question_focus() {
+  local i text
+  for i in $(seq 1 60); do
+    focus=$("$runner" --build "$build" --arch "$arch" "$wintree" --focus 2>/dev/null | tr -d '\r')
+    grep -qE '^focus .*"Button" "&?(Yes|No)"' <<<"$focus" && return 0
+    if [ "$i" = 20 ]; then
+      text=$(tree | grep -E '"Are you sure that you want to stop' | head -1 |
+        sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/')
+      read -r tl tt tr tb <<<"$text"
+      [ -n "$tl" ] && xdotool mousemove --sync $(((tl + tr) / 2)) $(((tt + tb) / 2)) click 1
+    fi
+    sleep 0.5
+  done
+  echo "$focus" >>trees.txt
+  return 1
+}
+
 # The visible pages' rows in $last: a page (a dialog at depth 1) is
 # visible when its line says so; its row comes from the mark among its
 # children.
@@ -92,13 +113,13 @@ done
 # Close asks; "n" keeps the window, "y" ends the program.
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
 wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask"
-sleep 0.5
+wait_question_focus || guard_fail "main_window_clicks_test: the question box never had the keyboard focus (last: $focus)"
 xdotool key --delay 50 n
 wait_gone 'Are you sure' || guard_fail "main_window_clicks_test: the key n did not answer the question"
 grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: after n the window is gone"
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
 wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask again"
-sleep 0.5
+wait_question_focus || guard_fail "main_window_clicks_test: the question box never had the keyboard focus again (last: $focus)"
 xdotool key --delay 50 y
 wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y the program still runs"
 echo "main_window_clicks_test: ok (list at $ll,$lt-$lr,$lb)"

@@ -24,6 +24,7 @@
 #include "window_tree.h"
 
 using orvo::test::CControlsDialog;
+using orvo::test::DibCanvas;
 using orvo::test::GdiObjectCount;
 
 namespace {
@@ -264,6 +265,27 @@ TEST(ExtButton, CheckBoxGetsItsGlyphAtTheFirstPaint) {
     strWhat += " " + std::to_string(size.cx) + "x" + std::to_string(size.cy);
   });
   EXPECT_EQ("glyph 24x16", strWhat);
+}
+
+// A checked check box without an icon takes the command icon's check mark,
+// centred as the icon builds it.
+TEST(ExtButton, CheckedBoxTakesTheIconCheckMark) {
+  std::string strDiff = "not run";
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnCheck.SendMessage(BM_SETCHECK, 1, 0);
+    dlg.m_btnCheck.GetIcon().Empty();
+    dlg.m_btnCheck.Invalidate();
+    dlg.m_btnCheck.UpdateWindow();
+    CExtCmdIcon expected;
+    expected.CreateCheckMark(CurrentPaintManager(), COLORREF(-1), COLORREF(-1), 24, 16);
+    DibCanvas a(24, 16), b(24, 16);
+    a.Fill(RGB(255, 255, 255));
+    b.Fill(RGB(255, 255, 255));
+    dlg.m_btnCheck.GetIcon().Paint(nullptr, a.dc(), 0, 0, -1, -1, 0);
+    expected.Paint(nullptr, b.dc(), 0, 0, -1, -1, 0);
+    strDiff = a.FirstDifference(b);
+  });
+  EXPECT_EQ("", strDiff);
 }
 
 TEST(ExtButton, IconsAndCursorsAreDestroyedOnceAndOnlyWhenOwned) {
