@@ -12,8 +12,21 @@
 #include <functional>
 
 #include "ExtBitmap.h"
+#ifdef ORVO_EXT_GDI
+#include "ExtBitmapCache.h"
+#endif
 
 class CExtPaintManager;
+
+// The image type of an icon's four images. On the GDI side each keeps its
+// premultiplied section between paints: bars and menus draw the same icons
+// on every repaint, and building the section anew for each blend costs
+// several times the blend itself.
+#ifdef ORVO_EXT_GDI
+typedef CExtBitmapCache ExtCmdIconImage;
+#else
+typedef CExtBitmap ExtCmdIconImage;
+#endif
 
 // What a look says about disabled icons.
 struct ExtDisabledIconLook {
@@ -94,10 +107,10 @@ class CExtCmdIcon {
 #endif
 
   // The images, for their owners and tests.
-  CExtBitmap m_bmpNormal;
-  CExtBitmap m_bmpDisabled;
-  CExtBitmap m_bmpState2;
-  CExtBitmap m_bmpState3;
+  ExtCmdIconImage m_bmpNormal;
+  ExtCmdIconImage m_bmpDisabled;
+  ExtCmdIconImage m_bmpState2;
+  ExtCmdIconImage m_bmpState3;
   DWORD m_dwFlags;
 
   // The facts of the look a paint manager shows (system colours for null).

@@ -311,6 +311,17 @@ class CExtPaintManager : public CObject {
                                         LPARAM lParam = 0, int nExtra = 0);
   // The shade of the themed toolbar colours (Office 2003 and later), -1 for none.
   virtual COLORREF GetSchemeShadeColor();
+
+  // Toolbar metrics (ExtPmToolbarMetrics.cpp) ------------------------------------------
+  // The gap between a toolbar's rows: 0 for the menu bar, else 6; the
+  // Office looks draw a docked toolbar as one gradient without gaps.
+  virtual int GetBarNcBorder(CObject* pBar);
+  // The toolbar's background is the look's gradient (Office looks, docked).
+  virtual bool UsesBarGradient(CObject* pBar);
+  // The offset by which shown toolbar buttons move.
+  virtual SIZE GetBarButtonOffset();
+  // The margin beside a toolbar's chevron.
+  virtual SIZE GetChevronMargin(CObject* pBar);
   // The built-in tree box (9 x 9 or 11 x 11), expanded (minus) or not.
   virtual bool LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool bLarge);
   // Whether a menu row of this source is laid out right to left.
@@ -529,6 +540,10 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
                                 bool bPressed, bool bHover, CObject* pHelperSrc, LPARAM lParam = 0,
                                 int nExtra = 0) override;
   COLORREF GetSchemeShadeColor() override;
+  int GetBarNcBorder(CObject* pBar) override;
+  bool UsesBarGradient(CObject* pBar) override;
+  SIZE GetBarButtonOffset() override;
+  SIZE GetChevronMargin(CObject* pBar) override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;

@@ -222,6 +222,7 @@ TEST_F(BarButtonTest, GalleryOfStatesInEachLook) {
       {"drop-down hover", kIdFile, 0, true, true, false},
       {"open", kIdFile, ExtTbbs::kPressed, false, true, false},
       {"split", kIdEdit, 0, true, true, true},
+      {"unchecked", kIdBold, ExtTbbs::kCheckBox, false, false, false},
   };
   for (const pmtest::Look& look : pmtest::kLooks) {
     pmtest::InstallLook(look);
@@ -250,13 +251,21 @@ TEST_F(BarButtonTest, GalleryOfStatesInEachLook) {
     m_bar.PaintButtons(canvas.Dc());
     const std::string path = std::string("bar_buttons_") + look.name + ".png";
     EXPECT_TRUE(canvas.SavePng(path)) << path;
-    // The hovered button differs from the plain one in every look.
-    const CRect rcNormal = m_bar.Buttons()[0]->GetRect(), rcHover = m_bar.Buttons()[1]->GetRect();
-    int nDiff = 0;
-    for (int y = rcNormal.top; y < rcNormal.bottom; ++y)
-      for (int x = 0; x < rcNormal.Width(); ++x)
-        if (canvas.Color(rcNormal.left + x, y) != canvas.Color(rcHover.left + x, y)) ++nDiff;
-    EXPECT_GT(nDiff, 10) << look.name;
+    // Pixels that differ between two buttons of the same size.
+    auto differing = [&](size_t a, size_t b) {
+      const CRect rcA = m_bar.Buttons()[a]->GetRect(), rcB = m_bar.Buttons()[b]->GetRect();
+      int nDiff = 0;
+      for (int y = rcA.top; y < rcA.bottom; ++y)
+        for (int x = 0; x < rcA.Width(); ++x)
+          if (canvas.Color(rcA.left + x, y) != canvas.Color(rcB.left + x, y)) ++nDiff;
+      return nDiff;
+    };
+    // The hovered button differs from the plain one in every look, and the
+    // third state from both the unchecked and the checked one.
+    EXPECT_GT(differing(0, 1), 10) << look.name;
+    const size_t nChecked = 3, nThird = 4, nUnchecked = 11;
+    EXPECT_GT(differing(nThird, nUnchecked), 10) << look.name << ": the third state looks unchecked";
+    EXPECT_GT(differing(nThird, nChecked), 10) << look.name << ": the third state looks checked";
   }
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 
 #include "ExtCmdIcon.h"
@@ -27,13 +28,43 @@ namespace {
 constexpr int kButtons = 30;
 constexpr int kRounds = 300;
 
+// The best of five batches: on a shared machine the other loads only ever
+// add time, so the smallest batch is the closest to the code's own cost.
 double MicrosPerRound(const std::function<void()>& step) {
   step();  // warm up
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) step();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::micro>(t1 - t0).count() / kRounds;
+  double best = 1e300;
+  for (int batch = 0; batch < 5; ++batch) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds / 5; ++i) step();
+    const auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count() / (kRounds / 5));
+  }
+  return best;
 }
+
+// A 32-bit DIB section selected into a memory DC: painting there costs the
+// painting alone, without the display's round trips.
+struct DibTarget {
+  HDC hDC = ::CreateCompatibleDC(NULL);
+  HBITMAP hBmp = NULL;
+  HGDIOBJ hOld = NULL;
+  DibTarget(int cx, int cy) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    hBmp = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    hOld = ::SelectObject(hDC, hBmp);
+  }
+  ~DibTarget() {
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBmp);
+    ::DeleteDC(hDC);
+  }
+};
 
 void RepaintNow(HWND hWnd) { ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
 
@@ -54,6 +85,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kButtons; ++i) bar.Add(i % 5 == 4 ? 0 : ids[i % 4]);
   bar.LayOutRow();
   const double ourPaint = MicrosPerRound([&] { RepaintNow(bar.GetSafeHwnd()); });
+  DibTarget dib(900, 30);
+  const double ourDib = MicrosPerRound([&] {
+    CDC* pDC = CDC::FromHandle(dib.hDC);
+    bar.PaintButtons(*pDC);
+  });
   // The layout: measuring every button both ways, fitting the row and
   // placing the buttons, as the toolbar does on each size change.
   const double ourLayout = MicrosPerRound([&] {
@@ -97,6 +133,10 @@ int main(int argc, char** argv) {
   ::SendMessageA(hTb, TB_ADDBUTTONSA, kButtons, reinterpret_cast<LPARAM>(buttons));
   ::SendMessageA(hTb, TB_AUTOSIZE, 0, 0);
   const double sysPaint = MicrosPerRound([&] { RepaintNow(hTb); });
+  const double sysDib = MicrosPerRound([&] {
+    ::SendMessageA(hTb, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dib.hDC), 0);
+    ::SendMessageA(hTb, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.hDC), PRF_CLIENT | PRF_ERASEBKGND);
+  });
   const double sysLayout = MicrosPerRound([&] {
     // The control measures its buttons again when its font changes.
     ::SendMessageA(hTb, WM_SETFONT, ::SendMessageA(hTb, WM_GETFONT, 0, 0), FALSE);
@@ -107,6 +147,7 @@ int main(int argc, char** argv) {
 
   std::printf("look %s, %d buttons, %d rounds\n", pszLook, kButtons, kRounds);
   std::printf("repaint: ours %.1f us, system %.1f us, ratio %.2f\n", ourPaint, sysPaint, ourPaint / sysPaint);
+  std::printf("paint into a DIB: ours %.1f us, system %.1f us, ratio %.2f\n", ourDib, sysDib, ourDib / sysDib);
   std::printf("layout:  ours %.1f us, system %.1f us, ratio %.2f\n", ourLayout, sysLayout, ourLayout / sysLayout);
   ::DestroyWindow(hTb);
   ImageList_Destroy(hList);

@@ -158,6 +158,31 @@ TEST(CmdIconGdi, PaintUsesTheIconsOwnSizeAndNeverMore) {
   EXPECT_NE(RGB(255, 255, 255), disabled);
 }
 
+// An icon keeps what it blends between paints: whatever changes its pixels
+// must show at the next paint, not the picture of an earlier one.
+TEST(CmdIconGdi, APaintShowsThePixelsOfThatMoment) {
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(MakeHicon(), false);
+  DibCanvas canvas(8, 8);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  ASSERT_EQ(RGB(0, 0, 255), canvas.Color(1, 1));
+  icon.m_bmpNormal.SetAlphaForColorRange(RGB(0, 0, 255), 0, 0);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  EXPECT_EQ(RGB(255, 255, 255), canvas.Color(1, 1)) << "the blue half was made clear after the first paint";
+  icon.AssignFromHICON(MakeHicon(), false);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  EXPECT_EQ(RGB(0, 0, 255), canvas.Color(1, 1)) << "a new icon was assigned";
+  CExtCmdIcon copy;
+  copy.AssignFromOther(icon);
+  copy.m_bmpNormal.MakeMonochrome(RGB(255, 255, 255));
+  canvas.Fill(RGB(0, 0, 0));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  EXPECT_EQ(RGB(0, 0, 255), canvas.Color(1, 1)) << "a copy's change reached the original";
+}
+
 TEST(CmdIconGdi, DisabledImageFollowsTheLook) {
   CExtPaintManager classic;  // the classic look: plain grey, alpha cut by three quarters
   CExtCmdIcon icon;
