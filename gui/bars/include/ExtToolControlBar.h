@@ -33,10 +33,7 @@
 #include "ExtPmPaintData.h"
 #include "ExtToolbarLayout.h"
 
-class CExtToolControlBar : public CExtControlBar,
-                           public CExtBarButtonHost,
-                           public ExtPmControlBarFacts,
-                           public ExtPmToolbarFacts {
+class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, public ExtPmToolbarFacts {
   DECLARE_DYNCREATE(CExtToolControlBar)
 
  public:
