@@ -52,6 +52,9 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // A failed login waits for its next attempt.
   bool WaitingToRetry() const { return loginPlan_.Pausing(); }
   IncomingCalls& Calls() { return calls_; }
+  // The web server each start of the service runs (the built-in one on the
+  // settings' port unless a test gives another).
+  void UseWebServerFactory(orvo::net::WebServerFactory factory) { webServerFactory_ = std::move(factory); }
 
   // MainControllerIF.
   void Start() override;
@@ -156,6 +159,7 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // it.
   std::shared_ptr<orvo::media::CallingHub> hub_;
   std::vector<std::shared_ptr<orvo::media::CallingHub>> stoppedHubs_;
+  orvo::net::WebServerFactory webServerFactory_;
   // The attempts of the current start; the pause between two is a timer.
   orvo::net::LoginAttemptPlan loginPlan_;
   // A login prompt or the sign-up dialog is up.

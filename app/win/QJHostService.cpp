@@ -100,7 +100,7 @@ void CQJHostDlg::StartService(int attempts) {
   orvo::net::ServerSettings settings;
   FillServiceDefaults(settings, InstalledDeployment());
   CopyServerSettings(settings, *hub);
-  hub->SetWebServerFactory(orvo::net::MakeBuiltInWebServerFactory());
+  hub->SetWebServerFactory(webServerFactory_ ? webServerFactory_ : orvo::net::MakeBuiltInWebServerFactory());
   hub_ = hub;
   calls_.UseHub(hub);
   EnableSharedFolders(config.enableSharedFolders, false);

@@ -13,6 +13,7 @@
 
 #include "AppMessages.h"
 #include "AppTexts.h"
+#include "BuiltInWebServer.h"
 #include "HostConfig.h"
 #include "ExtPmHolder.h"
 #include "ProgramLook.h"
@@ -171,6 +172,23 @@ bool DrainPosted() {
   return PumpMessagesUntil([] { return g_markerArrived; }, 30000);
 }
 
+// The built-in web server on a port of the system's choosing: the program's
+// own port is shared with the other programs that tests run meanwhile, so
+// its server would start in one cycle and not in the next.
+class OwnPortWebServer : public orvo::net::LocalWebServer {
+ public:
+  bool Start(const orvo::net::WebServerSettings& settings) override {
+    orvo::net::WebServerSettings own = settings;
+    own.port = 0;
+    return server_.Start(own);
+  }
+  void Stop() override { server_.Stop(); }
+  void Wait() override { server_.Wait(); }
+
+ private:
+  orvo::net::BuiltInWebServer server_;
+};
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += "  " + line + "\n";
@@ -207,6 +225,7 @@ class ServiceControlTest : public ::testing::Test {
   // Creates and shows the window; its start message waits in the queue.
   void Create() {
     window_ = std::make_unique<CQJHostDlg>();
+    window_->UseWebServerFactory([] { return std::make_unique<OwnPortWebServer>(); });
     ASSERT_TRUE(window_->CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr));
     window_->ShowWindow(SW_SHOW);
   }
