@@ -124,6 +124,11 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   // null.
   CExtCmdItem* GetCmdItem() const;
 
+  // What kind of button the frame painters see when this button's
+  // drop-down is open (ExtPmToolbarFacts::EOpenButton): the chevron, a
+  // menu-bar item, or a button with or without an icon.
+  int OpenButtonKind() const;
+
   // What the looks ask of a bar button.
   RECT BarButtonRect() const override { return m_rc; }
   bool IsBarButtonSeparator() const override { return IsSeparator(); }

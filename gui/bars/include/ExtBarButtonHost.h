@@ -57,6 +57,11 @@ class CExtBarButtonHost {
   // Draws the tracked button into a popup menu's window where the menu
   // covers it (the popup's joined-area painter).
   virtual void PaintTrackedButtonInto(CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen) = 0;
+  // Context help over a menu button: whether the bar's frame can run the
+  // help loop over the button's open menu (a dock site with a frame menu),
+  // and the loop itself, which answers the help id chosen (-3: none).
+  virtual bool CanRunHelpMenuLoop() { return false; }
+  virtual int RunHelpMenuLoop() { return -3; }
 };
 
 #endif  // ORVO_GUI_EXTBARBUTTONHOST_H

@@ -33,10 +33,7 @@
 #include "ExtPmPaintData.h"
 #include "ExtToolbarLayout.h"
 
-class CExtToolControlBar : public CExtControlBar,
-                           public CExtBarButtonHost,
-                           public ExtPmControlBarFacts,
-                           public ExtPmToolbarFacts {
+class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, public ExtPmToolbarFacts {
   DECLARE_DYNCREATE(CExtToolControlBar)
 
  public:
@@ -120,6 +117,8 @@ class CExtToolControlBar : public CExtControlBar,
   void CaptureMouse() override;
   void ReleaseMouse() override;
   void PaintTrackedButtonInto(CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen) override;
+  bool CanRunHelpMenuLoop() override;
+  int RunHelpMenuLoop() override;
 
   // What the looks ask ---------------------------------------------------------------
   bool IsBarGripperLike() const override { return true; }
@@ -131,6 +130,10 @@ class CExtToolControlBar : public CExtControlBar,
   bool ToolbarHasLiveDockSite() const override;
   bool IsToolbarDockedVertically() const override { return BarIsDockedVertically(); }
   RECT ToolbarClientRect() const override;
+  int ToolbarOpenButton() const override {
+    const CExtBarButton* p = ToolbarGetButton(m_nTracked);
+    return p != nullptr ? p->OpenButtonKind() : kOpenNone;
+  }
 
   // Control-bar overrides --------------------------------------------------------------
   INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;

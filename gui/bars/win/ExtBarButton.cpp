@@ -208,6 +208,14 @@ void CExtBarButton::SetMenu(HMENU hMenu, bool bTopLevelPopup, bool bDestroyWithB
 
 bool CExtBarButton::IsAbleToTrackMenu(bool) const { return m_hMenu != NULL || IsChevron(this); }
 
+int CExtBarButton::OpenButtonKind() const {
+  if (IsChevron(this)) return ExtPmToolbarFacts::kOpenChevron;
+  if (m_pBar != nullptr && m_pBar->IsMenuBar()) return ExtPmToolbarFacts::kOpenMenuBarItem;
+  const CExtCmdIcon* pIcon = GetButtonIcon();
+  return pIcon != nullptr && !pIcon->IsEmpty() ? ExtPmToolbarFacts::kOpenIconButton
+                                               : ExtPmToolbarFacts::kOpenPlainButton;
+}
+
 // Layout and painting ----------------------------------------------------------------------------------------
 
 CSize CExtBarButton::MeasureSize(CDC& dc, CSize sizePreCalc, bool bHorizontal) {
@@ -490,8 +498,11 @@ int CExtBarButton::CommandIdFromPoint(CPoint point) {
   if (!IsAbleToTrackMenu()) return GetCmdItem() != nullptr ? int(GetCmdID(true)) : -1;
   // Context help over a menu button: the toolbar runs its help loop over
   // the open menu; without it there is no help.
-  (void)point;
-  return -3;
+  if (m_pBar == nullptr || !m_pBar->CanRunHelpMenuLoop()) return -3;
+  const HWND hBar = BarHwnd();
+  OnTrackPopup(point, false, false);
+  if (hBar == NULL || !::IsWindow(hBar)) return -3;
+  return m_pBar->RunHelpMenuLoop();
 }
 
 void CExtBarButton::UpdateFromCmdUI(CCmdTarget* pTarget, bool bDisableIfNoHandler, int nIndex) {

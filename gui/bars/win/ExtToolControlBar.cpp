@@ -16,24 +16,6 @@ IMPLEMENT_DYNCREATE(CExtToolControlBar, CExtControlBar)
 const UINT& CExtToolControlBar::g_nMsgTrackButtonMenu = g_nExtMsgIds[kExtMsgTrackButtonMenu];
 const UINT& CExtToolControlBar::g_nMsgContinueTrackMenu = g_nExtMsgIds[kExtMsgContinueTrackMenu];
 
-namespace {
-
-int ScreenBits() {
-  const int nOverride = g_PaintManager.GetScreenBitsOverride();
-  return nOverride > 0 ? nOverride : ScreenBitsPerPixel();
-}
-
-// The looks' toolbar metrics: the gap between rows, the margin beside the
-// chevron and the offset of shown buttons. The Office 2003 look draws a
-// docked toolbar as one gradient without row gaps and lifts its buttons by
-// a pixel.
-int RowGapOf(CExtToolControlBar& bar, CExtPaintManager& pm) {
-  if (bar.IsMenuBar()) return 0;
-  if (pm.GetThemeId() >= kExtThemeOffice2003 && bar.IsDocked() && ScreenBits() > 8) return 0;
-  return 6;
-}
-
-}  // namespace
 
 CExtToolControlBar::CExtToolControlBar() {
   for (LONG& n : m_rowRecord) n = 0;
@@ -279,10 +261,9 @@ ExtTbBarFacts CExtToolControlBar::CurrentFacts() const {
   f.bOutsideFrame = IsDialogHosted();
   f.bRightToLeftRows = IsRightToLeftRows();
   f.sizeDefault = GetDefaultButtonSize();
-  f.nRowGap = RowGapOf(self, pm);
-  const bool bOffice2003 = pm.GetThemeId() == kExtThemeOffice2003;
-  f.nChevronMargin = bOffice2003 ? 4 : 0;
-  f.sizeButtonOffset = bOffice2003 ? CSize(0, -1) : CSize(0, 0);
+  f.nRowGap = pm.GetBarNcBorder(&self);
+  f.nChevronMargin = pm.GetChevronMargin(&self).cx;
+  f.sizeButtonOffset = pm.GetBarButtonOffset();
   f.nThemeId = pm.GetThemeId();
   if (m_hWnd != NULL) {
     MonitorParms mp;
@@ -495,7 +476,7 @@ void CExtToolControlBar::PaintButtons(CDC& dc) {
   CExtPaintManager* pPM = PaintManager();
   const bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0 || IsNoRotateMode();
   const int nLayout = CurrentFacts().CurrentLayout();
-  const int nGap = RowGapOf(*this, *pPM);
+  const int nGap = pPM->GetBarNcBorder(this);
   CRect rcClient;
   GetClientRect(&rcClient);
   HDC hDC = dc.GetSafeHdc();

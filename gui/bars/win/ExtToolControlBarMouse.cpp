@@ -383,6 +383,91 @@ void CExtToolControlBar::UpdateButtonCmdUI(int nIndex) {
   p->UpdateFromCmdUI(pTarget, bAutoDisable, nIndex);
 }
 
+// Context help ------------------------------------------------------------------------------------------------------
+
+bool CExtToolControlBar::CanRunHelpMenuLoop() {
+  if (m_pDockSite == nullptr || m_pDockSite->GetSafeHwnd() == NULL) return false;
+  return ::GetMenu(m_pDockSite->m_hWnd) != NULL;
+}
+
+namespace {
+
+// The help id of a system command: the frame's own commands have topics of
+// their own; any other code is the answer itself.
+int HelpIdOfSysCommand(WPARAM wParam) {
+  const UINT nCode = UINT(wParam) & 0xFFF0;
+  switch (nCode) {
+    case SC_SIZE:
+    case SC_MOVE:
+    case SC_MINIMIZE:
+    case SC_MAXIMIZE:
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+    case SC_CLOSE:
+    case SC_RESTORE:
+    case SC_TASKLIST: return int((nCode - 0xF000) / 16 + 0x1EF00);
+    default: return int(wParam);
+  }
+}
+
+CExtControlBar* LibraryBarOf(HWND hWnd) {
+  return DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd));
+}
+
+}  // namespace
+
+int CExtToolControlBar::RunHelpMenuLoop() {
+  CFrameWnd* pFrame = GetDockingFrame();
+  if (ExtToolbarGlobals::g_bHelpLoopRunning || pFrame == nullptr || !pFrame->m_bHelpMode) return -3;
+  // The frame, the bar and their objects may go while foreign messages are
+  // pumped: every turn starts from the window handles.
+  const HWND hBar = m_hWnd, hFrame = pFrame->m_hWnd;
+  ExtToolbarGlobals::g_bHelpLoopRunning = true;
+  int nResult = -3;
+  for (;;) {
+    if (!::IsWindow(hBar) || !::IsWindow(hFrame)) break;
+    CFrameWnd* pLiveFrame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(hFrame));
+    if (pLiveFrame == nullptr || !pLiveFrame->m_bHelpMode) break;
+    MSG msg;
+    if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+      ::WaitMessage();
+      continue;
+    }
+    const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+    if (msg.message == WM_LBUTTONDOWN) {
+      CExtControlBar* pBar = LibraryBarOf(msg.hwnd);
+      const int nHelp = pBar != nullptr ? pBar->HitTestForHelp(point.x, point.y) : -1;
+      if (nHelp > 0) {
+        ::PeekMessage(&msg, NULL, msg.message, msg.message, PM_REMOVE);
+        nResult = nHelp;
+        break;
+      }
+    } else if (msg.message == WM_MOUSEMOVE) {
+      CExtControlBar* pBar = LibraryBarOf(msg.hwnd);
+      if (pBar != nullptr && pBar->OnMouseMoveTracking(UINT(msg.wParam), point)) {
+        ::PeekMessage(&msg, NULL, msg.message, msg.message, PM_REMOVE);
+        continue;
+      }
+    } else if (msg.message == WM_COMMAND && HIWORD(msg.wParam) <= 1) {
+      // A command from a menu or an accelerator: its topic.
+      ::PeekMessage(&msg, NULL, msg.message, msg.message, PM_REMOVE);
+      nResult = int(LOWORD(msg.wParam));
+      break;
+    } else if (msg.message == WM_SYSCOMMAND) {
+      ::PeekMessage(&msg, NULL, msg.message, msg.message, PM_REMOVE);
+      nResult = HelpIdOfSysCommand(msg.wParam);
+      break;
+    }
+    if (!AfxGetThread()->PumpMessage()) {
+      // The quit message goes back for the application's own loop.
+      ::PostQuitMessage(int(msg.wParam));
+      break;
+    }
+  }
+  ExtToolbarGlobals::g_bHelpLoopRunning = false;
+  return nResult;
+}
+
 int CExtToolControlBar::HitTestForHelp(int x, int y) const {
   const CPoint point(x, y);
   CExtBarButton* p = ToolbarGetButton(HitTest(point));

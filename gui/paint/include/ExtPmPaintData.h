@@ -11,7 +11,7 @@
 // ControlFieldPaintData, MenuItemPaintData, MenuIconFrameItem, DockingCaptionPaintData,
 // ControlBarBordersPaintData, StatusPanePaintData, ExtPmBarButtonFacts,
 // ExtPmCaptionFacts, ExtPmControlBarFacts, ExtPmMiniFrameFacts,
-// ExtPmStatusBarFacts, ExtPmToolbarFacts.
+// ExtPmStatusBarFacts, ExtPmToolbarFacts, ExtPmPopupFacts.
 #ifndef ORVO_GUI_EXTPMPAINTDATA_H
 #define ORVO_GUI_EXTPMPAINTDATA_H
 
@@ -340,7 +340,11 @@ class ExtPmBarButtonFacts {
 // joined to its buttons) ask of the toolbar.
 class ExtPmToolbarFacts {
  public:
+  // The button whose drop-down is open: none, the chevron, a button that
+  // shows an icon, a button without one, or a top-level item of the menu bar.
+  enum EOpenButton : int { kOpenNone, kOpenChevron, kOpenIconButton, kOpenPlainButton, kOpenMenuBarItem };
   virtual ~ExtPmToolbarFacts() = default;
+  virtual int ToolbarOpenButton() const { return kOpenNone; }
   virtual bool IsToolbarFloating() const = 0;
   virtual bool IsToolbarMenuBar() const = 0;
   virtual bool IsToolbarPanelBar() const = 0;
@@ -348,6 +352,16 @@ class ExtPmToolbarFacts {
   virtual bool ToolbarHasLiveDockSite() const = 0;
   virtual bool IsToolbarDockedVertically() const = 0;
   virtual RECT ToolbarClientRect() const = 0;
+};
+
+// What the menu frame painters ask of a popup menu: the toolbar whose
+// button opened it when the menu is drawn joined to that button (null
+// otherwise; the bar is a CObject that answers ExtPmToolbarFacts and
+// ExtPmControlBarFacts).
+class ExtPmPopupFacts {
+ public:
+  virtual ~ExtPmPopupFacts() = default;
+  virtual CObject* PopupJoinedToolbar() const = 0;
 };
 
 // What the caption buttons of docking bars ask of their bar: whether the

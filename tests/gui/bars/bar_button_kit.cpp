@@ -126,6 +126,11 @@ RECT FakeBar::ToolbarClientRect() const {
   return rc;
 }
 
+int FakeBar::ToolbarOpenButton() const {
+  return m_nTracked >= 0 && size_t(m_nTracked) < m_buttons.size() ? m_buttons[size_t(m_nTracked)]->OpenButtonKind()
+                                                                   : kOpenNone;
+}
+
 int FakeBar::GetButtonIndex(const CExtBarButton* pButton) {
   for (size_t i = 0; i < m_buttons.size(); ++i)
     if (m_buttons[i].get() == pButton) return int(i);

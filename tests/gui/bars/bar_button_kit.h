@@ -78,6 +78,7 @@ class FakeBar : public CWnd, public CExtBarButtonHost, public ExtPmControlBarFac
   bool ToolbarHasLiveDockSite() const override { return true; }
   bool IsToolbarDockedVertically() const override { return false; }
   RECT ToolbarClientRect() const override;
+  int ToolbarOpenButton() const override;
 
   // Adds a button object made by the caller (a chevron).
   CExtBarButton* Adopt(CExtBarButton* pButton);
