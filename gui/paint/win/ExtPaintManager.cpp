@@ -281,8 +281,8 @@ void CExtPaintManager::InitTranslatedColors() { m_pLook->InitTranslatedColors();
 
 HBITMAP CExtPaintManager::CreatePatternBitmap16(COLORREF clr0, COLORREF clr1, int xMask, int yMask, int xMask2,
                                                 int yMask2, COLORREF clrMasked) {
-  if (clr0 == COLORREF(-1)) clr0 = GetSystemColor(COLOR_3DFACE);
-  if (clr1 == COLORREF(-1)) clr1 = GetSystemColor(COLOR_3DHIGHLIGHT);
+  if (clr0 == COLORREF(-1)) clr0 = System().SysColor(COLOR_3DFACE);
+  if (clr1 == COLORREF(-1)) clr1 = System().SysColor(COLOR_3DHIGHLIGHT);
   HDC hScreen = ::GetDC(NULL);
   if (hScreen == NULL) return NULL;
   HDC hMem = ::CreateCompatibleDC(hScreen);
@@ -304,11 +304,11 @@ HBITMAP CExtPaintManager::CreatePatternBitmap16(COLORREF clr0, COLORREF clr1, in
 
 void CExtPaintManager::CreateBrushes() {
   for (CBrush& brush : m_brushBlend) brush.DeleteObject();
-  const COLORREF clrBase[ExtPmBlend::kPairCount] = {GetColor(15), GetSystemColor(COLOR_3DFACE), GetColor(16),
+  const COLORREF clrBase[ExtPmBlend::kPairCount] = {GetColor(COLOR_3DFACE), GetSystemColor(COLOR_3DFACE), GetColor(COLOR_3DSHADOW),
                                                     GetSystemColor(COLOR_3DSHADOW)};
-  const COLORREF clrTarget[ExtPmBlend::kPairCount] = {GetColor(20), GetSystemColor(COLOR_3DHIGHLIGHT), GetColor(15),
+  const COLORREF clrTarget[ExtPmBlend::kPairCount] = {GetColor(COLOR_3DHIGHLIGHT), GetSystemColor(COLOR_3DHIGHLIGHT), GetColor(COLOR_3DFACE),
                                                       GetSystemColor(COLOR_3DFACE)};
-  const COLORREF clrDark[ExtPmBlend::kPairCount] = {GetColor(21), GetSystemColor(COLOR_3DDKSHADOW), GetColor(21),
+  const COLORREF clrDark[ExtPmBlend::kPairCount] = {GetColor(COLOR_3DDKSHADOW), GetSystemColor(COLOR_3DDKSHADOW), GetColor(COLOR_3DDKSHADOW),
                                                     GetSystemColor(COLOR_3DDKSHADOW)};
   const bool bDeep = System().ScreenBitsPerPixel() > 8;
   for (int nLevel = 1; nLevel <= ExtPmBlend::kLevelCount; ++nLevel) {

@@ -197,7 +197,7 @@ void CExtPaintManager::PaintControlBarClientArea(CDC& dc, const RECT& rc, CObjec
 void CExtPaintManager::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
   if (!IsRectVisibleIn(dc, rc)) return;
   if (PaintInheritedBackground(true, &dc, pHelperSrc, lParam)) return;
-  FillSolid(dc.GetSafeHdc(), rc, GetColor(15, pHelperSrc, lParam));
+  FillSolid(dc.GetSafeHdc(), rc, GetColor(COLOR_3DFACE, pHelperSrc, lParam));
 }
 
 void CExtPaintManager::PaintBarBackgroundGradient(CDC&, CObject*, LPARAM, const RECT&) {}

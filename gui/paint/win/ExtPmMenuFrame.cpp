@@ -275,7 +275,7 @@ void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rc
     // the themed schemes leave even those to the bar's gradient.
     if (IsThemedScheme()) return;
     const SIZE e = GetToolbarExtraSpace();
-    const COLORREF clr = GetColor(3008, src, lParam);
+    const COLORREF clr = GetColor(kExt2003ClrPushedLight, src, lParam);
     const RECT& W = rcWnd;
     auto strip = [&](int x, int y, int cx, int cy) { ExtPmFillSolid(hDC, RECT{x, y, x + cx, y + cy}, clr); };
     switch (nSide) {
@@ -298,7 +298,7 @@ void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rc
   // frame toward the button instead.
   const bool bJoined = pToolbar != nullptr && !pToolbar->IsToolbarMenuBar() &&
                        nOpen != ExtPmToolbarFacts::kOpenMenuBarItem && nOpen != ExtPmToolbarFacts::kOpenIconButton;
-  const COLORREF clrFrame = GetColor(2007, src, lParam);
+  const COLORREF clrFrame = GetColor(kExtXpClrMenuBorder, src, lParam);
   if (bJoined) {
     if (nSide == 4) {
       W.right -= 2;
@@ -308,13 +308,13 @@ void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rc
       A.left += 1;
     }
     ExcludeRect(hDC, A);
-    ExtPmFillSolid(hDC, W, GetColor(2000, src, lParam));
+    ExtPmFillSolid(hDC, W, GetColor(kExtXpClrBarFace, src, lParam));
     ::SelectClipRgn(hDC, NULL);
     ExtPmDraw3dFrame(hDC, W, clrFrame, clrFrame);
     return;
   }
   ExcludeRect(hDC, A);
-  ExtPmFillSolid(hDC, W, GetColor(2001, src, lParam));
+  ExtPmFillSolid(hDC, W, GetColor(kExtXpClrLightFace, src, lParam));
   ExtPmDraw3dFrame(hDC, W, clrFrame, clrFrame);
   ::SelectClipRgn(hDC, NULL);
 }

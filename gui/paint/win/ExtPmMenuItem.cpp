@@ -142,9 +142,9 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   const RECT& bg = d.BackgroundRect;
   if (d.RarelyUsed) {
     ::FillRect(hDC, &bg, static_cast<HBRUSH>(BlendBrush(0).GetSafeHandle()));
-    if (!d.RarelyUsedPrev) ExtPmFillSolid(hDC, RECT{bg.left, bg.top, bg.right, bg.top + 1}, GetColor(16, src, d.LParam));
+    if (!d.RarelyUsedPrev) ExtPmFillSolid(hDC, RECT{bg.left, bg.top, bg.right, bg.top + 1}, GetColor(COLOR_3DSHADOW, src, d.LParam));
     if (!d.RarelyUsedNext)
-      ExtPmFillSolid(hDC, RECT{bg.left, bg.bottom - 1, bg.right, bg.bottom}, GetColor(20, src, d.LParam));
+      ExtPmFillSolid(hDC, RECT{bg.left, bg.bottom - 1, bg.right, bg.bottom}, GetColor(COLOR_3DHIGHLIGHT, src, d.LParam));
   }
   const bool bIcon = HasUsableIcon(d);
   const bool bIconOrMark = bIcon || d.Checked || d.Radio;
@@ -166,9 +166,9 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
         return;
       }
       RECT rcEmboss{rcText.left + 1, rcText.top + 1, rcText.right + 1, rcText.bottom + 1};
-      ::SetTextColor(hDC, GetColor(20, src, d.LParam));
+      ::SetTextColor(hDC, GetColor(COLOR_3DHIGHLIGHT, src, d.LParam));
       ::DrawTextA(hDC, psz, -1, &rcEmboss, DT_SINGLELINE | DT_RTLREADING | DT_RIGHT);
-      ::SetTextColor(hDC, GetColor(16, src, d.LParam));
+      ::SetTextColor(hDC, GetColor(COLOR_3DSHADOW, src, d.LParam));
       ::DrawTextA(hDC, psz, -1, &rcText, DT_SINGLELINE | DT_RTLREADING | DT_RIGHT);
       ::SetTextColor(hDC, clrText);
       return;
@@ -275,7 +275,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     ExtPmDraw3dFrame(hDC, E, clrFace, clrFace);
     E = Inflated(E, -1);
     if (d.Selected)
-      ExtPmDraw3dFrame(hDC, E, GetColor(16, src, d.LParam), GetColor(20, src, d.LParam));
+      ExtPmDraw3dFrame(hDC, E, GetColor(COLOR_3DSHADOW, src, d.LParam), GetColor(COLOR_3DHIGHLIGHT, src, d.LParam));
     else
       ExtPmDraw3dFrame(hDC, E, clrFace, clrFace);
   } else {

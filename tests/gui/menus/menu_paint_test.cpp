@@ -300,18 +300,18 @@ TEST_F(MenuPaintTest, OfficeDropDownFrameJoinsTheToolbarButton) {
     bool bToolbar, bDockSite, bMenuBar;
     int nOpen;
     bool bClosed;
-    int nFill;
+    ExtPmColorRole nFill;
   } const cases[] = {
-      {"plain button", true, true, false, ExtPmToolbarFacts::kOpenPlainButton, true, 2000},
-      {"button with an icon", true, true, false, ExtPmToolbarFacts::kOpenIconButton, false, 2001},
-      {"menu-bar item", true, true, true, ExtPmToolbarFacts::kOpenMenuBarItem, false, 2001},
-      {"no toolbar", false, true, false, ExtPmToolbarFacts::kOpenNone, false, 2001},
-      {"floating toolbar", true, false, false, ExtPmToolbarFacts::kOpenPlainButton, false, 2000},
+      {"plain button", true, true, false, ExtPmToolbarFacts::kOpenPlainButton, true, kExtXpClrBarFace},
+      {"button with an icon", true, true, false, ExtPmToolbarFacts::kOpenIconButton, false, kExtXpClrLightFace},
+      {"menu-bar item", true, true, true, ExtPmToolbarFacts::kOpenMenuBarItem, false, kExtXpClrLightFace},
+      {"no toolbar", false, true, false, ExtPmToolbarFacts::kOpenNone, false, kExtXpClrLightFace},
+      {"floating toolbar", true, false, false, ExtPmToolbarFacts::kOpenPlainButton, false, kExtXpClrBarFace},
   };
   for (int n : {k2003, kR1}) {
     CExtPaintManager* pm = Look(n);
-    const COLORREF clrFrame = pm->GetColor(2007);
-    ASSERT_NE(pm->GetColor(2000), pm->GetColor(2001)) << pmtest::kLooks[n].name;
+    const COLORREF clrFrame = pm->GetColor(kExtXpClrMenuBorder);
+    ASSERT_NE(pm->GetColor(kExtXpClrBarFace), pm->GetColor(kExtXpClrLightFace)) << pmtest::kLooks[n].name;
     for (const Case& c : cases) {
       FakeJoinedToolbar bar;
       bar.nOpen = c.nOpen;
@@ -342,7 +342,7 @@ TEST_F(MenuPaintTest, OfficeDropDownFrameJoinsTheToolbarButton) {
       const RECT rcStrip{rcWnd.right - e.cx - 2, rcWnd.bottom - e.cy - 1, rcWnd.right, rcWnd.bottom - 1};
       EXPECT_EQ(ink.nCount, (rcStrip.right - rcStrip.left) * (rcStrip.bottom - rcStrip.top))
           << pmtest::kLooks[n].name << ": only the corner strip, " << RectText(ink.rcBox);
-      EXPECT_EQ(pm->GetColor(3008), canvas.At(rcStrip.left, rcStrip.top)) << pmtest::kLooks[n].name;
+      EXPECT_EQ(pm->GetColor(kExt2003ClrPushedLight), canvas.At(rcStrip.left, rcStrip.top)) << pmtest::kLooks[n].name;
     }
     g_PaintManager.SetSchemeOverride(-1);
   }

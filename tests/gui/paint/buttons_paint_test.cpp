@@ -281,13 +281,13 @@ TEST_F(ButtonsPaintTest, Office2007KeepsTheOffice2003FaceForBarButtons) {
   }
   EXPECT_TRUE(Differences(bar, none, 90, 32).empty());
   EXPECT_FALSE(Differences(bar, skinned, 90, 32).empty());
-  // The face of the Office 2003 body: the hover gradient of 3021 / 3022.
-  const COLORREF clrTop = bar.At(40, rc.top + 1), clr3021 = pm->GetColor(kExt2003ClrButtonHotFirst);
-  EXPECT_NEAR(GetRValue(clrTop), GetRValue(clr3021), 4) << RgbText(clrTop);
-  EXPECT_NEAR(GetGValue(clrTop), GetGValue(clr3021), 4) << RgbText(clrTop);
-  EXPECT_NEAR(GetBValue(clrTop), GetBValue(clr3021), 6) << RgbText(clrTop);
-  const COLORREF clrBottom = bar.At(40, rc.bottom - 2), clr3022 = pm->GetColor(kExt2003ClrButtonHotSecond);
-  EXPECT_NEAR(GetBValue(clrBottom), GetBValue(clr3022), 12) << RgbText(clrBottom);
+  // The face of the Office 2003 body: the hot bar button's gradient.
+  const COLORREF clrTop = bar.At(40, rc.top + 1), clrHotFirst = pm->GetColor(kExt2003ClrButtonHotFirst);
+  EXPECT_NEAR(GetRValue(clrTop), GetRValue(clrHotFirst), 4) << RgbText(clrTop);
+  EXPECT_NEAR(GetGValue(clrTop), GetGValue(clrHotFirst), 4) << RgbText(clrTop);
+  EXPECT_NEAR(GetBValue(clrTop), GetBValue(clrHotFirst), 6) << RgbText(clrTop);
+  const COLORREF clrBottom = bar.At(40, rc.bottom - 2), clrHotSecond = pm->GetColor(kExt2003ClrButtonHotSecond);
+  EXPECT_NEAR(GetBValue(clrBottom), GetBValue(clrHotSecond), 12) << RgbText(clrBottom);
   // The skinned states differ from each other.
   Canvas hover(90, 32), rest(90, 32);
   PushButtonPaintData h = Button(&m_button, rc, "", true, false, true);

@@ -60,7 +60,7 @@ TEST_F(GalleryTest, EveryLookPaintsItsGallery) {
     ::GetObject(pm->BlendBrush(0), sizeof(lb), &lb);
     EXPECT_EQ(RgbText(p["brush0"]), RgbText(lb.lbColor)) << pmtest::kLooks[nLook].name;
   }
-  // Office 2003: the docker band of 686 pixels runs from 3001 to 3000.
+  // Office 2003: the docker band of 686 pixels runs from the dark background end to the light one.
   g_PaintManager.SetSchemeOverride(0);
   std::map<std::string, COLORREF> p = PaintLook(2, "_styles_off");
   CExtPaintManager* pm = CurrentPaintManager();
