@@ -34,7 +34,7 @@
 #include "afxwin.h"
 
 class CExtCmdIcon;
-class CExtDynDockMarkerWnd;
+class ExtPmDockMarkerWindows;
 class ExtPmSystem;
 
 // Theme ids reported by GetThemeId.
@@ -394,9 +394,9 @@ class CExtPaintManager : public CObject {
   // Empties the array (destroying its windows), then makes the hidden
   // windows of a marker type (5: the outer set, 6: a cross) in the screen
   // rectangle; true when every window was made.
-  virtual bool DockMarker_Create(CWnd* pOwner, int nType, RECT rc,
-                                 std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows);
-  // The hover outlines of the framed styles over a marker window's picture.
+  virtual bool DockMarker_Create(CWnd* pOwner, int nType, RECT rc, ExtPmDockMarkerWindows& windows);
+  // The hover outlines of the framed styles over a marker window's picture
+  // (a window with ExtPmDockMarkerFacts).
   virtual void PaintDockMarkerPart(CDC& dc, RECT rcWnd, int nType, bool bHover, CWnd* pMarkerWnd,
                                    LPARAM lParam = 0);
   // The room kept round markers and drop highlights: 5 on every side in the
