@@ -7,6 +7,7 @@
 #include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
+#include "ExtPopupMenuWnd.h"
 #include "lab_frame.h"
 
 namespace {
@@ -51,6 +52,11 @@ HMENU MakeDropDown(UINT nFirst, const char* pszFirst, const char* pszSecond) {
 }  // namespace
 
 bool CLabFrame::CreateToolbars() {
+  // Menus show every item on the plain background, as the program's own
+  // do: no command has a usage history that would tell rarely used ones
+  // apart.
+  CExtPopupMenuWnd::g_bMenuHideRarely = false;
+  CExtPopupMenuWnd::g_bMenuHighlightRarely = false;
   const char* pszProfile = CmdProfileNameForWindow(m_hWnd);
   CExtCmdManager* pManager = CmdManagerFromHolder();
   for (const LabCommand& c : kLabCommands) {
