@@ -21,6 +21,13 @@
 #                 a Wine prefix of its own, kept from one run to the next
 #   --build DIR   the build folder (default build/i686 or build/x86_64)
 #   --fresh       the user's settings, folders and prefix made anew
+#   --start PEER:PATH
+#                 while the user's run goes on, starts Orvo5 with PEER:PATH
+#                 beside its program, as the browser add-ons do: a voice call
+#                 (PEER:/_AUDIO_/text), a video call (PEER:/_VIDEO_/M/text),
+#                 files sent into the peer's incoming folder (PEER:/_SF_/)
+#                 or a download of the peer's file (PEER:/_PUB_/NAME); ends
+#                 with that window, with its exit status
 #
 # With DISPLAY set the windows appear on that display. Without one the
 # program runs on a virtual display (Xvfb) inside Wine's desktop with a task
@@ -38,7 +45,7 @@ say() { echo "run: $*"; }
 die() { echo "run: $*" >&2; exit 1; }
 
 user=brisk bind=${ORVO_RUN_BIND:-127.0.0.1} port=${ORVO_RUN_PORT:-} headless=${ORVO_RUN_HEADLESS:-0}
-run=${ORVO_RUN_DIR:-$root/build/run} build= fresh=0
+run=${ORVO_RUN_DIR:-$root/build/run} build= fresh=0 start=
 while [ $# -gt 0 ]; do
   case "$1" in
     --user) user=${2:-}; shift 2 ;;
@@ -48,6 +55,7 @@ while [ $# -gt 0 ]; do
     --dir) run=${2:-}; shift 2 ;;
     --build) build=${2:-}; shift 2 ;;
     --fresh) fresh=1; shift ;;
+    --start) start=${2:-}; shift 2 ;;
     -h|--help) sed -n '2,/^set -u/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) die "unknown option $1 (see $0 --help)" ;;
   esac
@@ -61,6 +69,36 @@ esac
 [ -z "$port" ] || [[ "$port" =~ ^[0-9]+$ && "$port" -le 65535 ]] || die "--port: a port number"
 [[ "$bind" =~ ^[A-Za-z0-9.:_-]+$ ]] || die "--bind: an address"
 started=$SECONDS
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+
+# A running user's place: its Wine prefix and display, as the run noted them.
+if [ -n "$start" ]; then
+  [[ "$start" == ?*:* ]] || die "--start PEER:PATH, e.g. brisk:/_AUDIO_/Hello"
+  [ -d "$run" ] && run=$(cd "$run" && pwd)
+  home=$run/$user
+  other=
+  [ -f "$home/running.pid" ] && read -r other <"$home/running.pid"
+  [[ "$other" =~ ^[0-9]+$ ]] && kill -0 "$other" 2>/dev/null && [ -f "$home/session" ] ||
+    die "Orvo5 of $user does not run from $run: start it first (tools/run.sh --user $user)"
+  arch= build= shown_on=
+  while IFS='=' read -r key value; do
+    case "$key" in arch) arch=$value ;; build) build=$value ;; display) shown_on=$value ;; esac
+  done <"$home/session"
+  if [ -n "$shown_on" ]; then
+    export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority} ORVO_DISPLAY=$shown_on
+  else
+    unset ORVO_DISPLAY
+  fi
+  # The add-ons hand "peer:path" over as the command line's plain text, with
+  # its spaces; Wine would quote an argument that has spaces, and the quote
+  # would become part of the peer's name. So each word is an argument of its
+  # own, which Wine joins with spaces. The prefix's own desktop takes the
+  # window (see the deployment values).
+  set -f
+  read -ra words <<<"$start"
+  exec "$here/wine-run.sh" --build "$home/wine" --template "$build" --arch "$arch" \
+    "$(winpath "$home/program/Orvo5.exe")" "${words[@]}"
+fi
 
 "$here/setup.sh" >/dev/null || die "set-up failed (run tools/setup.sh to see why)"
 arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-bit code"
@@ -75,7 +113,6 @@ mkdir -p "$run" || die "cannot make the run folder $run"
 run=$(cd "$run" && pwd)
 home=$run/$user
 wine=$home/wine
-winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 runner() { "$here/wine-run.sh" --build "$wine" --template "$build" --arch "$arch" "$@"; }
 
 # One run per user and run folder: the second would share the first one's
@@ -117,7 +154,7 @@ cleanup() {
     rm -f "$run/standin/pid" "$run/standin/ready.json"
   fi
   orvo_end_run "$ORVO_RUN_ID" >/dev/null
-  rm -f "$home/running.pid"
+  rm -f "$home/running.pid" "$home/session"
   say "stopped; nothing of this run is left running"
 }
 trap 'cleanup; exit 130' INT
@@ -193,6 +230,22 @@ REGEDIT4
 "RendezvousHost"="127.0.0.1"
 "RendezvousPort"="$srendezvous"
 REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Orvo5]
+"WebServiceHost"="127.0.0.1"
+"WebServicePort"="$sweb"
+"ConferenceHost"="127.0.0.1"
+"ConferencePort"="$spush"
+"RendezvousHost"="127.0.0.1"
+"RendezvousPort"="$srendezvous"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+"Desktop"="shell"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"shell"="1280x1024"
+REG
 # With a display of the user's, Wine's desktop (and with it the tray) lives
 # there too: it starts with the prefix's first program.
 shown=0
@@ -203,6 +256,16 @@ if [ -n "${DISPLAY:-}" ] && [ "$headless" != 1 ]; then
   export ORVO_DISPLAY=$DISPLAY
 else
   unset ORVO_DISPLAY
+fi
+# Without a display of the user's, every program of the prefix runs in
+# Wine's desktop "shell" (a virtual desktop with a task bar, whose tray shows
+# the program's icon), and so do those started later beside it (--start,
+# tools that read window trees); with one, each window is the display's own.
+if [ "$shown" -eq 1 ]; then
+  printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"=-\n' >>"$home/deployment.reg"
+else
+  printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="shell"\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"shell"="1280x1024"\n' \
+    >>"$home/deployment.reg"
 fi
 runner regedit /S "$(winpath "$home/deployment.reg")" 9>&- </dev/null >"$home/wine.log" 2>&1 ||
   die "the Wine prefix or its registry could not be made ready (see $home/wine.log)"
@@ -220,6 +283,7 @@ wait_listening() {
   done
 }
 
+printf 'arch=%s\nbuild=%s\ndisplay=%s\n' "$arch" "$build" "${ORVO_DISPLAY:-}" >"$home/session"
 exe=$(winpath "$home/program/Orvo5.exe")
 page=
 if [ "$shown" -eq 1 ]; then
@@ -248,10 +312,10 @@ else
   web=$!
   web_start=$(start_of "$web")
   wait_listening "$port" "$web" websockify
-  # Wine's desktop with its task bar fills the screen; the program's tray
-  # icon shows there.
-  setsid "$here/wine-run.sh" --build "$wine" --template "$build" --arch "$arch" \
-    explorer "/desktop=shell,1280x1024" "$exe" 9>&- </dev/null >"$home/orvo5.log" 2>&1 &
+  # Wine's desktop "shell" with its task bar fills the screen (see the
+  # deployment values); the program's tray icon shows there.
+  setsid "$here/wine-run.sh" --build "$wine" --template "$build" --arch "$arch" "$exe" \
+    9>&- </dev/null >"$home/orvo5.log" 2>&1 &
   program=$!
   program_start=$(start_of "$program")
   host=$bind

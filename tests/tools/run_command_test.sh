@@ -5,13 +5,15 @@
 # its WebSocket carries the VNC server's RFB greeting; each printed curl
 # line works (the program's web server directly, a friend's request relayed
 # by the stand-in, a file pushed into the incoming folder). A second run as
-# tovik joins the first one's stand-in, answers through it, and ends on
-# SIGTERM with everything it started while the first runs on. Ctrl+C then
+# tovik joins the first one's stand-in, answers through it, calls brisk
+# (its --start, as the browser add-ons start the program: brisk's program
+# asks with the caller's text), and ends on SIGTERM with everything it
+# started while the first runs on. Ctrl+C then
 # ends the first: no Wine server or program, Xvfb, x11vnc, websockify or
 # stand-in of the run is left.
-#   run_command_test.sh SOURCE_DIR BUILD_DIR
+#   run_command_test.sh SOURCE_DIR BUILD_DIR ARCH
 set -u
-src=$1 build=$2
+src=$1 build=$2 arch=$3
 . "$src/tests/support/guard.sh"
 guard_init runcommand 1000
 dir=$guard_dir/run
@@ -178,6 +180,40 @@ check_page "$guard_dir/tovik.log"
 run_curl "$guard_dir/tovik.log" '^A friend.s browser through the service'
 [ "$out" = "$(cat "$dir/tovik/Shared/readme.txt")" ] || fail "tovik's curl line through the stand-in gave '$out'"
 tovik_procs=$(processes_of tovik "$guard_dir/tovik.log")
+
+# tovik calls brisk: the caller's window asks first ("Call"), then brisk's
+# program shows the call's question with tovik's text.
+tree() {  # tree USER: the window tree of the user's desktop
+  "$src/tools/wine-run.sh" --build "$dir/$1/wine" --template "$build" --arch "$arch" \
+    "$build/tests/support/orvo-wintree.exe" 2>/dev/null | tr -d '\r'
+}
+wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tree in $last
+  local until=$((SECONDS + 180))
+  while :; do
+    last=$(tree "$1")
+    grep -qE "$2" <<<"$last" && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.5
+  done
+}
+center_of() {  # center_of REGEX: "x y" of the first line of $last that matches
+  grep -E "$1" <<<"$last" | head -1 |
+    sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/' |
+    { read -r l t r b && echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
+}
+guard_bg "$guard_dir/call.log" env -u DISPLAY "$src/tools/run.sh" --dir "$dir" --user tovik --start 'brisk:/_AUDIO_/Hello brisk'
+wait_tree tovik '"Static" "Call brisk\?" .* visible$' ||
+  fail "tovik's call window does not ask 'Call brisk?'; windows:
+$last"
+read -r x y <<<"$(center_of '"Button" "Call" .* visible$')"
+[ -n "$x" ] || fail "no Call button in tovik's call window:
+$last"
+DISPLAY=$(cat "$dir/tovik/wine/xvfb.display") xdotool mousemove --sync "$x" "$y" click 1
+wait_tree brisk '"Static" "Hello brisk" .* visible$' ||
+  fail "brisk's program shows no call question with tovik's text; windows:
+$last"
+DISPLAY=$(cat "$dir/brisk/wine/xvfb.display") import -window root "$PWD/run-command-call-brisk.png" 2>/dev/null
+DISPLAY=$(cat "$dir/tovik/wine/xvfb.display") import -window root "$PWD/run-command-call-tovik.png" 2>/dev/null
 kill -TERM "$tovik"
 ended_within "$tovik" 120 || fail "the second run did not end within 120 s of SIGTERM"
 [ "$status" -eq 143 ] || fail "the second run ended with status $status after SIGTERM, not 143"
