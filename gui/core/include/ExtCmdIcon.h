@@ -115,6 +115,11 @@ class CExtCmdIcon {
 
   // The facts of the look a paint manager shows (system colours for null).
   static ExtDisabledIconLook LookOf(CExtPaintManager* pPM);
+  // How LookOf asks a manager: the paint managers sit above the icons, so
+  // their holder hands this function in when it is built. Without one every
+  // manager shows the system colours.
+  using LookSourceFn = ExtDisabledIconLook (*)(CExtPaintManager* pPM);
+  static void SetLookSource(LookSourceFn pfnSource);
 #ifdef ORVO_EXT_GDI
   // The painters of the two menu marks at their top-left point. The paint
   // managers, which sit above the icons, own the marks' drawing; their

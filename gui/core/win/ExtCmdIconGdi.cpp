@@ -4,23 +4,6 @@
 #include <algorithm>
 
 #include "ExtColor.h"
-#include "ExtPaintManager.h"
-
-ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager* pPM) {
-  ExtDisabledIconLook look;
-  look.clrFace = ::GetSysColor(COLOR_BTNFACE);
-  if (pPM == NULL)
-    return look;
-  look.bManager = true;
-  look.nThemeId = static_cast<unsigned>(pPM->GetThemeId());
-  look.nXpColorScheme = pPM->GetXpColorScheme();
-  look.clrFace = pPM->GetColor(COLOR_BTNFACE);
-  look.clrXpDisabledBase = pPM->GetColor(2001);
-  look.clrTint = pPM->GetIconDisabledColor();
-  look.fAlphaChange = pPM->GetIconDisabledFactor();
-  look.clrGlyph = pPM->GetColor(1010);
-  return look;
-}
 
 void CExtCmdIcon::AssignFromHICON(HICON hIcon, bool bKeep) {
   if (hIcon == NULL) {

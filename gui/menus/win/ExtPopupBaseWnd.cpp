@@ -5,13 +5,13 @@
 #include <ctime>
 
 #include "ExtGdiPlatform.h"
-#include "ExtLibraryStatics.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "ExtResourceManager.h"
 #include "ExtSelectedBitmapDC.h"
+#include "ExtSharedCursor.h"
 #include "ExtSoundPlayer.h"
 #include "PopupAnimation.h"
 

@@ -34,7 +34,7 @@
 #include "afxwin.h"
 
 class CExtCmdIcon;
-class CExtDynDockMarkerWnd;
+class ExtPmDockMarkerWindows;
 class ExtPmSystem;
 
 // Theme ids reported by GetThemeId.
@@ -349,6 +349,27 @@ class CExtPaintManager : public CObject {
   // The width of the text's single-line rectangle in the font.
   static int MeasureTextWidth(CDC& dc, HFONT hFont, const char* pszText);
 
+  // Control-bar metrics (ExtPmBarMetrics.cpp) ----------------------------------------
+  // A bar's frame widths and caption thickness; a negative answer leaves
+  // the bar's own default (every look answers -1).
+  virtual int Bar_FrameWidthHorz(CObject* pBar, LPARAM lParam = 0);
+  virtual int Bar_FrameWidthVert(CObject* pBar, LPARAM lParam = 0);
+  virtual int Bar_SideCaptionWidth(CObject* pBar, LPARAM lParam = 0);
+  virtual int Bar_CaptionHeight(CObject* pBar, LPARAM lParam = 0);
+  // A bar's four border widths; false when the look supplies none (every look).
+  virtual bool Bar_QueryBorders(CObject* pBar, RECT& rcBorders, LPARAM lParam = 0);
+  // Margins of a caption's text (left, top, right, bottom); none here.
+  virtual void GetBarCaptionTextMargins(RECT& rcMargins, CObject* pBar, LPARAM lParam = 0);
+  // Lets the look place a caption button (rc in, its place out); false:
+  // the bar's own layout holds (every look).
+  virtual bool RepositionNcAreaButton(RECT& rc, const RECT& rcBarWnd, CObject* pPrevButton, CObject* pButton,
+                                      LPARAM lParam = 0);
+  // A splitter strip of a docked bar; the looks draw nothing over the
+  // bar's border there.
+  virtual void PaintNcSplitter(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pBar, LPARAM lParam = 0);
+  // Told after a bar or dock bar painted; nothing in the shipped looks.
+  virtual void OnPaintSessionComplete(CObject* pSource, LPARAM lParam = 0);
+
   // Status bar (ExtPmStatusBar.cpp) ------------------------------------------------
   // A false answer of a status-bar operation tells the bar to paint that
   // part itself, the classic way.
@@ -373,9 +394,9 @@ class CExtPaintManager : public CObject {
   // Empties the array (destroying its windows), then makes the hidden
   // windows of a marker type (5: the outer set, 6: a cross) in the screen
   // rectangle; true when every window was made.
-  virtual bool DockMarker_Create(CWnd* pOwner, int nType, RECT rc,
-                                 std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows);
-  // The hover outlines of the framed styles over a marker window's picture.
+  virtual bool DockMarker_Create(CWnd* pOwner, int nType, RECT rc, ExtPmDockMarkerWindows& windows);
+  // The hover outlines of the framed styles over a marker window's picture
+  // (a window with ExtPmDockMarkerFacts).
   virtual void PaintDockMarkerPart(CDC& dc, RECT rcWnd, int nType, bool bHover, CWnd* pMarkerWnd,
                                    LPARAM lParam = 0);
   // The room kept round markers and drop highlights: 5 on every side in the

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The main window with real input from xdotool in Wine's virtual desktop:
-# a copy of Orvo5.exe with an empty settings file (no account, so the
-# service stays stopped) opens its main window; a click on each row of the
+# a copy of Orvo5.exe with an empty settings file (no account) opens its
+# main window and at once the sign-up dialog; the key Escape cancels it and
+# Home says that the service is not running; a click on each row of the
 # icon list shows that row's page and hides the others (read from the
 # window tree); the close question answered with the key "n" leaves the
 # window, with "y" ends the program.
@@ -51,6 +52,19 @@ wait_gone() {
 # question box's buttons, so a key pressed next reaches the box and not the
 # main window behind it (which kept the focus until the box was activated).
 # If the box does not take the focus by itself, a click on its text gives it.
+# Waits until the keyboard focus is in the window whose focus line matches
+# REGEX (wintree --focus names the foreground window and its focus).
+wait_focus() {
+  local i
+  for i in $(seq 1 60); do
+    focus=$("$runner" --build "$build" --arch "$arch" "$wintree" --focus 2>/dev/null | tr -d '\r')
+    grep -qE "$1" <<<"$focus" && return 0
+    sleep 0.5
+  done
+  echo "$focus" >>trees.txt
+  return 1
+}
+
 wait_question_focus() {
   local i text
   for i in $(seq 1 60); do
@@ -89,6 +103,18 @@ guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
 runner_pid=$guard_pid
 wait_tree '"Orvo5 Communicator V2.0" .* visible$' 120 || guard_fail "main_window_clicks_test: no main window"
 echo "$last" >trees.txt
+
+# No account: sign-up opens over the window; Escape cancels it and the
+# service stays stopped.
+wait_tree '"#32770" "Sign Up" .* visible$' 120 || guard_fail "main_window_clicks_test: no sign-up dialog without an account"
+echo "== sign-up at start" >>trees.txt
+echo "$last" >>trees.txt
+wait_focus '^foreground .*"#32770" "Sign Up"' ||
+  guard_fail "main_window_clicks_test: the sign-up dialog never had the keyboard focus (last: $focus)"
+xdotool key --delay 50 Escape
+wait_gone '"#32770" "Sign Up" .* visible$' || guard_fail "main_window_clicks_test: Escape did not cancel the sign-up"
+grep -qE '"Orvo5 service is not running. Please login."' <<<"$last" ||
+  guard_fail "main_window_clicks_test: after the cancelled sign-up Home does not say that the service is not running"
 read -r ll lt lr lb <<<"$(grep -E ' id=1048 ' <<<"$last" |
   sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/')"
 [ -n "$ll" ] || guard_fail "main_window_clicks_test: no icon list in the tree"

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "ExtCmdManager.h"
 #include "ExtHookSink.h"
@@ -20,31 +19,16 @@
 #include "ExtPmHolder.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "ExtSharedCursor.h"
 #include "ExtSoundPlayer.h"
+#include "ExtStaticSlot.h"
 #include "MenuTrackingState.h"
 
 namespace {
 
-// Storage of an object that a step builds and its exit handler destroys.
-// Nothing runs for it before the start-up (it is constant-initialised), so
-// references to the object can be bound before it exists.
-template <class T>
-union StaticSlot {
-  constexpr StaticSlot() : m_nUnbuilt(0) {}
-  ~StaticSlot() {}
-  void Build() { new (&m_object) T(); }
-  void Destroy() { m_object.~T(); }
-
-  char m_nUnbuilt;
-  T m_object;
-};
-
-StaticSlot<CommandManagerHolder> g_cmdManagerHolder;
-StaticSlot<PaintManagerHolder> g_paintManagerHolder;
-StaticSlot<SoundPlayerHolder> g_soundPlayerHolder;
-StaticSlot<ExtSoundThreadGate> g_soundThreadGate;
-StaticSlot<MenuTrackingState> g_menuTrackingState;
-HCURSOR g_hCursors[kExtCursorCount] = {};
+ExtStaticSlot<CommandManagerHolder> g_cmdManagerHolder;
+ExtStaticSlot<SoundPlayerHolder> g_soundPlayerHolder;
+ExtStaticSlot<ExtSoundThreadGate> g_soundThreadGate;
 bool g_bBuilt = false;
 bool g_bTrace = false;
 
@@ -87,10 +71,10 @@ constexpr Step kSteps[] = {
      }},
     {"resource-manager holder", [] { ResourceManagerHolder::Instance(); },
      [] { Trace("exit", "resource-manager holder"); }},
-    {"paint-manager holder", [] { g_paintManagerHolder.Build(); },
+    {"paint-manager holder", [] { ExtPaintManagerHolderBuild(); },
      [] {
        Trace("exit", "paint-manager holder");
-       g_paintManagerHolder.Destroy();
+       ExtPaintManagerHolderDestroy();
      }},
     {"glyphs", [] { ExtPmBuiltinGlyph(kExtGlyphDropDown); }, [] { Trace("exit", "glyphs"); }},
     {"messages 0-11", [] { RegisterMessages(kExtMsgPaintInheritedBackground, kExtMsgCreateInplaceEdit); }, nullptr},
@@ -108,21 +92,15 @@ constexpr Step kSteps[] = {
     {"messages 12-19", [] { RegisterMessages(kExtMsgItemCoveringNotification, kExtMsgInplaceEditSelectAll); },
      nullptr},
     {"messages 20", [] { RegisterMessages(kExtMsgPrepareSystemMenu, kExtMsgPrepareSystemMenu); }, nullptr},
-    {"cursors",
-     [] {
-       static const WORD kCursorIds[kExtCursorCount] = {32512, 32646, 32645, 32644};
-       for (int i = 0; i < kExtCursorCount; ++i)
-         g_hCursors[i] = ::LoadCursorA(NULL, MAKEINTRESOURCEA(kCursorIds[i]));
-     },
-     nullptr},
+    {"cursors", [] { ExtSharedCursorsLoad(); }, nullptr},
     {"messages 21-28", [] { RegisterMessages(kExtMsgQueryFocusChangingEnabled, kExtMsgFindDynamicBarSite); },
      nullptr},
     {"hook-chain registry", [] { ExtHookChainRegistryStartUp(); }, [] { Trace("exit", "hook-chain registry"); }},
     {"messages 29-31", [] { RegisterMessages(kExtMsgTrackButtonMenu, kExtMsgColorChanged); }, nullptr},
-    {"menu tracking state", [] { g_menuTrackingState.Build(); },
+    {"menu tracking state", [] { ExtMenuTrackingStateBuild(); },
      [] {
        Trace("exit", "menu tracking state");
-       g_menuTrackingState.Destroy();
+       ExtMenuTrackingStateDestroy();
      }},
 };
 
@@ -146,18 +124,10 @@ ExtLibraryStatics g_libraryStatics __attribute__((init_priority(101)));
 
 }  // namespace
 
-PaintManagerHolder& g_PaintManager = g_paintManagerHolder.m_object;
-
-MenuTrackingState& ExtMenuTrackingState() { return g_menuTrackingState.m_object; }
-
 // Named by the library's link options, so that every program linking the
 // library gets this file and its start-up.
 extern "C" {
 int orvo_gui_library_statics = 0;
-}
-
-HCURSOR ExtSharedCursor(ExtCursor nCursor) {
-  return (nCursor >= 0 && nCursor < kExtCursorCount) ? g_hCursors[nCursor] : NULL;
 }
 
 bool ExtLibraryStaticsBuilt() { return g_bBuilt; }

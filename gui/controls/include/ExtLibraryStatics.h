@@ -10,7 +10,12 @@
 // empty) each step writes "statics: start <step>" and "statics: exit <step>"
 // lines to the standard output.
 //
-// Functions in this file: ExtSharedCursor, ExtLibraryStaticsBuilt.
+// Each layer keeps the storage of its own objects and offers their build
+// and exit steps (the paint-manager holder in ExtPmHolder.h, the menu
+// tracking state in MenuTrackingState.h, the cursors in ExtSharedCursor.h);
+// this file only orders them, so it sits above every layer it starts.
+//
+// Functions in this file: ExtLibraryStaticsBuilt.
 #ifndef ORVO_GUI_EXTLIBRARYSTATICS_H
 #define ORVO_GUI_EXTLIBRARYSTATICS_H
 
@@ -18,12 +23,9 @@
 #error "ExtLibraryStatics.h is for the Windows builds"
 #endif
 
+#include "ExtSharedCursor.h"
 #include "afxwin.h"
 
-enum ExtCursor : int { kExtCursorArrow = 0, kExtCursorSizeAll, kExtCursorSizeNS, kExtCursorSizeWE, kExtCursorCount };
-
-// Loaded once at start-up and never freed; null when the load failed.
-HCURSOR ExtSharedCursor(ExtCursor nCursor);
 // True once every start-up step ran (false again once exit began).
 bool ExtLibraryStaticsBuilt();
 
