@@ -230,22 +230,6 @@ REGEDIT4
 "RendezvousHost"="127.0.0.1"
 "RendezvousPort"="$srendezvous"
 REG
-REGEDIT4
-
-[HKEY_CURRENT_USER\\Software\\Orvo5]
-"WebServiceHost"="127.0.0.1"
-"WebServicePort"="$sweb"
-"ConferenceHost"="127.0.0.1"
-"ConferencePort"="$spush"
-"RendezvousHost"="127.0.0.1"
-"RendezvousPort"="$srendezvous"
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
-"Desktop"="shell"
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
-"shell"="1280x1024"
-REG
 # With a display of the user's, Wine's desktop (and with it the tray) lives
 # there too: it starts with the prefix's first program.
 shown=0

@@ -16,63 +16,7 @@ set -u
 src=$1 build=$2 arch=$3
 . "$src/tests/support/guard.sh"
 guard_init runcommand 1000
-dir=$guard_dir/run
-fail() { guard_fail "$@"; }
-# Whatever path the test ends on, the runs end first (their own clean-up
-# takes a few seconds: more than the guard gives a process group), then
-# what they may have left of their Wine places.
-runs=()
-end_runs() {
-  local p
-  for p in "${runs[@]}"; do kill -TERM "$p" 2>/dev/null; done
-  for _ in $(seq 600); do
-    local alive=0
-    for p in "${runs[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
-    [ $alive -eq 0 ] && break
-    sleep 0.1
-  done
-  local w
-  for w in "$dir"/*/wine; do
-    [ -d "$w/wineprefix" ] && "$src/tools/wine-run.sh" --build "$w" --stop >/dev/null 2>&1
-  done
-  [ -d "$dir" ] && orvo_end_prefixes "$dir"
-}
-trap 'st=$?; end_runs; (exit $st); _guard_exit' EXIT
-
-# start_run LOG ARGS...: tools/run.sh in a process group of its own, as a
-# terminal starts it: a script's background job ignores SIGINT, which a
-# terminal's Ctrl+C must reach, so it is set back before the command starts.
-start_run() {
-  local log=$1
-  shift
-  guard_bg "$log" env -u DISPLAY python3 -c '
-import os, signal, sys
-signal.signal(signal.SIGINT, signal.SIG_DFL)
-os.execvp(sys.argv[1], sys.argv[1:])' "$src/tools/run.sh" --dir "$dir" --build "$build" --port 0 "$@"
-  runs+=("$guard_pid")
-}
-
-# wait_ready LOG PID: until the run says it is ready (false when it ended).
-wait_ready() {
-  local until=$((SECONDS + 700))
-  until grep -q 'ready after' "$1"; do
-    kill -0 "$2" 2>/dev/null || return 1
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.5
-  done
-}
-
-# ended_within PID SECONDS: the process has ended in time; its status in $status.
-ended_within() {
-  local until=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.2
-  done
-  guard_wait "$1"
-  status=$?
-  return 0
-}
+. "$src/tests/tools/run_kit.sh"
 
 # The processes of one user's run, by what they are, not by what the run
 # noted: its Xvfb, x11vnc and websockify (by their ports), and every process
@@ -148,6 +92,8 @@ start_run "$guard_dir/brisk.log"
 brisk=$guard_pid
 wait_ready "$guard_dir/brisk.log" "$brisk" || fail "the run command did not become ready"
 grep -q "Orvo5 logged in as brisk" "$guard_dir/brisk.log" || fail "the run does not say that Orvo5 logged in"
+! grep -E 'command not found|^/.*: line [0-9]+: |Traceback' "$guard_dir/brisk.log" ||
+  fail "the run printed the errors above"
 check_page "$guard_dir/brisk.log"
 readme=$(cat "$dir/brisk/Shared/readme.txt")
 [ -n "$readme" ] || fail "no readme.txt in brisk's shared folder"
@@ -183,24 +129,6 @@ tovik_procs=$(processes_of tovik "$guard_dir/tovik.log")
 
 # tovik calls brisk: the caller's window asks first ("Call"), then brisk's
 # program shows the call's question with tovik's text.
-tree() {  # tree USER: the window tree of the user's desktop
-  "$src/tools/wine-run.sh" --build "$dir/$1/wine" --template "$build" --arch "$arch" \
-    "$build/tests/support/orvo-wintree.exe" 2>/dev/null | tr -d '\r'
-}
-wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tree in $last
-  local until=$((SECONDS + 180))
-  while :; do
-    last=$(tree "$1")
-    grep -qE "$2" <<<"$last" && return 0
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.5
-  done
-}
-center_of() {  # center_of REGEX: "x y" of the first line of $last that matches
-  grep -E "$1" <<<"$last" | head -1 |
-    sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/' |
-    { read -r l t r b && echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
-}
 guard_bg "$guard_dir/call.log" env -u DISPLAY "$src/tools/run.sh" --dir "$dir" --user tovik --start 'brisk:/_AUDIO_/Hello brisk'
 wait_tree tovik '"Static" "Call brisk\?" .* visible$' ||
   fail "tovik's call window does not ask 'Call brisk?'; windows:
