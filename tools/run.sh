@@ -94,8 +94,11 @@ if [ -n "$start" ]; then
   # would become part of the peer's name. So each word is an argument of its
   # own, which Wine joins with spaces. The prefix's own desktop takes the
   # window (see the deployment values).
+  # Its working folder is the user's Downloads of the run, where Save As
+  # opens: never the caller's folder among the user's own files.
   set -f
   read -ra words <<<"$start"
+  mkdir -p "$home/Downloads" && cd "$home/Downloads" || die "cannot use $home/Downloads"
   exec "$here/wine-run.sh" --build "$home/wine" --template "$build" --arch "$arch" \
     "$(winpath "$home/program/Orvo5.exe")" "${words[@]}"
 fi
@@ -201,7 +204,7 @@ print(p["web_port"], p["push_port"], p["rendezvous_port"], p["control_port"])' "
 # The user's program folder: a copy of Orvo5.exe whose settings file beside
 # it names the development account and the demo folders (kept when they
 # exist, so that what the user changes in the program stays).
-mkdir -p "$home/program" "$home/Shared" "$home/Incoming" "$home/Hosted"
+mkdir -p "$home/program" "$home/Shared" "$home/Incoming" "$home/Hosted" "$home/Downloads"
 cp -f "$build/app/Orvo5.exe" "$home/program/Orvo5.exe" || die "cannot copy Orvo5.exe"
 if [ ! -f "$home/program/hostcfg.txt" ]; then
   printf 'username=%s\r\npassword=%s\r\nhfPath=%s\r\npsfPath=%s\r\nifPath=%s\r\nenableSharedFolders=1\r\nenableIncomingFolder=1\r\nenableAudioCall=1\r\nenableVideoCall=1\r\n' \
