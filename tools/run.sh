@@ -139,6 +139,9 @@ echo $$ >"$home/running.pid"
 export ORVO_RUN_ID=${ORVO_RUN_ID:+$ORVO_RUN_ID/}run$$
 export ORVO_PROCS_LABEL=run
 program= program_start= vnc= vnc_start= web= web_start= standin= standin_start=
+# start_of PID: the start time that, with the pid, names a process started
+# with setsid (and so its group).
+start_of() { orvo_start_time "$1"; }
 cleaning=0
 cleanup() {
   [ "$cleaning" -eq 1 ] && return
@@ -147,8 +150,17 @@ cleanup() {
   say "ending Orvo5 and what this run started..."
   [ -n "$program" ] && orvo_end_group "$program" "$program_start"
   if [ -d "$wine/wineprefix" ]; then
+    # The display's server is told to end and not waited for: this run
+    # waits, so that it has ended when the run has.
+    local xvfb= xvfb_start=
+    [ -f "$wine/xvfb.pid" ] && read -r xvfb <"$wine/xvfb.pid"
+    [[ "$xvfb" =~ ^[0-9]+$ ]] && xvfb_start=$(start_of "$xvfb")
     "$here/wine-run.sh" --build "$wine" --stop >/dev/null 2>&1
     orvo_end_prefixes "$wine/wineprefix"
+    if [ -n "$xvfb_start" ]; then
+      for _ in $(seq 100); do [ "$(start_of "$xvfb")" = "$xvfb_start" ] || break; sleep 0.1; done
+      [ "$(start_of "$xvfb")" = "$xvfb_start" ] && kill -KILL "$xvfb" 2>/dev/null
+    fi
   fi
   [ -n "$web" ] && orvo_end_group "$web" "$web_start"
   [ -n "$vnc" ] && orvo_end_group "$vnc" "$vnc_start"
@@ -164,9 +176,6 @@ trap 'cleanup; exit 130' INT
 trap 'cleanup; exit 143' TERM HUP
 trap cleanup EXIT
 
-# start_of PID: the start time that, with the pid, names a process started
-# with setsid (and so its group).
-start_of() { orvo_start_time "$1"; }
 
 # The stand-in: joined when another run of this folder keeps one, else
 # started here (on ports the system picks, loopback only) and ended with
