@@ -547,4 +547,50 @@ TEST_F(ResizeFixture, TheLoopEndsWhenTheBarsWindowGoesOrTheApplicationQuits) {
   EXPECT_FALSE(::IsWindow(a->m_hWnd));
 }
 
+TEST_F(ResizeFixture, TheRowsResizableBarsShareItsLength) {
+  CRect rcDock;
+  top->GetClientRect(&rcDock);
+  auto check = [&](const char* what) {
+    const int la = a->GetSizeHorzDocked().cx, lb = b->GetSizeHorzDocked().cx;
+    EXPECT_EQ(la + lb, rcDock.Width()) << what;
+    EXPECT_EQ(InFrame(*a).left, InFrame(*top).left) << what;
+    EXPECT_EQ(InFrame(*b).left, InFrame(*a).left + la) << what;
+    EXPECT_EQ(InFrame(*a).Width(), la) << what;
+    EXPECT_EQ(c->GetSizeHorzDocked().cx, rcDock.Width()) << what << ": alone in its row";
+  };
+  check("docked");
+  const int la = a->GetSizeHorzDocked().cx, lb = b->GetSizeHorzDocked().cx;
+  // The frame narrows by 101: both give, one pixel each in turn.
+  CRect rcFrame = ScreenRect(*frame);
+  frame->SetWindowPos(NULL, 0, 0, rcFrame.Width() - 101, rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  frame->RecalcLayout();
+  top->GetClientRect(&rcDock);
+  check("narrowed");
+  EXPECT_EQ(a->GetSizeHorzDocked().cx, la - 51);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, lb - 50);
+}
+
+TEST_F(ResizeFixture, AShownBarTakesItsLengthBackAndAFocusedOneAtItsMinimumExpands) {
+  const int lb = b->GetSizeHorzDocked().cx;
+  frame->ShowControlBar(b, FALSE, FALSE);
+  orvo::test::PumpFor(30);
+  CRect rcDock;
+  top->GetClientRect(&rcDock);
+  EXPECT_EQ(a->GetSizeHorzDocked().cx, rcDock.Width()) << "alone in the row";
+  frame->ShowControlBar(b, TRUE, FALSE);
+  orvo::test::PumpFor(30);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, lb) << "B comes back with its length";
+  EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, rcDock.Width()) << "A made room";
+  // A at its minimum takes the row when it gets the focus.
+  SIZE size = a->GetSizeHorzDocked();
+  size.cx = a->GetMinExtentHorz();
+  a->SetSizeHorzDocked(size);
+  frame->RecalcLayout();
+  ASSERT_TRUE(a->IsAtMinimumLength()) << a->GetSizeHorzDocked().cx << " " << a->GetMinExtentHorz();
+  a->SetFocus();
+  orvo::test::PumpFor(30);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, b->GetMinExtentHorz());
+  EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, rcDock.Width());
+}
+
 }  // namespace
