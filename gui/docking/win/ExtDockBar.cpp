@@ -499,6 +499,8 @@ void CExtDockBar::OnContextMenu(CWnd*, CPoint point) {
     delete pPopup;
     return;
   }
+  // From the keyboard the menu comes at the cursor.
+  if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
   ::SetFocus(hWndOwner);
   if (!pPopup->TrackPopupMenu(0x800, point.x, point.y, NULL, this)) delete pPopup;
 }

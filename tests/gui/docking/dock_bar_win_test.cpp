@@ -14,6 +14,8 @@
 
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtTrackedArea.h"
 #include "dockrows.h"
@@ -591,6 +593,29 @@ TEST_F(ResizeFixture, AShownBarTakesItsLengthBackAndAFocusedOneAtItsMinimumExpan
   orvo::test::PumpFor(30);
   EXPECT_EQ(b->GetSizeHorzDocked().cx, b->GetMinExtentHorz());
   EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, rcDock.Width());
+}
+
+TEST_F(ResizeFixture, ARightClickOnADockBarShowsTheBarsMenu) {
+  CRect rc = ScreenRect(*top);
+  ASSERT_FALSE(IsMenuTracking());
+  top->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(top->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
+  orvo::test::PumpFor(50);
+  ASSERT_TRUE(IsMenuTracking());
+  CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingState().GetTrackedMenu();
+  ASSERT_NE(pMenu, nullptr);
+  std::vector<UINT> ids;
+  for (int i = 0; i < pMenu->ItemGetCount(); ++i) ids.push_back(pMenu->ItemGetCmdID(i));
+  std::vector<UINT> expected = {static_cast<UINT>(a->GetDlgCtrlID()), static_cast<UINT>(b->GetDlgCtrlID()),
+                                static_cast<UINT>(c->GetDlgCtrlID())};
+  EXPECT_EQ(ids, expected) << "the frame's bars, one item each";
+  CancelMenuTracking();
+  orvo::test::PumpFor(50);
+  EXPECT_FALSE(IsMenuTracking());
+  // An empty dock bar shows nothing.
+  CExtDockBar* right = Ring(1, AFX_IDW_DOCKBAR_RIGHT);
+  right->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(right->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
+  orvo::test::PumpFor(30);
+  EXPECT_FALSE(IsMenuTracking());
 }
 
 }  // namespace
