@@ -13,14 +13,15 @@
 
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtDockBarBars.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtTrackedArea.h"
 #include "RowResizeRules.h"
 
-namespace {
+using extdockwin::LibraryBar;
 
-CExtControlBar* LibraryBar(CControlBar* p) { return DYNAMIC_DOWNCAST(CExtControlBar, p); }
+namespace {
 
 extdock::DockSide SideOf(UINT nDockBarId) {
   switch (nDockBarId) {

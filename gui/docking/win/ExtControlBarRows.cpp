@@ -8,16 +8,15 @@
 #include "ExtBarKinds.h"
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtDockBarBars.h"
 #include "RowDistribution.h"
 #include "RowResizeRules.h"
 
+using extdockwin::LibraryBar;
+
 namespace {
 
-CExtControlBar* LibraryBar(CControlBar* p) { return DYNAMIC_DOWNCAST(CExtControlBar, p); }
-bool IsResizable(CControlBar* p) {
-  CExtControlBar* e = LibraryBar(p);
-  return e != nullptr && !e->IsFixedMode();
-}
+bool IsResizable(CControlBar* p) { return extdockwin::IsResizableLibraryBar(p); }
 
 bool IsHorizontalDockBar(const CDockBar* pDock) { return (pDock->m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
 
