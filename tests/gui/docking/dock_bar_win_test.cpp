@@ -14,10 +14,13 @@
 
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtTrackedArea.h"
+#include "dib_canvas.h"
 #include "dockrows.h"
 #include "win_test_util.h"
 
@@ -616,6 +619,28 @@ TEST_F(ResizeFixture, ARightClickOnADockBarShowsTheBarsMenu) {
   right->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(right->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
   orvo::test::PumpFor(30);
   EXPECT_FALSE(IsMenuTracking());
+}
+
+TEST_F(DockBarFixture, ADockBarPaintsItsBackgroundAroundItsBarsThroughThePaintManager) {
+  CPlainBar* a = Plain("A");
+  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+  top->DockControlBar(a);
+  frame->RecalcLayout();
+  CRect rc;
+  top->GetClientRect(&rc);
+  ASSERT_GT(rc.Width(), 200);
+  const COLORREF kUntouched = RGB(255, 0, 255);
+  orvo::test::DibCanvas painted(rc.Width(), rc.Height()), expected(rc.Width(), rc.Height());
+  ASSERT_TRUE(painted.ok() && expected.ok());
+  painted.Fill(kUntouched);
+  CDC* pDC = CDC::FromHandle(painted.dc());
+  top->DoPaint(pDC);
+  CurrentPaintManager()->PaintDockBarClientArea(*CDC::FromHandle(expected.dc()), rc, top);
+  const CRect rcA = InFrame(*a) - InFrame(*top).TopLeft();
+  EXPECT_EQ(painted.Color(rcA.left + 5, rcA.top + 5), kUntouched) << "the bar's own area is left to the bar";
+  EXPECT_EQ(painted.Color(rcA.right + 5, rcA.top + 5), expected.Color(rcA.right + 5, rcA.top + 5));
+  EXPECT_EQ(painted.Color(rc.right - 1, rc.bottom - 1), expected.Color(rc.right - 1, rc.bottom - 1));
+  EXPECT_NE(painted.Color(rc.right - 1, rc.bottom - 1), kUntouched);
 }
 
 }  // namespace
