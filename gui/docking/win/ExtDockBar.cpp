@@ -491,18 +491,24 @@ void CExtDockBar::OnContextMenu(CWnd*, CPoint point) {
   CControlBar* pFirst = nullptr;
   for (int i = 1; i < m_arrBars.GetSize() && pFirst == nullptr; ++i) pFirst = GetDockedControlBar(i);
   if (pFirst == nullptr) return;
-  HWND hWndOwner = pFirst->m_hWndOwner != NULL ? pFirst->m_hWndOwner : ::GetParent(pFirst->m_hWnd);
+  const HWND hWndOwner = pFirst->m_hWndOwner != NULL ? pFirst->m_hWndOwner : ::GetParent(pFirst->m_hWnd);
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
-  if (!pPopup->CreatePopupMenu(hWndOwner) ||
-      !BuildBarsPopupMenu(pFrame, pPopup, 0, this, WM_CONTEXTMENU, 0) ||
-      pPopup->ItemGetCount() == 0) {
+  if (!pPopup->CreatePopupMenu(hWndOwner)) {
+    delete pPopup;
+    return;
+  }
+  // The frame is offered the menu first and may do anything meanwhile.
+  const HWND hWnd = m_hWnd;
+  BuildBarsPopupMenu(pFrame, pPopup, 0, this, WM_CONTEXTMENU, 0);
+  if (pPopup->ItemGetCount() == 0 || !::IsWindow(hWnd)) {
     delete pPopup;
     return;
   }
   // From the keyboard the menu comes at the cursor.
   if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
-  ::SetFocus(hWndOwner);
-  if (!pPopup->TrackPopupMenu(0x800, point.x, point.y, NULL, this)) delete pPopup;
+  if (hWndOwner != NULL) ::SetFocus(hWndOwner);
+  // The tracking owns the menu from here (it deletes it also when it fails).
+  pPopup->TrackPopupMenu(CExtPopupMenuWnd::kCustomDraw, point.x, point.y);
 }
 
 void CExtDockBar::OnDestroy() {
