@@ -60,6 +60,26 @@ constexpr const char kCancelledByReceiverText[] = "The transfer has been cancell
 constexpr const char kLoginPromptText[] = "Please check your account information and try again:";
 constexpr const char kFillRequiredFieldsText[] = "Please fill all required fields.";
 constexpr const char kPasswordMismatchText[] = "The password and the retype password do not match.";
+constexpr const char kSignUpFailedText[] = "Failed to sign up. Please try another user name.";
+// The login prompt of "Login As Another User".
+constexpr const char kLoginAnotherUserPrompt[] = "Please enter username and password:";
+// The first successful start of the service; the user's address follows.
+constexpr const char kFriendsCanAccessText[] = "Your friends can access your Orvo5 service now.\r\n The url is ";
+
+// The main window and its pages.
+constexpr const char kStopServiceQuestion[] = "Are you sure that you want to stop the Orvo5 service?";
+constexpr const char kFolderSettingsAppliedText[] = "The new folder settings have been applied.";
+// The settings file could not be written (a read-only folder).
+constexpr const char kFolderSettingsNotSavedText[] = "The new folder settings could not be saved.";
+constexpr const char kApplyChangesQuestion[] = "Do you want to apply your new changes?";
+constexpr const char kChooseFolderTitle[] = "Choose a Folder";
+constexpr const char kLoginFirstText[] = "Please login into your Orvo5 account first.";
+constexpr const char kChooseFolderText[] = "Please choose a folder.";
+constexpr const char kHostedFolderTooLargeText[] =
+    "The total size of the files in the Hosted Folder exceeds the limit(10MB).\r\nOrvo5 offers 10MB free hosted "
+    "space, and you can only upload (synchronize) up to 10MB files.";
+constexpr const char kHostedFolderUploadedText[] = "The files in the Hosted Folder have been uploaded successfully.";
+constexpr const char kHostedFolderUploadFailedText[] = "The upload operation failed. Please try again later.";
 
 // The box of a hand-over whose peer cannot be asked for (by mode).
 const char* UnreachablePeerText(HandOver::Mode mode);

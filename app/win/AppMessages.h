@@ -5,6 +5,15 @@
 
 #include <windows.h>
 
+// The main window: its tray icon's notices (lParam: the mouse message), the
+// service start it posts to itself once it is up, and the end of a Hosted
+// Folder upload (the result is kept by the window, not carried).
+constexpr UINT kTrayNotifyMessage = WM_USER + 1;
+constexpr UINT kStartServiceMessage = WM_USER + 2;
+constexpr UINT kHostedFolderSyncedMessage = WM_USER + 3;
+// The main window's timer that ends the pause between two login attempts.
+constexpr UINT_PTR kLoginRetryTimer = 0x4C47;
+
 // The rendezvous with the peer succeeded (the peer's address is known).
 constexpr UINT kPeerReachedMessage = WM_USER + 511;
 // The rendezvous failed.

@@ -6,8 +6,8 @@
 #include "AudioChatDialog.h"
 #include "DownloadDialog.h"
 #include "ExtPmHolder.h"
-#include "MainWindowPlaceholder.h"
 #include "ProgramLook.h"
+#include "QJHostDlg.h"
 #include "SendFilesDialog.h"
 #include "StartupGlobals.h"
 #include "VideoCallDialog.h"
@@ -109,7 +109,7 @@ bool CQJHostApp::RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& cre
 }
 
 void CQJHostApp::RunMainWindow() {
-  CMainWindowPlaceholder window;
+  CQJHostDlg window;
   if (!RunDialogLoop(window, [&] { return window.CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr); }))
     exitCode_ = kExitFailed;
 }

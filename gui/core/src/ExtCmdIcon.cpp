@@ -1,5 +1,7 @@
 #include "ExtCmdIcon.h"
 
+#include <atomic>
+
 #include "ExtBitmapFilter.h"
 #include "ExtColor.h"
 
@@ -175,8 +177,23 @@ const CExtBitmap& CExtCmdIcon::GetStateImage(int nState, CExtPaintManager* pPM) 
   return image.IsEmpty() ? m_bmpNormal : image;
 }
 
-#ifndef ORVO_EXT_GDI
-// Without GDI there are no system colours to ask: the defaults of the
-// record stand for them.
-ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager*) { return ExtDisabledIconLook(); }
+namespace {
+
+std::atomic<CExtCmdIcon::LookSourceFn> g_pfnLookSource{nullptr};
+
+}  // namespace
+
+void CExtCmdIcon::SetLookSource(LookSourceFn pfnSource) { g_pfnLookSource.store(pfnSource); }
+
+ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager* pPM) {
+  const LookSourceFn pfnSource = g_pfnLookSource.load();
+  if (pPM != NULL && pfnSource != nullptr)
+    return pfnSource(pPM);
+  ExtDisabledIconLook look;
+#ifdef ORVO_EXT_GDI
+  look.clrFace = ::GetSysColor(COLOR_BTNFACE);
 #endif
+  // Without GDI there are no system colours to ask: the defaults of the
+  // record stand for them.
+  return look;
+}

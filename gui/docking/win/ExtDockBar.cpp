@@ -212,34 +212,40 @@ bool CExtDockBar::SetLocked(bool bLock) {
 // ---------------------------------------------------------------------------
 // Nested containers
 
-void CExtDockBar::RelayoutNestedBars() {
-  if (IsLocked() || (m_nRelayoutFlags & kRelayoutRunning)) return;
-  m_nRelayoutFlags |= kRelayoutRunning;
-  for (int i = 1; i < m_arrBars.GetSize(); ++i) {
-    CControlBar* pBar = GetDockedControlBar(i);
+// The windows of the dock bars nested in this one's visible resizable
+// containers, copied out: re-laying out or collapsing them may change this
+// one's list and destroy some of them, so each is looked up again by its
+// window before use.
+static std::vector<HWND> NestedDockBarsIn(CExtDockBar* pDock) {
+  std::vector<HWND> nested;
+  for (int i = 1; i < pDock->m_arrBars.GetSize(); ++i) {
+    CControlBar* pBar = pDock->GetDockedControlBar(i);
     if (pBar == nullptr || pBar->m_hWnd == NULL || !pBar->IsVisible()) continue;
     CExtControlBar* p = LibraryBar(pBar);
     if (p == nullptr || p->IsFixedMode() || p->IsFixedModeForLayout()) continue;
     CExtDockBar* pNested = NestedDockBarOf(pBar);
-    if (pNested != nullptr && pNested != this) pNested->RelayoutNestedBars();
+    if (pNested != nullptr && pNested != pDock) nested.push_back(pNested->m_hWnd);
+  }
+  return nested;
+}
+
+static CExtDockBar* LiveDockBar(HWND hWnd) {
+  return ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
+}
+
+void CExtDockBar::RelayoutNestedBars() {
+  if (IsLocked() || (m_nRelayoutFlags & kRelayoutRunning)) return;
+  m_nRelayoutFlags |= kRelayoutRunning;
+  for (HWND hWnd : NestedDockBarsIn(this)) {
+    if (CExtDockBar* pNested = LiveDockBar(hWnd)) pNested->RelayoutNestedBars();
   }
   m_nRelayoutFlags &= static_cast<BYTE>(~kRelayoutRunning);
 }
 
 void CExtDockBar::CollapseNestedContainers() {
   if (IsLocked() || m_arrBars.GetSize() < 2) return;
-  // Collapsing may take containers out of this list: walk a copy.
-  std::vector<CExtDockBar*> nested;
-  for (int i = 1; i < m_arrBars.GetSize(); ++i) {
-    CControlBar* pBar = GetDockedControlBar(i);
-    if (pBar == nullptr || pBar->m_hWnd == NULL || !pBar->IsVisible()) continue;
-    CExtControlBar* p = LibraryBar(pBar);
-    if (p == nullptr || p->IsFixedMode() || p->IsFixedModeForLayout()) continue;
-    CExtDockBar* pNested = NestedDockBarOf(pBar);
-    if (pNested != nullptr && pNested != this) nested.push_back(pNested);
-  }
-  for (CExtDockBar* pNested : nested) {
-    if (::IsWindow(pNested->m_hWnd)) pNested->CollapseNestedContainers();
+  for (HWND hWnd : NestedDockBarsIn(this)) {
+    if (CExtDockBar* pNested = LiveDockBar(hWnd)) pNested->CollapseNestedContainers();
   }
 }
 

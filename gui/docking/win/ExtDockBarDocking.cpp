@@ -48,6 +48,19 @@ static void TakeDockBarStyle(CControlBar* pBar, const CExtDockBar* pDock) {
   pBar->SetBarStyle(dwStyle);
 }
 
+// The bar becomes a hidden child of this dock bar (its layout frozen
+// meanwhile: the move is the dock bar's, not the user's) and takes its
+// style.
+static void AdoptBar(CControlBar* pBar, CExtDockBar* pDock) {
+  if (::GetParent(pBar->m_hWnd) != pDock->m_hWnd) {
+    pBar->ShowWindow(SW_HIDE);
+    extdockwin::SetReparentMark(pBar, true);
+    pBar->SetParent(pDock);
+    extdockwin::SetReparentMark(pBar, false);
+  }
+  TakeDockBarStyle(pBar, pDock);
+}
+
 void CExtDockBar::TakeFromOldDockBar(CControlBar* pBar, CDockBar* pOld, bool bPlaceholder, bool bDelayRecalc) {
   if (pOld == nullptr || pOld == this || !::IsWindow(pOld->m_hWnd)) return;
   CExtDockBar* pOldExt = DYNAMIC_DOWNCAST(CExtDockBar, pOld);
@@ -163,13 +176,7 @@ void CExtDockBar::InsertBarAsRow(CControlBar* pRefBar, CControlBar* pBar, bool b
   HWND hWndOld = pOld != nullptr ? pOld->m_hWnd : NULL;
   HWND hWndOldFrame = NULL;
   if (pOld != nullptr && pOld->m_bFloating && pOld != this) hWndOldFrame = ::GetParent(pOld->m_hWnd);
-  if (::GetParent(pBar->m_hWnd) != m_hWnd) {
-    pBar->ShowWindow(SW_HIDE);
-    extdockwin::SetReparentMark(pBar, true);
-    pBar->SetParent(this);
-    extdockwin::SetReparentMark(pBar, false);
-  }
-  TakeDockBarStyle(pBar, this);
+  AdoptBar(pBar, this);
   if (pOld == this) {
     int n = FindBar(pBar);
     if (n > 0) extdock::RemoveEntryCollapsing(m_arrBars, n);
@@ -204,13 +211,7 @@ void CExtDockBar::InsertBarAsEdgeRow(CControlBar* pBar, bool bFar) {
   } else {
     HWND hWndOldFrame = pOld != nullptr && pOld->m_bFloating ? ::GetParent(pOld->m_hWnd) : NULL;
     HWND hWndOld = pOld != nullptr ? pOld->m_hWnd : NULL;
-    if (::GetParent(pBar->m_hWnd) != m_hWnd) {
-      pBar->ShowWindow(SW_HIDE);
-      extdockwin::SetReparentMark(pBar, true);
-      pBar->SetParent(this);
-      extdockwin::SetReparentMark(pBar, false);
-    }
-    TakeDockBarStyle(pBar, this);
+    AdoptBar(pBar, this);
     if (pOld != nullptr && pOld->m_bFloating) {
       pOld->RemoveControlBar(pBar, -1, 0);
       if (hWndOldFrame != NULL && ::IsWindow(hWndOld))

@@ -34,6 +34,7 @@
 #include "ExtMenuInplaceEditWnd.h"
 #include "ExtPopupBaseWnd.h"
 #include "ExtPopupMenuCore.h"
+#include "ExtPmPaintData.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "MenuMouseRules.h"
 #include "MenuScroll.h"
@@ -43,7 +44,10 @@
 class CMDIFrameWnd;
 class CExtPaintManager;
 
-class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, public ExtMenuInplaceEditHost {
+class CExtPopupMenuWnd : public CExtPopupBaseWnd,
+                         public ExtPopupMenuCore,
+                         public ExtMenuInplaceEditHost,
+                         public ExtPmPopupFacts {
   DECLARE_DYNCREATE(CExtPopupMenuWnd)
 
  public:
@@ -209,6 +213,12 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd, public ExtPopupMenuCore, publi
   static void PaintParentItemCallback(void* pCookie, CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen,
                                       int nPlacementSide);
   bool IsLayoutRightToLeft() const override;
+  // The frame painters' question: the toolbar whose button this menu is
+  // drawn joined to. The toolbars' painter is handed the toolbar's window
+  // object as its cookie, so only with that painter is the cookie a bar.
+  CObject* PopupJoinedToolbar() const override {
+    return IsCombinedWithBarButton() ? static_cast<CObject*>(GetCombinedCookie()) : nullptr;
+  }
   RECT GetContentRect() const { return ExtPopupMenuCore::GetContentRect(); }
   void GetContentRect(RECT& rc) const override { rc = ExtPopupMenuCore::GetContentRect(); }
   // Shown without tracking (painted into a DC by its owner).

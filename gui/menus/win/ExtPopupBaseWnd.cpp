@@ -5,13 +5,13 @@
 #include <ctime>
 
 #include "ExtGdiPlatform.h"
-#include "ExtLibraryStatics.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "ExtResourceManager.h"
 #include "ExtSelectedBitmapDC.h"
+#include "ExtSharedCursor.h"
 #include "ExtSoundPlayer.h"
 #include "PopupAnimation.h"
 
@@ -118,8 +118,13 @@ bool CExtPopupBaseWnd::IsLayoutRightToLeft() const {
 
 void* CExtPopupBaseWnd::GetCombinedCookie() const { return m_bCombine ? m_pCombinedCookie : nullptr; }
 
-// Only a popup menu can be joined to a toolbar button; the menu answers.
-bool CExtPopupBaseWnd::IsCombinedWithBarButton() const { return false; }
+CExtPopupBaseWnd::PaintCombinedAreaFn CExtPopupBaseWnd::g_pfnBarButtonPainter = nullptr;
+
+// Only a popup menu is ever drawn with the toolbars' painter.
+bool CExtPopupBaseWnd::IsCombinedWithBarButton() const {
+  return GetCombinedCookie() != nullptr && m_pfnCombinedPainter != nullptr &&
+         m_pfnCombinedPainter == g_pfnBarButtonPainter;
+}
 
 bool CExtPopupBaseWnd::QueryModeFlag() const { return false; }
 

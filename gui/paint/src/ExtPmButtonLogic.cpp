@@ -133,6 +133,7 @@ void ExtPmPushButtonLogic::NormalizeFlags(PushButtonPaintData& d, ELook eLook) {
     d.Hover = 0;
     d.ExtraState = 0;
   }
+  if (d.ExtraState) d.Pushed = 1;
   if (eLook == kClassic && d.SeparatedDropDown && (d.Pushed || d.PushedDropDown)) d.Hover = 0;
 }
 

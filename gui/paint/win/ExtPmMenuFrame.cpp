@@ -234,23 +234,83 @@ void CExtPaintManagerXP::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, con
   ::SelectClipRgn(hDC, NULL);
 }
 
+namespace {
+
+// The Office toolbar look of a bar: the toolbar paints the look's gradient
+// (it has a live dock site, or draws the gradient of its own accord).
+bool HasOfficeToolbarFace(const ExtPmToolbarFacts& toolbar, const ExtPmControlBarFacts* pControlBar) {
+  if (toolbar.ToolbarHasLiveDockSite()) return true;
+  return pControlBar != nullptr && (pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarOwnGradient) != 0;
+}
+
+}  // namespace
+
 void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const RECT& rcAttach, int nSide,
                                                          CObject* src, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
-  if (hDC == NULL || !ExtPmIsKindOfNamed(src, "CExtPopupMenuWnd") || ExtPmDeviceBits(hDC) <= 8) {
+  const ExtPmPopupFacts* pPopup = dynamic_cast<const ExtPmPopupFacts*>(src);
+  if (hDC == NULL || pPopup == nullptr || ExtPmDeviceBits(hDC) <= 8) {
     CExtPaintManagerXP::PaintMenuCombinedBorder(dc, rcWnd, rcAttach, nSide, src, lParam);
     return;
   }
   if (IsEmptyRc(rcWnd)) return;
-  // The menu is not attached to a toolbar of its own here: the frame stays
-  // open toward the button.
+  CObject* pBar = pPopup->PopupJoinedToolbar();
+  const ExtPmToolbarFacts* pToolbar = dynamic_cast<const ExtPmToolbarFacts*>(pBar);
+  // A toolbar without the Office face (floating, or outside a frame) has
+  // the plain bar colours around its buttons: the XP frame fits it.
+  if (pToolbar != nullptr && !HasOfficeToolbarFace(*pToolbar, dynamic_cast<const ExtPmControlBarFacts*>(pBar))) {
+    CExtPaintManagerXP::PaintMenuCombinedBorder(dc, rcWnd, rcAttach, nSide, src, lParam);
+    return;
+  }
   ExtPmDcKeeper keep(hDC);
   ::SelectClipRgn(hDC, NULL);
-  const RECT W = GrownToward(rcWnd, nSide, 1);
-  const RECT A = Deflated(rcAttach, 1);
+  const int nOpen = pToolbar != nullptr ? pToolbar->ToolbarOpenButton() : ExtPmToolbarFacts::kOpenNone;
+  if (pToolbar != nullptr && nOpen == ExtPmToolbarFacts::kOpenChevron && !pToolbar->IsToolbarMenuBar()) {
+    // The chevron's menu has no frame of its own toward the bar: only the
+    // corners that the bar's rounded end leaves uncovered are filled, and
+    // the themed schemes leave even those to the bar's gradient.
+    if (IsThemedScheme()) return;
+    const SIZE e = GetToolbarExtraSpace();
+    const COLORREF clr = GetColor(3008, src, lParam);
+    const RECT& W = rcWnd;
+    auto strip = [&](int x, int y, int cx, int cy) { ExtPmFillSolid(hDC, RECT{x, y, x + cx, y + cy}, clr); };
+    switch (nSide) {
+      case 1: strip(W.right - e.cx - 2, W.bottom - e.cy - 1, e.cx + 2, e.cy); break;
+      case 2:
+        strip(W.right - e.cx - 2, W.top + 1, e.cx + 2, e.cy);
+        strip(W.right - e.cx, W.bottom - e.cy - 1, e.cx, e.cy);
+        break;
+      case 3: strip(W.right - e.cx, W.bottom - e.cy - 1, e.cx, e.cy); break;
+      case 4: strip(W.right - e.cx - 2, W.bottom - e.cy, e.cx + 1, e.cy); break;
+      default: break;
+    }
+    return;
+  }
+  RECT W = GrownToward(rcWnd, nSide, 1);
+  RECT A = Deflated(rcAttach, 1);
+  // A menu joined to a toolbar button that shows no icon continues the
+  // button's own frame: the frame is closed and the button's face is left
+  // out of the fill. The menu bar's items and buttons with icons open the
+  // frame toward the button instead.
+  const bool bJoined = pToolbar != nullptr && !pToolbar->IsToolbarMenuBar() &&
+                       nOpen != ExtPmToolbarFacts::kOpenMenuBarItem && nOpen != ExtPmToolbarFacts::kOpenIconButton;
+  const COLORREF clrFrame = GetColor(2007, src, lParam);
+  if (bJoined) {
+    if (nSide == 4) {
+      W.right -= 2;
+      A.right -= 2;
+    } else if (nSide == 3) {
+      W.left += 1;
+      A.left += 1;
+    }
+    ExcludeRect(hDC, A);
+    ExtPmFillSolid(hDC, W, GetColor(2000, src, lParam));
+    ::SelectClipRgn(hDC, NULL);
+    ExtPmDraw3dFrame(hDC, W, clrFrame, clrFrame);
+    return;
+  }
   ExcludeRect(hDC, A);
   ExtPmFillSolid(hDC, W, GetColor(2001, src, lParam));
-  const COLORREF clr = GetColor(2007, src, lParam);
-  ExtPmDraw3dFrame(hDC, W, clr, clr);
+  ExtPmDraw3dFrame(hDC, W, clrFrame, clrFrame);
   ::SelectClipRgn(hDC, NULL);
 }

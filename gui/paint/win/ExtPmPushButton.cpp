@@ -181,8 +181,8 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
   if (IsEmptyRect(rcCaption)) return;
   RECT rcText = rcCaption;
   if (d.Icon != nullptr && !d.Icon->IsEmpty()) {
-    PaintPushButtonIcon(dc, d.Horizontal, d.Text, d.Icon, rcCaption, rcText, d.Pushed, d.Enabled, d.Hover,
-                        d.TextFormat, d.ForceRightToLeft && d.Horizontal, d.ClrDisabledIcon);
+    PaintPushButtonIcon(dc, d.Horizontal, d.Text, d.Icon, rcCaption, rcText, d.Pushed, !Logic::IsIconGreyed(d),
+                        d.Hover, d.TextFormat, d.ForceRightToLeft && d.Horizontal, d.ClrDisabledIcon);
     if (d.Horizontal && ExtPmIsKindOfNamed(d.Source, "CExtPopupMenuWnd")) {
       if (bRightToLeft)
         rcText.right -= 3;

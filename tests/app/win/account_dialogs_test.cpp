@@ -13,6 +13,7 @@
 #include "SignUpDialog.h"
 #include "SyncMsgDlg.h"
 #include "dialog_driver.h"
+#include "driven_dialogs.h"
 #include "message_pump.h"
 #include "png_file.h"
 #include "resource.h"
@@ -40,9 +41,6 @@ CAccountDialogsTestApp theApp;
 using namespace orvo::test;
 using namespace orvo::app;
 
-constexpr DWORD kStepTimeoutMs = 30000;
-constexpr DWORD kPollMs = 20;
-constexpr char kDialogClass[] = "#32770";
 
 // The program's look, as Orvo5 installs it at start-up.
 class LookEnvironment : public ::testing::Environment {
@@ -51,85 +49,6 @@ class LookEnvironment : public ::testing::Environment {
   void TearDown() override { InstallPaintManager(nullptr); }
 };
 const auto* const g_look = ::testing::AddGlobalTestEnvironment(new LookEnvironment);
-
-std::string TextOf(HWND window) {
-  char text[512] = "";
-  DWORD_PTR copied = 0;
-  ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        kStepTimeoutMs, &copied);
-  return text;
-}
-
-void SetTextOf(HWND window, const std::string& text) {
-  DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
-                        kStepTimeoutMs, &ignored);
-}
-
-// The second thread's side: it waits for this process's windows, types
-// and presses, and notes what it saw; the test's thread checks the notes
-// after the dialog has ended (the checks run on one thread only).
-class Driver {
- public:
-  // A visible top-level dialog of this process whose caption, or the text
-  // of one of its children, is `text`; null after the time-out.
-  HWND WaitForDialog(const std::string& text) {
-    DWORD began = ::GetTickCount();
-    for (;;) {
-      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId())) {
-        if (w.depth != 0 || !w.visible || w.className != kDialogClass) continue;
-        if (w.text == text || FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr) return w.hwnd;
-      }
-      if (::GetTickCount() - began > kStepTimeoutMs) {
-        Fail("no dialog with \"" + text + "\"; windows:\n" + FormatWindowTree(ReadAllWindows(::GetCurrentProcessId())));
-        return nullptr;
-      }
-      ::Sleep(kPollMs);
-    }
-  }
-  // Waits until no visible dialog holds `text`.
-  bool WaitUntilGone(const std::string& text) {
-    DWORD began = ::GetTickCount();
-    for (;;) {
-      bool present = false;
-      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
-        if (w.depth == 0 && w.visible && w.className == kDialogClass &&
-            FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr)
-          present = true;
-      if (!present) return true;
-      if (::GetTickCount() - began > kStepTimeoutMs) {
-        Fail("\"" + text + "\" stayed");
-        return false;
-      }
-      ::Sleep(kPollMs);
-    }
-  }
-  void Fail(const std::string& what) { failures.push_back(what); }
-  void Note(const std::string& what) { notes.push_back(what); }
-
-  std::vector<std::string> failures;
-  std::vector<std::string> notes;
-};
-
-// Runs `run` (a modal dialog) on this thread while `drive` runs on a
-// second one. Should the driver stop half-way, every dialog it left open
-// is cancelled, so that the modal run ends on every path.
-INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(Driver&)>& drive, Driver& driver) {
-  std::atomic<bool> ended{false};
-  std::thread second([&] {
-    drive(driver);
-    while (!ended.load()) {
-      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
-        if (w.depth == 0 && w.visible && w.className == kDialogClass) PressDialogButton(w.hwnd, IDCANCEL);
-      ::Sleep(kPollMs * 5);
-    }
-  });
-  INT_PTR result = run();
-  ended = true;
-  second.join();
-  for (const std::string& f : driver.failures) ADD_FAILURE() << f;
-  return result;
-}
 
 void Photograph(HWND dialog, const char* file, Driver& d) {
   ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

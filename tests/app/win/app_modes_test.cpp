@@ -16,7 +16,7 @@ namespace {
 using namespace orvo::app;
 
 constexpr char kDialogClass[] = "#32770";
-constexpr char kMainNoticeLead[] = "Orvo5 is running.";
+constexpr char kMainCaption[] = "Orvo5 Communicator V2.0";
 
 // Keeps every tree the test looked at in window_trees.txt of its output
 // folder.
@@ -50,16 +50,14 @@ TEST(AppModesTest, AfterInstallShowsOnlyItsBox) {
 TEST(AppModesTest, OneResidentInstance) {
   Orvo5Process first;
   ASSERT_TRUE(first.Start(""));
-  const WindowInfo* main = first.WaitForTopLevel(kDialogClass, "");
+  const WindowInfo* main = first.WaitForWindow([](const WindowInfo& w) {
+    return w.depth == 0 && w.visible && w.className == kDialogClass && w.text == kMainCaption;
+  });
   ASSERT_NE(nullptr, main) << first.LastTreeText();
   std::vector<WindowInfo> mainTree = ReadWindowTree(main->hwnd);
-  const WindowInfo* notice = nullptr;
-  for (const WindowInfo& w : mainTree) {
-    if (w.text.rfind(kMainNoticeLead, 0) == 0) notice = &w;
-  }
-  EXPECT_NE(nullptr, notice) << FormatWindowTree(mainTree);
+  EXPECT_NE(nullptr, FindInTree(mainTree, "", "Orvo5 service is not running. Please login."))
+      << FormatWindowTree(mainTree);
   Record("the resident instance", FormatWindowTree(mainTree));
-  EXPECT_EQ(kAppCaption, main->text);
   HWND mainWindow = main->hwnd;
 
   Orvo5Process second;
@@ -81,7 +79,11 @@ TEST(AppModesTest, OneResidentInstance) {
   ASSERT_TRUE(handOver.WaitForExit()) << handOver.LastTreeText();
   EXPECT_EQ(static_cast<DWORD>(kExitCancelled), handOver.ExitCode());
 
-  PressDialogButton(mainWindow, IDCANCEL);
+  // Closing the main window asks first; Yes ends the program.
+  ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+  const WindowInfo* question = first.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
+  ASSERT_NE(nullptr, question) << first.LastTreeText();
+  PressDialogButton(question->hwnd, IDYES);
   ASSERT_TRUE(first.WaitForExit()) << first.LastTreeText();
   EXPECT_EQ(static_cast<DWORD>(kExitDone), first.ExitCode());
 }

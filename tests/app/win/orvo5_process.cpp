@@ -24,6 +24,11 @@ Orvo5Process::~Orvo5Process() {
 bool Orvo5Process::Start(const std::string& arguments, const std::string& folder) {
   const char* exe = std::getenv("ORVO5_EXE");
   if (exe == nullptr) return false;
+  return StartCopy(exe, arguments, folder);
+}
+
+bool Orvo5Process::StartCopy(const std::string& program, const std::string& arguments, const std::string& folder) {
+  const char* exe = program.c_str();
   std::string line = std::string("\"") + exe + "\" " + arguments;
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');

@@ -26,6 +26,9 @@ class Orvo5Process {
   // Starts "<Orvo5.exe> <arguments>" (the program named by ORVO5_EXE), in
   // `folder` when one is given (else in the test's own).
   bool Start(const std::string& arguments, const std::string& folder = std::string());
+  // The same with a copy of the program (whose settings file is then the
+  // one beside the copy).
+  bool StartCopy(const std::string& program, const std::string& arguments, const std::string& folder);
   DWORD Pid() const { return info_.dwProcessId; }
 
   // Polls the process's windows until `found` answers a window of them;

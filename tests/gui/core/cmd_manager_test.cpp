@@ -98,6 +98,28 @@ TEST(CmdProfile, AllocateCommandCountsDownFrom65534) {
   ASSERT_NE(nullptr, profile.AllocateCommand(7));
 }
 
+// The count stops above the MDI window list (0xFF00-0xFF09): once every id
+// above it is taken, allocation fails instead of handing out a window's id.
+TEST(CmdProfile, AllocatedIdsStayAboveTheMdiWindowList) {
+  CExtCmdProfile profile("p");
+  UINT nLowest = 0;
+  int nCount = 0;
+  for (CExtCmdItem* pItem = profile.AllocateCommand(0); pItem != nullptr; pItem = profile.AllocateCommand(0)) {
+    nLowest = pItem->m_nCmdId;
+    ASSERT_LT(++nCount, 1000) << "allocation never fails";
+  }
+  EXPECT_EQ(0xFF0Au, nLowest);
+  EXPECT_EQ(65534 - 0xFF0A + 1, nCount);
+  EXPECT_EQ(nullptr, profile.GetCommand(kCmdMdiLast));
+  // An explicit id of the range is still the caller's to choose.
+  EXPECT_NE(nullptr, profile.AllocateCommand(kCmdMdiLast));
+  // A freed id is handed out again.
+  EXPECT_TRUE(profile.RemoveCommand(0xFF80));
+  CExtCmdItem* pItem = profile.AllocateCommand(0);
+  ASSERT_NE(nullptr, pItem);
+  EXPECT_EQ(0xFF80u, pItem->m_nCmdId);
+}
+
 TEST(CmdProfile, IdsBelowOneAreRefused) {
   CExtCmdProfile profile;
   for (UINT id : {0u, 0xFFFFFFFFu, 0x80000000u}) {

@@ -264,6 +264,90 @@ TEST_F(MenuPaintTest, JoinedBordersStayOpenTowardTheButton) {
   }
 }
 
+// A toolbar and a popup as the Office frame painter sees them.
+class FakeJoinedToolbar : public CObject, public ExtPmToolbarFacts, public ExtPmControlBarFacts {
+ public:
+  int nOpen = kOpenPlainButton;
+  bool bMenuBar = false, bDockSite = true;
+  int ToolbarOpenButton() const override { return nOpen; }
+  bool IsToolbarFloating() const override { return !bDockSite; }
+  bool IsToolbarMenuBar() const override { return bMenuBar; }
+  bool IsToolbarPanelBar() const override { return false; }
+  bool ToolbarHasLiveDockSite() const override { return bDockSite; }
+  bool IsToolbarDockedVertically() const override { return false; }
+  RECT ToolbarClientRect() const override { return RECT{0, 0, 200, 26}; }
+  bool IsBarGripperLike() const override { return true; }
+  bool IsBarDocked() const override { return bDockSite; }
+};
+class FakeJoinedPopup : public CObject, public ExtPmPopupFacts {
+ public:
+  CObject* pBar = nullptr;
+  CObject* PopupJoinedToolbar() const override { return pBar; }
+};
+
+// The Office looks join a drop-down to the toolbar button it came from: the
+// frame of a menu under a button without an icon is closed and filled with
+// the menu colour; a button with an icon, a menu-bar item or a menu that
+// belongs to no toolbar leave the frame open toward the button; a floating
+// toolbar gets the XP frame; the chevron's menu only fills the corners the
+// bar's rounded end leaves, and nothing at all in a themed scheme.
+TEST_F(MenuPaintTest, OfficeDropDownFrameJoinsTheToolbarButton) {
+  const RECT rcWnd{20, 20, 120, 100}, rcAttach{40, 98, 80, 130};  // the button below the menu
+  const POINT ptOpening{60, 100}, ptInside{30, 60};
+  g_PaintManager.SetScreenBitsOverride(32);
+  struct Case {
+    const char* what;
+    bool bToolbar, bDockSite, bMenuBar;
+    int nOpen;
+    bool bClosed;
+    int nFill;
+  } const cases[] = {
+      {"plain button", true, true, false, ExtPmToolbarFacts::kOpenPlainButton, true, 2000},
+      {"button with an icon", true, true, false, ExtPmToolbarFacts::kOpenIconButton, false, 2001},
+      {"menu-bar item", true, true, true, ExtPmToolbarFacts::kOpenMenuBarItem, false, 2001},
+      {"no toolbar", false, true, false, ExtPmToolbarFacts::kOpenNone, false, 2001},
+      {"floating toolbar", true, false, false, ExtPmToolbarFacts::kOpenPlainButton, false, 2000},
+  };
+  for (int n : {k2003, kR1}) {
+    CExtPaintManager* pm = Look(n);
+    const COLORREF clrFrame = pm->GetColor(2007);
+    ASSERT_NE(pm->GetColor(2000), pm->GetColor(2001)) << pmtest::kLooks[n].name;
+    for (const Case& c : cases) {
+      FakeJoinedToolbar bar;
+      bar.nOpen = c.nOpen;
+      bar.bDockSite = c.bDockSite;
+      bar.bMenuBar = c.bMenuBar;
+      FakeJoinedPopup popup;
+      popup.pBar = c.bToolbar ? &bar : nullptr;
+      ProbeCanvas canvas(160, 140);
+      pm->PaintMenuCombinedBorder(canvas.dc, rcWnd, rcAttach, 1, &popup);
+      const std::string what = std::string(pmtest::kLooks[n].name) + ", " + c.what;
+      EXPECT_EQ(c.bClosed, canvas.At(ptOpening.x, ptOpening.y) == clrFrame) << what;
+      EXPECT_EQ(clrFrame, canvas.At(30, 100)) << what << ": the frame beside the opening";
+      EXPECT_EQ(pm->GetColor(c.nFill), canvas.At(ptInside.x, ptInside.y)) << what;
+    }
+    // The chevron's menu.
+    FakeJoinedToolbar bar;
+    bar.nOpen = ExtPmToolbarFacts::kOpenChevron;
+    FakeJoinedPopup popup;
+    popup.pBar = &bar;
+    g_PaintManager.SetSchemeOverride(0);
+    ProbeCanvas canvas(160, 140);
+    pm->PaintMenuCombinedBorder(canvas.dc, rcWnd, rcAttach, 1, &popup);
+    const pmtest::Ink ink = InkOf(canvas, RECT{0, 0, 160, 140});
+    if (pm->IsThemedScheme()) {
+      EXPECT_EQ(0, ink.nCount) << pmtest::kLooks[n].name << ": a themed scheme leaves the chevron's menu to the bar";
+    } else {
+      const SIZE e = pm->GetToolbarExtraSpace();
+      const RECT rcStrip{rcWnd.right - e.cx - 2, rcWnd.bottom - e.cy - 1, rcWnd.right, rcWnd.bottom - 1};
+      EXPECT_EQ(ink.nCount, (rcStrip.right - rcStrip.left) * (rcStrip.bottom - rcStrip.top))
+          << pmtest::kLooks[n].name << ": only the corner strip, " << RectText(ink.rcBox);
+      EXPECT_EQ(pm->GetColor(3008), canvas.At(rcStrip.left, rcStrip.top)) << pmtest::kLooks[n].name;
+    }
+    g_PaintManager.SetSchemeOverride(-1);
+  }
+}
+
 TEST_F(MenuPaintTest, ExpandRowChevronAndBadge) {
   CExtPaintManager* pm = Look(kClassic);
   ProbeCanvas c(100, 13);

@@ -4,9 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <mutex>
-#include <sstream>
 #include <vector>
 
 #include "ExtCmdManager.h"
@@ -16,6 +13,7 @@
 #include "ExtRegisteredMessages.h"
 #include "menu_probe.h"
 #include "pm_looks.h"
+#include "real_input_kit.h"
 
 namespace realinput {
 
@@ -31,149 +29,22 @@ const DWORD kIdleLimitMs = 60000;
 const UINT_PTR kAnimationTimer = 0x29A;
 const RECT kHostRect{0, 0, 800, 600};
 
-// The log, written by the GUI thread and the witness thread.
-class Log {
- public:
-  bool Open() {
-    m_pFile = std::fopen(kLogFile, "w");
-    m_dwStart = ::GetTickCount();
-    return m_pFile != nullptr;
-  }
-  void Close() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_pFile != nullptr) std::fclose(m_pFile);
-    m_pFile = nullptr;
-  }
-  void Say(const std::string& strLine) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_pFile == nullptr) return;
-    std::fprintf(m_pFile, "%s t=%lu\n", strLine.c_str(), static_cast<unsigned long>(::GetTickCount() - m_dwStart));
-    std::fflush(m_pFile);
-  }
-
- private:
-  std::mutex m_mutex;
-  FILE* m_pFile = nullptr;
-  DWORD m_dwStart = 0;
-};
-Log g_log;
-
-struct MessageNameEntry {
-  UINT nMessage;
-  const char* pszName;
-};
-const MessageNameEntry kMessageNames[] = {
-    {WM_MOUSEMOVE, "WM_MOUSEMOVE"},         {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
-    {WM_LBUTTONUP, "WM_LBUTTONUP"},         {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
-    {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"},     {WM_RBUTTONUP, "WM_RBUTTONUP"},
-    {WM_RBUTTONDBLCLK, "WM_RBUTTONDBLCLK"}, {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"},
-    {WM_MBUTTONUP, "WM_MBUTTONUP"},         {WM_MBUTTONDBLCLK, "WM_MBUTTONDBLCLK"},
-    {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},       {WM_KEYDOWN, "WM_KEYDOWN"},
-    {WM_KEYUP, "WM_KEYUP"},                 {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
-    {WM_SYSKEYUP, "WM_SYSKEYUP"},
-};
+orvo::test::RealInputLog g_log;
 
 bool IsButtonMessage(UINT nMessage) {
   return nMessage >= WM_LBUTTONDOWN && nMessage <= WM_MBUTTONDBLCLK;
 }
-
-// Low-level hooks on a thread of their own: every mouse button, move and
-// key as the system queues it, before any hook of the GUI thread can eat it.
-class InputWitness {
- public:
-  bool Start() {
-    m_hReady = ::CreateEventA(NULL, TRUE, FALSE, NULL);
-    if (m_hReady == NULL) return false;
-    m_hThread = ::CreateThread(NULL, 0, ThreadMain, this, 0, &m_dwThreadId);
-    if (m_hThread == NULL) return false;
-    const HANDLE handles[] = {m_hReady, m_hThread};
-    ::WaitForMultipleObjects(2, handles, FALSE, 10000);
-    return m_bHooked;
-  }
-  void Stop() {
-    if (m_hThread != NULL) {
-      ::PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
-      if (::WaitForSingleObject(m_hThread, 10000) != WAIT_OBJECT_0) g_log.Say("witness did not end");
-      ::CloseHandle(m_hThread);
-      m_hThread = NULL;
-    }
-    if (m_hReady != NULL) ::CloseHandle(m_hReady);
-    m_hReady = NULL;
-  }
-
- private:
-  static DWORD WINAPI ThreadMain(LPVOID pParam) {
-    InputWitness& self = *static_cast<InputWitness*>(pParam);
-    MSG msg;
-    ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
-    const HINSTANCE hInstance = ::GetModuleHandleA(NULL);
-    const HHOOK hMouse = ::SetWindowsHookExA(WH_MOUSE_LL, MouseProc, hInstance, 0);
-    const HHOOK hKeys = ::SetWindowsHookExA(WH_KEYBOARD_LL, KeyProc, hInstance, 0);
-    self.m_bHooked = hMouse != NULL && hKeys != NULL;
-    ::SetEvent(self.m_hReady);
-    while (self.m_bHooked && ::GetMessageA(&msg, NULL, 0, 0) > 0) ::DispatchMessageA(&msg);
-    if (hMouse != NULL) ::UnhookWindowsHookEx(hMouse);
-    if (hKeys != NULL) ::UnhookWindowsHookEx(hKeys);
-    return 0;
-  }
-  static LRESULT CALLBACK MouseProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    if (nCode == HC_ACTION && lParam != 0) {
-      const MSLLHOOKSTRUCT& info = *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
-      g_log.Say("input " + MessageName(static_cast<UINT>(wParam)) + " " + std::to_string(info.pt.x) + " " +
-                std::to_string(info.pt.y));
-    }
-    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
-  }
-  static LRESULT CALLBACK KeyProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    if (nCode == HC_ACTION && lParam != 0) {
-      const KBDLLHOOKSTRUCT& info = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-      const bool bUp = (info.flags & LLKHF_UP) != 0;
-      g_log.Say("input key " + std::to_string(info.vkCode) + (bUp ? " up" : " down"));
-    }
-    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
-  }
-
-  HANDLE m_hThread = NULL;
-  HANDLE m_hReady = NULL;
-  DWORD m_dwThreadId = 0;
-  bool m_bHooked = false;
-};
-
-// The commands the script appends to the command file; each line once.
-class CommandFile {
- public:
-  std::vector<std::string> TakeNew() {
-    std::vector<std::string> lines;
-    std::ifstream in(kCommandFile, std::ios::binary);
-    if (!in) return lines;
-    std::string strAll((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Only whole lines: the script may be writing the last one.
-    const size_t nEnd = strAll.rfind('\n');
-    if (nEnd == std::string::npos || nEnd + 1 <= m_nTaken) return lines;
-    std::istringstream text(strAll.substr(m_nTaken, nEnd + 1 - m_nTaken));
-    m_nTaken = nEnd + 1;
-    std::string strLine;
-    while (std::getline(text, strLine)) {
-      if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-      if (!strLine.empty()) lines.push_back(strLine);
-    }
-    return lines;
-  }
-
- private:
-  size_t m_nTaken = 0;
-};
 
 enum class MenuState { kNone, kAnimating, kOpen, kClosed };
 
 struct Host {
   const Scenario* pScenario = nullptr;
   HWND hWnd = NULL;
-  CommandFile commands;
+  orvo::test::RealInputCommands commands{kCommandFile};
   MenuState eState = MenuState::kNone;
   bool bHold = false;
   HWND hTipShown = NULL;
-  DWORD dwLastCommand = 0;
+  DWORD dwLastActivity = 0;  // the script's latest command or input
   std::vector<std::string> pendingSyncs;  // answered on the next tick
 };
 Host g_host;
@@ -260,11 +131,13 @@ void OnPoll() {
   SayMenuState();
   SayTipState();
   for (const std::string& strCommand : g_host.commands.TakeNew()) {
-    g_host.dwLastCommand = ::GetTickCount();
+    g_host.dwLastActivity = ::GetTickCount();
     RunCommand(strCommand);
     if (!::IsWindow(g_host.hWnd)) return;
   }
-  if (::GetTickCount() - g_host.dwLastCommand > kIdleLimitMs) {
+  const DWORD dwInput = orvo::test::RealInputWitness::LastInputTick();
+  if (dwInput != 0 && static_cast<LONG>(dwInput - g_host.dwLastActivity) > 0) g_host.dwLastActivity = dwInput;
+  if (::GetTickCount() - g_host.dwLastActivity > kIdleLimitMs) {
     Say("end timeout");
     ::DestroyWindow(g_host.hWnd);
   }
@@ -351,15 +224,7 @@ void SayPoint(const char* pszName, POINT ptScreen) {
 
 HWND HostWindow() { return g_host.hWnd; }
 
-std::string MessageName(UINT nMessage) {
-  for (const MessageNameEntry& entry : kMessageNames)
-    if (entry.nMessage == nMessage) return entry.pszName;
-  return "0x" + [nMessage] {
-    char sz[16];
-    std::snprintf(sz, sizeof(sz), "%04X", nMessage);
-    return std::string(sz);
-  }();
-}
+std::string MessageName(UINT nMessage) { return orvo::test::RealInputMessageName(nMessage); }
 
 }  // namespace realinput
 
@@ -370,12 +235,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: menu_real_input_host SCENARIO (unknown: %s)\n", argc > 1 ? argv[1] : "none");
     return 2;
   }
-  if (!g_log.Open()) return 2;
+  if (!g_log.Open(kLogFile)) return 2;
   pmtest::InstallLook(pmtest::kLooks[1]);
   // As the program: every item shown (its commands keep no usage counts).
   CExtPopupMenuWnd::g_bMenuHideRarely = false;
   g_host.pScenario = pScenario;
-  InputWitness witness;
+  orvo::test::RealInputWitness witness(g_log);
   if (!witness.Start()) Say("no input witness");
   g_host.hWnd = MakeHostWindow();
   if (g_host.hWnd == NULL) {
@@ -386,7 +251,7 @@ int main(int argc, char** argv) {
   }
   ::SetForegroundWindow(g_host.hWnd);
   ::SetFocus(g_host.hWnd);
-  g_host.dwLastCommand = ::GetTickCount();
+  g_host.dwLastActivity = ::GetTickCount();
   ::SetTimer(g_host.hWnd, kPollTimer, kPollMs, NULL);
   Say("ready");
   RunLoop();

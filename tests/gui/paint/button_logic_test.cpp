@@ -54,6 +54,32 @@ TEST(PushButtonLogicTest, DisabledButtonLosesFocusAndHover) {
   EXPECT_TRUE(x.Hover);
 }
 
+// The third state of a check button (a toolbar's indeterminate button)
+// shows the pushed face with a grey icon; disabled, it is plain disabled.
+TEST(PushButtonLogicTest, ThirdStateShowsThePushedFaceWithAGreyIcon) {
+  const struct {
+    bool bEnabled, bExtra, bPushed;
+    bool bPushedAfter, bGreyed;
+  } cases[] = {
+      {true, false, false, false, false},  // unchecked
+      {true, false, true, true, false},    // checked
+      {true, true, false, true, true},     // third state
+      {true, true, true, true, true},      // third state, pressed by the mouse
+      {false, true, false, false, true},   // disabled wins
+  };
+  for (int eLook : {PB::kClassic, PB::kXp, PB::kOffice2007, PB::kOffice2007R1}) {
+    for (const auto& c : cases) {
+      PushButtonPaintData d = Button(false, c.bPushed, c.bEnabled);
+      d.ExtraState = c.bExtra;
+      PB::NormalizeFlags(d, PB::ELook(eLook));
+      const std::string what = "look " + std::to_string(eLook) + " enabled " + std::to_string(c.bEnabled) +
+                               " extra " + std::to_string(c.bExtra) + " pushed " + std::to_string(c.bPushed);
+      EXPECT_EQ(c.bPushedAfter, bool(d.Pushed)) << what;
+      EXPECT_EQ(c.bGreyed, PB::IsIconGreyed(d)) << what;
+    }
+  }
+}
+
 TEST(PushButtonLogicTest, DropDownPartSitsAtTheTrailingEnd) {
   PushButtonPaintData d = Button(false, false, true);
   d.DropDown = 1;

@@ -457,4 +457,66 @@ TEST_F(PaintManagerTest, TransparentChildren) {
   ::DestroyWindow(hParent);
 }
 
+// A toolbar as the toolbar metrics see it.
+class FakeToolbar : public CObject, public ExtPmControlBarFacts, public ExtPmToolbarFacts {
+ public:
+  bool bMenuBar = false, bPanelBar = false, bFloating = false, bDockSite = true;
+  DWORD dwOptions = 0;
+  bool IsBarGripperLike() const override { return true; }
+  bool IsBarDocked() const override { return !bFloating; }
+  DWORD BarToolbarOptions() const override { return dwOptions; }
+  bool IsToolbarFloating() const override { return bFloating; }
+  bool IsToolbarMenuBar() const override { return bMenuBar; }
+  bool IsToolbarPanelBar() const override { return bPanelBar; }
+  bool ToolbarHasLiveDockSite() const override { return bDockSite; }
+  bool IsToolbarDockedVertically() const override { return false; }
+  RECT ToolbarClientRect() const override { return RECT{0, 0, 100, 26}; }
+};
+
+// The gap between toolbar rows, the bar gradient, the button offset and the
+// chevron margin of each look: the Office looks (2003 and the 2007 ones
+// built on it) draw a docked toolbar as one gradient without row gaps on
+// screens of more than 256 colours; the menu bar never has gaps.
+TEST_F(PaintManagerTest, ToolbarMetricsOfEachLook) {
+  struct Case {
+    const char* what;
+    int nBits;
+    bool bMenuBar, bPanelBar, bFloating, bDockSite;
+    DWORD dwOptions;
+    int nGapPlain, nGapOffice;
+    bool bGradientOffice;
+  } const cases[] = {
+      {"docked toolbar", 32, false, false, false, true, 0, 6, 0, true},
+      {"docked toolbar, 256 colours", 8, false, false, false, true, 0, 6, 6, false},
+      {"floating toolbar", 32, false, false, true, true, 0, 6, 6, false},
+      {"menu bar", 32, true, false, false, true, 0, 0, 0, false},
+      {"panel bar", 32, false, true, false, true, 0, 6, 0, false},
+      {"plain-faced toolbar", 32, false, false, false, true, ExtPmControlBarFacts::kToolbarPlainFace, 6, 0, false},
+      {"toolbar without dock site", 32, false, false, false, false, 0, 6, 0, false},
+      {"toolbar without dock site, own gradient", 32, false, false, false, false,
+       ExtPmControlBarFacts::kToolbarOwnGradient, 6, 0, true},
+  };
+  for (const pmtest::Look& look : pmtest::kLooks) {
+    CExtPaintManager* pPM = pmtest::InstallLook(look);
+    const bool bOffice = pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2003));
+    for (const Case& c : cases) {
+      g_PaintManager.SetScreenBitsOverride(c.nBits);
+      FakeToolbar bar;
+      bar.bMenuBar = c.bMenuBar;
+      bar.bPanelBar = c.bPanelBar;
+      bar.bFloating = c.bFloating;
+      bar.bDockSite = c.bDockSite;
+      bar.dwOptions = c.dwOptions;
+      const std::string what = std::string(look.name) + ", " + c.what;
+      EXPECT_EQ(bOffice ? c.nGapOffice : c.nGapPlain, pPM->GetBarNcBorder(&bar)) << what;
+      EXPECT_EQ(bOffice && c.bGradientOffice, pPM->UsesBarGradient(&bar)) << what;
+    }
+    const SIZE offset = pPM->GetBarButtonOffset(), margin = pPM->GetChevronMargin(nullptr);
+    EXPECT_EQ(bOffice ? -1 : 0, offset.cy) << look.name;
+    EXPECT_EQ(0, offset.cx) << look.name;
+    EXPECT_EQ(bOffice ? 4 : 0, margin.cx) << look.name;
+    EXPECT_EQ(bOffice ? 4 : 0, margin.cy) << look.name;
+  }
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ void PaintCaptionCell(CExtPaintManager& pm, CDC& dc, const CaptionCell& cell, in
   CExtControlBar captionBar;
   CExtToolControlBar toolBar;
   CExtControlBar* pBar = cell.bGripper ? static_cast<CExtControlBar*>(&toolBar) : &captionBar;
-  pBar->m_bDocked = !cell.bFloating;
+  toolBar.m_bDocked = !cell.bFloating;
   CExtMiniDockFrameWnd frame;
   frame.m_pBar = pBar;
   CObject* pSource = cell.bFloating ? static_cast<CObject*>(&frame) : pBar;

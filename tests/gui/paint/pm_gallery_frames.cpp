@@ -18,8 +18,9 @@ void Label(CExtPaintManager& pm, CDC& dc, int x, int y, const char* text) { Gall
 void CaptionButtonsRow(CExtPaintManager& pm, CDC& dc, int y) {
   Label(pm, dc, 8, y, "caption buttons: close, minimize, maximize, restore, help x normal, hover, pushed, disabled; "
                       "second row: light, active, highlighted caption");
-  CExtBarNcAreaButton plain, highlighted;
-  highlighted.m_bHighlighted = true;
+  PaintTestBar activeBar;
+  activeBar.SetCaptionActive(true);
+  CExtBarNcAreaButton plain, highlighted(&activeBar);
   const int glyphs[] = {kExtGlyphClose, kExtGlyphMinimize, kExtGlyphMaximize, kExtGlyphRestore,
                         kExtGlyphContextHelp};
   for (int nVariant = 0; nVariant < 2; ++nVariant) {

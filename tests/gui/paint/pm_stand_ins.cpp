@@ -2,8 +2,6 @@
 
 IMPLEMENT_DYNAMIC(CExtBarButton, CObject)
 IMPLEMENT_DYNAMIC(CExtBarColorButton, CExtBarButton)
-IMPLEMENT_DYNAMIC(CExtBarNcAreaButton, CObject)
-IMPLEMENT_DYNAMIC(CExtControlBar, CObject)
 IMPLEMENT_DYNAMIC(CExtToolControlBar, CExtControlBar)
 IMPLEMENT_DYNAMIC(CExtMenuControlBar, CExtToolControlBar)
 IMPLEMENT_DYNAMIC(CExtMiniDockFrameWnd, CWnd)

@@ -1,8 +1,10 @@
-// Stand-ins for the bar and menu classes that the painters recognise by
-// their run-time class name (toolbar buttons, colour buttons, popup menus,
-// caption buttons of docking bars, control bars, toolbars, floating frames
-// and status bars), with the facts the painters ask of
-// them, for the paint tests and the gallery.
+// Stand-ins for the bar classes that the painters recognise by their
+// run-time class name and that the library does not carry yet (toolbar
+// buttons, colour buttons, toolbars, the menu bar, floating frames and
+// status bars), with the facts the painters ask of them, for the paint
+// tests and the gallery. Control bars and their caption buttons are the
+// library's own (ExtControlBar.h); PaintTestBar is one whose caption state
+// a test sets.
 #pragma once
 
 #include <vector>
@@ -29,32 +31,28 @@ class CExtBarColorButton : public CExtBarButton {
 // The popup menu (a menu without a window serves the painters).
 #include "ExtPopupMenuWnd.h"
 
-class CExtBarNcAreaButton : public CObject, public ExtPmCaptionFacts {
-  DECLARE_DYNAMIC(CExtBarNcAreaButton)
+#include "ExtBarNcAreaButton.h"
+#include "ExtControlBar.h"
 
+// A control bar without a window whose caption shows as active.
+class PaintTestBar : public CExtControlBar {
  public:
-  bool IsBarCaptionHighlighted() const override { return m_bHighlighted; }
-  bool m_bHighlighted = false;
-};
-
-class CExtControlBar : public CObject, public ExtPmControlBarFacts {
-  DECLARE_DYNAMIC(CExtControlBar)
-
- public:
-  bool IsBarGripperLike() const override { return m_bGripper; }
-  bool IsBarDocked() const override { return m_bDocked; }
-  DWORD BarToolbarOptions() const override { return m_dwToolbarOptions; }
-
-  bool m_bGripper = false;
-  bool m_bDocked = true;
-  DWORD m_dwToolbarOptions = 0;
+  void SetCaptionActive(bool bOn) {
+    m_nNcStateFlags = static_cast<BYTE>(bOn ? (m_nNcStateFlags | kNcFocusInside) : (m_nNcStateFlags & ~kNcFocusInside));
+  }
 };
 
 class CExtToolControlBar : public CExtControlBar {
   DECLARE_DYNAMIC(CExtToolControlBar)
 
  public:
-  CExtToolControlBar() { m_bGripper = true; }
+  bool IsBarGripperLike() const override { return m_bGripper; }
+  bool IsBarDocked() const override { return m_bDocked; }
+  DWORD BarToolbarOptions() const override { return m_dwToolbarOptions; }
+
+  bool m_bGripper = true;
+  bool m_bDocked = true;
+  DWORD m_dwToolbarOptions = 0;
 };
 
 class CExtMenuControlBar : public CExtToolControlBar {

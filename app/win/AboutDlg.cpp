@@ -1,0 +1,25 @@
+#include "AboutDlg.h"
+
+#include "AccountUrls.h"
+#include "InstalledDeployment.h"
+#include "resource.h"
+
+CAboutDlg::CAboutDlg(CWnd* parent) : CExtNCW<CExtResizableDialog>(IDD_ABOUTBOX, parent) {}
+
+void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
+  CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_ABOUT_ICON, icon_);
+  DDX_Control(pDX, IDC_ABOUT_VERSION, version_);
+  DDX_Control(pDX, IDC_ABOUT_COPYRIGHT, copyright_);
+  DDX_Control(pDX, IDOK, ok_);
+  DDX_Control(pDX, IDC_ABOUT_LINK, link_);
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+  CExtNCW<CExtResizableDialog>::OnInitDialog();
+  const orvo::app::ServiceDeployment deployment = InstalledDeployment();
+  link_.m_strURL =
+      "http://" + orvo::app::ServiceAuthority(deployment.webServiceHost, deployment.webServicePort) + "/";
+  link_.SetTooltipText(link_.m_strURL);
+  return TRUE;
+}

@@ -1,0 +1,291 @@
+#include "QJHostDlg.h"
+
+#include "AccountUrls.h"
+#include "AboutDlg.h"
+#include "AppMessages.h"
+#include "AppTexts.h"
+#include "ExtCmdManager.h"
+#include "HostConfig.h"
+#include "InstalledDeployment.h"
+#include "CallMessages.h"
+#include "CallResources.h"
+#include "PushChannel.h"
+#include "resource.h"
+
+#include <shellapi.h>
+
+using namespace orvo::app;
+
+namespace {
+
+// The commands that the menu bar always shows, whatever the usage counts.
+const UINT kAlwaysShownCommands[] = {ID_APP_EXIT_CMD, ID_FILE_CLOSE_WINDOW, ID_APP_ABOUT_CMD, 0};
+
+struct PageEntry {
+  const char* title;
+  UINT iconId;
+};
+// The icon list's rows, top to bottom.
+constexpr PageEntry kPageEntries[] = {
+    {"Home", IDI_PAGE_HOME},
+    {"Control Panel", IDI_PAGE_CONTROL_PANEL},
+    {"Voice Call", IDI_VOICE_CALL},
+    {"Video Call", IDI_VIDEO_CALL},
+    {"Shared Folders", IDI_PAGE_SHARED_FOLDERS},
+    {"Incoming Folder", IDI_PAGE_INCOMING_FOLDER},
+};
+constexpr int kPageIconSize = 32;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQJHostDlg, CExtNCW<CExtResizableDialog>)
+ON_LBN_SELCHANGE(IDC_MAIN_PAGE_LIST, CQJHostDlg::OnPageSelected)
+ON_WM_SIZE()
+ON_MESSAGE(kStartServiceMessage, CQJHostDlg::OnStartService)
+ON_COMMAND(ID_FILE_CLOSE_WINDOW, CQJHostDlg::OnCloseWindow)
+ON_BN_CLICKED(IDC_MAIN_CLOSE_WINDOW, CQJHostDlg::OnCloseWindow)
+ON_COMMAND(ID_APP_ABOUT_CMD, CQJHostDlg::OnAbout)
+ON_WM_CLOSE()
+ON_BN_CLICKED(IDC_MAIN_EXIT, CQJHostDlg::OnExit)
+ON_COMMAND(ID_APP_EXIT_CMD, CQJHostDlg::OnExit)
+ON_MESSAGE(kTrayNotifyMessage, CQJHostDlg::OnTrayNotify)
+ON_WM_DESTROY()
+ON_COMMAND(ID_ACCOUNT_MANAGE, CQJHostDlg::OnManageAccount)
+ON_COMMAND(ID_ACCOUNT_FORGOT_PASSWORD, CQJHostDlg::OnForgotPassword)
+ON_COMMAND(ID_ACCOUNT_VISIT_WEBSITE, CQJHostDlg::OnVisitWebsite)
+ON_MESSAGE(kHostedFolderSyncedMessage, CQJHostDlg::OnHostedFolderSynced)
+ON_MESSAGE(orvo::net::kPushChannelFailedMessage, CQJHostDlg::OnPushChannelFailed)
+ON_WM_TIMER()
+ON_COMMAND(ID_ACCOUNT_SIGN_UP, CQJHostDlg::OnSignUp)
+ON_COMMAND(ID_ACCOUNT_LOGIN_OTHER, CQJHostDlg::OnLoginAsAnotherUser)
+ON_MESSAGE(kVoiceCallRequestMessage, CQJHostDlg::OnVoiceCallRequest)
+ON_MESSAGE(kVoiceCallEndedMessage, CQJHostDlg::OnVoiceCallEnded)
+ON_MESSAGE(kVideoCallRequestMessage, CQJHostDlg::OnVideoCallRequest)
+ON_MESSAGE(kVideoCallEndedMessage, CQJHostDlg::OnVideoCallEnded)
+END_MESSAGE_MAP()
+
+CQJHostDlg::CQJHostDlg(CWnd* parent) : CExtNCW<CExtResizableDialog>(IDD_QJHOST_DIALOG, parent) {
+  home_.SetController(this);
+  controlPanel_.SetController(this);
+  sharedFolders_.SetController(this);
+  incomingFolder_.SetController(this);
+}
+
+CQJHostDlg::~CQJHostDlg() {
+  JoinSyncWorker();
+  if (icon_ != nullptr) ::DestroyIcon(icon_);
+}
+
+void CQJHostDlg::DoDataExchange(CDataExchange* pDX) {
+  CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_MAIN_TABS, tabs_);
+  DDX_Control(pDX, IDC_MAIN_PAGE_LIST, pageList_);
+  DDX_Control(pDX, IDC_MAIN_CLOSE_WINDOW, closeButton_);
+  DDX_Control(pDX, IDC_MAIN_EXIT, exitButton_);
+}
+
+BOOL CQJHostDlg::OnInitDialog() {
+  CExtNCW<CExtResizableDialog>::OnInitDialog();
+  // The window has no sizing border: a size grip would only cover "Close
+  // Window".
+  SetGripperVisible(false);
+  AddSystemMenuAbout();
+  icon_ = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
+                                          ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), 0));
+  SetIcon(icon_, TRUE);
+  if (!SetUpMenuBar()) return FALSE;
+  CreatePages();
+  CreateOwnedDialogs();
+  CString tip;
+  tip.LoadString(IDS_TRAY_TIP);
+  tray_.Add(m_hWnd, kTrayNotifyMessage, IDI_TRAY, tip);
+  RepositionBars(0, 0xFFFF, 0);
+  ApplyStoredSwitches();
+  // The service starts once the window is up.
+  PostMessage(kStartServiceMessage);
+  return TRUE;
+}
+
+void CQJHostDlg::AddSystemMenuAbout() {
+  CString text;
+  text.LoadString(IDS_ABOUTBOX);
+  CMenu* menu = GetSystemMenu(FALSE);
+  if (menu == nullptr || text.IsEmpty()) return;
+  menu->AppendMenu(MF_SEPARATOR);
+  menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, text);
+}
+
+bool CQJHostDlg::SetUpMenuBar() {
+  CExtCmdManager* commands = CmdManagerFromHolder();
+  const char* profile = AfxGetAppName();
+  if (commands == nullptr) return false;
+  commands->SetupProfile(profile, m_hWnd);
+  CmdManagerBindWindow(profile, m_hWnd);
+  commands->UpdateFromMenuResource(profile, IDR_MAIN_MENU);
+  // The menu bar (control IDC_MAIN_MENU_BAR, class CExtMenuControlBar) is
+  // created here and loads IDR_MAIN_MENU; a failed load ends the window's
+  // start-up. Until the bar exists the menu's commands reach the window
+  // only as WM_COMMAND.
+  commands->MarkCommandList(profile, kAlwaysShownCommands, true);
+  return true;
+}
+
+void CQJHostDlg::CreatePages() {
+  CRect frame;
+  GetDlgItem(IDC_MAIN_PAGE_FRAME)->GetWindowRect(&frame);
+  ScreenToClient(&frame);
+  home_.CreatePage(this);
+  sharedFolders_.CreatePage(this);
+  incomingFolder_.CreatePage(this);
+  voiceCallPage_.CreatePage(this);
+  videoCallPage_.CreatePage(this);
+  controlPanel_.CreatePage(this);
+  CPageBase* ordered[] = {&home_, &controlPanel_, &voiceCallPage_, &videoCallPage_, &sharedFolders_, &incomingFolder_};
+  for (int i = 0; i < 6; ++i) {
+    CPageBase* page = ordered[i];
+    page->MoveWindow(&frame);
+    AnchorChild(page->GetSafeHwnd(), SIZE{0, 0}, SIZE{100, 100});
+    HICON icon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kPageEntries[i].iconId),
+                                                 IMAGE_ICON, kPageIconSize, kPageIconSize, 0));
+    CExtCmdIcon cmdIcon;
+    if (icon != nullptr) cmdIcon.AssignFromHICON(icon, false);
+    pageList_.AddItem(cmdIcon, kPageEntries[i].title, page->GetSafeHwnd());
+  }
+  home_.ShowWindow(SW_SHOW);
+  pageList_.SetCurSel(0);
+}
+
+void CQJHostDlg::CreateOwnedDialogs() {
+  syncMessage_.CreateModeless();
+  calls_.Create();
+}
+
+void CQJHostDlg::ApplyStoredSwitches() {
+  HostConfig config;
+  config.Load();
+  EnableSharedFolders(config.enableSharedFolders, false);
+  EnableIncomingFolder(config.enableIncomingFolder, false);
+  EnableVoiceCall(config.enableAudioCall, false);
+  EnableVideoCall(config.enableVideoCall, false);
+}
+
+LRESULT CQJHostDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TrayIcon::TaskbarCreatedMessage()) {
+    // The shell restarted: its notification area forgot the icon.
+    tray_.Restore();
+    return 0;
+  }
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // The system menu's About item; every other command is the frame's.
+      if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
+        OnAbout();
+        return 0;
+      }
+      break;
+    case WM_POWERBROADCAST:
+      // Back from standby: the service's connections did not survive it.
+      if (wParam == PBT_APMRESUMECRITICAL || wParam == PBT_APMRESUMESUSPEND) {
+        RestartService(1);
+      }
+      return TRUE;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam != FALSE) EndSession();
+      return 0;
+  }
+  return CExtNCW<CExtResizableDialog>::WindowProc(message, wParam, lParam);
+}
+
+void CQJHostDlg::OnPageSelected() { pageList_.ShowSelectedPage(); }
+
+void CQJHostDlg::OnSize(UINT nType, int cx, int cy) {
+  CExtNCW<CExtResizableDialog>::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED) RepositionBars(0, 0xFFFF, 0);
+}
+
+void CQJHostDlg::OnCloseWindow() { ShowWindow(SW_HIDE); }
+
+void CQJHostDlg::OnCancel() { OnCloseWindow(); }
+
+void CQJHostDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.DoModal();
+}
+
+void CQJHostDlg::OnClose() { Exit(); }
+
+void CQJHostDlg::OnExit() { Exit(); }
+
+void CQJHostDlg::Exit() {
+  if (MessageBox(kStopServiceQuestion, kAppCaption, MB_YESNO) != IDYES) return;
+  tray_.Remove();
+  ShowWindow(SW_HIDE);
+  StopService();
+  SetHomeState(ServiceState::kNotRunning);
+  ::PostQuitMessage(kExitDone);
+}
+
+void CQJHostDlg::EndSession() {
+  tray_.Remove();
+  StopService();
+}
+
+LRESULT CQJHostDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
+  switch (static_cast<UINT>(lParam)) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      ShowWindow(SW_SHOW);
+      SetForegroundWindow();
+      break;
+  }
+  return 0;
+}
+
+void CQJHostDlg::OnDestroy() {
+  calls_.Destroy();
+  KillTimer(kLoginRetryTimer);
+  tray_.Remove();
+  CExtNCW<CExtResizableDialog>::OnDestroy();
+}
+
+CString CQJHostDlg::ServiceAuthority() const {
+  const ServiceDeployment deployment = InstalledDeployment();
+  return orvo::app::ServiceAuthority(deployment.webServiceHost, deployment.webServicePort);
+}
+
+void CQJHostDlg::OpenAddress(const CString& url) {
+  ::ShellExecuteA(::GetDesktopWindow(), "open", url, nullptr, "", SW_SHOWMAXIMIZED);
+}
+
+void CQJHostDlg::OnManageAccount() { OpenAddress(ManageAccountUrl(ServiceAuthority())); }
+
+void CQJHostDlg::OnForgotPassword() { OpenAddress(ForgotPasswordUrl(ServiceAuthority())); }
+
+void CQJHostDlg::OnVisitWebsite() {
+  HostConfig config;
+  config.Load();
+  OpenAddress(UserSiteUrl(ServiceAuthority(), config.username));
+}
+
+LRESULT CQJHostDlg::OnVoiceCallRequest(WPARAM, LPARAM) {
+  calls_.OnRequestNotice(CallKind::kVoice);
+  return 0;
+}
+
+LRESULT CQJHostDlg::OnVoiceCallEnded(WPARAM, LPARAM) {
+  calls_.OnEndedNotice(CallKind::kVoice);
+  return 0;
+}
+
+LRESULT CQJHostDlg::OnVideoCallRequest(WPARAM, LPARAM) {
+  calls_.OnRequestNotice(CallKind::kVideo);
+  return 0;
+}
+
+LRESULT CQJHostDlg::OnVideoCallEnded(WPARAM, LPARAM) {
+  calls_.OnEndedNotice(CallKind::kVideo);
+  return 0;
+}

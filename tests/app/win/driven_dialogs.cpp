@@ -1,0 +1,82 @@
+#include "driven_dialogs.h"
+
+#include "dialog_driver.h"
+#include "window_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+namespace orvo::test {
+
+std::string TextOf(HWND window) {
+  char text[512] = "";
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        kStepTimeoutMs, &copied);
+  return text;
+}
+
+void SetTextOf(HWND window, const std::string& text) {
+  DWORD_PTR ignored = 0;
+  ::SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        kStepTimeoutMs, &ignored);
+}
+
+HWND Driver::WaitForDialog(const std::string& text) {
+  DWORD began = ::GetTickCount();
+  for (;;) {
+    for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId())) {
+      if (w.depth != 0 || !w.visible || w.className != kDialogClass) continue;
+      if (w.text == text || FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr) return w.hwnd;
+    }
+    if (::GetTickCount() - began > kStepTimeoutMs) {
+      Fail("no dialog with \"" + text + "\"; windows:\n" + FormatWindowTree(ReadAllWindows(::GetCurrentProcessId())));
+      return nullptr;
+    }
+    ::Sleep(kPollMs);
+  }
+}
+
+bool Driver::WaitUntilGone(const std::string& text) {
+  DWORD began = ::GetTickCount();
+  for (;;) {
+    bool present = false;
+    for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
+      if (w.depth == 0 && w.visible && w.className == kDialogClass &&
+          FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr)
+        present = true;
+    if (!present) return true;
+    if (::GetTickCount() - began > kStepTimeoutMs) {
+      Fail("\"" + text + "\" stayed");
+      return false;
+    }
+    ::Sleep(kPollMs);
+  }
+}
+
+INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(Driver&)>& drive, Driver& driver) {
+  // Dialogs that were up before the run (a main window) are not the run's.
+  std::set<HWND> before;
+  for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
+    if (w.depth == 0 && w.className == kDialogClass) before.insert(w.hwnd);
+  std::atomic<bool> ended{false};
+  std::thread second([&] {
+    drive(driver);
+    while (!ended.load()) {
+      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
+        if (w.depth == 0 && w.visible && w.className == kDialogClass && before.count(w.hwnd) == 0)
+          PressDialogButton(w.hwnd, IDCANCEL);
+      ::Sleep(kPollMs * 5);
+    }
+  });
+  INT_PTR result = run();
+  ended = true;
+  second.join();
+  for (const std::string& f : driver.failures) ADD_FAILURE() << f;
+  return result;
+}
+
+}  // namespace orvo::test

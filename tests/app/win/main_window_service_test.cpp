@@ -1,0 +1,113 @@
+// The resident program as a user runs it, against a fresh stand-in of the
+// service: a copy of Orvo5.exe in a folder of its own (so its settings file
+// is the test's) logs in at start, shows that it runs, asks before Close
+// ends it, logs out when it ends or when the session ends, uploads nothing
+// when the user declines to apply unsaved folder changes, and writes
+// nothing under the framework's registry key.
+#include "resident_fixture.h"  // first: Winsock 2 before <windows.h>
+
+#include "AppTexts.h"
+#include "dialog_driver.h"
+#include "resource.h"
+#include "window_tree.h"
+
+#include <fstream>
+
+namespace orvo::test {
+namespace {
+
+using namespace orvo::app;
+
+constexpr char kWizardKey[] = "Software\\Local AppWizard-Generated Applications";
+
+class MainWindowServiceTest : public ResidentProgramTest {
+ protected:
+  static void SetUpTestSuite() { OpenSuite("mainwindow"); }
+  static void TearDownTestSuite() { CloseSuite(); }
+};
+
+TEST_F(MainWindowServiceTest, CloseAsksAndExitLogsOut) {
+  const std::string folder = Install("close");
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  // The link names the stand-in's web host and the user.
+  const std::string link = ChildText(::FindWindowExA(main, nullptr, kDialogClass, nullptr), IDC_HOME_LINK);
+  EXPECT_EQ("http://" + std::string(standin_->Host()) + ":" + std::to_string(standin_->WebPort()) + "/brisk", link);
+
+  long since = standin_->LastSeq();
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  const WindowInfo* question = p.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
+  ASSERT_NE(nullptr, question) << p.LastTreeText();
+  PressDialogButton(question->hwnd, IDNO);
+  // "No" changes nothing: the window stays, the service stays logged in.
+  ASSERT_NE(nullptr, p.WaitForTopLevel(kDialogClass, kRunningText)) << p.LastTreeText();
+  EXPECT_TRUE(p.Running());
+  EXPECT_EQ(0, standin_->Count("command", since, "&name=logout"));
+
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  question = p.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
+  ASSERT_NE(nullptr, question) << p.LastTreeText();
+  PressDialogButton(question->hwnd, IDYES);
+  ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=logout", 30).empty()) << "the stand-in saw no logout";
+
+  // Nothing was written under the framework's registry key.
+  HKEY key = nullptr;
+  const LONG opened = ::RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kWizardKey) + "\\Orvo5").c_str(), 0,
+                                      KEY_READ, &key);
+  if (key != nullptr) ::RegCloseKey(key);
+  EXPECT_NE(ERROR_SUCCESS, opened) << "the program wrote under " << kWizardKey;
+}
+
+// Log off or shut down without a question first: the service logs out.
+TEST_F(MainWindowServiceTest, SessionEndLogsOut) {
+  const std::string folder = Install("session");
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  const long since = standin_->LastSeq();
+  DWORD_PTR answer = 0;
+  ::SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, Orvo5Process::kStepTimeoutMs, &answer);
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=logout", 30).empty()) << "the stand-in saw no logout";
+}
+
+// Unsaved folder changes, "No" to applying them: the edits go back and the
+// service sees no upload; an upload without changes reaches the service.
+TEST_F(MainWindowServiceTest, DeclinedChangesUploadNothing) {
+  const std::string folder = Install("sync");
+  std::ofstream(folder + "/hosted/a.txt") << "hosted file";
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  HWND shared = PageHolding(main, IDC_SF_SYNC);
+  ASSERT_NE(nullptr, shared);
+  const std::string stored = ChildText(shared, IDC_SF_HOSTED_PATH);
+  const long since = standin_->LastSeq();
+  ::SendMessageTimeoutA(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>("C:\\elsewhere"), SMTO_ABORTIFHUNG, Orvo5Process::kStepTimeoutMs,
+                        nullptr);
+  ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
+  const WindowInfo* question = p.WaitForTopLevel(kDialogClass, kApplyChangesQuestion);
+  ASSERT_NE(nullptr, question) << p.LastTreeText();
+  PressDialogButton(question->hwnd, IDNO);
+  EXPECT_NE(nullptr,
+            p.WaitForWindow([&](const WindowInfo&) { return ChildText(shared, IDC_SF_HOSTED_PATH) == stored; }))
+      << "the edit kept " << ChildText(shared, IDC_SF_HOSTED_PATH);
+
+  // Now without changes: the upload runs and ends with its box.
+  ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
+  const WindowInfo* done = p.WaitForTopLevel(kDialogClass, kHostedFolderUploadedText);
+  ASSERT_NE(nullptr, done) << p.LastTreeText();
+  PressDialogButton(done->hwnd, IDOK);
+  // One upload: the one after the declined question.
+  EXPECT_EQ(1, standin_->Count("command", since, "&name=syncFolder")) << "uploads seen after the declined question";
+
+  Exit(p, main);
+}
+
+}  // namespace
+}  // namespace orvo::test

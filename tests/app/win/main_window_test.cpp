@@ -1,0 +1,563 @@
+// The main window of Orvo5 in this process, as the program runs it: its
+// structure (caption, no native menu, the icon list's six rows), the pages
+// that the rows show, the Home page's texts, the Control Panel's switches
+// and the folder pages with the settings file, the tray icon's notices,
+// Close and Exit, a look switch on every page, and pictures of every page.
+// The service stays stopped here (its start message is taken from the
+// queue); the program's run against the service's stand-in is
+// main_window_service_test.
+#include "QJHostDlg.h"  // first: Winsock 2 before <windows.h>
+
+#include "AccountUrls.h"
+#include "AppMessages.h"
+#include "AppTexts.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "HostConfig.h"
+#include "InstalledDeployment.h"
+#include "ProgramLook.h"
+#include "dialog_driver.h"
+#include "dib_canvas.h"
+#include "driven_dialogs.h"
+#include "gdi_object_count.h"
+#include "message_pump.h"
+#include "message_recorder.h"
+#include "png_file.h"
+#include "resource.h"
+#include "screen_capture.h"
+#include "window_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class CMainWindowTestApp : public CWinApp {
+ public:
+  CMainWindowTestApp() : CWinApp(orvo::app::kAppCaption) {}
+};
+CMainWindowTestApp theApp;
+
+using namespace orvo::test;
+using namespace orvo::app;
+
+class LookEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { InstallProgramLook(); }
+  void TearDown() override { InstallPaintManager(nullptr); }
+};
+const auto* const g_look = ::testing::AddGlobalTestEnvironment(new LookEnvironment);
+
+struct Look {
+  const char* name;
+  CRuntimeClass* runtimeClass;
+};
+const Look kLooks[] = {
+    {"classic", RUNTIME_CLASS(CExtPaintManager)},
+    {"xp", RUNTIME_CLASS(CExtPaintManagerXP)},
+    {"office2003", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
+    {"office2007", RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)},
+    {"office2007r1", RUNTIME_CLASS(CExtPaintManagerOffice2007_R1)},
+};
+
+void InstallLook(const Look& look) {
+  InstallPaintManager(static_cast<CExtPaintManager*>(look.runtimeClass->CreateObject()));
+}
+
+std::string FileBytes(const CString& path) {
+  std::ifstream in(static_cast<const char*>(path), std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The settings file beside the program (this test's executable), written
+// for a test and removed on every way out.
+class SettingsFile {
+ public:
+  explicit SettingsFile(const std::string& text) : path_(HostConfigPath()) {
+    std::ofstream(static_cast<const char*>(path_), std::ios::binary | std::ios::trunc) << text;
+  }
+  ~SettingsFile() { std::remove(path_); }
+  std::string Bytes() const { return FileBytes(path_); }
+  HostConfig Read() const {
+    HostConfig config;
+    config.Load();
+    return config;
+  }
+
+ private:
+  CString path_;
+};
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the test to see
+      return;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+bool TakeQuit() {
+  MSG msg;
+  return ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void Open() {
+    window_ = std::make_unique<CQJHostDlg>();
+    ASSERT_TRUE(window_->CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr));
+    // The service is not this test's: its start message is taken.
+    MSG msg;
+    while (::PeekMessageA(&msg, window_->m_hWnd, kStartServiceMessage, kStartServiceMessage, PM_REMOVE)) {
+    }
+    window_->ShowWindow(SW_SHOW);
+    window_->UpdateWindow();
+    Pump();
+  }
+  void TearDown() override {
+    if (window_ != nullptr && ::IsWindow(window_->m_hWnd)) window_->DestroyWindow();
+    window_.reset();
+    TakeQuit();
+  }
+
+  HWND Hwnd() const { return window_->m_hWnd; }
+  HWND PageOf(int row) const { return window_->PageList().ItemAt(row).page; }
+  std::string PageText(HWND page, int id) const { return TextOf(::GetDlgItem(page, id)); }
+  // Clicks a button of a page as the button would report it.
+  void Press(HWND page, int id) {
+    ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, id)));
+  }
+  // A press and release of the left button over a row of the icon list.
+  void ClickRow(int row) {
+    CIconListBox& list = window_->PageList();
+    RECT r;
+    ASSERT_NE(LB_ERR, list.GetItemRect(row, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    list.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+  }
+  std::vector<int> VisiblePages() const {
+    std::vector<int> shown;
+    for (int i = 0; i < window_->PageList().ItemCount(); ++i)
+      if (::IsWindowVisible(PageOf(i))) shown.push_back(i);
+    return shown;
+  }
+  void Photograph(const std::string& file) {
+    ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+    // A new look re-frames the window behind a cover for a moment; the
+    // picture waits for what X shows afterwards (a picture, no check).
+    PumpMessagesUntil([] { return false; }, 1500);
+    ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessagesUntil([] { return false; }, 300);
+    RECT r;
+    ::GetWindowRect(Hwnd(), &r);
+    EXPECT_TRUE(WritePng(file, CaptureScreen(r))) << file;
+  }
+
+  // Runs `action` on this thread while a second one answers the boxes it
+  // opens, in turn (a text the box holds, the button to press); the
+  // captions of the boxes answered.
+  std::vector<std::string> Answering(const std::function<void()>& action,
+                                     const std::vector<std::pair<std::string, int>>& boxes) {
+    Driver d;
+    RunDriven(
+        [&] {
+          action();
+          return 0;
+        },
+        [&boxes](Driver& d) {
+          for (const auto& answer : boxes) {
+            HWND box = d.WaitForDialog(answer.first);
+            if (box == nullptr) return;
+            d.Note(TextOf(box));
+            PressDialogButton(box, answer.second);
+          }
+        },
+        d);
+    return d.notes;
+  }
+
+  std::unique_ptr<CQJHostDlg> window_;
+};
+
+const char* const kTitles[] = {"Home", "Control Panel", "Voice Call", "Video Call", "Shared Folders", "Incoming Folder"};
+
+TEST_F(MainWindowTest, CaptionRowsAndPages) {
+  SettingsFile settings("");
+  Open();
+  EXPECT_EQ("Orvo5 Communicator V2.0", TextOf(Hwnd()));
+  // The menu shows once, in the menu bar: the window has no native menu.
+  EXPECT_EQ(nullptr, ::GetMenu(Hwnd()));
+  CIconListBox& list = window_->PageList();
+  ASSERT_EQ(6, list.ItemCount());
+  ASSERT_EQ(6, list.GetCount());
+  EXPECT_EQ(42, list.IconColumnWidth());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_STREQ(kTitles[i], list.ItemAt(i).title) << i;
+    EXPECT_EQ(32, list.ItemAt(i).icon.GetSize().cx) << kTitles[i];
+    EXPECT_EQ(40, list.GetItemHeight(i)) << kTitles[i];
+  }
+  EXPECT_EQ(0, list.GetCurSel());
+  EXPECT_EQ(std::vector<int>{0}, VisiblePages());
+  // The tab control is there, hidden and without pages.
+  HWND tabs = ::GetDlgItem(Hwnd(), IDC_MAIN_TABS);
+  ASSERT_NE(nullptr, tabs);
+  EXPECT_FALSE(::IsWindowVisible(tabs));
+  EXPECT_EQ(0, TabCtrl_GetItemCount(tabs));
+
+  for (int row : {3, 1, 5, 4, 2, 0}) {
+    ClickRow(row);
+    EXPECT_EQ(row, list.GetCurSel());
+    EXPECT_EQ(std::vector<int>{row}, VisiblePages()) << "after a click on " << kTitles[row];
+  }
+  // A click on the selected row changes nothing: no page is shown or
+  // hidden.
+  MessageRecorder recorder({WM_SHOWWINDOW});
+  ClickRow(0);
+  EXPECT_TRUE(recorder.Lines().empty()) << recorder.Table();
+  EXPECT_EQ(std::vector<int>{0}, VisiblePages());
+  std::ofstream("main_window_tree.txt") << FormatWindowTree(ReadWindowTree(Hwnd()));
+}
+
+// The selected last row's highlight stays inside the row, while the band
+// under it is painted like the other rows' background, down to the list's
+// bottom (exact pixels of the list printed into a DIB).
+TEST_F(MainWindowTest, LastRowAndTheBandBelowIt) {
+  SettingsFile settings("");
+  Open();
+  ClickRow(5);
+  CIconListBox& list = window_->PageList();
+  CRect client;
+  list.GetClientRect(&client);
+  RECT first, last;
+  list.GetItemRect(0, &first);
+  list.GetItemRect(5, &last);
+  ASSERT_GT(client.bottom, last.bottom + 20) << "no band under the rows";
+  DibCanvas canvas(client.Width(), client.Height());
+  list.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+  const int x = client.right - 8;
+  const COLORREF plain = canvas.Color(x, (first.top + first.bottom) / 2);
+  const COLORREF selected = canvas.Color(x, (last.top + last.bottom) / 2);
+  EXPECT_NE(plain, selected) << "the selected row is not highlighted";
+  for (int y : {last.bottom + 2, (last.bottom + client.bottom) / 2, client.bottom - 2})
+    EXPECT_EQ(plain, canvas.Color(x, y)) << "at y " << y << " under the last row (" << last.bottom << ")";
+  canvas.SavePng("icon_list_last_row.png");
+}
+
+TEST_F(MainWindowTest, MaximisingStretchesThePages) {
+  SettingsFile settings("");
+  Open();
+  RECT before;
+  ::GetWindowRect(PageOf(0), &before);
+  window_->ShowWindow(SW_MAXIMIZE);
+  Pump();
+  RECT after;
+  ::GetWindowRect(PageOf(0), &after);
+  EXPECT_GT(after.right - after.left, before.right - before.left);
+  EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
+  window_->ShowWindow(SW_RESTORE);
+}
+
+TEST_F(MainWindowTest, HomePageWithoutAnAccount) {
+  SettingsFile settings("");
+  Open();
+  HWND home = PageOf(0);
+  EXPECT_EQ("Orvo5 service is not running. Please login.", PageText(home, IDC_HOME_STATUS));
+  EXPECT_EQ("Login", PageText(home, IDC_HOME_LOGIN));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(home, IDC_HOME_LOGIN)));
+  const ServiceDeployment deployment = InstalledDeployment();
+  const std::string authority(ServiceAuthority(deployment.webServiceHost, deployment.webServicePort));
+  // No user name: the web host's address with a bare slash.
+  EXPECT_EQ("http://" + authority + "/", PageText(home, IDC_HOME_LINK));
+  // The page works without a browser control: the placeholder keeps the
+  // browser's place.
+  ASSERT_NE(nullptr, ::GetDlgItem(home, IDC_HOME_BROWSER));
+  std::ofstream("home_browser.txt") << (window_->Home().HasBrowser() ? "browser control" : "placeholder") << "\n";
+
+  window_->Home().SetServiceState(ServiceState::kLoggingIn);
+  EXPECT_EQ("Login ...", PageText(home, IDC_HOME_STATUS));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(home, IDC_HOME_LOGIN)));
+}
+
+TEST_F(MainWindowTest, HomeLinkFollowsTheAccount) {
+  SettingsFile settings("username=a b/..\r\n");
+  Open();
+  HWND home = PageOf(0);
+  const ServiceDeployment deployment = InstalledDeployment();
+  const std::string authority(ServiceAuthority(deployment.webServiceHost, deployment.webServicePort));
+  EXPECT_EQ("http://" + authority + "/a%20b%2F..", PageText(home, IDC_HOME_LINK));
+  // A new login shows the new user's address.
+  { SettingsFile other("username=peer1\r\n"); window_->Home().SetServiceState(ServiceState::kRunning); }
+  EXPECT_EQ("http://" + authority + "/peer1", PageText(home, IDC_HOME_LINK));
+  EXPECT_EQ("Orvo5 service is running. ", PageText(home, IDC_HOME_STATUS));
+  EXPECT_EQ("Logout", PageText(home, IDC_HOME_LOGIN));
+}
+
+TEST_F(MainWindowTest, ControlPanelSwitches) {
+  SettingsFile settings("username=\r\nenableVideoCall=0\r\n");
+  Open();
+  HWND panel = PageOf(1);
+  // The stored switches show before any login.
+  EXPECT_EQ("Accept video calls: Disabled", PageText(panel, IDC_CP_VIDEO_STATUS));
+  EXPECT_EQ("Enable", PageText(panel, IDC_CP_VIDEO_BUTTON));
+  EXPECT_EQ("Accept voice calls: Enabled", PageText(panel, IDC_CP_VOICE_STATUS));
+  EXPECT_EQ("Share local files: Enabled", PageText(panel, IDC_CP_SHARED_STATUS));
+  EXPECT_EQ("Accept incoming files: Enabled", PageText(panel, IDC_CP_INCOMING_STATUS));
+
+  ClickRow(1);
+  Press(panel, IDC_CP_VOICE_BUTTON);
+  EXPECT_EQ("Accept voice calls: Disabled", PageText(panel, IDC_CP_VOICE_STATUS));
+  EXPECT_EQ("Enable", PageText(panel, IDC_CP_VOICE_BUTTON));
+  CExtLabel* voice = static_cast<CExtLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, IDC_CP_VOICE_STATUS)));
+  ASSERT_NE(nullptr, voice);
+  EXPECT_EQ(0, voice->GetFontOptions() & CExtLabel::kFontBold) << "a switched-off row is shown in plain type";
+  EXPECT_NE(std::string::npos, settings.Bytes().find("enableAudioCall=0\r\n")) << settings.Bytes();
+  EXPECT_NE(std::string::npos, settings.Bytes().find("enableVideoCall=0\r\n")) << settings.Bytes();
+  EXPECT_FALSE(window_->VoiceCallsEnabled());
+
+  Press(panel, IDC_CP_VOICE_BUTTON);
+  EXPECT_EQ("Accept voice calls: Enabled", PageText(panel, IDC_CP_VOICE_STATUS));
+  EXPECT_NE(0, voice->GetFontOptions() & CExtLabel::kFontBold);
+  EXPECT_NE(std::string::npos, settings.Bytes().find("enableAudioCall=1\r\n")) << settings.Bytes();
+}
+
+// Records what a page asks of the main window.
+class RecordingController : public MainControllerIF {
+ public:
+  void Start() override { calls.push_back("Start"); }
+  void Stop() override { calls.push_back("Stop"); }
+  void ApplySettings() override { calls.push_back("ApplySettings"); }
+  void SyncHostedFolder() override { calls.push_back("SyncHostedFolder"); }
+  void EnableSharedFolders(bool, bool) override { calls.push_back("EnableSharedFolders"); }
+  void EnableIncomingFolder(bool, bool) override { calls.push_back("EnableIncomingFolder"); }
+  void EnableVoiceCall(bool, bool) override { calls.push_back("EnableVoiceCall"); }
+  void EnableVideoCall(bool, bool) override { calls.push_back("EnableVideoCall"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(MainWindowTest, FolderPagesApplyAndCancel) {
+  SettingsFile settings("username=peer1\r\npsfPath=C:\\Public\r\nifPath=C:\\In\r\nifPassword=old\r\n");
+  Open();
+  HWND shared = PageOf(4);
+  HWND incoming = PageOf(5);
+  EXPECT_EQ("C:\\Public", PageText(shared, IDC_SF_PUBLIC_PATH));
+  EXPECT_EQ("C:\\In", PageText(incoming, IDC_IF_PATH));
+  RecordingController controller;
+  window_->IncomingFolder().SetController(&controller);
+  ClickRow(5);
+  SetTextOf(::GetDlgItem(incoming, IDC_IF_PATH), "D:\\Drop");
+  SetTextOf(::GetDlgItem(incoming, IDC_IF_USER), "up");
+  SetTextOf(::GetDlgItem(incoming, IDC_IF_PASSWORD), "new");
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { Press(incoming, IDC_PAGE_APPLY); }, {{kFolderSettingsAppliedText, IDOK}}));
+  EXPECT_EQ(std::vector<std::string>{"ApplySettings"}, controller.calls);
+  HostConfig stored = settings.Read();
+  EXPECT_STREQ("D:\\Drop", stored.ifPath);
+  EXPECT_STREQ("up", stored.ifUsername);
+  EXPECT_STREQ("new", stored.ifPassword);
+  EXPECT_STREQ("C:\\Public", stored.psfPath) << "the Incoming Folder page wrote another page's field";
+  EXPECT_STREQ("peer1", stored.username);
+
+  // Cancel reads the file again.
+  SetTextOf(::GetDlgItem(incoming, IDC_IF_PATH), "typed");
+  Press(incoming, IDC_PAGE_CANCEL);
+  EXPECT_EQ("D:\\Drop", PageText(incoming, IDC_IF_PATH));
+  window_->IncomingFolder().SetController(window_.get());
+}
+
+TEST_F(MainWindowTest, SynchroniseAsksAboutUnsavedChanges) {
+  SettingsFile settings("username=peer1\r\nhfPath=C:\\Hosted\r\n");
+  Open();
+  HWND shared = PageOf(4);
+  RecordingController controller;
+  window_->SharedFolders().SetController(&controller);
+  ClickRow(4);
+  SetTextOf(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), "C:\\Other");
+  SetTextOf(::GetDlgItem(shared, IDC_SF_PUBLIC_PATH), "C:\\Pub");
+  // No: the edits return to the stored values and nothing is uploaded.
+  Answering([&] { Press(shared, IDC_SF_SYNC); }, {{kApplyChangesQuestion, IDNO}});
+  EXPECT_TRUE(controller.calls.empty()) << controller.calls.front();
+  EXPECT_EQ("C:\\Hosted", PageText(shared, IDC_SF_HOSTED_PATH));
+  EXPECT_EQ("", PageText(shared, IDC_SF_PUBLIC_PATH));
+  EXPECT_STREQ("C:\\Hosted", settings.Read().hfPath);
+
+  // Yes: applied (with its box), then uploaded.
+  SetTextOf(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), "C:\\Other");
+  Answering([&] { Press(shared, IDC_SF_SYNC); },
+            {{kApplyChangesQuestion, IDYES}, {kFolderSettingsAppliedText, IDOK}});
+  EXPECT_EQ((std::vector<std::string>{"ApplySettings", "SyncHostedFolder"}), controller.calls);
+  EXPECT_STREQ("C:\\Other", settings.Read().hfPath);
+
+  // Unchanged: no question, straight to the upload.
+  controller.calls.clear();
+  Press(shared, IDC_SF_SYNC);
+  EXPECT_EQ(std::vector<std::string>{"SyncHostedFolder"}, controller.calls);
+  window_->SharedFolders().SetController(window_.get());
+}
+
+// The folder chooser is owned by the main window, which stays disabled
+// while it is open (so neither Exit nor Close can run under it); a
+// cancelled chooser changes no path and keeps what was typed.
+TEST_F(MainWindowTest, FolderChooserIsOwnedByTheMainWindow) {
+  SettingsFile settings("psfPath=C:\\Public\r\n");
+  Open();
+  HWND shared = PageOf(4);
+  ClickRow(4);
+  SetTextOf(::GetDlgItem(shared, IDC_SF_PROTECTED_USER), "typed");
+  const HWND main = Hwnd();
+  Driver d;
+  RunDriven(
+      [&] {
+        Press(shared, IDC_SF_PUBLIC_BROWSE);
+        return 0;
+      },
+      [main](Driver& d) {
+        HWND chooser = d.WaitForDialog(kChooseFolderTitle);
+        if (chooser == nullptr) return;
+        d.Note(::GetWindow(chooser, GW_OWNER) == main ? "owned by the main window" : "other owner");
+        d.Note(::IsWindowEnabled(main) ? "main window enabled" : "main window disabled");
+        PressDialogButton(chooser, IDCANCEL);
+      },
+      d);
+  EXPECT_EQ((std::vector<std::string>{"owned by the main window", "main window disabled"}), d.notes);
+  EXPECT_TRUE(::IsWindowEnabled(main));
+  EXPECT_EQ("C:\\Public", PageText(shared, IDC_SF_PUBLIC_PATH));
+  EXPECT_EQ("typed", PageText(shared, IDC_SF_PROTECTED_USER));
+}
+
+// Without a running service the upload is refused with the login message.
+TEST_F(MainWindowTest, UploadNeedsTheService) {
+  SettingsFile settings("username=peer1\r\nhfPath=C:\\Hosted\r\n");
+  Open();
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { window_->SyncHostedFolder(); }, {{kLoginFirstText, IDOK}}));
+}
+
+TEST_F(MainWindowTest, TrayNoticesShowTheWindow) {
+  SettingsFile settings("");
+  Open();
+  // Bare Xvfb has no notification area of a shell: record what the shell
+  // said to the icon.
+  std::ofstream("tray_icon.txt") << "NIM_ADD " << (window_->TrayIconAdded() ? "accepted" : "refused") << "\n";
+  Press(Hwnd(), IDC_MAIN_CLOSE_WINDOW);
+  EXPECT_FALSE(::IsWindowVisible(Hwnd()));
+  for (UINT ignored : {WM_MOUSEMOVE, WM_RBUTTONUP, WM_LBUTTONUP}) {
+    ::SendMessageA(Hwnd(), kTrayNotifyMessage, 0, ignored);
+    EXPECT_FALSE(::IsWindowVisible(Hwnd())) << MessageRecorder::MessageName(ignored);
+  }
+  for (UINT shows : {WM_RBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {
+    window_->ShowWindow(SW_HIDE);
+    ::SendMessageA(Hwnd(), kTrayNotifyMessage, 0, shows);
+    EXPECT_TRUE(::IsWindowVisible(Hwnd())) << MessageRecorder::MessageName(shows);
+  }
+  // A restarted shell gets the icon again.
+  const bool before = window_->TrayIconAdded();
+  ::SendMessageA(Hwnd(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_EQ(before, window_->TrayIconAdded());
+}
+
+TEST_F(MainWindowTest, CloseAsksBeforeTheServiceStops) {
+  SettingsFile settings("");
+  Open();
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { ::SendMessageA(Hwnd(), WM_CLOSE, 0, 0); }, {{kStopServiceQuestion, IDNO}}));
+  EXPECT_TRUE(::IsWindowVisible(Hwnd()));
+  EXPECT_FALSE(TakeQuit()) << "No ended the program";
+
+  Answering([&] { Press(Hwnd(), IDC_MAIN_EXIT); }, {{kStopServiceQuestion, IDYES}});
+  EXPECT_FALSE(::IsWindowVisible(Hwnd()));
+  EXPECT_FALSE(window_->TrayIconAdded());
+  EXPECT_TRUE(TakeQuit()) << "Yes did not end the message loop";
+}
+
+// The system menu's About item opens the About box (its picture for
+// people to look at).
+TEST_F(MainWindowTest, AboutFromTheSystemMenu) {
+  SettingsFile settings("");
+  Open();
+  Driver d;
+  RunDriven(
+      [&] {
+        ::SendMessageA(Hwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+        return 0;
+      },
+      [](Driver& d) {
+        HWND about = d.WaitForDialog("About Orvo5 Communicator");
+        if (about == nullptr) return;
+        d.Note(TextOf(::GetDlgItem(about, IDC_ABOUT_VERSION)));
+        ::RedrawWindow(about, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RECT r;
+        ::GetWindowRect(about, &r);
+        if (!WritePng("about.png", CaptureScreen(r))) d.Fail("could not write about.png");
+        PressDialogButton(about, IDOK);
+      },
+      d);
+  EXPECT_EQ(std::vector<std::string>{"Orvo5 Communicator Version 2.01"}, d.notes);
+  EXPECT_TRUE(::IsWindowVisible(Hwnd()));
+}
+
+// Every look repaints every page; 50 switches leave the GDI objects as
+// they were.
+TEST_F(MainWindowTest, LookSwitchesRepaintEveryPage) {
+  SettingsFile settings("");
+  Open();
+  ASSERT_TRUE(GdiObjectCount::Install());
+  for (int row = 0; row < 6; ++row) {
+    ClickRow(row);
+    MessageRecorder recorder({WM_PAINT}, PageOf(row));
+    InstallLook(kLooks[row % 5]);
+    window_->UpdateWindow();
+    ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    EXPECT_FALSE(recorder.Lines().empty()) << kTitles[row] << " was not painted after a look switch";
+  }
+  ClickRow(0);
+  InstallLook(kLooks[4]);
+  Pump();
+  const GdiObjectCount::Snapshot before = GdiObjectCount::Take();
+  for (int i = 0; i < 50; ++i) {
+    InstallLook(kLooks[i % 5]);
+    ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+  }
+  InstallLook(kLooks[4]);
+  ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
+}
+
+// Pictures for people to look at: every page in the program's look, and
+// the Home page in each of the five looks.
+TEST_F(MainWindowTest, Pictures) {
+  SettingsFile settings("username=peer1\r\npsfPath=C:\\Public\r\nifPath=C:\\Incoming\r\n");
+  Open();
+  const char* const files[] = {"home", "control_panel", "voice_call", "video_call", "shared_folders",
+                               "incoming_folder"};
+  for (int row = 0; row < 6; ++row) {
+    ClickRow(row);
+    Photograph(std::string("main_") + files[row] + ".png");
+  }
+  ClickRow(0);
+  for (const Look& look : kLooks) {
+    InstallLook(look);
+    Photograph(std::string("home_") + look.name + ".png");
+  }
+  InstallLook(kLooks[4]);
+}
+
+}  // namespace

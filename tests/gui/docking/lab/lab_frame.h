@@ -1,0 +1,101 @@
+// LAB, the test frame of the docking layer: a frame with three resizable
+// bars (Properties on the left, Tasks on the right, Output at the bottom),
+// two fixed-size bars at the top ("Standard" and "Format", standing in for
+// toolbars until the toolbar class takes their place), a status bar and a
+// view. Tests drive it with WM_COPYDATA requests (lab_requests.cpp) and by
+// real input; people start it by hand to try the bars (tests/README.md).
+//
+// Requests come as WM_COPYDATA (lab-client.exe) or, for programs on
+// another desktop (Wine's virtual desktop of the real-input tests), as a
+// file lab.request in LAB's working folder, which LAB looks for ten times a
+// second and answers in lab.reply.
+//
+// LAB logs to its log file (lab.log in its working folder unless --log
+// names one), one line each:
+//   command 0xE810                 a WM_COMMAND (in hex)
+//   message-string 30057           a WM_SETMESSAGESTRING
+//   offer <type> before|after <n>  the bars menu offered (n items), and
+//   items <text;...;-;...>         the finished menu's items (after the second offer)
+//
+// Classes in this file: CLabPanelBar, CLabFixedBar, CLabFrame.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "ExtControlBar.h"
+#include "afxext.h"
+
+// Control ids of LAB's bars and view.
+enum : UINT {
+  kLabProperties = 0xE810,
+  kLabOutput = 0xE811,
+  kLabTasks = 0xE812,
+  kLabStandard = 0xE820,
+  kLabFormat = 0xE821,
+  kLabPanelChild = 0x0100,  // the list box inside each panel
+};
+
+// A resizable bar holding one list box that fills it. Its help hit test
+// answers the list box's id over the list box.
+class CLabPanelBar : public CExtControlBar {
+ public:
+  bool Create(CFrameWnd* pFrame, const char* pszName, UINT nId);
+  int HitTestForHelp(int x, int y) const override;
+
+ private:
+  CListBox m_list;
+};
+
+// A fixed-size bar with three buttons (a toolbar's place).
+class CLabFixedBar : public CExtControlBar {
+ public:
+  CLabFixedBar();
+  bool Create(CFrameWnd* pFrame, const char* pszName, UINT nId, UINT nFirstCommand);
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+  CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+
+ private:
+  void PlaceButtons(bool bHorz);
+  CButton m_buttons[3];
+};
+
+class CLabFrame : public CFrameWnd {
+ public:
+  CLabFrame(const char* pszLogPath, int nLook);
+  ~CLabFrame() override;
+
+  static const char* ClassName() { return "OrvoLab"; }
+  // The frame's bars by id (the fixed and resizable ones), or null.
+  CExtControlBar* LabBar(UINT nId);
+  void Log(const char* pszFormat, ...);
+  // How the bars menu's first offer is answered: 0 leave it to the
+  // library, 1 take the event over (the menu stays empty).
+  int m_nOfferAnswer = 0;
+  int m_nLook;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg LRESULT OnCopyDataMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnUpdateBarMenu(CCmdUI* pCmdUI, UINT nId);
+  afx_msg BOOL OnBarCheck(UINT nId);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The request of a WM_COPYDATA (lab_requests.cpp): the reply goes to the
+  // file named on the request's first line.
+  std::string Answer(const std::string& strCommand);
+  std::string Dump();
+
+  FILE* m_pLog = nullptr;
+  CStatusBar m_status;
+  CEdit m_view;
+  CLabPanelBar m_properties, m_output, m_tasks;
+  CLabFixedBar m_standard, m_format;
+};
