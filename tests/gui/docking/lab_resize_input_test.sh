@@ -38,6 +38,16 @@ log_lines() { tr -d '\r' <lab.log | wc -l; }
 # drawn_at FROM KIND FIELD VALUE: an outline of that kind was drawn with
 # that field (2 left .. 5 bottom, of "outline kind draw l t r b") since FROM
 drawn_at() { outlines "$1" | awk -v k="$2" -v f="$3" -v v="$4" '$2==k && $3=="draw" && $(f+2)==v {ok=1} END {exit !ok}'; }
+cursor_is() { [ "$(ask cursor)" = "\"$1\"" ]; }
+# press_at X Y CURSOR WHAT: the pointer onto a splitter, and once LAB shows
+# that splitter's cursor there (it has seen the pointer come), the left
+# button down
+press_at() {
+  xdotool mousemove --sync "$1" $(($2 + 1))
+  xdotool mousemove --sync "$1" "$2"
+  wait_for "no $3 cursor over $4 at $1,$2 (LAB shows $(ask cursor))" cursor_is "$3"
+  lab_press
+}
 outlines_kind1() { outlines "$1" | grep -q '^outline 1 draw '; }
 idle() { dump; [ $(( $(json "$(bar $output)['trackFlags']") & 3 )) = 0 ]; }
 # erased_last FROM: every outline since FROM was erased again, the last one last
@@ -55,13 +65,13 @@ read -r dl dr <<<"$(json "' '.join(str(v) for v in [$dock['window'][0], $dock['w
 s=$(json "$(bar $output)['rowSplitter'][3] - $(bar $output)['rowSplitter'][1]")
 thick=$(field $output sizeHorzDocked 1)
 from=$(($(log_lines) + 1))
-xdotool mousemove --sync "$sx" "$sy" mousedown 1
+press_at "$sx" "$sy" sizens "Output's row splitter"
 wait_for "no outline where the row drag began" drawn_at "$from" 0 3 $((sy - s / 2 - ft))
 xdotool mousemove --sync "$sx" $((sy - 20))
 wait_for "no outline 20 pixels up" drawn_at "$from" 0 3 $((sy - 20 - s / 2 - ft))
 xdotool mousemove --sync "$sx" $((sy - 40))
 wait_for "no outline 40 pixels up" drawn_at "$from" 0 3 $((sy - 40 - s / 2 - ft))
-xdotool mouseup 1
+lab_release
 wait_for "the row drag did not end" idle
 outlines "$from" >row-outlines.txt
 [ "$(field $output sizeHorzDocked 1)" = $((thick + 40)) ] ||
@@ -79,14 +89,14 @@ cancel_with() {
   local thick before from
   thick=$(field $output sizeHorzDocked 1)
   from=$(($(log_lines) + 1))
-  xdotool mousemove --sync "$sx" "$sy" mousedown 1
+  press_at "$sx" "$sy" sizens "Output's row splitter"
   wait_for "no outline where the drag began ($1)" drawn_at "$from" 0 3 $((sy - s / 2 - ft))
   # Down into Output's list: a right click there opens no menu.
   xdotool mousemove --sync "$sx" $((sy + 30))
   wait_for "no outline 30 pixels down ($1)" drawn_at "$from" 0 3 $((sy + 30 - s / 2 - ft))
   if [ "$1" = escape ]; then xdotool key Escape; else xdotool click 3; fi
   wait_for "the drag did not end on $1" idle
-  xdotool mouseup 1
+  lab_release
   dump
   [ "$(field $output sizeHorzDocked 1)" = "$thick" ] ||
     guard_fail "labresize: $1 changed the row from $thick to $(field $output sizeHorzDocked 1)"
@@ -100,12 +110,12 @@ dump
 read -r bx by <<<"$(centre $output trailingSplitter)"
 lo=$(field $output sizeHorzDocked 0) lt=$(field $tasks sizeHorzDocked 0)
 from=$(($(log_lines) + 1))
-xdotool mousemove --sync "$bx" "$by" mousedown 1
+press_at "$bx" "$by" sizewe "the splitter between Output and Tasks"
 wait_for "no outline where the bar drag began" outlines_kind1 "$from"
 xdotool mousemove --sync $((bx + 40)) "$by"
 bs=$(json "$(bar $output)['trailingSplitter'][2] - $(bar $output)['trailingSplitter'][0]")
 wait_for "no outline 40 pixels right" drawn_at "$from" 1 2 $((bx + 40 - bs / 2 - fl))
-xdotool mouseup 1
+lab_release
 wait_for "the bar drag did not end" idle
 [ "$(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0)" = "$((lo + 40)) $((lt - 40))" ] ||
   guard_fail "labresize: lengths $(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0), not $((lo + 40)) $((lt - 40))"
