@@ -26,6 +26,8 @@
 //   edge <bar id> <side dock bar id> <0|1>
 //                              a row of its own at that side's last row, or its far edge row (1)
 //   rings                      removes the frame's emptied rings
+//   buttons <toolbar id>       the toolbar's buttons: id, style, visibility, client and
+//                              screen rectangles; the ids its chevron lists (JSON)
 //   close                      the frame goes, and LAB with it
 // Ids are decimal or 0x-hexadecimal.
 #include <cstdlib>
@@ -149,6 +151,26 @@ const char* CursorName() {
 
 }  // namespace
 
+std::string CLabFrame::ToolbarDump(CExtToolControlBar& bar) {
+  std::string buttons, hidden;
+  for (int i = 0; i < bar.GetButtonsCount(); ++i) {
+    CExtBarButton* p = bar.ToolbarGetButton(i);
+    RECT rc = p->GetRect(), rcScreen = rc;
+    ::MapWindowPoints(bar.m_hWnd, NULL, reinterpret_cast<POINT*>(&rcScreen), 2);
+    if (!buttons.empty()) buttons += ",";
+    buttons += "{" + Field("id", std::to_string(bar.IsContentExpandButton(i) ? -1 : int(p->GetCmdID(false)))) + "," +
+               Field("style", std::to_string(p->GetStyle())) + "," + Field("visible", p->IsVisible() ? "true" : "false") +
+               "," + Field("rect", Json(rc)) + "," + Field("screen", Json(rcScreen)) + "}";
+  }
+  if (CExtBarContentExpandButton* pChevron = bar.GetChevron()) {
+    for (CExtBarButton* p : pChevron->HiddenButtons()) {
+      if (!hidden.empty()) hidden += ",";
+      hidden += std::to_string(p->GetCmdID(false));
+    }
+  }
+  return "{" + Field("buttons", "[" + buttons + "]") + "," + Field("hidden", "[" + hidden + "]") + "}";
+}
+
 std::string CLabFrame::Dump() {
   RECT rcFrame;
   GetWindowRect(&rcFrame);
@@ -232,6 +254,10 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     CExtDockBar::RemoveEmptyRings(this);
     RecalcLayout();
     return "ok";
+  }
+  if (verb == "buttons") {
+    CExtToolControlBar* pToolbar = LabToolbar(ParseId(a));
+    return pToolbar != nullptr ? ToolbarDump(*pToolbar) : "error unknown toolbar " + a;
   }
   CExtControlBar* pBar = LabBar(ParseId(a));
   if (pBar == nullptr) return "error unknown bar " + a;
