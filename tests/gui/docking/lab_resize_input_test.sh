@@ -8,7 +8,9 @@
 #  - Escape, or a right click, during such a drag ends it with the sizes
 #    unchanged and the outline erased;
 #  - a drag of the splitter between Output and Tasks moves 40 pixels of
-#    length from Tasks to Output.
+#    length from Tasks to Output;
+#  - Tasks docked into the bottom side's ring 1, inside Output, and
+#    Properties beside it there; LAB photographed so in each look.
 #   lab_resize_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe>
 set -u
 runner=$1 build=$2 arch=$3 lab=$4
@@ -16,7 +18,7 @@ runner=$1 build=$2 arch=$3 lab=$4
 guard_init labresize 400
 . "$(dirname "$0")/lab_script.sh"
 
-output=59409 tasks=59410 bottom_dock=59422
+properties=59408 output=59409 tasks=59410 bottom_dock=59422
 lab_start "$runner" "$build" "$arch" "$lab"
 
 # Tasks into Output's row.
@@ -122,8 +124,8 @@ wait_for "the bar drag did not end" idle
 erased_last "$from" || guard_fail "labresize: the bar outline was not erased: $(outlines "$from")"
 
 # Tasks into the bottom side's ring 1: inside Output's thickened row, its
-# own row as thick; photographed in each look (lab-rings-<look>.png in the
-# test's output folder).
+# own row as thick; Properties beside it there; photographed in each look
+# (lab-rings-<look>.png in the test's output folder).
 [ "$(ask ring $tasks $bottom_dock 1)" = ok ] || guard_fail "labresize: Tasks did not dock into ring 1"
 dump
 ring1="[k for k in d['dockBars'] if k['id']==$bottom_dock and k['ring']==1][0]"
@@ -131,6 +133,13 @@ ring1="[k for k in d['dockBars'] if k['id']==$bottom_dock and k['ring']==1][0]"
   guard_fail "labresize: entries after docking into ring 1: $(json "($dock['entries'], $ring1['entries'])")"
 [ "$(json "$(bar $tasks)['window'][3] <= $(bar $output)['window'][1]")" = True ] ||
   guard_fail "labresize: ring 1 does not lie inside ring 0: $(json "($(bar $tasks)['window'], $(bar $output)['window'])")"
+# Properties beside Tasks: ring 1's row shared, its length split.
+[ "$(ask beside $properties $tasks)" = ok ] || guard_fail "labresize: Properties did not dock beside Tasks"
+dump
+[ "$(json "$ring1['entries']")" = "[None, $tasks, $properties, None]" ] ||
+  guard_fail "labresize: ring 1 entries $(json "$ring1['entries']")"
+[ "$(json "$(bar $tasks)['sizeHorzDocked'][0] + $(bar $properties)['sizeHorzDocked'][0] == $ring1['window'][2] - $ring1['window'][0]")" = True ] ||
+  guard_fail "labresize: ring 1's row is not shared: $(json "($(bar $tasks)['sizeHorzDocked'], $(bar $properties)['sizeHorzDocked'], $ring1['window'])")"
 out="$build/test-output/gui_docking_lab_resize_input"
 mkdir -p "$out" || exit 2
 looks=(classic xp office2003 office2007 office2007r1)
