@@ -16,6 +16,30 @@
 #   is a libFuzzer program with two tests: <name>_seeds replays every seed
 #   file and <name>_fuzz fuzzes for a few seconds from a copy of the seeds.
 #   Elsewhere it is linked with a replay driver and only the seeds run.
+#
+# Slots. Every test of a Windows build runs in a slot of its own: CTest hands
+# it one of the resource "wineslot" (its resource allocation, active in every
+# ctest run of the build folder: the spec is written at the start of each
+# run, one slot per processor or ORVO_WINE_SLOTS), and tools/wine-run.sh
+# gives every program of the test that slot's Wine prefix, wine server, HOME
+# and Xvfb display. Window tests therefore run side by side like the others,
+# and nothing a test does to its prefix (registry keys, named mutexes, the
+# temporary folder) or to its screen (windows on top, the pointer, the keys
+# of xdotool) reaches another test: neither a display lock nor RUN_SERIAL is
+# needed for them, and a RESOURCE_LOCK names only what is shared across
+# slots. Run ctest from the build folder (not a subfolder) to get slots.
+#
+# Tests written before the slots, which ask for the display lock
+# (RESOURCE_LOCK orvo_display) or to run alone (RUN_SERIAL), keep what they
+# had: no slot, the build folder's own prefix, server and display, which
+# their scripts may read from the folder (xvfb.display); the lock keeps them
+# one at a time there while the slotted tests run beside them.
+#
+# Order. CTest starts the longest tests first, from the times of the folder's
+# previous run (Testing/Temporary/CTestCostData.txt); a folder without them
+# (a fresh clone) takes the times of cmake/test-costs.txt, a table of the
+# seconds of a whole run (tools/test-costs.sh writes it anew from a folder's
+# cost data).
 
 set(ORVO_TEST_OUTPUT ${CMAKE_BINARY_DIR}/test-output)
 file(MAKE_DIRECTORY ${ORVO_TEST_OUTPUT})
@@ -32,6 +56,30 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ORVO_GTEST_SRC} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# The tests of the current folder that run in the build folder's own place
+# rather than in a slot (see "Slots" above), noted in the global property
+# ORVO_UNSLOTTED_TESTS for cmake/test-slots. Test properties are visible only
+# in the folder that added the test, so the helpers below that add or time a
+# test schedule this once per folder, at the end of the folder, when every
+# set_tests_properties of it has run.
+function(orvo_note_unslotted_tests)
+  get_directory_property(tests TESTS)
+  foreach(t IN LISTS tests)
+    get_test_property(${t} RESOURCE_LOCK locks)
+    get_test_property(${t} RUN_SERIAL serial)
+    if(serial OR "orvo_display" IN_LIST locks)
+      set_property(GLOBAL APPEND PROPERTY ORVO_UNSLOTTED_TESTS ${t})
+    endif()
+  endforeach()
+endfunction()
+function(orvo_watch_test_folder)
+  get_directory_property(watched ORVO_TEST_FOLDER_WATCHED)
+  if(NOT watched)
+    set_directory_properties(PROPERTIES ORVO_TEST_FOLDER_WATCHED 1)
+    cmake_language(DEFER CALL orvo_note_unslotted_tests)
+  endif()
+endfunction()
 
 # Path of a source-tree folder as the test program sees it: Wine maps Z: to /.
 function(orvo_program_path out path)
@@ -69,6 +117,7 @@ endfunction()
 # Sets a test's time-out and its watchdog's budget below it (for tests
 # added with add_test).
 function(orvo_test_timeout name timeout)
+  orvo_watch_test_folder()
   orvo_watchdog_seconds(watchdog ${timeout})
   set_property(TEST ${name} PROPERTY TIMEOUT ${timeout})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVO_WATCHDOG_SECONDS=${watchdog}")
@@ -90,6 +139,7 @@ function(orvo_add_test name)
   set(dir ${ORVO_TEST_OUTPUT}/${name})
   file(MAKE_DIRECTORY ${dir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})
+  orvo_watch_test_folder()
   orvo_test_labels(labels "${T_GUI}")
   orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
   if(NOT T_TIMEOUT)
@@ -100,12 +150,6 @@ function(orvo_add_test name)
     LABELS "${labels};${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ORVO_TEST_DATA=${data};ORVO_WATCHDOG_SECONDS=${watchdog};${T_ENV}")
-  if(T_GUI)
-    # Windows of every test share the one Xvfb display of a build folder: a
-    # test that photographs the screen must not find another test's window
-    # on top of its own.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK orvo_display)
-  endif()
 endfunction()
 
 function(orvo_add_fuzzer name)
@@ -115,6 +159,7 @@ function(orvo_add_fuzzer name)
   endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  orvo_watch_test_folder()
   orvo_test_labels(labels OFF)
   if(ORVO_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -155,8 +200,41 @@ function(orvo_i686_smoke name)
   orvo_test_labels(labels "${S_GUI}")
   orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
   set_tests_properties(${name} PROPERTIES LABELS "${labels};i686-smoke" ENVIRONMENT "ORVO_TEST_DATA=${data}")
-  if(S_GUI)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK orvo_display)
-  endif()
   orvo_test_timeout(${name} ${S_TIMEOUT})
 endfunction()
+
+# The slots' resource spec, written by ctest itself at the start of each run
+# of a Windows build folder (so that the count follows the machine the run
+# has, taskset included): one slot per processor, or ORVO_WINE_SLOTS.
+if(ORVO_WINDOWS)
+  set(ORVO_WINE_SLOTS_SPEC ${CMAKE_BINARY_DIR}/cmake/test-slots/spec.cmake)
+  file(WRITE ${ORVO_WINE_SLOTS_SPEC} [=[
+# Written by cmake/OrvoTesting.cmake; run by ctest before it reads the tests.
+if(DEFINED ENV{ORVO_WINE_SLOTS} AND "$ENV{ORVO_WINE_SLOTS}" MATCHES "^[1-9][0-9]*$")
+  set(orvo_slots $ENV{ORVO_WINE_SLOTS})
+else()
+  execute_process(COMMAND nproc OUTPUT_VARIABLE orvo_slots OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT orvo_slots MATCHES "^[1-9][0-9]*$")
+    set(orvo_slots 2)
+  endif()
+endif()
+set(orvo_ids "")
+foreach(i RANGE 1 ${orvo_slots})
+  list(APPEND orvo_ids "{\"id\":\"${i}\",\"slots\":1}")
+endforeach()
+list(JOIN orvo_ids "," orvo_ids)
+# One file per count, replaced whole: two runs at once in one folder each
+# read a complete one.
+set(orvo_spec ${CMAKE_CURRENT_LIST_DIR}/slots-${orvo_slots}.json)
+string(RANDOM LENGTH 8 orvo_tmp)
+file(WRITE ${orvo_spec}.${orvo_tmp}
+  "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wineslot\":[${orvo_ids}]}]}\n")
+file(RENAME ${orvo_spec}.${orvo_tmp} ${orvo_spec})
+set(CTEST_RESOURCE_SPEC_FILE ${orvo_spec})
+]=])
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${ORVO_WINE_SLOTS_SPEC})
+endif()
+
+# The slots and the costs of every test of the tree are given by
+# cmake/test-slots, which the top folder adds after every area, so that ctest
+# reads its script after all tests.

@@ -38,6 +38,7 @@ class AudioChatManager : public CallBackAudio, protected CallSessionOwner {
   void OnChatRequest(const PeerRecord& from, const CString& text) { session_.OnRequest(from, text); }
   void AcceptChat(const PeerRecord& peer) { session_.Accept(peer); }
   bool DenyChat(const PeerRecord& peer) { return session_.Deny(peer); }
+  bool RefuseChatBusy(const PeerRecord& peer) { return session_.RefuseBusy(peer); }
   void OnChatAnswer(const PeerRecord& from, const CString& body) { session_.OnAnswer(from, body); }
   void HangUp() { session_.HangUp(); }
   void OnHangUp(const PeerRecord& from, const CString& body) { session_.OnHangUp(from, body); }

@@ -43,6 +43,7 @@ class CallManager : public CallBackAudio, protected CallSessionOwner {
   void OnCallRequest(const PeerRecord& from, const CString& body) { session_.OnRequest(from, body); }
   void AcceptCall(const PeerRecord& peer) { session_.Accept(peer); }
   bool DenyCall(const PeerRecord& peer) { return session_.Deny(peer); }
+  bool RefuseCallBusy(const PeerRecord& peer) { return session_.RefuseBusy(peer); }
   void OnCallAnswer(const PeerRecord& from, const CString& body) { session_.OnAnswer(from, body); }
   void HangUp() { session_.HangUp(); }
   void OnHangUp(const PeerRecord& from, const CString& body) { session_.OnHangUp(from, body); }

@@ -172,12 +172,16 @@ bool CallSession::Accept(const PeerRecord& peer) {
   return true;
 }
 
-bool CallSession::Deny(const PeerRecord& peer) {
+bool CallSession::Refuse(const PeerRecord& peer, const char* answer) {
   callEvent_.Set();
-  const bool sent = SendText(peer, kind_.answerType, kAnswerDenied);
+  const bool sent = SendText(peer, kind_.answerType, answer);
   ring_.Join();
   return sent;
 }
+
+bool CallSession::Deny(const PeerRecord& peer) { return Refuse(peer, kAnswerDenied); }
+
+bool CallSession::RefuseBusy(const PeerRecord& peer) { return Refuse(peer, kAnswerBusy); }
 
 void CallSession::OnAnswer(const PeerRecord& from, const CString& body) {
   const CallAnswer answer = ParseCallAnswer(body);

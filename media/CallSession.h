@@ -81,6 +81,9 @@ class CallSession {
   void OnRequest(const PeerRecord& from, const CString& body);
   bool Accept(const PeerRecord& peer);
   bool Deny(const PeerRecord& peer);
+  // Refuses a request with "Busy": the owner is busy with another call or
+  // question that the session does not know of.
+  bool RefuseBusy(const PeerRecord& peer);
   void OnAnswer(const PeerRecord& from, const CString& body);
   void HangUp();
   void OnHangUp(const PeerRecord& from, const CString& body);
@@ -108,6 +111,8 @@ class CallSession {
   void EndCall(bool sendHangUp, bool echoExpected, const char* why);
   void Watch(StoppableThread& self);
   bool SendText(const PeerRecord& peer, std::uint8_t type, const char* text);
+  // Ends the ring and answers the request with `answer`.
+  bool Refuse(const PeerRecord& peer, const char* answer);
   std::uint32_t Now() const;
 
   CallSessionOwner& owner_;

@@ -62,7 +62,7 @@ void Communicator::WirePeerHandlers() {
     }
     if (!record || !shared) return;
     if (!senders_.SendFileToPeer(*record, text, RequestOrigin::Peer))
-      NetTrace("processP2PFileReq: no transfer id free, request dropped\r\n");
+      NetTrace("processP2PFileReq: no transfer id or thread free, request dropped\r\n");
   });
   d.SetByteHandler(kFilePacketType, [this](const CString& from, const std::uint8_t* body, int length) {
     NetTrace("processP2PFile\r\n");

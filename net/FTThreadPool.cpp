@@ -2,9 +2,12 @@
 
 #include "NetTrace.h"
 
+#include <system_error>
+
 namespace orvo::net {
 
-FTThreadPool::FTThreadPool(P2PSender* sender) : sender_(sender) {}
+FTThreadPool::FTThreadPool(P2PSender* sender, ThreadMaker makeThread)
+    : sender_(sender), makeThread_(std::move(makeThread)) {}
 
 FTThreadPool::~FTThreadPool() { StopAll(); }
 
@@ -43,7 +46,6 @@ bool FTThreadPool::SendFileToPeer(const PeerRecord& peer, const CString& request
   }
   std::uint32_t id = idCounter_;
   while (senders_.count(id) != 0) id = (id + 1) % kTransferIds;
-  idCounter_ = (id + 1) % kTransferIds;
   SenderSetup setup;
   setup.id = static_cast<std::uint8_t>(id);
   setup.peer = peer;
@@ -53,19 +55,29 @@ bool FTThreadPool::SendFileToPeer(const PeerRecord& peer, const CString& request
   setup.protectedFolder = protectedFolder_;
   setup.sender = sender_;
   setup.notify = notify_;
+  auto sender = std::make_shared<FileSender>(std::move(setup));
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread;
+  try {
+    thread = makeThread_([this, sender, finished] {
+      try {
+        sender->Run(stopping_);
+      } catch (...) {
+        NetTrace("file sender ended by an exception\r\n");
+      }
+      finished->store(true);
+    });
+  } catch (const std::system_error&) {
+    // The request is refused as when every id is taken; thrown on, it would
+    // end the thread that received it (a peer's request: the UDP receiver).
+    NetTrace("SendFileToPeer: no thread for the transfer.\r\n");
+    return false;
+  }
+  idCounter_ = (id + 1) % kTransferIds;
   Running& slot = senders_[id];
-  slot.sender = std::make_shared<FileSender>(std::move(setup));
-  slot.finished = std::make_shared<std::atomic<bool>>(false);
-  std::shared_ptr<FileSender> sender = slot.sender;
-  std::shared_ptr<std::atomic<bool>> finished = slot.finished;
-  slot.thread = std::thread([this, sender, finished] {
-    try {
-      sender->Run(stopping_);
-    } catch (...) {
-      NetTrace("file sender ended by an exception\r\n");
-    }
-    finished->store(true);
-  });
+  slot.sender = std::move(sender);
+  slot.finished = std::move(finished);
+  slot.thread = std::move(thread);
   return true;
 }
 

@@ -4,13 +4,14 @@
 #include "NetTrace.h"
 
 #include <mutex>
+#include <shared_mutex>
 
 namespace orvo::net {
 
 bool MessageDispatcher::SetTextHandler(std::uint8_t type, TextHandler handler) {
   const MessageRoute* route = FindMessageRoute(type);
   if (route == nullptr || route->body != BodyKind::Text) return false;
-  std::unique_lock<std::shared_mutex> guard(lock_);
+  std::unique_lock<ReadersWriterLock> guard(lock_);
   slots_[type].text = std::move(handler);
   return true;
 }
@@ -18,20 +19,20 @@ bool MessageDispatcher::SetTextHandler(std::uint8_t type, TextHandler handler) {
 bool MessageDispatcher::SetByteHandler(std::uint8_t type, ByteHandler handler) {
   const MessageRoute* route = FindMessageRoute(type);
   if (route == nullptr || route->body != BodyKind::Bytes) return false;
-  std::unique_lock<std::shared_mutex> guard(lock_);
+  std::unique_lock<ReadersWriterLock> guard(lock_);
   slots_[type].bytes = std::move(handler);
   return true;
 }
 
 void MessageDispatcher::SetRunning(bool running) {
-  std::unique_lock<std::shared_mutex> guard(lock_);
+  std::unique_lock<ReadersWriterLock> guard(lock_);
   running_.store(running);
 }
 
 DispatchResult MessageDispatcher::Dispatch(MessageChannel channel, const CString& from, std::uint8_t type,
                                            const std::uint8_t* body, int length) {
   if (length < 0 || (length > 0 && body == nullptr)) return DispatchResult::Malformed;
-  std::shared_lock<std::shared_mutex> guard(lock_);
+  std::shared_lock<ReadersWriterLock> guard(lock_);
   if (!running_.load()) return DispatchResult::NotRunning;
   const MessageRoute* route = FindMessageRoute(type);
   if (route == nullptr) return DispatchResult::UnknownType;

@@ -6,6 +6,7 @@
 #define ORVO_NET_MESSAGEDISPATCHER_H
 
 #include "MessageRoutes.h"
+#include "ReadersWriterLock.h"
 
 #include <afx.h>
 
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <shared_mutex>
 
 namespace orvo::net {
 
@@ -55,7 +55,7 @@ class MessageDispatcher {
     ByteHandler bytes;
   };
 
-  mutable std::shared_mutex lock_;  // guards slots_; held shared while a handler runs
+  mutable ReadersWriterLock lock_;  // guards slots_; held shared while a handler runs
   std::array<Slot, 256> slots_;
   std::atomic<bool> running_{false};
 };

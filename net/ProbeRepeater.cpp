@@ -1,9 +1,11 @@
 #include "ProbeRepeater.h"
 
+#include "NetTrace.h"
 #include "TransferTiming.h"
 
 #include <chrono>
 #include <iterator>
+#include <system_error>
 
 namespace orvo::net {
 namespace {
@@ -52,8 +54,17 @@ std::optional<std::uint32_t> ProbeSchedule::Wait(std::uint32_t now) const {
 void ProbeRepeater::Schedule(const PeerRecord& peer) {
   std::lock_guard<std::mutex> guard(lock_);
   if (stopping_) return;
+  if (!thread_.joinable()) {
+    try {
+      thread_ = makeThread_([this] { Run(); });
+    } catch (const std::system_error&) {
+      // Called on a peer's request: thrown on, this would end the thread
+      // that read it.
+      NetTrace("ProbeRepeater: no thread for the repeats.\r\n");
+      return;
+    }
+  }
   schedule_.Add(peer, TransferTick());
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   wake_.notify_all();
 }
 

@@ -7,6 +7,7 @@
 #define ORVO_NET_PROBEREPEATER_H
 
 #include "PeerRecord.h"
+#include "ThreadMaker.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -44,11 +45,14 @@ class ProbeSchedule {
 };
 
 // Sends the repeats from a thread of its own, started by the first
-// Schedule; Stop (or the destructor) wakes and joins it.
+// Schedule; Stop (or the destructor) wakes and joins it. Where no thread
+// can be made, a rendezvous goes without repeats (the first probe has gone
+// out) and the next one tries again.
 class ProbeRepeater {
  public:
   using SendProbe = std::function<void(const PeerRecord&)>;
-  explicit ProbeRepeater(SendProbe send) : send_(std::move(send)) {}
+  explicit ProbeRepeater(SendProbe send, ThreadMaker makeThread = StandardThreadMaker())
+      : send_(std::move(send)), makeThread_(std::move(makeThread)) {}
   ~ProbeRepeater() { Stop(); }
   ProbeRepeater(const ProbeRepeater&) = delete;
   ProbeRepeater& operator=(const ProbeRepeater&) = delete;
@@ -61,6 +65,7 @@ class ProbeRepeater {
   void Run();
 
   SendProbe send_;
+  ThreadMaker makeThread_;
   std::mutex lock_;  // guards schedule_, stopping_ and thread_
   std::condition_variable wake_;
   ProbeSchedule schedule_;

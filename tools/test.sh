@@ -2,18 +2,22 @@
 # Runs every test of Orvo5 from a fresh Debian 12 machine or a warm one:
 #   tools/test.sh [ctest arguments, e.g. -L gui or -R framework]
 # 1. set-up (Debian packages, cross-built dependencies; idempotent)
-# 2. configures and builds the three configurations: native, i686, x86_64,
-#    and the tests of the classes that own threads under ThreadSanitizer
-#    (build/tsan)
-# 3. runs the native tests (sanitizers, fuzzers) and the ThreadSanitizer
-#    tests (label "threads"), then the Windows tests on
-#    the i686 build (the product) under 32-bit Wine where this machine runs
-#    32-bit code, else on the x86_64 build under wine64; the build checks of
-#    the other Windows build run too. It says which one was tested. Where
-#    32-bit code runs only through an emulator, a smoke set of the i686
-#    build (label i686-smoke) runs there too.
+# 2. configures the four build folders (native, tsan, i686, x86_64) and
+#    builds the Windows build that the tests run on: the i686 build (the
+#    product) under 32-bit Wine where this machine runs 32-bit code, else the
+#    x86_64 build under wine64. It says which one was tested.
+# 3. runs the Windows tests, one slot per processor (tools/wine-run.sh: a
+#    Wine prefix, server and Xvfb display of each slot's own), and beside
+#    them, at a lower priority, builds the native folder and runs its tests
+#    (sanitizers, fuzzers), builds the ThreadSanitizer folder and runs the
+#    tests of the classes that own threads (label "threads"), and builds the
+#    other Windows build and runs its build checks; their output follows.
+#    Where 32-bit code runs only through an emulator, a smoke set of the i686
+#    build (label i686-smoke) runs then.
 # 4. reports (and ends, removes) any process or temporary folder that a test
 #    left behind: each counts as a failure.
+# Every build uses the compiler cache (ccache; its own folder with
+# CCACHE_DIR).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -35,25 +39,27 @@ if [ "$arch" = i686 ]; then other=x86_64; how="the i686 build (the product) unde
 else other=i686; how="the x86_64 build under wine64 (this machine's kernel does not run 32-bit code)"; fi
 
 mkdir -p "$root/build"
-for cfg in native i686 x86_64; do
-  step "configure and build: $cfg"
-  dir=$root/build/$cfg
-  if [ ! -f "$dir/build.ninja" ]; then
-    "$here/configure.sh" "$cfg" "$dir" >"$root/build/configure-$cfg.log" 2>&1 \
-      || { tail -30 "$root/build/configure-$cfg.log"; die "configuring $cfg failed"; }
-  fi
-  ninja -C "$dir" -j"$jobs" || die "building $cfg failed"
-done
-# ThreadSanitizer cannot share a build with AddressSanitizer: a fourth
-# folder, holding only the programs of the tests labelled "threads".
-step "configure and build: tsan (the tests of the classes that own threads)"
-if [ ! -f "$root/build/tsan/build.ninja" ]; then
-  "$here/configure.sh" tsan "$root/build/tsan" >"$root/build/configure-tsan.log" 2>&1 \
-    || { tail -30 "$root/build/configure-tsan.log"; die "configuring tsan failed"; }
-fi
-ninja -C "$root/build/tsan" -j"$jobs" thread_tests || die "building tsan failed"
+# The four folders are configured side by side (each is a cmake run of its
+# own, a few seconds of one processor).
+step "configure: native, tsan, i686, x86_64"
+configure() {  # configure CFG: once per folder
+  local cfg=$1 dir=$root/build/$1
+  [ -f "$dir/build.ninja" ] && return 0
+  "$here/configure.sh" "$cfg" "$dir" >"$root/build/configure-$cfg.log" 2>&1 \
+    || { tail -30 "$root/build/configure-$cfg.log"; echo "test: configuring $cfg failed" >&2; return 1; }
+}
+pids=()
+for cfg in native tsan i686 x86_64; do configure "$cfg" & pids+=($!); done
+for p in "${pids[@]}"; do wait "$p" || die "configuring failed"; done
+
+# The build the Windows tests run on comes first, alone: it is the longest
+# way to the end of the run.
+step "build: $arch (the Windows tests run on it)"
+ninja -C "$root/build/$arch" -j"$jobs" || die "building $arch failed"
 
 passed=0 failed=0
+counts=$root/build/test-counts
+: >"$counts"
 run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
   local dir=$1; shift
   local log=$dir/ctest-summary.log
@@ -62,11 +68,11 @@ run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
   line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
     grep -q "No tests were found" "$log" && return 0
-    failed=$((failed + 1)); return 0
+    echo "0 1" >>"$counts"; return 0
   fi
   bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
   total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-  passed=$((passed + total - bad)); failed=$((failed + bad))
+  echo "$((total - bad)) $bad" >>"$counts"
 }
 
 # Every process a test starts carries this run's id, and every temporary
@@ -76,21 +82,55 @@ export ORVO_RUN_ID=t$$
 export TMPDIR=$root/build/tmp
 rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 
-step "native tests (AddressSanitizer, UBSan, libFuzzer)"
-run_ctest "$root/build/native" "${ctest_args[@]}"
-
-step "tests of the classes that own threads (ThreadSanitizer)"
-run_ctest "$root/build/tsan" -L threads "${ctest_args[@]}"
+# Beside the Windows tests (which mostly wait: on Wine, on the programs'
+# timers, on the peers' time-outs) the other builds and their tests run at a
+# lower priority, their output kept in a log that is shown once they end.
+others_log=$root/build/others.log
+others() {
+  step "build: native"
+  if ninja -C "$root/build/native" -j"$jobs"; then
+    step "native tests (AddressSanitizer, UBSan, libFuzzer)"
+    run_ctest "$root/build/native" "${ctest_args[@]}"
+  else
+    echo "test: building native failed"; echo "0 1" >>"$counts"
+  fi
+  # ThreadSanitizer cannot share a build with AddressSanitizer: a fourth
+  # folder, holding only the programs of the tests labelled "threads".
+  step "build: tsan (the tests of the classes that own threads)"
+  if ninja -C "$root/build/tsan" -j"$jobs" thread_tests; then
+    step "tests of the classes that own threads (ThreadSanitizer)"
+    run_ctest "$root/build/tsan" -L threads "${ctest_args[@]}"
+  else
+    echo "test: building tsan failed"; echo "0 1" >>"$counts"
+  fi
+  step "build: $other"
+  if ninja -C "$root/build/$other" -j"$jobs"; then
+    step "build checks of the $other build"
+    run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
+  else
+    echo "test: building $other failed"; echo "0 1" >>"$counts"; return 1
+  fi
+}
+step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
+nice -n 10 bash -c "$(declare -f step others run_ctest); $(declare -p root jobs counts other ctest_args); others" \
+  >"$others_log" 2>&1 &
+others_pid=$!
 
 step "Windows tests on $how"
 # A fresh wine server and display for this run (a previous run's may still
-# linger), and the prefix made and its services started before the tests
-# start in parallel.
+# linger), and the slots made ready (each a prefix copied from the folder's
+# template, with its server, services and desktop started) before the tests
+# start in parallel, one slot per test that runs.
+export ORVO_WINE_SLOTS=$jobs
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
-"$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" \
-  || die "the Wine prefix of build/$arch could not be prepared"
+"$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS" \
+  || die "the Wine prefixes of build/$arch could not be prepared"
 run_ctest "$root/build/$arch" "${ctest_args[@]}"
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
+
+wait "$others_pid"
+other_built=$?
+cat "$others_log"
 
 # Where 32-bit code runs only through qemu-user (tools/setup.sh registers
 # it), the product itself still runs: a smoke set of the i686 build, under
@@ -115,17 +155,17 @@ smoke_step() {
   trap smoke_end EXIT
   trap 'exit 143' TERM INT HUP
   "$here/wine-run.sh" --build "$root/build/i686" --stop
-  if "$here/wine-run.sh" --build "$root/build/i686" --arch i686; then
+  if "$here/wine-run.sh" --build "$root/build/i686" --arch i686 --slots "$ORVO_WINE_SLOTS"; then
     run_ctest "$root/build/i686" -L i686-smoke "${ctest_args[@]}"
   else
-    echo "test: the Wine prefix of build/i686 could not be prepared"
-    failed=$((failed + 1))
+    echo "test: the Wine prefixes of build/i686 could not be prepared"
+    echo "0 1" >>"$counts"
   fi
   smoke_end
   trap - EXIT TERM INT HUP
 }
 smoke=
-if [ "$arch" = x86_64 ] && "$here/arch-probe.sh" --emulated; then
+if [ "$arch" = x86_64 ] && [ "$other_built" -eq 0 ] && "$here/arch-probe.sh" --emulated; then
   smoke=1
   step "smoke set of the i686 build (the product) under 32-bit Wine through qemu-user"
   exec 8>>"$("$here/emulation.sh" lock-file)"
@@ -133,13 +173,10 @@ if [ "$arch" = x86_64 ] && "$here/arch-probe.sh" --emulated; then
     smoke_step 8>&-
   else
     echo "test: another run's smoke set kept the emulator's lock for 15 minutes"
-    failed=$((failed + 1))
+    echo "0 1" >>"$counts"
   fi
   exec 8>&-
 fi
-
-step "build checks of the $other build"
-run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
 
 step "left behind"
 left=0
@@ -169,12 +206,14 @@ if [ -n "$stray" ]; then
   left=1
 fi
 rm -rf "$TMPDIR"
-if [ $left -eq 0 ]; then echo "nothing"; else failed=$((failed + 1)); fi
+if [ $left -eq 0 ]; then echo "nothing"; else echo "0 1" >>"$counts"; fi
+read -r passed failed < <(awk '{p += $1; f += $2} END {print p + 0, f + 0}' "$counts")
 
 step "summary"
 echo "Windows code was tested on $how."
 if [ "$arch" = x86_64 ]; then
   if [ -n "$smoke" ]; then echo "The i686 build's smoke set (label i686-smoke) ran under emulation."
+  elif [ "$other_built" -ne 0 ]; then echo "The i686 build did not run: it failed to build."
   else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi
 fi
 echo "$passed passed, $failed failed"

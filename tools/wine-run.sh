@@ -2,14 +2,30 @@
 # CTest's cross-compiling emulator for the Windows builds, and the launcher
 # of the run command:
 #
-#   wine-run.sh --build DIR --arch i686|x86_64 PROGRAM.exe [ARGS...]
+#   wine-run.sh --build DIR --arch i686|x86_64 [--template DIR2] PROGRAM.exe [ARGS...]
 #
 # Every build folder has a Wine prefix, a HOME and an Xvfb display of its
 # own, so builds and test runs never disturb each other or the user's Wine.
-# The prefix is created once (under a lock, since CTest runs tests in
-# parallel), the wine server is kept alive between test programs, and
-# Mono/Gecko are disabled so that no installer dialog can block a test.
-#   wine-run.sh --build DIR --stop     ends that folder's wine server and Xvfb
+# Tests run in slots: CTest hands each Windows test one slot of the build
+# folder (the resource "wineslot", cmake/OrvoTesting.cmake) and this runner
+# gives every program of that test the slot's own prefix, wine server, HOME
+# and Xvfb display (DIR/slots/N), so that window tests run side by side, each
+# on a screen and in a Wine of its own. Without a slot (a program run by
+# hand) the folder's own are used. ORVO_WINE_SLOT=N picks slot N by hand.
+# A prefix is made once per build folder (DIR/wine-template, under a lock)
+# and copied wherever a new one is needed: a slot, or with --template the
+# prefix of another folder (a test's own, e.g. one per network namespace).
+# Each prefix's wine server and services are kept alive between test
+# programs, and Mono/Gecko are disabled so that no installer dialog can
+# block a test.
+#   wine-run.sh --build DIR --stop     ends the wine servers and Xvfb displays
+#                                      of that folder and of its slots (with a
+#                                      slot chosen: of that slot only)
+#   wine-run.sh --build DIR --arch A --slots N
+#                                      makes slots 1..N ready side by side
+#   wine-run.sh --build DIR --arch A --show display|prefix|dir
+#                                      prints the (slot's) display, prefix or
+#                                      folder (its logs), made ready
 #
 # With ORVO_WATCHDOG_SECONDS set (tests set it below CTest's time-out), the
 # program runs under a watchdog of the runner's own: when it runs longer, the
@@ -17,50 +33,115 @@
 # process it started (Wine programs included), and fails with status 124.
 # Processes the program leaves behind when it ends are ended too, and named.
 set -u
-build= arch= stop=0
+build= arch= stop=0 template= show= slots=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --arch) arch=$2; shift 2 ;;
     --stop) stop=1; shift ;;
+    --template) template=$2; shift 2 ;;
+    --show) show=$2; shift 2 ;;
+    --slots) slots=$2; shift 2 ;;
     *) break ;;
   esac
 done
 [ -n "$build" ] || { echo "wine-run: --build DIR missing" >&2; exit 2; }
 build=$(cd "$build" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
+case "$0" in */*) here=${0%/*} ;; *) here=. ;; esac
+here=$(cd "$here" && pwd)
 . "$here/env.sh"
 . "$here/procs.sh"
 
-export WINEPREFIX=$build/wineprefix
+# The runner starts with every program of every test and with every poll of
+# a test script, and on a loaded machine each process it starts costs a
+# tenth of a second or more: what it only reads it reads with the shell's
+# own builtins.
+#   read_line VAR FILE: the first line of FILE (empty when there is none)
+read_line() {
+  local -n _line=$1
+  _line=
+  [ -r "$2" ] && IFS= read -r _line <"$2" 2>/dev/null
+  return 0
+}
+
+# The slot: chosen by hand, or handed to the test by CTest
+# (CTEST_RESOURCE_GROUP_0_WINESLOT="id:N,slots:1"). Only build folders have
+# slots; a folder of a test's own (--template) is one place.
+slot=${ORVO_WINE_SLOT:-}
+if [ -z "$slot" ] && [ -n "${CTEST_RESOURCE_GROUP_0_WINESLOT:-}" ]; then
+  [[ "$CTEST_RESOURCE_GROUP_0_WINESLOT" =~ ^id:([0-9]+), ]] && slot=${BASH_REMATCH[1]}
+fi
+[ -f "$build/CMakeCache.txt" ] || slot=
+state=$build
+[ -n "$slot" ] && state=$build/slots/$slot
+# The prefix that new prefixes of this folder are copied from.
+tdir=${template:-$build}
+tdir=$(cd "$tdir" && pwd)/wine-template
+
+export WINEPREFIX=$state/wineprefix
 export WINEARCH=win64
 export WINEDEBUG=${ORVO_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export HOME=$build/winehome
+export HOME=$state/winehome
 # Wine keeps its server's socket under TMPDIR: every program of a prefix
 # must find the same server, whatever TMPDIR its caller has.
 unset TMPDIR
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROXY no_proxy NO_PROXY
 
 if [ -x /usr/lib/wine/wineserver64 ]; then server=/usr/lib/wine/wineserver64; else server=/usr/lib/wine/wineserver32; fi
-xpid=$build/xvfb.pid xdisp=$build/xvfb.display
+xpid=$state/xvfb.pid xdisp=$state/xvfb.display
 # True when this folder's Xvfb runs (its pid file names an Xvfb).
 xvfb_up() {
+  local pid name=
   [ -f "$xpid" ] && [ -s "$xdisp" ] || return 1
-  tr '\0' ' ' 2>/dev/null <"/proc/$(cat "$xpid")/cmdline" | grep -q '^Xvfb '
+  read_line pid "$xpid"
+  [[ "$pid" =~ ^[0-9]+$ ]] || return 1
+  IFS= read -r -d '' name <"/proc/$pid/cmdline" 2>/dev/null
+  [ "$name" = Xvfb ]
 }
 
 if [ $stop -eq 1 ]; then
   # Waits until the server has ended, so that a run started next finds none;
   # one that has not ended after 30 s is named (a caller that must not leave
   # it behind ends what is left of the prefix).
-  if [ -d "$WINEPREFIX" ]; then
-    "$server" -k 2>/dev/null
-    timeout 30 "$server" -w 2>/dev/null || echo "wine-run: the wine server of $WINEPREFIX did not end within 30 s" >&2
+  stop_state() {  # stop_state DIR: the server and display of one place
+    local WINEPREFIX=$1/wineprefix xpid=$1/xvfb.pid xdisp=$1/xvfb.display
+    export WINEPREFIX
+    if [ -d "$WINEPREFIX" ]; then
+      "$server" -k 2>/dev/null
+      timeout 30 "$server" -w 2>/dev/null || echo "wine-run: the wine server of $WINEPREFIX did not end within 30 s" >&2
+    fi
+    local pid
+    read_line pid "$xpid"
+    xvfb_up && kill "$pid" 2>/dev/null
+    rm -f "$xpid" "$xdisp"
+  }
+  if [ -n "$slot" ]; then
+    stop_state "$state"
+  else
+    # The folder's own and every slot's, side by side.
+    for s in "$build" "$build"/slots/*/; do
+      [ -d "$s" ] && stop_state "${s%/}" &
+    done
+    wait
   fi
-  xvfb_up && kill "$(cat "$xpid")" 2>/dev/null
-  rm -f "$xpid" "$xdisp"
   exit 0
+fi
+
+# --slots N: the template, then slots 1..N made ready side by side (each
+# copies the template and starts its display, server and desktop).
+if [ -n "$slots" ]; then
+  [[ "$slots" =~ ^[1-9][0-9]*$ ]] || { echo "wine-run: --slots N: a number" >&2; exit 2; }
+  [ -n "$arch" ] || { echo "wine-run: --arch i686|x86_64 missing" >&2; exit 2; }
+  ORVO_WINE_SLOT=1 "$0" --build "$build" --arch "$arch" || exit 2
+  pids=()
+  for i in $(seq 2 "$slots"); do
+    ORVO_WINE_SLOT=$i "$0" --build "$build" --arch "$arch" &
+    pids+=($!)
+  done
+  status=0
+  for p in "${pids[@]}"; do wait "$p" || status=2; done
+  exit $status
 fi
 
 # The prefix is a 64-bit one: its own programs (wineboot, reg, cmd, the
@@ -79,7 +160,7 @@ for l in "$loader" "$system"; do
 done
 export WINELOADER=$loader WINESERVER=$server
 
-mkdir -p "$HOME"
+[ -d "$HOME" ] || mkdir -p "$state" "$HOME"
 # DirectSound needs an ALSA device: the null device accepts playback and
 # capture without a sound card.
 [ -f "$HOME/.asoundrc" ] || printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
@@ -89,18 +170,18 @@ start_xvfb() {
   # The server's desktop and services of a display that is gone can show no
   # window: they start afresh with the new display.
   [ -d "$WINEPREFIX" ] && { "$server" -k; "$server" -w; } 9>&- 2>/dev/null
-  local fifo=$build/xvfb.fd
+  local fifo=$state/xvfb.fd
   rm -f "$fifo"
   # -displayfd lets Xvfb pick a free display number itself.
   setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
-    3>"$fifo" 9>&- </dev/null >"$build/xvfb.log" 2>&1 &
+    3>"$fifo" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! >"$xpid"
   local i
   for i in $(seq 100); do
     [ -s "$fifo" ] && break
     sleep 0.1
   done
-  [ -s "$fifo" ] || { echo "wine-run: Xvfb did not start (see $build/xvfb.log)" >&2; return 1; }
+  [ -s "$fifo" ] || { echo "wine-run: Xvfb did not start (see $state/xvfb.log)" >&2; return 1; }
   echo ":$(head -1 "$fifo" | tr -d '[:space:]')" >"$xdisp"
 }
 
@@ -113,7 +194,7 @@ install_bridges() {
               /usr/lib/i386-linux-gnu/wine/i386-windows:syswow64; do
     src=${pair%%:*}/xvidcore.dll
     dst=$WINEPREFIX/drive_c/windows/${pair##*:}/xvidcore.dll
-    [ -f "$src" ] && [ -d "${dst%/*}" ] && ! cmp -s "$src" "$dst" && cp -f "$src" "$dst"
+    [ -f "$src" ] && [ -d "${dst%/*}" ] && ! cmp -s "$src" "$dst" && cp --remove-destination "$src" "$dst"
   done
   return 0
 }
@@ -126,27 +207,47 @@ install_fonts() {
   local src dst=$WINEPREFIX/drive_c/windows/Fonts
   [ -d "$dst" ] || return 0
   for src in /usr/share/wine/fonts/*.ttf; do
-    [ -f "$src" ] && ! cmp -s "$src" "$dst/${src##*/}" && cp -f "$src" "$dst/"
+    [ -f "$src" ] && ! cmp -s "$src" "$dst/${src##*/}" && cp --remove-destination "$src" "$dst/"
   done
   return 0
 }
 
-# True when a program of this prefix whose command line matches REGEX runs.
-prefix_runs() {
-  local pid
-  for pid in $(pgrep -f "$1" 2>/dev/null); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+# Which of the prefix's own programs run: sets run_services (Wine's system
+# services), run_keeper (the desktop's keeper below), run_desktop (the
+# desktop's explorer) and run_explorer (any explorer, the desktop's while it
+# starts) to 1 or empty. Two processes in all, however many prefixes the
+# machine runs (a process per candidate took seconds on a loaded machine).
+keeper='ping -n 4000000 127.0.0.1'
+prefix_scan() {
+  run_services= run_keeper= run_desktop= run_explorer=
+  local pids files f cmd args
+  pids=$(pgrep -f 'services\.exe|ping -n 4000000 127\.0\.0\.1|explorer\.exe' 2>/dev/null) || return 0
+  # shellcheck disable=SC2046
+  files=$(grep -lzsxF "WINEPREFIX=$WINEPREFIX" $(printf '/proc/%s/environ ' $pids) 2>/dev/null)
+  for f in $files; do
+    mapfile -t -d '' args <"${f%environ}cmdline" 2>/dev/null || continue
+    # Wine pads the command lines of its programs with empty arguments.
+    cmd="${args[*]}"
+    cmd=${cmd%"${cmd##*[! ]}"}
+    case "$cmd" in *services.exe*) run_services=1 ;; esac
+    case "$cmd" in *"$keeper"*) run_keeper=1 ;; esac
+    case "$cmd" in *explorer.exe*) run_explorer=1 ;; esac
+    case "$cmd" in *'explorer.exe /desktop') run_desktop=1 ;; esac
   done
-  return 1
+  return 0
 }
 
-setup_prefix() {
+# prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
+# brings it to what the tests expect; each step once (stamps in the prefix),
+# so that prefixes made before a step get it too.
+prepare_prefix() {
+  local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
-    "$system" wineboot -i 9>&- </dev/null >"$build/wineboot.log" 2>&1 \
-      || { echo "wine-run: wineboot failed (see $build/wineboot.log)" >&2; return 1; }
+    "$system" wineboot -i 9>&- 8>&- </dev/null >"$log" 2>&1 \
+      || { echo "wine-run: wineboot failed (see $log)" >&2; return 1; }
     # wineboot's server is not persistent: let it end, so that the persistent
     # one below starts the services afresh, detached.
-    "$server" -w 9>&-
+    "$server" -w 9>&- 8>&-
     touch "$WINEPREFIX/.orvo-ready"
   fi
   # A program that crashes ends at once with Wine's message in its output
@@ -160,7 +261,7 @@ setup_prefix() {
     for key in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
                'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug'; do
       setsid "$system" reg add "$key" /v Debugger /t REG_SZ /d 'orvo5-no-crash-debugger.exe %ld %ld' /f \
-        9>&- </dev/null >>"$build/wineboot.log" 2>&1 || ok=0
+        9>&- 8>&- </dev/null >>"$log" 2>&1 || ok=0
     done
     [ $ok -eq 1 ] && touch "$WINEPREFIX/.orvo-crash-ends"
   fi
@@ -169,14 +270,84 @@ setup_prefix() {
   # rather than leaving it to Wine's default.
   if [ ! -f "$WINEPREFIX/.orvo-theme-pinned" ]; then
     setsid "$system" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
-      /v ThemeActive /t REG_SZ /d 1 /f 9>&- </dev/null >>"$build/wineboot.log" 2>&1 \
+      /v ThemeActive /t REG_SZ /d 1 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
       && touch "$WINEPREFIX/.orvo-theme-pinned"
   fi
-  install_bridges
-  install_fonts
+  # The fonts and the bridge again only when one of them has changed (a
+  # package update): their sizes and times, one process, against the
+  # prefix's record of the last copy.
+  local sources=() f files=
+  for f in /usr/share/wine/fonts/*.ttf /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/xvidcore.dll \
+           /usr/lib/i386-linux-gnu/wine/i386-windows/xvidcore.dll; do
+    [ -f "$f" ] && sources+=("$f")
+  done
+  [ ${#sources[@]} -gt 0 ] && files=$(stat --printf '%n:%s:%Y:%Z ' "${sources[@]}" 2>/dev/null)
+  local copied
+  read_line copied "$WINEPREFIX/.orvo-files"
+  if [ "$copied" != "$files" ]; then
+    install_bridges
+    install_fonts
+    echo "$files" >"$WINEPREFIX/.orvo-files"
+  fi
 }
 
-keeper='ping -n 4000000 127.0.0.1'
+# make_template: the folder's template prefix, made once (under its own
+# lock: the slots of a run make theirs side by side) and left with no server,
+# so that what it holds (the registry above all) is on disk when copied.
+make_template() {
+  (
+    flock 8
+    export WINEPREFIX=$tdir/wineprefix HOME=$tdir/winehome
+    read_line made "$WINEPREFIX/.orvo-template"
+    [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ] && exit 0
+    rm -rf "$tdir"
+    mkdir -p "$HOME"
+    prepare_prefix "$tdir/wineboot.log" || exit 1
+    "$server" -w 9>&- 8>&-
+    echo "$wine_stamp" >"$WINEPREFIX/.orvo-template"
+  ) 8>"$tdir.lock"
+}
+
+# copy_template DIR: a prefix made of the template. Wine's system folders
+# (600 MB of DLLs that no program writes to) are hard links to the
+# template's files; everything else (the registry, win.ini, the fonts...)
+# is a copy of its own, which the prefix's programs may change.
+copy_template() {
+  local new=$1 src=$tdir/wineprefix d
+  mkdir -p "$new" || return 1
+  tar -C "$src" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
+    --exclude=./.orvo-template -cf - . | tar -C "$new" -xf - || return 1
+  for d in system32 syswow64; do
+    [ -d "$src/drive_c/windows/$d" ] && { cp -al "$src/drive_c/windows/$d" "$new/drive_c/windows/" || return 1; }
+  done
+  return 0
+}
+
+# Which Wine made a prefix: Wine brings a prefix up to date when it was
+# made by another version (by the date of its wine.inf), and rewrites the
+# system files as it does, which copies share with their template. A
+# template of another Wine is made anew, and so is a copy of one.
+wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
+
+setup_prefix() {
+  local made
+  read_line made "$WINEPREFIX/.orvo-copy"
+  if [ -f "$WINEPREFIX/.orvo-copy" ] && [ "$made" != "$wine_stamp" ]; then
+    "$server" -k 9>&- 2>/dev/null
+    timeout 30 "$server" -w 9>&- 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  fi
+  if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
+    # A copy of the template: a second, where wineboot takes tens of them.
+    make_template || { echo "wine-run: no template prefix in $tdir" >&2; return 1; }
+    rm -rf "$WINEPREFIX" "$WINEPREFIX.new"
+    copy_template "$WINEPREFIX.new" && echo "$wine_stamp" >"$WINEPREFIX.new/.orvo-copy" \
+      && mv "$WINEPREFIX.new" "$WINEPREFIX" \
+      || { echo "wine-run: cannot copy the template prefix $tdir/wineprefix" >&2; return 1; }
+  fi
+  prepare_prefix "$state/wineboot.log"
+}
+
 (
   # The server, Xvfb and the system programs serve every test of the build
   # folder: none of them belongs to the run that happened to start it.
@@ -186,21 +357,24 @@ keeper='ping -n 4000000 127.0.0.1'
   start_xvfb || exit 1
   # Wine's desktop process starts with the first program and serves every
   # later one: it must see the display, or no window can ever be created.
-  export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
+  read_line DISPLAY "$xdisp"
+  export DISPLAY=${ORVO_DISPLAY:-$DISPLAY}
   setup_prefix || exit 1
   # Nothing started here may inherit the lock's descriptor, or it would hold
   # the lock; each starts in a session of its own (setsid), so that no test's
   # process group, ended at its close, takes it along.
-  if ! prefix_runs 'services\.exe'; then
+  prefix_scan
+  if [ -z "$run_services" ]; then
     # Keep the server alive between test programs; --stop ends it. What the
     # server says goes to a log of the folder: a program it ends for a fault
     # in their exchange (a protocol error) shows nothing of it itself.
-    echo "wine-run: server started $(date -u '+%F %T')" >>"$build/wineserver.log"
-    "$server" -p600 9>&- </dev/null >>"$build/wineserver.log" 2>&1
+    echo "wine-run: server started $(date -u '+%F %T')" >>"$state/wineserver.log"
+    "$server" -p600 9>&- </dev/null >>"$state/wineserver.log" 2>&1
     # Wine's system services (services.exe, winedevice, rpcss...) start with
     # the first program and outlive it; started by a test they would inherit
     # its output pipe and keep CTest waiting. Start them here, detached.
-    setsid "$system" cmd.exe /c exit 9>&- </dev/null >>"$build/wineboot.log" 2>&1
+    setsid "$system" cmd.exe /c exit 9>&- </dev/null >>"$state/wineboot.log" 2>&1
+    prefix_scan
   fi
   # Wine's desktop process starts with the first program that needs it and
   # ends about a second after the last one has ended. Left to the tests,
@@ -210,10 +384,9 @@ keeper='ping -n 4000000 127.0.0.1'
   # of the desktop that only waits (a ping of 46 days) is started here,
   # detached, and keeps the desktop until --stop ends the server. Should the
   # desktop not come up in time, the programs start it themselves.
-  desktop_up() { prefix_runs "$keeper" && prefix_runs 'explorer\.exe /desktop$'; }
-  if ! desktop_up; then
-    if ! prefix_runs "$keeper"; then
-      setsid "$system" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+  if [ -z "$run_keeper" ] || [ -z "$run_desktop" ]; then
+    if [ -z "$run_keeper" ]; then
+      setsid "$system" cmd.exe /c "$keeper >nul" 9>&- </dev/null >>"$state/wineboot.log" 2>&1 &
     fi
     # The keeper does not always bring the desktop up itself, and a start of
     # the desktop has been seen to come to nothing (no desktop, no error): it
@@ -221,23 +394,33 @@ keeper='ping -n 4000000 127.0.0.1'
     # The bound counts seconds, not rounds: on a loaded machine one round of
     # process scans takes most of a second.
     local_start=$SECONDS launched=
-    until desktop_up; do
+    until prefix_scan; [ -n "$run_keeper" ] && [ -n "$run_desktop" ]; do
       if [ $((SECONDS - local_start)) -ge 60 ]; then
-        echo "wine-run: Wine's desktop did not start within 60 s (see $build/wineboot.log)" >&2
+        echo "wine-run: Wine's desktop did not start within 60 s (see $state/wineboot.log)" >&2
         break
       fi
-      if ! prefix_runs 'explorer\.exe' && { [ -z "$launched" ] || [ $((SECONDS - launched)) -ge 5 ]; }; then
-        setsid "$system" explorer.exe /desktop 9>&- </dev/null >>"$build/wineboot.log" 2>&1 &
+      if [ -z "$run_explorer" ] && { [ -z "$launched" ] || [ $((SECONDS - launched)) -ge 5 ]; }; then
+        setsid "$system" explorer.exe /desktop 9>&- </dev/null >>"$state/wineboot.log" 2>&1 &
         launched=$SECONDS
       fi
       sleep 0.2
     done
   fi
   exit 0
-) 9>"$build/wine-run.lock" || exit 2
+) 9>"$state/wine-run.lock" || exit 2
 
 # The run command shows windows on the user's own display when there is one.
-export DISPLAY=${ORVO_DISPLAY:-$(cat "$xdisp")}
+read_line DISPLAY "$xdisp"
+export DISPLAY=${ORVO_DISPLAY:-$DISPLAY}
+# What a test script needs of its place: the display for xdotool, the prefix
+# for what programs leave in it, the folder for the server's log.
+case "$show" in
+  '') ;;
+  display) echo "$DISPLAY"; exit 0 ;;
+  prefix) echo "$WINEPREFIX"; exit 0 ;;
+  dir) echo "$state"; exit 0 ;;
+  *) echo "wine-run: --show display|prefix|dir" >&2; exit 2 ;;
+esac
 [ $# -gt 0 ] || exit 0
 budget=${ORVO_WATCHDOG_SECONDS:-0}
 [[ "$budget" =~ ^[1-9][0-9]*$ ]] || exec "$loader" "$@"

@@ -60,6 +60,11 @@ constexpr const char kCancelledByReceiverText[] = "The transfer has been cancell
 constexpr const char kLoginPromptText[] = "Please check your account information and try again:";
 constexpr const char kFillRequiredFieldsText[] = "Please fill all required fields.";
 constexpr const char kPasswordMismatchText[] = "The password and the retype password do not match.";
+constexpr const char kSignUpFailedText[] = "Failed to sign up. Please try another user name.";
+// The login prompt of "Login As Another User".
+constexpr const char kLoginAnotherUserPrompt[] = "Please enter username and password:";
+// The first successful start of the service; the user's address follows.
+constexpr const char kFriendsCanAccessText[] = "Your friends can access your Orvo5 service now.\r\n The url is ";
 
 // The main window and its pages.
 constexpr const char kStopServiceQuestion[] = "Are you sure that you want to stop the Orvo5 service?";

@@ -11,6 +11,8 @@
 constexpr UINT kTrayNotifyMessage = WM_USER + 1;
 constexpr UINT kStartServiceMessage = WM_USER + 2;
 constexpr UINT kHostedFolderSyncedMessage = WM_USER + 3;
+// The main window's timer that ends the pause between two login attempts.
+constexpr UINT_PTR kLoginRetryTimer = 0x4C47;
 
 // The rendezvous with the peer succeeded (the peer's address is known).
 constexpr UINT kPeerReachedMessage = WM_USER + 511;

@@ -6,8 +6,9 @@
 
 #include <windows.h>
 
-// A voice call is asked for: wParam a heap PeerRecord of the caller, lParam
-// a heap CString of the call's text; the handler deletes both.
+// A voice call is asked for. The window that answers calls is told with a
+// plain notice (nothing in wParam or lParam): the request waits for it in
+// CallNotices' queue.
 constexpr UINT kVoiceCallRequestMessage = WM_USER + 501;
 // The caller's voice call: the peer answered, refused, is busy; the call
 // ended.

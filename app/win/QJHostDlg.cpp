@@ -7,7 +7,9 @@
 #include "ExtCmdManager.h"
 #include "HostConfig.h"
 #include "InstalledDeployment.h"
+#include "CallMessages.h"
 #include "CallResources.h"
+#include "PushChannel.h"
 #include "resource.h"
 
 #include <shellapi.h>
@@ -52,6 +54,14 @@ ON_COMMAND(ID_ACCOUNT_MANAGE, CQJHostDlg::OnManageAccount)
 ON_COMMAND(ID_ACCOUNT_FORGOT_PASSWORD, CQJHostDlg::OnForgotPassword)
 ON_COMMAND(ID_ACCOUNT_VISIT_WEBSITE, CQJHostDlg::OnVisitWebsite)
 ON_MESSAGE(kHostedFolderSyncedMessage, CQJHostDlg::OnHostedFolderSynced)
+ON_MESSAGE(orvo::net::kPushChannelFailedMessage, CQJHostDlg::OnPushChannelFailed)
+ON_WM_TIMER()
+ON_COMMAND(ID_ACCOUNT_SIGN_UP, CQJHostDlg::OnSignUp)
+ON_COMMAND(ID_ACCOUNT_LOGIN_OTHER, CQJHostDlg::OnLoginAsAnotherUser)
+ON_MESSAGE(kVoiceCallRequestMessage, CQJHostDlg::OnVoiceCallRequest)
+ON_MESSAGE(kVoiceCallEndedMessage, CQJHostDlg::OnVoiceCallEnded)
+ON_MESSAGE(kVideoCallRequestMessage, CQJHostDlg::OnVideoCallRequest)
+ON_MESSAGE(kVideoCallEndedMessage, CQJHostDlg::OnVideoCallEnded)
 END_MESSAGE_MAP()
 
 CQJHostDlg::CQJHostDlg(CWnd* parent) : CExtNCW<CExtResizableDialog>(IDD_QJHOST_DIALOG, parent) {
@@ -147,10 +157,7 @@ void CQJHostDlg::CreatePages() {
 
 void CQJHostDlg::CreateOwnedDialogs() {
   syncMessage_.CreateModeless();
-  videoCallWindow_.SetHandler(this);
-  videoCallWindow_.CreateModeless(this);
-  voiceCallWindow_.SetHandler(this);
-  voiceCallWindow_.CreateModeless(this);
+  calls_.Create();
 }
 
 void CQJHostDlg::ApplyStoredSwitches() {
@@ -176,6 +183,12 @@ LRESULT CQJHostDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_POWERBROADCAST:
+      // Back from standby: the service's connections did not survive it.
+      if (wParam == PBT_APMRESUMECRITICAL || wParam == PBT_APMRESUMESUSPEND) {
+        RestartService(1);
+      }
+      return TRUE;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
@@ -232,6 +245,8 @@ LRESULT CQJHostDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
 }
 
 void CQJHostDlg::OnDestroy() {
+  calls_.Destroy();
+  KillTimer(kLoginRetryTimer);
   tray_.Remove();
   CExtNCW<CExtResizableDialog>::OnDestroy();
 }
@@ -255,6 +270,22 @@ void CQJHostDlg::OnVisitWebsite() {
   OpenAddress(UserSiteUrl(ServiceAuthority(), config.username));
 }
 
-void CQJHostDlg::EndIncomingCall() { videoCallWindow_.ShowWindow(SW_HIDE); }
+LRESULT CQJHostDlg::OnVoiceCallRequest(WPARAM, LPARAM) {
+  calls_.OnRequestNotice(CallKind::kVoice);
+  return 0;
+}
 
-void CQJHostDlg::EndIncomingAudioCall() { voiceCallWindow_.ShowWindow(SW_HIDE); }
+LRESULT CQJHostDlg::OnVoiceCallEnded(WPARAM, LPARAM) {
+  calls_.OnEndedNotice(CallKind::kVoice);
+  return 0;
+}
+
+LRESULT CQJHostDlg::OnVideoCallRequest(WPARAM, LPARAM) {
+  calls_.OnRequestNotice(CallKind::kVideo);
+  return 0;
+}
+
+LRESULT CQJHostDlg::OnVideoCallEnded(WPARAM, LPARAM) {
+  calls_.OnEndedNotice(CallKind::kVideo);
+  return 0;
+}

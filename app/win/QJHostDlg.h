@@ -4,14 +4,16 @@
 // the service (a Communicator hub) runs until the user exits.
 //
 // The window's structure, its start-up, the tray icon, the account pages,
-// Exit and About are in QJHostDlg.cpp; the service control that the pages
-// reach through MainControllerIF is in QJHostService.cpp.
+// Exit and About are in QJHostDlg.cpp; the service control (start with its
+// attempts and login prompt, stop, restart, sign-up) and MainControllerIF,
+// through which the pages drive it, are in QJHostService.cpp. Incoming
+// calls are IncomingCalls', which the window routes the call messages to.
 //
 // Classes in this file: CQJHostDlg.
 #ifndef ORVO_APP_QJHOSTDLG_H
 #define ORVO_APP_QJHOSTDLG_H
 
-#include "CallBacks.h"  // first: Winsock 2 before <windows.h>
+#include "CallingHub.h"  // first: Winsock 2 before <windows.h>
 
 #include "CallInfoTabs.h"
 #include "ControlTab.h"
@@ -20,8 +22,9 @@
 #include "ExtResizableDialog.h"
 #include "HomeTab.h"
 #include "IconListBox.h"
-#include "IncomingCallDialogs.h"
+#include "IncomingCalls.h"
 #include "IncomingFoldersTab.h"
+#include "LoginAttempts.h"
 #include "MainControllerIF.h"
 #include "PageTabCtrl.h"
 #include "SharedFoldersTab.h"
@@ -33,14 +36,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvo::net {
-class Communicator;
-}
-
-class CQJHostDlg : public CExtNCW<CExtResizableDialog>,
-                   public orvo::media::IncomingCallHandler,
-                   public orvo::media::IncomingAudioCallHandler,
-                   public MainControllerIF {
+class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF {
  public:
   explicit CQJHostDlg(CWnd* parent = nullptr);
   ~CQJHostDlg() override;
@@ -52,7 +48,13 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>,
   IncomingFoldersTab& IncomingFolder() { return incomingFolder_; }
   CIconListBox& PageList() { return pageList_; }
   bool TrayIconAdded() const { return tray_.IsAdded(); }
-  bool ServiceRunning() const { return hub_ != nullptr; }
+  bool ServiceRunning() const { return hub_ != nullptr && hub_->IsRunning(); }
+  // A failed login waits for its next attempt.
+  bool WaitingToRetry() const { return loginPlan_.Pausing(); }
+  IncomingCalls& Calls() { return calls_; }
+  // The web server each start of the service runs (the built-in one on the
+  // settings' port unless a test gives another).
+  void UseWebServerFactory(orvo::net::WebServerFactory factory) { webServerFactory_ = std::move(factory); }
 
   // MainControllerIF.
   void Start() override;
@@ -67,12 +69,6 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>,
   // Whether the service accepts voice and video calls.
   bool VoiceCallsEnabled() const { return voiceCalls_; }
   bool VideoCallsEnabled() const { return videoCalls_; }
-
-  // The callee's call windows hand their "Hang Up" here.
-  void EndIncomingCall() override;
-  void IncomingCallIdle() override {}
-  void EndIncomingAudioCall() override;
-  void IncomingAudioCallIdle() override {}
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -94,6 +90,14 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>,
   afx_msg void OnForgotPassword();
   afx_msg void OnVisitWebsite();
   afx_msg LRESULT OnHostedFolderSynced(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPushChannelFailed(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnSignUp();
+  afx_msg void OnLoginAsAnotherUser();
+  afx_msg LRESULT OnVoiceCallRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnVoiceCallEnded(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnVideoCallRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnVideoCallEnded(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
@@ -115,7 +119,19 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>,
 
   // Service control (QJHostService.cpp).
   void StartService(int attempts);
+  // One login attempt of the plan; a failure pauses on the retry timer or,
+  // after the last attempt, asks for the account.
+  void TryLogin();
+  void LoginFailed();
   void StopService();
+  // Stop, Home "not running", start with `attempts` (push channel lost,
+  // resume from standby); nothing while an account dialog is up, whose
+  // answer starts the service.
+  void RestartService(int attempts);
+  void SignUp();
+  // Runs an account dialog (login prompt, sign-up) modally with the service
+  // control's restarts held off meanwhile.
+  INT_PTR RunAccountDialog(CDialog& dialog);
   void SetHomeState(orvo::app::ServiceState state);
   void JoinSyncWorker();
 
@@ -132,16 +148,22 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>,
   VideoCallTab videoCallPage_;
   CHomeTab home_;
   CSyncMsgDlg syncMessage_;
-  CAudioChatIncomingDialog voiceCallWindow_;
-  CVideoCallIncomingDialog videoCallWindow_;
   HICON icon_ = nullptr;
   TrayIcon tray_;
+  // The callee's side of calls; declared before the hubs, so that it goes
+  // after them.
+  IncomingCalls calls_{*this};
 
   // The service: null while stopped. A stopped hub whose threads did not
   // all end is kept until the window goes, so that none of them outlives
   // it.
-  std::shared_ptr<orvo::net::Communicator> hub_;
-  std::vector<std::shared_ptr<orvo::net::Communicator>> stoppedHubs_;
+  std::shared_ptr<orvo::media::CallingHub> hub_;
+  std::vector<std::shared_ptr<orvo::media::CallingHub>> stoppedHubs_;
+  orvo::net::WebServerFactory webServerFactory_;
+  // The attempts of the current start; the pause between two is a timer.
+  orvo::net::LoginAttemptPlan loginPlan_;
+  // A login prompt or the sign-up dialog is up.
+  bool accountDialogOpen_ = false;
   bool firstStart_ = true;
   bool voiceCalls_ = true;
   bool videoCalls_ = true;

@@ -1,28 +1,33 @@
-// The main window's control of the resident service: one Communicator hub,
-// started (logged in) and stopped (logged out) on the GUI thread, given the
-// settings file's folders and switches, and the Hosted Folder upload on a
-// worker thread of the window's.
+// The main window's control of the resident service: one hub with its
+// calls, started (logged in) and stopped (logged out) on the GUI thread,
+// given the settings file's folders and switches; the attempts of a start,
+// paused on a timer so that the window, its tray icon and its prompts keep
+// answering; the login prompt after the last failed attempt; sign-up and
+// login as another user; restarts when the push channel is lost or the
+// machine resumes from standby; the Hosted Folder upload on a worker thread
+// of the window's.
 #include "QJHostDlg.h"
 
 #include "AccountUrls.h"
 #include "AppMessages.h"
 #include "AppTexts.h"
-#include "Communicator.h"
+#include "BuiltInWebServer.h"
 #include "ControlPanelRows.h"
 #include "FolderListing.h"
 #include "HostConfig.h"
 #include "HostedFolderSync.h"
 #include "InstalledDeployment.h"
+#include "LoginPromptDialog.h"
 #include "ServiceDeployment.h"
+#include "SignUpDialog.h"
 
 using namespace orvo::app;
-using orvo::net::Communicator;
+using orvo::media::CallingHub;
 
 namespace {
 
-constexpr char kFriendsCanAccessText[] = "Your friends can access your Orvo5 service now.\r\n The url is ";
-
-void GiveFolders(Communicator& hub, const HostConfig& config) {
+template <class Hub>
+void GiveFolders(Hub& hub, const HostConfig& config) {
   hub.SetHostedFolderPath(config.hfPath);
   hub.SetPublicFolderPath(config.psfPath);
   hub.SetProtectedFolderPath(config.prsfPath);
@@ -41,6 +46,26 @@ void SaveSwitch(Feature feature, bool on) {
   config.Save();
 }
 
+void SaveAccount(const CString& userName, const CString& password) {
+  HostConfig config;
+  config.Load();
+  config.username = userName;
+  config.password = password;
+  config.Save();
+}
+
+// Clears a flag when the scope ends, on every way out.
+class FlagUp {
+ public:
+  explicit FlagUp(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagUp() { flag_ = false; }
+  FlagUp(const FlagUp&) = delete;
+  FlagUp& operator=(const FlagUp&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 LRESULT CQJHostDlg::OnStartService(WPARAM, LPARAM) {
@@ -53,7 +78,9 @@ void CQJHostDlg::SetHomeState(ServiceState state) {
 }
 
 void CQJHostDlg::StartService(int attempts) {
-  if (hub_ != nullptr) {
+  // The account dialog that is up starts the service with its answer.
+  if (accountDialogOpen_) return;
+  if (hub_ != nullptr || loginPlan_.Active()) {
     StopService();
     SetHomeState(ServiceState::kNotRunning);
   }
@@ -61,46 +88,149 @@ void CQJHostDlg::StartService(int attempts) {
   HostConfig config;
   config.Load();
   if (config.username.IsEmpty()) {
-    // No account yet: the user signs up or logs in from the menu.
-    SetHomeState(ServiceState::kNotRunning);
+    SignUp();
     return;
   }
-  auto hub = std::make_shared<Communicator>();
+  auto hub = std::make_shared<CallingHub>();
   hub->SetOwnerWindow(m_hWnd);
   hub->SetUserName(config.username);
   hub->SetPassword(config.password);
   hub->SetHostName(config.hostname);
   GiveFolders(*hub, config);
   orvo::net::ServerSettings settings;
-  const ServiceDeployment deployment = InstalledDeployment();
-  FillServiceDefaults(settings, deployment);
+  FillServiceDefaults(settings, InstalledDeployment());
   CopyServerSettings(settings, *hub);
+  hub->SetWebServerFactory(webServerFactory_ ? webServerFactory_ : orvo::net::MakeBuiltInWebServerFactory());
   hub_ = hub;
-  ApplyStoredSwitches();
-  for (int attempt = 1; attempt <= attempts; ++attempt) {
-    if (hub->Start()) {
-      SetHomeState(ServiceState::kRunning);
-      if (firstStart_) {
-        firstStart_ = false;
-        const CString url =
-            UserSiteUrl(orvo::app::ServiceAuthority(deployment.webServiceHost, deployment.webServicePort),
-                        config.username);
-        MessageBox(kFriendsCanAccessText + url, kAppCaption, MB_ICONINFORMATION);
-      }
-      return;
+  calls_.UseHub(hub);
+  EnableSharedFolders(config.enableSharedFolders, false);
+  EnableIncomingFolder(config.enableIncomingFolder, false);
+  EnableVoiceCall(config.enableAudioCall, false);
+  EnableVideoCall(config.enableVideoCall, false);
+  loginPlan_.Begin(attempts);
+  TryLogin();
+}
+
+void CQJHostDlg::TryLogin() {
+  std::shared_ptr<CallingHub> hub = hub_;
+  if (hub == nullptr || !loginPlan_.Active()) return;
+  if (hub->Start()) {
+    loginPlan_.Succeeded();
+    SetHomeState(ServiceState::kRunning);
+    if (firstStart_) {
+      firstStart_ = false;
+      const ServiceDeployment deployment = InstalledDeployment();
+      const CString url = UserSiteUrl(
+          orvo::app::ServiceAuthority(deployment.webServiceHost, deployment.webServicePort), hub->GetUserName());
+      MessageBox(kFriendsCanAccessText + url, kAppCaption, MB_ICONINFORMATION);
     }
+    return;
   }
+  // The window keeps answering during the pause: the next attempt comes
+  // with the timer, unless the service is stopped (Exit, Logout, another
+  // start) meanwhile.
+  if (loginPlan_.AttemptFailed()) {
+    SetTimer(kLoginRetryTimer, orvo::net::kLoginRetryIntervalMs, nullptr);
+    return;
+  }
+  LoginFailed();
+}
+
+void CQJHostDlg::OnTimer(UINT_PTR id) {
+  if (id != kLoginRetryTimer) {
+    CExtNCW<CExtResizableDialog>::OnTimer(id);
+    return;
+  }
+  KillTimer(kLoginRetryTimer);
+  if (loginPlan_.PauseEnded()) TryLogin();
+}
+
+void CQJHostDlg::LoginFailed() {
   SetHomeState(ServiceState::kNotRunning);
   StopService();
+  ShowWindow(SW_SHOW);
+  SetForegroundWindow();
+  HostConfig config;
+  config.Load();
+  CLoginPromptDialog prompt(this);
+  prompt.SetUserName(config.username);
+  prompt.SetPassword(config.password);
+  if (RunAccountDialog(prompt) != IDOK) return;
+  SaveAccount(prompt.GetUserName(), prompt.GetPassword());
+  // Not from here: every failed login would nest one more prompt.
+  PostMessage(kStartServiceMessage);
+}
+
+INT_PTR CQJHostDlg::RunAccountDialog(CDialog& dialog) {
+  FlagUp up(accountDialogOpen_);
+  return dialog.DoModal();
 }
 
 void CQJHostDlg::StopService() {
+  KillTimer(kLoginRetryTimer);
+  loginPlan_.Cancel();
   if (hub_ == nullptr) return;
-  std::shared_ptr<Communicator> hub = std::move(hub_);
+  std::shared_ptr<CallingHub> hub = std::move(hub_);
   hub_.reset();
+  calls_.HubStopping();
   hub->Stop();
   // A hub whose threads are still finishing stays until the window goes.
   if (!hub->StoppedCleanly()) stoppedHubs_.push_back(hub);
+}
+
+void CQJHostDlg::RestartService(int attempts) {
+  if (accountDialogOpen_) return;
+  StopService();
+  SetHomeState(ServiceState::kNotRunning);
+  StartService(attempts);
+}
+
+LRESULT CQJHostDlg::OnPushChannelFailed(WPARAM, LPARAM) {
+  // Only the running hub's reader: a stopped hub's late word, or one from
+  // anyone else, finds no running service.
+  if (hub_ != nullptr && hub_->IsRunning()) RestartService(orvo::net::kRestartLoginAttempts);
+  return 0;
+}
+
+void CQJHostDlg::SignUp() {
+  if (accountDialogOpen_) return;
+  Stop();
+  const ServiceDeployment deployment = InstalledDeployment();
+  for (;;) {
+    CSignUpDialog dialog(this);
+    if (RunAccountDialog(dialog) != IDOK) {
+      SetHomeState(ServiceState::kNotRunning);
+      return;
+    }
+    bool created = false;
+    {
+      FlagUp up(accountDialogOpen_);
+      created = orvo::net::Communicator::SignUp(deployment.webServiceHost, deployment.webServicePort,
+                                                dialog.GetUserName(), dialog.GetPassword(), dialog.GetEmail());
+      if (!created) MessageBox(kSignUpFailedText, kAppCaption, MB_OK);
+    }
+    if (created) {
+      SaveAccount(dialog.GetUserName(), dialog.GetPassword());
+      Start();
+      return;
+    }
+  }
+}
+
+void CQJHostDlg::OnSignUp() { SignUp(); }
+
+void CQJHostDlg::OnLoginAsAnotherUser() {
+  if (accountDialogOpen_) return;
+  Stop();
+  HostConfig config;
+  config.Load();
+  CLoginPromptDialog prompt(this);
+  prompt.SetPrompt(kLoginAnotherUserPrompt);
+  prompt.SetUserName(config.username);
+  prompt.SetPassword(config.password);
+  if (RunAccountDialog(prompt) != IDOK) return;
+  SaveAccount(prompt.GetUserName(), prompt.GetPassword());
+  Start();
 }
 
 void CQJHostDlg::Start() { StartService(1); }
@@ -118,9 +248,10 @@ void CQJHostDlg::ApplySettings() {
 }
 
 void CQJHostDlg::SyncHostedFolder() {
-  const CString path = hub_ != nullptr ? hub_->GetHostedFolderPath() : CString();
+  const bool running = ServiceRunning();
+  const CString path = running ? hub_->GetHostedFolderPath() : CString();
   const char* refusal = HostedFolderSyncRefusal(
-      hub_ != nullptr, path, [](const CString& folder) { return orvo::net::GetFolderSizeRecursive(folder, "/"); });
+      running, path, [](const CString& folder) { return orvo::net::GetFolderSizeRecursive(folder, "/"); });
   if (refusal != nullptr) {
     MessageBox(refusal, kAppCaption, MB_OK);
     return;
@@ -131,7 +262,7 @@ void CQJHostDlg::SyncHostedFolder() {
   syncMessage_.ShowWindow(SW_SHOW);
   // The worker holds the hub, so a Stop meanwhile cannot free it under the
   // upload; it only posts its end, which the window shows.
-  std::shared_ptr<Communicator> hub = hub_;
+  std::shared_ptr<CallingHub> hub = hub_;
   const HWND window = m_hWnd;
   syncWorker_ = std::thread([this, hub, window] {
     syncSucceeded_ = hub->SyncHostedFolder();
@@ -170,11 +301,13 @@ void CQJHostDlg::EnableIncomingFolder(bool on, bool save) {
 void CQJHostDlg::EnableVoiceCall(bool on, bool save) {
   if (save) SaveSwitch(Feature::kVoiceCalls, on);
   voiceCalls_ = on;
+  if (hub_ != nullptr) hub_->VoiceCalls().SetAccept(on ? 1 : 0);
   controlPanel_.SetVoiceCalls(on);
 }
 
 void CQJHostDlg::EnableVideoCall(bool on, bool save) {
   if (save) SaveSwitch(Feature::kVideoCalls, on);
   videoCalls_ = on;
+  if (hub_ != nullptr) hub_->VideoCalls().SetAccept(on ? 1 : 0);
   controlPanel_.SetVideoCalls(on);
 }

@@ -1,8 +1,7 @@
 // The add-on tests' install of "Orvo5.exe": a folder in the test's output
 // folder holding the recorder program under the program's name, and the
 // registry value HKCU\Software\Orvo5 that names it. The value is one per
-// Wine prefix: tests that use it hold the CTest resource lock
-// "orvo_install_key".
+// Wine prefix, and each test runs in a prefix of its own (its slot).
 #pragma once
 
 #include <windows.h>

@@ -10,8 +10,9 @@ set -u
 runner=$1 build=$2 arch=$3 prog=$4
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init dockdrag 200
-"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-export DISPLAY=$(cat "$build/xvfb.display")
+# The display and prefix of the test's slot, made ready.
+DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
+export DISPLAY
 cd "$guard_dir" || exit 2
 guard_log "$guard_dir/dock_drag.txt"
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvodock,1024x768 "$prog"

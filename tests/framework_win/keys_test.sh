@@ -10,8 +10,9 @@ runner=$1 build=$2 arch=$3 prog=$4
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init keys 160
 rm -f keys.txt
-"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-export DISPLAY=$(cat "$build/xvfb.display")
+# The display and prefix of the test's slot, made ready.
+DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
+export DISPLAY
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvokeys,1024x768 "$prog" --keys
 runner_pid=$guard_pid
 win=

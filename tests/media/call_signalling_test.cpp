@@ -251,6 +251,45 @@ TEST(VideoCall, IncomingRequestTable) {
   }
 }
 
+// The owner refuses a ringing request with "Busy" (it is busy with a
+// question or a call the session does not know of): the ring ends, the
+// caller hears "Busy" and no call begins on either side.
+TEST(VideoCall, RefusedAsBusyByTheOwner) {
+  VideoSide alice(kAlice), bob(kBob);
+  bob.Announce(kAlice);
+  ASSERT_TRUE(alice.manager.RequestCall(kBob, "hi"));
+  Pump(alice, bob);
+  EXPECT_EQ(bob.window.Take().size(), 1u);
+  ASSERT_TRUE(bob.manager.Session().IsRinging());
+  EXPECT_TRUE(bob.manager.RefuseCallBusy(kAlice));
+  EXPECT_FALSE(bob.manager.Session().IsRinging());
+  const auto sent = bob.Sent();
+  ASSERT_EQ(sent.size(), 1u) << Describe(sent);
+  EXPECT_EQ(sent[0].type, 81);
+  EXPECT_EQ(sent[0].body, "Busy");
+  Deliver(alice, kBob, sent[0].type, sent[0].body);
+  EXPECT_EQ(alice.window.Take(), Strings{"busy"});
+  EXPECT_EQ(alice.manager.Session().State(), CallState::Idle);
+  EXPECT_EQ(bob.manager.Session().State(), CallState::Idle);
+}
+
+TEST(VoiceCall, RefusedAsBusyByTheOwner) {
+  VoiceSide alice(kAlice), bob(kBob);
+  bob.Announce(kAlice);
+  ASSERT_TRUE(alice.manager.RequestChat(kBob, "hi"));
+  Pump(alice, bob);
+  bob.window.Take();
+  EXPECT_TRUE(bob.manager.RefuseChatBusy(kAlice));
+  EXPECT_FALSE(bob.manager.Session().IsRinging());
+  const auto sent = bob.Sent();
+  ASSERT_EQ(sent.size(), 1u) << Describe(sent);
+  EXPECT_EQ(sent[0].type, 71);
+  EXPECT_EQ(sent[0].body, "Busy");
+  Deliver(alice, kBob, sent[0].type, sent[0].body);
+  EXPECT_EQ(alice.window.Take(), Strings{"busy"});
+  EXPECT_TRUE(alice.audio->Take().empty()) << "a busy answer opens no microphone";
+}
+
 TEST(VideoCall, AcceptStartsTheCallOnlyWhenSent) {
   for (bool sendWorks : {true, false}) {
     SCOPED_TRACE(sendWorks);

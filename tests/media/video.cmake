@@ -63,9 +63,8 @@ if(ORVO_WINDOWS AND TARGET orvo_consolehost)
   add_test(NAME media_video_consolehost_file
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video_consolehost.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
             ${ORVO_ARCH} $<TARGET_FILE:orvo_consolehost> ${ORVO_TEST_OUTPUT}/media_video_consolehost_file media)
-  # Its players' windows share the display with the tests that photograph it.
   foreach(t media_video_consolehost media_video_consolehost_file)
-    set_tests_properties(${t} PROPERTIES LABELS "wine;slow" RESOURCE_LOCK orvo_display)
+    set_tests_properties(${t} PROPERTIES LABELS "wine;slow")
     orvo_test_timeout(${t} 440)
   endforeach()
 endif()

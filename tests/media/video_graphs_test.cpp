@@ -83,7 +83,9 @@ class ShownMessages {
   std::vector<std::string> texts_;
 };
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+// A generous bound: the encoder and the sound run in real time beside other
+// tests in their slots, and a loaded machine took over 20 s for the first frames.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;

@@ -1,7 +1,8 @@
 // The repeated hole-punch probe: when each repeat falls due, a new
-// rendezvous with the same caller starting over, and the thread that sends
-// them ending with Stop.
+// rendezvous with the same caller starting over, the thread that sends
+// them ending with Stop, and a rendezvous for which no thread can be made.
 #include "ProbeRepeater.h"
+#include "refusing_thread_maker.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,21 @@ TEST(ProbeRepeater, SendsEachRepeatThenStopsAndStartsAgain) {
   if (stoppedInTime) {
     EXPECT_EQ(0, std::count(all.begin(), all.end(), "5.6.7.8"));
   }
+}
+
+// Scheduled on a peer's request: without a thread the rendezvous goes
+// without repeats (nothing is thrown at the thread that read the request),
+// and the next rendezvous starts the thread.
+TEST(ProbeRepeater, WithoutAThreadARendezvousGoesWithoutRepeats) {
+  Sent sent;
+  std::atomic<bool> refuse{true};
+  ProbeRepeater r([&](const PeerRecord& p) { sent.Add(p); }, orvo::test::RefusingWhile(refuse));
+  r.Schedule(At("1.2.3.4", 4000));
+  refuse = false;
+  r.Schedule(At("5.6.7.8", 4000));
+  ASSERT_TRUE(sent.WaitFor(3)) << sent.Get().size() << " repeats sent";
+  r.Stop();
+  EXPECT_EQ((std::vector<std::string>{"5.6.7.8", "5.6.7.8", "5.6.7.8"}), sent.Get());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // File senders and receivers end to end over an in-memory link that can
 // drop, duplicate and reorder datagrams: files arrive byte for byte, a peer
 // that may not deliver is stopped, feedback from a stranger is ignored,
-// ids are given back, the watchdog drops a silent transfer.
+// ids are given back, the watchdog drops a silent transfer, a request for
+// which no thread can be made is refused.
 #include "memory_link.h"
+#include "refusing_thread_maker.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,27 @@ TEST_F(EngineTest, TransferIdsAreGivenBackAndNeverOverbooked) {
   EXPECT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
   senders.StopAll();
   EXPECT_EQ(0, senders.ActiveCount());
+}
+
+// A peer's request arrives on the thread that receives datagrams: a
+// failure to make the sender's thread must refuse the request, not end that
+// thread, and must not keep the id it was given.
+TEST_F(EngineTest, ARequestWithoutAThreadIsRefusedAndKeepsNoId) {
+  std::atomic<bool> refuse{true};
+  Link link;
+  FTThreadPool senders(&link.senderEnd, orvo::test::RefusingWhile(refuse));
+  FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  WriteAll(dir / "pub" / "x.txt", "data");
+  for (int i = 0; i <= kTransferIds; ++i)  // more refusals than there are ids
+    ASSERT_FALSE(senders.SendFileToPeer(link.receiverPeer, "/_PUB_/x.txt", RequestOrigin::Peer)) << i;
+  EXPECT_EQ(0, senders.ActiveCount());
+  refuse = false;
+  ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/_PUB_/x.txt", RequestOrigin::Peer));
+  WPARAM w = 0;
+  EXPECT_EQ(kReceiveCompleteMessage, received.Wait({kReceiveCompleteMessage, kReceiveEndedMessage}, w, 60));
+  EXPECT_EQ("data", ReadAll(dir / "in" / "x.txt"));
 }
 
 TEST_F(EngineTest, TheWatchdogDropsASilentTransferAndItsPart) {

@@ -114,3 +114,48 @@ TEST(LoginAttempts, TriesUpToFiveTimesWithPausesBetween) {
     EXPECT_EQ(c.pauses, pauses);
   }
 }
+
+// The plan as a window drives it: each step is an event (an attempt's
+// result, the pause's timer, the user stopping the service), and the plan
+// says what comes next. 'f' failed attempt, 's' succeeded attempt, 't' the
+// pause's timer, 'c' cancel; after each step: whether the plan is active
+// and pausing, and the step's own answer where it has one.
+TEST(LoginAttempts, PlanFollowsTheOwnersEvents) {
+  struct Case {
+    const char* what;
+    int attempts;
+    const char* steps;
+    const char* answers;  // per step: '1' true, '0' false, '-' no answer
+    bool activeAtEnd;
+    bool pausingAtEnd;
+    int made;
+  };
+  const Case cases[] = {
+      {"one attempt refused: no pause after the last", 1, "f", "0", false, false, 1},
+      {"five refused", 5, "ftftftftf", "1111111" "10", false, false, 5},
+      {"third succeeds", 5, "ftfts", "1111-", false, false, 3},
+      {"cancelled during a pause: the timer starts nothing", 5, "fct", "1-0", false, false, 1},
+      {"a stray timer before any failure", 5, "t", "0", true, false, 0},
+      {"a second failure report while pausing changes nothing", 5, "ff", "10", true, true, 1},
+      {"no attempts asked: one is made", 0, "f", "0", false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoginAttemptPlan plan;
+    plan.Begin(c.attempts);
+    EXPECT_TRUE(plan.Active());
+    std::string answers;
+    for (const char* s = c.steps; *s; ++s) {
+      switch (*s) {
+        case 'f': answers += plan.AttemptFailed() ? '1' : '0'; break;
+        case 't': answers += plan.PauseEnded() ? '1' : '0'; break;
+        case 's': plan.Succeeded(); answers += '-'; break;
+        case 'c': plan.Cancel(); answers += '-'; break;
+      }
+    }
+    EXPECT_EQ(c.answers, answers);
+    EXPECT_EQ(c.activeAtEnd, plan.Active());
+    EXPECT_EQ(c.pausingAtEnd, plan.Pausing());
+    EXPECT_EQ(c.made, plan.AttemptsMade());
+  }
+}

@@ -15,7 +15,9 @@
 #   guard_wait PID              waits for a process of guard_bg; its status
 #   guard_log FILE...           more files to show on failure
 #   guard_filter REGEX          lines of the logs not to show (traces)
-#   guard_fail MESSAGE          says what failed and exits 1
+#   guard_fail MESSAGE          says what failed and exits 1; called in a
+#                               subshell (a helper run in $(...) for its
+#                               value), it stops the script too
 #   guard_wait_line FILE REGEX SECONDS
 #                               waits until a line of FILE matches REGEX
 #                               (true) or SECONDS have passed (false)
@@ -39,10 +41,13 @@ guard_init() {
   : >"$guard_dir/.guard-status"
   export ORVO_RUN_ID=${ORVO_RUN_ID:+$ORVO_RUN_ID/}g$$
   export ORVO_PROCS_LABEL=$name
+  _guard_main=$BASHPID
   # The programs run under this watchdog, not under one of their own each.
   unset ORVO_WATCHDOG_SECONDS
   trap '_guard_exit' EXIT
   trap 'echo "$_guard_name: stopped by a signal"; exit 143' TERM INT HUP
+  # A failure in a subshell (see guard_fail) stops the script.
+  trap 'exit 1' USR1
   _guard_watchdog=
   if [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     _guard_arm "$seconds" &
@@ -97,6 +102,14 @@ _guard_note_status() {
 }
 
 guard_fail() {
+  if [ "$BASHPID" != "${_guard_main:-$BASHPID}" ]; then
+    # In a subshell whose output is the caller's value, the message would
+    # become that value and the script would go on with it: it goes to
+    # stderr, and the script stops once the subshell has ended.
+    echo "FAILED: $*" >&2
+    kill -USR1 "$_guard_main" 2>/dev/null
+    exit 1
+  fi
   echo "FAILED: $*"
   exit 1
 }
@@ -134,7 +147,7 @@ _guard_end_processes() {
 
 _guard_exit() {
   local status=$?
-  trap - EXIT TERM INT HUP
+  trap - EXIT TERM INT HUP USR1
   if [ -n "$_guard_watchdog" ]; then
     kill "$_guard_watchdog" 2>/dev/null
     wait "$_guard_watchdog" 2>/dev/null

@@ -1,6 +1,7 @@
 // The parts of a real-input test program.
 #include "real_input_kit.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -27,6 +28,8 @@ const MessageNameEntry kMessageNames[] = {
 // The one witness whose hooks run (the hook procedures have no context).
 RealInputWitness* g_pWitness = nullptr;
 RealInputLog* g_pWitnessLog = nullptr;
+// Written by the hooks' thread, read by the host's.
+std::atomic<DWORD> g_dwLastInput{0};
 
 }  // namespace
 
@@ -113,6 +116,7 @@ DWORD WINAPI RealInputWitness::ThreadMain(LPVOID pParam) {
 
 LRESULT CALLBACK RealInputWitness::MouseProc(int nCode, WPARAM wParam, LPARAM lParam) {
   if (nCode == HC_ACTION && lParam != 0 && g_pWitnessLog != nullptr) {
+    g_dwLastInput = ::GetTickCount();
     const MSLLHOOKSTRUCT& info = *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
     g_pWitnessLog->Say("input " + RealInputMessageName(static_cast<UINT>(wParam)) + " " + std::to_string(info.pt.x) +
                        " " + std::to_string(info.pt.y));
@@ -122,12 +126,15 @@ LRESULT CALLBACK RealInputWitness::MouseProc(int nCode, WPARAM wParam, LPARAM lP
 
 LRESULT CALLBACK RealInputWitness::KeyProc(int nCode, WPARAM wParam, LPARAM lParam) {
   if (nCode == HC_ACTION && lParam != 0 && g_pWitnessLog != nullptr) {
+    g_dwLastInput = ::GetTickCount();
     const KBDLLHOOKSTRUCT& info = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     const bool bUp = (info.flags & LLKHF_UP) != 0;
     g_pWitnessLog->Say("input key " + std::to_string(info.vkCode) + (bUp ? " up" : " down"));
   }
   return ::CallNextHookEx(NULL, nCode, wParam, lParam);
 }
+
+DWORD RealInputWitness::LastInputTick() { return g_dwLastInput; }
 
 std::string RealInputMessageName(UINT nMessage) {
   for (const MessageNameEntry& entry : kMessageNames)

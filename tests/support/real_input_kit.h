@@ -50,6 +50,11 @@ class RealInputWitness {
   ~RealInputWitness() { Stop(); }
   bool Start();
   void Stop();
+  // GetTickCount() of the latest mouse or key input the hooks saw (0: none
+  // yet): a host that ends itself when its script goes quiet counts the
+  // script's input as activity, not only its commands (a drag on a loaded
+  // machine can take a minute between two commands).
+  static DWORD LastInputTick();
 
  private:
   static DWORD WINAPI ThreadMain(LPVOID pParam);

@@ -120,7 +120,7 @@ bool VideoCallAction::Poll() {
       hub_->Calls().RequestVideoCall("Hello from the console host");
     }
     if (refused_) {
-      std::printf("video call: refused\n");
+      std::printf("video call: refused (%s)\n", busy_ ? "busy" : "denied");
       return false;
     }
     if (accepted_.exchange(false)) StartMedia();

@@ -43,7 +43,10 @@ class VideoCallAction : public orvo::media::CallBackCall, public orvo::net::Call
   void OnCallRequest(const orvo::net::PeerRecord& caller, const CString& greeting) override;
   void OnCallAccepted() override { accepted_ = true; }
   void OnCallDenied() override { refused_ = true; }
-  void OnCallBusy() override { refused_ = true; }
+  void OnCallBusy() override {
+    busy_ = true;
+    refused_ = true;
+  }
   void OnCallDisconnected() override { disconnected_ = true; }
   void OnHP2PSucceeded() override { rendezvousOk_ = true; }
   void OnHP2PFailed() override { rendezvousFailed_ = true; }
@@ -56,7 +59,7 @@ class VideoCallAction : public orvo::media::CallBackCall, public orvo::net::Call
   VideoCallOptions options_;
   orvo::media::CallingHub* hub_ = nullptr;
   std::atomic<bool> rendezvousOk_{false}, rendezvousFailed_{false}, requested_{false};
-  std::atomic<bool> accepted_{false}, refused_{false}, disconnected_{false};
+  std::atomic<bool> accepted_{false}, refused_{false}, busy_{false}, disconnected_{false};
   std::mutex requestLock_;  // guards pendingCaller_ and ringing_
   orvo::net::PeerRecord pendingCaller_;
   bool ringing_ = false;

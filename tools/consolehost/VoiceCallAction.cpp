@@ -140,7 +140,7 @@ bool VoiceCallAction::Poll() {
     std::printf("voice call: request sent\n");
   }
   if (refused_.load()) {
-    std::printf("voice call refused\n");
+    std::printf("voice call refused (%s)\n", busy_.load() ? "busy" : "denied");
     return false;
   }
   if (accepted_.load() && callStarted_ == 0) {

@@ -35,7 +35,10 @@ class VoiceCallAction : public orvo::media::CallBackAudioChat, public orvo::net:
   void OnChatRequest(const orvo::net::PeerRecord& caller, const CString& text) override;
   void OnChatAccepted() override { accepted_ = true; }
   void OnChatDenied() override { refused_ = true; }
-  void OnChatBusy() override { refused_ = true; }
+  void OnChatBusy() override {
+    busy_ = true;
+    refused_ = true;
+  }
   void OnChatDisconnected() override { disconnected_ = true; }
   void OnHP2PSucceeded() override { rendezvousOk_ = true; }
   void OnHP2PFailed() override { rendezvousFailed_ = true; }
@@ -44,7 +47,7 @@ class VoiceCallAction : public orvo::media::CallBackAudioChat, public orvo::net:
   VoiceCallOptions options_;
   orvo::media::CallingHub* hub_ = nullptr;
   std::atomic<bool> rendezvousOk_{false}, rendezvousFailed_{false}, requested_{false};
-  std::atomic<bool> accepted_{false}, refused_{false}, disconnected_{false};
+  std::atomic<bool> accepted_{false}, refused_{false}, busy_{false}, disconnected_{false};
   std::mutex requestLock_;  // guards pendingCaller_ and ringing_
   orvo::net::PeerRecord pendingCaller_;
   bool ringing_ = false;

@@ -14,7 +14,7 @@
 #include "VideoCallAction.h"
 #include "VoiceCallAction.h"
 #ifdef ORVO_HOST_WEB_SERVER
-#include "HubWebServer.h"
+#include "BuiltInWebServer.h"
 #endif
 
 #include <atomic>
@@ -225,7 +225,12 @@ class Host {
     hub->EnableIncomingFolder(static_cast<std::uint8_t>(options_.incomingFolderOn));
     hub->SetOwnerWindow(owner_);
 #ifdef ORVO_HOST_WEB_SERVER
-    if (options_.webServer) hub->SetWebServerFactory([] { return std::make_unique<HubWebServer>(); });
+    if (options_.webServer) {
+      hub->SetWebServerFactory(orvo::net::MakeBuiltInWebServerFactory([](const CString& line) {
+        std::printf("%s\n", static_cast<const char*>(line));
+        std::fflush(stdout);
+      }));
+    }
 #endif
     // Server messages are shown as they arrive, before the hub handles
     // them. Relayed requests and pushed downloads only by their first two

@@ -386,6 +386,9 @@ class CWnd : public CCmdTarget {
   BOOL EnableTrackingToolTips(BOOL bEnable = TRUE);
   static void PASCAL CancelToolTips(BOOL bKeys = FALSE);
   void FilterToolTipMessage(MSG* pMsg);
+  // The tool under a client point, or -1. A text the hit test puts in
+  // pTI->lpszText other than LPSTR_TEXTCALLBACK is a copy made with malloc
+  // (strdup); the tool-tip filter frees it once the tool is added.
   virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
 
   // Overridables.

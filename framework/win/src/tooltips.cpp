@@ -115,11 +115,16 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
   TOOLINFO ti = {};
   ti.cbSize = sizeof ti;
   INT_PTR nHit = OnToolHitTest(point, &ti);
+  // A hit test may hand over a text of its own, allocated with malloc: the
+  // tip control keeps a copy once the tool is added, and the text is freed
+  // here either way.
+  const bool bOwnText = ti.lpszText != LPSTR_TEXTCALLBACK && !IS_INTRESOURCE(ti.lpszText);
   if (pState->m_pLastHit != this || pState->m_nLastHit != nHit) {
     RemoveLastTool(pState);
     if (nHit != -1) {
       pToolTip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
       pState->m_pLastInfo = new TOOLINFO(ti);
+      pState->m_pLastInfo->lpszText = LPSTR_TEXTCALLBACK;
       pState->m_pLastHit = this;
       pState->m_nLastHit = nHit;
       pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
@@ -127,6 +132,7 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
       pToolTip->SendMessage(TTM_ACTIVATE, FALSE);
     }
   }
+  if (bOwnText) ::free(ti.lpszText);
   if (nHit != -1) {
     // The control needs the message as if it went to the tool's window.
     MSG msg = *pMsg;

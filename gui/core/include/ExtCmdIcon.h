@@ -12,19 +12,33 @@
 #include <functional>
 
 #include "ExtBitmap.h"
+#include "ExtGuiIds.h"
+#ifdef ORVO_EXT_GDI
+#include "ExtBitmapCache.h"
+#endif
 
 class CExtPaintManager;
 
+// The image type of an icon's four images. On the GDI side each keeps its
+// premultiplied section between paints: bars and menus draw the same icons
+// on every repaint, and building the section anew for each blend costs
+// several times the blend itself.
+#ifdef ORVO_EXT_GDI
+typedef CExtBitmapCache ExtCmdIconImage;
+#else
+typedef CExtBitmap ExtCmdIconImage;
+#endif
+
 // What a look says about disabled icons.
 struct ExtDisabledIconLook {
-  enum : unsigned { kClassic = 29901, kXp = 29902 };
   bool bManager = false;          // false: system colours, no look installed
-  unsigned nThemeId = 0;
-  int nXpColorScheme = 0;         // 0 none, 1 blue, 2 olive, 3 silver
+  unsigned nThemeId = 0;          // ExtThemeId
+  int nXpColorScheme = kExtSchemeNone;
   COLORREF clrFace = RGB(212, 208, 200);        // 3D face (system colour 15)
-  COLORREF clrXpDisabledBase = RGB(128, 128, 128);  // the look's colour 2001
+  COLORREF clrXpDisabledBase = RGB(128, 128, 128);  // the XP look's light face
   COLORREF clrTint = COLORREF(-1);              // disabled-icon tint, -1 none
   double fAlphaChange = 0.0;                    // disabled-icon alpha change
+  COLORREF clrGlyph = RGB(0, 0, 0);             // text and outline colour (kExtClrTextOut): glyph images
 };
 
 // Turns a copy of the normal image into the disabled one (32 bits).
@@ -65,6 +79,13 @@ class CExtCmdIcon {
   virtual bool Scale(const SIZE& size);
   virtual bool AssignScaled(const CExtCmdIcon& other, const SIZE& size);
 #ifdef ORVO_EXT_GDI
+  // Glyph images: the check mark or the radio dot of a checked menu row,
+  // drawn at (cx / 2 - 3, cy / 2 - 3) on a cx by cy image of the key
+  // colour, which becomes transparent. A glyph colour of -1 is the look's
+  // text colour; a key of -1 is magenta, or light green for a magenta
+  // glyph. False for an empty size or when GDI fails.
+  virtual bool CreateCheckMark(CExtPaintManager* pPM, COLORREF clrGlyph, COLORREF clrKey, int cx, int cy);
+  virtual bool CreateRadioDot(CExtPaintManager* pPM, COLORREF clrGlyph, COLORREF clrKey, int cx, int cy);
   virtual bool CreateTransparent(CExtPaintManager* pPM, COLORREF clr, int cx, int cy);
   virtual HICON CreateHICON(bool bReplaceSysColors = true,
                             COLORREF clrTransparent = COLORREF(-1)) const;
@@ -86,19 +107,33 @@ class CExtCmdIcon {
 #endif
 
   // The images, for their owners and tests.
-  CExtBitmap m_bmpNormal;
-  CExtBitmap m_bmpDisabled;
-  CExtBitmap m_bmpState2;
-  CExtBitmap m_bmpState3;
+  ExtCmdIconImage m_bmpNormal;
+  ExtCmdIconImage m_bmpDisabled;
+  ExtCmdIconImage m_bmpState2;
+  ExtCmdIconImage m_bmpState3;
   DWORD m_dwFlags;
 
   // The facts of the look a paint manager shows (system colours for null).
   static ExtDisabledIconLook LookOf(CExtPaintManager* pPM);
+  // How LookOf asks a manager: the paint managers sit above the icons, so
+  // their holder hands this function in when it is built. Without one every
+  // manager shows the system colours.
+  using LookSourceFn = ExtDisabledIconLook (*)(CExtPaintManager* pPM);
+  static void SetLookSource(LookSourceFn pfnSource);
+#ifdef ORVO_EXT_GDI
+  // The painters of the two menu marks at their top-left point. The paint
+  // managers, which sit above the icons, own the marks' drawing; their
+  // holder hands the painters in when it is built. Without them the glyph
+  // images stay empty (false).
+  using MarkPainterFn = void (*)(HDC hDC, int x, int y, COLORREF clr);
+  static void SetMarkPainters(MarkPainterFn pfnCheckMark, MarkPainterFn pfnRadioDot);
+#endif
 
  private:
   CExtBitmap& StateImage(int nState);
   static bool IsOwned(DWORD dwFlags, int nState);
 #ifdef ORVO_EXT_GDI
+  bool CreateMark(MarkPainterFn pfnPaint, CExtPaintManager* pPM, COLORREF clrGlyph, COLORREF clrKey, int cx, int cy);
   // A 32-bit copy of the normal image, changed by the effect, blended at
   // (x, y).
   void PaintEffect(HDC hDC, int x, int y, int cx, int cy,

@@ -8,7 +8,8 @@
 //
 // Classes in this file: CExtCmdManager, CommandManagerHolder. Functions:
 // CmdManagerFromHolder, CmdManagerBindWindow, CmdProfileNameForWindow,
-// CmdManagerRelay*, CmdManagerOnPaintManagerChanged.
+// CmdManagerOnPaintManagerChanged (the relays of system notices to the
+// manager are the paint-manager holder's: ExtPmHolder.h).
 #ifndef ORVO_GUI_EXTCMDMANAGER_H
 #define ORVO_GUI_EXTCMDMANAGER_H
 
@@ -91,11 +92,6 @@ bool CmdManagerBindWindow(LPCTSTR lpszProfileName, HWND hWnd);
 // The profile of the window or of the nearest window above it (a bar's
 // dock site counts as its parent); null (= "default") when none.
 LPCTSTR CmdProfileNameForWindow(HWND hWnd);
-
-LRESULT CmdManagerRelaySysColorChange(CExtPaintManager* pPM, CWnd* pWnd);
-LRESULT CmdManagerRelaySettingChange(CExtPaintManager* pPM, CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection);
-LRESULT CmdManagerRelayDisplayChange(CExtPaintManager* pPM, CWnd* pWnd, INT nBitsPerPixel, INT cx, INT cy);
-LRESULT CmdManagerRelayThemeChanged(CExtPaintManager* pPM, CWnd* pWnd, WPARAM wParam, LPARAM lParam);
 #endif
 
 #endif  // ORVO_GUI_EXTCMDMANAGER_H

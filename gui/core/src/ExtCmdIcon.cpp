@@ -1,5 +1,7 @@
 #include "ExtCmdIcon.h"
 
+#include <atomic>
+
 #include "ExtBitmapFilter.h"
 #include "ExtColor.h"
 
@@ -9,7 +11,7 @@ bool ExtMakeDisabledImage(CExtBitmap& image, const ExtDisabledIconLook& look) {
   if (!look.bManager) {
     image.MakeMonochrome(look.clrFace);
     image.AdjustAlpha(-0.5);
-  } else if (look.nThemeId == ExtDisabledIconLook::kXp) {
+  } else if (look.nThemeId == kExtThemeXp) {
     double h = 0, s = 0, l = 0;
     RgbToHls(look.clrXpDisabledBase, h, s, l);
     image.SetAlphaForColorRange(RGB(255, 255, 255), RGB(0x20, 0x20, 0x20), 0);
@@ -17,10 +19,10 @@ bool ExtMakeDisabledImage(CExtBitmap& image, const ExtDisabledIconLook& look) {
     image.MakeMonochrome(HlsToRgb(h, l, s));
     image.AdjustHls(COLORREF(-1), 0, 0.0, 0.5, 0.0);
     image.AdjustAlpha(-0.5);
-  } else if (look.nThemeId == ExtDisabledIconLook::kClassic) {
+  } else if (look.nThemeId == kExtThemeClassic) {
     image.MakeMonochrome();
     image.AdjustAlpha(-0.75);
-  } else if (look.nXpColorScheme == 0 || look.clrTint == COLORREF(-1)) {
+  } else if (look.nXpColorScheme == kExtSchemeNone || look.clrTint == COLORREF(-1)) {
     image.MakeMonochrome(look.clrFace);
     image.AdjustAlpha(-0.7);
   } else {
@@ -175,8 +177,23 @@ const CExtBitmap& CExtCmdIcon::GetStateImage(int nState, CExtPaintManager* pPM) 
   return image.IsEmpty() ? m_bmpNormal : image;
 }
 
-#ifndef ORVO_EXT_GDI
-// Without GDI there are no system colours to ask: the defaults of the
-// record stand for them.
-ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager*) { return ExtDisabledIconLook(); }
+namespace {
+
+std::atomic<CExtCmdIcon::LookSourceFn> g_pfnLookSource{nullptr};
+
+}  // namespace
+
+void CExtCmdIcon::SetLookSource(LookSourceFn pfnSource) { g_pfnLookSource.store(pfnSource); }
+
+ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager* pPM) {
+  const LookSourceFn pfnSource = g_pfnLookSource.load();
+  if (pPM != NULL && pfnSource != nullptr)
+    return pfnSource(pPM);
+  ExtDisabledIconLook look;
+#ifdef ORVO_EXT_GDI
+  look.clrFace = ::GetSysColor(COLOR_BTNFACE);
 #endif
+  // Without GDI there are no system colours to ask: the defaults of the
+  // record stand for them.
+  return look;
+}

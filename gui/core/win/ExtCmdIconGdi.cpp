@@ -4,22 +4,6 @@
 #include <algorithm>
 
 #include "ExtColor.h"
-#include "ExtPaintManager.h"
-
-ExtDisabledIconLook CExtCmdIcon::LookOf(CExtPaintManager* pPM) {
-  ExtDisabledIconLook look;
-  look.clrFace = ::GetSysColor(COLOR_BTNFACE);
-  if (pPM == NULL)
-    return look;
-  look.bManager = true;
-  look.nThemeId = static_cast<unsigned>(pPM->GetThemeId());
-  look.nXpColorScheme = pPM->GetXpColorScheme();
-  look.clrFace = pPM->GetColor(COLOR_BTNFACE);
-  look.clrXpDisabledBase = pPM->GetColor(2001);
-  look.clrTint = pPM->GetIconDisabledColor();
-  look.fAlphaChange = pPM->GetIconDisabledFactor();
-  return look;
-}
 
 void CExtCmdIcon::AssignFromHICON(HICON hIcon, bool bKeep) {
   if (hIcon == NULL) {
@@ -89,6 +73,65 @@ bool CExtCmdIcon::CreateTransparent(CExtPaintManager*, COLORREF clr, int cx, int
   ::SelectObject(hDC, hOld);
   ::DeleteDC(hDC);
   AssignFromHBITMAP(hBitmap, clr, NULL, false);
+  return !IsEmpty();
+}
+
+namespace {
+
+CExtCmdIcon::MarkPainterFn g_pfnCheckMark = nullptr;
+CExtCmdIcon::MarkPainterFn g_pfnRadioDot = nullptr;
+
+}  // namespace
+
+void CExtCmdIcon::SetMarkPainters(MarkPainterFn pfnCheckMark, MarkPainterFn pfnRadioDot) {
+  g_pfnCheckMark = pfnCheckMark;
+  g_pfnRadioDot = pfnRadioDot;
+}
+
+bool CExtCmdIcon::CreateCheckMark(CExtPaintManager* pPM, COLORREF clrGlyph, COLORREF clrKey, int cx, int cy) {
+  return CreateMark(g_pfnCheckMark, pPM, clrGlyph, clrKey, cx, cy);
+}
+
+bool CExtCmdIcon::CreateRadioDot(CExtPaintManager* pPM, COLORREF clrGlyph, COLORREF clrKey, int cx, int cy) {
+  return CreateMark(g_pfnRadioDot, pPM, clrGlyph, clrKey, cx, cy);
+}
+
+bool CExtCmdIcon::CreateMark(MarkPainterFn pfnPaint, CExtPaintManager* pPM, COLORREF clrGlyph, COLORREF clrKey,
+                             int cx, int cy) {
+  if (cx < 1 || cy < 1 || pfnPaint == nullptr)
+    return false;
+  if (clrGlyph == COLORREF(-1))
+    clrGlyph = LookOf(pPM).clrGlyph;
+  // The key must differ from the glyph, or the glyph would vanish with it.
+  if (clrKey == COLORREF(-1))
+    clrKey = clrGlyph == RGB(255, 0, 255) ? RGB(128, 255, 128) : RGB(255, 0, 255);
+  HDC hDC = ::CreateCompatibleDC(NULL);
+  if (hDC == NULL)
+    return false;
+  BITMAPINFO bmi;
+  ZeroMemory(&bmi, sizeof bmi);
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = cx;
+  bmi.bmiHeader.biHeight = cy;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* pBits = NULL;
+  HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+  if (hBitmap == NULL || pBits == NULL) {
+    if (hBitmap != NULL)
+      ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+    return false;
+  }
+  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+  const RECT rc = {0, 0, cx, cy};
+  ::SetBkColor(hDC, clrKey);
+  ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rc, NULL, 0, NULL);
+  pfnPaint(hDC, cx / 2 - 3, cy / 2 - 3, clrGlyph);
+  ::SelectObject(hDC, hOld);
+  ::DeleteDC(hDC);
+  AssignFromHBITMAP(hBitmap, clrKey, NULL, false);
   return !IsEmpty();
 }
 

@@ -4,7 +4,6 @@
 
 #include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
-#include "ExtPmHolder.h"
 #include "ExtRegistry.h"
 #include "ExtResourceManager.h"
 #include "afxwin.h"
@@ -300,32 +299,4 @@ LPCTSTR CmdProfileNameForWindow(HWND hWnd) {
     hWnd = hParent;
   }
   return nullptr;
-}
-
-LRESULT CmdManagerRelaySysColorChange(CExtPaintManager* pPM, CWnd* pWnd) {
-  CExtCmdManager* pManager = CmdManagerFromHolder();
-  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
-  pManager->OnSysColorChange(pPM);
-  return 0;
-}
-
-LRESULT CmdManagerRelaySettingChange(CExtPaintManager* pPM, CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection) {
-  CExtCmdManager* pManager = CmdManagerFromHolder();
-  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
-  pManager->OnSettingChange(pPM, uFlags, lpszSection);
-  return 0;
-}
-
-LRESULT CmdManagerRelayDisplayChange(CExtPaintManager* pPM, CWnd* pWnd, INT nBitsPerPixel, INT cx, INT cy) {
-  CExtCmdManager* pManager = CmdManagerFromHolder();
-  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
-  pManager->OnDisplayChange(pPM, nBitsPerPixel, cx, cy);
-  return 0;
-}
-
-LRESULT CmdManagerRelayThemeChanged(CExtPaintManager* pPM, CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
-  CExtCmdManager* pManager = CmdManagerFromHolder();
-  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
-  pManager->OnThemeChanged(pPM, wParam, lParam);
-  return 0;
 }

@@ -3,9 +3,10 @@
 // its image (the window owns the region it is given), showing its normal
 // or hover image (inside its outer frame for the outer arrows of the
 // framed styles) and the installed paint manager's hover outlines. It is
-// made hidden; the drag code shows it.
+// made hidden; the drag code shows it. The paint manager makes the windows
+// of a marker set through the drag code's CExtDynDockMarkerWndArray.
 //
-// Classes in this file: CExtDynDockMarkerWnd.
+// Classes in this file: CExtDynDockMarkerWnd, CExtDynDockMarkerWndArray.
 #ifndef ORVO_GUI_EXTDYNDOCKMARKERWND_H
 #define ORVO_GUI_EXTDYNDOCKMARKERWND_H
 
@@ -13,10 +14,14 @@
 #error "ExtDynDockMarkerWnd.h is for the Windows builds"
 #endif
 
+#include <memory>
+#include <vector>
+
 #include "ExtBitmap.h"
+#include "ExtPmDockMarkerWindows.h"
 #include "afxwin.h"
 
-class CExtDynDockMarkerWnd : public CWnd {
+class CExtDynDockMarkerWnd : public CWnd, public ExtPmDockMarkerFacts {
   DECLARE_DYNAMIC(CExtDynDockMarkerWnd)
 
  public:
@@ -44,6 +49,11 @@ class CExtDynDockMarkerWnd : public CWnd {
   // Paints the marker into a DC at the window's client origin.
   virtual void PaintMarker(CDC& dc);
 
+  // What the paint manager's hover outlines read.
+  int DockMarkerType() const override { return m_nType; }
+  bool IsDockMarkerHot() const override { return IsHot(); }
+  HWND DockMarkerHotArrow() const override { return m_hWndHotArrow; }
+
  protected:
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
@@ -56,6 +66,16 @@ class CExtDynDockMarkerWnd : public CWnd {
   bool m_bOuterArrow = false;
   int m_nHover = kHoverUnknown;
   HWND m_hWndHotArrow = NULL;
+};
+
+// One marker set's windows, in the order the paint manager made them
+// (DockMarker_Create); they are destroyed with the array. A vector the drag
+// code walks, and the maker the paint manager asks.
+class CExtDynDockMarkerWndArray : public std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>,
+                                  public ExtPmDockMarkerWindows {
+ public:
+  void RemoveAllMarkerWindows() override { clear(); }
+  bool AppendMarkerWindow(CWnd* pOwner, const ExtPmDockMarkerWindowSpec& spec) override;
 };
 
 #endif  // ORVO_GUI_EXTDYNDOCKMARKERWND_H

@@ -94,3 +94,17 @@ LRESULT CExtDynDockMarkerWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam
     default: return CWnd::WindowProc(nMsg, wParam, lParam);
   }
 }
+
+bool CExtDynDockMarkerWndArray::AppendMarkerWindow(CWnd* pOwner, const ExtPmDockMarkerWindowSpec& spec) {
+  static const CExtBitmap kNone;
+  auto pWnd = std::make_unique<CExtDynDockMarkerWnd>();
+  if (spec.pNormal == nullptr ||
+      !pWnd->Create(pOwner, spec.nType, *spec.pNormal, spec.pHover != nullptr ? *spec.pHover : kNone, spec.hRgn,
+                    spec.rcScreen, spec.pOuter != nullptr ? *spec.pOuter : kNone, spec.ptArrowOffset,
+                    spec.bOuterArrow)) {
+    if (spec.pNormal == nullptr && spec.hRgn != NULL) ::DeleteObject(spec.hRgn);
+    return false;
+  }
+  push_back(std::move(pWnd));
+  return true;
+}

@@ -57,6 +57,10 @@ class CExtPopupBaseWnd : public CWnd, public CExtPmBridge {
   // The C clock (milliseconds) of the last animation tick of this thread's
   // pop-ups.
   static long long g_nLastAnimationTick;
+  // The toolbars' painter of the button a drop-down is joined to (set by
+  // the toolbar layer, which sits above the menus): a pop-up drawn with it
+  // is combined with a bar button.
+  static PaintCombinedAreaFn g_pfnBarButtonPainter;
 
   CExtPopupBaseWnd();
   ~CExtPopupBaseWnd() override;

@@ -91,8 +91,11 @@ class MenuTrackingState {
 // the frame that holds the window (the window itself when it is one).
 void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId);
 
-// The one state, built by the library's start-up and ended at its exit.
+// The one state, built by the library's start-up and ended at its exit
+// (ExtLibraryStatics.h) through the two steps.
 MenuTrackingState& ExtMenuTrackingState();
+void ExtMenuTrackingStateBuild();
+void ExtMenuTrackingStateDestroy();
 
 // Installs (each hook not yet set) or removes (each set) the thread's mouse
 // and keyboard hooks.

@@ -4,14 +4,15 @@
 #include <cstring>
 #include <ctime>
 
+#include "ExtDcKeeper.h"
 #include "ExtGdiPlatform.h"
-#include "ExtLibraryStatics.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "ExtResourceManager.h"
 #include "ExtSelectedBitmapDC.h"
+#include "ExtSharedCursor.h"
 #include "ExtSoundPlayer.h"
 #include "PopupAnimation.h"
 
@@ -118,8 +119,13 @@ bool CExtPopupBaseWnd::IsLayoutRightToLeft() const {
 
 void* CExtPopupBaseWnd::GetCombinedCookie() const { return m_bCombine ? m_pCombinedCookie : nullptr; }
 
-// Only a popup menu can be joined to a toolbar button; the menu answers.
-bool CExtPopupBaseWnd::IsCombinedWithBarButton() const { return false; }
+CExtPopupBaseWnd::PaintCombinedAreaFn CExtPopupBaseWnd::g_pfnBarButtonPainter = nullptr;
+
+// Only a popup menu is ever drawn with the toolbars' painter.
+bool CExtPopupBaseWnd::IsCombinedWithBarButton() const {
+  return GetCombinedCookie() != nullptr && m_pfnCombinedPainter != nullptr &&
+         m_pfnCombinedPainter == g_pfnBarButtonPainter;
+}
 
 bool CExtPopupBaseWnd::QueryModeFlag() const { return false; }
 
@@ -395,7 +401,7 @@ bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
   if (IsMotionKind(nKind)) {
     popupanim::MotionTarget target;
     if (popupanim::ComputeMotionTarget(nKind, nPlacementSide, m_nAnimationStep, rcContent, target)) {
-      const int nSaved = ::SaveDC(hDC);
+      ExtDcKeeper keep(hDC);
       if (target.bClip)
         ::IntersectClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
       const int cw = rcContent.right - rcContent.left, ch = rcContent.bottom - rcContent.top;
@@ -409,7 +415,6 @@ bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
                               rcContent.top, cw, ch, SRCCOPY) != FALSE;
         ::SetStretchBltMode(hDC, nOldMode);
       }
-      ::RestoreDC(hDC, nSaved);
     }
   } else if (IsPixelKind(nKind)) {
     popupanim::FrameImages images;

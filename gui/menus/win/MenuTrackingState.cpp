@@ -2,8 +2,11 @@
 
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtStaticSlot.h"
 
 namespace {
+
+ExtStaticSlot<MenuTrackingState> g_menuTrackingState;
 
 // The framework's idle prompt on a status line.
 const UINT kIdlePromptId = 0xE001;
@@ -120,3 +123,9 @@ void CancelBarTrackingAll() {
     ::PostMessageA(pTracked->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
   CWnd::CancelToolTips();
 }
+
+MenuTrackingState& ExtMenuTrackingState() { return g_menuTrackingState.m_object; }
+
+void ExtMenuTrackingStateBuild() { g_menuTrackingState.Build(); }
+
+void ExtMenuTrackingStateDestroy() { g_menuTrackingState.Destroy(); }

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "ExtBitmap.h"
+#include "ExtGuiIds.h"
 #include "ExtPmGlyph.h"
 #include "ExtPmLookColors.h"
 #include "ExtPmPaintData.h"
@@ -34,16 +35,8 @@
 #include "afxwin.h"
 
 class CExtCmdIcon;
-class CExtDynDockMarkerWnd;
+class ExtPmDockMarkerWindows;
 class ExtPmSystem;
-
-// Theme ids reported by GetThemeId.
-enum : int {
-  kExtThemeClassic = 29901,
-  kExtThemeXp = 29902,
-  kExtThemeOffice2003 = 29903,
-  kExtThemeOffice2007R1 = 29907,
-};
 
 // The record that travels with "CExtPaintManager::g_nMsgPaintInheritedBackground":
 // a window asks its parents to paint its background into a DC.
@@ -157,6 +150,11 @@ class CExtPaintManager : public CObject {
   virtual void SyncSysColors();
   virtual HBRUSH GetBrush(int nPosition);
   virtual COLORREF GetColor(int nColorId, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+  // The system's own colour of a Win32 system colour index, through the
+  // holder's system (the look's table may hold a themed shade at that
+  // position). Painters that draw with system colours ask this, never
+  // GetSysColor.
+  COLORREF GetSystemColor(int nIndex) const;
   virtual COLORREF GetBaseFaceColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
   virtual void InitTranslatedColors();
   virtual void CreateBrushes();
@@ -311,6 +309,17 @@ class CExtPaintManager : public CObject {
                                         LPARAM lParam = 0, int nExtra = 0);
   // The shade of the themed toolbar colours (Office 2003 and later), -1 for none.
   virtual COLORREF GetSchemeShadeColor();
+
+  // Toolbar metrics (ExtPmToolbarMetrics.cpp) ------------------------------------------
+  // The gap between a toolbar's rows: 0 for the menu bar, else 6; the
+  // Office looks draw a docked toolbar as one gradient without gaps.
+  virtual int GetBarNcBorder(CObject* pBar);
+  // The toolbar's background is the look's gradient (Office looks, docked).
+  virtual bool UsesBarGradient(CObject* pBar);
+  // The offset by which shown toolbar buttons move.
+  virtual SIZE GetBarButtonOffset();
+  // The margin beside a toolbar's chevron.
+  virtual SIZE GetChevronMargin(CObject* pBar);
   // The built-in tree box (9 x 9 or 11 x 11), expanded (minus) or not.
   virtual bool LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool bLarge);
   // Whether a menu row of this source is laid out right to left.
@@ -338,6 +347,27 @@ class CExtPaintManager : public CObject {
   // The width of the text's single-line rectangle in the font.
   static int MeasureTextWidth(CDC& dc, HFONT hFont, const char* pszText);
 
+  // Control-bar metrics (ExtPmBarMetrics.cpp) ----------------------------------------
+  // A bar's frame widths and caption thickness; a negative answer leaves
+  // the bar's own default (every look answers -1).
+  virtual int Bar_FrameWidthHorz(CObject* pBar, LPARAM lParam = 0);
+  virtual int Bar_FrameWidthVert(CObject* pBar, LPARAM lParam = 0);
+  virtual int Bar_SideCaptionWidth(CObject* pBar, LPARAM lParam = 0);
+  virtual int Bar_CaptionHeight(CObject* pBar, LPARAM lParam = 0);
+  // A bar's four border widths; false when the look supplies none (every look).
+  virtual bool Bar_QueryBorders(CObject* pBar, RECT& rcBorders, LPARAM lParam = 0);
+  // Margins of a caption's text (left, top, right, bottom); none here.
+  virtual void GetBarCaptionTextMargins(RECT& rcMargins, CObject* pBar, LPARAM lParam = 0);
+  // Lets the look place a caption button (rc in, its place out); false:
+  // the bar's own layout holds (every look).
+  virtual bool RepositionNcAreaButton(RECT& rc, const RECT& rcBarWnd, CObject* pPrevButton, CObject* pButton,
+                                      LPARAM lParam = 0);
+  // A splitter strip of a docked bar; the looks draw nothing over the
+  // bar's border there.
+  virtual void PaintNcSplitter(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pBar, LPARAM lParam = 0);
+  // Told after a bar or dock bar painted; nothing in the shipped looks.
+  virtual void OnPaintSessionComplete(CObject* pSource, LPARAM lParam = 0);
+
   // Status bar (ExtPmStatusBar.cpp) ------------------------------------------------
   // A false answer of a status-bar operation tells the bar to paint that
   // part itself, the classic way.
@@ -362,9 +392,9 @@ class CExtPaintManager : public CObject {
   // Empties the array (destroying its windows), then makes the hidden
   // windows of a marker type (5: the outer set, 6: a cross) in the screen
   // rectangle; true when every window was made.
-  virtual bool DockMarker_Create(CWnd* pOwner, int nType, RECT rc,
-                                 std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows);
-  // The hover outlines of the framed styles over a marker window's picture.
+  virtual bool DockMarker_Create(CWnd* pOwner, int nType, RECT rc, ExtPmDockMarkerWindows& windows);
+  // The hover outlines of the framed styles over a marker window's picture
+  // (a window with ExtPmDockMarkerFacts).
   virtual void PaintDockMarkerPart(CDC& dc, RECT rcWnd, int nType, bool bHover, CWnd* pMarkerWnd,
                                    LPARAM lParam = 0);
   // The room kept round markers and drop highlights: 5 on every side in the
@@ -523,7 +553,16 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
                                LPARAM lParam = 0) override;
   void PaintMenuExpandArea(CDC& dc, const RECT& rc, bool bHover, bool bPushed, CObject* pHelperSrc,
                            LPARAM lParam = 0) override;
+  // The expand button of a docked toolbar gets a face that follows the
+  // bar's gradient and rounded end; every other one the XP face.
+  void PaintToolbarExpandButton(CDC& dc, const RECT& rc, bool bHorizontal, bool bAllContentShown, bool bEnabled,
+                                bool bPressed, bool bHover, CObject* pHelperSrc, LPARAM lParam = 0,
+                                int nExtra = 0) override;
   COLORREF GetSchemeShadeColor() override;
+  int GetBarNcBorder(CObject* pBar) override;
+  bool UsesBarGradient(CObject* pBar) override;
+  SIZE GetBarButtonOffset() override;
+  SIZE GetChevronMargin(CObject* pBar) override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   void PaintStatusPane(CDC& dc, StatusPanePaintData& data) override;

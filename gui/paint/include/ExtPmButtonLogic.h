@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtPmColorRoles.h"
 #include "ExtPmPaintData.h"
 
 // A colour: clr when it is set (not -1), else the look's colour nId (a
@@ -43,8 +44,14 @@ class ExtPmPushButtonLogic {
 
   // A disabled button loses its focus rectangle, hover and extra state; in
   // the classic look a separated drop-down that is pushed (either half)
-  // loses hover too.
+  // loses hover too. The extra state is a check button's third state
+  // (toolbar buttons pass it): an enabled one shows the pushed face, and
+  // its icon is greyed (IsIconGreyed), so that it looks neither unchecked,
+  // nor checked, nor disabled.
   static void NormalizeFlags(PushButtonPaintData& d, ELook eLook);
+  // The icon is drawn in its disabled image: a disabled button, or one in
+  // the third state.
+  static bool IsIconGreyed(const PushButtonPaintData& d) { return !d.Enabled || d.ExtraState; }
   // The pressed look: the caption pushed (not a separated drop-down), or
   // the drop-down pushed.
   static bool IsPressedLook(const PushButtonPaintData& d);

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "ExtDynDockMarkerWnd.h"
 #include "ExtPaintManager.h"
 #include "ExtPmDockMarkerLayout.h"
+#include "ExtPmDockMarkerWindows.h"
 
 class CExtPaintManager::DockMarkerBase {
  public:
@@ -42,7 +42,7 @@ class CExtPaintManager::DockMarkerBase {
   bool Create(bool bInner, int nType, const RECT& rc);
   // Hands this marker's and its children's images and regions to new
   // hidden windows appended to the array; true when every window was made.
-  bool CreateWindows(CWnd* pOwner, std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows);
+  bool CreateWindows(CWnd* pOwner, ExtPmDockMarkerWindows& windows);
 
   int m_nType = ExtPmDockMarker::kEmpty;
   CExtBitmap m_bmpNormal, m_bmpHover, m_bmpOuter;

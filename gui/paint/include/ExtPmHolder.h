@@ -145,7 +145,7 @@ class PaintManagerHolder {
        m_bIsAppThemed = false;
   COLORREF m_clrTaskBand[ExtPmSystem::kTaskBandColorCount];
   UxThemeApi m_UxTheme;
-  int m_nXpColorScheme = 0;
+  int m_nXpColorScheme = kExtSchemeNone;
   BYTE m_nNoticeFlags = 0;
 
   HMODULE m_hMsImg32 = nullptr;
@@ -171,8 +171,17 @@ class PaintManagerHolder {
 };
 
 // The process-wide holder, built and destroyed by the library's start-up
-// (ExtLibraryStatics.h).
+// (ExtLibraryStatics.h) through these two steps.
 extern PaintManagerHolder& g_PaintManager;
+void ExtPaintManagerHolderBuild();
+void ExtPaintManagerHolderDestroy();
+
+// The system notices a themed window relays to the command manager's icons
+// (when the window is a notice target: PaintManagerHolder::IsPmNoticeTarget).
+LRESULT CmdManagerRelaySysColorChange(CExtPaintManager* pPM, CWnd* pWnd);
+LRESULT CmdManagerRelaySettingChange(CExtPaintManager* pPM, CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection);
+LRESULT CmdManagerRelayDisplayChange(CExtPaintManager* pPM, CWnd* pWnd, INT nBitsPerPixel, INT cx, INT cy);
+LRESULT CmdManagerRelayThemeChanged(CExtPaintManager* pPM, CWnd* pWnd, WPARAM wParam, LPARAM lParam);
 
 // The installed manager; installs the default on first use.
 CExtPaintManager* CurrentPaintManager();

@@ -11,7 +11,7 @@
 // ControlFieldPaintData, MenuItemPaintData, MenuIconFrameItem, DockingCaptionPaintData,
 // ControlBarBordersPaintData, StatusPanePaintData, ExtPmBarButtonFacts,
 // ExtPmCaptionFacts, ExtPmControlBarFacts, ExtPmMiniFrameFacts,
-// ExtPmStatusBarFacts.
+// ExtPmStatusBarFacts, ExtPmToolbarFacts, ExtPmPopupFacts.
 #ifndef ORVO_GUI_EXTPMPAINTDATA_H
 #define ORVO_GUI_EXTPMPAINTDATA_H
 
@@ -331,6 +331,37 @@ class ExtPmBarButtonFacts {
   virtual bool IsBarButtonSeparator() const = 0;
   // The button's toolbar is docked at the left or right edge.
   virtual bool IsBarDockedVertically() const = 0;
+  // The toolbar that holds the button (a CObject that answers
+  // ExtPmControlBarFacts and ExtPmToolbarFacts), or null.
+  virtual CObject* BarButtonToolbar() const { return nullptr; }
+};
+
+// What the painters of a toolbar's parts (its expand button, the menus
+// joined to its buttons) ask of the toolbar.
+class ExtPmToolbarFacts {
+ public:
+  // The button whose drop-down is open: none, the chevron, a button that
+  // shows an icon, a button without one, or a top-level item of the menu bar.
+  enum EOpenButton : int { kOpenNone, kOpenChevron, kOpenIconButton, kOpenPlainButton, kOpenMenuBarItem };
+  virtual ~ExtPmToolbarFacts() = default;
+  virtual int ToolbarOpenButton() const { return kOpenNone; }
+  virtual bool IsToolbarFloating() const = 0;
+  virtual bool IsToolbarMenuBar() const = 0;
+  virtual bool IsToolbarPanelBar() const = 0;
+  // The toolbar has a dock site and is not hidden for the moment.
+  virtual bool ToolbarHasLiveDockSite() const = 0;
+  virtual bool IsToolbarDockedVertically() const = 0;
+  virtual RECT ToolbarClientRect() const = 0;
+};
+
+// What the menu frame painters ask of a popup menu: the toolbar whose
+// button opened it when the menu is drawn joined to that button (null
+// otherwise; the bar is a CObject that answers ExtPmToolbarFacts and
+// ExtPmControlBarFacts).
+class ExtPmPopupFacts {
+ public:
+  virtual ~ExtPmPopupFacts() = default;
+  virtual CObject* PopupJoinedToolbar() const = 0;
 };
 
 // What the caption buttons of docking bars ask of their bar: whether the
@@ -345,7 +376,7 @@ class ExtPmCaptionFacts {
 class ExtPmControlBarFacts {
  public:
   // Toolbar option bits the painters read.
-  enum : DWORD { kToolbarOwnGradient = 0x04, kToolbarInheritBackground = 0x08 };
+  enum : DWORD { kToolbarPlainFace = 0x02, kToolbarOwnGradient = 0x04, kToolbarInheritBackground = 0x08 };
   virtual ~ExtPmControlBarFacts() = default;
   // The bar shows a toolbar-like gripper instead of a caption.
   virtual bool IsBarGripperLike() const = 0;

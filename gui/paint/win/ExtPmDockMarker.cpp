@@ -150,18 +150,21 @@ bool CExtPaintManager::DockMarkerBase::Create(bool bInner, int nType, const RECT
   return true;
 }
 
-bool CExtPaintManager::DockMarkerBase::CreateWindows(CWnd* pOwner,
-                                                     std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows) {
+bool CExtPaintManager::DockMarkerBase::CreateWindows(CWnd* pOwner, ExtPmDockMarkerWindows& windows) {
   bool bAll = true;
   if (!m_bmpNormal.IsEmpty()) {
-    auto pWnd = std::make_unique<CExtDynDockMarkerWnd>();
+    ExtPmDockMarkerWindowSpec spec;
+    spec.nType = m_nType;
+    spec.pNormal = &m_bmpNormal;
+    spec.pHover = &m_bmpHover;
+    spec.pOuter = &m_bmpOuter;
     // The window takes the region: the marker lets go of the handle
     // rather than deleting what the window now owns.
-    HRGN hRgn = static_cast<HRGN>(m_rgn.Detach());
-    if (pWnd->Create(pOwner, m_nType, m_bmpNormal, m_bmpHover, hRgn, m_rc, m_bmpOuter, m_ptArrowOffset, m_bOuterArrow))
-      windows.push_back(std::move(pWnd));
-    else
-      bAll = false;
+    spec.hRgn = static_cast<HRGN>(m_rgn.Detach());
+    spec.rcScreen = m_rc;
+    spec.ptArrowOffset = m_ptArrowOffset;
+    spec.bOuterArrow = m_bOuterArrow;
+    if (!windows.AppendMarkerWindow(pOwner, spec)) bAll = false;
     EmptyImages();
   }
   for (const std::unique_ptr<DockMarkerBase>& pChild : m_children)
@@ -179,9 +182,8 @@ std::unique_ptr<CExtPaintManager::DockMarkerBase> CExtPaintManager::CreateDockMa
   return nullptr;  // an unknown style makes no markers
 }
 
-bool CExtPaintManager::DockMarker_Create(CWnd* pOwner, int nType, RECT rc,
-                                         std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& windows) {
-  windows.clear();
+bool CExtPaintManager::DockMarker_Create(CWnd* pOwner, int nType, RECT rc, ExtPmDockMarkerWindows& windows) {
+  windows.RemoveAllMarkerWindows();
   std::unique_ptr<DockMarkerBase> pMarker = CreateDockMarker();
   if (pMarker == nullptr || !pMarker->Create(false, nType, rc)) return false;
   return pMarker->CreateWindows(pOwner, windows);
@@ -211,15 +213,15 @@ void CExtPaintManagerOffice2003::DockMarker_AdjustBitmaps(int nType, CExtBitmap&
                                                           CExtBitmap& bmpHover, COLORREF clrKeyHover) {
   if (!DockMarker_IsAdjustable(nType) || nType == ExtPmDockMarker::kCentre) return;
   const int nScheme = GetXpColorScheme();
-  if (nScheme == 0 || System().ScreenBitsPerPixel() <= 8) {
+  if (nScheme == kExtSchemeNone || System().ScreenBitsPerPixel() <= 8) {
     AdjustMarkerBitmapsPlain(bmp, clrKey, bmpHover, clrKeyHover);
     return;
   }
   bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.35, 0.0);
-  if (nScheme == 2) {
+  if (nScheme == kExtSchemeOlive) {
     bmp.AdjustHls(clrKey, 0, 0.6, 0.0, -0.45);
     bmpHover.AdjustHls(clrKeyHover, 0, 0.6, 0.0, -0.45);
-  } else if (nScheme == 3) {
+  } else if (nScheme == kExtSchemeSilver) {
     bmp.AdjustHls(clrKey, 0, 0.0, 0.0, -0.85);
     bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.0, -0.85);
   }
@@ -227,17 +229,15 @@ void CExtPaintManagerOffice2003::DockMarker_AdjustBitmaps(int nType, CExtBitmap&
 
 void CExtPaintManager::PaintDockMarkerPart(CDC& dc, RECT rcWnd, int nType, bool bHover, CWnd* pMarkerWnd, LPARAM) {
   HDC hDC = dc.GetSafeHdc();
-  if (hDC == NULL || !ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle) || pMarkerWnd == nullptr ||
-      !pMarkerWnd->IsKindOf(RUNTIME_CLASS(CExtDynDockMarkerWnd)))
-    return;
-  const CExtDynDockMarkerWnd* pMarker = static_cast<const CExtDynDockMarkerWnd*>(pMarkerWnd);
+  const ExtPmDockMarkerFacts* pMarker = dynamic_cast<const ExtPmDockMarkerFacts*>(pMarkerWnd);
+  if (hDC == NULL || !ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle) || pMarker == nullptr) return;
   std::vector<RECT> lines;
-  if (bHover && pMarker->IsHot()) {
+  if (bHover && pMarker->IsDockMarkerHot()) {
     lines = ExtPmDockMarker::HoverOutline(nType, rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top);
-  } else if (nType == ExtPmDockMarker::kCentre && pMarker->GetHotArrowWnd() != NULL) {
-    CWnd* pArrow = CWnd::FromHandlePermanent(pMarker->GetHotArrowWnd());
-    if (pArrow != nullptr && pArrow->IsKindOf(RUNTIME_CLASS(CExtDynDockMarkerWnd)))
-      lines = ExtPmDockMarker::CentreArmOutline(static_cast<CExtDynDockMarkerWnd*>(pArrow)->GetMarkerType());
+  } else if (nType == ExtPmDockMarker::kCentre && pMarker->DockMarkerHotArrow() != NULL) {
+    const ExtPmDockMarkerFacts* pArrow =
+        dynamic_cast<const ExtPmDockMarkerFacts*>(CWnd::FromHandlePermanent(pMarker->DockMarkerHotArrow()));
+    if (pArrow != nullptr) lines = ExtPmDockMarker::CentreArmOutline(pArrow->DockMarkerType());
   }
   const COLORREF clr = ::GetNearestColor(hDC, ExtPmDockMarker::kOutlineColor);
   for (const RECT& rc : lines)
@@ -260,14 +260,14 @@ void CExtPaintManager::PaintDragHighlight(DWORD* pPixels, int nWidth, int nHeigh
   } else {
     if (clrFill == COLORREF(-1)) clrFill = DragHighlightFill();
     if (ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle)) clrFill = ExtPmDockMarker::kFramedHighlight;
-    if (clrBorder == COLORREF(-1) && nBorderWidth >= 1) clrBorder = ::GetSysColor(COLOR_ACTIVEBORDER);
+    if (clrBorder == COLORREF(-1) && nBorderWidth >= 1) clrBorder = GetSystemColor(COLOR_ACTIVEBORDER);
     spec.clrFill = clrFill;
     spec.clrBorder = clrBorder;
   }
   ExtPmDockMarker::BlendHighlight(reinterpret_cast<std::uint32_t*>(pPixels), nWidth, nHeight, spec);
 }
 
-COLORREF CExtPaintManager::DragHighlightFill() { return ::GetSysColor(COLOR_HIGHLIGHT); }
+COLORREF CExtPaintManager::DragHighlightFill() { return GetSystemColor(COLOR_HIGHLIGHT); }
 
 COLORREF CExtPaintManagerOffice2003::DragHighlightFill() {
   switch (GetXpColorScheme()) {

@@ -6,11 +6,13 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
 #include "ExtPmMonitor.h"
 #include "ExtPmDraw.h"
+#include "ExtStaticSlot.h"
 
 // UxTheme -------------------------------------------------------------------------
 
@@ -28,6 +30,22 @@ const char* const UxThemeApi::kEntryNames[kEntryCount] = {
 };
 
 namespace {
+
+ExtStaticSlot<PaintManagerHolder> g_paintManagerHolder;
+
+// What a command icon's disabled image needs of a manager's look.
+ExtDisabledIconLook DisabledIconLookOf(CExtPaintManager* pPM) {
+  ExtDisabledIconLook look;
+  look.bManager = true;
+  look.nThemeId = static_cast<unsigned>(pPM->GetThemeId());
+  look.nXpColorScheme = pPM->GetXpColorScheme();
+  look.clrFace = pPM->GetColor(COLOR_BTNFACE);
+  look.clrXpDisabledBase = pPM->GetColor(kExtXpClrLightFace);
+  look.clrTint = pPM->GetIconDisabledColor();
+  look.fAlphaChange = pPM->GetIconDisabledFactor();
+  look.clrGlyph = pPM->GetColor(kExtClrTextOut);
+  return look;
+}
 
 enum UxEntry : int {
   kOpenThemeData = 0,
@@ -258,6 +276,8 @@ const COLORREF kLunaTaskBand[3][ExtPmSystem::kTaskBandColorCount] = {
 }  // namespace
 
 PaintManagerHolder::PaintManagerHolder() : m_mapBridges(10), m_pSystem(std::make_unique<SystemSeam>(*this)) {
+  CExtCmdIcon::SetLookSource(&DisabledIconLookOf);
+  CExtCmdIcon::SetMarkPainters(&PaintMenuCheckMark, &PaintMenuRadioDot);
   m_strOsVer = "Unknown";
   ZeroMemory(&m_osVerInfo, sizeof(m_osVerInfo));
   for (COLORREF& clr : m_clrTaskBand) clr = 0;
@@ -285,6 +305,12 @@ PaintManagerHolder::PaintManagerHolder() : m_mapBridges(10), m_pSystem(std::make
 }
 
 PaintManagerHolder::~PaintManagerHolder() { Shutdown(); }
+
+PaintManagerHolder& g_PaintManager = g_paintManagerHolder.m_object;
+
+void ExtPaintManagerHolderBuild() { g_paintManagerHolder.Build(); }
+
+void ExtPaintManagerHolderDestroy() { g_paintManagerHolder.Destroy(); }
 
 void PaintManagerHolder::Shutdown() {
   if (m_bShutDown) return;
@@ -332,7 +358,7 @@ void PaintManagerHolder::ReadOsVersion(const OSVERSIONINFOA& info) {
 
 void PaintManagerHolder::DetectXpColorScheme() {
   m_bIsAppThemed = false;
-  m_nXpColorScheme = 0;
+  m_nXpColorScheme = kExtSchemeNone;
   if (m_nSchemeOverride >= 0) {
     m_nXpColorScheme = m_nSchemeOverride;
     m_bIsAppThemed = m_nSchemeOverride > 0;
@@ -347,11 +373,11 @@ void PaintManagerHolder::DetectXpColorScheme() {
     if (std::wcsstr(szFile, L"luna.msstyles") != nullptr) {
       for (WCHAR* p = szColor; *p; ++p) *p = static_cast<WCHAR>(std::towlower(*p));
       if (std::wcscmp(szColor, L"normalcolor") == 0)
-        m_nXpColorScheme = 1;
+        m_nXpColorScheme = kExtSchemeBlue;
       else if (std::wcscmp(szColor, L"homestead") == 0)
-        m_nXpColorScheme = 2;
+        m_nXpColorScheme = kExtSchemeOlive;
       else if (std::wcscmp(szColor, L"metallic") == 0)
-        m_nXpColorScheme = 3;
+        m_nXpColorScheme = kExtSchemeSilver;
     }
   }
   // TMT_EDGELIGHTCOLOR .. TMT_EDGEFILLCOLOR, TMT_FILLCOLORHINT, TMT_ACCENTCOLORHINT.
@@ -513,4 +539,32 @@ void PassPaintMessages(bool bNcPaint, bool bEraseBkgnd, bool bPaint) {
     for (int n = 0; n < 256 && ::PeekMessage(&msg, NULL, kind.nMsg, kind.nMsg, PM_REMOVE); ++n)
       ::DispatchMessage(&msg);
   }
+}
+
+LRESULT CmdManagerRelaySysColorChange(CExtPaintManager* pPM, CWnd* pWnd) {
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
+  pManager->OnSysColorChange(pPM);
+  return 0;
+}
+
+LRESULT CmdManagerRelaySettingChange(CExtPaintManager* pPM, CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection) {
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
+  pManager->OnSettingChange(pPM, uFlags, lpszSection);
+  return 0;
+}
+
+LRESULT CmdManagerRelayDisplayChange(CExtPaintManager* pPM, CWnd* pWnd, INT nBitsPerPixel, INT cx, INT cy) {
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
+  pManager->OnDisplayChange(pPM, nBitsPerPixel, cx, cy);
+  return 0;
+}
+
+LRESULT CmdManagerRelayThemeChanged(CExtPaintManager* pPM, CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  if (pManager == nullptr || !PaintManagerHolder::IsPmNoticeTarget(pWnd)) return 0;
+  pManager->OnThemeChanged(pPM, wParam, lParam);
+  return 0;
 }

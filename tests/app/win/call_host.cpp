@@ -1,10 +1,9 @@
 // The test host that answers calls: it plays the resident window's part for
-// the callee's call windows. It logs a user in at the service with its own
-// hub, takes the hub's call reports as posted messages (a request's caller
-// and text as heap copies that the handler deletes), runs the question
-// modally, answers or refuses as the user chose, shows the call window and
-// hangs up when its "Hang Up" is pressed. Everything it decides is printed
-// for the test that drives it.
+// the callee's call windows, with the same code (IncomingCalls). It logs a
+// user in at the service with its own hub, takes the hub's call reports as
+// plain notices, runs the question modally, answers or refuses as the user
+// chose, shows the call window and hangs up when its "Hang Up" is pressed.
+// Everything it decides is printed for the test that drives it.
 //
 //   orvo5-callhost --user U --password P --web-host H --web-port N
 //     --conference-host H --conference-port N --rendezvous-host H
@@ -15,12 +14,9 @@
 #include "CallingHub.h"  // first: Winsock 2 before <windows.h>
 
 #include "CallMessages.h"
-#include "CallQuality.h"
-#include "CallRequestDialog.h"
-#include "CallResources.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
-#include "IncomingCallDialogs.h"
+#include "IncomingCalls.h"
 #include "TestPattern.h"
 #include "VideoCallMedia.h"
 #include "VideoFrameSource.h"
@@ -39,6 +35,7 @@ namespace {
 
 namespace media = orvo::media;
 namespace net = orvo::net;
+using orvo::app::CallKind;
 
 class CCallHostApp : public CWinApp {
  public:
@@ -48,7 +45,6 @@ CCallHostApp theApp;
 
 constexpr UINT_PTR kStopTimer = 1;
 constexpr UINT kStopPollMs = 100;
-constexpr char kConnectedText[] = "Connected.";
 
 void Say(const char* format, ...) {
   va_list args;
@@ -59,147 +55,55 @@ void Say(const char* format, ...) {
   std::fflush(stdout);
 }
 
-class CCallHostWindow : public CWnd,
-                        public media::CallBackAudioChat,
-                        public media::CallBackCall,
-                        public media::IncomingAudioCallHandler,
-                        public media::IncomingCallHandler {
+class CCallHostWindow : public CWnd {
  public:
-  CCallHostWindow(media::CallingHub& hub, CString stopFile, DWORD exitAfterMs)
-      : hub_(hub), stopFile_(std::move(stopFile)), exitAfterMs_(exitAfterMs), began_(::GetTickCount()) {}
+  CCallHostWindow(CString stopFile, DWORD exitAfterMs)
+      : stopFile_(std::move(stopFile)), exitAfterMs_(exitAfterMs), began_(::GetTickCount()) {}
 
   bool Open() {
     if (!CreateEx(0, AfxRegisterWndClass(0), "Orvo5 call host", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr)) return false;
-    window_ = m_hWnd;
-    voiceWindow_.SetHandler(this);
-    videoWindow_.SetHandler(this);
-    if (!voiceWindow_.CreateModeless(this) || !videoWindow_.CreateModeless(this)) return false;
+    calls_.SetReport([](const CString& line) { Say("%s", static_cast<const char*>(line)); });
+    if (!calls_.Create()) return false;
     SetTimer(kStopTimer, kStopPollMs, nullptr);
     return true;
   }
-
-  // The managers' reports, on the hub's threads: posted only.
-  void OnChatRequest(const net::PeerRecord& caller, const CString& text) override {
-    PostRequest(kVoiceCallRequestMessage, caller, text);
-  }
-  void OnChatAccepted() override {}
-  void OnChatDenied() override {}
-  void OnChatBusy() override {}
-  void OnChatDisconnected() override { ::PostMessageA(window_, kVoiceCallEndedMessage, 0, 0); }
-  void OnCallRequest(const net::PeerRecord& caller, const CString& text) override {
-    PostRequest(kVideoCallRequestMessage, caller, text);
-  }
-  void OnCallAccepted() override {}
-  void OnCallDenied() override {}
-  void OnCallBusy() override {}
-  void OnCallDisconnected() override { ::PostMessageA(window_, kVideoCallEndedMessage, 0, 0); }
-
-  // "Hang Up" in a call window.
-  void EndIncomingAudioCall() override {
-    hub_.VoiceCalls().HangUp();
-    voiceWindow_.ShowWindow(SW_HIDE);
-    Say("voice call hung up");
-  }
-  void IncomingAudioCallIdle() override {}
-  void EndIncomingCall() override {
-    hub_.VideoCalls().HangUp();
-    hub_.VideoCalls().StopAudio();
-    hub_.VideoCalls().StopVideo();
-    videoWindow_.ShowWindow(SW_HIDE);
-    Say("video call hung up");
-  }
-  void IncomingCallIdle() override {}
+  IncomingCalls& Calls() { return calls_; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case kVoiceCallRequestMessage:
-        OnVoiceRequest(TakeCaller(wParam), TakeText(lParam));
+        calls_.OnRequestNotice(CallKind::kVoice);
         return 0;
       case kVideoCallRequestMessage:
-        OnVideoRequest(TakeCaller(wParam), TakeText(lParam));
+        calls_.OnRequestNotice(CallKind::kVideo);
         return 0;
       case kVoiceCallEndedMessage:
-        voiceWindow_.ShowWindow(SW_HIDE);
-        Say("voice call ended");
+        calls_.OnEndedNotice(CallKind::kVoice);
         return 0;
       case kVideoCallEndedMessage:
-        videoWindow_.ShowWindow(SW_HIDE);
-        hub_.VideoCalls().StopAudio();
-        hub_.VideoCalls().StopVideo();
-        Say("video call ended");
+        calls_.OnEndedNotice(CallKind::kVideo);
         return 0;
       case WM_TIMER:
         if (wParam == kStopTimer && StopWanted()) ::PostQuitMessage(0);
         return 0;
+      case WM_DESTROY:
+        calls_.Destroy();
+        break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
   }
 
  private:
-  void PostRequest(UINT message, const net::PeerRecord& caller, const CString& text) {
-    auto record = std::make_unique<net::PeerRecord>(caller);
-    auto copy = std::make_unique<CString>(text);
-    if (::PostMessageA(window_, message, reinterpret_cast<WPARAM>(record.get()), reinterpret_cast<LPARAM>(copy.get()))) {
-      record.release();
-      copy.release();
-    }
-  }
-  static std::unique_ptr<net::PeerRecord> TakeCaller(WPARAM wParam) {
-    return std::unique_ptr<net::PeerRecord>(reinterpret_cast<net::PeerRecord*>(wParam));
-  }
-  static std::unique_ptr<CString> TakeText(LPARAM lParam) {
-    return std::unique_ptr<CString>(reinterpret_cast<CString*>(lParam));
-  }
-
-  void OnVoiceRequest(std::unique_ptr<net::PeerRecord> caller, std::unique_ptr<CString> text) {
-    Say("voice request: %s", static_cast<const char*>(*text));
-    CAudioChatRequestDialog question(this);
-    question.SetCallMessage(*text);
-    const INT_PTR answer = question.DoModal();
-    Say("voice request answered %d", static_cast<int>(answer));
-    if (answer == IDC_CALL_ANSWER) {
-      hub_.VoiceCalls().AcceptChat(*caller);
-      voiceWindow_.ShowCall(*text, kConnectedText);
-      Say(hub_.VoiceCalls().InChat() ? "voice call running" : "voice call: the answer was not sent");
-    } else if (answer == IDC_CALL_DENY) {
-      hub_.VoiceCalls().DenyChat(*caller);
-    }
-  }
-
-  void OnVideoRequest(std::unique_ptr<net::PeerRecord> caller, std::unique_ptr<CString> text) {
-    const int asked = hub_.VideoCalls().Bandwidth();
-    Say("video request (bw %d): %s", asked, static_cast<const char*>(*text));
-    CVideoCallRequestDialog question(this);
-    question.SetCallMessage(*text);
-    const INT_PTR answer = question.DoModal();
-    Say("video request answered %d", static_cast<int>(answer));
-    if (answer == IDC_CALL_ANSWER) {
-      hub_.VideoCalls().SetRemoteVideoWindow(videoWindow_.RemotePicture());
-      hub_.VideoCalls().SetLocalVideoWindow(videoWindow_.LocalPicture());
-      hub_.VideoCalls().AcceptCall(*caller);
-      const int quality = orvo::app::AnsweredVideoQuality(asked);
-      const bool video = hub_.VideoCalls().StartVideo(quality);
-      const bool audio = hub_.VideoCalls().StartAudio();
-      videoWindow_.ShowCall(*text, kConnectedText);
-      Say("video call running at %d: video %s, audio %s", quality, video ? "on" : "off", audio ? "on" : "off");
-    } else if (answer == IDC_CALL_DENY) {
-      hub_.VideoCalls().DenyCall(*caller);
-    }
-  }
-
   bool StopWanted() const {
     if (exitAfterMs_ != 0 && ::GetTickCount() - began_ > exitAfterMs_) return true;
     return !stopFile_.IsEmpty() && ::GetFileAttributesA(stopFile_) != INVALID_FILE_ATTRIBUTES;
   }
 
-  media::CallingHub& hub_;
   CString stopFile_;
   DWORD exitAfterMs_;
   DWORD began_;
-  HWND window_ = nullptr;
-  CAudioChatIncomingDialog voiceWindow_;
-  CVideoCallIncomingDialog videoWindow_;
+  IncomingCalls calls_{*this};
 };
 
 std::map<std::string, std::string> ReadArguments(int argc, char** argv) {
@@ -228,7 +132,8 @@ int main(int argc, char** argv) {
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int code = 1;
   {
-    media::CallingHub hub;
+    auto shared = std::make_shared<media::CallingHub>();
+    media::CallingHub& hub = *shared;
     hub.SetUserName(Text(values, "user"));
     hub.SetPassword(Text(values, "password"));
     net::ServerSettings settings;
@@ -244,11 +149,10 @@ int main(int argc, char** argv) {
       if (auto* video = dynamic_cast<media::VideoCallMedia*>(hub.VideoCalls().Video()))
         video->SetFrameSource(std::make_shared<media::TestPatternSource>(320, 240, 15.0f));
     }
-    CCallHostWindow window(hub, Text(values, "stop-file"), static_cast<DWORD>(Port(values, "exit-after-ms")));
+    CCallHostWindow window(Text(values, "stop-file"), static_cast<DWORD>(Port(values, "exit-after-ms")));
     if (window.Open()) {
       hub.SetOwnerWindow(window.GetSafeHwnd());
-      hub.VoiceCalls().SetEventSink(&window);
-      hub.VideoCalls().SetEventSink(&window);
+      window.Calls().UseHub(shared);
       if (hub.Start()) {
         Say("logged in as %s", static_cast<const char*>(Text(values, "user")));
         MSG msg;
@@ -264,8 +168,7 @@ int main(int argc, char** argv) {
       } else {
         Say("login failed");
       }
-      hub.VoiceCalls().SetEventSink(nullptr);
-      hub.VideoCalls().SetEventSink(nullptr);
+      window.Calls().HubStopping();
       hub.Stop();
       window.DestroyWindow();
     }

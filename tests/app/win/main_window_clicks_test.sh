@@ -1,7 +1,8 @@
 #!/bin/bash
 # The main window with real input from xdotool in Wine's virtual desktop:
-# a copy of Orvo5.exe with an empty settings file (no account, so the
-# service stays stopped) opens its main window; a click on each row of the
+# a copy of Orvo5.exe with an empty settings file (no account) opens its
+# main window and at once the sign-up dialog; the key Escape cancels it and
+# Home says that the service is not running; a click on each row of the
 # icon list shows that row's page and hides the others (read from the
 # window tree); the close question answered with the key "n" leaves the
 # window, with "y" ends the program.
@@ -10,8 +11,9 @@ set -u
 runner=$1 build=$2 arch=$3 prog=$4 wintree=$5 winmsg=$6
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init mainclicks 400
-"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-export DISPLAY=$(cat "$build/xvfb.display")
+# The display and prefix of the test's slot, made ready.
+DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
+export DISPLAY
 cd "$guard_dir" || exit 2
 cp "$prog" Orvo5.exe || guard_fail "main_window_clicks_test: cannot copy the program"
 : >hostcfg.txt
@@ -46,6 +48,46 @@ wait_gone() {
   return 1
 }
 
+# Waits until every REGEX matches a line of what wintree --focus prints (the
+# foreground window and its thread's keyboard focus): a key pressed next
+# reaches that window and not the one behind it, which keeps the focus until
+# the new window has been activated.
+wait_focus() {
+  local i pattern matched
+  for i in $(seq 1 60); do
+    focus=$("$runner" --build "$build" --arch "$arch" "$wintree" --focus 2>/dev/null | tr -d '\r')
+    matched=1
+    for pattern in "$@"; do
+      grep -qE "$pattern" <<<"$focus" || matched=
+    done
+    [ -n "$matched" ] && return 0
+    sleep 0.5
+  done
+  echo "$focus" >>trees.txt
+  return 1
+}
+
+# Waits until the keyboard focus of the foreground window is one of the
+# question box's buttons, so a key pressed next reaches the box and not the
+# main window behind it (which kept the focus until the box was activated).
+# If the box does not take the focus by itself, a click on its text gives it.
+wait_question_focus() {
+  local i text
+  for i in $(seq 1 60); do
+    focus=$("$runner" --build "$build" --arch "$arch" "$wintree" --focus 2>/dev/null | tr -d '\r')
+    grep -qE '^focus .*"Button" "&?(Yes|No)"' <<<"$focus" && return 0
+    if [ "$i" = 20 ]; then
+      text=$(tree | grep -E '"Are you sure that you want to stop' | head -1 |
+        sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/')
+      read -r tl tt tr tb <<<"$text"
+      [ -n "$tl" ] && xdotool mousemove --sync $(((tl + tr) / 2)) $(((tt + tb) / 2)) click 1
+    fi
+    sleep 0.5
+  done
+  echo "$focus" >>trees.txt
+  return 1
+}
+
 # The visible pages' rows in $last: a page (a dialog at depth 1) is
 # visible when its line says so; its row comes from the mark among its
 # children.
@@ -67,6 +109,20 @@ guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
 runner_pid=$guard_pid
 wait_tree '"Orvo5 Communicator V2.0" .* visible$' 120 || guard_fail "main_window_clicks_test: no main window"
 echo "$last" >trees.txt
+
+# No account: sign-up opens over the window; Escape cancels it and the
+# service stays stopped. The key waits until the dialog's first edit has the
+# focus (no window of Home's has an edit that could hold it meanwhile).
+wait_tree '"#32770" "Sign Up" .* visible$' 120 || guard_fail "main_window_clicks_test: no sign-up dialog without an account"
+echo "== sign-up at start" >>trees.txt
+echo "$last" >>trees.txt
+wait_focus '^foreground .*"#32770" "Sign Up"' \
+  '^focus .*"Edit"' ||
+  guard_fail "main_window_clicks_test: the sign-up dialog never had the keyboard focus (last: $focus)"
+xdotool key --delay 50 Escape
+wait_gone '"#32770" "Sign Up" .* visible$' || guard_fail "main_window_clicks_test: Escape did not cancel the sign-up"
+grep -qE '"Orvo5 service is not running. Please login."' <<<"$last" ||
+  guard_fail "main_window_clicks_test: after the cancelled sign-up Home does not say that the service is not running"
 read -r ll lt lr lb <<<"$(grep -E ' id=1048 ' <<<"$last" |
   sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/')"
 [ -n "$ll" ] || guard_fail "main_window_clicks_test: no icon list in the tree"
@@ -92,13 +148,13 @@ done
 # Close asks; "n" keeps the window, "y" ends the program.
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
 wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask"
-sleep 0.5
+wait_question_focus || guard_fail "main_window_clicks_test: the question box never had the keyboard focus (last: $focus)"
 xdotool key --delay 50 n
 wait_gone 'Are you sure' || guard_fail "main_window_clicks_test: the key n did not answer the question"
 grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: after n the window is gone"
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
 wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask again"
-sleep 0.5
+wait_question_focus || guard_fail "main_window_clicks_test: the question box never had the keyboard focus again (last: $focus)"
 xdotool key --delay 50 y
 wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y the program still runs"
 echo "main_window_clicks_test: ok (list at $ll,$lt-$lr,$lb)"

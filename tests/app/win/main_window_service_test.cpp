@@ -4,15 +4,13 @@
 // ends it, logs out when it ends or when the session ends, uploads nothing
 // when the user declines to apply unsaved folder changes, and writes
 // nothing under the framework's registry key.
-#include "handover_fixture.h"  // first: Winsock 2 before <windows.h>
+#include "resident_fixture.h"  // first: Winsock 2 before <windows.h>
 
 #include "AppTexts.h"
 #include "dialog_driver.h"
 #include "resource.h"
 #include "window_tree.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace orvo::test {
@@ -20,60 +18,12 @@ namespace {
 
 using namespace orvo::app;
 
-constexpr char kMainCaption[] = "Orvo5 Communicator V2.0";
-constexpr char kRunningText[] = "Orvo5 service is running. ";
-constexpr char kFriendsLead[] = "Your friends can access your Orvo5 service now.";
 constexpr char kWizardKey[] = "Software\\Local AppWizard-Generated Applications";
 
-class MainWindowServiceTest : public HandOverTest {
+class MainWindowServiceTest : public ResidentProgramTest {
  protected:
   static void SetUpTestSuite() { OpenSuite("mainwindow"); }
   static void TearDownTestSuite() { CloseSuite(); }
-
-  // A copy of the program in a fresh folder with a settings file of brisk's
-  // account and a hosted folder.
-  std::string Install(const std::string& name) {
-    const std::string folder = root_ + "/" + name;
-    std::filesystem::create_directories(folder + "/hosted");
-    std::error_code error;
-    std::filesystem::copy_file(std::getenv("ORVO5_EXE"), folder + "/Orvo5.exe",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    EXPECT_FALSE(error) << error.message();
-    std::ofstream(folder + "/hostcfg.txt", std::ios::binary)
-        << "username=brisk\r\npassword=brisk\r\nhfPath=" << WindowsPath(folder + "/hosted") << "\r\n";
-    return folder;
-  }
-
-  // Starts the copy and answers the box that the first login shows; the
-  // main window, once Home says that the service runs.
-  HWND StartLoggedIn(Orvo5Process& p, const std::string& folder) {
-    const long since = standin_->LastSeq();
-    if (!p.StartCopy(WindowsPath(folder + "/Orvo5.exe"), "", WindowsPath(folder))) {
-      ADD_FAILURE() << "Orvo5 did not start";
-      return nullptr;
-    }
-    // The box's text goes on with the address: found by its start.
-    const WindowInfo* box = p.WaitForWindow([](const WindowInfo& w) {
-      if (w.depth != 0 || !w.visible || w.className != kDialogClass || w.text != kAppCaption) return false;
-      for (const WindowInfo& inner : ReadWindowTree(w.hwnd))
-        if (inner.text.rfind(kFriendsLead, 0) == 0) return true;
-      return false;
-    });
-    if (box == nullptr) {
-      ADD_FAILURE() << "no first-login box; windows:\n" << p.LastTreeText();
-      return nullptr;
-    }
-    Record("first login", p.LastTreeText());
-    PressDialogButton(box->hwnd, IDOK);
-    EXPECT_FALSE(standin_->Wait("command", since, "&name=login", 60).empty()) << "the stand-in saw no login";
-    const WindowInfo* main = p.WaitForTopLevel(kDialogClass, kRunningText);
-    if (main == nullptr) {
-      ADD_FAILURE() << "Home does not say that the service runs:\n" << p.LastTreeText();
-      return nullptr;
-    }
-    EXPECT_EQ(kMainCaption, main->text);
-    return main->hwnd;
-  }
 };
 
 TEST_F(MainWindowServiceTest, CloseAsksAndExitLogsOut) {
@@ -131,9 +81,7 @@ TEST_F(MainWindowServiceTest, DeclinedChangesUploadNothing) {
   Orvo5Process p;
   HWND main = StartLoggedIn(p, folder);
   ASSERT_NE(nullptr, main);
-  HWND shared = nullptr;
-  for (const WindowInfo& w : ReadWindowTree(main))
-    if (w.depth == 1 && w.className == kDialogClass && ::GetDlgItem(w.hwnd, IDC_SF_SYNC) != nullptr) shared = w.hwnd;
+  HWND shared = PageHolding(main, IDC_SF_SYNC);
   ASSERT_NE(nullptr, shared);
   const std::string stored = ChildText(shared, IDC_SF_HOSTED_PATH);
   const long since = standin_->LastSeq();
@@ -158,13 +106,7 @@ TEST_F(MainWindowServiceTest, DeclinedChangesUploadNothing) {
   // One upload: the one after the declined question.
   EXPECT_EQ(1, standin_->Count("command", since, "&name=syncFolder")) << "uploads seen after the declined question";
 
-  const long before = standin_->LastSeq();
-  ::PostMessageA(main, WM_CLOSE, 0, 0);
-  question = p.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
-  ASSERT_NE(nullptr, question) << p.LastTreeText();
-  PressDialogButton(question->hwnd, IDYES);
-  ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
-  EXPECT_FALSE(standin_->Wait("command", before, "&name=logout", 30).empty());
+  Exit(p, main);
 }
 
 }  // namespace

@@ -91,6 +91,48 @@ TEST(CmdIconGdi, TransparentIconsPaintNothing) {
       ASSERT_EQ(RGB(10, 20, 30), canvas.Color(x, y)) << x << "," << y;
 }
 
+// The check mark and the radio dot as icons: the menu mark at
+// (cx / 2 - 3, cy / 2 - 3), the key colour transparent.
+TEST(CmdIconGdi, GlyphIconsHoldTheMenuMarkAtTheirCentre) {
+  struct Case {
+    const char* name;
+    bool bDot;
+    int cx, cy;
+    COLORREF clrGlyph;
+  } cases[] = {
+      {"check 24x16", false, 24, 16, RGB(0, 0, 128)},
+      {"dot 24x16", true, 24, 16, RGB(0, 0, 128)},
+      {"check 9x9", false, 9, 9, RGB(200, 0, 0)},
+      {"magenta check", false, 16, 16, RGB(255, 0, 255)},  // the key moves to light green
+  };
+  for (const Case& c : cases) {
+    CExtCmdIcon icon;
+    const bool bMade = c.bDot ? icon.CreateRadioDot(nullptr, c.clrGlyph, COLORREF(-1), c.cx, c.cy)
+                              : icon.CreateCheckMark(nullptr, c.clrGlyph, COLORREF(-1), c.cx, c.cy);
+    ASSERT_TRUE(bMade) << c.name;
+    DibCanvas actual(c.cx, c.cy), expected(c.cx, c.cy);
+    actual.Fill(RGB(255, 255, 255));
+    expected.Fill(RGB(255, 255, 255));
+    icon.Paint(nullptr, actual.dc(), 0, 0, -1, -1, 0);
+    if (c.bDot)
+      PaintMenuRadioDot(expected.dc(), c.cx / 2 - 3, c.cy / 2 - 3, c.clrGlyph);
+    else
+      PaintMenuCheckMark(expected.dc(), c.cx / 2 - 3, c.cy / 2 - 3, c.clrGlyph);
+    EXPECT_EQ("", actual.FirstDifference(expected)) << c.name;
+  }
+  CExtCmdIcon icon;
+  EXPECT_FALSE(icon.CreateCheckMark(nullptr, RGB(0, 0, 0), COLORREF(-1), 0, 16));
+  EXPECT_FALSE(icon.CreateRadioDot(nullptr, RGB(0, 0, 0), COLORREF(-1), 16, 0));
+  // A glyph colour of -1 is the look's text colour.
+  CExtPaintManagerXP pm;
+  pm.SyncSysColors();
+  ASSERT_TRUE(icon.CreateCheckMark(&pm, COLORREF(-1), COLORREF(-1), 16, 16));
+  DibCanvas canvas(16, 16);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  EXPECT_EQ(pm.GetColor(kExtClrTextOut), canvas.Color(16 / 2 - 3, 16 / 2 - 3 + 2)) << "the check's left stroke";
+}
+
 TEST(CmdIconGdi, PaintUsesTheIconsOwnSizeAndNeverMore) {
   CExtCmdIcon icon;
   icon.AssignFromHICON(MakeHicon(), false);
@@ -114,6 +156,31 @@ TEST(CmdIconGdi, PaintUsesTheIconsOwnSizeAndNeverMore) {
   const COLORREF disabled = canvas.Color(0, 0);
   EXPECT_NE(RGB(0, 0, 255), disabled);
   EXPECT_NE(RGB(255, 255, 255), disabled);
+}
+
+// An icon keeps what it blends between paints: whatever changes its pixels
+// must show at the next paint, not the picture of an earlier one.
+TEST(CmdIconGdi, APaintShowsThePixelsOfThatMoment) {
+  CExtCmdIcon icon;
+  icon.AssignFromHICON(MakeHicon(), false);
+  DibCanvas canvas(8, 8);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  ASSERT_EQ(RGB(0, 0, 255), canvas.Color(1, 1));
+  icon.m_bmpNormal.SetAlphaForColorRange(RGB(0, 0, 255), 0, 0);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  EXPECT_EQ(RGB(255, 255, 255), canvas.Color(1, 1)) << "the blue half was made clear after the first paint";
+  icon.AssignFromHICON(MakeHicon(), false);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  EXPECT_EQ(RGB(0, 0, 255), canvas.Color(1, 1)) << "a new icon was assigned";
+  CExtCmdIcon copy;
+  copy.AssignFromOther(icon);
+  copy.m_bmpNormal.MakeMonochrome(RGB(255, 255, 255));
+  canvas.Fill(RGB(0, 0, 0));
+  icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
+  EXPECT_EQ(RGB(0, 0, 255), canvas.Color(1, 1)) << "a copy's change reached the original";
 }
 
 TEST(CmdIconGdi, DisabledImageFollowsTheLook) {

@@ -44,7 +44,7 @@ struct Host {
   MenuState eState = MenuState::kNone;
   bool bHold = false;
   HWND hTipShown = NULL;
-  DWORD dwLastCommand = 0;
+  DWORD dwLastActivity = 0;  // the script's latest command or input
   std::vector<std::string> pendingSyncs;  // answered on the next tick
 };
 Host g_host;
@@ -131,11 +131,13 @@ void OnPoll() {
   SayMenuState();
   SayTipState();
   for (const std::string& strCommand : g_host.commands.TakeNew()) {
-    g_host.dwLastCommand = ::GetTickCount();
+    g_host.dwLastActivity = ::GetTickCount();
     RunCommand(strCommand);
     if (!::IsWindow(g_host.hWnd)) return;
   }
-  if (::GetTickCount() - g_host.dwLastCommand > kIdleLimitMs) {
+  const DWORD dwInput = orvo::test::RealInputWitness::LastInputTick();
+  if (dwInput != 0 && static_cast<LONG>(dwInput - g_host.dwLastActivity) > 0) g_host.dwLastActivity = dwInput;
+  if (::GetTickCount() - g_host.dwLastActivity > kIdleLimitMs) {
     Say("end timeout");
     ::DestroyWindow(g_host.hWnd);
   }
@@ -249,7 +251,7 @@ int main(int argc, char** argv) {
   }
   ::SetForegroundWindow(g_host.hWnd);
   ::SetFocus(g_host.hWnd);
-  g_host.dwLastCommand = ::GetTickCount();
+  g_host.dwLastActivity = ::GetTickCount();
   ::SetTimer(g_host.hWnd, kPollTimer, kPollMs, NULL);
   Say("ready");
   RunLoop();

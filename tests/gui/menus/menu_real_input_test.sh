@@ -14,8 +14,9 @@ set -u
 runner=$1 build=$2 arch=$3 prog=$4 scenario=$5
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init "menureal-$scenario" 160
-"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-export DISPLAY=$(cat "$build/xvfb.display")
+# The display and prefix of the test's slot, made ready.
+DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
+export DISPLAY
 cd "$guard_dir" || exit 2
 log=$guard_dir/menu_real_input.txt
 guard_log "$log"
@@ -228,10 +229,23 @@ time_of() {
   echo "$t"
 }
 
+# arrived_at REGEX FROM: the t= of the first line matching from line FROM on:
+# when the pointer came. The system repeats a move at the same point (when a
+# window under the pointer changes), and a loaded machine runs this script
+# late enough to find a repeat as the last line.
+arrived_at() {
+  local t
+  t=$(tail -n "+$2" "$log" | tr -d '\r' | grep -E "$1" | head -1 | sed 's/.* t=//')
+  [ -n "$t" ] || fail "no line '$1' to take a time from"
+  echo "$t"
+}
+
 # wait_host_time T: until the host's clock (its log's t=) has reached T ms;
-# the host answers a sync only when no input waits.
+# the host answers a sync only when no input waits. A sync first: a scenario
+# that has not synced yet has no clock to read.
 wait_host_time() {
   local until=$((SECONDS + 60))
+  sync_host
   while [ "$(time_of '^synced ')" -lt "$1" ]; do
     [ "$SECONDS" -lt "$until" ] || fail "the host's clock never reached $1 ms"
     sync_host
@@ -245,7 +259,7 @@ rest_on() {
   local from t0
   from=$(mark)
   move $(point "$1")
-  t0=$(time_of "^input WM_MOUSEMOVE $(point "$1") " "$from")
+  t0=$(arrived_at "^input WM_MOUSEMOVE $(point "$1") " "$from")
   wait_count "$2" 1 "$from"
   rested_at=$(time_of "$2" "$from")
   [ $((rested_at - t0)) -ge "$3" ] || fail "'$2' came after $((rested_at - t0)) ms on $1"
@@ -277,10 +291,10 @@ scenario_hover-submenu() {
   move $(point item0)
   from=$(mark)
   move $(point more)
-  t0=$(time_of "^input WM_MOUSEMOVE $(point more) " "$from")
+  t0=$(arrived_at "^input WM_MOUSEMOVE $(point more) " "$from")
   wait_host_time $((t0 + 400))
   move $(point item0)
-  t1=$(time_of "^input WM_MOUSEMOVE $(point item0) " "$from")
+  t1=$(arrived_at "^input WM_MOUSEMOVE $(point item0) " "$from")
   wait_host_time $((t1 + 700))
   if [ $((t1 - t0)) -lt 495 ]; then
     expect_lines "^(level prepared|sub shown) " 0 "$from" "the pointer left after $((t1 - t0)) ms"
@@ -379,7 +393,7 @@ scenario_scroll() {
     if [ "$end" = 0 ]; then start=$min sign=1; else start=0 sign=-1; fi
     from=$(mark)
     if [ "$end" = 0 ]; then move $(point up); else move $(point down); fi
-    t0=$(time_of "^input WM_MOUSEMOVE " "$from")
+    t0=$(arrived_at "^input WM_MOUSEMOVE " "$from")
     wait_count "^offset $end " 1 "$from"
     t1=$(time_of "^offset $end " "$from")
     prev=$start

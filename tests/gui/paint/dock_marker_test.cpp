@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtDynDockMarkerWnd.h"
 #include "ExtPmDockMarker.h"
 #include "ExtPmHolder.h"
 #include "message_pump.h"
@@ -20,7 +21,7 @@ namespace {
 
 using ExtPmDockMarker::Entry;
 using ExtPmDockMarker::ImageSpec;
-using MarkerWindows = std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>;
+using MarkerWindows = CExtDynDockMarkerWndArray;
 
 const RECT kArea{120, 100, 520, 400};
 const COLORREF kOutline = RGB(0x00, 0x60, 0xC4);  // 0xC46000

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ExtDynDockMarkerWnd.h"
 #include "ExtPmDockMarker.h"
 #include "dib_canvas.h"
 #include "pm_gallery.h"
@@ -12,7 +13,7 @@ namespace pmtest {
 
 namespace {
 
-using MarkerWindows = std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>;
+using MarkerWindows = CExtDynDockMarkerWndArray;
 
 // Hidden marker windows laid out in page coordinates, each painted at its
 // place; the arrow of type nHotType is hot, and so is its arm of the centre.

@@ -3,6 +3,7 @@
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
 #include "Communicator.h"
+#include "kernel_handles.h"
 #include "standin_control.h"
 
 #include <tlhelp32.h>
@@ -291,3 +292,30 @@ TEST_F(HubTest, StartAndStopAHundredTimes) {
   ASSERT_TRUE(hub.Start());
   EXPECT_FALSE(standin.Wait("push-open", since).empty());
 }
+
+namespace {
+
+// The window makes a fresh hub for each login and drops it at logout:
+// hubs that logged in, served and were dropped leave no kernel handle
+// behind (the first ones make what lives on: WinINet's and Winsock's own).
+TEST_F(HubTest, DroppedHubsLeaveNoHandles) {
+  auto cycle = [this] {
+    auto dropped = std::make_unique<Communicator>();
+    Configure(*dropped);
+    ASSERT_TRUE(dropped->Start());
+    dropped->Stop();
+  };
+  for (int i = 0; i < 3; ++i) cycle();
+  const orvo::test::KernelHandles before = orvo::test::KernelHandles::Take();
+  constexpr int kCycles = 20;
+  for (int i = 0; i < kCycles; ++i) cycle();
+  // The last hub's connections may still be closing.
+  orvo::test::KernelHandles after = orvo::test::KernelHandles::Take();
+  for (int i = 0; i < 300 && after.Count() > before.Count(); ++i) {
+    ::Sleep(100);
+    after = orvo::test::KernelHandles::Take();
+  }
+  EXPECT_EQ(before.Count(), after.Count()) << kCycles << " hubs left open:\n" << after.DescribeNew(before);
+}
+
+}  // namespace

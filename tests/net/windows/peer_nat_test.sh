@@ -155,11 +155,11 @@ mkdir -p "$work/pub" "$work/wa" "$work/wb"
 head -c 120000 /dev/urandom >"$work/pub/file.bin"
 head -c 80000 /dev/urandom >"$work/sent.bin"
 
-# setup_prefix SIDE NAMESPACE WHAT: the side's Wine prefix, its server
-# started inside the namespace
+# setup_prefix SIDE NAMESPACE WHAT: the side's Wine prefix (a copy of the
+# build folder's template), its server started inside the namespace
 setup_prefix() {
   local p
-  nsx "$2" "$src/tools/wine-run.sh" --build "$work/w$1" --arch "$arch" >"$work/w$1.log" 2>&1 &
+  nsx "$2" "$src/tools/wine-run.sh" --build "$work/w$1" --template "$build" --arch "$arch" >"$work/w$1.log" 2>&1 &
   p=$!
   started+=($p)
   wait $p || fail "no Wine prefix for $3"

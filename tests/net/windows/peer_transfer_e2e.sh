@@ -16,7 +16,7 @@ winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
   --control-port 0 --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" \
   --record-file "$work/standin-record.txt"
-guard_log "$work/standin-record.txt" "$build/wineserver.log"
+guard_log "$work/standin-record.txt" "$("$src/tools/wine-run.sh" --build "$build" --arch "$arch" --show dir)/wineserver.log"
 for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
 [ -s "$work/ready.json" ] || fail "stand-in did not start"
 ctl() {  # ctl METHOD PATH: prints the answer

@@ -48,7 +48,7 @@ run reg add 'HKCR\.orvotst' /v "Content Type" /d application/x-orvo-test /f >/de
 run reg add 'HKCR\.htm' /v "Content Type" /d text/html /f >/dev/null 2>&1
 run reg add 'HKCR\.jpg' /v "Content Type" /d image/jpeg /f >/dev/null 2>&1
 
-temp_dir=$build/wineprefix/drive_c/users
+temp_dir=$(run --show prefix)/drive_c/users || exit 1
 count_temp() { find "$temp_dir" -name '_temp_*' 2>/dev/null | wc -l; }
 temp_before=$(count_temp)
 

@@ -1,0 +1,1 @@
+// The target that compiles cmake/pch/orvo_pch.h (cmake/OrvoPch.cmake).

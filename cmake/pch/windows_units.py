@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Prints which of the given C++ units parse Windows' own headers.
+
+    windows_units.py SOURCE_DIR MINGW_INCLUDE_DIR UNIT...
+
+A unit parses them when it, or a header of the tree that it includes
+(followed through the tree's headers, whatever the preprocessor conditions),
+includes a header that only the MinGW headers have: <windows.h>,
+<commctrl.h>, <winsock2.h>... and not one of the standard library's. Those
+units get the precompiled header (cmake/OrvoPch.cmake); for the others it
+would cost more to load than it saves.
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+def main():
+    src, mingw = sys.argv[1], sys.argv[2]
+    units = sys.argv[3:]
+    # The tree's headers by file name (a quoted include is looked up beside
+    # its includer first).
+    headers = {}
+    for top, dirs, files in os.walk(src):
+        dirs[:] = [d for d in dirs if d not in ('.git', 'build')]
+        for f in files:
+            if f.endswith(('.h', '.hpp', '.inl')):
+                headers.setdefault(f, []).append(os.path.join(top, f))
+    std = set()
+    for d in ('/usr/include', '/usr/include/c++/12', '/usr/include/x86_64-linux-gnu'):
+        if os.path.isdir(d):
+            std.update(os.listdir(d))
+    windows_only = {h for h in os.listdir(mingw) if h not in std}
+    memo = {}
+
+    def reaches_windows(path, seen):
+        if path in memo:
+            return memo[path]
+        if path in seen:
+            return False
+        seen.add(path)
+        try:
+            text = open(path, encoding='utf-8', errors='replace').read()
+        except OSError:
+            return False
+        found = False
+        for kind, name in INCLUDE.findall(text):
+            base = os.path.basename(name)
+            near = os.path.normpath(os.path.join(os.path.dirname(path), name))
+            if kind == '"' and os.path.isfile(near):
+                candidates = [near]
+            else:
+                candidates = headers.get(base, []) if '/' not in name or base in headers else []
+            if candidates:
+                if any(reaches_windows(c, seen) for c in candidates):
+                    found = True
+                    break
+            elif kind == '<' and name in windows_only:
+                found = True
+                break
+        memo[path] = found
+        return found
+
+    for unit in units:
+        if reaches_windows(unit, set()):
+            print(unit)
+
+
+main()

@@ -1,0 +1,45 @@
+// The chevron at the end of a toolbar row: the toolbar's layout puts into
+// its list every button that does not fit, and a click opens a popup menu
+// of those buttons (each adds itself through PutToPopupMenu). Its tip is
+// "Where are buttons?".
+//
+// Classes in this file: CExtBarContentExpandButton.
+#ifndef ORVO_GUI_EXTBARCONTENTEXPANDBUTTON_H
+#define ORVO_GUI_EXTBARCONTENTEXPANDBUTTON_H
+
+#include <vector>
+
+#include "ExtBarButton.h"
+
+class CExtBarContentExpandButton : public CExtBarButton {
+  DECLARE_DYNCREATE(CExtBarContentExpandButton)
+
+ public:
+  // The chevron's command id (it never delivers one).
+  enum : UINT { kCmdId = UINT(-66) };
+
+  explicit CExtBarContentExpandButton(CExtBarButtonHost* pBar = nullptr);
+
+  // The buttons that did not fit, in bar order (owned by the bar).
+  std::vector<CExtBarButton*>& HiddenButtons() { return m_hidden; }
+  const std::vector<CExtBarButton*>& HiddenButtons() const { return m_hidden; }
+  // The layout's "shown" mark.
+  void SetShown(bool bOn) { m_bShown = bOn; }
+  bool IsShown() const { return m_bShown; }
+
+  CSize MeasureSize(CDC& dc, CSize sizePreCalc, bool bHorizontal) override;
+  bool PutToPopupMenu(CExtPopupMenuWnd* pPopup) override;
+  void PaintButton(CDC& dc, bool bHorizontal) override;
+  UINT OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation) override;
+  void OnHover(CPoint point, bool bEntering, bool& bSuppressTip) override;
+  void OnClick(CPoint point, bool bDown) override;
+  INT_PTR HitTestToolTip(CPoint point, TOOLINFO* pTI) override;
+  bool IsCommandButton() const override { return false; }
+  bool IsAbleToTrackMenu(bool bCustomizeMode = false) const override;
+
+ private:
+  std::vector<CExtBarButton*> m_hidden;
+  bool m_bShown = false;
+};
+
+#endif  // ORVO_GUI_EXTBARCONTENTEXPANDBUTTON_H

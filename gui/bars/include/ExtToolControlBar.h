@@ -1,0 +1,185 @@
+// The toolbar: a control bar that shows a row, or rows, of CExtBarButton
+// objects. It owns the buttons, measures and wraps them for its docking
+// side (ExtToolbarLayout.h holds the arithmetic), places them, paints them
+// through the installed paint manager, follows the mouse over them (hover,
+// press, open menu), opens their drop-downs, shows their tips and has each
+// of them update itself from the command handlers. A docked toolbar keeps
+// one row and moves what does not fit into its chevron's list.
+//
+// Lifetime: a button's click or menu may run a command handler that
+// removes the button or destroys the bar. The mouse handlers keep the bar's
+// window handle and the button's index and re-check both (IsWindow and the
+// index) after every call that may run foreign code.
+//
+// Registered messages: "CExtToolControlBar::g_nMsgTrackButtonMenu" (posted
+// to the bar itself: wParam the button index, lParam no animation) carries
+// no pointer and is checked against the button range; the bar answers the
+// covering notice and the button's hosted-control questions only from its
+// own thread (see ExtBarButton.h).
+//
+// Classes in this file: CExtToolControlBar.
+#ifndef ORVO_GUI_EXTTOOLCONTROLBAR_H
+#define ORVO_GUI_EXTTOOLCONTROLBAR_H
+
+#ifndef _WIN32
+#error "ExtToolControlBar.h is for the Windows builds"
+#endif
+
+#include <vector>
+
+#include "ExtBarButton.h"
+#include "ExtBarContentExpandButton.h"
+#include "ExtControlBar.h"
+#include "ExtPmPaintData.h"
+#include "ExtToolbarLayout.h"
+
+class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, public ExtPmToolbarFacts {
+  DECLARE_DYNCREATE(CExtToolControlBar)
+
+ public:
+  // Mode byte.
+  enum : BYTE { kModeDefault = 0x01, kModeNoRotate = 0x02 };
+
+  static const UINT& g_nMsgTrackButtonMenu;
+  static const UINT& g_nMsgContinueTrackMenu;
+
+  CExtToolControlBar();
+  ~CExtToolControlBar() override;
+
+  // The button array ------------------------------------------------------------
+  int GetButtonsCount() const { return int(m_buttons.size()); }
+  CExtBarButton* ToolbarGetButton(int nIndex) const;
+  int GetButtonIndex(const CExtBarButton* pButton) override;
+  bool IsContentExpandButton(int nIndex) const;
+  CExtBarContentExpandButton* GetChevron() const { return m_pChevron; }
+  UINT GetButtonStyle(int nIndex) const;
+  void SetButtonStyle(int nIndex, UINT nStyle);
+  UINT GetButtonID(int nIndex) const;
+  // Ids 0 are separators; a chevron follows unless the bar is in
+  // no-rotation mode.
+  bool SetButtons(const UINT* pIds = nullptr, int nCount = 0);
+  bool InsertButton(int nPos = -1, UINT nCmdId = 0, bool bRecalc = true);
+  bool RemoveButton(int nPos, bool bRecalc = true);
+  void RemoveAllButtons();
+  bool SetButtonMenu(int nIndex, HMENU hMenu, bool bTopLevelPopup = true, bool bDestroyWithButton = true,
+                     bool bRecalc = true);
+  bool SetButtonAppendMdiWindowsMenu(int nIndex, bool bOn);
+  void InvalidateButton(int nIndex) override;
+  int FindNextVisibleButton(int nIndex, bool bForward, bool bSkipDisabled) const;
+  int FindButtonByMnemonic(char chKey) const;
+  void UpdateButtonCmdUI(int nIndex) override;
+  void ToolbarTrackButton(int nIndex) override;
+  static void CancelBarTrackingAll();
+  int GetTrackedIndex() override { return m_nTracked; }
+  int GetPressedIndex() const { return m_nPressed; }
+  int GetHoverIndex() const { return m_nHover; }
+  BYTE GetModeFlags() const { return m_nMode; }
+  void SetNoRotateMode(bool bOn);
+
+  // Own virtual operations ---------------------------------------------------------
+  virtual bool OnSyncBarMetrics();
+  virtual CRect GetButtonRect(int nIndex) const;
+  bool IsLargeIcons() override;
+  bool IsShowTipsOnButtons() override;
+  bool IsShowShortcutsInTips() override;
+  virtual CExtBarButton* OnCreateBarCommandBtn(UINT nCmdId, UINT nStyle = 0);
+  virtual CExtBarContentExpandButton* OnCreateContentExpandButton();
+  COLORREF OnQueryButtonTextColor(CExtBarButton* pButton) override;
+  virtual bool TrackButtonMenu(int nIndex, bool bSelectAny = false, bool bPost = false, bool bNoAnimation = false);
+  virtual bool IsRightToLeftRows() const;
+  virtual bool IsLayoutRightToLeft() const;
+  virtual void ToolbarCalcLayout();
+  virtual void CalcBarInsideRect(CRect& rc, bool bHorizontal) const;
+  virtual CSize ComputeLayout(DWORD dwMode, int nLength);
+  virtual CSize CalcButtonsSize(bool bVertical);
+  virtual void FitToLength(int nLength, bool bLengthIsHeight);
+  virtual void WrapByHeight(int nHeight);
+  virtual int WrapByWidth(int nWidth, int nHeight);
+  virtual CSize GetDefaultButtonSize() const;
+  virtual bool IsMultiRowLayout() const;
+  HFONT GetBarFont(bool bVertical) override;
+  virtual int HitTest(CPoint point, bool bWithSeparators = false) const;
+
+  // CExtBarButtonHost -------------------------------------------------------------
+  CWnd* HostWnd() override { return this; }
+  CExtToolControlBar* HostToolBar() override { return this; }
+  bool IsMenuBar() override;
+  bool IsNoRotateMode() override { return (m_nMode & kModeNoRotate) != 0; }
+  bool IsDockedVertically() override { return BarIsDockedVertically(); }
+  bool IsFloating() override { return BarIsFloating(); }
+  bool IsLayoutRightToLeftWindow() override;
+  int GetTrackAlignment() override;
+  bool IsFrameInHelpMode() override;
+  void CancelAllBarTracking() override { CancelBarTrackingAll(); }
+  void RecalcAfterCmdChange() override;
+  void SetStatusPrompt(UINT nCmdId) override;
+  void ActivateFloatingFrame() override;
+  void CaptureMouse() override;
+  void ReleaseMouse() override;
+  void PaintTrackedButtonInto(CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen) override;
+  bool CanRunHelpMenuLoop() override;
+  int RunHelpMenuLoop() override;
+
+  // What the looks ask ---------------------------------------------------------------
+  bool IsBarGripperLike() const override { return true; }
+  bool IsBarDocked() const override { return IsDocked(); }
+  DWORD BarToolbarOptions() const override { return m_nMode; }
+  bool IsToolbarFloating() const override { return BarIsFloating(); }
+  bool IsToolbarMenuBar() const override;
+  bool IsToolbarPanelBar() const override;
+  bool ToolbarHasLiveDockSite() const override;
+  bool IsToolbarDockedVertically() const override { return BarIsDockedVertically(); }
+  RECT ToolbarClientRect() const override;
+  int ToolbarOpenButton() const override {
+    const CExtBarButton* p = ToolbarGetButton(m_nTracked);
+    return p != nullptr ? p->OpenButtonKind() : kOpenNone;
+  }
+
+  // Control-bar overrides --------------------------------------------------------------
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+  CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+  void PaintClientBackground(CDC& dc) override;
+  void DoPaint(CDC* pDC) override;
+  CSize GetMinSize() const override;
+  void* GetRowPositionRecord() override { return m_rowRecord; }
+  void SetRowPositionRecord(const void* pRecord) override;
+  void OnFrameIdleCheck() override;
+  bool IsDockingWithMarkers() const override { return true; }
+  bool ToggleFloating() override;
+  int HitTestForHelp(int x, int y) const override;
+  bool OnMouseMoveTracking(UINT nFlags, CPoint point) override;
+
+ protected:
+  // The layout arithmetic over a copy of the buttons: measured in both
+  // orientations, the wrap flags and the facts of the bar; WriteBack puts
+  // wraps, visibility, orientation, places and the chevron's list back.
+  void LoadLayout();
+  void WriteBack();
+  ExtTbBarFacts CurrentFacts() const;
+  ExtTbComputeInput ComputeInput(DWORD dwMode) const;
+  // The press, release and double click of the left button.
+  bool HandleLButtonDown(CPoint point);
+  bool HandleLButtonUp(CPoint point);
+  bool HandleLButtonDblClk(CPoint point);
+  void HandleCancelMode();
+  LRESULT HandleTrackButtonMenu(WPARAM wParam, LPARAM lParam);
+  // The button's tip through the bar's tip window.
+  void ShowButtonTip(int nIndex, CPoint point);
+  void PaintButtons(CDC& dc);
+
+  CExtBarContentExpandButton* m_pChevron = nullptr;
+  std::vector<CExtBarButton*> m_buttons;
+  BYTE m_nMode = kModeDefault;
+  LONG m_rowRecord[8];
+  BYTE m_nLayoutState = 0;
+  int m_nTracked = -1;
+  int m_nPressed = -1;
+  int m_nHover = -1;
+  ExtToolbarLayout m_layout;
+  CRect m_rcTip{0, 0, 0, 0};  // the rectangle of the tip shown last
+};
+
+#endif  // ORVO_GUI_EXTTOOLCONTROLBAR_H

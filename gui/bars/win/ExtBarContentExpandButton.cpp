@@ -1,0 +1,116 @@
+#include "ExtBarContentExpandButton.h"
+
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+
+IMPLEMENT_DYNCREATE(CExtBarContentExpandButton, CExtBarButton)
+
+namespace {
+
+constexpr UINT kTipId = 0xE001;
+constexpr UINT kTipStringId = 30045;
+const char kTipDefault[] = "Where are buttons?";
+
+// A copy the tip control frees with the framework's allocator.
+LPSTR AllocTipText(const CString& str) {
+  const size_t nBytes = size_t(str.GetLength()) + 1;
+  char* psz = static_cast<char*>(::malloc(nBytes));
+  if (psz == nullptr) return LPSTR_TEXTCALLBACKA;
+  ::memcpy(psz, LPCSTR(str), nBytes);
+  return psz;
+}
+
+}  // namespace
+
+CExtBarContentExpandButton::CExtBarContentExpandButton(CExtBarButtonHost* pBar) : CExtBarButton(pBar, 0, 0) {
+  SetCmdID(kCmdId, false, false);
+}
+
+bool CExtBarContentExpandButton::IsAbleToTrackMenu(bool) const { return true; }
+
+CSize CExtBarContentExpandButton::MeasureSize(CDC&, CSize sizePreCalc, bool bHorizontal) {
+  m_size = bHorizontal ? CSize(11, sizePreCalc.cy) : CSize(sizePreCalc.cx, 11);
+  return m_size;
+}
+
+bool CExtBarContentExpandButton::PutToPopupMenu(CExtPopupMenuWnd*) { return false; }
+
+void CExtBarContentExpandButton::PaintButton(CDC& dc, bool bHorizontal) {
+  if (m_rc.IsRectEmpty() || !IsVisible()) return;
+  const bool bEmpty = m_hidden.empty();
+  const bool bAnyMenu = ExtToolbarGlobals::g_bMenuTracking || IsMenuTracking();
+  // An empty list offers nothing: the chevron shows no state.
+  const bool bEnabled = !bEmpty && !IsDisabled();
+  const bool bPressed = bEnabled && IsPressed();
+  const bool bHover = bEnabled && IsHover() && !bAnyMenu;
+  CurrentPaintManager()->PaintToolbarExpandButton(dc, m_rc, bHorizontal, bEmpty, bEnabled, bPressed, bHover, this);
+}
+
+UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoAnimation) {
+  const UINT nResult = UINT(-1);
+  if (m_pBar == nullptr || IsDisabled() || m_hidden.empty()) return nResult;
+  const int nIndex = m_pBar->GetButtonIndex(this);
+  if (ExtToolbarGlobals::g_bMenuTracking && m_pBar->GetTrackedIndex() == nIndex) return nResult;
+  CWnd* pBarWnd = m_pBar->HostWnd();
+  HWND hWndBar = pBarWnd != nullptr ? pBarWnd->GetSafeHwnd() : NULL;
+  if (hWndBar == NULL) return nResult;
+  const bool bWasTracking = ExtToolbarGlobals::g_bMenuTracking;
+  m_pBar->CancelAllBarTracking();
+  ExtToolbarGlobals::g_bMenuTracking = bWasTracking;
+  if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
+  if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) return nResult;
+  CWnd* pTarget = GetCommandTargetWindow();
+  CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+  if (!pPopup->CreatePopupMenu(pTarget != nullptr ? pTarget->GetSafeHwnd() : NULL)) {
+    delete pPopup;
+    return nResult;
+  }
+  for (size_t i = 0; i < m_hidden.size(); ++i) {
+    CExtBarButton* pButton = m_hidden[i];
+    if (i == 0 && pButton->IsSeparator()) continue;
+    pButton->PutToPopupMenu(pPopup);
+  }
+  if (pPopup->ItemGetCount() == 0) {
+    delete pPopup;
+    return nResult;
+  }
+  CRect rc = m_rc;
+  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.left));
+  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.right));
+  UINT nFlags = UINT(GetTrackAlignment()) | CExtPopupMenuWnd::kCustomDraw;
+  if (bSelectAny) nFlags |= CExtPopupMenuWnd::kSelectFirst;
+  if (ExtToolbarGlobals::g_bOpenedFromKeyboard) nFlags |= CExtPopupMenuWnd::kExpandHidden;
+  if (bNoAnimation) nFlags |= CExtPopupMenuWnd::kNoAnimation;
+  m_pBar->ToolbarTrackButton(nIndex);
+  if (!pPopup->TrackPopupMenu(nFlags, rc.left, rc.bottom, &rc, pBarWnd, CExtPopupBaseWnd::g_pfnBarButtonPainter,
+                              nullptr)) {
+    delete pPopup;
+    if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
+    return nResult;
+  }
+  ExtToolbarGlobals::g_bMenuTracking = true;
+  return nResult;
+}
+
+void CExtBarContentExpandButton::OnHover(CPoint point, bool bEntering, bool& bSuppressTip) {
+  bSuppressTip = false;
+  CExtBarButton::OnHover(point, bEntering, bSuppressTip);
+}
+
+void CExtBarContentExpandButton::OnClick(CPoint point, bool bDown) {
+  if (!bDown) return;
+  ExtToolbarGlobals::g_bOpenedFromKeyboard = false;
+  OnTrackPopup(point, false, false);
+}
+
+INT_PTR CExtBarContentExpandButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
+  if (pTI == nullptr) return -1;
+  CString strTip;
+  if (!strTip.LoadString(kTipStringId) || strTip.IsEmpty()) strTip = kTipDefault;
+  pTI->rect = m_rc;
+  pTI->uId = kTipId;
+  pTI->hwnd = BarHwnd();
+  pTI->lpszText = AllocTipText(strTip);
+  return kTipId;
+}

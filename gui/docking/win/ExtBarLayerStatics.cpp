@@ -1,0 +1,87 @@
+// The bar layer's start-up step. It runs right after the library's statics
+// (which register the layer's messages and load its cursors) and before
+// every static object of the program, so that a bar built as a static
+// object finds its list; its exit handler, registered right after it is
+// built, runs before the library's own.
+//
+// With ORVO_GUI_STATICS_TRACE set the step writes "statics: start
+// bar-layer statics" and "statics: exit bar-layer statics".
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "ExtBarLayerState.h"
+#include "ExtDynDockMarkerWnd.h"
+
+namespace {
+
+// Constant-initialised storage (nothing runs for it before the step).
+union StateSlot {
+  constexpr StateSlot() : nUnbuilt(0) {}
+  ~StateSlot() {}
+  char nUnbuilt;
+  ExtBarLayerState state;
+};
+StateSlot g_slot;
+bool g_bBuilt = false;
+
+void Trace(const char* pszWhat) {
+  char szValue[8];
+  if (::GetEnvironmentVariableA("ORVO_GUI_STATICS_TRACE", szValue, sizeof(szValue)) == 0) return;
+  char szLine[64];
+  const int n = std::snprintf(szLine, sizeof(szLine), "statics: %s bar-layer statics\n", pszWhat);
+  DWORD dwWritten = 0;
+  if (n > 0) ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), szLine, static_cast<DWORD>(n), &dwWritten, NULL);
+}
+
+// The side style of a bar docked in each of the frame's dock bars: the
+// side's alignment and the border facing the frame's interior.
+struct SideStyle {
+  UINT nDockBarId;
+  DWORD dwStyle;
+};
+constexpr SideStyle kSideStyles[] = {{59419, 0x2800}, {59422, 0x8200}, {59420, 0x1400}, {59421, 0x4100}};
+
+class BarLayerStatics {
+ public:
+  BarLayerStatics() {
+    Trace("start");
+    new (&g_slot.state) ExtBarLayerState();
+    g_bBuilt = true;
+    std::atexit([] {
+      Trace("exit");
+      g_bBuilt = false;
+      g_slot.state.~ExtBarLayerState();
+    });
+  }
+};
+
+BarLayerStatics g_barLayerStatics __attribute__((init_priority(102)));
+
+}  // namespace
+
+ExtBarLayerState::ExtBarLayerState()
+    : dwGuiThreadId(::GetCurrentThreadId()),
+      nOptionsA(0x01),
+      nOptionsB(0x01),
+      pDraggedBar(nullptr),
+      nTrackingMode(-1),
+      bLayoutLock(false),
+      bIdleDuringTracking(false),
+      bCustomNcQuery(false),
+      bClassRegistered(false),
+      bCmdManagerStatusTips(true),
+      bTipsOn(true) {
+  mapLockedFrames.InitHashTable(17);
+  for (const SideStyle& side : kSideStyles) mapDockSideStyles.SetAt(side.nDockBarId, side.dwStyle);
+}
+
+ExtBarLayerState::~ExtBarLayerState() = default;
+
+ExtBarLayerState& ExtBarLayer() { return g_slot.state; }
+
+DWORD ExtDockSideStyle(UINT nDockBarId) {
+  DWORD dwStyle = 0;
+  return ExtBarLayer().mapDockSideStyles.Lookup(nDockBarId, dwStyle) ? dwStyle : 0;
+}
+

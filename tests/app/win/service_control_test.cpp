@@ -1,0 +1,509 @@
+// The resident window's control of the service, in this process against a
+// fresh stand-in of the service (the installation's deployment values point
+// the window at it; the settings file is the one beside this test program,
+// which has a folder of its own). A second thread plays the user: it
+// answers the boxes and account dialogs that the window runs modally while
+// this thread runs the window's messages.
+//
+// What is looked at here needs the window object: the Home page's texts in
+// the order they were set, the retry timer, and the thread, handle and GDI
+// counts over login/logout cycles. The program's run as a user starts it
+// (calls, uploads, restarts) is main_window_calls_test.
+#include "QJHostDlg.h"  // first: Winsock 2 before <windows.h>
+
+#include "AppMessages.h"
+#include "AppTexts.h"
+#include "BuiltInWebServer.h"
+#include "HostConfig.h"
+#include "ExtPmHolder.h"
+#include "ProgramLook.h"
+#include "PushChannel.h"
+#include "dialog_driver.h"
+#include "driven_dialogs.h"
+#include "gdi_object_count.h"
+#include "kernel_handles.h"
+#include "message_pump.h"
+#include "peer_processes.h"
+#include "resource.h"
+#include "standin_control.h"
+
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CServiceControlTestApp : public CWinApp {
+ public:
+  CServiceControlTestApp() : CWinApp(orvo::app::kAppCaption) {}
+};
+CServiceControlTestApp theApp;
+
+using namespace orvo::test;
+using namespace orvo::app;
+
+constexpr char kNotRunningText[] = "Orvo5 service is not running. Please login.";
+constexpr char kRunningText[] = "Orvo5 service is running. ";
+constexpr char kLoggingInText[] = "Login ...";
+// Control ids of the account dialogs.
+constexpr int kUserNameEdit = 1007;
+constexpr int kPasswordEdit = 1008;
+constexpr int kRetypedEdit = 1020;
+constexpr int kEmailEdit = 1021;
+constexpr DWORD kLoginMs = 120000;
+
+class Environment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 2), &data);
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    InstallProgramLook();
+  }
+  void TearDown() override {
+    InstallPaintManager(nullptr);
+    ::CoUninitialize();
+    ::WSACleanup();
+  }
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+// The settings file beside this program, written for a test and removed on
+// every way out.
+class SettingsFile {
+ public:
+  explicit SettingsFile(const char* text) : path_(HostConfigPath()) {
+    if (text != nullptr) std::ofstream(static_cast<const char*>(path_), std::ios::binary | std::ios::trunc) << text;
+  }
+  ~SettingsFile() { std::remove(path_); }
+  HostConfig Read() const {
+    HostConfig config;
+    config.Load();
+    return config;
+  }
+
+ private:
+  CString path_;
+};
+
+// Threads and kernel handles of this process, and the GDI objects and
+// windows of this thread.
+struct ProcessCounts {
+  long threads = 0;
+  KernelHandles handles;
+  GdiObjectCount::Snapshot gdi;
+
+  static ProcessCounts Take() {
+    ProcessCounts counts;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+      if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++counts.threads;
+    ::CloseHandle(snapshot);
+    counts.handles = KernelHandles::Take();
+    counts.gdi = GdiObjectCount::Take();
+    return counts;
+  }
+  bool operator==(const ProcessCounts& o) const {
+    return threads == o.threads && handles.Count() == o.handles.Count() && gdi == o.gdi;
+  }
+  std::string Text() const {
+    std::ostringstream out;
+    out << "threads " << threads << ", handles " << handles.Count() << ", GDI objects and windows " << gdi.Total();
+    return out.str();
+  }
+};
+
+// Records the texts that a window is given (WM_SETTEXT on this thread), in
+// order.
+class TextLog {
+ public:
+  explicit TextLog(HWND window) {
+    target_ = window;
+    texts_.clear();
+    hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, &TextLog::Hook, nullptr, ::GetCurrentThreadId());
+  }
+  ~TextLog() { ::UnhookWindowsHookEx(hook_); }
+  const std::vector<std::string>& Texts() const { return texts_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->hwnd == target_ && message->message == WM_SETTEXT && message->lParam != 0)
+      texts_.emplace_back(reinterpret_cast<const char*>(message->lParam));
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static HWND target_;
+  static std::vector<std::string> texts_;
+  HHOOK hook_ = nullptr;
+};
+HWND TextLog::target_ = nullptr;
+std::vector<std::string> TextLog::texts_;
+
+// Runs this thread's messages until everything posted before the call has
+// been handled: a marker posted last comes out of the queue last.
+bool g_markerArrived = false;
+
+LRESULT CALLBACK QueueMarkerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) g_markerArrived = true;
+  return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool DrainPosted() {
+  static HWND marker = [] {
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = QueueMarkerProc;
+    cls.hInstance = ::GetModuleHandleA(nullptr);
+    cls.lpszClassName = "Orvo5TestQueueMarker";
+    ::RegisterClassA(&cls);
+    return ::CreateWindowExA(0, cls.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+  }();
+  g_markerArrived = false;
+  ::PostMessageA(marker, WM_APP, 0, 0);
+  return PumpMessagesUntil([] { return g_markerArrived; }, 30000);
+}
+
+// The built-in web server on a port of the system's choosing: the program's
+// own port is shared with the other programs that tests run meanwhile, so
+// its server would start in one cycle and not in the next.
+class OwnPortWebServer : public orvo::net::LocalWebServer {
+ public:
+  bool Start(const orvo::net::WebServerSettings& settings) override {
+    orvo::net::WebServerSettings own = settings;
+    own.port = 0;
+    return server_.Start(own);
+  }
+  void Stop() override { server_.Stop(); }
+  void Wait() override { server_.Wait(); }
+
+ private:
+  orvo::net::BuiltInWebServer server_;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += "  " + line + "\n";
+  return out;
+}
+
+class ServiceControlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    standin_ = new StandinControl;
+    deployment_ = new StandinDeployment(*standin_);
+  }
+  static void TearDownTestSuite() {
+    delete deployment_;
+    deployment_ = nullptr;
+    delete standin_;
+    standin_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(standin_->Available()) << "run under the stand-in (run_with_standin.sh)";
+    ASSERT_TRUE(deployment_->Ready());
+  }
+  void TearDown() override {
+    if (window_ != nullptr && ::IsWindow(window_->m_hWnd)) {
+      window_->Stop();
+      window_->DestroyWindow();
+    }
+    window_.reset();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+
+  // Creates and shows the window; its start message waits in the queue.
+  void Create() {
+    window_ = std::make_unique<CQJHostDlg>();
+    window_->UseWebServerFactory([] { return std::make_unique<OwnPortWebServer>(); });
+    ASSERT_TRUE(window_->CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr));
+    window_->ShowWindow(SW_SHOW);
+  }
+
+  // Runs the window's messages while `drive` plays the user on a second
+  // thread; returns once `drive` is done (and the dialogs it left open are
+  // cancelled). The driver's failures are the test's.
+  std::vector<std::string> WhileUser(const std::function<void(Driver&)>& drive, DWORD timeoutMs = kLoginMs) {
+    std::atomic<bool> done{false};
+    Driver driver;
+    RunDriven(
+        [&] {
+          PumpMessagesUntil([&] { return done.load(); }, timeoutMs);
+          return 0;
+        },
+        [&](Driver& d) {
+          drive(d);
+          done = true;
+        },
+        driver);
+    return driver.notes;
+  }
+
+  // The box of the first successful start, with its exact text.
+  std::string FirstStartText(const std::string& user) const {
+    return std::string(kFriendsCanAccessText) + "http://" + std::string(standin_->Host()) + ":" +
+           std::to_string(standin_->WebPort()) + "/" + user;
+  }
+
+  // Creates the window, lets it log in and answers the box of its first
+  // start.
+  void OpenLoggedIn(const std::string& user) {
+    Create();
+    if (HasFatalFailure()) return;
+    const std::string box = FirstStartText(user);
+    WhileUser([&](Driver& d) {
+      HWND found = d.WaitForDialog(box);
+      if (found != nullptr) PressDialogButton(found, IDOK);
+    });
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window_->ServiceRunning(); }, kLoginMs))
+        << "Home says: " << HomeStatus();
+    EXPECT_EQ(kRunningText, HomeStatus());
+  }
+
+  HWND Home() const { return window_->Home().GetSafeHwnd(); }
+  std::string HomeStatus() const { return TextOf(::GetDlgItem(Home(), IDC_HOME_STATUS)); }
+  HWND HomeButton() const { return ::GetDlgItem(Home(), IDC_HOME_LOGIN); }
+  void PressHomeButton() {
+    ::SendMessageA(Home(), WM_COMMAND, MAKEWPARAM(IDC_HOME_LOGIN, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(HomeButton()));
+  }
+  // Whether the window's retry timer is set (killing it tells; it is set
+  // again when it was).
+  bool RetryTimerSet() {
+    if (!::KillTimer(window_->m_hWnd, kLoginRetryTimer)) return false;
+    ::SetTimer(window_->m_hWnd, kLoginRetryTimer, orvo::net::kLoginRetryIntervalMs, nullptr);
+    return true;
+  }
+  // Makes the stand-in refuse the next `times` logins.
+  static void RefuseLogins(int times) {
+    ASSERT_EQ(200, standin_->Post("/control/reply?command=login&times=" + std::to_string(times), "false"));
+  }
+
+  static StandinControl* standin_;
+  static StandinDeployment* deployment_;
+  std::unique_ptr<CQJHostDlg> window_;
+};
+
+StandinControl* ServiceControlTest::standin_ = nullptr;
+StandinDeployment* ServiceControlTest::deployment_ = nullptr;
+
+// A wrong password with one attempt: Home says "logging in", then "not
+// running", and the login prompt opens at once with the stored account (no
+// pause after the last attempt). Cancel leaves the service stopped; the
+// prompt's Login stores what was typed and starts again.
+TEST_F(ServiceControlTest, RefusedLoginShowsThePrompt) {
+  SettingsFile settings("username=brisk\r\npassword=wrong\r\n");
+  Create();
+  ASSERT_FALSE(HasFatalFailure());
+  const long since = standin_->LastSeq();
+  HWND status = ::GetDlgItem(Home(), IDC_HOME_STATUS);
+  std::vector<std::string> texts;
+  std::vector<std::string> notes;
+  {
+    TextLog log(status);
+    notes = WhileUser([&](Driver& d) {
+      HWND prompt = d.WaitForDialog(kLoginPromptText);
+      if (prompt == nullptr) return;
+      d.Note("home: " + TextOf(status));
+      d.Note("user: " + TextOf(::GetDlgItem(prompt, kUserNameEdit)));
+      d.Note("password: " + TextOf(::GetDlgItem(prompt, kPasswordEdit)));
+      PressDialogButton(prompt, IDCANCEL);
+      d.WaitUntilGone(kLoginPromptText);
+    });
+    texts = log.Texts();
+  }
+  EXPECT_EQ((std::vector<std::string>{std::string("home: ") + kNotRunningText, "user: brisk", "password: wrong"}),
+            notes);
+  EXPECT_EQ((std::vector<std::string>{kLoggingInText, kNotRunningText}), texts) << Joined(texts);
+  EXPECT_EQ(1, standin_->Count("command", since, "&name=login"));
+  EXPECT_FALSE(window_->ServiceRunning());
+  EXPECT_FALSE(window_->WaitingToRetry());
+  EXPECT_FALSE(RetryTimerSet()) << "a pause after the last attempt";
+  EXPECT_TRUE(::IsWindowEnabled(HomeButton()));
+
+  // Login again from Home: the prompt's Login with the right password.
+  const std::string box = FirstStartText("brisk");
+  notes = WhileUser([&](Driver& d) {
+    ::PostMessageA(Home(), WM_COMMAND, MAKEWPARAM(IDC_HOME_LOGIN, BN_CLICKED), reinterpret_cast<LPARAM>(HomeButton()));
+    HWND prompt = d.WaitForDialog(kLoginPromptText);
+    if (prompt == nullptr) return;
+    SetTextOf(::GetDlgItem(prompt, kPasswordEdit), "brisk");
+    PressDialogButton(prompt, IDOK);
+    HWND started = d.WaitForDialog(box);
+    if (started != nullptr) PressDialogButton(started, IDOK);
+  });
+  EXPECT_TRUE(PumpMessagesUntil([&] { return window_->ServiceRunning(); }, kLoginMs)) << HomeStatus();
+  EXPECT_STREQ("brisk", settings.Read().password) << "the prompt's password was not stored";
+  EXPECT_EQ(kRunningText, HomeStatus());
+}
+
+// No settings file: the sign-up dialog opens as soon as the window is up. A
+// name the service has already is refused with the sign-up failure box and a fresh
+// dialog; a new one is created, stored and logged in.
+TEST_F(ServiceControlTest, NoSettingsFileOpensSignUp) {
+  SettingsFile settings(nullptr);
+  std::remove(HostConfigPath());
+  Create();
+  ASSERT_FALSE(HasFatalFailure());
+  const long since = standin_->LastSeq();
+  const std::string box = FirstStartText("newbie");
+  auto fill = [](HWND dialog, const char* user) {
+    SetTextOf(::GetDlgItem(dialog, kUserNameEdit), user);
+    SetTextOf(::GetDlgItem(dialog, kPasswordEdit), "pw1");
+    SetTextOf(::GetDlgItem(dialog, kRetypedEdit), "pw1");
+    SetTextOf(::GetDlgItem(dialog, kEmailEdit), "me@example.test");
+  };
+  const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+    HWND dialog = d.WaitForDialog("Sign Up");
+    if (dialog == nullptr) return;
+    d.Note("sign-up");
+    fill(dialog, "brisk");
+    PressDialogButton(dialog, IDOK);
+    HWND refused = d.WaitForDialog(kSignUpFailedText);
+    if (refused == nullptr) return;
+    d.Note("refused");
+    PressDialogButton(refused, IDOK);
+    d.WaitUntilGone(kSignUpFailedText);
+    dialog = d.WaitForDialog("Sign Up");
+    if (dialog == nullptr) return;
+    d.Note(TextOf(::GetDlgItem(dialog, kUserNameEdit)).empty() ? "a fresh dialog" : "the old values");
+    fill(dialog, "newbie");
+    PressDialogButton(dialog, IDOK);
+    HWND started = d.WaitForDialog(box);
+    if (started == nullptr) return;
+    d.Note("started");
+    PressDialogButton(started, IDOK);
+  });
+  EXPECT_EQ((std::vector<std::string>{"sign-up", "refused", "a fresh dialog", "started"}), notes);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return window_->ServiceRunning(); }, kLoginMs)) << HomeStatus();
+  const HostConfig stored = settings.Read();
+  EXPECT_STREQ("newbie", stored.username);
+  EXPECT_STREQ("pw1", stored.password);
+  EXPECT_EQ(2, standin_->Count("command", since, "&name=signup"));
+  EXPECT_LE(1, standin_->Count("command", since, "&name=login"));
+}
+
+// A lost push channel restarts the service with five attempts. A refused
+// attempt pauses on a timer: the window keeps answering, Home says
+// "logging in" with its button disabled, and Logout (Stop) or Exit during
+// the pause ends it: no timer is left and no attempt follows.
+TEST_F(ServiceControlTest, RetryPauseKeepsTheWindowAnswering) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* end : {"Stop", "Exit"}) {
+    SCOPED_TRACE(end);
+    if (!window_->ServiceRunning()) {
+      window_->Start();
+      ASSERT_TRUE(window_->ServiceRunning()) << HomeStatus();
+    }
+    RefuseLogins(1);
+    const long since = standin_->LastSeq();
+    ::PostMessageA(window_->m_hWnd, orvo::net::kPushChannelFailedMessage, 0, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return window_->WaitingToRetry(); }, kLoginMs)) << HomeStatus();
+    EXPECT_FALSE(standin_->Wait("command", since, "&name=logout").empty());
+    EXPECT_EQ(1, standin_->Count("command", since, "&name=login"));
+    EXPECT_TRUE(RetryTimerSet());
+    EXPECT_EQ(kLoggingInText, HomeStatus());
+    EXPECT_FALSE(::IsWindowEnabled(HomeButton()));
+    // Another thread's message is answered meanwhile.
+    DWORD_PTR length = 0;
+    std::thread sender([&] {
+      ::SendMessageTimeoutA(window_->m_hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &length);
+    });
+    PumpMessagesUntil([&] { return length != 0; }, 15000);
+    sender.join();
+    EXPECT_EQ(std::string("Orvo5 Communicator V2.0").size(), length);
+
+    if (std::string(end) == "Stop") {
+      window_->Stop();
+      EXPECT_EQ(kNotRunningText, HomeStatus());
+    } else {
+      WhileUser([&](Driver& d) {
+        ::PostMessageA(window_->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_MAIN_EXIT, BN_CLICKED), 0);
+        HWND question = d.WaitForDialog(kStopServiceQuestion);
+        if (question != nullptr) PressDialogButton(question, IDYES);
+      });
+      EXPECT_FALSE(::IsWindowVisible(window_->m_hWnd));
+      EXPECT_FALSE(window_->TrayIconAdded());
+    }
+    EXPECT_FALSE(window_->WaitingToRetry());
+    EXPECT_FALSE(RetryTimerSet()) << "the pause outlived " << end;
+    EXPECT_FALSE(window_->ServiceRunning());
+    EXPECT_EQ(1, standin_->Count("command", since, "&name=login"));
+  }
+}
+
+// Twenty logins and logouts with Home's button: each reaches the service,
+// and the program's threads, handles, GDI objects and windows are as many
+// afterwards as before.
+TEST_F(ServiceControlTest, LoginLogoutCyclesLeaveNothingBehind) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(GdiObjectCount::Install());
+  auto cycle = [&] {
+    PressHomeButton();
+    EXPECT_FALSE(window_->ServiceRunning());
+    EXPECT_EQ(kNotRunningText, HomeStatus());
+    PressHomeButton();
+    EXPECT_TRUE(window_->ServiceRunning()) << HomeStatus();
+    DrainPosted();
+  };
+  // The first cycles make what lives on (the framework's and Wine's own
+  // threads and caches).
+  for (int i = 0; i < 3; ++i) cycle();
+  const ProcessCounts before = ProcessCounts::Take();
+  const long since = standin_->LastSeq();
+  constexpr int kCycles = 20;
+  for (int i = 0; i < kCycles; ++i) cycle();
+  ProcessCounts after = ProcessCounts::Take();
+  // Threads that a logout ended may still be leaving.
+  PumpMessagesUntil(
+      [&] {
+        after = ProcessCounts::Take();
+        return after == before;
+      },
+      30000);
+  EXPECT_EQ(before.threads, after.threads);
+  EXPECT_EQ(before.handles.Count(), after.handles.Count()) << "handles opened and left open:\n"
+                                                          << after.handles.DescribeNew(before.handles);
+  EXPECT_EQ(before.gdi, after.gdi) << GdiObjectCount::Describe(before.gdi);
+  EXPECT_EQ(kCycles, standin_->Count("command", since, "&name=logout"));
+  EXPECT_EQ(kCycles, standin_->Count("command", since, "&name=login"));
+  std::ofstream("cycles.txt") << kCycles << " login/logout cycles\nbefore: " << before.Text()
+                              << "\nafter:  " << after.Text() << "\n";
+}
+
+// What the service's threads and other programs post to the window:
+// notices of calls that carry nothing (a pointer-like value is not
+// touched), and a lost push channel while the service is stopped start
+// nothing.
+TEST_F(ServiceControlTest, StrayNoticesDoNothing) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  for (UINT message : {WM_USER + 501, WM_USER + 521, WM_USER + 505, WM_USER + 525})
+    ::PostMessageA(window_->m_hWnd, message, static_cast<WPARAM>(0x12345678), static_cast<LPARAM>(0x1000));
+  ASSERT_TRUE(DrainPosted());
+  EXPECT_FALSE(window_->Calls().QuestionOpen());
+  EXPECT_TRUE(window_->ServiceRunning());
+  window_->Stop();
+  const long since = standin_->LastSeq();
+  ::PostMessageA(window_->m_hWnd, orvo::net::kPushChannelFailedMessage, 0, 0);
+  ASSERT_TRUE(DrainPosted());
+  EXPECT_FALSE(window_->ServiceRunning());
+  EXPECT_EQ(0, standin_->Count("command", since, "&name=login"));
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The toolbar button under Wine, on a stand-in bar: texts, icons and sizes
+// from the command items of the bar's profile, the click that delivers a
+// command to the bar's owner, prompts on hover, tips with shortcuts, the
+// command update into style bits and command items, drop-down menus (one
+// open at a time, the next opening on hover while one is open), and every
+// state of a button in each look, painted into a picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ExtBarButtonCmdUI.h"
+#include "ExtBarContentExpandButton.h"
+#include "ExtCmdIcon.h"
+#include "ExtCmdItem.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "afxmsg_.h"
+#include "bar_button_kit.h"
+#include "message_pump.h"
+#include "pm_looks.h"
+#include "test_support.h"
+
+using namespace bartest;
+
+namespace {
+
+class BarButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pmtest::InstallLook(pmtest::kLooks[1]);
+    g_log.clear();
+    ExtToolbarGlobals::g_bMenuTracking = false;
+    ASSERT_TRUE(m_bar.Create(320, 30));
+  }
+  void TearDown() override {
+    if (IsMenuTracking()) CancelMenuTracking();
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
+  }
+  FakeBar m_bar;
+};
+
+TEST_F(BarButtonTest, TextsIconAndSizeComeFromTheCommandItem) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  CExtBarButton* pSave = m_bar.Add(kIdSave);
+  CExtBarButton* pSep = m_bar.Add(0);
+  CExtBarButton* pNone = m_bar.Add(49999);  // no command item
+  EXPECT_EQ(CString("&Open"), pOpen->GetText());
+  EXPECT_EQ(CString(""), pSave->GetText());
+  EXPECT_TRUE(pSep->IsSeparator());
+  ASSERT_NE(nullptr, pOpen->GetButtonIcon());
+  EXPECT_EQ(CSize(16, 16), pOpen->GetButtonIcon()->GetSize());
+  EXPECT_EQ(nullptr, pNone->GetButtonIcon());
+  CClientDC dc(&m_bar);
+  HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), m_bar.GetBarFont(false));
+  CRect rcText(0, 0, 0, 0);
+  ::DrawTextA(dc.GetSafeHdc(), "Open", 4, &rcText, DT_SINGLELINE | DT_CALCRECT);
+  const CSize sizeOpen = pOpen->MeasureSize(dc, CSize(23, 22), true);
+  EXPECT_EQ(CSize(16 + 6 + rcText.Width() + 6, std::max<LONG>(22, std::max<LONG>(16, rcText.Height()) + 6)), sizeOpen);
+  EXPECT_EQ(CSize(23, 22), pSave->MeasureSize(dc, CSize(23, 22), true)) << "an icon alone fits the default size";
+  EXPECT_EQ(CSize(6, 22), pSep->MeasureSize(dc, CSize(23, 22), true));
+  EXPECT_EQ(CSize(23, 22), pNone->MeasureSize(dc, CSize(23, 22), true));
+  // Large icons: twice the icon.
+  m_bar.m_bLargeIcons = true;
+  EXPECT_EQ(CSize(38, 38), pSave->MeasureSize(dc, CSize(23, 22), true));
+  m_bar.m_bLargeIcons = false;
+  // A drop-down button makes room for its arrow (5 + 6).
+  pSave->SetMenu(MakeDropMenu(41000), true, true);
+  EXPECT_EQ(CSize(23 + 11, 22), pSave->MeasureSize(dc, CSize(23, 22), true));
+  ::SelectObject(dc.GetSafeHdc(), hOld);
+}
+
+TEST_F(BarButtonTest, PressAndReleaseDeliverTheCommandWithPrompts) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  m_bar.LayOutRow();
+  const CPoint pt = pOpen->GetRect().CenterPoint();
+  bool bSuppress = true;
+  pOpen->OnHover(pt, true, bSuppress);
+  EXPECT_FALSE(bSuppress);
+  EXPECT_EQ(m_bar.GetSafeHwnd(), ::GetCapture()) << "a hovered button keeps the mouse";
+  pOpen->OnHover(pt, false, bSuppress);
+  EXPECT_EQ(HWND(NULL), ::GetCapture()) << "leaving releases it";
+  pOpen->OnClick(pt, true);
+  pOpen->OnClick(pt, false);
+  orvo::test::PumpMessagesUntil([] { return g_log.size() >= 5; }, 5000);
+  EXPECT_EQ("prompt 40001, prompt 57345, prompt 40001, prompt 57345, WM_COMMAND 40001", Joined(g_log));
+}
+
+TEST_F(BarButtonTest, DisabledButtonsNeitherDeliverNorOpen) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen, ExtTbbs::kDisabled);
+  CExtBarButton* pFile = m_bar.Add(kIdFile);
+  pFile->SetMenu(MakeDropMenu(41000), true, true);
+  pFile->ModifyStyle(ExtTbbs::kDisabled);
+  m_bar.LayOutRow();
+  pOpen->OnClick(pOpen->GetRect().CenterPoint(), true);
+  pOpen->OnClick(pOpen->GetRect().CenterPoint(), false);
+  pFile->OnClick(pFile->GetRect().CenterPoint(), true);
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_EQ("", Joined(g_log));
+}
+
+TEST_F(BarButtonTest, TipsCarryTheShortcutOnlyBesideATipText) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  CExtBarButton* pEdit = m_bar.Add(kIdEdit);
+  m_bar.LayOutRow();
+  TOOLINFO ti = {};
+  ti.cbSize = sizeof(ti);
+  m_bar.m_bShortcuts = true;
+  ASSERT_EQ(INT_PTR(kIdOpen), pOpen->HitTestToolTip(CPoint(1, 1), &ti));
+  EXPECT_STREQ("Open a file (Ctrl+O)", ti.lpszText);
+  EXPECT_EQ(pOpen->GetRect(), CRect(ti.rect));
+  EXPECT_EQ(m_bar.GetSafeHwnd(), ti.hwnd);
+  ::free(ti.lpszText);  // the framework's tool-tip filter frees it so
+  m_bar.m_bShortcuts = false;
+  ASSERT_EQ(INT_PTR(kIdOpen), pOpen->HitTestToolTip(CPoint(1, 1), &ti));
+  EXPECT_STREQ("Open a file", ti.lpszText);
+  ::free(ti.lpszText);
+  EXPECT_EQ(-1, pEdit->HitTestToolTip(CPoint(1, 1), &ti)) << "no tip text: no tip";
+}
+
+// A target whose update handlers a test switches by command.
+class UpdateTarget : public CCmdTarget {
+ public:
+  int m_nCheckOpen = -1;  // -1: no handler answers
+  bool m_bEnableSave = true;
+
+ protected:
+  afx_msg void OnUpdateOpen(CCmdUI* pUI) {
+    if (m_nCheckOpen >= 0) pUI->SetCheck(m_nCheckOpen);
+  }
+  afx_msg void OnUpdateSave(CCmdUI* pUI) { pUI->Enable(m_bEnableSave); }
+  afx_msg void OnCommand() {}
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(UpdateTarget, CCmdTarget)
+  ON_UPDATE_COMMAND_UI(kIdOpen, UpdateTarget::OnUpdateOpen)
+  ON_UPDATE_COMMAND_UI(kIdSave, UpdateTarget::OnUpdateSave)
+  ON_COMMAND(kIdOpen, UpdateTarget::OnCommand)
+  ON_COMMAND(kIdSave, UpdateTarget::OnCommand)
+END_MESSAGE_MAP()
+
+TEST_F(BarButtonTest, CommandUpdateWritesStyleBitsAndCommandItems) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  CExtBarButton* pSave = m_bar.Add(kIdSave);
+  CExtBarButton* pBold = m_bar.Add(kIdBold);
+  CExtBarButton* pNone = m_bar.Add(49999);
+  UpdateTarget target;
+  struct Step {
+    int nCheckOpen;
+    bool bEnableSave;
+    DWORD dwOpen, dwSave;
+    bool bOpenItemChecked, bSaveItemEnabled;
+  } steps[] = {
+      {2, true, ExtTbbs::kCheckBox | ExtTbbs::kIndeterminate, 0, true, true},
+      {1, false, ExtTbbs::kCheckBox | ExtTbbs::kChecked, ExtTbbs::kDisabled, true, false},
+      {0, true, ExtTbbs::kCheckBox, 0, false, true},
+  };
+  for (const Step& s : steps) {
+    target.m_nCheckOpen = s.nCheckOpen;
+    target.m_bEnableSave = s.bEnableSave;
+    pOpen->UpdateFromCmdUI(&target, true, 0);
+    pSave->UpdateFromCmdUI(&target, true, 1);
+    EXPECT_EQ(s.dwOpen, pOpen->GetStyle()) << "check " << s.nCheckOpen;
+    EXPECT_EQ(s.dwSave, pSave->GetStyle()) << "enable " << s.bEnableSave;
+    EXPECT_EQ(s.bOpenItemChecked, pOpen->GetCmdItem()->IsChecked()) << "check " << s.nCheckOpen;
+    EXPECT_EQ(s.bSaveItemEnabled, pSave->GetCmdItem()->IsEnabled()) << "enable " << s.bEnableSave;
+  }
+  // No handlers at all: disabled when asked to, untouched otherwise.
+  pBold->UpdateFromCmdUI(&target, false, 2);
+  EXPECT_EQ(0u, pBold->GetStyle());
+  pBold->UpdateFromCmdUI(&target, true, 2);
+  EXPECT_EQ(DWORD(ExtTbbs::kDisabled), pBold->GetStyle());
+  // A command without an item still updates its button.
+  ExtBarButtonCmdUI ui(pNone, 3, 4);
+  ui.SetCheck(2);
+  EXPECT_EQ(DWORD(ExtTbbs::kCheckBox | ExtTbbs::kIndeterminate), pNone->GetStyle());
+}
+
+TEST_F(BarButtonTest, DropDownOpensAndHoverMovesToTheNextMenu) {
+  CExtBarButton* pFile = m_bar.Add(kIdFile);
+  CExtBarButton* pEdit = m_bar.Add(kIdEdit);
+  pFile->SetMenu(MakeDropMenu(41000), true, true);
+  pEdit->SetMenu(MakeDropMenu(42000), true, true);
+  m_bar.LayOutRow();
+  pFile->OnClick(pFile->GetRect().CenterPoint(), true);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  EXPECT_TRUE(ExtToolbarGlobals::g_bMenuTracking);
+  EXPECT_EQ(0, m_bar.GetTrackedIndex());
+  EXPECT_TRUE(pFile->IsPressed()) << "the open button shows pressed";
+  // Clicking the open button again opens nothing new.
+  pFile->OnTrackPopup(pFile->GetRect().CenterPoint(), false, false);
+  EXPECT_EQ(0, m_bar.GetTrackedIndex());
+  // Hovering the other menu button while a menu is open opens its menu.
+  bool bSuppress = false;
+  pEdit->OnHover(pEdit->GetRect().CenterPoint(), true, bSuppress);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  EXPECT_EQ(1, m_bar.GetTrackedIndex());
+  EXPECT_FALSE(pFile->IsPressed());
+  EXPECT_TRUE(pEdit->IsPressed());
+}
+
+// Every state of a button in every look, as a picture for people to look
+// at: normal, hover, pressed, checked, indeterminate, disabled, drop-down,
+// drop-down open, split, a separator, and the chevron with nothing hidden,
+// with hidden buttons, hovered and pressed.
+TEST_F(BarButtonTest, GalleryOfStatesInEachLook) {
+  struct State {
+    const char* name;
+    UINT nId;
+    DWORD dwStyle;
+    bool bHover, bMenu, bSeparated;
+  } states[] = {
+      {"normal", kIdOpen, 0, false, false, false},
+      {"hover", kIdOpen, 0, true, false, false},
+      {"pressed", kIdSave, ExtTbbs::kPressed, true, false, false},
+      {"checked", kIdBold, ExtTbbs::kCheckBox | ExtTbbs::kChecked, false, false, false},
+      {"indeterminate", kIdBold, ExtTbbs::kCheckBox | ExtTbbs::kIndeterminate, false, false, false},
+      {"disabled", kIdSave, ExtTbbs::kDisabled, false, false, false},
+      {"separator", 0, 0, false, false, false},
+      {"drop-down", kIdFile, 0, false, true, false},
+      {"drop-down hover", kIdFile, 0, true, true, false},
+      {"open", kIdFile, ExtTbbs::kPressed, false, true, false},
+      {"split", kIdEdit, 0, true, true, true},
+      {"unchecked", kIdBold, ExtTbbs::kCheckBox, false, false, false},
+  };
+  for (const pmtest::Look& look : pmtest::kLooks) {
+    pmtest::InstallLook(look);
+    for (auto& p : m_bar.Buttons()) p.reset();
+    m_bar.Buttons().clear();
+    for (const State& s : states) {
+      CExtBarButton* p = m_bar.Add(s.nId);
+      if (s.bMenu) p->SetMenu(MakeDropMenu(43000), true, true);
+      if (s.bSeparated) p->SetSeparatedDropDown(true);
+      p->SetStyle(s.dwStyle | (s.nId == 0 ? ExtTbbs::kSeparator : 0));
+      p->SetHover(s.bHover);
+    }
+    CExtBarButton* pHiddenOne = m_bar.Buttons()[0].get();
+    for (int nChevron = 0; nChevron < 4; ++nChevron) {
+      auto* pChevron = static_cast<CExtBarContentExpandButton*>(m_bar.Adopt(new CExtBarContentExpandButton(&m_bar)));
+      if (nChevron > 0) pChevron->HiddenButtons().push_back(pHiddenOne);
+      pChevron->SetHover(nChevron == 2);
+      if (nChevron == 3) pChevron->SetStyle(ExtTbbs::kPressed);
+    }
+    m_bar.LayOutRow();
+    const CRect rcLast = m_bar.Buttons().back()->GetRect();
+    // The bar as long as its row: the looks keep a chevron's face inside
+    // the bar's rounded end.
+    m_bar.SetWindowPos(nullptr, 0, 0, rcLast.right + 4, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pmtest::DibCanvas canvas(rcLast.right + 4, 30);
+    m_bar.PaintButtons(canvas.Dc());
+    const std::string path = std::string("bar_buttons_") + look.name + ".png";
+    EXPECT_TRUE(canvas.SavePng(path)) << path;
+    // Pixels that differ between two buttons of the same size.
+    auto differing = [&](size_t a, size_t b) {
+      const CRect rcA = m_bar.Buttons()[a]->GetRect(), rcB = m_bar.Buttons()[b]->GetRect();
+      int nDiff = 0;
+      for (int y = rcA.top; y < rcA.bottom; ++y)
+        for (int x = 0; x < rcA.Width(); ++x)
+          if (canvas.Color(rcA.left + x, y) != canvas.Color(rcB.left + x, y)) ++nDiff;
+      return nDiff;
+    };
+    // The hovered button differs from the plain one in every look, and the
+    // third state from both the unchecked and the checked one.
+    EXPECT_GT(differing(0, 1), 10) << look.name;
+    const size_t nChecked = 3, nThird = 4, nUnchecked = 11;
+    EXPECT_GT(differing(nThird, nUnchecked), 10) << look.name << ": the third state looks unchecked";
+    EXPECT_GT(differing(nThird, nChecked), 10) << look.name << ": the third state looks checked";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+// The toolbars in LAB, under Wine: hovering a button puts its prompt on
+// the status line and a click sends its WM_COMMAND to the frame; a menu
+// button opens its popup, and with one open, hovering the other menu button
+// opens that one; the frame's update handlers change the buttons' style
+// bits and the chevron's menu shows the same check state; a frame made
+// narrower moves buttons into the chevron and choosing one there sends its
+// command; the check box cycles through the third state. Pictures of the
+// toolbars in every look and state go to the test's folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ExtPopupMenuWnd.h"
+#include "ExtToolControlBar.h"
+#include "MenuTrackingState.h"
+#include "dib_canvas.h"
+#include "lab_frame.h"
+#include "message_pump.h"
+#include "png_file.h"
+#include "pm_looks.h"
+#include "screen_capture.h"
+#include "window_tree.h"
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("ToolbarLabTest") {}
+};
+CTestApp theApp;
+
+constexpr char kLogPath[] = "toolbar_lab.log";
+
+// Dispatches what is queued until the queue stays empty for a while.
+void PumpUntilIdle(DWORD dwBoundMs) {
+  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
+  int nQuietTurns = 0;
+  while (static_cast<LONG>(dwEnd - ::GetTickCount()) > 0 && nQuietTurns < 20) {
+    MSG msg;
+    bool bAny = false;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      bAny = true;
+      if (msg.message == WM_QUIT) return;
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+    nQuietTurns = bAny ? 0 : nQuietTurns + 1;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+std::string ReadLog() {
+  std::ifstream in(kLogPath);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int CountOf(const std::string& line) {
+  const std::string log = "\n" + ReadLog();
+  int n = 0;
+  for (size_t at = log.find("\n" + line + "\n"); at != std::string::npos; at = log.find("\n" + line + "\n", at + 1)) ++n;
+  return n;
+}
+
+bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + line + "\n") != std::string::npos; }
+
+class ToolbarLabTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(1, CRect(20, 20, 820, 580)); }
+  void Open(int nLook, const CRect& rc) {
+    m_pFrame = new CLabFrame(kLogPath, nLook);
+    ASSERT_TRUE(m_pFrame->Create(nullptr, "LAB", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc));
+    theApp.m_pMainWnd = m_pFrame;
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pFrame->SetActiveWindow();
+    m_pFrame->UpdateWindow();
+    PumpUntilIdle(1000);
+    m_pStandard = m_pFrame->LabToolbar(kLabStandard);
+    m_pFormat = m_pFrame->LabToolbar(kLabFormat);
+    ASSERT_NE(nullptr, m_pStandard);
+    ASSERT_NE(nullptr, m_pFormat);
+  }
+  void TearDown() override {
+    if (IsMenuTracking()) CancelMenuTracking();
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
+    theApp.m_pMainWnd = nullptr;
+    if (m_pFrame != nullptr && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    PumpUntilIdle(500);
+    std::remove(kLogPath);
+  }
+  // The index of a command's button on a bar.
+  static int IndexOf(CExtToolControlBar* pBar, UINT nId) {
+    for (int i = 0; i < pBar->GetButtonsCount(); ++i)
+      if (pBar->GetButtonID(i) == nId) return i;
+    return -1;
+  }
+  static LPARAM Centre(CExtToolControlBar* pBar, int nIndex) {
+    const CPoint pt = pBar->GetButtonRect(nIndex).CenterPoint();
+    return MAKELPARAM(pt.x, pt.y);
+  }
+  static void Click(CExtToolControlBar* pBar, int nIndex) {
+    pBar->SendMessage(WM_MOUSEMOVE, 0, Centre(pBar, nIndex));
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Centre(pBar, nIndex));
+    pBar->SendMessage(WM_LBUTTONUP, 0, Centre(pBar, nIndex));
+  }
+  // The bar's buttons as "id:bits", bits c check box, C checked, I third
+  // state, D disabled, P pressed, H hidden.
+  static std::string Styles(CExtToolControlBar* pBar) {
+    std::string s;
+    for (int i = 0; i < pBar->GetButtonsCount(); ++i) {
+      if (pBar->IsContentExpandButton(i)) continue;
+      const UINT n = pBar->GetButtonStyle(i);
+      char sz[16];
+      std::snprintf(sz, sizeof(sz), "%s%X:", s.empty() ? "" : " ", pBar->GetButtonID(i));
+      s += sz;
+      if (n & ExtTbbs::kCheckBox) s += "c";
+      if (n & ExtTbbs::kChecked) s += "C";
+      if (n & ExtTbbs::kIndeterminate) s += "I";
+      if (n & ExtTbbs::kDisabled) s += "D";
+      if (n & ExtTbbs::kPressed) s += "P";
+      if (n & ExtTbbs::kHidden) s += "H";
+    }
+    return s;
+  }
+  void Update() {
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  }
+  // The first pane of the frame's status line.
+  std::string StatusText() {
+    char sz[256] = "";
+    ::GetWindowTextA(::GetDlgItem(m_pFrame->m_hWnd, AFX_IDW_STATUS_BAR), sz, int(sizeof(sz)));
+    return sz;
+  }
+  // A window's line in the window-tree dump shows it visible.
+  bool ShownInTree(HWND hWnd) {
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "0x%08llX ", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hWnd)));
+    const std::string tree = Tree();
+    const size_t at = tree.find(sz);
+    if (hWnd == NULL || at == std::string::npos) return false;
+    const std::string line = tree.substr(at, tree.find('\n', at) - at);
+    return line.size() >= 8 && line.compare(line.size() - 8, 8, " visible") == 0;
+  }
+  // Narrows a docked bar's window: the bar lays its buttons out again in
+  // the room it has left.
+  void Narrow(CExtToolControlBar* pBar, int cx) {
+    CRect rc;
+    pBar->GetWindowRect(&rc);
+    pBar->SetWindowPos(nullptr, 0, 0, cx, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntilIdle(500);
+  }
+  std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
+
+  CLabFrame* m_pFrame = nullptr;
+  CExtToolControlBar* m_pStandard = nullptr;
+  CExtToolControlBar* m_pFormat = nullptr;
+};
+
+TEST_F(ToolbarLabTest, HoverShowsThePromptAndAClickSendsTheCommand) {
+  const int nOpen = IndexOf(m_pStandard, kLabCmdOpen);
+  ASSERT_GE(nOpen, 0);
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen));
+  EXPECT_EQ(nOpen, m_pStandard->GetHoverIndex());
+  // The command item's prompt goes straight into the status line.
+  EXPECT_EQ("Opens a document", StatusText());
+  Click(m_pStandard, nOpen);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8101"); }, 5000)) << ReadLog();
+  // Leaving the bar gives the mouse back and restores the idle prompt.
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+  EXPECT_EQ(-1, m_pStandard->GetHoverIndex());
+  EXPECT_NE(m_pStandard->GetSafeHwnd(), ::GetCapture());
+  EXPECT_TRUE(LogHas("message-string " + std::to_string(AFX_IDS_IDLEMESSAGE))) << ReadLog();
+}
+
+TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
+  const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
+  Click(m_pStandard, nInsert);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  EXPECT_EQ(nInsert, m_pStandard->GetTrackedIndex());
+  // The open menu is a popup window of the tracked menu, and it holds the
+  // Insert button's items.
+  CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pPopup);
+  EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
+  const int nPicture = pPopup->ItemFindPosForCmdID(kLabCmdPicture);
+  ASSERT_GE(nPicture, 0) << Tree();
+  // Its items are updated by the frame the bar works for (whose handlers
+  // enable them), not by the dock bar that holds the bar.
+  PumpUntilIdle(300);
+  EXPECT_NE(0, pPopup->ItemGetInfo(nPicture)->m_nStateFlags & ExtMenuItemData::kStateEnabled) << "Picture disabled";
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nEdit));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] {
+    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+  pPopup = ExtMenuTrackingState().GetTrackedMenu();
+  EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
+  EXPECT_LT(pPopup->ItemFindPosForCmdID(kLabCmdPicture), 0);
+  EXPECT_FALSE(m_pStandard->ToolbarGetButton(nInsert)->IsPressed());
+}
+
+TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) {
+  Update();
+  EXPECT_EQ("8100: 8101: 8102:D 0: 8103:c 8104:c 8105:cI 0: 8106: 8107:", Styles(m_pStandard));
+  EXPECT_EQ("8108:cC 8109:c 810A:c 0: 8120:D", Styles(m_pFormat)) << "Left is the alignment at first";
+  m_pFrame->SendMessage(WM_COMMAND, kLabCmdItalic);
+  m_pFrame->SendMessage(WM_COMMAND, kLabCmdCentre);
+  Update();
+  EXPECT_EQ("8100: 8101: 8102: 0: 8103:c 8104:cC 8105:cI 0: 8106: 8107:", Styles(m_pStandard));
+  EXPECT_EQ("8108:c 8109:cC 810A:c 0: 8120:D", Styles(m_pFormat));
+  // A Standard bar too short for its buttons: Italic goes into its
+  // chevron, whose menu shows it checked, and choosing it there sends its
+  // command.
+  Narrow(m_pStandard, 120);
+  CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
+  ASSERT_NE(nullptr, pChevron);
+  ASSERT_FALSE(pChevron->HiddenButtons().empty()) << "bar " << m_pStandard->GetButtonRect(0).left;
+  const int nChevron = m_pStandard->GetButtonsCount() - 1;
+  Click(m_pStandard, nChevron);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pPopup);
+  const int nItalic = pPopup->ItemFindPosForCmdID(kLabCmdItalic);
+  ASSERT_GE(nItalic, 0) << Tree();
+  EXPECT_TRUE((pPopup->ItemGetInfo(nItalic)->m_nStateFlags & ExtMenuItemData::kStateChecked) != 0) << "the chevron's item shows the update's check";
+  pPopup->EndTrackingWithCommand(kLabCmdItalic, nullptr);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8104"); }, 5000)) << ReadLog();
+}
+
+TEST_F(ToolbarLabTest, ACheckBoxInTheThirdStateBecomesChecked) {
+  Update();
+  const int nUnderline = IndexOf(m_pStandard, kLabCmdUnderline);
+  ASSERT_TRUE(m_pStandard->ToolbarGetButton(nUnderline)->IsIndeterminate());
+  // The click's command reaches the frame's handler (posted; until then
+  // the update keeps showing the handler's state), and its update then
+  // shows the button checked.
+  Click(m_pStandard, nUnderline);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8105"); }, 5000)) << ReadLog();
+  Update();
+  const UINT nStyle = m_pStandard->GetButtonStyle(nUnderline);
+  EXPECT_EQ(UINT(ExtTbbs::kChecked), nStyle & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate)) << std::hex << nStyle;
+  // The next click clears it.
+  Click(m_pStandard, nUnderline);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return CountOf("command 0x8105") == 2; }, 5000)) << ReadLog();
+  Update();
+  EXPECT_EQ(0u, m_pStandard->GetButtonStyle(nUnderline) & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate));
+}
+
+// Context help over the toolbar: a command button answers its command; a
+// menu button has no topic of its own (-3) unless the frame has a menu,
+// and then it opens its drop-down and answers what is chosen while it is
+// open (here a posted menu command).
+TEST_F(ToolbarLabTest, ContextHelpOverButtons) {
+  const CPoint ptOpen = m_pStandard->GetButtonRect(IndexOf(m_pStandard, kLabCmdOpen)).CenterPoint();
+  const CPoint ptInsert = m_pStandard->GetButtonRect(IndexOf(m_pStandard, kLabCmdInsert)).CenterPoint();
+  m_pFrame->m_bHelpMode = TRUE;
+  EXPECT_EQ(int(kLabCmdOpen), m_pStandard->HitTestForHelp(ptOpen.x, ptOpen.y));
+  EXPECT_EQ(-3, m_pStandard->HitTestForHelp(ptInsert.x, ptInsert.y)) << "no frame menu";
+  HMENU hMenu = ::CreateMenu();
+  ::AppendMenuA(hMenu, MF_STRING, kLabCmdNew, "&New");
+  ::SetMenu(m_pFrame->m_hWnd, hMenu);
+  m_pFrame->PostMessage(WM_COMMAND, kLabCmdTable);
+  EXPECT_EQ(int(kLabCmdTable), m_pStandard->HitTestForHelp(ptInsert.x, ptInsert.y));
+  EXPECT_TRUE(IsMenuTracking()) << "the drop-down stays open for the help";
+  EXPECT_FALSE(LogHas("command 0x8111")) << "the help took the command: " << ReadLog();
+  m_pFrame->m_bHelpMode = FALSE;
+  ::SetMenu(m_pFrame->m_hWnd, NULL);
+  ::DestroyMenu(hMenu);
+}
+
+// The toolbars in every look, photographed from the screen: the two bars
+// docked with a hovered, a pressed, a checked, a third-state and a disabled
+// button and their separators; the Insert drop-down open (the menu joined
+// to its button); the Standard bar cut short with its chevron, and the
+// chevron's menu open. toolbar_<look>.png, toolbar_dropdown_<look>.png,
+// toolbar_chevron_<look>.png, toolbar_chevron_menu_<look>.png.
+TEST_F(ToolbarLabTest, PicturesOfEachLook) {
+  for (const pmtest::Look& look : pmtest::kLooks) {
+    pmtest::InstallLook(look);
+    m_pFrame->SetWindowPos(nullptr, 0, 0, 800, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFrame->RecalcLayout();
+    m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!m_pFrame->IsBold()) m_pFrame->SendMessage(WM_COMMAND, kLabCmdBold);  // Bold checked, Save enabled
+    Update();
+    const int nNew = IndexOf(m_pStandard, kLabCmdNew), nOpen = IndexOf(m_pStandard, kLabCmdOpen);
+    m_pStandard->SetButtonStyle(nNew, m_pStandard->GetButtonStyle(nNew) | ExtTbbs::kPressed);
+    m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen));
+    PumpUntilIdle(500);
+    CRect rcBars;
+    m_pStandard->GetWindowRect(&rcBars);
+    CRect rcFormat;
+    m_pFormat->GetWindowRect(&rcFormat);
+    rcBars.UnionRect(&rcBars, &rcFormat);
+    rcBars.InflateRect(4, 4);
+    const std::string name = look.name;
+    EXPECT_TRUE(orvo::test::WritePng("toolbar_" + name + ".png", orvo::test::CaptureScreen(rcBars))) << name;
+    m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+    m_pStandard->SetButtonStyle(nNew, m_pStandard->GetButtonStyle(nNew) & ~ExtTbbs::kPressed);
+
+    // The Insert drop-down open.
+    Click(m_pStandard, IndexOf(m_pStandard, kLabCmdInsert));
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << name;
+    PumpUntilIdle(800);
+    CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
+    ASSERT_NE(nullptr, pPopup);
+    CRect rcMenu;
+    pPopup->GetWindowRect(&rcMenu);
+    CRect rcShot;
+    rcShot.UnionRect(&rcBars, &rcMenu);
+    rcShot.InflateRect(4, 4);
+    EXPECT_TRUE(orvo::test::WritePng("toolbar_dropdown_" + name + ".png", orvo::test::CaptureScreen(rcShot))) << name;
+    CancelMenuTracking();
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << name;
+
+    // Cut short: the chevron lists the buttons that do not fit.
+    Narrow(m_pStandard, 160);
+    ASSERT_NE(nullptr, m_pStandard->GetChevron());
+    EXPECT_FALSE(m_pStandard->GetChevron()->HiddenButtons().empty()) << name;
+    m_pStandard->GetWindowRect(&rcBars);
+    rcBars.InflateRect(4, 4);
+    EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_" + name + ".png", orvo::test::CaptureScreen(rcBars))) << name;
+    Click(m_pStandard, m_pStandard->GetButtonsCount() - 1);
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << name;
+    PumpUntilIdle(800);
+    pPopup = ExtMenuTrackingState().GetTrackedMenu();
+    ASSERT_NE(nullptr, pPopup);
+    pPopup->GetWindowRect(&rcMenu);
+    rcShot.UnionRect(&rcBars, &rcMenu);
+    rcShot.InflateRect(4, 4);
+    EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_menu_" + name + ".png", orvo::test::CaptureScreen(rcShot)))
+        << name;
+    CancelMenuTracking();
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << name;
+  }
+}
+
+}  // namespace

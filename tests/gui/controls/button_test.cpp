@@ -1,0 +1,387 @@
+// The themed push button on real windows: clicks, keys and mnemonics in
+// the modal test dialog give the recorded WM_COMMAND tables; the split
+// button's arrow part opens the drop-down and its main part only sends the
+// command; a button that adopts the chosen command takes its id, text and
+// icon; hover changes the pixels and gives them back; tips, the default
+// button's bold text, the ownership of icons and cursors, the pointer the
+// bars' message carries, a dialog destroyed during a modal drop-down, and
+// the object count over many paints.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "ExtButton.h"
+#include "ExtCmdManager.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "controls_dialog.h"
+#include "controls_test_kit.h"
+#include "dib_canvas.h"
+#include "gdi_object_count.h"
+#include "screen_capture.h"
+#include "window_tree.h"
+
+using orvo::test::CControlsDialog;
+using orvo::test::DibCanvas;
+using orvo::test::GdiObjectCount;
+
+namespace {
+
+class CButtonTestApp : public CWinApp {
+ public:
+  CButtonTestApp() : CWinApp("ButtonTest") {}
+};
+CButtonTestApp theApp;
+
+using orvo::test::RunModalScript;
+
+std::string Joined(std::initializer_list<const char*> lines) {
+  std::string s;
+  for (const char* line : lines) s += (s.empty() ? "" : ", ") + std::string(line);
+  return s;
+}
+
+// A visible, top-level popup of this thread other than the dialog: the
+// drop-down menu.
+const orvo::test::WindowInfo* FindPopup(const std::vector<orvo::test::WindowInfo>& tree, HWND hDialog) {
+  for (const auto& w : tree)
+    if (w.depth == 0 && w.visible && w.hwnd != hDialog && (w.style & WS_POPUP) != 0 && w.owner == hDialog)
+      return &w;
+  return nullptr;
+}
+
+TEST(ExtButton, ClicksGiveTheCommandTable) {
+  std::string strChecks;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_PUSH)));
+    orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_CHECK)));
+    strChecks += std::to_string(dlg.m_btnCheck.GetCheck());
+    orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_RADIO1)));
+    strChecks += std::to_string(dlg.m_btnRadio1.GetCheck());
+    // A checked radio button clicked again unchecks.
+    orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_RADIO1)));
+    strChecks += std::to_string(dlg.m_btnRadio1.GetCheck());
+    // Pressed on the button, released outside it: no click.
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_PUSH)));
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    ::SendInput(1, &in, sizeof(in));
+    orvo::test::PumpIdle(60);
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in, sizeof(in));
+    orvo::test::PumpIdle(100);
+    // The window keeps BS_OWNERDRAW; the check lives in the object.
+    strChecks += (dlg.m_btnCheck.GetStyle() & 15) == BS_OWNERDRAW ? " owner-draw" : " not owner-draw";
+  });
+  EXPECT_EQ("110 owner-draw", strChecks);
+  EXPECT_EQ(Joined({"1101 0", "1103 0", "1104 0", "1104 0"}), strLog);
+}
+
+TEST(ExtButton, KeysClickOnceAndDisabledOrHiddenButtonsEatThem) {
+  std::string strWhat;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnPush.SetFocus();
+    orvo::test::KeyDown(VK_SPACE);
+    // Held: pushed by the key, no click yet.
+    strWhat += (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateSpaceDown) != 0 ? "held " : "not held ";
+    strWhat += std::to_string(dlg.m_log.size());
+    orvo::test::KeyUp(VK_SPACE);
+    orvo::test::Keys({VK_RETURN});
+    // Keys that reach a disabled or hidden button are eaten: not even the
+    // dialog's default button answers them.
+    for (int nId : {IDC_CT_DISABLED, IDC_CT_HIDDEN}) {
+      for (UINT message : {WM_KEYDOWN, WM_KEYUP})
+        for (WPARAM vk : {VK_SPACE, VK_RETURN}) ::PostMessageA(dlg.Item(nId), message, vk, 1);
+      orvo::test::PumpIdle(100);
+    }
+  });
+  EXPECT_EQ("held 0", strWhat);
+  EXPECT_EQ(Joined({"1101 0", "1101 0"}), strLog);
+}
+
+TEST(ExtButton, AltAndTheMnemonicClickOnce) {
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    // The focus elsewhere (the dialog manager's mnemonic), then on the
+    // button itself (its own key release).
+    for (int nFocus : {IDC_CT_TIP, IDC_CT_PUSH}) {
+      ::SetFocus(dlg.Item(nFocus));
+      orvo::test::KeyDown(VK_MENU);
+      orvo::test::Keys({'P'});
+      orvo::test::KeyUp(VK_MENU);
+      orvo::test::PumpIdle(100);
+    }
+  });
+  EXPECT_EQ(Joined({"1101 0", "1101 0"}), strLog);
+}
+
+TEST(ExtButton, SplitArrowOpensTheMenuAndTheMainPartSendsTheCommand) {
+  std::string strWhat, strTree;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    const HWND hSplit = dlg.Item(IDC_CT_SPLIT);
+    RECT rc;
+    ::GetClientRect(hSplit, &rc);
+    EXPECT_EQ(11, ExtButtonLogic::SplitArrowWidth());
+    orvo::test::ClickAt(orvo::test::ClientPoint(hSplit, rc.right - 5, rc.bottom / 2));
+    const bool bOpen = orvo::test::PumpUntil([] { return IsMenuTracking(); });
+    const auto tree = orvo::test::ReadAllWindows(::GetCurrentProcessId());
+    strTree = orvo::test::FormatWindowTree(tree);
+    const auto* pPopup = FindPopup(tree, dlg.m_hWnd);
+    strWhat += bOpen && pPopup != nullptr ? "popup " : "no popup ";
+    if (pPopup != nullptr) {
+      // Below the button, at its left edge; in a look that joins the menu
+      // to its button the menu's window covers the button as well.
+      RECT rcButton;
+      ::GetWindowRect(hSplit, &rcButton);
+      const bool bJoined = pPopup->rect.top == rcButton.top && pPopup->rect.bottom > rcButton.bottom;
+      strWhat += (pPopup->rect.top == rcButton.bottom || bJoined) && pPopup->rect.left == rcButton.left ? "below "
+                                                                                                        : "elsewhere ";
+    }
+    strWhat += std::to_string(dlg.m_log.size());
+    // Keys reach the menu once its opening animation is over; a press on
+    // the button the menu is joined to would close it and be eaten.
+    orvo::test::PumpUntil([] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; });
+    orvo::test::Keys({VK_ESCAPE});
+    orvo::test::PumpUntil([] { return !IsMenuTracking(); });
+    orvo::test::ClickAt(orvo::test::ClientPoint(hSplit, 5, rc.bottom / 2));
+    strWhat += IsMenuTracking() ? " tracking" : " closed";
+  });
+  EXPECT_EQ("popup below 0 closed", strWhat) << strTree;
+  EXPECT_EQ(Joined({"1106 0"}), strLog);
+}
+
+// While a menu is tracked, a thread timer types one key of the list per
+// tick: the menu takes one key per 20 ms at most and eats the ones that
+// come sooner.
+std::vector<WORD> g_menuKeys;
+
+void CALLBACK TypeNextMenuKey(HWND, UINT, UINT_PTR, DWORD) {
+  if (!IsMenuTracking() || g_menuKeys.empty()) return;
+  if (orvo::test::SendKeySpaced(g_menuKeys.front())) g_menuKeys.erase(g_menuKeys.begin());
+}
+
+TEST(ExtButton, AdoptingButtonTakesTheChosenCommand) {
+  std::string strWhat;
+  g_menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, TypeNextMenuKey);
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    const HWND hAdopt = dlg.Item(IDC_CT_ADOPT);
+    // The click starts a modal track; the timer types the keys into it.
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(hAdopt));
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+    orvo::test::PumpUntil([&] { return ::GetDlgCtrlID(hAdopt) == ID_CT_SECOND; });
+    char szText[64] = {0};
+    ::GetWindowTextA(hAdopt, szText, sizeof(szText));
+    strWhat = std::to_string(::GetDlgCtrlID(hAdopt)) + " " + szText;
+  });
+  ::KillTimer(NULL, nTimer);
+  EXPECT_EQ("2002 Second", strWhat);
+  EXPECT_EQ(Joined({"2002 0"}), strLog);
+}
+
+TEST(ExtButton, HoverChangesThePixelsAndGivesThemBack) {
+  std::string strWhat;
+  RunModalScript([&](CControlsDialog& dlg) {
+    const HWND hPush = dlg.Item(IDC_CT_PUSH);
+    RECT rc;
+    ::GetWindowRect(hPush, &rc);
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    orvo::test::PumpIdle(100);
+    const orvo::test::Image before = orvo::test::CaptureScreen(rc);
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(hPush));
+    orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) != 0; });
+    orvo::test::PumpIdle(100);
+    const orvo::test::Image hover = orvo::test::CaptureScreen(rc);
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
+    orvo::test::PumpIdle(100);
+    const orvo::test::Image after = orvo::test::CaptureScreen(rc);
+    strWhat = std::string(hover.pixels != before.pixels ? "changed" : "same") + " " +
+              (after.pixels == before.pixels ? "restored" : "not restored");
+  });
+  EXPECT_EQ("changed restored", strWhat);
+}
+
+TEST(ExtButton, TipShowsAndWrapsOnlyWithACarriageReturn) {
+  std::string strWhat;
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnTip.m_nTipStyle = 0;
+    dlg.m_btnTip.SetTooltipText("one line");
+    strWhat += std::to_string(dlg.m_btnTip.GetToolTipCtrl().GetMaxTipWidth()) + " ";
+    dlg.m_btnTip.SetTooltipText("first line\rsecond line");
+    strWhat += std::to_string(dlg.m_btnTip.GetToolTipCtrl().GetMaxTipWidth()) + " ";
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_TIP)));
+    const HWND hTip = dlg.m_btnTip.GetToolTipCtrl().GetSafeHwnd();
+    const bool bShown = orvo::test::PumpUntil([&] { return ::IsWindowVisible(hTip) != FALSE; }, 8000);
+    strWhat += bShown ? "shown" : "not shown";
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+  });
+  EXPECT_EQ("-1 250 shown", strWhat);
+}
+
+// Dark pixels of a button's face, without its frame.
+int TextInk(CExtButton& button) {
+  RECT rc;
+  button.GetClientRect(&rc);
+  orvo::test::DibCanvas canvas(rc.right, rc.bottom);
+  button.PaintButton(*CDC::FromHandle(canvas.dc()), false, false);
+  int nInk = 0;
+  for (int y = 4; y < rc.bottom - 4; ++y)
+    for (int x = 4; x < rc.right - 4; ++x) {
+      const COLORREF clr = canvas.Color(x, y);
+      if (GetRValue(clr) + GetGValue(clr) + GetBValue(clr) < 300) ++nInk;
+    }
+  return nInk;
+}
+
+TEST(ExtButton, DefaultButtonIsBold) {
+  int nNormal = 0, nDefault = 0;
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnTip.SetWindowText("Same text");
+    dlg.m_btnTip.SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    nNormal = TextInk(dlg.m_btnTip);
+    dlg.m_btnTip.SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    nDefault = TextInk(dlg.m_btnTip);
+  });
+  EXPECT_GT(nNormal, 10);
+  EXPECT_GT(nDefault, nNormal + nNormal / 5) << "normal " << nNormal << " default " << nDefault;
+}
+
+TEST(ExtButton, CheckBoxGetsItsGlyphAtTheFirstPaint) {
+  std::string strWhat;
+  RunModalScript([&](CControlsDialog& dlg) {
+    // The dialog painted it already: the unchecked image is in the icon.
+    dlg.UpdateWindow();
+    strWhat = dlg.m_btnCheck.GetIcon().IsEmpty() ? "empty" : "glyph";
+    const CSize size = dlg.m_btnCheck.GetIcon().GetSize();
+    strWhat += " " + std::to_string(size.cx) + "x" + std::to_string(size.cy);
+  });
+  EXPECT_EQ("glyph 24x16", strWhat);
+}
+
+// A checked check box without an icon takes the command icon's check mark,
+// centred as the icon builds it.
+TEST(ExtButton, CheckedBoxTakesTheIconCheckMark) {
+  std::string strDiff = "not run";
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnCheck.SendMessage(BM_SETCHECK, 1, 0);
+    dlg.m_btnCheck.GetIcon().Empty();
+    dlg.m_btnCheck.Invalidate();
+    dlg.m_btnCheck.UpdateWindow();
+    CExtCmdIcon expected;
+    expected.CreateCheckMark(CurrentPaintManager(), COLORREF(-1), COLORREF(-1), 24, 16);
+    DibCanvas a(24, 16), b(24, 16);
+    a.Fill(RGB(255, 255, 255));
+    b.Fill(RGB(255, 255, 255));
+    dlg.m_btnCheck.GetIcon().Paint(nullptr, a.dc(), 0, 0, -1, -1, 0);
+    expected.Paint(nullptr, b.dc(), 0, 0, -1, -1, 0);
+    strDiff = a.FirstDifference(b);
+  });
+  EXPECT_EQ("", strDiff);
+}
+
+TEST(ExtButton, IconsAndCursorsAreDestroyedOnceAndOnlyWhenOwned) {
+  ASSERT_TRUE(GdiObjectCount::Install());
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  auto icons = [] { return GdiObjectCount::Take().live["icon"]; };
+  const long nBefore = icons();
+  HICON hIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CONTROLS_TEST),
+                                                IMAGE_ICON, 16, 16, 0));
+  ASSERT_NE(HICON(NULL), hIcon);
+  // The same handle as hover and normal image: destroyed once.
+  dlg.m_btnPush.SetIcon(hIcon, hIcon);
+  EXPECT_FALSE(dlg.m_btnPush.GetIcon().IsEmpty());
+  EXPECT_EQ(nBefore, icons());
+  // An owned cursor goes when replaced; a shared one stays the caller's.
+  EXPECT_TRUE(dlg.m_btnPush.SetBtnCursor(IDC_CURSOR_TEST));
+  EXPECT_NE(HCURSOR(NULL), dlg.m_btnPush.GetBtnCursor());
+  HCURSOR hShared = static_cast<HCURSOR>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_CURSOR_TEST),
+                                                      IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+  EXPECT_EQ(nBefore + 2, icons());
+  dlg.m_btnPush.SetBtnCursorShared(hShared);
+  EXPECT_EQ(nBefore + 1, icons());
+  // The button goes with its cursor settings: the shared one is still ours.
+  dlg.DestroyWindow();
+  EXPECT_TRUE(::DestroyCursor(hShared));
+  // The owned cursor of another button goes with its destructor.
+  {
+    CExtButton button;
+    EXPECT_TRUE(button.SetBtnCursor(IDC_CURSOR_TEST));
+    EXPECT_EQ(nBefore + 1, icons());
+  }
+  EXPECT_EQ(nBefore, icons());
+}
+
+TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  const HWND hSplit = dlg.Item(IDC_CT_SPLIT);
+  LRESULT lFromOther = -1;
+  bool bDone = false;
+  std::thread other([&] {
+    // A pointer that is no popup: it must never be used.
+    lFromOther = ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), 0x10, 0);
+    bDone = true;
+  });
+  orvo::test::PumpUntil([&] { return bDone; });
+  other.join();
+  EXPECT_EQ(0, lFromOther);
+  CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd();
+  ASSERT_TRUE(pPopup->CreatePopupMenu(dlg.m_hWnd));
+  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
+  ASSERT_EQ(1, pPopup->GetItemCount());
+  EXPECT_STREQ("Split", pPopup->ItemGetText(0));
+  delete pPopup;
+  // Without a menu the button declines.
+  EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgPutToPopupMenu(), 0, 0));
+  dlg.DestroyWindow();
+}
+
+HWND g_hDialogToDestroy = NULL;
+
+void CALLBACK DestroyDialogWhileTracking(HWND, UINT, UINT_PTR, DWORD) {
+  if (IsMenuTracking() && ::IsWindow(g_hDialogToDestroy)) ::DestroyWindow(g_hDialogToDestroy);
+}
+
+TEST(ExtButton, DialogDestroyedDuringAModalDropDown) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  const HWND hDialog = g_hDialogToDestroy = dlg.m_hWnd;
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyDialogWhileTracking);
+  // The toolbar's message opens the drop-down; the track is modal.
+  const DWORD dwStart = ::GetTickCount();
+  dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+  ::KillTimer(NULL, nTimer);
+  EXPECT_LT(::GetTickCount() - dwStart, 10000u);
+  EXPECT_FALSE(::IsWindow(hDialog));
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_EQ(HWND(NULL), dlg.m_btnAdopt.GetSafeHwnd());
+  EXPECT_EQ("", dlg.Log());
+}
+
+TEST(ExtButton, ManyPaintsKeepTheObjectCountFlat) {
+  ASSERT_TRUE(GdiObjectCount::Install());
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  orvo::test::DibCanvas canvas(120, 30);
+  CDC* pDC = CDC::FromHandle(canvas.dc());
+  CExtButton* buttons[] = {&dlg.m_btnPush, &dlg.m_btnDefault, &dlg.m_btnCheck, &dlg.m_btnSplit};
+  // The first paints may fill caches that live as long as the program.
+  for (int i = 0; i < 8; ++i) buttons[i % 4]->PaintButton(*pDC, (i & 4) != 0, true);
+  const auto before = GdiObjectCount::Take();
+  for (int i = 0; i < 100000; ++i) buttons[i % 4]->PaintButton(*pDC, (i & 4) != 0, true);
+  EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
+  dlg.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#!/bin/bash
+# The themed controls with real input from xdotool (--delay 50) through
+# Wine's virtual desktop: a click on "&Push", on the check box, Space and
+# Return on the focused push button, Alt+P, a click on the split button's
+# arrow part (the drop-down opens, no command) and on its main part (the
+# command, no menu). The program (controls_app) writes the points to click
+# and every command it receives to controls.txt.
+#   controls_keys_test.sh <wine-run.sh> <build dir> <arch> <program.exe>
+set -u
+runner=$1 build=$2 arch=$3 prog=$4
+. "$(dirname "$runner")/../tests/support/guard.sh"
+guard_init controlskeys 200
+# The display and prefix of the test's slot, made ready.
+DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
+export DISPLAY
+cd "$guard_dir" || exit 2
+guard_log "$guard_dir/controls.txt"
+guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvoctl,1024x768 "$prog"
+runner_pid=$guard_pid
+
+# Waits until controls.txt has a line matching the pattern.
+wait_line() {
+  local i
+  for i in $(seq 150); do
+    grep -qE "$1" controls.txt 2>/dev/null && return 0
+    sleep 0.2
+  done
+  guard_fail "controls_keys_test: no line '$1'"
+}
+point() { grep "^at $1 " controls.txt | tr -d '\r' | awk '{print $3, $4}'; }
+commands() { grep '^cmd' controls.txt 2>/dev/null | grep -vc '^cmd 1116 '; }
+wait_commands() {
+  local i
+  for i in $(seq 100); do
+    [ "$(commands)" -ge "$1" ] && return 0
+    sleep 0.2
+  done
+  guard_fail "controls_keys_test: $1 commands expected, $(commands) came"
+}
+click() {
+  xdotool mousemove --sync $1 $2
+  sleep 0.3
+  xdotool click 1
+}
+
+wait_line '^ready'
+sleep 1
+click $(point push)
+wait_commands 1
+click $(point check)
+wait_commands 2
+click $(point push)          # the focus back on the push button
+wait_commands 3
+xdotool key --delay 50 space
+wait_commands 4
+xdotool key --delay 50 Return
+wait_commands 5
+xdotool key --delay 50 alt+p
+wait_commands 6
+click $(point split-arrow)
+wait_line '^menu open'
+[ "$(commands)" -eq 6 ] || guard_fail "controls_keys_test: the arrow part sent a command"
+xdotool key --delay 50 Escape
+wait_line '^menu closed'
+click $(point split-main)
+wait_commands 7
+# Shift+F10 in the edit opens its context menu (the second drop-down seen).
+click $(point edit)
+sleep 0.3
+xdotool key --delay 50 shift+F10
+for i in $(seq 100); do
+  [ "$(grep -c '^menu open' controls.txt)" -ge 2 ] && break
+  sleep 0.2
+done
+[ "$(grep -c '^menu open' controls.txt)" -ge 2 ] || guard_fail "controls_keys_test: Shift+F10 opened no context menu"
+xdotool key --delay 50 Escape
+for i in $(seq 100); do
+  [ "$(grep -c '^menu closed' controls.txt)" -ge 2 ] && break
+  sleep 0.2
+done
+[ "$(grep -c '^menu closed' controls.txt)" -ge 2 ] || guard_fail "controls_keys_test: Escape did not close the context menu"
+xdotool mousemove --sync $(point away)
+xdotool key --delay 50 Escape
+wait_line '^end'
+guard_wait "$runner_pid" 2>/dev/null
+expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
+# (the edit's focus notices are not part of the table)
+got=$(grep '^cmd' controls.txt | grep -v '^cmd 1116 ' | tr -d '\r')
+if [ "$got" != "$expected" ]; then
+  echo "controls_keys_test: expected:"; echo "$expected"; echo "got:"; echo "$got"
+  guard_fail "controls_keys_test: wrong commands"
+fi
+grep -q '^menu open' controls.txt || guard_fail "controls_keys_test: no drop-down"
+echo "controls_keys_test: ok"

@@ -1,0 +1,232 @@
+// The top-level themed dialog, CExtNCW<CExtResizableDialog>: under a look
+// that draws frames the frame part takes the caption and borders (and the
+// gripper and anchoring still work inside), under the others the system
+// frame stays; the post-filter runs only while the dialog's handle still
+// belongs to this object; a screenshot of the dialog for people.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ExtNCW.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtResizableDialog.h"
+#include "message_pump.h"
+#include "png_file.h"
+#include "resizable_dialog.h"
+#include "screen_capture.h"
+
+namespace {
+
+class CNcDialogTestApp : public CWinApp {
+ public:
+  CNcDialogTestApp() : CWinApp("NcDialogTest") {}
+};
+CNcDialogTestApp theApp;
+
+constexpr UINT kMsgPlain = WM_APP + 8;
+constexpr UINT kMsgSwapObject = WM_APP + 7;
+constexpr UINT kMsgDestroySelf = WM_APP + 9;
+
+// The messages the frame's post-filter saw (of the test's own ones).
+std::vector<UINT> g_afterFiltered;
+bool g_bDeleted = false;
+
+class CTestNcDialog : public CExtNCW<CExtResizableDialog> {
+ public:
+  CTestNcDialog() : CExtNCW<CExtResizableDialog>(IDD_RESIZABLE, nullptr) {}
+  ~CTestNcDialog() override { g_bDeleted = true; }
+
+  void FilterMessageAfter(LRESULT& lResult, UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg >= WM_APP) g_afterFiltered.push_back(nMsg);
+    CExtNCW<CExtResizableDialog>::FilterMessageAfter(lResult, nMsg, wParam, lParam);
+  }
+  void PostNcDestroy() override {
+    CExtNCW<CExtResizableDialog>::PostNcDestroy();
+    if (m_bDeleteSelf) delete this;
+  }
+
+  bool m_bDeleteSelf = false;
+  CWnd m_wndStandIn;  // holds the handle while the swap message runs
+
+ protected:
+  LRESULT OnPlain(WPARAM, LPARAM) { return 1; }
+  // The handle moves to another window object for the rest of the message.
+  LRESULT OnSwapObject(WPARAM, LPARAM) {
+    m_wndStandIn.Attach(Detach());
+    return 2;
+  }
+  LRESULT OnDestroySelf(WPARAM, LPARAM) {
+    DestroyWindow();
+    return 3;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestNcDialog, CExtResizableDialog)
+ON_MESSAGE(kMsgPlain, CTestNcDialog::OnPlain)
+ON_MESSAGE(kMsgSwapObject, CTestNcDialog::OnSwapObject)
+ON_MESSAGE(kMsgDestroySelf, CTestNcDialog::OnDestroySelf)
+END_MESSAGE_MAP()
+
+COLORREF PixelAt(const orvo::test::Image& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return CLR_INVALID;
+  const std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * image.channels];
+  return RGB(p[0], p[1], p[2]);
+}
+
+std::string Text(const RECT& rc) {
+  return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+         std::to_string(rc.bottom);
+}
+
+POINT ScreenCentre(HWND hWnd, const RECT& rcInWindow) {
+  RECT rc;
+  ::GetWindowRect(hWnd, &rc);
+  return POINT{rc.left + (rcInWindow.left + rcInWindow.right) / 2, rc.top + (rcInWindow.top + rcInWindow.bottom) / 2};
+}
+
+RECT Margins(HWND hWnd) {
+  RECT rcClient, rcWindow;
+  ::GetClientRect(hWnd, &rcClient);
+  ::GetWindowRect(hWnd, &rcWindow);
+  ::MapWindowPoints(hWnd, NULL, reinterpret_cast<POINT*>(&rcClient), 2);
+  return RECT{rcClient.left - rcWindow.left, rcClient.top - rcWindow.top, rcWindow.right - rcClient.right,
+              rcWindow.bottom - rcClient.bottom};
+}
+
+class NcDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPaintManager(new CExtPaintManagerOffice2007_R1);
+    g_afterFiltered.clear();
+    g_bDeleted = false;
+  }
+  void TearDown() override { InstallPaintManager(new CExtPaintManagerXP); }
+};
+
+TEST_F(NcDialogTest, ThemedFrameUnderR1SystemFrameUnderXp) {
+  CTestNcDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  const HWND hWnd = dlg.m_hWnd;
+  EXPECT_TRUE(dlg.IsThemedFrameOn());
+  EXPECT_EQ(0, ::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_BORDER);
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(ERROR, ::GetWindowRgn(hWnd, hRgn));
+  // The frame answers the hit test of its own caption and buttons.
+  const CRect rcClose = dlg.GetButtonRect(SC_CLOSE);
+  ASSERT_FALSE(rcClose.IsRectEmpty());
+  const POINT ptClose = ScreenCentre(hWnd, rcClose);
+  EXPECT_EQ(HTCLOSE, ::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptClose.x, ptClose.y)));
+  const RECT margins = Margins(hWnd);
+  RECT rcWindow;
+  ::GetWindowRect(hWnd, &rcWindow);
+  const POINT ptCaption{(rcWindow.left + rcWindow.right) / 2 - 30, rcWindow.top + margins.top / 2};
+  EXPECT_EQ(HTCAPTION, ::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+  // The layers below still work: the gripper sits in the client's corner.
+  CRect rcClient, rcGripper;
+  dlg.GetClientRect(&rcClient);
+  dlg.GetGripper().GetWindowRect(&rcGripper);
+  dlg.ScreenToClient(&rcGripper);
+  EXPECT_EQ(rcClient.BottomRight(), rcGripper.BottomRight());
+  EXPECT_EQ(HTBOTTOMRIGHT, dlg.GetGripper().SendMessage(WM_NCHITTEST, 0, 0));
+
+  // XP draws no frames: the system's caption and borders come back.
+  InstallPaintManager(new CExtPaintManagerXP);
+  EXPECT_FALSE(dlg.IsThemedFrameOn());
+  EXPECT_NE(0, ::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(ERROR, ::GetWindowRgn(hWnd, hRgn));
+  RECT rcAdjust{0, 0, 0, 0};
+  ::AdjustWindowRectEx(&rcAdjust, static_cast<DWORD>(::GetWindowLongPtrA(hWnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongPtrA(hWnd, GWL_EXSTYLE)));
+  EXPECT_EQ(Text(RECT{-rcAdjust.left, -rcAdjust.top, rcAdjust.right, rcAdjust.bottom}), Text(Margins(hWnd)));
+  ::DeleteObject(hRgn);
+  dlg.DestroyWindow();
+}
+
+// A shown dialog that its program resizes: the caption's buttons follow the
+// new width (the frame is painted while the size changes, and what it
+// measured for the old size must not stay).
+TEST_F(NcDialogTest, CaptionButtonsFollowAResize) {
+  CTestNcDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  const HWND hWnd = dlg.m_hWnd;
+  ASSERT_TRUE(dlg.IsThemedFrameOn());
+  dlg.ShowWindow(SW_SHOW);
+  dlg.UpdateWindow();
+  RECT rcWindow;
+  ::GetWindowRect(hWnd, &rcWindow);
+  const CRect rcBefore = dlg.GetButtonRect(SC_CLOSE);
+  ASSERT_FALSE(rcBefore.IsRectEmpty());
+  for (int grow : {200, -100}) {
+    SCOPED_TRACE(grow);
+    RECT rcNow;
+    ::GetWindowRect(hWnd, &rcNow);
+    const int width = rcNow.right - rcNow.left + grow;
+    ::SetWindowPos(hWnd, nullptr, 0, 0, width, rcNow.bottom - rcNow.top, SWP_NOMOVE | SWP_NOZORDER);
+    const CRect rcClose = dlg.GetButtonRect(SC_CLOSE);
+    EXPECT_EQ(width - (rcWindow.right - rcWindow.left - rcBefore.right), rcClose.right) << Text(rcClose);
+    ::GetWindowRect(hWnd, &rcNow);
+    const POINT ptClose = ScreenCentre(hWnd, rcClose);
+    EXPECT_EQ(HTCLOSE, ::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptClose.x, ptClose.y)));
+  }
+  dlg.DestroyWindow();
+}
+
+TEST_F(NcDialogTest, PostFilterOnlyWhileTheHandleBelongsToThisDialog) {
+  CTestNcDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  const HWND hWnd = dlg.m_hWnd;
+  ASSERT_TRUE(dlg.IsThemedFrameOn());
+  EXPECT_EQ(1, ::SendMessageA(hWnd, kMsgPlain, 0, 0));
+  EXPECT_EQ(2, ::SendMessageA(hWnd, kMsgSwapObject, 0, 0));
+  // The handle is a live window with a window object, but not this one.
+  EXPECT_TRUE(::IsWindow(hWnd));
+  EXPECT_EQ(&dlg.m_wndStandIn, CWnd::FromHandlePermanent(hWnd));
+  EXPECT_EQ(std::vector<UINT>({kMsgPlain}), g_afterFiltered);
+  dlg.Attach(dlg.m_wndStandIn.Detach());
+  EXPECT_EQ(1, ::SendMessageA(hWnd, kMsgPlain, 0, 0));
+  EXPECT_EQ(std::vector<UINT>({kMsgPlain, kMsgPlain}), g_afterFiltered);
+  dlg.DestroyWindow();
+}
+
+TEST_F(NcDialogTest, ADialogThatDeletesItselfIsNotTouchedAfterwards) {
+  auto* pDlg = new CTestNcDialog;
+  pDlg->m_bDeleteSelf = true;
+  ASSERT_TRUE(pDlg->Create(IDD_RESIZABLE, nullptr));
+  const HWND hWnd = pDlg->m_hWnd;
+  EXPECT_EQ(3, ::SendMessageA(hWnd, kMsgDestroySelf, 0, 0));
+  EXPECT_TRUE(g_bDeleted);
+  EXPECT_FALSE(::IsWindow(hWnd));
+  EXPECT_TRUE(g_afterFiltered.empty());
+}
+
+// What people see: the R1 frame around the dialog, its controls and the
+// gripper (test-output/gui_nc_dialog_test/nc_dialog_r1.png).
+TEST_F(NcDialogTest, Screenshot) {
+  CTestNcDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  dlg.SetWindowPos(&CWnd::wndTop, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  dlg.ShowWindow(SW_SHOWNOACTIVATE);
+  dlg.ModifyFrameFlags(0, CExtNcFrameImpl::kFlagActive);
+  ::RedrawWindow(dlg.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT rcWnd;
+  dlg.GetWindowRect(&rcWnd);
+  const COLORREF clrFace = CurrentPaintManager()->GetColor(kExtClr3dFaceOut, nullptr, 0);
+  // The client's face colour just inside the left border, once X shows it.
+  const RECT margins = Margins(dlg.m_hWnd);
+  orvo::test::Image shot;
+  const bool bShown = orvo::test::PumpMessagesUntil(
+      [&] {
+        shot = orvo::test::CaptureScreen(rcWnd);
+        const int x = margins.left + 2, y = shot.height - margins.bottom - 30;
+        return PixelAt(shot, x, y) == clrFace;
+      },
+      30000);
+  ASSERT_TRUE(orvo::test::WritePng("nc_dialog_r1.png", shot));
+  EXPECT_TRUE(bShown);
+  dlg.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The resizable dialog on real windows: its gripper (place, hit test and
+// face), the placement text in the application profile, the themed system
+// menu opened by Alt+Space in a modal dialog with timer 301 watching it,
+// and anchored controls after resizes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ExtPaintManager.h"
+#include "ExtPlacementText.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
+#include "ExtResizableDialog.h"
+#include "dib_canvas.h"
+#include "resizable_dialog.h"
+
+namespace {
+
+const char kCompany[] = "TestCoDialog";
+
+class CDialogTestApp : public CWinApp {
+ public:
+  CDialogTestApp() : CWinApp("ResizableDialogTest") {}
+};
+CDialogTestApp theApp;
+
+// The application's profile under HKCU\Software\TestCoDialog, removed after.
+class ProfileFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    theApp.SetRegistryKey(kCompany);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TestCoDialog");
+  }
+  void TearDown() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TestCoDialog"); }
+};
+
+CRect WindowRect(HWND hWnd) {
+  CRect rc;
+  ::GetWindowRect(hWnd, &rc);
+  return rc;
+}
+
+std::string Text(const RECT& rc) {
+  return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+         std::to_string(rc.bottom);
+}
+
+TEST_F(ProfileFixture, GripperSitsInTheCornerAndSizesTheDialog) {
+  CExtResizableDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  CWnd* pGripper = &dlg.GetGripper();
+  ASSERT_NE(HWND(NULL), pGripper->GetSafeHwnd());
+  EXPECT_EQ(-1, ::GetDlgCtrlID(pGripper->GetSafeHwnd()));
+  EXPECT_EQ(dlg.m_hWnd, ::GetParent(pGripper->GetSafeHwnd()));
+  CRect rcClient, rcGripper;
+  dlg.GetClientRect(&rcClient);
+  pGripper->GetWindowRect(&rcGripper);
+  dlg.ScreenToClient(&rcGripper);
+  EXPECT_EQ(Text(CRect(rcClient.right - ::GetSystemMetrics(SM_CXSMICON),
+                       rcClient.bottom - ::GetSystemMetrics(SM_CYSMICON), rcClient.right, rcClient.bottom)),
+            Text(rcGripper));
+  EXPECT_TRUE(pGripper->IsWindowVisible() || !dlg.IsWindowVisible());
+  EXPECT_EQ(HTBOTTOMRIGHT, pGripper->SendMessage(WM_NCHITTEST, 0, 0));
+  EXPECT_EQ(MA_NOACTIVATEANDEAT, pGripper->SendMessage(WM_MOUSEACTIVATE, 0, 0));
+  // A press on it that starts sizing gets through (the gripper hands it to
+  // the dialog); real drags are in resizable_drag_test.sh.
+  EXPECT_EQ(MA_NOACTIVATE, pGripper->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTBOTTOMRIGHT, WM_LBUTTONDOWN)));
+  EXPECT_EQ(MA_NOACTIVATEANDEAT, pGripper->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTNOWHERE, WM_LBUTTONDOWN)));
+  // It follows the corner when the dialog grows.
+  dlg.SetWindowPos(nullptr, 0, 0, WindowRect(dlg.m_hWnd).Width() + 40, WindowRect(dlg.m_hWnd).Height() + 30,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  dlg.GetClientRect(&rcClient);
+  pGripper->GetWindowRect(&rcGripper);
+  dlg.ScreenToClient(&rcGripper);
+  EXPECT_EQ(rcClient.right, rcGripper.right);
+  EXPECT_EQ(rcClient.bottom, rcGripper.bottom);
+  // Maximized: no resizing through it.
+  dlg.ShowWindow(SW_MAXIMIZE);
+  EXPECT_EQ(HTNOWHERE, pGripper->SendMessage(WM_NCHITTEST, 0, 0));
+  dlg.ShowWindow(SW_RESTORE);
+  EXPECT_EQ(HTBOTTOMRIGHT, pGripper->SendMessage(WM_NCHITTEST, 0, 0));
+  // The themed system menu opens and closes.
+  dlg.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(dlg.ShowThemedSystemMenu(nullptr, true)) << "active " << ::GetActiveWindow() << " dlg " << dlg.m_hWnd;
+  EXPECT_TRUE(IsMenuTracking());
+  CancelMenuTracking();
+  EXPECT_FALSE(IsMenuTracking());
+  dlg.SetGripperVisible(false);
+  EXPECT_FALSE(pGripper->IsWindowVisible());
+  dlg.DestroyWindow();
+}
+
+TEST(Gripper, DotsAreDrawnOnlyWhenNotMaximized) {
+  CExtPaintManager* pPM = CurrentPaintManager();
+  const COLORREF clrFace = pPM->GetColor(kExtClr3dFaceOut, nullptr, 0);
+  const COLORREF clrShadow = pPM->GetColor(COLOR_3DSHADOW, nullptr, 0);
+  const COLORREF clrLight = pPM->GetColor(COLOR_3DHIGHLIGHT, nullptr, 0);
+  for (bool bMaximized : {false, true}) {
+    orvo::test::DibCanvas canvas(16, 16);
+    CDC* pDC = CDC::FromHandle(canvas.dc());
+    CExtWSGripper::PaintGripper(*pDC, CRect(0, 0, 16, 16), nullptr, bMaximized, pPM);
+    canvas.SavePng(bMaximized ? "gripper_maximized.png" : "gripper.png");
+    // The dot nearest the corner: shadow at (11, 11), light at (13, 13).
+    EXPECT_EQ(bMaximized ? clrFace : clrShadow, canvas.Color(11, 11)) << bMaximized;
+    EXPECT_EQ(bMaximized ? clrFace : clrLight, canvas.Color(13, 13)) << bMaximized;
+    // The far dot of the triangle and a cell outside it.
+    EXPECT_EQ(bMaximized ? clrFace : clrShadow, canvas.Color(3, 11)) << bMaximized;
+    EXPECT_EQ(clrFace, canvas.Color(3, 3)) << bMaximized;
+  }
+}
+
+TEST_F(ProfileFixture, PlacementNeedsAllSixNumbers) {
+  CExtResizableDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  dlg.SetWindowPos(nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const CRect rcBefore = WindowRect(dlg.m_hWnd);
+  struct {
+    const char* text;
+    bool bMoves;
+  } const cases[] = {
+      {"120,130,520,430,1", false},     // five numbers
+      {"120,130,520,430,0,0", false},   // hidden
+      {"520,130,120,430,1,0", false},   // inverted
+      {"120,130,520,430,1,0", true},
+  };
+  for (const auto& c : cases) {
+    dlg.SetWindowPos(nullptr, rcBefore.left, rcBefore.top, rcBefore.Width(), rcBefore.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    theApp.WriteProfileString("Placement", "Resizable", c.text);
+    dlg.EnablePlacementMemory("Placement", "Resizable");
+    const CRect rcAfter = WindowRect(dlg.m_hWnd);
+    if (c.bMoves) {
+      // The normal position is in work-area coordinates; the size is exact.
+      EXPECT_EQ(400, rcAfter.Width()) << c.text;
+      EXPECT_EQ(300, rcAfter.Height()) << c.text;
+      EXPECT_NE(Text(rcBefore), Text(rcAfter)) << c.text;
+    } else {
+      EXPECT_EQ(Text(rcBefore), Text(rcAfter)) << c.text;
+    }
+  }
+  // Stored again when the window goes.
+  dlg.SetWindowPos(nullptr, 0, 0, 333, 222, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  dlg.DestroyWindow();
+  ExtPlacementValues stored;
+  const CString strStored = theApp.GetProfileString("Placement", "Resizable", nullptr);
+  ASSERT_TRUE(ExtPlacementParse(strStored, stored)) << strStored;
+  EXPECT_EQ(333, stored.nRight - stored.nLeft) << strStored;
+  EXPECT_EQ(222, stored.nBottom - stored.nTop) << strStored;
+}
+
+// A modal dialog that types Alt+Space to itself and watches what follows.
+class CAltSpaceDialog : public CExtResizableDialog {
+ public:
+  CAltSpaceDialog() : CExtResizableDialog(IDD_RESIZABLE) {}
+  std::vector<std::string> m_log;
+  int m_nTicks301 = 0;
+  int m_nStep = 0;
+  int m_nTicksAtClose = 0;
+  DWORD m_dwStart = 0;
+
+  BOOL OnInitDialog() override {
+    CExtResizableDialog::OnInitDialog();
+    m_dwStart = ::GetTickCount();
+    // Alt+Space as the keyboard sends it: WM_SYSKEYDOWN with the context bit.
+    ::PostMessageA(m_hWnd, WM_SYSKEYDOWN, VK_SPACE, (1 << 29) | 1);
+    SetTimer(7, 50, nullptr);
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == 301) ++m_nTicks301;
+    if (message == WM_TIMER && wParam == 7) {
+      Step();
+      return 0;
+    }
+    return CExtResizableDialog::WindowProc(message, wParam, lParam);
+  }
+  void Step() {
+    // Every wait is bounded: ten seconds for the whole sequence.
+    if (::GetTickCount() - m_dwStart > 10000) {
+      char szWhat[160];
+      std::snprintf(szWhat, sizeof(szWhat), "timed out at step %d (ticks %d, active %p, dialog %p, focus %p)", m_nStep, m_nTicks301,
+                    static_cast<void*>(::GetActiveWindow()), static_cast<void*>(m_hWnd),
+                    static_cast<void*>(::GetFocus()));
+      m_log.push_back(szWhat);
+      EndDialog(IDABORT);
+      return;
+    }
+    if (m_nStep == 0 && IsMenuTracking()) {
+      m_log.push_back(std::string("menu open, flag ") + (IsSystemMenuOpen() ? "set" : "clear"));
+      m_nStep = 1;
+    } else if (m_nStep == 1 && m_nTicks301 >= 3 && ExtMenuTrackingState().GetInputLock() == nullptr) {
+      // (The menu takes keys once its opening animation has ended.)
+      m_log.push_back("timer 301 ticking");
+      // A real key: the menu reads the thread's keys through its hook.
+      INPUT in[2] = {};
+      in[0].type = in[1].type = INPUT_KEYBOARD;
+      in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+      in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      ::SendInput(2, in, sizeof(INPUT));
+      m_nStep = 2;
+    } else if (m_nStep == 2 && !IsMenuTracking() && !IsSystemMenuOpen()) {
+      m_log.push_back("menu closed, flag clear");
+      m_nTicksAtClose = m_nTicks301;
+      m_nStep = 3;
+    } else if (m_nStep == 3 && ::GetTickCount() - m_dwStart > 0) {
+      // Timer 301 was killed with the flag: no tick in the 50 ms since.
+      m_log.push_back(m_nTicks301 == m_nTicksAtClose ? "timer 301 stopped" : "timer 301 still ticking");
+      EndDialog(IDOK);
+    }
+  }
+};
+
+TEST(ThemedSystemMenu, AltSpaceInAModalDialogOpensItWithTimer301) {
+  CAltSpaceDialog dlg;
+  const INT_PTR nResult = dlg.DoModal();
+  std::string log;
+  for (const std::string& line : dlg.m_log)
+    if (!line.empty()) log += line + "\n";
+  EXPECT_EQ(IDOK, nResult) << log;
+  EXPECT_EQ("menu open, flag set\ntimer 301 ticking\nmenu closed, flag clear\ntimer 301 stopped\n", log);
+  EXPECT_FALSE(IsMenuTracking());
+}
+
+TEST(ThemedSystemMenu, NotForAChildDialog) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  CExtResizableDialog page;
+  ASSERT_TRUE(page.Create(IDD_RESIZABLE, &host));
+  page.ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME, WS_CHILD);
+  EXPECT_FALSE(page.ShowThemedSystemMenu(nullptr, true));
+  MSG msg = {page.m_hWnd, WM_SYSKEYDOWN, VK_SPACE, (1 << 29) | 1, 0, {0, 0}};
+  EXPECT_FALSE(page.PreTranslateMessage(&msg) && IsMenuTracking());
+  EXPECT_FALSE(IsMenuTracking());
+  page.DestroyWindow();
+  host.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,655 @@
+// The control bar in a frame, under Wine: a fresh bar's values and its
+// place in the list of all bars, creation (window class, caption text),
+// the frame's dock bars replaced once, WM_CLOSE, the non-client layout and
+// hit test of docked bars, the caption buttons, WM_HELPHITTEST, the
+// lifetime of an owner-managed bar, the collection of a frame's bars, the
+// bars menu with its offers to the frame, the status line and a thousand
+// create/destroy cycles without leaks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ExtBarNcAreaButton.h"
+#include "ExtCmdManager.h"
+#include "ExtControlBar.h"
+#include "ExtBarLayerState.h"
+#include "ExtDockBar.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
+#include "bar_test_ids.h"
+#include "gdi_object_count.h"
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("BarCoreTest") {}
+};
+CTestApp theApp;
+
+std::string Str(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+bool IsEmptyRc(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// A bar that answers help hit tests for its client area and can pretend a
+// drag runs.
+class CProbeBar : public CExtControlBar {
+ public:
+  int m_nHelpAnswer = -1;
+  int HitTestForHelp(int, int) const override { return m_nHelpAnswer; }
+  static void Dragging(CExtControlBar* pBar) { SetDraggedBar(pBar); }
+};
+
+// A fixed-size bar, as toolbars are.
+class CFixedBar : public CExtControlBar {
+ public:
+  CFixedBar() { ModifyBarFlags(0, kBarFixedSize); }
+};
+
+// A frame that can answer the bars menu's offers.
+class CTestFrame : public CFrameWnd {
+ public:
+  int m_nAnswer = 0;
+  std::vector<std::string> m_offers;
+  afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam) {
+    if (!ExtIsOwnPointerMessage(CExtControlBar::g_nMsgConstructPopupMenu, wParam, lParam)) return 0;
+    auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(wParam);
+    m_offers.push_back(std::to_string(pData->m_nEventType) + ((pData->m_nFlags & 1) ? " after " : " before ") +
+                       std::to_string(pData->m_pPopup->ItemGetCount()));
+    return m_nAnswer;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
+  ON_REGISTERED_MESSAGE(CExtControlBar::g_nMsgConstructPopupMenu, CTestFrame::OnConstructPopupMenu)
+END_MESSAGE_MAP()
+
+struct BarFixture : ::testing::Test {
+  CTestFrame* frame = nullptr;
+  CStatusBar status;
+  CWnd pane;
+
+  void SetUp() override {
+    frame = new CTestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Bar test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(20, 20, 620, 470)));
+    ASSERT_TRUE(status.Create(frame));
+    static const UINT kIndicators[] = {0};
+    status.SetIndicators(kIndicators, 1);
+    ASSERT_TRUE(pane.Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), frame, AFX_IDW_PANE_FIRST));
+    theApp.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWNA);
+  }
+  void TearDown() override {
+    theApp.m_pMainWnd = nullptr;
+    if (frame != nullptr && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      ::DispatchMessage(&msg);
+    }
+  }
+  // A resizable bar with a caption, docked at a side.
+  void Dock(CExtControlBar& bar, const char* pszName, UINT nId, UINT nDockBarId = AFX_IDW_DOCKBAR_TOP) {
+    ASSERT_TRUE(bar.CreateBar(pszName, frame, nId)) << pszName;
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar, nDockBarId);
+    frame->RecalcLayout();
+  }
+  RECT WindowRect(CWnd& wnd) {
+    RECT rc;
+    wnd.GetWindowRect(&rc);
+    return rc;
+  }
+  LRESULT HitAt(CWnd& wnd, int xWnd, int yWnd) {
+    const RECT rc = WindowRect(wnd);
+    return wnd.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rc.left + xWnd, rc.top + yWnd));
+  }
+};
+
+// A fresh bar -------------------------------------------------------------------------------------
+
+TEST(BarCore, AFreshBarHasItsInitialValuesAndIsTheLastOfTheList) {
+  const int nBefore = CExtControlBar::GetAllBarsCount();
+  auto* pFirst = new CExtControlBar;
+  CExtControlBar bar;
+  const int nCaption = ::GetSystemMetrics(SM_CYSMCAPTION) + 1;
+  const int nFrameX = std::min(::GetSystemMetrics(SM_CXFRAME), 4);
+  const int nFrameY = std::min(::GetSystemMetrics(SM_CYFRAME), 4);
+  EXPECT_EQ(0x29, bar.GetBarFlags());
+  EXPECT_EQ(0x10, bar.GetTrackFlags());
+  EXPECT_EQ(nCaption, bar.GetCaptionHeight());
+  EXPECT_EQ(nCaption, bar.GetSideCaptionWidth());
+  EXPECT_EQ(nFrameX, bar.GetFrameWidthX());
+  EXPECT_EQ(nFrameY, bar.GetFrameWidthY());
+  EXPECT_EQ(nCaption - 1 + nFrameX + 1, bar.GetNcExtentX());
+  EXPECT_EQ(nCaption - 1 + nFrameY + 1, bar.GetNcExtentY());
+  EXPECT_EQ(200, bar.GetSizeHorzDocked().cx);
+  EXPECT_EQ(150, bar.GetSizeHorzDocked().cy);
+  EXPECT_EQ(150, bar.GetSizeVertDocked().cx);
+  EXPECT_EQ(200, bar.GetSizeVertDocked().cy);
+  EXPECT_EQ(200, bar.GetSizeFloating().cx);
+  EXPECT_EQ(200, bar.GetSizeFloating().cy);
+  EXPECT_TRUE(IsEmptyRc(bar.GetCaptionRect()) && IsEmptyRc(bar.GetRowSplitterRect()) &&
+              IsEmptyRc(bar.GetTrailingSplitterRect()) && IsEmptyRc(bar.GetLeadingSplitterRect()));
+  EXPECT_EQ(0, bar.GetAppData());
+  EXPECT_EQ(0, bar.GetCaptionButtonCount());
+  EXPECT_EQ(80, bar.GetDefaultSize().cx);
+  EXPECT_EQ(60, bar.GetDefaultSize().cy);
+  EXPECT_EQ(-1, CExtControlBar::GetTrackingMode());
+  EXPECT_FALSE(CExtControlBar::IsLayoutLocked());
+  ASSERT_EQ(nBefore + 2, CExtControlBar::GetAllBarsCount());
+  EXPECT_EQ(&bar, CExtControlBar::GetAllBarsAt(nBefore + 1));
+  delete pFirst;
+  ASSERT_EQ(nBefore + 1, CExtControlBar::GetAllBarsCount());
+  EXPECT_EQ(&bar, CExtControlBar::GetAllBarsAt(nBefore)) << "exactly the destroyed bar's entry went";
+  EXPECT_EQ(nullptr, CExtControlBar::GetAllBarsAt(nBefore + 1));
+  EXPECT_THROW(bar.GetCaptionButton(0), CInvalidArgException*);
+}
+
+// What a bar made on a thread other than the GUI thread saw of the library.
+struct ElsewhereResults {
+  bool bListed = true, bCreated = true, bSwitchRefused = false;
+};
+
+DWORD WINAPI MakeABarElsewhere(LPVOID p) {
+  auto* pResults = static_cast<ElsewhereResults*>(p);
+  const int n = CExtControlBar::GetAllBarsCount();
+  CExtControlBar bar;
+  pResults->bListed = CExtControlBar::GetAllBarsCount() != n;
+  pResults->bCreated = bar.CreateBar("elsewhere", nullptr, 0xE8F0);
+  pResults->bSwitchRefused = !CExtControlBar::SetLayoutLock(true);
+  return 0;
+}
+
+TEST(BarCore, BarsMadeOnAnotherThreadStayOutOfTheList) {
+  const int nBefore = CExtControlBar::GetAllBarsCount();
+  ElsewhereResults results;
+  HANDLE hThread = ::CreateThread(nullptr, 0, MakeABarElsewhere, &results, 0, nullptr);
+  ASSERT_NE(nullptr, hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
+  ::CloseHandle(hThread);
+  EXPECT_FALSE(results.bListed);
+  EXPECT_FALSE(results.bCreated);
+  EXPECT_TRUE(results.bSwitchRefused);
+  EXPECT_FALSE(CExtControlBar::IsLayoutLocked());
+  EXPECT_EQ(nBefore, CExtControlBar::GetAllBarsCount());
+}
+
+TEST(BarCore, AnOwnerManagedBarWithoutAWindowGoesOnDestroyWindow) {
+  const int nBefore = CExtControlBar::GetAllBarsCount();
+  auto* pBar = new CExtControlBar;
+  pBar->SetOwnerManagedLifetime(true);
+  EXPECT_TRUE(pBar->DestroyWindow());  // deletes the object; nothing of it is touched after
+  EXPECT_EQ(nBefore, CExtControlBar::GetAllBarsCount());
+  CExtControlBar kept;
+  EXPECT_TRUE(kept.DestroyWindow()) << "a bar that is not owner-managed stays";
+  EXPECT_EQ(nBefore + 1, CExtControlBar::GetAllBarsCount());
+}
+
+TEST(BarCore, TheBarLayersStaticsAreBuiltBeforeTheProgramsObjects) {
+  // The side styles of bars docked at each side: the alignment and the
+  // border facing the frame's interior.
+  EXPECT_EQ(0x2800u, ExtDockSideStyle(AFX_IDW_DOCKBAR_TOP));
+  EXPECT_EQ(0x8200u, ExtDockSideStyle(AFX_IDW_DOCKBAR_BOTTOM));
+  EXPECT_EQ(0x1400u, ExtDockSideStyle(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(0x4100u, ExtDockSideStyle(AFX_IDW_DOCKBAR_RIGHT));
+  EXPECT_EQ(0u, ExtDockSideStyle(AFX_IDW_DOCKBAR_FLOAT));
+  const ExtBarLayerState& state = ExtBarLayer();
+  EXPECT_EQ(0x01, state.nOptionsA & 0x03);
+  EXPECT_EQ(0x01, state.nOptionsB & 0x03);
+  EXPECT_TRUE(state.outerMarkers.empty() && state.crossMarkers.empty());
+  EXPECT_EQ(0, state.mapLockedFrames.GetCount());
+  EXPECT_EQ(::GetCurrentThreadId(), state.dwGuiThreadId) << "the thread that started the program";
+  // The layer's messages carry their qualified names.
+  EXPECT_EQ(::RegisterWindowMessageA("CExtControlBar::g_nMsgConstructPopupMenu"),
+            CExtControlBar::g_nMsgConstructPopupMenu);
+  EXPECT_NE(0u, CExtControlBar::g_nMsgQueryFocusChangingEnabled);
+}
+
+// A frame window on a thread of its own that counts the bars menu's offers
+// it receives.
+struct OtherThreadFrame {
+  HWND hWnd = nullptr;
+  HANDLE hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE hDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  LONG nReceived = 0;
+};
+OtherThreadFrame* g_pOtherThreadFrame = nullptr;
+
+LRESULT CALLBACK OtherThreadFrameProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg == CExtControlBar::g_nMsgConstructPopupMenu) {
+    ::InterlockedIncrement(&g_pOtherThreadFrame->nReceived);
+    return 1;
+  }
+  return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+DWORD WINAPI RunOtherThreadFrame(LPVOID) {
+  OtherThreadFrame* pTarget = g_pOtherThreadFrame;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = OtherThreadFrameProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "BarCoreOtherThreadFrame";
+  ::RegisterClassA(&wc);
+  pTarget->hWnd =
+      ::CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+  ::SetEvent(pTarget->hReady);
+  MSG msg;
+  while (::WaitForSingleObject(pTarget->hDone, 0) != WAIT_OBJECT_0) {
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    ::MsgWaitForMultipleObjects(1, &pTarget->hDone, FALSE, 50, QS_ALLINPUT);
+  }
+  ::DestroyWindow(pTarget->hWnd);
+  return 0;
+}
+
+TEST(BarCore, OffersToAFrameOfAnotherThreadAreNotSent) {
+  // A frame on another thread would read the record's pointers while this
+  // thread goes on: the offer is not made.
+  OtherThreadFrame target;
+  g_pOtherThreadFrame = &target;
+  HANDLE hThread = ::CreateThread(nullptr, 0, RunOtherThreadFrame, nullptr, 0, nullptr);
+  ASSERT_NE(nullptr, hThread);
+  const bool bReady = ::WaitForSingleObject(target.hReady, 30000) == WAIT_OBJECT_0 && target.hWnd != nullptr;
+  CWnd source;
+  if (bReady) {
+    EXPECT_TRUE(source.CreateEx(0, "Static", "", WS_CHILD, 0, 0, 1, 1, target.hWnd, nullptr));
+    CExtControlBar::POPUP_MENU_EVENT_DATA record(1, nullptr, &source, POINT{0, 0}, WM_RBUTTONUP, 0);
+    EXPECT_FALSE(record.NotifyTarget(false));
+    EXPECT_EQ(0, target.nReceived);
+    if (source.m_hWnd != NULL) source.DestroyWindow();
+  }
+  ::SetEvent(target.hDone);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(hThread, 30000));
+  ::CloseHandle(hThread);
+  ::CloseHandle(target.hReady);
+  ::CloseHandle(target.hDone);
+  EXPECT_TRUE(bReady) << "the other thread's frame did not come up";
+}
+
+// Creation and the frame's dock bars ------------------------------------------------------------------
+
+TEST_F(BarFixture, CreationNamesTheClassAndTakesTheCaptionText) {
+  CExtControlBar named, fromString, fromCommand;
+  ASSERT_TRUE(named.CreateBar("Properties\nignored", frame, kIdBarProperties));
+  char szClass[64] = "";
+  ::GetClassNameA(named.m_hWnd, szClass, sizeof(szClass));
+  EXPECT_STREQ("Velmora-ControlBar", szClass);
+  CString strText;
+  named.GetWindowText(strText);
+  EXPECT_STREQ("Properties", strText) << "the text ends at the first line feed";
+  EXPECT_EQ(static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS),
+            named.GetStyle() & (WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | 0xFFFF));
+  EXPECT_EQ(static_cast<DWORD>(CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC),
+            named.m_dwStyle);
+  ASSERT_TRUE(fromString.CreateBar(nullptr, frame, kIdBarOutput));
+  fromString.GetWindowText(strText);
+  EXPECT_STREQ("Output", strText) << "the string resource of the id, up to its line feed";
+  CExtCmdItem item(kIdBarTasks);
+  item.m_sMenuText = "&Tasks";
+  ASSERT_TRUE(CmdManagerFromHolder()->SetupCommand(CmdProfileNameForWindow(frame->m_hWnd), item, true));
+  ASSERT_TRUE(fromCommand.CreateBar(nullptr, frame, kIdBarTasks));
+  fromCommand.GetWindowText(strText);
+  EXPECT_STREQ("Tasks", strText) << "the command's menu text without its ampersands";
+  CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(frame->m_hWnd), kIdBarTasks);
+}
+
+TEST_F(BarFixture, TheFirstResizableBarReplacesTheFourDockBarsOnce) {
+  frame->EnableDocking(CBRS_ALIGN_ANY);
+  CFixedBar early;  // docked in the framework's dock bar before the replacement
+  ASSERT_TRUE(early.CreateBar("Early", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  early.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&early, AFX_IDW_DOCKBAR_TOP);
+  const UINT kIds[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
+  for (UINT nId : kIds) EXPECT_FALSE(frame->GetControlBar(nId)->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar))) << nId;
+  CExtControlBar bar;
+  ASSERT_TRUE(bar.CreateBar("Properties", frame, kIdBarProperties));
+  std::vector<CControlBar*> dockBars;
+  for (UINT nId : kIds) {
+    CControlBar* p = frame->GetControlBar(nId);
+    ASSERT_NE(nullptr, p) << nId;
+    EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar))) << nId;
+    EXPECT_EQ(0u, static_cast<CExtDockBar*>(p)->GetRingNo());
+    dockBars.push_back(p);
+  }
+  EXPECT_EQ(frame->GetControlBar(AFX_IDW_DOCKBAR_TOP), early.m_pDockBar) << "a bar docked before stays docked";
+  EXPECT_EQ(early.m_pDockBar->m_hWnd, ::GetParent(early.m_hWnd));
+  EXPECT_TRUE(::IsWindow(early.m_hWnd));
+  EXPECT_TRUE(CExtControlBar::FrameEnableDocking(frame));
+  CExtControlBar second;
+  ASSERT_TRUE(second.CreateBar("Output", frame, kIdBarOutput));
+  for (size_t i = 0; i < dockBars.size(); ++i)
+    EXPECT_EQ(dockBars[i], frame->GetControlBar(kIds[i])) << "a second call leaves them as they are";
+}
+
+TEST_F(BarFixture, CloseMessagesNeitherCloseNorDestroyABar) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  EXPECT_EQ(0, bar.SendMessage(WM_CLOSE));
+  EXPECT_TRUE(::IsWindow(bar.m_hWnd));
+  EXPECT_TRUE(bar.IsWindowVisible());
+  EXPECT_TRUE(bar.GetBarFlags() & CExtControlBar::kBarIdleBlocked);
+}
+
+// Non-client layout and hit testing ------------------------------------------------------------------------
+
+TEST_F(BarFixture, ADockedBarHasItsCaptionAndSplittersInWindowCoordinates) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  const RECT rcWnd = WindowRect(bar);
+  const int w = rcWnd.right - rcWnd.left, h = rcWnd.bottom - rcWnd.top;
+  const int fx = bar.GetFrameWidthX(), fy = bar.GetFrameWidthY();
+  EXPECT_EQ(Str(RECT{0, h - fy, w, h}), Str(bar.GetRowSplitterRect()));
+  EXPECT_EQ(Str(RECT{w - fx, 0, w, h - fy}), Str(bar.GetTrailingSplitterRect()));
+  EXPECT_TRUE(IsEmptyRc(bar.GetLeadingSplitterRect()));
+  EXPECT_EQ(Str(RECT{0, 0, w - fx, bar.GetCaptionHeight()}), Str(bar.GetCaptionRect()));
+  RECT rcClient;
+  bar.GetClientRect(&rcClient);
+  bar.ClientToScreen(&rcClient);
+  EXPECT_EQ(rcWnd.top + bar.GetCaptionHeight() + 1, rcClient.top);
+  EXPECT_EQ(AFX_IDW_DOCKBAR_TOP, bar.GetDockBarId());
+  EXPECT_TRUE(bar.IsDockedAtTop() && bar.IsDockedHorizontally() && !bar.BarIsFloating());
+}
+
+TEST_F(BarFixture, HitTestOnSplittersAndCaption) {
+  CExtControlBar first, second;
+  Dock(first, "Properties", kIdBarProperties);
+  ASSERT_TRUE(second.CreateBar("Output", frame, kIdBarOutput));
+  second.EnableDocking(CBRS_ALIGN_ANY);
+  RECT rcFirst = WindowRect(first);
+  RECT rcBeside{rcFirst.right, rcFirst.top, rcFirst.right + 200, rcFirst.bottom};
+  frame->DockControlBar(&second, AFX_IDW_DOCKBAR_TOP, &rcBeside);
+  frame->RecalcLayout();
+  ASSERT_EQ(first.m_pDockBar, second.m_pDockBar);
+  ASSERT_EQ(first.GetRowIndex(), second.GetRowIndex()) << "both in one row";
+  const RECT rcRow = first.GetRowSplitterRect(), rcTrail = first.GetTrailingSplitterRect();
+  const RECT rcLead = second.GetLeadingSplitterRect(), rcCaption = first.GetCaptionRect();
+  ASSERT_FALSE(IsEmptyRc(rcLead)) << "the bar after a resizable bar has a leading splitter";
+  struct Case {
+    const char* name;
+    CExtControlBar* pBar;
+    POINT pt;
+    LRESULT expected;
+  };
+  const Case cases[] = {
+      {"row splitter", &first, {(rcRow.left + rcRow.right) / 2, rcRow.top}, HTBOTTOM},
+      {"trailing splitter of the first bar", &first, {rcTrail.left, (rcTrail.top + rcTrail.bottom) / 2}, HTRIGHT},
+      {"leading splitter of the second bar", &second, {rcLead.left, (rcLead.top + rcLead.bottom) / 2}, HTLEFT},
+      {"trailing splitter of the last bar", &second,
+       {second.GetTrailingSplitterRect().left, (second.GetTrailingSplitterRect().top + 20)}, HTNOWHERE},
+      {"caption text", &first, {rcCaption.left + 8, (rcCaption.top + rcCaption.bottom) / 2}, HTCLIENT},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, HitAt(*c.pBar, c.pt.x, c.pt.y)) << c.name;
+  CProbeBar::Dragging(&second);
+  EXPECT_EQ(HTNOWHERE, HitAt(first, (rcRow.left + rcRow.right) / 2, rcRow.top)) << "during any bar's drag";
+  EXPECT_EQ(HTNOWHERE, HitAt(first, rcCaption.left + 8, rcCaption.top + 4));
+  CProbeBar::Dragging(nullptr);
+}
+
+TEST_F(BarFixture, FloatingAndFixedBarsAnswerClientOutsideTheirButtons) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.FloatBar(POINT{300, 300});
+  frame->RecalcLayout();
+  ASSERT_TRUE(bar.BarIsFloating());
+  EXPECT_FALSE(bar.HasGripper()) << "a floating bar's caption is its frame's";
+  EXPECT_EQ(HTCLIENT, HitAt(bar, 0, 0));
+  CFixedBar fixed;
+  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  fixed.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
+  frame->RecalcLayout();
+  EXPECT_EQ(HTCLIENT, HitAt(fixed, 1, 1));
+}
+
+// Caption buttons -----------------------------------------------------------------------------------------
+
+TEST_F(BarFixture, AResizableDockedBarShowsOnlyTheCloseButtonAtTheCaptionsEnd) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.SendMessage(WM_NCPAINT);
+  ASSERT_EQ(2, bar.GetCaptionButtonCount());
+  CExtBarNcAreaButton* pClose = bar.GetCaptionButton(0);
+  CExtBarNcAreaButton* pMenu = bar.GetCaptionButton(1);
+  ASSERT_TRUE(pClose->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonClose)));
+  ASSERT_TRUE(pMenu->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonMenu)));
+  EXPECT_TRUE(pClose->IsVisible());
+  EXPECT_FALSE(pMenu->IsVisible()) << "the options button is a floating toolbar's";
+  const RECT rcCaption = bar.GetCaptionRect(), rcClose = pClose->GetRect();
+  EXPECT_EQ(rcCaption.right - 3, rcClose.right) << Str(rcCaption) << " " << Str(rcClose);
+  EXPECT_EQ(rcClose.bottom - rcClose.top, rcClose.right - rcClose.left);
+  // Over the button the hit code is the button's and the hover bit is set.
+  const POINT ptClose{(rcClose.left + rcClose.right) / 2, (rcClose.top + rcClose.bottom) / 2};
+  EXPECT_EQ(8, HitAt(bar, ptClose.x, ptClose.y));
+  EXPECT_TRUE(bar.GetNcStateFlags() & CExtControlBar::kNcButtonHover);
+  EXPECT_TRUE(pClose->IsHover());
+  // Its tip: the string "Hide", the bar's id as tool id, a malloc'd copy.
+  TOOLINFO ti = {};
+  ti.cbSize = sizeof(ti);
+  EXPECT_EQ(static_cast<INT_PTR>(kIdBarProperties), pClose->OnToolHitTest(ptClose, &ti));
+  ASSERT_NE(nullptr, ti.lpszText);
+  EXPECT_STREQ("Hide", ti.lpszText);
+  ::free(ti.lpszText);
+  EXPECT_EQ(-1, pClose->OnToolHitTest(ptClose, nullptr));
+  // A release over it hides the bar.
+  const RECT rcWnd = WindowRect(bar);
+  bar.SendMessage(WM_NCLBUTTONUP, 8, MAKELPARAM(rcWnd.left + ptClose.x, rcWnd.top + ptClose.y));
+  EXPECT_FALSE(bar.IsWindowVisible());
+  EXPECT_TRUE(::IsWindow(bar.m_hWnd));
+}
+
+TEST(BarCaptionButtons, TheOptionsButtonsTipIsOptions) {
+  CExtBarNcAreaButtonMenu button(nullptr);
+  TOOLINFO ti = {};
+  ti.cbSize = sizeof(ti);
+  EXPECT_EQ(-1, button.OnToolHitTest(POINT{0, 0}, &ti)) << "a button without a bar has no tool";
+  CExtControlBar bar;
+  CExtBarNcAreaButtonMenu barButton(&bar);
+  EXPECT_EQ(-1, barButton.OnToolHitTest(POINT{0, 0}, &ti)) << "nor one whose bar has no window";
+  EXPECT_FALSE(barButton.IsVisible());
+}
+
+TEST_F(BarFixture, ButtonsThatCouldNotBeMadeAreSkipped) {
+  CExtControlBar bar;
+  bar.AddCaptionButton(nullptr);  // as a failed allocation leaves it
+  bar.AddCaptionButton(new CExtBarNcAreaButtonClose(&bar));
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.SendMessage(WM_NCPAINT);
+  ASSERT_EQ(2, bar.GetCaptionButtonCount()) << "the bar made no buttons of its own";
+  EXPECT_EQ(nullptr, bar.GetCaptionButton(0));
+  CExtBarNcAreaButton* pClose = bar.GetCaptionButton(1);
+  EXPECT_TRUE(pClose->IsVisible());
+  const RECT rcClose = pClose->GetRect();
+  EXPECT_EQ(8, HitAt(bar, (rcClose.left + rcClose.right) / 2, (rcClose.top + rcClose.bottom) / 2));
+  EXPECT_EQ(HTCLIENT, HitAt(bar, 2, 2));
+}
+
+TEST_F(BarFixture, NoGripperNoCaptionNoButtons) {
+  CExtControlBar bar;
+  ASSERT_TRUE(bar.CreateBar("Plain", frame, kIdBarProperties, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  frame->RecalcLayout();
+  bar.SendMessage(WM_NCPAINT);
+  EXPECT_FALSE(bar.HasGripper());
+  EXPECT_TRUE(IsEmptyRc(bar.GetCaptionRect()));
+  for (int i = 0; i < bar.GetCaptionButtonCount(); ++i) EXPECT_FALSE(bar.GetCaptionButton(i)->IsVisible()) << i;
+}
+
+// Help -------------------------------------------------------------------------------------------------------
+
+TEST_F(BarFixture, HelpHitTestMapsTheBarsAnswer) {
+  CProbeBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  const LPARAM lPoint = MAKELPARAM(10, 10);
+  struct Case {
+    int nAnswer;
+    LRESULT expected;
+  };
+  const Case cases[] = {
+      {0x1234, 0x1234 + 0x10000}, {-3, 0}, {-2, -1}, {-1, static_cast<LRESULT>(HID_BASE_CONTROL + kIdBarProperties)}};
+  for (const Case& c : cases) {
+    bar.m_nHelpAnswer = c.nAnswer;
+    EXPECT_EQ(c.expected, bar.SendMessage(WM_HELPHITTEST, 0, lPoint)) << "answer " << c.nAnswer;
+  }
+}
+
+// The frame's bars --------------------------------------------------------------------------------------------
+
+TEST_F(BarFixture, CollectingTheFramesBarsByMask) {
+  CExtControlBar a, b;
+  CFixedBar tools;
+  Dock(a, "Properties", kIdBarProperties);
+  Dock(b, "Output", kIdBarOutput, AFX_IDW_DOCKBAR_LEFT);
+  ASSERT_TRUE(tools.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  tools.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&tools, AFX_IDW_DOCKBAR_TOP);
+  frame->RecalcLayout();
+  CArray<CExtControlBar*, CExtControlBar*> arr;
+  a.CollectFrameBars(false, arr, 0xFFF);
+  EXPECT_EQ(3, arr.GetSize());
+  a.CollectFrameBars(true, arr, 0xFFF);
+  EXPECT_EQ(2, arr.GetSize()) << "without the asking bar";
+  a.CollectFrameBars(false, arr, 0x0F8);
+  EXPECT_EQ(0, arr.GetSize()) << "no kind bit";
+  a.CollectFrameBars(false, arr, 0x508 | 0x4);
+  ASSERT_EQ(1, arr.GetSize()) << "visible resizable bars at the top";
+  EXPECT_EQ(&a, arr[0]);
+  a.CollectFrameBars(false, arr, 0x528 | 0x5);
+  EXPECT_EQ(3, arr.GetSize()) << "resizable and fixed bars at the top and left";
+  // The bar under a point.
+  RECT rcB = WindowRect(b);
+  a.CollectFrameBars(false, arr, 0x57F | 0x8000, POINT{rcB.left + 20, rcB.bottom - 20});
+  ASSERT_EQ(1, arr.GetSize());
+  EXPECT_EQ(&b, arr[0]);
+}
+
+TEST_F(BarFixture, TheBarsMenuListsKindsApartAndOffersItselfTwice) {
+  CExtControlBar a, b, untitled;
+  CFixedBar tools;
+  Dock(a, "Properties", kIdBarProperties);
+  Dock(b, "Output", kIdBarOutput, AFX_IDW_DOCKBAR_LEFT);
+  Dock(untitled, "", kIdBarTasks, AFX_IDW_DOCKBAR_RIGHT);
+  ASSERT_TRUE(tools.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  tools.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&tools, AFX_IDW_DOCKBAR_TOP);
+  auto build = [this](CExtControlBar& source) {
+    auto* pPopup = new CExtPopupMenuWnd;
+    EXPECT_TRUE(pPopup->CreatePopupMenu(frame->m_hWnd));
+    EXPECT_TRUE(BuildBarsPopupMenu(frame, pPopup, 1, &source, WM_RBUTTONUP, 0));
+    std::string items;
+    for (int i = 0; i < pPopup->ItemGetCount(); ++i) {
+      const UINT nId = pPopup->ItemGetCmdID(i);
+      items += nId == 0 ? std::string("-") : std::string(static_cast<LPCTSTR>(pPopup->ItemGetText(i)));
+      items += ";";
+    }
+    delete pPopup;
+    return items;
+  };
+  EXPECT_EQ("Properties;Output;-;Tools;", build(a)) << "bars without a text are not listed";
+  ASSERT_EQ(2u, frame->m_offers.size());
+  EXPECT_EQ("1 before 0", frame->m_offers[0]);
+  EXPECT_EQ("1 after 4", frame->m_offers[1]);
+  frame->m_offers.clear();
+  frame->m_nAnswer = 1;
+  EXPECT_EQ("", build(a)) << "a frame that takes the event over gets an empty menu";
+  ASSERT_EQ(2u, frame->m_offers.size()) << "and the second offer too";
+  EXPECT_EQ("1 before 0", frame->m_offers[0]);
+  EXPECT_EQ("1 after 0", frame->m_offers[1]);
+  frame->m_nAnswer = 0;
+  // A bar that keeps out of the bars menu is not listed.
+  a.ModifyBarFlags(CExtControlBar::kBarInBarsMenu, 0);
+  EXPECT_EQ("Output;-;Tools;", build(b));
+}
+
+TEST_F(BarFixture, ARightClickOnADockBarOffersItsMenuToTheFrame) {
+  CExtControlBar a;
+  Dock(a, "Properties", kIdBarProperties);
+  CControlBar* pDockBar = frame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+  ASSERT_NE(nullptr, pDockBar);
+  RECT rc = WindowRect(*pDockBar);
+  pDockBar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pDockBar->m_hWnd), MAKELPARAM(rc.right - 2, rc.top + 2));
+  ASSERT_EQ(2u, frame->m_offers.size());
+  EXPECT_EQ("0 before 0", frame->m_offers[0]);
+  EXPECT_EQ("0 after 1", frame->m_offers[1]);
+  EXPECT_TRUE(IsMenuTracking());
+  CancelMenuTracking();
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_FALSE(IsMenuTracking());
+}
+
+TEST(BarsMenuRecord, APointWithANegativeCoordinateTakesTheCursor) {
+  POINT ptCursor;
+  ASSERT_TRUE(::GetCursorPos(&ptCursor));
+  CExtControlBar::POPUP_MENU_EVENT_DATA record(1, nullptr, nullptr, POINT{-5, 10}, WM_RBUTTONUP, 0);
+  EXPECT_EQ(ptCursor.x, record.m_ptScreen.x);
+  EXPECT_EQ(ptCursor.y, record.m_ptScreen.y);
+  EXPECT_EQ(nullptr, record.m_pTargetFrame);
+  EXPECT_FALSE(record.NotifyTarget(false)) << "no source, no target";
+  for (WORD nType : {10, 12, 13, 15}) {
+    CExtControlBar::POPUP_MENU_EVENT_DATA r(nType, nullptr, nullptr, POINT{0, 0}, 0, 0);
+    EXPECT_FALSE(r.IsBarsMenuEvent()) << nType;
+  }
+}
+
+// Status line ------------------------------------------------------------------------------------------------
+
+TEST_F(BarFixture, StatusMessagesReachThePaneAndTheFrame) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  char szText[128] = "";
+  // Without a command item: WM_SETMESSAGESTRING, whose prompt is the
+  // string before the line feed.
+  SetBarStatusMessage(&bar, kIdPromptOnly);
+  status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+  EXPECT_STREQ("Ready to dock", szText);
+  // With one: its status prompt, straight into the pane.
+  CExtCmdItem item(kIdBarProperties);
+  item.m_sMenuText = "Properties";
+  item.m_sTipStatus = "Shows the properties";
+  ASSERT_TRUE(CmdManagerFromHolder()->SetupCommand(CmdProfileNameForWindow(frame->m_hWnd), item, true));
+  SetBarStatusMessage(&bar, kIdBarProperties);
+  status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+  EXPECT_STREQ("Shows the properties", szText);
+  bar.ShowDragStatusText();
+  status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+  EXPECT_STREQ("Press the Ctrl key to prevent docking", szText);
+  CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(frame->m_hWnd), kIdBarProperties);
+}
+
+// Leaks ---------------------------------------------------------------------------------------------------------
+
+TEST_F(BarFixture, AThousandCreateDestroyCyclesLeaveTheCountsFlat) {
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
+  auto cycle = [this]() {
+    auto* pBar = new CExtControlBar;
+    pBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pBar->CreateBar("Cycle", frame, kIdBarProperties));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    pBar->SendMessage(WM_NCPAINT);
+    pBar->UpdateWindow();
+    pBar->DestroyWindow();  // deletes it
+    frame->RecalcLayout();
+  };
+  const int nBars = CExtControlBar::GetAllBarsCount();
+  cycle();  // the first one makes the dock bars and the shared objects
+  const auto before = orvo::test::GdiObjectCount::Take();
+  for (int i = 0; i < 1000; ++i) cycle();
+  const auto after = orvo::test::GdiObjectCount::Take();
+  EXPECT_EQ(before, after) << orvo::test::GdiObjectCount::Describe(before);
+  EXPECT_EQ(nBars, CExtControlBar::GetAllBarsCount());
+  std::printf("after 1000 cycles: %ld objects and %ld windows, as before\n", after.Total(),
+              orvo::test::GdiObjectCount::ThreadWindows());
+}
+
+}  // namespace

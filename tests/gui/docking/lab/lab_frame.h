@@ -1,0 +1,130 @@
+// LAB, the test frame of the docking layer: a frame with three resizable
+// bars (Properties on the left, Tasks on the right, Output at the bottom),
+// two toolbars at the top ("Standard" and "Format", lab_toolbars.cpp), a
+// status bar and a view. Tests drive it with WM_COPYDATA requests (lab_requests.cpp) and by
+// real input; people start it by hand to try the bars (tests/README.md).
+//
+// Requests come as WM_COPYDATA (lab-client.exe) or, for programs on
+// another desktop (Wine's virtual desktop of the real-input tests), as a
+// file lab.request in LAB's working folder, which LAB looks for ten times a
+// second and answers in lab.reply.
+//
+// LAB logs to its log file (lab.log in its working folder unless --log
+// names one), one line each:
+//   command 0xE810                 a WM_COMMAND (in hex)
+//   message-string 30057           a WM_SETMESSAGESTRING
+//   offer <type> before|after <n>  the bars menu offered (n items), and
+//   items <text;...;-;...>         the finished menu's items (after the second offer)
+//   outline <kind> draw|erase <left> <top> <right> <bottom>
+//                                  an outline a splitter drag offered the
+//                                  frame (kind 0 row, 1 bar, 2 drag; frame
+//                                  window coordinates); the library still
+//                                  draws it
+//
+// Classes in this file: CLabPanelBar, CLabFrame.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "ExtControlBar.h"
+#include "ExtToolControlBar.h"
+#include "afxext.h"
+
+// Control ids of LAB's bars and view.
+enum : UINT {
+  kLabProperties = 0xE810,
+  kLabOutput = 0xE811,
+  kLabTasks = 0xE812,
+  kLabStandard = 0xE820,
+  kLabFormat = 0xE821,
+  kLabPanelChild = 0x0100,  // the list box inside each panel
+};
+
+// The toolbars' commands. Wrap has no handler, so the update disables it.
+enum : UINT {
+  kLabCmdNew = 0x8100,
+  kLabCmdOpen,
+  kLabCmdSave,
+  kLabCmdBold,
+  kLabCmdItalic,
+  kLabCmdUnderline,
+  kLabCmdInsert,
+  kLabCmdEdit,
+  kLabCmdLeft,
+  kLabCmdCentre,
+  kLabCmdRight,
+  kLabCmdPicture = 0x8110,  // the Insert drop-down
+  kLabCmdTable,
+  kLabCmdUndo,  // the Edit drop-down
+  kLabCmdRedo,
+  kLabCmdWrap = 0x8120,
+};
+
+// A resizable bar holding one list box that fills it. Its help hit test
+// answers the list box's id over the list box.
+class CLabPanelBar : public CExtControlBar {
+ public:
+  bool Create(CFrameWnd* pFrame, const char* pszName, UINT nId);
+  int HitTestForHelp(int x, int y) const override;
+
+ private:
+  CListBox m_list;
+};
+
+class CLabFrame : public CFrameWnd {
+ public:
+  CLabFrame(const char* pszLogPath, int nLook);
+  ~CLabFrame() override;
+
+  static const char* ClassName() { return "OrvoLab"; }
+  // The frame's bars by id (the toolbars and resizable ones), or null.
+  CExtControlBar* LabBar(UINT nId);
+  // The toolbars by id (kLabStandard, kLabFormat), or null.
+  CExtToolControlBar* LabToolbar(UINT nId);
+  bool IsBold() const { return m_bBold; }
+  void Log(const char* pszFormat, ...);
+  // How the bars menu's first offer is answered: 0 leave it to the
+  // library, 1 take the event over (the menu stays empty).
+  int m_nOfferAnswer = 0;
+  int m_nLook;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg LRESULT OnCopyDataMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDrawTrackedArea(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnUpdateBarMenu(CCmdUI* pCmdUI, UINT nId);
+  afx_msg BOOL OnBarCheck(UINT nId);
+  afx_msg void OnLabCommand(UINT nId);
+  afx_msg void OnUpdateLabCommand(CCmdUI* pCmdUI, UINT nId);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The request of a WM_COPYDATA (lab_requests.cpp): the reply goes to the
+  // file named on the request's first line.
+  std::string Answer(const std::string& strCommand);
+  std::string Dump();
+  // The docking requests (ring, row, beside, edge); empty when the
+  // verb is none of them.
+  std::string AnswerDocking(const std::string& strVerb, CExtControlBar* pBar, const std::string& b,
+                            const std::string& c);
+  // The toolbars and their commands (lab_toolbars.cpp).
+  bool CreateToolbars();
+  std::string ToolbarDump(CExtToolControlBar& bar);
+
+  FILE* m_pLog = nullptr;
+  CStatusBar m_status;
+  CEdit m_view;
+  CLabPanelBar m_properties, m_output, m_tasks;
+  CExtToolControlBar m_standard, m_format;
+  // What the toolbars' update handlers show.
+  bool m_bBold = false, m_bItalic = false;
+  int m_nUnderline = 2;  // mixed at first
+  UINT m_nAlign = kLabCmdLeft;
+};

@@ -1,0 +1,351 @@
+// LAB's requests. A WM_COPYDATA (dwData 0x4C41, "LA") carries text: the
+// path of the reply file on the first line, the request on the second. LAB
+// writes the reply (JSON, or "ok"/"error ...") to the file and answers 1
+// when it did. A file lab.request in LAB's working folder holds one request
+// the same way without the path; the reply goes to lab.reply (written
+// whole, then renamed). Requests:
+//   dump                       every bar and every dock bar's entry list (JSON)
+//   look <0-4>                 classic, XP, Office 2003, Office 2007, Office 2007 R1
+//   float <bar id> <x> <y>     floats a bar at a screen point
+//   dock <bar id> <dock bar id>
+//   show <bar id> <0|1>
+//   offer <0|1>                1: LAB takes the bars menu's event over
+//   size <width> <height>      the frame's size
+//   cursor                     the cursor LAB shows (arrow, sizeall, sizens, sizewe, other)
+//   hittest <bar id> <x> <y>   the bar's WM_NCHITTEST answer at a point of its window
+//   shot <png path>            what the screen shows of the frame and its floating frames
+//   tree                       LAB's windows (the test kit's window tree)
+//   menu                       "tracked <items> <x> <y>" while a popup menu is tracked (the
+//                              screen centre of its first item), else "none"
+//   ring <bar id> <side dock bar id> <ring>
+//                              docks a bar into that side's dock bar of a ring (made when missing)
+//   row <bar id> <other bar id> <0|1>
+//                              a row of its own after (0) or before (1) the other bar's row
+//   beside <bar id> <other bar id>
+//                              into the other bar's row, right after it
+//   edge <bar id> <side dock bar id> <0|1>
+//                              a row of its own at that side's last row, or its far edge row (1)
+//   rings                      removes the frame's emptied rings
+//   buttons <toolbar id>       the toolbar's buttons: id, style, visibility, client and
+//                              screen rectangles; the ids its chevron lists (JSON)
+//   close                      the frame goes, and LAB with it
+// Ids are decimal or 0x-hexadecimal.
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "ExtBarNcAreaButton.h"
+#include "ExtDockBar.h"
+#include "ExtLibraryStatics.h"
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
+#include "menu_probe.h"
+#include "lab_frame.h"
+#include "png_file.h"
+#include "pm_looks.h"
+#include "screen_capture.h"
+#include "window_tree.h"
+
+namespace {
+
+constexpr ULONG_PTR kLabRequest = 0x4C41;
+
+UINT ParseId(const std::string& s) { return static_cast<UINT>(std::strtoul(s.c_str(), nullptr, 0)); }
+
+std::string Quoted(const CString& s) {
+  std::string out = "\"";
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (*p == '"' || *p == '\\') out += '\\';
+    if (static_cast<unsigned char>(*p) >= 0x20) out += *p;
+  }
+  return out + "\"";
+}
+
+std::string Json(const RECT& rc) {
+  return "[" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+         std::to_string(rc.bottom) + "]";
+}
+
+std::string WindowRect(CWnd& wnd) {
+  RECT rc{0, 0, 0, 0};
+  wnd.GetWindowRect(&rc);
+  return Json(rc);
+}
+
+std::string Json(SIZE size) { return "[" + std::to_string(size.cx) + "," + std::to_string(size.cy) + "]"; }
+
+std::string Field(const char* pszName, const std::string& value) { return std::string("\"") + pszName + "\":" + value; }
+
+// A dock bar's entries: null, a bar's id, or "#id" for a placeholder.
+std::string Entries(CDockBar& dock) {
+  std::string out = "[";
+  for (int i = 0; i < dock.m_arrBars.GetSize(); ++i) {
+    if (i > 0) out += ",";
+    void* p = dock.m_arrBars.GetAt(i);
+    CControlBar* pBar = dock.GetDockedControlBar(i);
+    if (p == nullptr) out += "null";
+    else if (pBar == nullptr) out += "\"#" + std::to_string(reinterpret_cast<UINT_PTR>(p)) + "\"";
+    else out += std::to_string(pBar->m_hWnd != NULL ? pBar->GetDlgCtrlID() : 0);
+  }
+  return out + "]";
+}
+
+std::string BarJson(CControlBar& bar) {
+  RECT rcWnd{0, 0, 0, 0}, rcClient{0, 0, 0, 0};
+  bar.GetWindowRect(&rcWnd);
+  bar.GetClientRect(&rcClient);
+  bar.ClientToScreen(&rcClient);
+  CString strText;
+  bar.GetWindowText(strText);
+  std::string out = "{" + Field("class", std::string("\"") + bar.GetRuntimeClass()->m_lpszClassName + "\"");
+  out += "," + Field("id", std::to_string(bar.GetDlgCtrlID()));
+  out += "," + Field("text", Quoted(strText));
+  out += "," + Field("visible", (bar.GetStyle() & WS_VISIBLE) ? "true" : "false");
+  out += "," + Field("window", Json(rcWnd)) + "," + Field("client", Json(rcClient));
+  out += "," + Field("style", std::to_string(bar.m_dwStyle));
+  const UINT nDockBar = bar.m_pDockBar != nullptr && bar.m_pDockBar->m_hWnd != NULL
+                            ? static_cast<UINT>(bar.m_pDockBar->GetDlgCtrlID())
+                            : 0;
+  out += "," + Field("dockBar", std::to_string(nDockBar));
+  out += "," + Field("entry", std::to_string(bar.m_pDockBar != nullptr ? bar.m_pDockBar->FindBar(&bar) : -1));
+  CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, &bar);
+  if (pExt != nullptr) {
+    out += "," + Field("row", std::to_string(pExt->GetRowIndex()));
+    out += "," + Field("floating", pExt->BarIsFloating() ? "true" : "false");
+    out += "," + Field("caption", Json(pExt->GetCaptionRect()));
+    out += "," + Field("rowSplitter", Json(pExt->GetRowSplitterRect()));
+    out += "," + Field("trailingSplitter", Json(pExt->GetTrailingSplitterRect()));
+    out += "," + Field("leadingSplitter", Json(pExt->GetLeadingSplitterRect()));
+    out += "," + Field("sizeHorzDocked", Json(pExt->GetSizeHorzDocked()));
+    out += "," + Field("sizeVertDocked", Json(pExt->GetSizeVertDocked()));
+    out += "," + Field("sizeFloating", Json(pExt->GetSizeFloating()));
+    out += "," + Field("barFlags", std::to_string(pExt->GetBarFlags()));
+    out += "," + Field("trackFlags", std::to_string(pExt->GetTrackFlags()));
+    out += "," + Field("ncStateFlags", std::to_string(pExt->GetNcStateFlags()));
+    out += "," + Field("hwnd", std::to_string(reinterpret_cast<UINT_PTR>(pExt->m_hWnd)));
+    std::string buttons = "[";
+    for (int i = 0; i < pExt->GetCaptionButtonCount(); ++i) {
+      CExtBarNcAreaButton* pButton = pExt->GetCaptionButton(i);
+      if (i > 0) buttons += ",";
+      if (pButton == nullptr) {
+        buttons += "null";
+        continue;
+      }
+      buttons += "{" + Field("class", std::string("\"") + pButton->GetRuntimeClass()->m_lpszClassName + "\"") + "," +
+                 Field("visible", pButton->IsVisible() ? "true" : "false") + "," + Field("rect", Json(pButton->GetRect())) +
+                 "," + Field("state", std::to_string(pButton->GetState())) + "}";
+    }
+    out += "," + Field("captionButtons", buttons + "]");
+  }
+  return out + "}";
+}
+
+const char* CursorName() {
+  const HCURSOR hCursor = ::GetCursor();
+  if (hCursor == ExtSharedCursor(kExtCursorArrow)) return "arrow";
+  if (hCursor == ExtSharedCursor(kExtCursorSizeAll)) return "sizeall";
+  if (hCursor == ExtSharedCursor(kExtCursorSizeNS)) return "sizens";
+  if (hCursor == ExtSharedCursor(kExtCursorSizeWE)) return "sizewe";
+  return "other";
+}
+
+}  // namespace
+
+std::string CLabFrame::ToolbarDump(CExtToolControlBar& bar) {
+  std::string buttons, hidden;
+  for (int i = 0; i < bar.GetButtonsCount(); ++i) {
+    CExtBarButton* p = bar.ToolbarGetButton(i);
+    RECT rc = p->GetRect(), rcScreen = rc;
+    ::MapWindowPoints(bar.m_hWnd, NULL, reinterpret_cast<POINT*>(&rcScreen), 2);
+    if (!buttons.empty()) buttons += ",";
+    buttons += "{" + Field("id", std::to_string(bar.IsContentExpandButton(i) ? -1 : int(p->GetCmdID(false)))) + "," +
+               Field("style", std::to_string(p->GetStyle())) + "," + Field("visible", p->IsVisible() ? "true" : "false") +
+               "," + Field("rect", Json(rc)) + "," + Field("screen", Json(rcScreen)) + "}";
+  }
+  if (CExtBarContentExpandButton* pChevron = bar.GetChevron()) {
+    for (CExtBarButton* p : pChevron->HiddenButtons()) {
+      if (!hidden.empty()) hidden += ",";
+      hidden += std::to_string(p->GetCmdID(false));
+    }
+  }
+  return "{" + Field("buttons", "[" + buttons + "]") + "," + Field("hidden", "[" + hidden + "]") + "}";
+}
+
+std::string CLabFrame::Dump() {
+  RECT rcFrame;
+  GetWindowRect(&rcFrame);
+  CString strStatus;
+  m_status.GetWindowText(strStatus);
+  std::string bars, dockBars;
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+    CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+    if (pBar == nullptr || pBar->m_hWnd == NULL) continue;
+    if (pBar->IsDockBar()) {
+      CDockBar* pDock = static_cast<CDockBar*>(pBar);
+      const UINT nRing = pDock->IsKindOf(RUNTIME_CLASS(CExtDockBar)) ? static_cast<CExtDockBar*>(pDock)->GetRingNo() : 0;
+      if (!dockBars.empty()) dockBars += ",";
+      dockBars += "{" + Field("class", std::string("\"") + pDock->GetRuntimeClass()->m_lpszClassName + "\"") + "," +
+                  Field("id", std::to_string(pDock->GetDlgCtrlID())) + "," + Field("ring", std::to_string(nRing)) + "," +
+                  Field("floating", pDock->m_bFloating ? "true" : "false") + "," + Field("window", WindowRect(*pDock)) +
+                  "," + Field("entries", Entries(*pDock)) + "}";
+    } else {
+      if (!bars.empty()) bars += ",";
+      bars += BarJson(*pBar);
+    }
+  }
+  return "{" + Field("pid", std::to_string(::GetCurrentProcessId())) + "," + Field("frame", Json(rcFrame)) + "," +
+         Field("look", std::to_string(m_nLook)) + "," +
+         Field("status", Quoted(strStatus)) + "," + Field("bars", "[" + bars + "]") + "," +
+         Field("dockBars", "[" + dockBars + "]") + "}";
+}
+
+std::string CLabFrame::Answer(const std::string& strCommand) {
+  std::istringstream in(strCommand);
+  std::string verb, a, b, c;
+  in >> verb >> a >> b >> c;
+  if (verb == "dump") return Dump();
+  if (verb == "look") {
+    const int nLook = std::atoi(a.c_str());
+    if (nLook < 0 || nLook > 4) return "error look 0-4";
+    m_nLook = nLook;
+    pmtest::InstallLook(pmtest::kLooks[nLook]);
+    RecalcLayout();
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return "ok";
+  }
+  if (verb == "offer") {
+    m_nOfferAnswer = std::atoi(a.c_str());
+    return "ok";
+  }
+  if (verb == "cursor") return std::string("\"") + CursorName() + "\"";
+  if (verb == "size") {
+    SetWindowPos(nullptr, 0, 0, std::atoi(a.c_str()), std::atoi(b.c_str()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return "ok";
+  }
+  if (verb == "shot") {
+    // The frame and every floating frame of its bars, as the screen shows them.
+    RECT rc;
+    GetWindowRect(&rc);
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+      CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+      if (pBar == nullptr || pBar->m_hWnd == NULL || !pBar->IsDockBar() || !static_cast<CDockBar*>(pBar)->m_bFloating)
+        continue;
+      CWnd* pMini = pBar->GetParent();
+      if (pMini == nullptr || !pMini->IsWindowVisible()) continue;
+      RECT rcMini;
+      pMini->GetWindowRect(&rcMini);
+      ::UnionRect(&rc, &rc, &rcMini);
+    }
+    return orvo::test::WritePng(a, orvo::test::CaptureScreen(rc)) ? "ok" : "error png";
+  }
+  if (verb == "menu") {
+    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
+    const POINT pt = menuhost::ItemCentre(pMenu, 0);
+    return "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
+           std::to_string(pt.y);
+  }
+  if (verb == "tree") return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId()));
+  if (verb == "close") {
+    PostMessage(WM_CLOSE);
+    return "ok";
+  }
+  if (verb == "rings") {
+    CExtDockBar::RemoveEmptyRings(this);
+    RecalcLayout();
+    return "ok";
+  }
+  if (verb == "buttons") {
+    CExtToolControlBar* pToolbar = LabToolbar(ParseId(a));
+    return pToolbar != nullptr ? ToolbarDump(*pToolbar) : "error unknown toolbar " + a;
+  }
+  CExtControlBar* pBar = LabBar(ParseId(a));
+  if (pBar == nullptr) return "error unknown bar " + a;
+  if (verb == "hittest") {
+    RECT rc;
+    pBar->GetWindowRect(&rc);
+    const LRESULT nHit =
+        pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rc.left + std::atoi(b.c_str()), rc.top + std::atoi(c.c_str())));
+    return std::to_string(nHit);
+  }
+  const std::string strDocking = AnswerDocking(verb, pBar, b, c);
+  if (!strDocking.empty()) return strDocking;
+  if (verb == "float") return pBar->FloatBar(POINT{std::atoi(b.c_str()), std::atoi(c.c_str())}) ? "ok" : "error float";
+  if (verb == "dock") return pBar->DockAtFrameSide(ParseId(b)) ? "ok" : "error dock";
+  if (verb == "show") {
+    ShowControlBar(pBar, std::atoi(b.c_str()) != 0, FALSE);
+    return "ok";
+  }
+  return "error unknown request " + verb;
+}
+
+std::string CLabFrame::AnswerDocking(const std::string& strVerb, CExtControlBar* pBar, const std::string& b,
+                                     const std::string& c) {
+  CExtControlBar* pOther = strVerb == "row" || strVerb == "beside" ? LabBar(ParseId(b)) : nullptr;
+  CExtDockBar* pOtherDock = pOther != nullptr ? DYNAMIC_DOWNCAST(CExtDockBar, pOther->m_pDockBar) : nullptr;
+  if (strVerb == "ring" || strVerb == "edge") {
+    const UINT nSide = ParseId(b);
+    if (nSide < AFX_IDW_DOCKBAR_TOP || nSide > AFX_IDW_DOCKBAR_BOTTOM) return "error side " + b;
+    const UINT nRing = strVerb == "ring" ? static_cast<UINT>(std::atoi(c.c_str())) : 0;
+    CExtDockBar* pDock = CExtDockBar::FindRingDockBar(this, nRing, nSide, true);
+    if (pDock == nullptr) return "error no dock bar";
+    if (strVerb == "ring") pDock->DockControlBar(pBar);
+    else pDock->InsertBarAsEdgeRow(pBar, std::atoi(c.c_str()) != 0);
+  } else if (strVerb == "row" || strVerb == "beside") {
+    if (pOtherDock == nullptr || pOther == pBar) return "error the other bar is not docked";
+    if (strVerb == "row") {
+      pOtherDock->InsertBarAsRow(pOther, pBar, std::atoi(c.c_str()) != 0);
+    } else {
+      // A rectangle starting inside the other bar's end: the platform's
+      // insertion rule puts the bar after it in its row.
+      CRect rc;
+      pOther->GetWindowRect(&rc);
+      if (pOtherDock->m_dwStyle & CBRS_ORIENT_HORZ) rc.left = rc.right - 10;
+      else rc.top = rc.bottom - 10;
+      pOtherDock->DockControlBar(pBar, &rc);
+    }
+  } else {
+    return std::string();
+  }
+  RecalcLayout();
+  return "ok";
+}
+
+LRESULT CLabFrame::OnCopyDataMessage(WPARAM, LPARAM lParam) {
+  const COPYDATASTRUCT* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (pData == nullptr || pData->dwData != kLabRequest || pData->lpData == nullptr) return 0;
+  const std::string strText(static_cast<const char*>(pData->lpData), pData->cbData);
+  const size_t nLine = strText.find('\n');
+  if (nLine == std::string::npos) return 0;
+  const std::string strReplyPath = strText.substr(0, nLine);
+  std::string strCommand = strText.substr(nLine + 1);
+  while (!strCommand.empty() && (strCommand.back() == '\0' || strCommand.back() == '\n')) strCommand.pop_back();
+  const std::string strReply = Answer(strCommand);
+  FILE* pReply = std::fopen(strReplyPath.c_str(), "w");
+  if (pReply == nullptr) return 0;
+  std::fputs(strReply.c_str(), pReply);
+  std::fclose(pReply);
+  return 1;
+}
+
+void CLabFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != 1) {
+    CFrameWnd::OnTimer(nIDEvent);
+    return;
+  }
+  FILE* pRequest = std::fopen("lab.request", "r");
+  if (pRequest == nullptr) return;
+  std::string strCommand;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), pRequest)) > 0) strCommand.append(buffer, n);
+  std::fclose(pRequest);
+  ::DeleteFileA("lab.request");
+  while (!strCommand.empty() && (strCommand.back() == '\n' || strCommand.back() == '\r')) strCommand.pop_back();
+  const std::string strReply = Answer(strCommand);
+  FILE* pReply = std::fopen("lab.reply.tmp", "w");
+  if (pReply == nullptr) return;
+  std::fputs(strReply.c_str(), pReply);
+  std::fclose(pReply);
+  ::MoveFileExA("lab.reply.tmp", "lab.reply", MOVEFILE_REPLACE_EXISTING);
+}

@@ -1,0 +1,140 @@
+// LAB in each of the five looks, photographed: a docked captioned bar
+// (Properties, left) and a floating one (Tasks) beside the fixed-size bars,
+// the status bar and the view. For each look the picture goes to
+// lab-<look>.png in the test's folder, and probes compare what the screen
+// shows of the docked bar's non-client area (caption band, caption text
+// area, Close button, splitter, border) with what the bar paints of it into
+// a DIB through the same paint manager: the bar's non-client painting must
+// reach the screen whole, in every look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "ExtBarNcAreaButton.h"
+#include "ExtMemoryDC.h"
+#include "dib_canvas.h"
+#include "lab_frame.h"
+#include "pm_looks.h"
+#include "png_file.h"
+#include "screen_capture.h"
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("LabLooksTest") {}
+};
+CTestApp theApp;
+
+// Dispatches what is queued until the queue stays empty (painting done) or
+// the bound passes.
+void PumpUntilIdle(DWORD dwBoundMs) {
+  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
+  int nQuietTurns = 0;
+  while (static_cast<LONG>(dwEnd - ::GetTickCount()) > 0 && nQuietTurns < 20) {
+    MSG msg;
+    bool bAny = false;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      bAny = true;
+      if (msg.message == WM_QUIT) return;
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+    ::GdiFlush();
+    nQuietTurns = bAny ? 0 : nQuietTurns + 1;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+std::string Hex(COLORREF c) {
+  char sz[16];
+  std::snprintf(sz, sizeof(sz), "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return sz;
+}
+
+bool Near(COLORREF a, COLORREF b, int nTolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= nTolerance && std::abs(GetGValue(a) - GetGValue(b)) <= nTolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= nTolerance;
+}
+
+COLORREF At(const orvo::test::Image& image, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                   static_cast<size_t>(image.channels);
+  return RGB(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+}
+
+struct Probe {
+  const char* name;
+  POINT pt;  // in the bar's window coordinates
+};
+
+TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
+  for (int nLook = 0; nLook < 5; ++nLook) {
+    SCOPED_TRACE(pmtest::kLooks[nLook].name);
+    auto* pFrame = new CLabFrame("lab_looks.log", nLook);
+    ASSERT_TRUE(pFrame->Create(nullptr, "LAB", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(20, 20, 820, 580)));
+    theApp.m_pMainWnd = pFrame;
+    pFrame->ShowWindow(SW_SHOW);
+    CExtControlBar* pTasks = pFrame->LabBar(kLabTasks);
+    CExtControlBar* pProperties = pFrame->LabBar(kLabProperties);
+    ASSERT_TRUE(pTasks->FloatBar(POINT{420, 200}));
+    pFrame->RecalcLayout();
+    PumpUntilIdle(10000);
+    ASSERT_TRUE(pTasks->BarIsFloating());
+    ASSERT_TRUE(pProperties->HasGripper());
+    RECT rcFrame;
+    pFrame->GetWindowRect(&rcFrame);
+    const orvo::test::Image shot = orvo::test::CaptureScreen(rcFrame);
+    const std::string strPng = std::string("lab-") + pmtest::kLooks[nLook].name + ".png";
+    EXPECT_TRUE(orvo::test::WritePng(strPng, shot)) << strPng;
+    // What the bar paints of its non-client area.
+    RECT rcBar;
+    pProperties->GetWindowRect(&rcBar);
+    orvo::test::DibCanvas canvas(rcBar.right - rcBar.left, rcBar.bottom - rcBar.top);
+    ASSERT_TRUE(canvas.ok());
+    // Through a memory DC as the bar's own non-client painting does, so
+    // that what no painter touches has the same background.
+    CDC dc;
+    dc.Attach(canvas.dc());
+    {
+      const RECT rcWhole{0, 0, canvas.width(), canvas.height()};
+      CExtMemoryDC memory(&dc, &rcWhole, CExtMemoryDC::kDefault);
+      pProperties->PaintNcArea(memory);
+    }
+    dc.Detach();
+    const RECT rcCaption = pProperties->GetCaptionRect();
+    const RECT rcClose = pProperties->GetCaptionButton(0)->GetRect();
+    const RECT rcRow = pProperties->GetRowSplitterRect();
+    const Probe probes[] = {
+        {"caption start", {rcCaption.left + 1, (rcCaption.top + rcCaption.bottom) / 2}},
+        {"caption before the button", {rcClose.left - 4, (rcCaption.top + rcCaption.bottom) / 2}},
+        {"close button centre", {(rcClose.left + rcClose.right) / 2, (rcClose.top + rcClose.bottom) / 2}},
+        {"close button corner", {rcClose.left + 1, rcClose.top + 1}},
+        {"row splitter", {(rcRow.left + rcRow.right) / 2, (rcRow.top + rcRow.bottom) / 2}},
+        {"window corner", {0, rcBar.bottom - rcBar.top - 1}},
+    };
+    for (const Probe& p : probes) {
+      const COLORREF clrPainted = canvas.Color(p.pt.x, p.pt.y);
+      const COLORREF clrScreen = At(shot, rcBar.left - rcFrame.left + p.pt.x, rcBar.top - rcFrame.top + p.pt.y);
+      // Gradients may be drawn a step apart by the screen's and the DIB's
+      // renderers.
+      EXPECT_TRUE(Near(clrPainted, clrScreen, 6))
+          << p.name << " at " << p.pt.x << "," << p.pt.y << ": painted " << Hex(clrPainted) << ", screen "
+          << Hex(clrScreen);
+    }
+    // The caption carries its text and its button: along its middle row
+    // the screen shows more than the band's fill (the Office 2007 base
+    // look, whose colours its variants set, draws its text in its fill).
+    std::set<COLORREF> colours;
+    for (int x = rcCaption.left; x < rcCaption.right; ++x)
+      colours.insert(At(shot, rcBar.left - rcFrame.left + x, rcBar.top - rcFrame.top + (rcCaption.top + rcCaption.bottom) / 2));
+    EXPECT_GE(colours.size(), nLook == 3 ? 2u : 3u) << "fill, text and button glyph";
+    theApp.m_pMainWnd = nullptr;
+    pFrame->DestroyWindow();
+    PumpUntilIdle(2000);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The kernel handles this process holds open, so that "no leak after N
+// cycles" is a check: Wine's GetProcessHandleCount answers 0.
+//
+// Use:
+//   const orvo::test::KernelHandles before = orvo::test::KernelHandles::Take();
+//   ... cycles ...
+//   const orvo::test::KernelHandles after = orvo::test::KernelHandles::Take();
+//   EXPECT_EQ(before.Count(), after.Count()) << after.DescribeNew(before);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+
+class KernelHandles {
+ public:
+  static KernelHandles Take();
+  std::size_t Count() const { return values_.size(); }
+  // The handles open now that were not in `before`, one a line with their
+  // type ("Semaphore", "Event", "File", ...).
+  std::string DescribeNew(const KernelHandles& before) const;
+
+ private:
+  std::vector<std::uintptr_t> values_;
+};
+
+// What a handle is, from the system's object query; empty when it cannot
+// tell.
+std::string KernelHandleType(void* handle);
+
+}  // namespace orvo::test
