@@ -22,6 +22,7 @@
 #include "ExtRegisteredMessages.h"
 #include "bar_test_ids.h"
 #include "gdi_object_count.h"
+#include "notice_log_bridge.h"
 
 namespace {
 
@@ -336,6 +337,23 @@ TEST_F(BarFixture, CloseMessagesNeitherCloseNorDestroyABar) {
   EXPECT_TRUE(::IsWindow(bar.m_hWnd));
   EXPECT_TRUE(bar.IsWindowVisible());
   EXPECT_TRUE(bar.GetBarFlags() & CExtControlBar::kBarIdleBlocked);
+}
+
+// A docked bar passes the system's notices on to the paint manager's
+// listeners with the message's values, as coming from the bar, and still
+// answers them itself (its frame is laid out again, its caption kept).
+TEST_F(BarFixture, SystemNoticesReachThePaintManagersListeners) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  pmtest::NoticeLogBridge bridge;
+  bridge.RegisterBridge();
+  static const char kSection[] = "intl";
+  bar.SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kSection));
+  bar.SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+  bar.SendMessage(WM_THEMECHANGED, 0, 0);
+  bar.SendMessage(WM_SYSCOLORCHANGE);
+  EXPECT_EQ("setting 0 intl; display 32 1280x1024; theme 0 0; colours", bridge.Heard(bar.m_hWnd));
+  EXPECT_TRUE(bar.IsWindowVisible());
 }
 
 // Non-client layout and hit testing ------------------------------------------------------------------------
