@@ -67,6 +67,16 @@ if(ORVO_WINDOWS)
   add_link_options(-static -static-libgcc -static-libstdc++)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(ORVO_ARCH i686)
+    # Doubles in SSE2 registers, as the x86_64 build and the native one
+    # compute them. In the x87 unit (GCC's default for i686) a double is
+    # kept in 80 bits between operations and rounds otherwise: the grey
+    # 0.3 x 200 + 0.5 x 50 + 0.2 x 100 of a disabled icon, truncated to a
+    # byte, came out 104 there and 105 in the other builds, so the program
+    # users run drew other pixels than the builds that its tests pin. Every
+    # processor that runs a current 32-bit Windows has SSE2 (Windows 8
+    # requires it), and the voice and video calls need such a machine
+    # anyway.
+    add_compile_options(-msse2 -mfpmath=sse)
   else()
     set(ORVO_ARCH x86_64)
   endif()

@@ -26,6 +26,8 @@ PKGS_COMMON=(
   # Wine's DirectShow splitters run on GStreamer (a media file as the camera)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth xdotool x11-apps imagemagick
+  # the run command's browser view of a display without a screen
+  x11vnc novnc websockify
   # third-party headers and Linux libraries used by the Wine bridges
   libxvidcore-dev libxvidcore4 libbcg729-dev libgsm1-dev libjpeg-dev
   # test oracles

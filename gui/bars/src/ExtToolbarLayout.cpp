@@ -180,7 +180,11 @@ CSize ExtToolbarLayout::CalcButtonsSize(bool bVertical) {
   int nExtraAlong = 0;
   if (HasChevron() && !f.bFloating) {
     const CSize s = Measure(m_items.size() - 1, bHorz);
-    const int a = bHorz ? s.cx : s.cy, c = bHorz ? s.cy : s.cx;
+    // Placing keeps the look's margin free beside the chevron: a bar given
+    // its own size must have room for it, or its last button would go into
+    // the chevron's list with nothing hidden for want of room.
+    const int nMargin = f.bNoRotate ? 0 : f.nChevronMargin;
+    const int a = (bHorz ? s.cx : s.cy) + nMargin, c = bHorz ? s.cy : s.cx;
     if (!f.bMultiRow) {
       rows.back().nAlong += a;
       rows.back().nCross = std::max(rows.back().nCross, c);

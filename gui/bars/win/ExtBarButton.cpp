@@ -294,7 +294,12 @@ CExtCmdIcon* CExtBarButton::GetButtonIcon() const {
 CWnd* CExtBarButton::GetCommandTargetWindow() const {
   HWND hWnd = BarHwnd();
   if (hWnd == NULL) return nullptr;
-  HWND hTarget = ::GetWindow(hWnd, GW_OWNER);
+  // The bar's owner is the framework's (the frame it was made for), not
+  // the window manager's: a docked bar is a child of its dock bar, which
+  // handles no commands.
+  CWnd* pBarWnd = m_pBar->HostWnd();
+  HWND hTarget = pBarWnd != nullptr ? pBarWnd->m_hWndOwner : NULL;
+  if (hTarget == NULL || !::IsWindow(hTarget)) hTarget = ::GetWindow(hWnd, GW_OWNER);
   if (hTarget == NULL) hTarget = ::GetParent(hWnd);
   return hTarget != NULL ? CWnd::FromHandle(hTarget) : nullptr;
 }

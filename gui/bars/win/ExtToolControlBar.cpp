@@ -358,6 +358,26 @@ void CExtToolControlBar::ToolbarCalcLayout() {
 void CExtToolControlBar::CalcBarInsideRect(CRect& rc, bool bHorizontal) const {
   RECT rcBorders{0, 0, 0, 0};
   if (!PaintManager()->Bar_QueryBorders(const_cast<CExtToolControlBar*>(this), rcBorders)) {
+    // Without the look's borders the control bar's non-client layout makes
+    // the frame (its gripper is a caption strip wider than the platform's
+    // gripper): a docked bar measures its insets from its own window, so
+    // that the size it asks for leaves its buttons the room they need.
+    // Before that layout ran (or for a floating bar) the platform's inside
+    // rectangle stands in.
+    if (m_hWnd != NULL && m_pDockBar != nullptr && !BarIsFloating() && !IsDialogHosted()) {
+      CRect rcWindow, rcClient;
+      GetWindowRect(&rcWindow);
+      GetClientRect(&rcClient);
+      ClientToScreen(&rcClient);
+      if (rcClient.left >= rcWindow.left && rcClient.top >= rcWindow.top && rcClient.right <= rcWindow.right &&
+          rcClient.bottom <= rcWindow.bottom && (rcWindow.Width() != rcClient.Width() || rcWindow.Height() != rcClient.Height())) {
+        rc.left += rcClient.left - rcWindow.left;
+        rc.top += rcClient.top - rcWindow.top;
+        rc.right -= rcWindow.right - rcClient.right;
+        rc.bottom -= rcWindow.bottom - rcClient.bottom;
+        return;
+      }
+    }
     CControlBar::CalcInsideRect(rc, bHorizontal);
     return;
   }

@@ -59,6 +59,13 @@ std::string ReadLog() {
   return s.str();
 }
 
+int CountOf(const std::string& line) {
+  const std::string log = "\n" + ReadLog();
+  int n = 0;
+  for (size_t at = log.find("\n" + line + "\n"); at != std::string::npos; at = log.find("\n" + line + "\n", at + 1)) ++n;
+  return n;
+}
+
 bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + line + "\n") != std::string::npos; }
 
 class ToolbarLabTest : public ::testing::Test {
@@ -122,6 +129,30 @@ class ToolbarLabTest : public ::testing::Test {
   void Update() {
     m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
   }
+  // The first pane of the frame's status line.
+  std::string StatusText() {
+    char sz[256] = "";
+    ::GetWindowTextA(::GetDlgItem(m_pFrame->m_hWnd, AFX_IDW_STATUS_BAR), sz, int(sizeof(sz)));
+    return sz;
+  }
+  // A window's line in the window-tree dump shows it visible.
+  bool ShownInTree(HWND hWnd) {
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "0x%08llX ", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hWnd)));
+    const std::string tree = Tree();
+    const size_t at = tree.find(sz);
+    if (hWnd == NULL || at == std::string::npos) return false;
+    const std::string line = tree.substr(at, tree.find('\n', at) - at);
+    return line.size() >= 8 && line.compare(line.size() - 8, 8, " visible") == 0;
+  }
+  // Narrows a docked bar's window: the bar lays its buttons out again in
+  // the room it has left.
+  void Narrow(CExtToolControlBar* pBar, int cx) {
+    CRect rc;
+    pBar->GetWindowRect(&rc);
+    pBar->SetWindowPos(nullptr, 0, 0, cx, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntilIdle(500);
+  }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
 
   CLabFrame* m_pFrame = nullptr;
@@ -134,13 +165,15 @@ TEST_F(ToolbarLabTest, HoverShowsThePromptAndAClickSendsTheCommand) {
   ASSERT_GE(nOpen, 0);
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen));
   EXPECT_EQ(nOpen, m_pStandard->GetHoverIndex());
-  EXPECT_TRUE(LogHas("message-string " + std::to_string(kLabCmdOpen))) << ReadLog();
+  // The command item's prompt goes straight into the status line.
+  EXPECT_EQ("Opens a document", StatusText());
   Click(m_pStandard, nOpen);
   ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8101"); }, 5000)) << ReadLog();
   // Leaving the bar gives the mouse back and restores the idle prompt.
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
   EXPECT_EQ(-1, m_pStandard->GetHoverIndex());
   EXPECT_NE(m_pStandard->GetSafeHwnd(), ::GetCapture());
+  EXPECT_TRUE(LogHas("message-string " + std::to_string(AFX_IDS_IDLEMESSAGE))) << ReadLog();
 }
 
 TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
@@ -148,32 +181,41 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   Click(m_pStandard, nInsert);
   ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
   EXPECT_EQ(nInsert, m_pStandard->GetTrackedIndex());
-  std::string strTree = Tree();
-  EXPECT_NE(std::string::npos, strTree.find("Picture")) << strTree;
-  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nEdit));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil(
-      [&] { return m_pStandard->GetTrackedIndex() == nEdit && IsMenuTracking(); }, 10000))
-      << "tracked " << m_pStandard->GetTrackedIndex();
+  // The open menu is a popup window of the tracked menu, and it holds the
+  // Insert button's items.
+  CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pPopup);
+  EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
+  const int nPicture = pPopup->ItemFindPosForCmdID(kLabCmdPicture);
+  ASSERT_GE(nPicture, 0) << Tree();
+  // Its items are updated by the frame the bar works for (whose handlers
+  // enable them), not by the dock bar that holds the bar.
   PumpUntilIdle(300);
-  strTree = Tree();
-  EXPECT_NE(std::string::npos, strTree.find("Undo")) << strTree;
+  EXPECT_NE(0, pPopup->ItemGetInfo(nPicture)->m_nStateFlags & ExtMenuItemData::kStateEnabled) << "Picture disabled";
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nEdit));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] {
+    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+  pPopup = ExtMenuTrackingState().GetTrackedMenu();
+  EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
+  EXPECT_LT(pPopup->ItemFindPosForCmdID(kLabCmdPicture), 0);
   EXPECT_FALSE(m_pStandard->ToolbarGetButton(nInsert)->IsPressed());
 }
 
 TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) {
   Update();
   EXPECT_EQ("8100: 8101: 8102:D 0: 8103:c 8104:c 8105:cI 0: 8106: 8107:", Styles(m_pStandard));
-  EXPECT_EQ("8108:c 8109:c 810A:c 0: 8120:D", Styles(m_pFormat));
+  EXPECT_EQ("8108:cC 8109:c 810A:c 0: 8120:D", Styles(m_pFormat)) << "Left is the alignment at first";
   m_pFrame->SendMessage(WM_COMMAND, kLabCmdItalic);
   m_pFrame->SendMessage(WM_COMMAND, kLabCmdCentre);
   Update();
   EXPECT_EQ("8100: 8101: 8102: 0: 8103:c 8104:cC 8105:cI 0: 8106: 8107:", Styles(m_pStandard));
   EXPECT_EQ("8108:c 8109:cC 810A:c 0: 8120:D", Styles(m_pFormat));
-  // A frame too narrow for the Standard bar: Italic goes into its chevron,
-  // whose menu shows it checked, and choosing it there sends its command.
-  m_pFrame->SetWindowPos(nullptr, 0, 0, 150, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_pFrame->RecalcLayout();
-  PumpUntilIdle(500);
+  // A Standard bar too short for its buttons: Italic goes into its
+  // chevron, whose menu shows it checked, and choosing it there sends its
+  // command.
+  Narrow(m_pStandard, 120);
   CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
   ASSERT_NE(nullptr, pChevron);
   ASSERT_FALSE(pChevron->HiddenButtons().empty()) << "bar " << m_pStandard->GetButtonRect(0).left;
@@ -193,11 +235,18 @@ TEST_F(ToolbarLabTest, ACheckBoxInTheThirdStateBecomesChecked) {
   Update();
   const int nUnderline = IndexOf(m_pStandard, kLabCmdUnderline);
   ASSERT_TRUE(m_pStandard->ToolbarGetButton(nUnderline)->IsIndeterminate());
+  // The click's command reaches the frame's handler (posted; until then
+  // the update keeps showing the handler's state), and its update then
+  // shows the button checked.
   Click(m_pStandard, nUnderline);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8105"); }, 5000)) << ReadLog();
+  Update();
   const UINT nStyle = m_pStandard->GetButtonStyle(nUnderline);
-  EXPECT_TRUE((nStyle & ExtTbbs::kChecked) != 0) << std::hex << nStyle;
-  EXPECT_FALSE((nStyle & ExtTbbs::kIndeterminate) != 0) << std::hex << nStyle;
+  EXPECT_EQ(UINT(ExtTbbs::kChecked), nStyle & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate)) << std::hex << nStyle;
+  // The next click clears it.
   Click(m_pStandard, nUnderline);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return CountOf("command 0x8105") == 2; }, 5000)) << ReadLog();
+  Update();
   EXPECT_EQ(0u, m_pStandard->GetButtonStyle(nUnderline) & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate));
 }
 
@@ -268,9 +317,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << name;
 
     // Cut short: the chevron lists the buttons that do not fit.
-    m_pFrame->SetWindowPos(nullptr, 0, 0, 200, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pFrame->RecalcLayout();
-    PumpUntilIdle(500);
+    Narrow(m_pStandard, 160);
     ASSERT_NE(nullptr, m_pStandard->GetChevron());
     EXPECT_FALSE(m_pStandard->GetChevron()->HiddenButtons().empty()) << name;
     m_pStandard->GetWindowRect(&rcBars);

@@ -189,6 +189,15 @@ TEST(ToolbarFit, DockedMultiRowHeightShrinksTheColumns) {
 TEST(ToolbarSize, RowsGapsChevronAndMinimum) {
   ExtToolbarLayout lay = Bar("B30 B30 B30 C");
   EXPECT_TRUE(lay.CalcButtonsSize(false) == CSize(101, 22)) << "docked single row: the chevron is one more button";
+  // The look's margin beside the chevron (Office 2003) is part of the row,
+  // so a bar placed in the size it asked for hides nothing.
+  ExtTbBarFacts margin;
+  margin.nChevronMargin = 4;
+  ExtToolbarLayout withMargin = Bar("B30 B30 B30 C", margin);
+  const CSize sizeMargin = withMargin.CalcButtonsSize(false);
+  EXPECT_TRUE(sizeMargin == CSize(105, 22)) << sizeMargin.cx;
+  withMargin.PlaceButtons(CRect(0, 0, sizeMargin.cx, 26));
+  EXPECT_EQ("", List(withMargin.m_hidden)) << Spans(withMargin);
   ExtToolbarLayout empty = Bar("");
   EXPECT_TRUE(empty.CalcButtonsSize(false) == CSize(23, 22));
   ExtToolbarLayout small = Bar("B10");

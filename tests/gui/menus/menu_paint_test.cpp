@@ -200,7 +200,7 @@ TEST_F(MenuPaintTest, SeparatorsOfMenusAndBars) {
     EXPECT_NE(c.At(26, 4), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;
   }
   CExtPaintManager* pm = Look(k2003);
-  CExtBarButton button;
+  PaintTestBarButton button;
   ProbeCanvas bar(40, 20);
   pm->PaintSeparator(bar.dc, RECT{0, 0, 40, 20}, false, true, &button);
   EXPECT_EQ(bar.At(3, 9), pm->GetColor(kExt2003ClrDark)) << "toolbar separators are etched, shortened by 3";

@@ -68,7 +68,7 @@ TEST_F(BarsPaintTest, ClassicCaptionGradientRunsBetweenTheSystemCaptionColours) 
 
 TEST_F(BarsPaintTest, XpGripperBandIsDottedAtItsRowsAndTheCaptionAroundIsPlain) {
   CExtPaintManager* pm = Look(kXp);
-  CExtToolControlBar bar;
+  PaintTestToolBar bar;
   for (int nBits : {32, 8}) {
     g_PaintManager.SetScreenBitsOverride(nBits);
     Canvas canvas(140, 40);
@@ -91,7 +91,7 @@ TEST_F(BarsPaintTest, XpGripperBandIsDottedAtItsRowsAndTheCaptionAroundIsPlain) 
 TEST_F(BarsPaintTest, Office2003GripperDotsAndMenuBarsWithout) {
   for (int nLook : {kOffice2003, kR1}) {
     CExtPaintManager* pm = Look(nLook);
-    CExtToolControlBar toolBar;
+    PaintTestToolBar toolBar;
     CExtMenuControlBar menuBar;
     const RECT rc{10, 10, 20, 50};
     Canvas a(40, 60), b(40, 60);
@@ -109,7 +109,7 @@ TEST_F(BarsPaintTest, Office2003GripperDotsAndMenuBarsWithout) {
 TEST_F(BarsPaintTest, CaptionTextIsShortenedForAFloatingToolbarAndNeverOverflowsAnEmptyRoom) {
   for (int nLook : {kClassic, kR1}) {
     CExtPaintManager* pm = Look(nLook);
-    CExtToolControlBar bar;
+    PaintTestToolBar bar;
     bar.m_bDocked = false;
     CExtMiniDockFrameWnd frame;
     frame.m_pBar = &bar;
@@ -192,7 +192,7 @@ TEST_F(BarsPaintTest, BorderFramesByLook) {
   // floating bar two frames.
   {
     CExtPaintManager* pm = Look(kClassic);
-    CExtToolControlBar toolBar;
+    PaintTestToolBar toolBar;
     Canvas grip(120, 100), caption(120, 100), floating(120, 100);
     ControlBarBordersPaintData g(&toolBar, rcOuter, rcInner, false, false, false, false);
     ControlBarBordersPaintData c(&toolBar, rcOuter, rcInner, false, false, true, true);
@@ -243,7 +243,7 @@ TEST_F(BarsPaintTest, BorderFramesByLook) {
 TEST_F(BarsPaintTest, PatternBrushesAndPensAreFreed) {
   ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
   CExtPaintManager* pm = Look(kXp);
-  CExtToolControlBar toolBar;
+  PaintTestToolBar toolBar;
   CExtControlBar bar;
   Canvas canvas(140, 100);
   auto paint = [&]() {

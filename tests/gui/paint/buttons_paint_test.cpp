@@ -268,7 +268,7 @@ TEST_F(ButtonsPaintTest, IconGoesByAlignment) {
 }
 
 TEST_F(ButtonsPaintTest, Office2007KeepsTheOffice2003FaceForBarButtons) {
-  CExtBarButton barButton;
+  PaintTestBarButton barButton;
   const RECT rc{4, 4, 84, 28};
   CExtPaintManager* pm = Look(kR1);
   CExtPaintManager::g_pButtonPaintingOwnDc = &m_button;
@@ -420,8 +420,8 @@ struct DcState {
 
 TEST_F(ButtonsPaintTest, PaintersLeaveClipAndObjectsAsFound) {
   CExtBarNcAreaButton ncButton;
-  CExtBarButton barButton;
-  barButton.m_rc = RECT{5, 5, 45, 30};
+  PaintTestBarButton barButton;
+  barButton.m_rcButton = RECT{5, 5, 45, 30};
   barButton.m_bVerticalBar = true;
   CExtPopupMenuWnd menu;
   CExtCmdIcon icon;

@@ -341,8 +341,8 @@ TEST_F(FramesPaintTest, BarButtonGradientRunsFrom3015To3017) {
   g_PaintManager.SetSchemeOverride(1);  // Luna blue: the two colours differ
   for (int nLook : {kOffice2003, kR1}) {
     CExtPaintManager* pm = Look(nLook);
-    CExtBarButton button;
-    button.m_rc = RECT{10, 10, 50, 40};
+    PaintTestBarButton button;
+    button.m_rcButton = RECT{10, 10, 50, 40};
     Canvas canvas(60, 50);
     pm->PaintBarButtonBackground(canvas.dc, &button, 0);
     const COLORREF clrTop = canvas.At(30, 11), clrBottom = canvas.At(30, 38);
@@ -361,15 +361,15 @@ TEST_F(FramesPaintTest, BarButtonGradientRunsFrom3015To3017) {
     pm->PaintBarButtonBackground(vertical.dc, &button, 0);
     EXPECT_EQ(RgbText(vertical.At(10, 20)), RgbText(pm->GetColor(kExtXpClrMenuBorder)));
     CExtBarColorButton colour;
-    colour.m_rc = button.m_rc;
+    colour.m_rcButton = button.m_rcButton;
     colour.m_bVerticalBar = true;
     Canvas noFrame(60, 50);
     pm->PaintBarButtonBackground(noFrame.dc, &colour, 0);
     EXPECT_EQ(RgbText(noFrame.At(10, 20)), RgbText(kPaper));
   }
   // Nothing in the classic and XP looks, nor on an 8-bit screen.
-  CExtBarButton button;
-  button.m_rc = RECT{10, 10, 50, 40};
+  PaintTestBarButton button;
+  button.m_rcButton = RECT{10, 10, 50, 40};
   for (int nLook : {kClassic, kXp}) {
     CExtPaintManager* pm = Look(nLook);
     Canvas canvas(60, 50);
@@ -436,7 +436,7 @@ TEST_F(FramesPaintTest, Office2007MenuPieces) {
 
 TEST_F(FramesPaintTest, ComboFramesInEveryStateAndHost) {
   CExtPopupMenuWnd menu;
-  CExtBarButton barButton;
+  PaintTestBarButton barButton;
   CComboBox combo;  // no window: its parent's background cannot be painted
   const RECT rc{10, 10, 130, 32};
   CObject* hosts[] = {nullptr, &menu, &combo, &barButton};

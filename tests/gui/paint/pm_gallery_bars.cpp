@@ -38,7 +38,7 @@ void PaintCaptionCell(CExtPaintManager& pm, CDC& dc, const CaptionCell& cell, in
   GalleryLabel(pm, dc, x, y, cell.label);
   const RECT rcBar{x, y + 16, x + kCellWidth - 10, y + kCellHeight};
   CExtControlBar captionBar;
-  CExtToolControlBar toolBar;
+  PaintTestToolBar toolBar;
   CExtControlBar* pBar = cell.bGripper ? static_cast<CExtControlBar*>(&toolBar) : &captionBar;
   toolBar.m_bDocked = !cell.bFloating;
   CExtMiniDockFrameWnd frame;
@@ -78,7 +78,7 @@ void CaptionRows(CExtPaintManager& pm, CDC& dc, int y) {
     PaintCaptionCell(pm, dc, kCells[i], 8 + nCol * (kCellWidth + 10), y + 20 + nRow * (kCellHeight + 10));
   }
   // A horizontal gripper (a bar docked at the left or right edge).
-  CExtToolControlBar toolBar;
+  PaintTestToolBar toolBar;
   const int yGrip = y + 20 + 2 * (kCellHeight + 10);
   GalleryLabel(pm, dc, 8, yGrip, "gripper of a vertical toolbar; menu bar");
   const RECT rcGrip{8, yGrip + 18, 130, yGrip + 28};

@@ -117,9 +117,9 @@ void GlyphButtonsRow(CExtPaintManager& pm, CDC& dc, int y) {
 void BarAndMenuPiecesRow(CExtPaintManager& pm, CDC& dc, CWnd* pWindow, int y) {
   Label(pm, dc, 8, y, "bar button backgrounds (horizontal, vertical bar), group-box text, menu left area, "
                       "selection, icon frames");
-  CExtBarButton horizontal, vertical;
-  horizontal.m_rc = RECT{8, y + 18, 48, y + 40};
-  vertical.m_rc = RECT{56, y + 18, 96, y + 40};
+  PaintTestBarButton horizontal, vertical;
+  horizontal.m_rcButton = RECT{8, y + 18, 48, y + 40};
+  vertical.m_rcButton = RECT{56, y + 18, 96, y + 40};
   vertical.m_bVerticalBar = true;
   pm.PaintBarButtonBackground(dc, &horizontal, 0);
   pm.PaintBarButtonBackground(dc, &vertical, 0);
@@ -145,7 +145,7 @@ void ComboFramesRows(CExtPaintManager& pm, CDC& dc, int y) {
   Label(pm, dc, 8, y, "combo frames 120x22: rest, hover, pushed, disabled x no source, menu, combo box, bar button");
   CExtPopupMenuWnd menu;
   CComboBox combo;
-  CExtBarButton barButton;
+  PaintTestBarButton barButton;
   CObject* hosts[] = {nullptr, &menu, &combo, &barButton};
   for (int nHost = 0; nHost < 4; ++nHost) {
     int x = 8;

@@ -1,30 +1,32 @@
 // Stand-ins for the bar classes that the painters recognise by their
-// run-time class name and that the library does not carry yet (toolbar
-// buttons, colour buttons, toolbars, the menu bar, floating frames and
-// status bars), with the facts the painters ask of them, for the paint
-// tests and the gallery. Control bars and their caption buttons are the
-// library's own (ExtControlBar.h); PaintTestBar is one whose caption state
-// a test sets.
+// run-time class name and that the library does not carry yet (colour
+// buttons, the menu bar, floating frames and status bars), with the facts
+// the painters ask of them, for the paint tests and the gallery. Control
+// bars, their caption buttons, toolbars and toolbar buttons are the
+// library's own (ExtControlBar.h, ExtToolControlBar.h); PaintTestBar,
+// PaintTestToolBar and PaintTestBarButton are ones without a window whose
+// state a test sets.
 #pragma once
 
 #include <vector>
 
+#include "ExtBarButton.h"
 #include "ExtPaintManager.h"
 
-class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
-  DECLARE_DYNAMIC(CExtBarButton)
-
+// A toolbar button without a bar whose place and kind a test sets (the
+// library's own button asks its bar for both).
+class PaintTestBarButton : public CExtBarButton {
  public:
-  RECT BarButtonRect() const override { return m_rc; }
+  RECT BarButtonRect() const override { return m_rcButton; }
   bool IsBarButtonSeparator() const override { return m_bSeparator; }
   bool IsBarDockedVertically() const override { return m_bVerticalBar; }
 
-  RECT m_rc{0, 0, 0, 0};
+  RECT m_rcButton{0, 0, 0, 0};
   bool m_bSeparator = false;
   bool m_bVerticalBar = false;
 };
 
-class CExtBarColorButton : public CExtBarButton {
+class CExtBarColorButton : public PaintTestBarButton {
   DECLARE_DYNAMIC(CExtBarColorButton)
 };
 
@@ -33,6 +35,7 @@ class CExtBarColorButton : public CExtBarButton {
 
 #include "ExtBarNcAreaButton.h"
 #include "ExtControlBar.h"
+#include "ExtToolControlBar.h"
 
 // A control bar without a window whose caption shows as active.
 class PaintTestBar : public CExtControlBar {
@@ -42,20 +45,21 @@ class PaintTestBar : public CExtControlBar {
   }
 };
 
-class CExtToolControlBar : public CExtControlBar {
-  DECLARE_DYNAMIC(CExtToolControlBar)
-
+// A toolbar without a window whose gripper, docking and options a test
+// sets (the library's own toolbar reads them from its window and dock site).
+class PaintTestToolBar : public CExtToolControlBar {
  public:
   bool IsBarGripperLike() const override { return m_bGripper; }
   bool IsBarDocked() const override { return m_bDocked; }
   DWORD BarToolbarOptions() const override { return m_dwToolbarOptions; }
+  bool IsToolbarFloating() const override { return !m_bDocked; }
 
   bool m_bGripper = true;
   bool m_bDocked = true;
   DWORD m_dwToolbarOptions = 0;
 };
 
-class CExtMenuControlBar : public CExtToolControlBar {
+class CExtMenuControlBar : public PaintTestToolBar {
   DECLARE_DYNAMIC(CExtMenuControlBar)
 };
 

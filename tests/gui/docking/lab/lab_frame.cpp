@@ -7,6 +7,7 @@
 #include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtTrackedArea.h"
 #include "pm_looks.h"
 
 BEGIN_MESSAGE_MAP(CLabFrame, CFrameWnd)
@@ -15,8 +16,11 @@ BEGIN_MESSAGE_MAP(CLabFrame, CFrameWnd)
   ON_WM_TIMER()
   ON_MESSAGE(WM_SETMESSAGESTRING, CLabFrame::OnSetMessageString)
   ON_REGISTERED_MESSAGE(CExtControlBar::g_nMsgConstructPopupMenu, CLabFrame::OnConstructPopupMenu)
+  ON_REGISTERED_MESSAGE(CExtControlBar::g_nMsgDrawTrackedArea, CLabFrame::OnDrawTrackedArea)
   ON_UPDATE_COMMAND_UI_RANGE(kLabProperties, kLabFormat, CLabFrame::OnUpdateBarMenu)
   ON_COMMAND_EX_RANGE(kLabProperties, kLabFormat, CLabFrame::OnBarCheck)
+  ON_COMMAND_RANGE(kLabCmdNew, kLabCmdRedo, CLabFrame::OnLabCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kLabCmdNew, kLabCmdRedo, CLabFrame::OnUpdateLabCommand)
 END_MESSAGE_MAP()
 
 // Panels ----------------------------------------------------------------------------------------
@@ -39,45 +43,6 @@ int CLabPanelBar::HitTestForHelp(int x, int y) const {
   ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
   const POINT pt{x, y};
   return ::PtInRect(&rc, pt) ? static_cast<int>(kLabPanelChild) : -1;
-}
-
-// Fixed-size bars --------------------------------------------------------------------------------
-
-// A toolbar's gripper runs along its leading side, not across its top.
-CLabFixedBar::CLabFixedBar() { ModifyBarFlags(kBarCaptionOnTop, kBarFixedSize); }
-
-bool CLabFixedBar::Create(CFrameWnd* pFrame, const char* pszName, UINT nId, UINT nFirstCommand) {
-  const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
-  if (!CreateBar(pszName, pFrame, nId, dwStyle)) return false;
-  for (int i = 0; i < 3; ++i) {
-    char szText[8];
-    std::snprintf(szText, sizeof(szText), "%c%d", pszName[0], i + 1);
-    if (!m_buttons[i].Create(szText, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 1, 1), this,
-                             nFirstCommand + static_cast<UINT>(i)))
-      return false;
-  }
-  PlaceButtons(true);
-  EnableDocking(CBRS_ALIGN_ANY);
-  return true;
-}
-
-CSize CLabFixedBar::CalcFixedLayout(BOOL, BOOL bHorz) {
-  PlaceButtons(bHorz != FALSE);
-  // The buttons, the gripper and a border round them.
-  const int nGripper = GetSideCaptionWidth() + 2;
-  return bHorz ? CSize(nGripper + 3 * 36 + 6, 30) : CSize(44, nGripper + 3 * 26 + 6);
-}
-
-CSize CLabFixedBar::CalcDynamicLayout(int, DWORD nMode) {
-  return CalcFixedLayout(FALSE, (nMode & (LM_HORZ | LM_HORZDOCK)) != 0 ? TRUE : FALSE);
-}
-
-void CLabFixedBar::PlaceButtons(bool bHorz) {
-  for (int i = 0; i < 3; ++i) {
-    if (m_buttons[i].m_hWnd == NULL) continue;
-    const CRect rc = bHorz ? CRect(4 + i * 36, 2, 4 + i * 36 + 34, 24) : CRect(2, 4 + i * 26, 36, 4 + i * 26 + 24);
-    m_buttons[i].MoveWindow(&rc, FALSE);
-  }
 }
 
 namespace {
@@ -129,8 +94,7 @@ int CLabFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // The library's dock bars in place of the framework's, as an application
   // of the library sets its frame up.
   if (!CExtControlBar::FrameEnableDocking(this)) return -1;
-  if (!m_standard.Create(this, "Standard", kLabStandard, 0x8100) || !m_format.Create(this, "Format", kLabFormat, 0x8110))
-    return -1;
+  if (!CreateToolbars()) return -1;
   if (!m_properties.Create(this, "Properties", kLabProperties) || !m_output.Create(this, "Output", kLabOutput) ||
       !m_tasks.Create(this, "Tasks", kLabTasks))
     return -1;
@@ -164,6 +128,14 @@ int CLabFrame::OnCreate(LPCREATESTRUCT lpcs) {
   RecalcLayout();
   SetTimer(kRequestTimer, 100, nullptr);
   return 0;
+}
+
+CExtToolControlBar* CLabFrame::LabToolbar(UINT nId) {
+  switch (nId) {
+    case kLabStandard: return &m_standard;
+    case kLabFormat: return &m_format;
+    default: return nullptr;
+  }
 }
 
 CExtControlBar* CLabFrame::LabBar(UINT nId) {
@@ -205,6 +177,17 @@ LRESULT CLabFrame::OnConstructPopupMenu(WPARAM wParam, LPARAM lParam) {
     Log("items %s", strItems.c_str());
   }
   return bAfter ? 0 : m_nOfferAnswer;
+}
+
+LRESULT CLabFrame::OnDrawTrackedArea(WPARAM wParam, LPARAM lParam) {
+  // The record carries pointers: only this thread's own send is read. It is
+  // logged and left to the library to draw (kHandled stays clear).
+  if (!ExtIsOwnPointerMessage(CExtControlBar::g_nMsgDrawTrackedArea, wParam, lParam)) return 0;
+  const auto* pRecord = reinterpret_cast<const TrackedAreaRecord*>(wParam);
+  const RECT& rc = pRecord->rc;
+  Log("outline %d %s %ld %ld %ld %ld", pRecord->nKind, (pRecord->nFlags & TrackedAreaRecord::kErase) ? "erase" : "draw",
+      static_cast<long>(rc.left), static_cast<long>(rc.top), static_cast<long>(rc.right), static_cast<long>(rc.bottom));
+  return 0;
 }
 
 void CLabFrame::OnUpdateBarMenu(CCmdUI* pCmdUI, UINT) {

@@ -1,8 +1,7 @@
 // LAB, the test frame of the docking layer: a frame with three resizable
 // bars (Properties on the left, Tasks on the right, Output at the bottom),
-// two fixed-size bars at the top ("Standard" and "Format", standing in for
-// toolbars until the toolbar class takes their place), a status bar and a
-// view. Tests drive it with WM_COPYDATA requests (lab_requests.cpp) and by
+// two toolbars at the top ("Standard" and "Format", lab_toolbars.cpp), a
+// status bar and a view. Tests drive it with WM_COPYDATA requests (lab_requests.cpp) and by
 // real input; people start it by hand to try the bars (tests/README.md).
 //
 // Requests come as WM_COPYDATA (lab-client.exe) or, for programs on
@@ -16,14 +15,20 @@
 //   message-string 30057           a WM_SETMESSAGESTRING
 //   offer <type> before|after <n>  the bars menu offered (n items), and
 //   items <text;...;-;...>         the finished menu's items (after the second offer)
+//   outline <kind> draw|erase <left> <top> <right> <bottom>
+//                                  an outline a splitter drag offered the
+//                                  frame (kind 0 row, 1 bar, 2 drag; frame
+//                                  window coordinates); the library still
+//                                  draws it
 //
-// Classes in this file: CLabPanelBar, CLabFixedBar, CLabFrame.
+// Classes in this file: CLabPanelBar, CLabFrame.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 #include "ExtControlBar.h"
+#include "ExtToolControlBar.h"
 #include "afxext.h"
 
 // Control ids of LAB's bars and view.
@@ -34,6 +39,26 @@ enum : UINT {
   kLabStandard = 0xE820,
   kLabFormat = 0xE821,
   kLabPanelChild = 0x0100,  // the list box inside each panel
+};
+
+// The toolbars' commands. Wrap has no handler, so the update disables it.
+enum : UINT {
+  kLabCmdNew = 0x8100,
+  kLabCmdOpen,
+  kLabCmdSave,
+  kLabCmdBold,
+  kLabCmdItalic,
+  kLabCmdUnderline,
+  kLabCmdInsert,
+  kLabCmdEdit,
+  kLabCmdLeft,
+  kLabCmdCentre,
+  kLabCmdRight,
+  kLabCmdPicture = 0x8110,  // the Insert drop-down
+  kLabCmdTable,
+  kLabCmdUndo,  // the Edit drop-down
+  kLabCmdRedo,
+  kLabCmdWrap = 0x8120,
 };
 
 // A resizable bar holding one list box that fills it. Its help hit test
@@ -47,27 +72,17 @@ class CLabPanelBar : public CExtControlBar {
   CListBox m_list;
 };
 
-// A fixed-size bar with three buttons (a toolbar's place).
-class CLabFixedBar : public CExtControlBar {
- public:
-  CLabFixedBar();
-  bool Create(CFrameWnd* pFrame, const char* pszName, UINT nId, UINT nFirstCommand);
-  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
-  CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
-
- private:
-  void PlaceButtons(bool bHorz);
-  CButton m_buttons[3];
-};
-
 class CLabFrame : public CFrameWnd {
  public:
   CLabFrame(const char* pszLogPath, int nLook);
   ~CLabFrame() override;
 
   static const char* ClassName() { return "OrvoLab"; }
-  // The frame's bars by id (the fixed and resizable ones), or null.
+  // The frame's bars by id (the toolbars and resizable ones), or null.
   CExtControlBar* LabBar(UINT nId);
+  // The toolbars by id (kLabStandard, kLabFormat), or null.
+  CExtToolControlBar* LabToolbar(UINT nId);
+  bool IsBold() const { return m_bBold; }
   void Log(const char* pszFormat, ...);
   // How the bars menu's first offer is answered: 0 leave it to the
   // library, 1 take the event over (the menu stays empty).
@@ -83,8 +98,11 @@ class CLabFrame : public CFrameWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDrawTrackedArea(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateBarMenu(CCmdUI* pCmdUI, UINT nId);
   afx_msg BOOL OnBarCheck(UINT nId);
+  afx_msg void OnLabCommand(UINT nId);
+  afx_msg void OnUpdateLabCommand(CCmdUI* pCmdUI, UINT nId);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -92,10 +110,21 @@ class CLabFrame : public CFrameWnd {
   // file named on the request's first line.
   std::string Answer(const std::string& strCommand);
   std::string Dump();
+  // The docking requests (ring, row, beside, edge); empty when the
+  // verb is none of them.
+  std::string AnswerDocking(const std::string& strVerb, CExtControlBar* pBar, const std::string& b,
+                            const std::string& c);
+  // The toolbars and their commands (lab_toolbars.cpp).
+  bool CreateToolbars();
+  std::string ToolbarDump(CExtToolControlBar& bar);
 
   FILE* m_pLog = nullptr;
   CStatusBar m_status;
   CEdit m_view;
   CLabPanelBar m_properties, m_output, m_tasks;
-  CLabFixedBar m_standard, m_format;
+  CExtToolControlBar m_standard, m_format;
+  // What the toolbars' update handlers show.
+  bool m_bBold = false, m_bItalic = false;
+  int m_nUnderline = 2;  // mixed at first
+  UINT m_nAlign = kLabCmdLeft;
 };

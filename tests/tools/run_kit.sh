@@ -1,0 +1,106 @@
+# What the tests of the run command share (sourced after guard_init, with
+# src, build and arch set): runs of tools/run.sh in the test's folder, each
+# ended with what it started on every path of the test, and looks at the
+# windows of a user's Wine desktop.
+dir=$guard_dir/run
+fail() { guard_fail "$@"; }
+# Whatever path the test ends on, the runs end first (their own clean-up
+# takes a few seconds: more than the guard gives a process group), then
+# what they may have left of their Wine places.
+runs=()
+end_runs() {
+  local p
+  for p in "${runs[@]}"; do kill -TERM "$p" 2>/dev/null; done
+  for _ in $(seq 600); do
+    local alive=0
+    for p in "${runs[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+    [ $alive -eq 0 ] && break
+    sleep 0.1
+  done
+  local w
+  for w in "$dir"/*/wine; do
+    [ -d "$w/wineprefix" ] && "$src/tools/wine-run.sh" --build "$w" --stop >/dev/null 2>&1
+  done
+  [ -d "$dir" ] && orvo_end_prefixes "$dir"
+}
+trap 'st=$?; end_runs; (exit $st); _guard_exit' EXIT
+
+# start_run LOG ARGS...: tools/run.sh in a process group of its own, as a
+# terminal starts it: a script's background job ignores SIGINT, which a
+# terminal's Ctrl+C must reach, so it is set back before the command starts.
+start_run() {
+  local log=$1
+  shift
+  guard_bg "$log" env -u DISPLAY python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.execvp(sys.argv[1], sys.argv[1:])' "$src/tools/run.sh" --dir "$dir" --build "$build" --port 0 "$@"
+  runs+=("$guard_pid")
+}
+
+# wait_ready LOG PID: until the run says it is ready (false when it ended).
+wait_ready() {
+  local until=$((SECONDS + 700))
+  until grep -q 'ready after' "$1"; do
+    kill -0 "$2" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.5
+  done
+}
+
+# ended_within PID SECONDS: the process has ended in time; its status in $status.
+ended_within() {
+  local until=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.2
+  done
+  guard_wait "$1"
+  status=$?
+  return 0
+}
+
+tree() {  # tree USER: the window tree of the user's desktop
+  "$src/tools/wine-run.sh" --build "$dir/$1/wine" --template "$build" --arch "$arch" \
+    "$build/tests/support/orvo-wintree.exe" 2>/dev/null | tr -d '\r'
+}
+wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tree in $last
+  local until=$((SECONDS + 180))
+  while :; do
+    last=$(tree "$1")
+    grep -qE "$2" <<<"$last" && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.5
+  done
+}
+wait_gone() {  # wait_gone USER REGEX: until no line of the tree matches; the tree in $last
+  local until=$((SECONDS + 180))
+  while :; do
+    last=$(tree "$1")
+    grep -qE "$2" <<<"$last" || return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.5
+  done
+}
+center_of() {  # center_of REGEX: "x y" of the first line of $last that matches
+  grep -E "$1" <<<"$last" | head -1 |
+    sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/' |
+    { read -r l t r b && echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
+}
+click() {  # click USER REGEX: a real click on the middle of the first line of $last that matches
+  local x y
+  read -r x y <<<"$(center_of "$2")"
+  [ -n "$x" ] || fail "nothing to click for '$2' on $1's screen; windows:
+$last"
+  DISPLAY=$(cat "$dir/$1/wine/xvfb.display") xdotool mousemove --sync "$x" "$y" click 1
+}
+shot() {  # shot USER FILE [REGEX]: the user's screen, or the window of the first line of $last that matches
+  local crop=() l t r b
+  if [ -n "${3:-}" ]; then
+    read -r l t r b <<<"$(grep -E "$3" <<<"$last" | head -1 |
+      sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/')"
+    [ -n "$l" ] && crop=(-crop "$((r - l))x$((b - t))+$l+$t" +repage)
+  fi
+  DISPLAY=$(cat "$dir/$1/wine/xvfb.display") import -window root "${crop[@]}" "$2" 2>/dev/null ||
+    fail "no picture $2 of $1's screen"
+}
