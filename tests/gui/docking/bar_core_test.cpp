@@ -339,21 +339,39 @@ TEST_F(BarFixture, CloseMessagesNeitherCloseNorDestroyABar) {
   EXPECT_TRUE(bar.GetBarFlags() & CExtControlBar::kBarIdleBlocked);
 }
 
-// A docked bar passes the system's notices on to the paint manager's
-// listeners with the message's values, as coming from the bar, and still
-// answers them itself (its frame is laid out again, its caption kept).
+// A bar passes the system's notices on to the paint manager's listeners
+// with the message's values, as coming from the bar, and still answers
+// them itself (it stays shown). A bar docked in a frame stays silent: one
+// window of a frame (its dock bar or status bar) tells the managers for all
+// of it, so a frame full of bars does not relay each notice once per bar.
 TEST_F(BarFixture, SystemNoticesReachThePaintManagersListeners) {
-  CExtControlBar bar;
-  Dock(bar, "Properties", kIdBarProperties);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, "Static", "host", WS_POPUP, 0, 0, 200, 200, NULL, nullptr));
+  CExtControlBar hosted, docked;
+  ASSERT_TRUE(hosted.CreateBar("Hosted", &host, kIdBarTasks));
+  Dock(docked, "Properties", kIdBarProperties);
   pmtest::NoticeLogBridge bridge;
   bridge.RegisterBridge();
   static const char kSection[] = "intl";
-  bar.SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kSection));
-  bar.SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
-  bar.SendMessage(WM_THEMECHANGED, 0, 0);
-  bar.SendMessage(WM_SYSCOLORCHANGE);
-  EXPECT_EQ("setting 0 intl; display 32 1280x1024; theme 0 0; colours", bridge.Heard(bar.m_hWnd));
-  EXPECT_TRUE(bar.IsWindowVisible());
+  const struct {
+    CExtControlBar* pBar;
+    const char* pszName;
+    const char* pszHeard;
+  } cases[] = {
+      {&hosted, "a bar in a plain window", "setting 0 intl; display 32 1280x1024; theme 0 0; colours"},
+      {&docked, "a bar docked in a frame", ""},
+  };
+  for (const auto& c : cases) {
+    bridge.Clear();
+    c.pBar->SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kSection));
+    c.pBar->SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+    c.pBar->SendMessage(WM_THEMECHANGED, 0, 0);
+    c.pBar->SendMessage(WM_SYSCOLORCHANGE);
+    EXPECT_EQ(c.pszHeard, bridge.Heard(c.pBar->m_hWnd)) << c.pszName;
+    EXPECT_TRUE(c.pBar->GetStyle() & WS_VISIBLE) << c.pszName;
+  }
+  hosted.DestroyWindow();
+  host.DestroyWindow();
 }
 
 // Non-client layout and hit testing ------------------------------------------------------------------------
