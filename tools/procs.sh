@@ -52,12 +52,15 @@ orvo_prefixes_of() {
 }
 
 # Ends the Wine prefixes given: each server is told to end with its
-# programs (wineserver -k); what is left after 5 s is killed.
+# programs (wineserver -k); what is left after 5 s is killed. The server's
+# socket lies under TMPDIR, and wine-run.sh starts every prefix's programs
+# without one: so is -k, which otherwise finds no server and leaves a
+# folder of its own (wine-XXXXXX) in the caller's TMPDIR.
 orvo_end_prefixes() {
   local prefix server=/usr/lib/wine/wineserver64 i pids
   [ -x "$server" ] || server=/usr/lib/wine/wineserver32
   for prefix in "$@"; do
-    WINEPREFIX=$prefix timeout 10 "$server" -k 2>/dev/null
+    env -u TMPDIR WINEPREFIX="$prefix" timeout 10 "$server" -k 2>/dev/null
   done
   for prefix in "$@"; do
     for i in $(seq 50); do

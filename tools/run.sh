@@ -94,8 +94,11 @@ if [ -n "$start" ]; then
   # would become part of the peer's name. So each word is an argument of its
   # own, which Wine joins with spaces. The prefix's own desktop takes the
   # window (see the deployment values).
+  # Its working folder is the user's Downloads of the run, where Save As
+  # opens: never the caller's folder among the user's own files.
   set -f
   read -ra words <<<"$start"
+  mkdir -p "$home/Downloads" && cd "$home/Downloads" || die "cannot use $home/Downloads"
   exec "$here/wine-run.sh" --build "$home/wine" --template "$build" --arch "$arch" \
     "$(winpath "$home/program/Orvo5.exe")" "${words[@]}"
 fi
@@ -136,6 +139,9 @@ echo $$ >"$home/running.pid"
 export ORVO_RUN_ID=${ORVO_RUN_ID:+$ORVO_RUN_ID/}run$$
 export ORVO_PROCS_LABEL=run
 program= program_start= vnc= vnc_start= web= web_start= standin= standin_start=
+# start_of PID: the start time that, with the pid, names a process started
+# with setsid (and so its group).
+start_of() { orvo_start_time "$1"; }
 cleaning=0
 cleanup() {
   [ "$cleaning" -eq 1 ] && return
@@ -144,8 +150,17 @@ cleanup() {
   say "ending Orvo5 and what this run started..."
   [ -n "$program" ] && orvo_end_group "$program" "$program_start"
   if [ -d "$wine/wineprefix" ]; then
+    # The display's server is told to end and not waited for: this run
+    # waits, so that it has ended when the run has.
+    local xvfb= xvfb_start=
+    [ -f "$wine/xvfb.pid" ] && read -r xvfb <"$wine/xvfb.pid"
+    [[ "$xvfb" =~ ^[0-9]+$ ]] && xvfb_start=$(start_of "$xvfb")
     "$here/wine-run.sh" --build "$wine" --stop >/dev/null 2>&1
     orvo_end_prefixes "$wine/wineprefix"
+    if [ -n "$xvfb_start" ]; then
+      for _ in $(seq 100); do [ "$(start_of "$xvfb")" = "$xvfb_start" ] || break; sleep 0.1; done
+      [ "$(start_of "$xvfb")" = "$xvfb_start" ] && kill -KILL "$xvfb" 2>/dev/null
+    fi
   fi
   [ -n "$web" ] && orvo_end_group "$web" "$web_start"
   [ -n "$vnc" ] && orvo_end_group "$vnc" "$vnc_start"
@@ -161,9 +176,6 @@ trap 'cleanup; exit 130' INT
 trap 'cleanup; exit 143' TERM HUP
 trap cleanup EXIT
 
-# start_of PID: the start time that, with the pid, names a process started
-# with setsid (and so its group).
-start_of() { orvo_start_time "$1"; }
 
 # The stand-in: joined when another run of this folder keeps one, else
 # started here (on ports the system picks, loopback only) and ended with
@@ -201,7 +213,7 @@ print(p["web_port"], p["push_port"], p["rendezvous_port"], p["control_port"])' "
 # The user's program folder: a copy of Orvo5.exe whose settings file beside
 # it names the development account and the demo folders (kept when they
 # exist, so that what the user changes in the program stays).
-mkdir -p "$home/program" "$home/Shared" "$home/Incoming" "$home/Hosted"
+mkdir -p "$home/program" "$home/Shared" "$home/Incoming" "$home/Hosted" "$home/Downloads"
 cp -f "$build/app/Orvo5.exe" "$home/program/Orvo5.exe" || die "cannot copy Orvo5.exe"
 if [ ! -f "$home/program/hostcfg.txt" ]; then
   printf 'username=%s\r\npassword=%s\r\nhfPath=%s\r\npsfPath=%s\r\nifPath=%s\r\nenableSharedFolders=1\r\nenableIncomingFolder=1\r\nenableAudioCall=1\r\nenableVideoCall=1\r\n' \

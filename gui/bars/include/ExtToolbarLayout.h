@@ -47,7 +47,7 @@ struct ExtTbBarFacts {
   int nRowGap = 6;            // the look's bar border: the gap between rows
   int nChevronMargin = 0;     // the look's margin beside the chevron
   CSize sizeButtonOffset{0, 0};
-  int nThemeId = 0;           // 29901 classic, 29902 XP, 29910 ...
+  int nThemeId = 0;           // ExtThemeId
   int nMonitorHeight = 768;   // of the monitor the bar is on
 
   bool IsDockedHorz() const { return !bFloating && bHorzAlign; }

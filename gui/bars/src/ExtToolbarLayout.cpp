@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "ExtGuiIds.h"
+
 namespace {
 
 constexpr DWORD kLmHorz = 0x02, kLmMruWidth = 0x04, kLmHorzDock = 0x08, kLmVertDock = 0x10,
                 kLmLengthY = 0x20, kLmCommit = 0x40;
 constexpr DWORD kCbrsFloating = 0x0001, kCbrsSizeDynamic = 0x0004;
-constexpr int kThemeClassic = 29901, kThemeXp = 29902, kThemeOffice2007 = 29910;
 
 // A multi-row bar's rows are drawn one or two pixels off the client area's
 // edge, so that the first row lines up with the dock bar's own border.
-int MultiRowShift(int nThemeId) { return nThemeId == kThemeClassic || nThemeId == kThemeXp ? 1 : 2; }
+int MultiRowShift(int nThemeId) { return nThemeId == kExtThemeClassic || nThemeId == kExtThemeXp ? 1 : 2; }
 
 }  // namespace
 
@@ -367,8 +368,9 @@ void ExtToolbarLayout::PlaceButtons(const CRect& rcClient) {
     if (!f.bFloating && !f.bNoRotate) {
       CRect r = bAlong ? CRect(area.right - cs.cx, area.top, area.right, area.bottom)
                        : CRect(area.left, area.bottom - cs.cy, area.right, area.bottom);
-      if (f.bMultiRow && (f.nThemeId == kThemeClassic || f.nThemeId == kThemeXp || f.nThemeId == kThemeOffice2007)) {
-        const int o = f.nThemeId == kThemeOffice2007 ? 2 : 1;
+      if (f.bMultiRow &&
+          (f.nThemeId == kExtThemeClassic || f.nThemeId == kExtThemeXp || f.nThemeId == kExtThemeToolbarAlt)) {
+        const int o = f.nThemeId == kExtThemeToolbarAlt ? 2 : 1;
         if (bAlong)
           r.OffsetRect(0, -o);
         else

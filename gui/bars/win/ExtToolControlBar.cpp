@@ -501,7 +501,7 @@ void CExtToolControlBar::PaintButtons(CDC& dc) {
   GetClientRect(&rcClient);
   HDC hDC = dc.GetSafeHdc();
   const int nSaved = ::SaveDC(hDC);
-  ::SetTextColor(hDC, pPM->GetColor(1010, this));
+  ::SetTextColor(hDC, pPM->GetColor(kExtClrTextOut, this));
   ::SetBkMode(hDC, TRANSPARENT);
   ::SelectObject(hDC, GetBarFont(!bHorz));
   for (size_t i = 0; i < m_buttons.size(); ++i) {

@@ -81,7 +81,7 @@ class CExtButton : public CButton, public CExtPmBridge {
 
   // The drop-down menu (the button owns it).
   CMenu m_menu;
-  UINT m_nMenuAlign = 4;
+  UINT m_nMenuAlign = kExtTrackAlignBelow;
   UINT m_nMenuLeftAreaWidth = 0;
   UINT m_nTipStyle = 4;
   BYTE m_nOptions = kOptionMnemonicClick | kOptionMnemonicOpensMenu;
@@ -109,6 +109,8 @@ class CExtButton : public CButton, public CExtPmBridge {
   void PaintOffScreen(HDC hDC);
   bool IsCheckedForPaint() const;
   void EnsureCheckGlyph(bool bChecked);
+  // What the window tells at paint time (focus, style, parent, menu).
+  Logic::PaintFacts PaintFactsNow() const;
   Logic::EPart HitTestCursor() const;
   void Press(bool bTakeFocus);
   void OnMouseMove(UINT nFlags);
@@ -122,7 +124,7 @@ class CExtButton : public CButton, public CExtPmBridge {
   LRESULT OnSystemNotice(UINT message, WPARAM wParam, LPARAM lParam);
   void ReplaceCursor(HCURSOR hCursor, bool bOwned);
 
-  UINT m_nTextAlign = 9;
+  UINT m_nTextAlign = Logic::kTextAlignCentre | Logic::kTextAlignVCentre;
   UINT m_nButtonType = 0;
   int m_nCheck = 0;
   BYTE m_nState = Logic::kStateDefault;

@@ -41,8 +41,17 @@ class ExtButtonLogic {
   static bool IsCheckType(unsigned nType);
   static bool IsPushType(unsigned nType);
   static bool IsRadioType(unsigned nType);
-  // The text alignment code of a button style: horizontal 0 left, 1
-  // centre, 2 right, plus vertical 4 top, 8 centre, 16 bottom.
+  // The text alignment code of a button: one horizontal and one vertical
+  // value.
+  enum : unsigned {
+    kTextAlignLeft = 0,
+    kTextAlignCentre = 1,
+    kTextAlignRight = 2,
+    kTextAlignTop = 4,
+    kTextAlignVCentre = 8,
+    kTextAlignBottom = 16,
+  };
+  // The text alignment code of a button style.
   static unsigned TextAlignFromStyle(unsigned long dwStyle);
 
   // The upper-cased character after the first '&' of the text, or 0 when
@@ -51,6 +60,41 @@ class ExtButtonLogic {
   // Whether a released key clicks the button: no Shift or Ctrl held and the
   // key is the text's mnemonic.
   static bool IsMnemonicKey(const std::string& strText, unsigned nVirtualKey, bool bShiftOrCtrl);
+
+  // What a button's window tells at paint time.
+  struct PaintFacts {
+    unsigned nButtonType = 0;   // style & 15
+    unsigned long dwStyle = 0;  // the window style
+    unsigned nStateBits = 0;    // kState... bits
+    bool bHasFocus = false;     // the window has the keyboard focus
+    bool bEnabled = true;
+    bool bChecked = false;       // a check or radio button's check
+    bool bHasIcon = false;       // an icon of its own
+    bool bMenuTracking = false;  // a popup menu is tracked
+    bool bInControlBar = false;  // the parent is a control bar
+    bool bSplit = false;         // split mode
+    EPart nPressedPart = kPartNone;
+  };
+  // How the face is painted.
+  struct PaintState {
+    bool bFocus = false;
+    bool bDefault = false;
+    bool bPushed = false;
+    bool bPushedDropDown = false;
+    bool bFlat = false;
+    bool bHover = false;
+    bool bEnabled = true;
+    bool bBorder = false;
+    // A check or radio button without an icon gets the check glyph as its
+    // icon (it stays there: later paints find an icon).
+    bool bCheckGlyph = false;
+    bool operator==(const PaintState& o) const {
+      return bFocus == o.bFocus && bDefault == o.bDefault && bPushed == o.bPushed &&
+             bPushedDropDown == o.bPushedDropDown && bFlat == o.bFlat && bHover == o.bHover && bEnabled == o.bEnabled &&
+             bBorder == o.bBorder && bCheckGlyph == o.bCheckGlyph;
+    }
+  };
+  static PaintState PaintStateOf(const PaintFacts& f);
 };
 
 class ExtLinkLogic {

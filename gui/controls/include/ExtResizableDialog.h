@@ -59,8 +59,8 @@ class ExtWindowState {
   static const AFX_MSGMAP_ENTRY* FindOwnEntry(CWnd* pWnd, UINT nMessage, UINT_PTR nSig);
 };
 
-// The dialog face brush shared by every dialog: colour 1000 of the paint
-// manager, made again when that colour changes.
+// The dialog face brush shared by every dialog: the paint manager's
+// kExtClr3dFaceOut, made again when that colour changes.
 HBRUSH ExtDialogFaceBrush(CWnd* pDlg);
 
 // The control bars among the window's children.

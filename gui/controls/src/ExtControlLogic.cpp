@@ -23,6 +23,9 @@ enum : unsigned long {
   kBsTop = 0x400,
   kBsBottom = 0x800,
   kBsVCenter = 0xC00,
+  kBsDefPushButton = 1,
+  kBsPushLike = 0x1000,
+  kBsFlat = 0x8000,
   kSsTypeMask = 0x1F,
   kSsCenter = 1,
   kSsRight = 2,
@@ -69,16 +72,16 @@ bool ExtButtonLogic::IsPushType(unsigned nType) { return nType == 0 || nType == 
 bool ExtButtonLogic::IsRadioType(unsigned nType) { return nType == 4 || nType == 9; }
 
 unsigned ExtButtonLogic::TextAlignFromStyle(unsigned long dwStyle) {
-  unsigned nAlign = 1;
+  unsigned nAlign = kTextAlignCentre;
   switch (dwStyle & kBsCenter) {
-    case kBsLeft: nAlign = 0; break;
-    case kBsRight: nAlign = 2; break;
+    case kBsLeft: nAlign = kTextAlignLeft; break;
+    case kBsRight: nAlign = kTextAlignRight; break;
   }
   switch (dwStyle & kBsVCenter) {
-    case kBsTop: return nAlign | 4;
-    case kBsBottom: return nAlign | 16;
+    case kBsTop: return nAlign | kTextAlignTop;
+    case kBsBottom: return nAlign | kTextAlignBottom;
   }
-  return nAlign | 8;
+  return nAlign | kTextAlignVCentre;
 }
 
 char ExtButtonLogic::MnemonicOf(const std::string& strText) {
@@ -91,6 +94,42 @@ char ExtButtonLogic::MnemonicOf(const std::string& strText) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(strText[i + 1])));
   }
   return 0;
+}
+
+ExtButtonLogic::PaintState ExtButtonLogic::PaintStateOf(const PaintFacts& f) {
+  PaintState s;
+  s.bFocus = f.bHasFocus && (f.nStateBits & kStateFocusRect) != 0;
+  s.bDefault = f.nButtonType == kBsDefPushButton;
+  s.bPushed = (f.nStateBits & kStatePushed) != 0;
+  s.bEnabled = f.bEnabled;
+  s.bFlat = (f.dwStyle & kBsFlat) != 0;
+  // A tracked menu takes the hover away (the pointer is over the menu).
+  s.bHover = (f.nStateBits & kStateHover) != 0 && !f.bMenuTracking;
+  s.bBorder = (f.nStateBits & kStateBorder) != 0;
+  if (IsCheckType(f.nButtonType)) {
+    if ((f.dwStyle & kBsPushLike) == 0) {
+      // A plain check or radio button: flat, no focus frame; its check is
+      // the glyph, or the pressed look of an icon of its own.
+      s.bFocus = false;
+      s.bFlat = true;
+      if (!f.bHasIcon)
+        s.bCheckGlyph = true;
+      else if (f.bChecked)
+        s.bPushed = true;
+    } else if (f.bChecked) {
+      s.bPushed = true;
+    }
+  }
+  if (f.bInControlBar) {
+    s.bFocus = false;
+    s.bFlat = true;
+  }
+  // A split button's pressed arrow shows as the drop-down part pushed.
+  if (f.bSplit && f.nPressedPart == kPartArrow) {
+    s.bPushed = false;
+    s.bPushedDropDown = true;
+  }
+  return s;
 }
 
 bool ExtButtonLogic::IsMnemonicKey(const std::string& strText, unsigned nVirtualKey, bool bShiftOrCtrl) {

@@ -4,6 +4,7 @@
 
 #include "ExtCmdManager.h"
 #include "ExtControlBackground.h"
+#include "ExtDcKeeper.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -79,16 +80,12 @@ bool IsControlBar(CWnd* pWnd) { return pWnd != nullptr && pWnd->IsKindOf(RUNTIME
 UINT AlignOfDockBar(UINT nDockBarId) {
   switch (nDockBarId) {
     case AFX_IDW_DOCKBAR_TOP:
-    case AFX_IDW_DOCKBAR_FLOAT:
-      return 4;
-    case AFX_IDW_DOCKBAR_LEFT:
-      return 1;
-    case AFX_IDW_DOCKBAR_RIGHT:
-      return 3;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-      return 6;
+    case AFX_IDW_DOCKBAR_FLOAT: return kExtTrackAlignBelow;
+    case AFX_IDW_DOCKBAR_LEFT: return kExtTrackAlignRightOf;
+    case AFX_IDW_DOCKBAR_RIGHT: return kExtTrackAlignLeftOf;
+    case AFX_IDW_DOCKBAR_BOTTOM: return kExtTrackAlignAbove;
   }
-  return 0;
+  return kExtTrackAlignAtPoint;
 }
 
 // Whether the message being handled was sent by this thread (a pointer in
@@ -337,54 +334,47 @@ void CExtButton::EnsureCheckGlyph(bool bChecked) {
     m_icon.CreateCheckMark(pPM, COLORREF(-1), COLORREF(-1), cx, cy);
 }
 
+Logic::PaintFacts CExtButton::PaintFactsNow() const {
+  Logic::PaintFacts f;
+  f.nButtonType = m_nButtonType;
+  f.dwStyle = GetStyle();
+  f.nStateBits = m_nState;
+  f.bHasFocus = m_hWnd != NULL && ::GetFocus() == m_hWnd;
+  f.bEnabled = IsButtonEnabled();
+  f.bChecked = IsCheckedForPaint();
+  f.bHasIcon = !m_icon.IsEmpty();
+  f.bMenuTracking = IsMenuTracking();
+  f.bInControlBar = IsControlBar(GetParent());
+  f.bSplit = IsSplitMode();
+  f.nPressedPart = static_cast<Logic::EPart>(m_nPressedPart);
+  return f;
+}
+
 void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {
   CExtPaintManager* pPM = CurrentPaintManager();
   CString strText;
   GetButtonText(strText);
-  const DWORD dwStyle = GetStyle();
-  bool bFocus = ::GetFocus() == m_hWnd && (m_nState & Logic::kStateFocusRect) != 0;
-  const bool bDefault = m_nButtonType == BS_DEFPUSHBUTTON;
-  bool bPushed = (m_nState & Logic::kStatePushed) != 0;
-  const bool bEnabled = IsButtonEnabled();
-  bool bFlat = (dwStyle & BS_FLAT) != 0;
-  const bool bHover = (m_nState & Logic::kStateHover) != 0 && !IsMenuTracking();
-  if (Logic::IsCheckType(m_nButtonType)) {
-    const bool bChecked = IsCheckedForPaint();
-    if ((dwStyle & BS_PUSHLIKE) == 0) {
-      bFocus = false;
-      bFlat = true;
-      if (m_icon.IsEmpty())
-        EnsureCheckGlyph(bChecked);
-      else if (bChecked)
-        bPushed = true;
-    } else if (bChecked) {
-      bPushed = true;
-    }
-  }
-  if (IsControlBar(GetParent())) {
-    bFocus = false;
-    bFlat = true;
-  }
+  const Logic::PaintFacts facts = PaintFactsNow();
+  const Logic::PaintState state = Logic::PaintStateOf(facts);
+  if (state.bCheckGlyph) EnsureCheckGlyph(facts.bChecked);
   CRect rcClient;
   GetClientRect(&rcClient);
   if (!bBackgroundDone)
-    bBackgroundDone = ExtPaintControlBackground(dc, this, rcClient, m_clrWords[kColorBackground], !bHover && !bPushed);
-  PaintFont font(GetButtonFont(), bDefault);
-  PushButtonPaintData data(this, true, rcClient, strText, &m_icon, bFlat, bHover, bPushed, false, bEnabled,
-                           (m_nState & Logic::kStateBorder) != 0, bFocus, bDefault, m_nTextAlign, font.Get(),
+    bBackgroundDone =
+        ExtPaintControlBackground(dc, this, rcClient, m_clrWords[kColorBackground], !state.bHover && !state.bPushed);
+  PaintFont font(GetButtonFont(), state.bDefault);
+  PushButtonPaintData data(this, true, rcClient, strText, &m_icon, state.bFlat, state.bHover, state.bPushed, false,
+                           state.bEnabled, state.bBorder, state.bFocus, state.bDefault, m_nTextAlign, font.Get(),
                            HasDropDownMenu(), 0, bBackgroundDone);
-  data.SeparatedDropDown = IsSplitMode() ? 1 : 0;
-  if (IsSplitMode() && m_nPressedPart == Logic::kPartArrow) {
-    data.Pushed = 0;
-    data.PushedDropDown = 1;
-  }
+  data.SeparatedDropDown = facts.bSplit ? 1 : 0;
+  data.PushedDropDown = state.bPushedDropDown ? 1 : 0;
   data.ClrBackground = m_clrWords[kColorBackground];
   data.ClrDisabledText = m_clrWords[kColorTextDisabled];
   data.ClrNormalText = m_clrWords[kColorText2];
   data.ClrHoverText = m_clrWords[kColorText3];
   data.ClrPushedText = m_clrWords[kColorText4];
   data.ForceRightToLeft = bRespectRtl && (GetExStyle() & WS_EX_LAYOUTRTL) != 0 ? 1 : 0;
-  data.WordBreak = (dwStyle & BS_MULTILINE) != 0 ? 1 : 0;
+  data.WordBreak = (facts.dwStyle & BS_MULTILINE) != 0 ? 1 : 0;
   pPM->PaintPushButton(dc, data);
 }
 
@@ -397,13 +387,10 @@ void CExtButton::PaintIntoPopup(void* pCookie, CDC& dc, const CWnd& wndPopup, co
   ::ClientToScreen(wndPopup.GetSafeHwnd(), &ptPopup);
   CRect rcButton;
   pButton->GetWindowRect(&rcButton);
-  const int nSaved = dc.SaveDC();
+  ExtDcKeeper keep(dc.m_hDC);
   ::OffsetViewportOrgEx(dc.m_hDC, rcButton.left - ptPopup.x, rcButton.top - ptPopup.y, NULL);
-  {
-    PopupPaintScope scope(pButton);
-    pButton->PaintButton(dc, true, true);
-  }
-  dc.RestoreDC(nSaved);
+  PopupPaintScope scope(pButton);
+  pButton->PaintButton(dc, true, true);
 }
 
 // Mouse ------------------------------------------------------------------------------------
@@ -560,7 +547,8 @@ HWND CExtButton::FindCommandReceiver(UINT& nAlign) const {
     if (!IsControlBar(pWnd)) return pWnd->GetSafeHwnd();
     CControlBar* pBar = static_cast<CControlBar*>(pWnd);
     if (!bSideKnown && pBar->m_pDockBar != nullptr && pBar->m_pDockBar->GetSafeHwnd() != NULL) {
-      nAlign = (nAlign & ~0x0Fu) | AlignOfDockBar(static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
+      nAlign =
+          (nAlign & ~UINT(kExtTrackAlignMask)) | AlignOfDockBar(static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID()));
       bSideKnown = true;
     }
   }
@@ -588,10 +576,10 @@ bool CExtButton::TrackDropDownMenu(bool bSelectFirstItem) {
   ::SetFocus(hWnd);
   CRect rcWindow;
   GetWindowRect(&rcWindow);
-  UINT nFlags = nAlign | 0x20 | (bSelectFirstItem ? UINT(CExtPopupMenuWnd::kSelectFirst) : 0u);
+  UINT nFlags = nAlign | kExtTrackJoinByLook | (bSelectFirstItem ? UINT(kExtTrackSelectFirst) : 0u);
   const bool bAdopt = (m_nState & Logic::kStateAdoptCommand) != 0;
   UINT nChosen = 0;
-  if (bAdopt) nFlags |= CExtPopupMenuWnd::kReturnCommand | CExtPopupMenuWnd::kModal | 0x20;
+  if (bAdopt) nFlags |= kExtTrackReturnCommand | kExtTrackModal;
   m_hWndTrackedPopup = NULL;
   const bool bTracked =
       pPopup->TrackPopupMenu(nFlags, rcWindow.CenterPoint().x, rcWindow.CenterPoint().y, &rcWindow, this,

@@ -1,18 +1,19 @@
 #include "ExtControlBackground.h"
 
+#include "ExtDcKeeper.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 
 bool ExtPaintControlBackground(CDC& dc, CWnd* pWnd, const RECT& rc, COLORREF clrBackground, bool bMayInherit) {
   CExtPaintManager* pPM = CurrentPaintManager();
   if (bMayInherit && clrBackground == COLORREF(-1) && pPM->IsBackgroundInherited(pWnd)) {
-    const int nSaved = dc.SaveDC();
+    ExtDcKeeper keep(dc.m_hDC);
     ExcludeChildAreas(dc.m_hDC, pWnd->GetSafeHwnd(), TransparentChildFilter);
     const bool bPainted = pPM->PaintInheritedBackground(true, &dc, pWnd);
-    dc.RestoreDC(nSaved);
+    keep.Restore();
     if (bPainted) return true;
   }
-  dc.FillSolidRect(&rc, clrBackground != COLORREF(-1) ? clrBackground : pPM->GetColor(1000, pWnd));
+  dc.FillSolidRect(&rc, clrBackground != COLORREF(-1) ? clrBackground : pPM->GetColor(kExtClr3dFaceOut, pWnd));
   return false;
 }
 

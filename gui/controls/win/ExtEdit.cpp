@@ -219,7 +219,7 @@ bool CExtEditBase::ShowContextMenu(CPoint ptScreen) {
   const HWND hWnd = m_hWnd;
   SetFocus();
   // The track owns the menu from here on, shown or not.
-  if (!pPopup->TrackPopupMenu(CExtPopupMenuWnd::kModal | 0x800, ptScreen.x, ptScreen.y, NULL, NULL, NULL, NULL))
+  if (!pPopup->TrackPopupMenu(kExtTrackModal | kExtTrackCustomDraw, ptScreen.x, ptScreen.y, NULL, NULL, NULL, NULL))
     return false;
   if (::IsWindow(hWnd))
     ::RedrawWindow(hWnd, NULL, NULL,

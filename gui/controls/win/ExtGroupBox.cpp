@@ -1,6 +1,7 @@
 #include "ExtGroupBox.h"
 
 #include "ExtControlBackground.h"
+#include "ExtDcKeeper.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -165,10 +166,11 @@ void CExtGroupBox::PaintAll(CDC& dc) {
       rcClient, SIZE{rcCalc.Width(), rcCalc.Height()},
       Logic::EffectiveAlign(m_nCaptionAlign, CButton::GetStyle()));
   rcFrame.top += rcCalc.Height() / 2;
-  const int nSaved = dc.SaveDC();
-  dc.ExcludeClipRect(&rcCaption);
-  PaintFrame(dc, rcFrame, bEnabled);
-  dc.RestoreDC(nSaved);
+  {
+    ExtDcKeeper keep(dc.m_hDC);
+    dc.ExcludeClipRect(&rcCaption);
+    PaintFrame(dc, rcFrame, bEnabled);
+  }
   PaintCaption(dc, rcCaption, strText, nFormat | DT_SINGLELINE | DT_CENTER, bEnabled);
   dc.SetBkMode(nOldMode);
 }

@@ -53,7 +53,7 @@ void CExtWSGripper::PaintGripper(CDC& dc, const RECT& rcClient, CWnd* pGripper, 
                                  CExtPaintManager* pPM) {
   const bool bInherited = pPM->IsBackgroundInherited(pGripper, 0);
   if (!bInherited || !pPM->PaintInheritedBackground(true, &dc, pGripper, 0))
-    dc.FillSolidRect(&rcClient, pPM->GetColor(1000, pGripper, 0));
+    dc.FillSolidRect(&rcClient, pPM->GetColor(kExtClr3dFaceOut, pGripper, 0));
   const int nOldMode = dc.SetBkMode(TRANSPARENT);
   if (!bParentMaximized) pPM->PaintStatusBarGripper(dc, rcClient, pGripper, 0);
   dc.SetBkMode(nOldMode);
@@ -259,7 +259,7 @@ LRESULT ExtWindowState::OnEraseBkgnd(CWnd* pDlg, HDC hDC, LowerProc pfnLower, vo
 HBRUSH ExtDialogFaceBrush(CWnd* pDlg) {
   static CBrush s_brush;
   static COLORREF s_clr = 0xFFFFFFFF;
-  const COLORREF clr = CurrentPaintManager()->GetColor(1000, pDlg, 0);
+  const COLORREF clr = CurrentPaintManager()->GetColor(kExtClr3dFaceOut, pDlg, 0);
   if (clr != s_clr || s_brush.m_hObject == NULL) {
     s_brush.DeleteObject();
     s_brush.CreateSolidBrush(clr);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "ExtBitmap.h"
+#include "ExtGuiIds.h"
 #ifdef ORVO_EXT_GDI
 #include "ExtBitmapCache.h"
 #endif
@@ -30,15 +31,14 @@ typedef CExtBitmap ExtCmdIconImage;
 
 // What a look says about disabled icons.
 struct ExtDisabledIconLook {
-  enum : unsigned { kClassic = 29901, kXp = 29902 };
   bool bManager = false;          // false: system colours, no look installed
-  unsigned nThemeId = 0;
-  int nXpColorScheme = 0;         // 0 none, 1 blue, 2 olive, 3 silver
+  unsigned nThemeId = 0;          // ExtThemeId
+  int nXpColorScheme = kExtSchemeNone;
   COLORREF clrFace = RGB(212, 208, 200);        // 3D face (system colour 15)
-  COLORREF clrXpDisabledBase = RGB(128, 128, 128);  // the look's colour 2001
+  COLORREF clrXpDisabledBase = RGB(128, 128, 128);  // the XP look's light face
   COLORREF clrTint = COLORREF(-1);              // disabled-icon tint, -1 none
   double fAlphaChange = 0.0;                    // disabled-icon alpha change
-  COLORREF clrGlyph = RGB(0, 0, 0);             // text and outline colour (1010): glyph images
+  COLORREF clrGlyph = RGB(0, 0, 0);             // text and outline colour (kExtClrTextOut): glyph images
 };
 
 // Turns a copy of the normal image into the disabled one (32 bits).

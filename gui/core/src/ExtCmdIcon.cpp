@@ -11,7 +11,7 @@ bool ExtMakeDisabledImage(CExtBitmap& image, const ExtDisabledIconLook& look) {
   if (!look.bManager) {
     image.MakeMonochrome(look.clrFace);
     image.AdjustAlpha(-0.5);
-  } else if (look.nThemeId == ExtDisabledIconLook::kXp) {
+  } else if (look.nThemeId == kExtThemeXp) {
     double h = 0, s = 0, l = 0;
     RgbToHls(look.clrXpDisabledBase, h, s, l);
     image.SetAlphaForColorRange(RGB(255, 255, 255), RGB(0x20, 0x20, 0x20), 0);
@@ -19,10 +19,10 @@ bool ExtMakeDisabledImage(CExtBitmap& image, const ExtDisabledIconLook& look) {
     image.MakeMonochrome(HlsToRgb(h, l, s));
     image.AdjustHls(COLORREF(-1), 0, 0.0, 0.5, 0.0);
     image.AdjustAlpha(-0.5);
-  } else if (look.nThemeId == ExtDisabledIconLook::kClassic) {
+  } else if (look.nThemeId == kExtThemeClassic) {
     image.MakeMonochrome();
     image.AdjustAlpha(-0.75);
-  } else if (look.nXpColorScheme == 0 || look.clrTint == COLORREF(-1)) {
+  } else if (look.nXpColorScheme == kExtSchemeNone || look.clrTint == COLORREF(-1)) {
     image.MakeMonochrome(look.clrFace);
     image.AdjustAlpha(-0.7);
   } else {

@@ -2,6 +2,7 @@
 // tiled), alpha-blended with msimg32's AlphaBlend or by hand.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "ExtBitmap.h"
@@ -37,6 +38,22 @@ class StretchModeScope {
   POINT m_ptOldBrushOrg = {0, 0};
   bool m_bBrushOrgSet = false;
 };
+
+// The parts of a nine-part drawing by method, each drawn by drawPart where
+// the DC shows it; the centred method copies its parts unstretched.
+template <class DrawPart>
+bool DrawNineGridParts(const CExtBitmap& bmp, HDC hDC, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding,
+                       int nMethod, bool bDrawMiddlePart, bool bSmootherAsPossible, DrawPart drawPart) {
+  if (nMethod == ExtNineGrid::kMethodNone) return true;
+  if (bmp.IsEmpty() || hDC == NULL) return false;
+  std::vector<ExtDrawPart> parts;
+  ExtNineGrid::MethodParts(rcDst, rcSrc, rcPadding, nMethod, bDrawMiddlePart, parts);
+  std::optional<StretchModeScope> mode;
+  if (nMethod != ExtNineGrid::kMethodCenter) mode.emplace(hDC, bSmootherAsPossible);
+  for (const ExtDrawPart& part : parts)
+    if (::RectVisible(hDC, &part.dst)) drawPart(part);
+  return true;
+}
 
 }  // namespace
 
@@ -116,36 +133,14 @@ bool CExtBitmap::DrawNineGrid(HDC hDC, const RECT& rcDst, const RECT& rcSrc, con
 bool CExtBitmap::DrawNineGridByMethod(HDC hDC, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding,
                                       int nMethod, bool bDrawMiddlePart, bool bSmootherAsPossible,
                                       DWORD dwRop) const {
-  if (nMethod == ExtNineGrid::kMethodNone) return true;
-  if (IsEmpty() || hDC == NULL) return false;
-  std::vector<ExtDrawPart> parts;
-  ExtNineGrid::MethodParts(rcDst, rcSrc, rcPadding, nMethod, bDrawMiddlePart, parts);
-  if (nMethod == ExtNineGrid::kMethodCenter) {
-    for (const ExtDrawPart& part : parts)
-      if (::RectVisible(hDC, &part.dst)) DrawRects(hDC, part.dst, part.src, dwRop);
-    return true;
-  }
-  StretchModeScope mode(hDC, bSmootherAsPossible);
-  for (const ExtDrawPart& part : parts)
-    if (::RectVisible(hDC, &part.dst)) DrawRects(hDC, part.dst, part.src, dwRop);
-  return true;
+  return DrawNineGridParts(*this, hDC, rcDst, rcSrc, rcPadding, nMethod, bDrawMiddlePart, bSmootherAsPossible,
+                           [&](const ExtDrawPart& part) { DrawRects(hDC, part.dst, part.src, dwRop); });
 }
 
 bool CExtBitmap::AlphaBlendNineGrid(HDC hDC, const RECT& rcDst, const RECT& rcSrc, const RECT& rcPadding,
                                     int nMethod, bool bDrawMiddlePart, bool bSmootherAsPossible, BYTE nSCA) const {
-  if (nMethod == ExtNineGrid::kMethodNone) return true;
-  if (IsEmpty() || hDC == NULL) return false;
-  std::vector<ExtDrawPart> parts;
-  ExtNineGrid::MethodParts(rcDst, rcSrc, rcPadding, nMethod, bDrawMiddlePart, parts);
-  if (nMethod == ExtNineGrid::kMethodCenter) {
-    for (const ExtDrawPart& part : parts)
-      if (::RectVisible(hDC, &part.dst)) AlphaBlendRects(hDC, part.dst, part.src, nSCA);
-    return true;
-  }
-  StretchModeScope mode(hDC, bSmootherAsPossible);
-  for (const ExtDrawPart& part : parts)
-    if (::RectVisible(hDC, &part.dst)) AlphaBlendRects(hDC, part.dst, part.src, nSCA);
-  return true;
+  return DrawNineGridParts(*this, hDC, rcDst, rcSrc, rcPadding, nMethod, bDrawMiddlePart, bSmootherAsPossible,
+                           [&](const ExtDrawPart& part) { AlphaBlendRects(hDC, part.dst, part.src, nSCA); });
 }
 
 bool CExtBitmap::DrawNineGridWhole(HDC hDC, const RECT& rcDst, const RECT& rcPadding, int nDstExtraTop,

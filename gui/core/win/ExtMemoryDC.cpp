@@ -1,5 +1,7 @@
 #include "ExtMemoryDC.h"
 
+#include "ExtDcKeeper.h"
+
 namespace geometry = ExtMemoryDcGeometry;
 
 namespace {
@@ -80,8 +82,8 @@ CRect DrawnDeviceRect(HDC hDC, const CRect& rcLogical, CRect* pFillOnly = NULL) 
 // BitBlt between device pixels, whatever layout, mapping mode and origins
 // the two DCs have (their states come back afterwards).
 void BlitDevicePixels(HDC hDst, int xDst, int yDst, int cx, int cy, HDC hSrc, int xSrc, int ySrc) {
-  const int nDst = ::SaveDC(hDst);
-  const int nSrc = ::SaveDC(hSrc);
+  ExtDcKeeper keepDst(hDst);
+  ExtDcKeeper keepSrc(hSrc);
   for (HDC h : {hDst, hSrc}) {
     ::SetLayout(h, 0);
     ::SetMapMode(h, MM_TEXT);
@@ -89,8 +91,6 @@ void BlitDevicePixels(HDC hDst, int xDst, int yDst, int cx, int cy, HDC hSrc, in
     ::SetWindowOrgEx(h, 0, 0, NULL);
   }
   ::BitBlt(hDst, xDst, yDst, cx, cy, hSrc, xSrc, ySrc, SRCCOPY);
-  ::RestoreDC(hSrc, nSrc);
-  ::RestoreDC(hDst, nDst);
 }
 
 }  // namespace

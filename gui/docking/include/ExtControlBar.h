@@ -25,11 +25,12 @@
 // that run menus or pump messages keep the window handle and test it after
 // each such call, never the object.
 //
-// Operations whose logic belongs to the row resizing, drag-and-dock,
-// docking-operation and floating-frame parts of the layer are declared here
-// in their slots; until those parts fill them, the resize and drag slots
-// do nothing and the docking slots use the framework's own docking (the
-// dock context, FloatControlBar, DockControlBar).
+// Operations whose logic belongs to the drag-and-dock, docking-operation
+// and floating-frame parts of the layer are declared here in their slots;
+// until those parts fill them, the drag slots run the framework's dock
+// context and the docking slots use the framework's own docking
+// (FloatControlBar, DockControlBar). The row and bar resizing loops and the
+// row helpers are ExtControlBarResize.cpp's and ExtControlBarRows.cpp's.
 //
 // Classes in this file: CExtControlBar (with POPUP_MENU_EVENT_DATA,
 // NcAreaMetricsQuery, FocusQueryRecord, RepositionCalcEffectQuery).
@@ -199,6 +200,9 @@ class CExtControlBar : public CControlBar,
   BYTE GetBarFlags() const { return m_nBarFlags; }
   void ModifyBarFlags(BYTE nRemove, BYTE nAdd) { m_nBarFlags = static_cast<BYTE>((m_nBarFlags & ~nRemove) | nAdd); }
   BYTE GetTrackFlags() const { return m_nTrackFlags; }
+  void ModifyTrackFlags(BYTE nRemove, BYTE nAdd) {
+    m_nTrackFlags = static_cast<BYTE>((m_nTrackFlags & ~nRemove) | nAdd);
+  }
   BYTE GetNcStateFlags() const { return m_nNcStateFlags; }
   BYTE GetLifeFlags() const { return m_nLifeFlags; }
   void SetOwnerManagedLifetime(bool bOn) {
@@ -367,6 +371,21 @@ class CExtControlBar : public CControlBar,
   // frame's focus).
   bool IsCaptionActive() const;
 
+  // The bar's row in its dock bar ------------------------------------------------
+  typedef CArray<CControlBar*, CControlBar*> RowBarArray;
+  void CollectRowBars(RowBarArray& arr, RECT* prcUnion = nullptr, int* pnOwnIndex = nullptr,
+                      bool* pbHaveResizable = nullptr, bool* pbRowFull = nullptr) const;
+  void CollectRowResizableBars(bool bResizableOnly, RowBarArray& arr, RECT* prcUnion = nullptr,
+                               int* pnOwnIndex = nullptr, bool* pbHaveResizable = nullptr,
+                               bool* pbRowFull = nullptr) const;
+  void CollectAdjacentRowBars(bool bNext, RowBarArray& arr, RECT* prcUnion = nullptr, int* pnOwnIndex = nullptr,
+                              bool* pbHaveResizable = nullptr, bool* pbRowFull = nullptr) const;
+  bool IsOnlyBarInRow(bool bFixedOnly, bool bResizableOnly) const;
+  CSize DistributeRowLength(bool bHorz);
+  void ExpandOnFocus();
+  void MoveToOwnRow();
+  void MoveRowNextToRow(CControlBar* pOtherBar);
+
   // CExtPmBridge.
   void RegisterBridge() override;
   void UnregisterBridge() override;
@@ -439,6 +458,11 @@ class CExtControlBar : public CControlBar,
   void RelaySystemNotice(UINT nMsg, WPARAM wParam, LPARAM lParam);
   // The paint-manager notice: metrics again; a new manager re-frames.
   void OnPaintManagerChanged(bool bNewManager);
+  // The splitter loops: the bar holds the capture and pumps the thread's
+  // messages until the end button goes up or a cancelling message comes.
+  void RunResizeLoop(BYTE nTrackBit, UINT nEndButton);
+  int CurrentRowThickness() const;
+  bool IsLeadingResize() const;
   // Sets the dragged bar (the drag-and-dock code; null ends it).
   static void SetDraggedBar(CExtControlBar* pBar);
 

@@ -1,15 +1,25 @@
-// The library's dock bars: CExtDockBar, a frame's dock bar of one side and
-// one ring (0 at the frame edge, growing inward), and CExtDockOuterBar, the
-// ring-0 dock bar of each side that the control bar's docking set-up
-// (CExtControlBar::FrameEnableDocking) puts in place of the framework's.
-//
-// They keep the framework's dock bar (its rows of bars separated by null
-// entries, its layout, docking and removal) and add the ring bookkeeping
-// that the control bars read and the bars menu of a right click. The
-// library's own layout passes, painting, tear-down and rings are added by
-// the dock-bar code of the layer.
+// The library's dock bar: a child window of a frame, one per frame side and
+// per ring, holding docked bars in rows and laying them out whenever the
+// frame recalculates its layout.
 //
 // Classes in this file: CExtDockBar, CExtDockOuterBar.
+//
+// The rows are the framework dock bar's entry list (m_arrBars: entry 0 null,
+// a null ends a row, an entry below 0x10000 the control id of a hidden or
+// floated-away bar; see DockEntryList.h). The dock bar changes the layout
+// pass (rows wrap, resizable bars share their rows: DockBarLayout.h,
+// RowDistribution.h), the window class ("Velmora-DockBar"), painting
+// (through the installed paint manager) and the tear-down: before its
+// window goes, every bar it holds is given back to the frame, so that no
+// bar keeps a pointer to a destroyed dock bar.
+//
+// Rings (DockRings.h). On each side of a frame the dock bars form a chain
+// from the frame's edge inward: ring 0 is the outer dock bar (toolbars and
+// the menu bar), rings 1, 2, ... hold resizable bars, each dock bar linked
+// to its outer and inner neighbour. Rings are added when a bar docks into a
+// ring that does not exist yet and removed by the clean-up once all four of
+// their dock bars are empty, so that the numbers always count from 0 at the
+// edge without gaps.
 #ifndef ORVO_GUI_EXTDOCKBAR_H
 #define ORVO_GUI_EXTDOCKBAR_H
 
@@ -25,13 +35,100 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   DECLARE_DYNAMIC(CExtDockBar)
 
  public:
-  enum : BYTE { kLocked = 0x01 };
-
   explicit CExtDockBar(UINT nRingNo = 0);
   ~CExtDockBar() override;
 
+  enum : BYTE { kLocked = 0x01 };           // m_nDockFlags
+  enum : BYTE { kRelayoutRunning = 0x01 };  // m_nRelayoutFlags
+
   UINT GetRingNo() const { return m_nRingNo; }
   bool IsLocked() const { return (m_nDockFlags & kLocked) != 0; }
+
+  // Fields, in the order the dock bar keeps them.
+  BYTE m_nDockFlags;                // kLocked: releasing its bars, or SetLocked: WM_SIZEPARENT and the nested passes do nothing
+  UINT m_nRingNo;                   // 0 at the frame's edge, growing inward
+  CExtDockBar* m_pOuterNeighbour;   // same side, one ring further out (null at ring 0)
+  CExtDockBar* m_pInnerNeighbour;   // same side, one ring further in (null when innermost)
+  RECT m_rcSideEdge;                // last layout rectangle collapsed onto its side (screen)
+  BYTE m_nRelayoutFlags;            // kRelayoutRunning: re-entry guard of RelayoutNestedBars
+
+  // The window class, registered once per process.
+  static const char* const kClassName;  // "Velmora-DockBar"
+  static bool RegisterDockBarClass();
+
+  // The library-wide row re-merge option (off; nothing in this system
+  // turns it on): a row end goes when a docked bar before it would still fit
+  // the row.
+  static bool IsRowRemergeEnabled();
+  static void EnableRowRemerge(bool bEnable);
+
+  // Operations ---------------------------------------------------------------
+  // The platform creation, then the window collapsed onto its side's edge
+  // of the parent's client area (zero thick), without the extended styles
+  // 0x00402000.
+  virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL DestroyWindow() override;
+
+  // True when the value changed.
+  virtual bool SetLocked(bool bLock);
+  // Re-lays out the dock bars nested in this one's containers; run at the
+  // end of every layout pass that moves windows.
+  virtual void RelayoutNestedBars();
+  // Lets this one's containers collapse their emptied nested dock bars.
+  virtual void CollapseNestedContainers();
+
+  // A row break (one null entry) at index.
+  void InsertRowBreak(int index);
+  // Takes pBar's entry out (by pointer, else its placeholder), skipping
+  // nSkipPos. nPlaceholderMode 1 leaves the bar's id in its place (never for
+  // a resizable library bar); other values remove it and collapse an emptied
+  // row, and unless -1 the bar also leaves any other dock bar of the frame.
+  // Then a floating dock bar with nothing visible hides its frame (or
+  // destroys it when it holds no bar at all); another dock bar marks the
+  // frame for a delayed layout when bDelayRecalc. Answers 1, or 0 when the
+  // bar has no dock context.
+  int RemoveBarEntry(CControlBar* pBar, int nSkipPos = -1, int nPlaceholderMode = 0, bool bDelayRecalc = true);
+  // Removes pBar's entry here, or with bSearchFrame from the first dock bar
+  // of the frame (or nested dock bar of a container) that holds it.
+  void RemoveBarFromAnyDockBar(CControlBar* pBar, bool bSearchFrame, bool* pbFound = nullptr);
+  // Every entry null (a placeholder keeps it non-empty).
+  bool IsEmptyDockBar() const;
+  // Gives every docked bar back to the frame (parent, no dock bar); the
+  // entry list keeps only its two nulls. Never throws.
+  void ReleaseAllBars();
+  // Leaves its ring chain (the neighbours are linked to each other) and the
+  // frame's list of bars, destroys its window and deletes itself.
+  void DetachAndDestroy();
+
+  // Docking bars into this dock bar --------------------------------------------
+  // Puts pBar here: at lpRect (screen) where the entry rules place it, else
+  // as a new last row; with bMoveToRect the bar ends at lpRect.
+  void DockControlBar(CControlBar* pBar, LPCRECT lpRect = NULL, bool bMoveToRect = false);
+  // pBar in a row of its own just before or after pRefBar's row.
+  void InsertBarAsRow(CControlBar* pRefBar, CControlBar* pBar, bool bBefore);
+  // pBar in a row of its own: the first row when bFar and this is the right
+  // or bottom dock bar, else the last row.
+  void InsertBarAsEdgeRow(CControlBar* pBar, bool bFar);
+
+  // Rings -------------------------------------------------------------------
+  static UINT AddInnermostRing(CFrameWnd* pFrame);
+  static CExtDockBar* FindRingDockBar(CFrameWnd* pFrame, UINT nRing, UINT nDockBarId, bool bCreate);
+  static void InsertRing(CFrameWnd* pFrame, UINT nRing);
+  static void RemoveEmptyRings(CFrameWnd* pFrame);
+  UINT GetNextInnerRingNo();
+  CExtDockBar* GetRingDockBar(UINT nRing);
+  CExtDockBar* GetInnermostDockBar();
+  CExtDockBar* GetSideDockBar(UINT nDockBarId, bool bCreate);
+  void InsertRingAt(UINT nRing);
+  void InsertRingInside();
+  void RemoveEmptyRings();  // nothing while locked
+
+  // Layout and painting ----------------------------------------------------------
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+  void DoPaint(CDC* pDC) override;
+  void DrawBorders(CDC* pDC, CRect& rect) override;
+  void DrawGripper(CDC* pDC, const CRect& rect) override;
 
   // CExtPmBridge.
   void RegisterBridge() override;
@@ -39,24 +136,29 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   HWND GetBridgeWindow() const override { return m_hWnd; }
   CExtPaintManager* GetBridgePaintManager() const override;
 
-  // Fields, in the order the dock bar keeps them.
-  BYTE m_nDockFlags;
-  UINT m_nRingNo;
-  CExtDockBar* m_pOuterNeighbour;
-  CExtDockBar* m_pInnerNeighbour;
-  RECT m_rcSideEdge;
-  BYTE m_nRelayoutFlags;
-
  protected:
-  // The bars menu of a right click on the dock bar.
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnCancelMode();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+  afx_msg void OnNcPaint();
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   bool m_bBridged;
+  void UnlinkNeighbours();
+  bool IsHorizontalSide() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
+  // The bar leaving the dock bar it sits in before it comes here.
+  void TakeFromOldDockBar(CControlBar* pBar, CDockBar* pOld, bool bPlaceholder, bool bDelayRecalc);
 };
 
+// The ring-0 dock bar of each side, which the control bar's docking set-up
+// (CExtControlBar::FrameEnableDocking) puts in place of the framework's
+// dock bars: toolbars and the menu bar dock here.
 class CExtDockOuterBar : public CExtDockBar {
   DECLARE_DYNCREATE(CExtDockOuterBar)
 

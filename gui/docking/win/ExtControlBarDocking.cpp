@@ -1,34 +1,14 @@
-// The control bar's slots of row and bar resizing, drag and dock, docking
-// operations and floating frames. Those parts of the layer fill them in
-// derived code and here; until then the bar keeps what the framework does:
-// the splitters do not resize yet, a drag runs the framework's dock context
-// (outline, dock or float where the button goes up), and floating, docking
-// at a side and toggling use the frame's docking.
+// The control bar's slots of drag and dock, docking operations and
+// floating frames. Those parts of the layer fill them in derived code and
+// here; until then the bar keeps what the framework does: a drag runs the
+// framework's dock context (outline, dock or float where the button goes
+// up), and floating, docking at a side and toggling use the frame's
+// docking.
 //
 // Lifetime: the framework's drag may float the bar into a new frame or
 // destroy it with its frame; the window handle is tested after it.
 #include "ExtBarLayerState.h"
 #include "ExtControlBar.h"
-
-// Row and bar resizing -------------------------------------------------------------------------
-
-void CExtControlBar::RowResizingStart() {}
-void CExtControlBar::RowResizingUpdate() {}
-void CExtControlBar::BarResizingStart() {}
-void CExtControlBar::BarResizingUpdate() {}
-void CExtControlBar::DrawRowResizeTracker(bool) {}
-void CExtControlBar::DrawBarResizeTracker(bool) {}
-void CExtControlBar::RestoreRowLength() {}
-
-void CExtControlBar::RowResizingStop(bool) {
-  m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackRowResizing);
-  if (m_hWnd != NULL && ::GetCapture() == m_hWnd) ::ReleaseCapture();
-}
-
-void CExtControlBar::BarResizingStop(bool) {
-  m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackBarResizing);
-  if (m_hWnd != NULL && ::GetCapture() == m_hWnd) ::ReleaseCapture();
-}
 
 // Drag and dock ------------------------------------------------------------------------------------
 

@@ -206,7 +206,7 @@ void CExtControlBar::PaintNcArea(CDC& dc) {
   WindowAndClient(m_hWnd, rcWindow, rcClient);
   dc.ExcludeClipRect(&rcClient);
   if (!pPM->IsBackgroundInherited(this) || !pPM->PaintDockerBackground(false, dc, this))
-    dc.FillSolidRect(&rcWindow, pPM->GetColor(1000, this));
+    dc.FillSolidRect(&rcWindow, pPM->GetColor(kExtClr3dFaceOut, this));
   const bool bFloating = BarIsFloating(), bFixed = IsFixedMode();
   const bool bActive = (m_nNcStateFlags & kNcFocusInside) != 0;
   if (!(bFloating && bFixed && IsTornOffBar(*this))) {

@@ -276,9 +276,10 @@ CSize CExtControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
     return GetBarSizeForState((nMode & LM_HORZ) != 0);
   }
   // Docked with a negative length the row's length is shared out among its
-  // resizable bars first (the row-resizing code); the answer is the stored
-  // size either way.
-  return GetBarSizeForState((nMode & LM_HORZDOCK) != 0);
+  // resizable bars first; the answer is the stored size either way.
+  const bool bHorz = (nMode & LM_HORZDOCK) != 0;
+  if (nLength < 0 && !IsFixedMode()) return DistributeRowLength(bHorz);
+  return GetBarSizeForState(bHorz);
 }
 
 void CExtControlBar::DelayShow(BOOL bShow) { CControlBar::DelayShow(bShow); }
@@ -611,8 +612,11 @@ void CExtControlBar::OnShowWindow(BOOL bShow, UINT nStatus) {
 void CExtControlBar::OnSetFocus(CWnd* pOldWnd) {
   CControlBar::OnSetFocus(pOldWnd);
   // At its minimum length a bar that gets the focus takes the room of the
-  // other bars of its row (the row-resizing code).
+  // other bars of its row.
   if (IsFixedMode()) return;
+  const HWND hWnd = m_hWnd;
+  if (IsAtMinimumLength()) ExpandOnFocus();
+  if (!::IsWindow(hWnd)) return;
   const HWND hChild = ::GetWindow(m_hWnd, GW_CHILD);
   if (hChild != NULL && QueryFocusChangingEnabledForBar(hChild) && ::IsWindow(hChild)) ::SetFocus(hChild);
 }

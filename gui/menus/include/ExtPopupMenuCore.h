@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "ExtGuiIds.h"
 #include "ExtMenuItemData.h"
 #include "afxtempl.h"
 
@@ -89,16 +90,21 @@ class ExtPopupMenuCore {
   typedef ExtMenuItemData MENUITEMDATA;
   typedef CArray<ExtMenuItemData, ExtMenuItemData&> ItemArray;
 
-  // Menu flags.
-  enum : DWORD { kMenuTopLevel = 0x01, kMenuNeedsScrolling = 0x02, kMenuHasHidden = 0x04, kMenuShowAll = 0x08 };
-  // Track flags read by the content.
+  // Menu flags and the track flags the content reads (ExtGuiIds.h), also
+  // by their class names.
   enum : DWORD {
-    kTrackShowAll = 0x100,
-    kTrackNoCommand = 0x200,
-    kTrackNoCmdUI = 0x400,
-    kTrackCustomDraw = 0x800,
-    kTrackPalette = 0x10000,
-    kTrackPaletteBackground = 0x20000,
+    kMenuTopLevel = kExtMenuTopLevel,
+    kMenuNeedsScrolling = kExtMenuNeedsScrolling,
+    kMenuHasHidden = kExtMenuHasHidden,
+    kMenuShowAll = kExtMenuShowAll,
+  };
+  enum : DWORD {
+    kTrackShowAll = kExtTrackShowAll,
+    kTrackNoCommand = kExtTrackReturnCommand,
+    kTrackNoCmdUI = kExtTrackNoCmdUI,
+    kTrackCustomDraw = kExtTrackCustomDraw,
+    kTrackPalette = kExtTrackHorizontal,
+    kTrackPaletteBackground = kExtTrackPaletteBackground,
   };
   enum : UINT {
     kCmdRecentFileBase = 0xE10F,  // + n for the n-th file

@@ -53,37 +53,32 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
  public:
   // The edit field of an in-place edit item (ExtMenuInplaceEditWnd.h).
   typedef CExtMenuInplaceEditWnd CInPlaceEditWnd;
-  // Track flags.
+  // Track flags (ExtGuiIds.h), also by their class names.
   enum : UINT {
-    kAlignMask = 0x0F,
-    kAlignAtPoint = 0,
-    kAlignRightOf = 1,  // top edges level
-    kAlignCentreH = 2,
-    kAlignLeftOf = 3,  // top edges level
-    kAlignBelow = 4,   // left edges level
-    kAlignCentreV = 5,
-    kAlignAbove = 6,   // left edges level
-    kJoinAlways = 0x10,
-    kJoinByLook = 0x20,
-    kJoinMask = 0x30,
-    kSelectFirst = 0x40,
-    // The track returns when the menu has closed (the object is deleted
-    // by then).
-    kModal = 0x80,
-    kExpandHidden = 0x100,
-    // The picked command is only stored at the caller's variable (which
-    // needs kModal: it is written only while the caller waits).
-    kReturnCommand = 0x200,
-    kNoCmdUI = 0x400,
-    kCustomDraw = 0x800,
-    kNoShadow = 0x1000,
-    kHelpMode = 0x2000,
-    // Shown without becoming the tracked menu (the caller keeps it).
-    kNoTrack = 0x4000,
-    kNoAnimation = 0x8000,
-    kHorizontal = 0x10000,
-    kPaletteBk = 0x20000,
-    kTearOff = 0x40000,
+    kAlignMask = kExtTrackAlignMask,
+    kAlignAtPoint = kExtTrackAlignAtPoint,
+    kAlignRightOf = kExtTrackAlignRightOf,
+    kAlignCentreH = kExtTrackAlignCentreH,
+    kAlignLeftOf = kExtTrackAlignLeftOf,
+    kAlignBelow = kExtTrackAlignBelow,
+    kAlignCentreV = kExtTrackAlignCentreV,
+    kAlignAbove = kExtTrackAlignAbove,
+    kJoinAlways = kExtTrackJoinAlways,
+    kJoinByLook = kExtTrackJoinByLook,
+    kJoinMask = kExtTrackJoinMask,
+    kSelectFirst = kExtTrackSelectFirst,
+    kModal = kExtTrackModal,
+    kExpandHidden = kExtTrackShowAll,
+    kReturnCommand = kExtTrackReturnCommand,
+    kNoCmdUI = kExtTrackNoCmdUI,
+    kCustomDraw = kExtTrackCustomDraw,
+    kNoShadow = kExtTrackNoShadow,
+    kHelpMode = kExtTrackHelpMode,
+    kNoTrack = kExtTrackNoTrack,
+    kNoAnimation = kExtTrackNoAnimation,
+    kHorizontal = kExtTrackHorizontal,
+    kPaletteBk = kExtTrackPaletteBackground,
+    kTearOff = kExtTrackTearOff,
   };
 
   // The record of the two prepare messages (wParam = its address, lParam

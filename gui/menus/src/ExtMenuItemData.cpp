@@ -342,7 +342,7 @@ void ExtMenuItemData::MeasureItem(ExtMenuServices* pServices) {
   if (bToolButton) {
     const SIZE extra = pServices->GetBarButtonExtraSize(m_pOwner);
     m_nHeight = std::max(m_nHeight, static_cast<int>(extra.cy));
-    if (pServices->GetThemeId() == 29910)
+    if (pServices->GetThemeId() == kExtThemeToolbarAlt)
       m_nWidth += extra.cx;
     else
       m_nWidth = std::max(m_nWidth, static_cast<int>(extra.cx));

@@ -1,6 +1,7 @@
 // The colour menu's content painted through the installed look.
 #include "ColorMenuPainter.h"
 
+#include "ExtDcKeeper.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
@@ -40,7 +41,7 @@ void ColorMenuPainter::Paint(CDC& dc, const ColorMenuModel& model, const colorme
   CExtPaintManager* pPM = CurrentPaintManager();
   HDC hDC = dc.GetSafeHdc();
   if (pPM == nullptr || hDC == NULL) return;
-  const int nSaved = ::SaveDC(hDC);
+  ExtDcKeeper keep(hDC);
   CExtPaletteSelection palette(pPM, hDC);
   const COLORREF clrFace = pPM->GetBaseFaceColor(pSource, 0);
   if (clrFace != COLORREF(-1)) dc.FillSolidRect(&rcContent, clrFace);
@@ -63,5 +64,4 @@ void ColorMenuPainter::Paint(CDC& dc, const ColorMenuModel& model, const colorme
     if (!::RectVisible(hDC, &rcCell)) continue;
     PaintCell(dc, *pPM, rcCell, model.GetColorAt(i), i == model.m_nSelected || i == model.m_nCurrentColor, pSource);
   }
-  ::RestoreDC(hDC, nSaved);
 }

@@ -126,8 +126,7 @@ LRESULT CExtMenuInplaceEditWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
       HDC hDC = ::GetWindowDC(m_hWnd);
       if (hDC != NULL) {
         ::ExcludeClipRect(hDC, rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
-        CExtPaintManager* pPM = CurrentPaintManager();
-        const COLORREF clr = pPM != nullptr ? pPM->GetColor(COLOR_WINDOW, this, 0) : ::GetSysColor(COLOR_WINDOW);
+        const COLORREF clr = CurrentPaintManager()->GetColor(COLOR_WINDOW, this, 0);
         HBRUSH hBrush = ::CreateSolidBrush(clr);
         ::FillRect(hDC, &rcWindow, hBrush);
         ::DeleteObject(hBrush);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ExtDcKeeper.h"
 #include "ExtGdiPlatform.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
@@ -400,7 +401,7 @@ bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
   if (IsMotionKind(nKind)) {
     popupanim::MotionTarget target;
     if (popupanim::ComputeMotionTarget(nKind, nPlacementSide, m_nAnimationStep, rcContent, target)) {
-      const int nSaved = ::SaveDC(hDC);
+      ExtDcKeeper keep(hDC);
       if (target.bClip)
         ::IntersectClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
       const int cw = rcContent.right - rcContent.left, ch = rcContent.bottom - rcContent.top;
@@ -414,7 +415,6 @@ bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
                               rcContent.top, cw, ch, SRCCOPY) != FALSE;
         ::SetStretchBltMode(hDC, nOldMode);
       }
-      ::RestoreDC(hDC, nSaved);
     }
   } else if (IsPixelKind(nKind)) {
     popupanim::FrameImages images;

@@ -204,7 +204,7 @@ SIZE CExtPopupMenuTipWnd::MeasureText(SIZE& sizeIcon) const {
   if (hDC == NULL)
     return size;
   CExtPaintManager* pPM = CurrentPaintManager();
-  const HGDIOBJ hFont = pPM != nullptr ? pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle() : NULL;
+  const HGDIOBJ hFont = pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle();
   const HGDIOBJ hOld = ::SelectObject(hDC, hFont != NULL ? hFont : ::GetStockObject(DEFAULT_GUI_FONT));
   RECT rc{0, 0, 0, 0};
   ::DrawTextA(hDC, m_strText.c_str(), -1, &rc, DT_CALCRECT);
@@ -400,10 +400,10 @@ void CExtPopupMenuTipWnd::OnActivateApp(BOOL /*bActive*/, DWORD /*dwThreadId*/) 
 void CExtPopupMenuTipWnd::DrawText(CDC& dc, RECT rcText, UINT nFormat) {
   const HDC hDC = dc.GetSafeHdc();
   CExtPaintManager* pPM = CurrentPaintManager();
-  const HGDIOBJ hFont = pPM != nullptr ? pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle() : NULL;
+  const HGDIOBJ hFont = pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle();
   const HGDIOBJ hOldFont = ::SelectObject(hDC, hFont != NULL ? hFont : ::GetStockObject(DEFAULT_GUI_FONT));
   const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
-  const COLORREF clrText = pPM != nullptr ? pPM->GetColor(COLOR_INFOTEXT, this) : ::GetSysColor(COLOR_INFOTEXT);
+  const COLORREF clrText = pPM->GetColor(COLOR_INFOTEXT, this);
   const COLORREF clrOld = ::SetTextColor(hDC, clrText);
   ::DrawTextA(hDC, m_strText.c_str(), -1, &rcText, nFormat);
   ::SetTextColor(hDC, clrOld);
@@ -413,6 +413,7 @@ void CExtPopupMenuTipWnd::DrawText(CDC& dc, RECT rcText, UINT nFormat) {
 
 void CExtPopupMenuTipWnd::PaintBalloon(CDC& dc) {
   const HDC hDC = dc.GetSafeHdc();
+  CExtPaintManager* pPM = CurrentPaintManager();
   const RECT& b = m_shape.rcBody;
   const HRGN hBody = ::CreateRoundRectRgn(b.left, b.top, b.right, b.bottom, menutip::kBalloonPadX,
                                           menutip::kBalloonPadY);
@@ -420,9 +421,10 @@ void CExtPopupMenuTipWnd::PaintBalloon(CDC& dc) {
   const HRGN hTail = ::CreatePolygonRgn(tail, 3, ALTERNATE);
   const HRGN hShape = ::CreateRectRgn(0, 0, 0, 0);
   if (hBody != NULL && hTail != NULL && hShape != NULL && ::CombineRgn(hShape, hBody, hTail, RGN_OR) != ERROR) {
-    ::FillRgn(hDC, hShape, ::GetSysColorBrush(COLOR_INFOBK));
-    ::FrameRgn(hDC, hShape, ::GetSysColorBrush(COLOR_3DFACE), 3, 3);
-    ::FrameRgn(hDC, hShape, ::GetSysColorBrush(COLOR_3DDKSHADOW), 1, 1);
+    // The brush table's system positions hold the system's own brushes.
+    ::FillRgn(hDC, hShape, pPM->GetBrush(COLOR_INFOBK));
+    ::FrameRgn(hDC, hShape, pPM->GetBrush(COLOR_3DFACE), 3, 3);
+    ::FrameRgn(hDC, hShape, pPM->GetBrush(COLOR_3DDKSHADOW), 1, 1);
   }
   for (HRGN h : {hBody, hTail, hShape})
     if (h != NULL)
@@ -431,7 +433,7 @@ void CExtPopupMenuTipWnd::PaintBalloon(CDC& dc) {
   ::InflateRect(&rcText, -menutip::kBalloonPadX, -menutip::kBalloonPadY);
   if (ShowsIcon()) {
     const CSize sizeIcon = m_icon.GetSize();
-    m_icon.Paint(CurrentPaintManager(), hDC, rcText.left, rcText.top, -1, -1);
+    m_icon.Paint(pPM, hDC, rcText.left, rcText.top, -1, -1);
     rcText.left += sizeIcon.cx + menutip::kIconGap;
   }
   DrawText(dc, rcText, 0);
@@ -439,6 +441,7 @@ void CExtPopupMenuTipWnd::PaintBalloon(CDC& dc) {
 
 void CExtPopupMenuTipWnd::PaintRectangle(CDC& dc) {
   const HDC hDC = dc.GetSafeHdc();
+  CExtPaintManager* pPM = CurrentPaintManager();
   RECT rc{0, 0, m_shape.size.cx, m_shape.size.cy};
   const int s = GetTipShadowSize();
   if (s > 0) {
@@ -447,12 +450,12 @@ void CExtPopupMenuTipWnd::PaintRectangle(CDC& dc) {
     const RECT rcNone{0, 0, 0, 0};
     PaintShadow(m_shadowTip, dc, rc, rcNone, rcNone, s, 70, 95);
   }
-  ::FillRect(hDC, &rc, ::GetSysColorBrush(COLOR_INFOBK));
-  dc.Draw3dRect(&rc, ::GetSysColor(COLOR_3DFACE), RGB(0, 0, 0));
+  ::FillRect(hDC, &rc, pPM->GetBrush(COLOR_INFOBK));
+  dc.Draw3dRect(&rc, pPM->GetSystemColor(COLOR_3DFACE), RGB(0, 0, 0));
   ::InflateRect(&rc, -menutip::kRectPadX, -menutip::kRectPadY);
   if (ShowsIcon()) {
     const CSize sizeIcon = m_icon.GetSize();
-    m_icon.Paint(CurrentPaintManager(), hDC, rc.left, rc.top + (rc.bottom - rc.top - sizeIcon.cy) / 2, -1, -1);
+    m_icon.Paint(pPM, hDC, rc.left, rc.top + (rc.bottom - rc.top - sizeIcon.cy) / 2, -1, -1);
     rc.left += sizeIcon.cx + menutip::kIconGap;
   }
   DrawText(dc, rc, DT_VCENTER);

@@ -418,7 +418,7 @@ bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {
       AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   if (IsLiveWnd(hWndParent))
     ExtSendPointerMessage(hWndParent, kExtMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
-  DWORD dwExStyle = WS_EX_TOPMOST | (IsWin2000OrLater() ? 0x00100000u : 0u);
+  DWORD dwExStyle = WS_EX_TOPMOST | (IsWin2000OrLater() ? DWORD(WS_EX_NOINHERITLAYOUT) : 0u);
   if (QueryModeFlag()) dwExStyle = 0;
   if (!CreateEx(dwExStyle, pszClass, "", WS_POPUP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                 IsLiveWnd(hWndParent) ? hWndParent : NULL, NULL))

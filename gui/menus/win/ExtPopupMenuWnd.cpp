@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ExtCmdManager.h"
+#include "ExtDcKeeper.h"
 #include "ExtMenuSourceWin.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
@@ -237,22 +238,19 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   HDC hDC = dc.GetSafeHdc();
   if (pPM == nullptr || hDC == NULL) return;
   const HWND hSelf = GetSafeHwnd();
-  const int nSaved = ::SaveDC(hDC);
+  ExtDcKeeper keep(hDC);
   const RECT rcContent = GetContentRect();
   CExtPaletteSelection palette(pPM, hDC);
   ::SelectObject(hDC, pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
   DRAWBACKGROUNDDATA bk{hDC, rcContent, this, 0};
   ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawBackground, 0, reinterpret_cast<LPARAM>(&bk));
   // Each send may have closed the menu: stop when its window went away.
-  if (hSelf != NULL && !::IsWindow(hSelf)) {
-    ::RestoreDC(hDC, nSaved);
-    return;
-  }
+  if (hSelf != NULL && !::IsWindow(hSelf)) return;
   if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedBackground) == 0) {
     if (IsHorizontalNavigation() && (m_dwTrackFlags & kTrackPaletteBackground) != 0) {
       ::IntersectClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
       if (hSelf == NULL || !pPM->PaintDockerBackground(true, dc, this, 0))
-        dc.FillSolidRect(&rcContent, pPM->GetColor(1000, this, 0));
+        dc.FillSolidRect(&rcContent, pPM->GetColor(kExtClr3dFaceOut, this, 0));
       ::SelectClipRgn(hDC, NULL);
     } else {
       const COLORREF clr = pPM->GetBaseFaceColor(this, 0);
@@ -266,16 +264,12 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   if (!IsEmptyRc(rcExpand)) ::ExcludeClipRect(hDC, rcExpand.left, rcExpand.top, rcExpand.right, rcExpand.bottom);
   PaintScrollAreas(dc, true);
   PaintItems(dc);
-  if (hSelf != NULL && !::IsWindow(hSelf)) {
-    ::RestoreDC(hDC, nSaved);
-    return;
-  }
+  if (hSelf != NULL && !::IsWindow(hSelf)) return;
   ::SelectClipRgn(hDC, NULL);
   if (!IsEmptyRc(rcExpand)) pPM->PaintMenuExpandArea(dc, rcExpand, false, false, this, 0);
   PaintScrollAreas(dc, false);
   PaintLeftArea(dc);
   PaintTearOffBar(dc);
-  ::RestoreDC(hDC, nSaved);
 }
 
 void CExtPopupMenuWnd::PaintLeftArea(CDC& dc) {

@@ -1,5 +1,6 @@
 #include "ExtPopupShadow.h"
 
+#include "ExtDcKeeper.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
 #include "ExtPmMonitor.h"
@@ -18,22 +19,6 @@ constexpr int kStippleMaxDepth = 4;
 constexpr DWORD kCaptureFlags = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN;
 
 bool IsEmpty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-
-// The DC's state (clip, origin, selected objects) put back on exit.
-class SavedDCState {
- public:
-  explicit SavedDCState(HDC hDC) : m_hDC(hDC), m_nSaved(::SaveDC(hDC)) {}
-  ~SavedDCState() {
-    if (m_nSaved != 0)
-      ::RestoreDC(m_hDC, m_nSaved);
-  }
-  SavedDCState(const SavedDCState&) = delete;
-  SavedDCState& operator=(const SavedDCState&) = delete;
-
- private:
-  HDC m_hDC;
-  int m_nSaved;
-};
 
 // A bitmap holding a copy of the DC's area (x, y, cx, cy); null on failure.
 HBITMAP CopyArea(HDC hDC, int x, int y, int cx, int cy) {
@@ -260,7 +245,7 @@ bool PopupShadow::Paint(CExtPaintManager* pPM, CDC& dc, const RECT& rcWnd, const
   if (bOffScreen && bKeep)
     return PaintOffScreen(pPM, dc, rcJoinA, rcJoinB, nSize, nDarkest, nLightest, bTint);
 
-  SavedDCState state(hDC);  // the caller's clip comes back on every path
+  ExtDcKeeper state(hDC);  // the caller's clip comes back on every path
   if (m_rgnClip.GetSafeHandle() != NULL)
     ::ExtSelectClipRgn(hDC, static_cast<HRGN>(m_rgnClip.GetSafeHandle()), RGN_AND);
   if (HasKeptStrips() && !(pWndCaptured != nullptr && HasSavedBackground()))

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "ExtBitmap.h"
+#include "ExtGuiIds.h"
 #include "ExtPmGlyph.h"
 #include "ExtPmLookColors.h"
 #include "ExtPmPaintData.h"
@@ -36,14 +37,6 @@
 class CExtCmdIcon;
 class ExtPmDockMarkerWindows;
 class ExtPmSystem;
-
-// Theme ids reported by GetThemeId.
-enum : int {
-  kExtThemeClassic = 29901,
-  kExtThemeXp = 29902,
-  kExtThemeOffice2003 = 29903,
-  kExtThemeOffice2007R1 = 29907,
-};
 
 // The record that travels with "CExtPaintManager::g_nMsgPaintInheritedBackground":
 // a window asks its parents to paint its background into a DC.
@@ -157,6 +150,11 @@ class CExtPaintManager : public CObject {
   virtual void SyncSysColors();
   virtual HBRUSH GetBrush(int nPosition);
   virtual COLORREF GetColor(int nColorId, CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
+  // The system's own colour of a Win32 system colour index, through the
+  // holder's system (the look's table may hold a themed shade at that
+  // position). Painters that draw with system colours ask this, never
+  // GetSysColor.
+  COLORREF GetSystemColor(int nIndex) const;
   virtual COLORREF GetBaseFaceColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0);
   virtual void InitTranslatedColors();
   virtual void CreateBrushes();

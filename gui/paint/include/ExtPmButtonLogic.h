@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtPmColorRoles.h"
 #include "ExtPmPaintData.h"
 
 // A colour: clr when it is set (not -1), else the look's colour nId (a

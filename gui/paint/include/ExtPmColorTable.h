@@ -2,8 +2,8 @@
 //
 // Positions 0-49 hold the system colours (the Win32 system colour indexes);
 // a look appends the colours it computes after them and maps its colour ids
-// to positions: ids below 1000 are positions themselves, 1000-1021 are the
-// classic roles, 2000-2011 the XP roles and 3000-3035 the Office roles.
+// to positions: ids below 1000 are positions themselves, from 1000 on they
+// are colour roles (ExtPmColorRoles.h).
 // Painting code asks GetColor(id) and never GetSysColor, so that each look
 // decides what an id means.
 #ifndef ORVO_GUI_EXTPMCOLORTABLE_H
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ExtGdiTypes.h"
+#include "ExtPmColorRoles.h"
 #include "afxtempl.h"
 
 class ExtPmSystem;
@@ -21,7 +22,7 @@ class ExtPmColorTable {
   enum : int {
     kSystemColorCount = 50,  // COLOR_SCROLLBAR (0) to 49
     kFacePosition = 15,      // COLOR_3DFACE, the answer for unknown ids
-    kFirstRoleId = 1000,
+    kFirstRoleId = kExtClrFirstRole,
   };
 
   explicit ExtPmColorTable(const ExtPmSystem& system);

@@ -83,8 +83,9 @@ class ExtPmGripLogic {
  public:
   // The tear-off strip of the Office 2003 and 2007 looks: the 2 x 2 dots
   // every 4 pixels along a strip 3 pixels high in the middle of rc (which
-  // is already less its bottom row), each a 3002 dot one pixel right of and
-  // below the position under a 3003 dot at the position.
+  // is already less its bottom row), each a kExt2003ClrGripperLight dot one pixel
+  // right of and below the position under a kExt2003ClrGripperDark dot at
+  // the position.
   static RECT OfficeStrip(const RECT& rc);
   static std::vector<ExtPmDot> OfficeStripDots(const RECT& rcStrip);
   // The XP strip: 33 pixels wide, centred; its lines every second row.
@@ -92,8 +93,9 @@ class ExtPmGripLogic {
   static std::vector<RECT> XpStripLines(const RECT& rcStrip);
 
   // The resize gripper of the Office 2003 and 2007 looks: three, two and
-  // one dots in the columns from the right, 4 pixels apart; each a 3002
-  // square one pixel up and left of the position under a 3003 square.
+  // one dots in the columns from the right, 4 pixels apart; each a
+  // kExt2003ClrGripperLight square one pixel up and left of the position
+  // under a kExt2003ClrGripperDark square.
   static std::vector<ExtPmDot> GripperDots(const RECT& rc);
   // The classic gripper's lines (from, to; the end point is not drawn),
   // shadow lines with bLight false.

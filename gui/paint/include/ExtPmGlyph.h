@@ -21,6 +21,11 @@ class ExtPmGlyph {
   ExtPmGlyph& operator=(const ExtPmGlyph& source);
   ~ExtPmGlyph();
 
+  // A two-colour glyph drawn as text, one string per row of equal length:
+  // '#' is colour index 1, any other character transparent; the glyph owns
+  // its cells.
+  static ExtPmGlyph FromPicture(const char* const* rows, int nRows);
+
   void Empty();
   // Copies another glyph's cells into owned storage; assigning a glyph to
   // itself keeps it as it is.

@@ -145,7 +145,7 @@ class PaintManagerHolder {
        m_bIsAppThemed = false;
   COLORREF m_clrTaskBand[ExtPmSystem::kTaskBandColorCount];
   UxThemeApi m_UxTheme;
-  int m_nXpColorScheme = 0;
+  int m_nXpColorScheme = kExtSchemeNone;
   BYTE m_nNoticeFlags = 0;
 
   HMODULE m_hMsImg32 = nullptr;

@@ -104,7 +104,8 @@ class ExtPmLookColorsOffice2007 : public ExtPmLookColorsOffice2003 {
   COLORREF m_clrThemedShadow = COLORREF(-1);
   // Colour of the one-pixel frames.
   COLORREF m_clrThinFrame = COLORREF(-1);
-  // Colours the R1 look fills: ids 3018 and 3020, 3019, 2010, 2011.
+  // Colours the R1 look fills: the rarely used gutter's ends (one colour
+  // for both), its middle, and the enabled and disabled field borders.
   COLORREF m_clrToolbarLight = COLORREF(-1);
   COLORREF m_clrToolbarMid = COLORREF(-1);
   COLORREF m_clrSeparatorA = COLORREF(-1);

@@ -29,7 +29,8 @@ std::vector<unsigned char> ExtPmTreeBoxBmp(bool bExpanded, bool bLarge);
 
 // The three gutter gradient ids of the menu rows by role (first, middle,
 // last), taken from the look's six toolbar ids, whose declaration order
-// (3015, 3017, 3016, 3018, 3020, 3019) is not the gradient's. False when
+// (GradientLight, GradientDark, GradientMid, RarelyUsedLight,
+// RarelyUsedDark, RarelyUsedMid) is not the gradient's. False when
 // one of them is not set.
 bool ExtPmMenuGutterIds(const int* pLookIds, bool bRarelyUsed, int (&ids)[3]);
 

@@ -7,15 +7,10 @@
 #define ORVO_GUI_EXTPMSYSTEM_H
 
 #include "ExtGdiTypes.h"
+#include "ExtGuiIds.h"
 
 class ExtPmSystem {
  public:
-  enum : int {
-    kSchemeNone = 0,
-    kSchemeBlue = 1,    // Luna "normalcolor"
-    kSchemeOlive = 2,   // Luna "homestead"
-    kSchemeSilver = 3,  // Luna "metallic"
-  };
   enum : int { kTaskBandColorCount = 7 };
 
   virtual ~ExtPmSystem() = default;

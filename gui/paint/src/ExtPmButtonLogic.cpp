@@ -165,7 +165,7 @@ void ExtPmPushButtonLogic::SplitDropDown(const PushButtonPaintData& d, bool bRig
 
 ExtPmColorChoice ExtPmPushButtonLogic::ClassicBackground(const PushButtonPaintData& d) {
   if (d.ClrBackground != kNone) return {d.ClrBackground, 15};
-  return ExtPmColorChoice::Id(d.Hover || d.Pushed ? 1001 : 1000);
+  return ExtPmColorChoice::Id(d.Hover || d.Pushed ? kExtClr3dFaceIn : kExtClr3dFaceOut);
 }
 
 bool ExtPmPushButtonLogic::ClassicUsesBlendBrush(const PushButtonPaintData& d, bool bDropDownPart) {
@@ -179,32 +179,33 @@ std::vector<ExtPmFrame3d> ExtPmPushButtonLogic::ClassicFrames(const PushButtonPa
   if (d.DropDown && d.SeparatedDropDown && !IsEmptyRect(rcDropDown)) {
     const bool bPressed = IsPressedLook(d);
     if (bPressed && (!d.Flat || d.DrawBorder))
-      frames.push_back({rcDropDown, 1007, 1005});
+      frames.push_back({rcDropDown, kExtClr3dShadowIn, kExtClr3dHilightIn});
     else if (!bPressed && (!d.Flat || (d.Hover && d.DrawBorder)))
-      frames.push_back({rcDropDown, 1004, 1006});
+      frames.push_back({rcDropDown, kExtClr3dHilightOut, kExtClr3dShadowOut});
   }
   const bool bPushed = d.Pushed || d.PushedDropDown;
   if (!bPushed) {
-    if (!d.Flat || (d.Hover && d.DrawBorder)) frames.push_back({rcFace, 1004, 1006});
+    if (!d.Flat || (d.Hover && d.DrawBorder)) frames.push_back({rcFace, kExtClr3dHilightOut, kExtClr3dShadowOut});
     if (!d.Flat && d.Hover) {
-      frames.push_back({d.Rect, 1006, 1008});
-      frames.push_back({Inflated(d.Rect, -1), 1004, 1006});
+      frames.push_back({d.Rect, kExtClr3dShadowOut, kExtClr3dDkShadowOut});
+      frames.push_back({Inflated(d.Rect, -1), kExtClr3dHilightOut, kExtClr3dShadowOut});
     }
   } else if (!d.Flat || d.DrawBorder) {
-    frames.push_back({rcFace, 1007, 1005});
+    frames.push_back({rcFace, kExtClr3dShadowIn, kExtClr3dHilightIn});
   }
   return frames;
 }
 
 ExtPmColorChoice ExtPmPushButtonLogic::XpBackground(const PushButtonPaintData& d, bool bDropDownPart) {
   if (d.ClrBackground != kNone) return {d.ClrBackground, 15};
-  if (!d.Hover && !d.Pushed && !d.PushedDropDown) return ExtPmColorChoice::Id(d.Flat ? 1000 : 15);
+  if (!d.Hover && !d.Pushed && !d.PushedDropDown)
+    return ExtPmColorChoice::Id(d.Flat ? kExtClr3dFaceOut : kExtSysClr3dFace);
   const bool bSeparated = d.SeparatedDropDown;
   const bool bPartPushed = bDropDownPart ? (d.PushedDropDown || (!bSeparated && d.Pushed))
                                          : (d.Pushed || (!bSeparated && d.PushedDropDown));
-  if (bPartPushed) return ExtPmColorChoice::Id(d.Hover ? 2003 : 1001);
-  if (bDropDownPart && bSeparated && d.Pushed && !d.Hover) return ExtPmColorChoice::Id(1000);
-  return ExtPmColorChoice::Id(1001);
+  if (bPartPushed) return ExtPmColorChoice::Id(d.Hover ? kExtXpClrHotPushedFace : kExtClr3dFaceIn);
+  if (bDropDownPart && bSeparated && d.Pushed && !d.Hover) return ExtPmColorChoice::Id(kExtClr3dFaceOut);
+  return ExtPmColorChoice::Id(kExtClr3dFaceIn);
 }
 
 bool ExtPmPushButtonLogic::XpGradientIds(const PushButtonPaintData& d, bool bDropDownPart, const int* pIds6,
@@ -238,7 +239,7 @@ std::vector<ExtPmFrame3d> ExtPmPushButtonLogic::XpFrames(const PushButtonPaintDa
                                                          const RECT& rcDropDown) {
   std::vector<ExtPmFrame3d> frames;
   const bool bAtRest = !d.Pushed && !d.PushedDropDown && !d.Hover;
-  const int nColor = (bAtRest && !d.Flat) ? 16 : 2004;
+  const int nColor = (bAtRest && !d.Flat) ? kExtSysClr3dShadow : kExtXpClrHotBorder;
   const bool bPushed = d.Pushed || d.PushedDropDown;
   if (!bPushed) {
     if (!d.Flat) {
@@ -312,7 +313,7 @@ ExtPmColorChoice ExtPmPushButtonLogic::TextColor(const PushButtonPaintData& d, E
         (eLook == kOffice2007R1 && d.ClrDisabledText == kNone) ? kR1DisabledText : d.ClrDisabledText;
     return ExtPmColorChoice::FirstOf({clrDisabled}, 16);
   }
-  if (d.Hover && d.Pushed) return ExtPmColorChoice::FirstOf({d.ClrPushedText, d.ClrNormalText}, 2006);
+  if (d.Hover && d.Pushed) return ExtPmColorChoice::FirstOf({d.ClrPushedText, d.ClrNormalText}, kExtXpClrPushedText);
   return ExtPmColorChoice::FirstOf({d.ClrNormalText}, 18);
 }
 

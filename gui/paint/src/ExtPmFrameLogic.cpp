@@ -73,9 +73,9 @@ ExtPmCaptionButtonLogic::Xp ExtPmCaptionButtonLogic::PlanXp(const NcAreaButtonPa
   const RECT rc = Normalized(d.Rect);
   plan.bFill = bHover || d.Pushed;
   plan.rcFill = rc;
-  plan.nFillId = d.Pushed ? 2003 : 1001;
+  plan.nFillId = d.Pushed ? kExtXpClrHotPushedFace : kExtClr3dFaceIn;
   plan.rcFrame = Inflated(rc, 1);
-  plan.nFrameId = d.ActiveCaption ? 2003 : 2004;
+  plan.nFrameId = d.ActiveCaption ? kExtXpClrHotPushedFace : kExtXpClrHotBorder;
   plan.rcGlyph = EvenedOut(rc);
   plan.nGlyph = (d.GlyphIndex == kExtGlyphClose && d.LightCaption && !d.NoExpand) ? kExtGlyphCloseLight
                                                                                   : d.GlyphIndex;
@@ -117,19 +117,19 @@ std::vector<ExtPmFrameChoice> ExtPmControlFrameLogic::Rings(const ControlFramePa
         second[0] = ExtPmColorChoice::Id(21), second[1] = ExtPmColorChoice::Id(15);
         third[0] = ExtPmColorChoice::Id(16), third[1] = ExtPmColorChoice::Id(20);
       } else {
-        second[0] = second[1] = ExtPmColorChoice::Id(bOne ? 16 : 1000);
+        second[0] = second[1] = ExtPmColorChoice::Id(bOne ? kExtSysClr3dShadow : kExtClr3dFaceOut);
         if (bOne) second[1] = ExtPmColorChoice::Id(20);
-        third[0] = third[1] = ExtPmColorChoice::Id(1000);
+        third[0] = third[1] = ExtPmColorChoice::Id(kExtClr3dFaceOut);
       }
       break;
     case kXp:
-      second[0] = second[1] = ExtPmColorChoice::Id(bOne ? 2004 : 1000);
-      third[0] = third[1] = ExtPmColorChoice::Id(bBoth ? 2004 : 1000);
+      second[0] = second[1] = ExtPmColorChoice::Id(bOne ? kExtXpClrHotBorder : kExtClr3dFaceOut);
+      third[0] = third[1] = ExtPmColorChoice::Id(bBoth ? kExtXpClrHotBorder : kExtClr3dFaceOut);
       break;
     case kOffice2007: {
       const COLORREF clr = pclrFrames2007 != nullptr ? pclrFrames2007[Office2007ColorIndex(d)] : COLORREF(-1);
-      second[0] = second[1] = ExtPmColorChoice{clr, 1000};
-      third[0] = third[1] = ExtPmColorChoice::Id(1000);
+      second[0] = second[1] = ExtPmColorChoice{clr, kExtClr3dFaceOut};
+      third[0] = third[1] = ExtPmColorChoice::Id(kExtClr3dFaceOut);
       break;
     }
   }
@@ -165,8 +165,8 @@ std::vector<ExtPmDot> ExtPmGripLogic::OfficeStripDots(const RECT& rcStrip) {
   const int kDot = 2, kPitch = 4;
   std::vector<ExtPmDot> dots;
   for (LONG x = rcStrip.left; x + kDot <= rcStrip.right; x += kPitch) {
-    dots.push_back({Square(x + 1, rcStrip.top + 1, kDot), 3002});
-    dots.push_back({Square(x, rcStrip.top, kDot), 3003});
+    dots.push_back({Square(x + 1, rcStrip.top + 1, kDot), kExt2003ClrGripperLight});
+    dots.push_back({Square(x, rcStrip.top, kDot), kExt2003ClrGripperDark});
   }
   return dots;
 }
@@ -194,8 +194,8 @@ std::vector<ExtPmDot> ExtPmGripLogic::GripperDots(const RECT& rc) {
     const LONG x = rc.right - kDot - nColumn * kPitch;
     for (int nRow = 0; nRow < 3 - nColumn; ++nRow) {
       const LONG y = rc.bottom - kDot - nRow * kPitch;
-      dots.push_back({Square(x - 1, y - 1, kDot), 3002});
-      dots.push_back({Square(x, y, kDot), 3003});
+      dots.push_back({Square(x - 1, y - 1, kDot), kExt2003ClrGripperLight});
+      dots.push_back({Square(x, y, kDot), kExt2003ClrGripperDark});
     }
   }
   return dots;
@@ -251,22 +251,22 @@ ExtPmGlyphButtonLogic::Face ExtPmGlyphButtonLogic::FaceOf(ELook eLook, const REC
   Face face{false, false, 0, -1, -1, true};
   if (eLook == kClassic) return face;
   face.bFill = true;
-  face.nFillId = bStyleA ? 1000 : 15;
+  face.nFillId = bStyleA ? kExtClr3dFaceOut : kExtSysClr3dFace;
   if (eLook == kXp) {
     if (bHover)
-      face.nFillId = bPushed ? 2003 : 1001;
+      face.nFillId = bPushed ? kExtXpClrHotPushedFace : kExtClr3dFaceIn;
     else if (bPushed)
-      face.nFillId = 2003;
+      face.nFillId = kExtXpClrHotPushedFace;
     return face;
   }
   if (!bHover && !bPushed) return face;
   face.bGradient = true;
   if (bHover && bPushed)
-    face.nFirstId = 3025, face.nSecondId = 3026;
+    face.nFirstId = kExt2003ClrButtonHotPushedFirst, face.nSecondId = kExt2003ClrButtonHotPushedSecond;
   else if (bHover)
-    face.nFirstId = 3021, face.nSecondId = 3022;
+    face.nFirstId = kExt2003ClrButtonHotFirst, face.nSecondId = kExt2003ClrButtonHotSecond;
   else
-    face.nFirstId = 3023, face.nSecondId = 3024;
+    face.nFirstId = kExt2003ClrButtonPushedFirst, face.nSecondId = kExt2003ClrButtonPushedSecond;
   face.bVerticalGradient = !IsVertical(rc);
   if (!face.bVerticalGradient) std::swap(face.nFirstId, face.nSecondId);
   return face;
@@ -279,13 +279,13 @@ std::vector<ExtPmFrame3d> ExtPmGlyphButtonLogic::Frames(ELook eLook, const RECT&
   std::vector<ExtPmFrame3d> frames;
   if (eLook == kClassic) {
     if (bPushed) {
-      if (!(bStyleA && !bStyleB)) frames.push_back({rc, 1005, 1007});
+      if (!(bStyleA && !bStyleB)) frames.push_back({rc, kExtClr3dHilightIn, kExtClr3dShadowIn});
       return frames;
     }
-    if (!bStyleA || (bHover && bStyleB)) frames.push_back({rc, 1006, 1004});
+    if (!bStyleA || (bHover && bStyleB)) frames.push_back({rc, kExtClr3dShadowOut, kExtClr3dHilightOut});
     if (!bStyleA && bHover) {
-      frames.push_back({rc, 1008, 1006});
-      frames.push_back({Inflated(rc, -1), 1006, 1004});
+      frames.push_back({rc, kExtClr3dDkShadowOut, kExtClr3dShadowOut});
+      frames.push_back({Inflated(rc, -1), kExtClr3dShadowOut, kExtClr3dHilightOut});
     }
     return frames;
   }
@@ -293,9 +293,9 @@ std::vector<ExtPmFrame3d> ExtPmGlyphButtonLogic::Frames(ELook eLook, const RECT&
   if (!bDrawn) return frames;
   int nColor;
   if (eLook == kXp)
-    nColor = (!bHover && !bPushed && !bStyleA) ? 16 : 2004;
+    nColor = (!bHover && !bPushed && !bStyleA) ? kExtSysClr3dShadow : kExtXpClrHotBorder;
   else
-    nColor = (IsVertical(rc) || bGlyphOption) ? 2004 : 16;
+    nColor = (IsVertical(rc) || bGlyphOption) ? kExtXpClrHotBorder : kExtSysClr3dShadow;
   frames.push_back({rc, nColor, nColor});
   return frames;
 }

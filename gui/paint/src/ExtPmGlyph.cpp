@@ -1,12 +1,26 @@
 #include "ExtPmGlyph.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <vector>
 
 ExtPmGlyph::ExtPmGlyph() = default;
 
 ExtPmGlyph::ExtPmGlyph(int nWidth, int nHeight, int nColors, const UINT* pCells)
     : m_nWidth(nWidth), m_nHeight(nHeight), m_nColors(nColors), m_pCells(pCells), m_bOwned(false) {}
+
+ExtPmGlyph ExtPmGlyph::FromPicture(const char* const* rows, int nRows) {
+  const int cx = static_cast<int>(std::strlen(rows[0]));
+  std::vector<UINT> cells;
+  for (int y = 0; y < nRows; ++y)
+    for (int x = 0; x < cx; ++x) cells.push_back(rows[y][x] == '#' ? 1u : 0u);
+  // The glyph over the temporary cells, then an owned copy.
+  const ExtPmGlyph view(cx, nRows, 2, cells.data());
+  ExtPmGlyph glyph;
+  glyph.Assign(view);
+  return glyph;
+}
 
 ExtPmGlyph::ExtPmGlyph(const ExtPmGlyph& source, int nAngle) {
   Assign(source);

@@ -29,30 +29,18 @@ const GlyphPicture kPictures[] = {
 // The upward triangle (widths 1, 3, 5) that the drop-down arrow turns over.
 const char* const kUpTriangle[] = {"..#..", ".###.", "#####"};
 
-ExtPmGlyph FromPicture(const char* const* rows, int nRows) {
-  const int cx = static_cast<int>(std::strlen(rows[0]));
-  std::vector<UINT> cells;
-  for (int y = 0; y < nRows; ++y)
-    for (int x = 0; x < cx; ++x) cells.push_back(rows[y][x] == '#' ? 1u : 0u);
-  // The glyph over the temporary cells, then an owned copy.
-  ExtPmGlyph view(cx, nRows, 2, cells.data());
-  ExtPmGlyph glyph;
-  glyph.Assign(view);
-  return glyph;
-}
-
 struct Table {
   ExtPmGlyph glyphs[kExtGlyphTableSize];
   ExtPmGlyph dropDownVertical;
 
   Table() {
-    const ExtPmGlyph up = FromPicture(kUpTriangle, 3);
+    const ExtPmGlyph up = ExtPmGlyph::FromPicture(kUpTriangle, 3);
     glyphs[kExtGlyphDropDown] = ExtPmGlyph(up, 180);
     dropDownVertical = ExtPmGlyph(glyphs[kExtGlyphDropDown], 270);
     for (const GlyphPicture& p : kPictures) {
       int nRows = 0;
       while (nRows < 10 && p.rows[nRows] != nullptr) ++nRows;
-      glyphs[p.nIndex] = FromPicture(p.rows, nRows);
+      glyphs[p.nIndex] = ExtPmGlyph::FromPicture(p.rows, nRows);
     }
   }
 };

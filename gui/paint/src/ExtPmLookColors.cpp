@@ -9,20 +9,6 @@
 
 namespace {
 
-// System colour indexes the looks read.
-enum : int {
-  kWindow = 5,         // COLOR_WINDOW
-  kWindowText = 8,     // COLOR_WINDOWTEXT
-  kHighlight = 13,     // COLOR_HIGHLIGHT
-  kHighlightText = 14, // COLOR_HIGHLIGHTTEXT
-  kFace = 15,          // COLOR_3DFACE
-  kShadow = 16,        // COLOR_3DSHADOW
-  kBtnText = 18,       // COLOR_BTNTEXT
-  kHighlight3d = 20,   // COLOR_3DHIGHLIGHT
-  kDarkShadow = 21,    // COLOR_3DDKSHADOW
-  kLight = 22,         // COLOR_3DLIGHT
-};
-
 struct IdToPosition {
   int nId;
   int nPosition;
@@ -30,17 +16,26 @@ struct IdToPosition {
 
 // The classic roles: each id a system colour.
 const IdToPosition kClassicMapping[] = {
-    {1000, kFace},        {1001, kFace},        {1018, kFace},        {1020, kFace},
-    {2000, kFace},        {1002, kLight},       {1003, kLight},       {2002, kLight},
-    {1004, kHighlight3d}, {1005, kHighlight3d}, {2004, kHighlight3d}, {1006, kShadow},
-    {1007, kShadow},      {2006, kShadow},      {2010, kShadow},      {1008, kDarkShadow},
-    {1009, kDarkShadow},  {2008, kDarkShadow},  {1010, kWindowText},  {1011, kWindowText},
-    {1014, kWindowText},  {1015, kWindowText},  {1012, kWindow},      {1013, kWindow},
-    {1016, kHighlightText}, {1017, kHighlightText}, {1019, kHighlight}, {1021, kHighlight},
+    {kExtClr3dFaceOut, kExtSysClr3dFace},         {kExtClr3dFaceIn, kExtSysClr3dFace},
+    {kExtClr3dFaceOut2, kExtSysClr3dFace},        {kExtClr3dFaceIn2, kExtSysClr3dFace},
+    {kExtXpClrBarFace, kExtSysClr3dFace},         {kExtClr3dLightOut, kExtSysClr3dLight},
+    {kExtClr3dLightIn, kExtSysClr3dLight},        {kExtXpClrSeparator, kExtSysClr3dLight},
+    {kExtClr3dHilightOut, kExtSysClr3dHilight},   {kExtClr3dHilightIn, kExtSysClr3dHilight},
+    {kExtXpClrHotBorder, kExtSysClr3dHilight},    {kExtClr3dShadowOut, kExtSysClr3dShadow},
+    {kExtClr3dShadowIn, kExtSysClr3dShadow},      {kExtXpClrPushedText, kExtSysClr3dShadow},
+    {kExtXpClrControlBorder, kExtSysClr3dShadow}, {kExtClr3dDkShadowOut, kExtSysClr3dDkShadow},
+    {kExtClr3dDkShadowIn, kExtSysClr3dDkShadow},  {kExtXpClrFloatBorderA, kExtSysClr3dDkShadow},
+    {kExtClrTextOut, kExtSysClrWindowText},       {kExtClrTextIn, kExtSysClrWindowText},
+    {kExtClrWindowTextOut, kExtSysClrWindowText}, {kExtClrWindowTextIn, kExtSysClrWindowText},
+    {kExtClrWindowOut, kExtSysClrWindow},         {kExtClrWindowIn, kExtSysClrWindow},
+    {kExtClrSelTextOut, kExtSysClrHighlightText}, {kExtClrSelTextIn, kExtSysClrHighlightText},
+    {kExtClrSelectionOut, kExtSysClrHighlight},   {kExtClrSelectionIn, kExtSysClrHighlight},
 };
 
 // The ids that share the one "dark face" position of the XP and themed looks.
-const int kDarkFaceIds[] = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 2002, 2004, 2006, 2008};
+const int kDarkFaceIds[] = {kExtClr3dLightOut,  kExtClr3dLightIn,   kExtClr3dHilightOut,  kExtClr3dHilightIn,
+                            kExtClr3dShadowOut, kExtClr3dShadowIn,  kExtClr3dDkShadowOut, kExtClr3dDkShadowIn,
+                            kExtXpClrSeparator, kExtXpClrHotBorder, kExtXpClrPushedText,  kExtXpClrFloatBorderA};
 
 COLORREF Hls(COLORREF clr, double dHue, double dLightness, double dSaturation) {
   return AdjustColorHls(clr, dHue, dLightness, dSaturation);
@@ -54,7 +49,8 @@ COLORREF ScaleChannels(COLORREF clr, int nRedNum, int nGreenNum, int nBlueNum) {
 // The scheme colours of the themed Office path. Row 0 (no scheme) is
 // computed, so it is not in the tables.
 struct SchemeToolbarColors {
-  COLORREF clr3015, clr3016, clr3017, clr3018, clr3019, clr3020, clr2007;
+  COLORREF clrGradientLight, clrGradientMid, clrGradientDark, clrRarelyUsedLight, clrRarelyUsedMid, clrRarelyUsedDark,
+      clrMenuBorder;
 };
 const SchemeToolbarColors kSchemeToolbarColors[] = {
     {RGB(227, 239, 255), RGB(202, 225, 252), RGB(135, 173, 228), RGB(203, 221, 246), RGB(161, 196, 248),
@@ -74,7 +70,7 @@ const SchemeMenuColors kSchemeMenuColors[] = {
     {RGB(238, 238, 244), RGB(177, 176, 195), RGB(92, 91, 121), RGB(207, 207, 222), RGB(169, 168, 191)},
 };
 
-bool IsLunaScheme(int nScheme) { return nScheme >= ExtPmSystem::kSchemeBlue && nScheme <= ExtPmSystem::kSchemeSilver; }
+bool IsLunaScheme(int nScheme) { return nScheme >= kExtSchemeBlue && nScheme <= kExtSchemeSilver; }
 
 // Overwrites a system entry in place; nothing when the table does not hold
 // the system colours yet (a look set up before its install).
@@ -105,16 +101,17 @@ ExtPmLookColorsXP::ExtPmLookColorsXP(ExtPmSystem& system) : ExtPmLookColors(syst
 }
 
 bool ExtPmLookColorsXP::IsThemedScheme() const {
-  return m_system.IsAppThemedApi() && GetXpColorScheme() != ExtPmSystem::kSchemeNone;
+  return m_system.IsAppThemedApi() && GetXpColorScheme() != kExtSchemeNone;
 }
 
 void ExtPmLookColorsXP::InitTranslatedColors() {
   m_nLookValue = kLookXp;
   ExtPmLookColors::InitTranslatedColors();
   const ExtPmSystem& s = m_system;
-  const COLORREF clrWindow = s.SysColor(kWindow), clrFace = s.SysColor(kFace), clrLight = s.SysColor(kHighlight3d),
-                 clrShadow = s.SysColor(kShadow), clrDark = s.SysColor(kDarkShadow), clrText = s.SysColor(kBtnText),
-                 clrSel = s.SysColor(kHighlight);
+  const COLORREF clrWindow = s.SysColor(kExtSysClrWindow), clrFace = s.SysColor(kExtSysClr3dFace),
+                 clrLight = s.SysColor(kExtSysClr3dHilight), clrShadow = s.SysColor(kExtSysClr3dShadow),
+                 clrDark = s.SysColor(kExtSysClr3dDkShadow), clrText = s.SysColor(kExtSysClrBtnText),
+                 clrSel = s.SysColor(kExtSysClrHighlight);
   const bool bDeep = s.ScreenBitsPerPixel() > 8;
   COLORREF w1, w2, w3, w4, w5, w6, w7, w8;
   if (bDeep) {
@@ -135,33 +132,36 @@ void ExtPmLookColorsXP::InitTranslatedColors() {
     w6 = clrText;
   }
   ExtPmColorTable& t = m_table;
-  t.InstallColorForId(1000, w3);
-  t.InstallColorForId(1001, w4);
+  t.InstallColorForId(kExtClr3dFaceOut, w3);
+  t.InstallColorForId(kExtClr3dFaceIn, w4);
   const int nDarkFace = t.InstallColor(w8);
   for (int nId : kDarkFaceIds) t.MapId(nId, nDarkFace);
-  t.MapId(1010, kWindowText);
-  t.InstallColorForId(1011, bDeep ? RGB(0, 0, 0) : clrLight);
-  t.MapId(2010, kFace);
-  t.InstallColorForId(2011, w7);
-  t.MapId(2006, kHighlightText);
-  t.InstallColorForId(2000, w3);
-  t.InstallColorForId(2001, w1);
-  t.InstallColorForId(2002, w7);
-  t.InstallColorForId(2003, w5);
-  t.InstallColorForId(2004, w6);
-  t.InstallColorForId(2005, w2);
-  t.InstallColorForId(2007, MixColors(clrText, clrShadow, 20));
-  t.InstallColorForId(2008, w1);
-  t.InstallColorForId(2009, t.GetColor(1000));
-  t.InstallColorForId(1012, w1);
-  t.InstallColorForId(1013, w1);
-  for (int nId : {1014, 1015, 1016, 1017}) t.MapId(nId, kWindowText);
+  t.MapId(kExtClrTextOut, kExtSysClrWindowText);
+  t.InstallColorForId(kExtClrTextIn, bDeep ? RGB(0, 0, 0) : clrLight);
+  t.MapId(kExtXpClrControlBorder, kExtSysClr3dFace);
+  t.InstallColorForId(kExtXpClrControlBorderDisabled, w7);
+  t.MapId(kExtXpClrPushedText, kExtSysClrHighlightText);
+  t.InstallColorForId(kExtXpClrBarFace, w3);
+  t.InstallColorForId(kExtXpClrLightFace, w1);
+  t.InstallColorForId(kExtXpClrSeparator, w7);
+  t.InstallColorForId(kExtXpClrHotPushedFace, w5);
+  t.InstallColorForId(kExtXpClrHotBorder, w6);
+  t.InstallColorForId(kExtXpClrRarelyUsedFace, w2);
+  t.InstallColorForId(kExtXpClrMenuBorder, MixColors(clrText, clrShadow, 20));
+  t.InstallColorForId(kExtXpClrFloatBorderA, w1);
+  t.InstallColorForId(kExtXpClrFloatBorderB, t.GetColor(kExtClr3dFaceOut));
+  t.InstallColorForId(kExtClrWindowOut, w1);
+  t.InstallColorForId(kExtClrWindowIn, w1);
+  for (int nId : {kExtClrWindowTextOut, kExtClrWindowTextIn, kExtClrSelTextOut, kExtClrSelTextIn})
+    t.MapId(nId, kExtSysClrWindowText);
 }
 
 // Office 2003 ----------------------------------------------------------------
 
 ExtPmLookColorsOffice2003::ExtPmLookColorsOffice2003(ExtPmSystem& system) : ExtPmLookColorsXP(system) {
-  static const int kToolbarIds[kColorIdCount] = {3015, 3017, 3016, 3018, 3020, 3019};
+  static const int kToolbarIds[kColorIdCount] = {kExt2003ClrGradientLight,  kExt2003ClrGradientDark,
+                                                 kExt2003ClrGradientMid,    kExt2003ClrRarelyUsedLight,
+                                                 kExt2003ClrRarelyUsedDark, kExt2003ClrRarelyUsedMid};
   for (int i = 0; i < kColorIdCount; ++i) m_arrClrIds[i] = kToolbarIds[i];
 }
 
@@ -187,7 +187,7 @@ void ExtPmLookColorsOffice2003::InitTranslatedColors() {
   m_system.DetectXpColorScheme();
   ExtPmLookColorsXP::InitTranslatedColors();
   if (m_system.ScreenBitsPerPixel() <= 8) {
-    m_table.InstallColorForId(3014, m_table.GetColor(kShadow));
+    m_table.InstallColorForId(kExt2003ClrShadow, m_table.GetColor(kExtSysClr3dShadow));
     return;
   }
   COLORREF clrB0 = 0, clrB1 = 0;
@@ -200,42 +200,45 @@ void ExtPmLookColorsOffice2003::InitTranslatedColors() {
 void ExtPmLookColorsOffice2003::MapPlainColors() {
   ExtPmColorTable& t = m_table;
   auto C = [&t](int nId) { return t.GetColor(nId); };
-  t.InstallColorForId(3000, MixColors(C(15), C(5), 222));
-  t.MapId(3001, kFace);
-  t.InstallColorForId(3010, RGB(255, 255, 255));
-  t.InstallColorForId(3011, Hls(C(5), 0, -0.36, -0.8));
-  t.InstallColorForId(3003, Hls(C(16), 0, 0.2, 0));
-  t.MapId(3002, kWindow);
-  t.InstallColorForId(3004, Hls(C(16), 0, 0.7, 0.1));
-  t.InstallColorForId(3005, Hls(C(16), 0, -0.05, 0));
-  t.MapId(3006, t.InstallColorForId(3007, Hls(C(2003), 0, 0.3, 0)));
-  t.MapId(3008, t.InstallColorForId(3009, Hls(C(2003), 0, 0.6, 0)));
-  t.MapId(3012, kWindow);
-  t.MapId(3013, kBtnText);
-  t.MapId(3014, kShadow);
-  t.InstallColorForId(3015, C(2001));
-  t.InstallColorForId(3016, Hls(C(2000), 0, 0.4, 0));
-  t.InstallColorForId(3017, Hls(C(2000), 0, -0.04, 0));
-  t.InstallColorForId(3018, MixColors(C(5), C(2000), 500));
-  t.InstallColorForId(3019, Hls(C(3017), 0, 0.3, 0));
-  t.InstallColorForId(3020, Hls(C(3017), 0, -0.04, 0));
-  for (int nId = 3021; nId <= 3024; ++nId) t.InstallColorForId(nId, C(1001));
-  t.InstallColorForId(3025, C(2003));
-  t.InstallColorForId(3026, C(2003));
-  const int kEdgeSources[] = {16, 22, 16, 20, 22, 20, 22};  // ids 3027-3033
-  for (int i = 0; i < 7; ++i) t.InstallColorForId(3027 + i, C(kEdgeSources[i]));
-  t.InstallColorForId(3034, C(2001));
-  t.InstallColorForId(3035, MixColors(C(5), C(15), 550));
-  t.InstallColorForId(1012, MixColors(C(15), C(5), 50));
-  t.InstallColorForId(1013, C(15));
-  t.MapId(1014, kWindowText);
-  t.MapId(1015, kWindowText);
-  t.MapId(1016, t.PositionOf(1014));
-  t.MapId(1017, t.PositionOf(1015));
-  const int nPos1018 = t.InstallColorForId(1018, MixColors(C(15), C(5), 39));
-  const int nPos1020 = t.InstallColorForId(1020, MixColors(C(15), C(5), 70));
-  t.MapId(1019, nPos1020);
-  t.MapId(1021, nPos1018);
+  t.InstallColorForId(kExt2003ClrBackLight, MixColors(C(kExtSysClr3dFace), C(kExtSysClrWindow), 222));
+  t.MapId(kExt2003ClrBackDark, kExtSysClr3dFace);
+  t.InstallColorForId(kExt2003ClrLight, RGB(255, 255, 255));
+  t.InstallColorForId(kExt2003ClrDark, Hls(C(kExtSysClrWindow), 0, -0.36, -0.8));
+  t.InstallColorForId(kExt2003ClrGripperDark, Hls(C(kExtSysClr3dShadow), 0, 0.2, 0));
+  t.MapId(kExt2003ClrGripperLight, kExtSysClrWindow);
+  t.InstallColorForId(kExt2003ClrExpandLight, Hls(C(kExtSysClr3dShadow), 0, 0.7, 0.1));
+  t.InstallColorForId(kExt2003ClrExpandDark, Hls(C(kExtSysClr3dShadow), 0, -0.05, 0));
+  t.MapId(kExt2003ClrHotLight, t.InstallColorForId(kExt2003ClrHotDark, Hls(C(kExtXpClrHotPushedFace), 0, 0.3, 0)));
+  t.MapId(kExt2003ClrPushedLight,
+          t.InstallColorForId(kExt2003ClrPushedDark, Hls(C(kExtXpClrHotPushedFace), 0, 0.6, 0)));
+  t.MapId(kExt2003ClrWindow, kExtSysClrWindow);
+  t.MapId(kExt2003ClrText, kExtSysClrBtnText);
+  t.MapId(kExt2003ClrShadow, kExtSysClr3dShadow);
+  t.InstallColorForId(kExt2003ClrGradientLight, C(kExtXpClrLightFace));
+  t.InstallColorForId(kExt2003ClrGradientMid, Hls(C(kExtXpClrBarFace), 0, 0.4, 0));
+  t.InstallColorForId(kExt2003ClrGradientDark, Hls(C(kExtXpClrBarFace), 0, -0.04, 0));
+  t.InstallColorForId(kExt2003ClrRarelyUsedLight, MixColors(C(kExtSysClrWindow), C(kExtXpClrBarFace), 500));
+  t.InstallColorForId(kExt2003ClrRarelyUsedMid, Hls(C(kExt2003ClrGradientDark), 0, 0.3, 0));
+  t.InstallColorForId(kExt2003ClrRarelyUsedDark, Hls(C(kExt2003ClrGradientDark), 0, -0.04, 0));
+  for (int nId = kExt2003ClrButtonHotFirst; nId <= kExt2003ClrButtonPushedSecond; ++nId)
+    t.InstallColorForId(nId, C(kExtClr3dFaceIn));
+  t.InstallColorForId(kExt2003ClrButtonHotPushedFirst, C(kExtXpClrHotPushedFace));
+  t.InstallColorForId(kExt2003ClrButtonHotPushedSecond, C(kExtXpClrHotPushedFace));
+  const int kEdgeSources[] = {kExtSysClr3dShadow, kExtSysClr3dLight,   kExtSysClr3dShadow, kExtSysClr3dHilight,
+                              kExtSysClr3dLight,  kExtSysClr3dHilight, kExtSysClr3dLight};  // the edge roles in order
+  for (int i = 0; i < 7; ++i) t.InstallColorForId(kExt2003ClrEdge1 + i, C(kEdgeSources[i]));
+  t.InstallColorForId(kExt2003ClrBadgeHigh, C(kExtXpClrLightFace));
+  t.InstallColorForId(kExt2003ClrBadgeBase, MixColors(C(kExtSysClrWindow), C(kExtSysClr3dFace), 550));
+  t.InstallColorForId(kExtClrWindowOut, MixColors(C(kExtSysClr3dFace), C(kExtSysClrWindow), 50));
+  t.InstallColorForId(kExtClrWindowIn, C(kExtSysClr3dFace));
+  t.MapId(kExtClrWindowTextOut, kExtSysClrWindowText);
+  t.MapId(kExtClrWindowTextIn, kExtSysClrWindowText);
+  t.MapId(kExtClrSelTextOut, t.PositionOf(kExtClrWindowTextOut));
+  t.MapId(kExtClrSelTextIn, t.PositionOf(kExtClrWindowTextIn));
+  const int nPos1018 = t.InstallColorForId(kExtClr3dFaceOut2, MixColors(C(kExtSysClr3dFace), C(kExtSysClrWindow), 39));
+  const int nPos1020 = t.InstallColorForId(kExtClr3dFaceIn2, MixColors(C(kExtSysClr3dFace), C(kExtSysClrWindow), 70));
+  t.MapId(kExtClrSelectionOut, nPos1020);
+  t.MapId(kExtClrSelectionIn, nPos1018);
 }
 
 void ExtPmLookColorsOffice2003::MapThemedColors(COLORREF clrB0, COLORREF clrB1) {
@@ -254,103 +257,108 @@ void ExtPmLookColorsOffice2003::MapThemedColors(COLORREF clrB0, COLORREF clrB1) 
   const COLORREF clrN = ScaleChannels(clrB0, 857, 857, 857);
 
   // 2. The classic and XP roles.
-  t.InstallColorForId(1000, clrA);
-  t.InstallColorForId(1001, Hls(clrB1, 0.02, 0.6, 0.45));
+  t.InstallColorForId(kExtClr3dFaceOut, clrA);
+  t.InstallColorForId(kExtClr3dFaceIn, Hls(clrB1, 0.02, 0.6, 0.45));
   const int nDarkFace = t.InstallColor(clrD);
   for (int nId : kDarkFaceIds) t.MapId(nId, nDarkFace);
-  t.MapId(1010, kWindowText);
-  t.MapId(1011, kWindowText);
-  t.MapId(2006, kBtnText);
-  t.MapId(2010, kFace);
-  t.InstallColorForId(2011, clrN);
-  t.InstallColorForId(2000, clrA);
-  t.InstallColorForId(2001, Hls(clrX, 0, 0.06, 0.05));
-  t.InstallColorForId(2002, clrN);
-  t.InstallColorForId(2003, Hls(clrB1, 0, -0.3, 0.45));
-  t.InstallColorForId(2004, clrE);
-  t.InstallColorForId(2005, clrK);
-  t.InstallColorForId(2009, Hls(clrB0, 0, 0.5, 0));
+  t.MapId(kExtClrTextOut, kExtSysClrWindowText);
+  t.MapId(kExtClrTextIn, kExtSysClrWindowText);
+  t.MapId(kExtXpClrPushedText, kExtSysClrBtnText);
+  t.MapId(kExtXpClrControlBorder, kExtSysClr3dFace);
+  t.InstallColorForId(kExtXpClrControlBorderDisabled, clrN);
+  t.InstallColorForId(kExtXpClrBarFace, clrA);
+  t.InstallColorForId(kExtXpClrLightFace, Hls(clrX, 0, 0.06, 0.05));
+  t.InstallColorForId(kExtXpClrSeparator, clrN);
+  t.InstallColorForId(kExtXpClrHotPushedFace, Hls(clrB1, 0, -0.3, 0.45));
+  t.InstallColorForId(kExtXpClrHotBorder, clrE);
+  t.InstallColorForId(kExtXpClrRarelyUsedFace, clrK);
+  t.InstallColorForId(kExtXpClrFloatBorderB, Hls(clrB0, 0, 0.5, 0));
 
   // 3. Office roles 3000-3014.
-  const bool bSilver = nScheme == ExtPmSystem::kSchemeSilver;
-  t.InstallColorForId(3000, bSilver ? Hls(clrB0, 0, 0.845, 0.1) : Hls(clrB0, 0, 0.43, 0));
-  t.InstallColorForId(3001, bSilver ? Hls(clrB0, 0, 0.45, 0.1) : Hls(clrB0, 0.02, 0.07, 0));
-  t.InstallColorForId(3010, Hls(clrB0, 0, 0.98, 0));
-  t.InstallColorForId(3011, Hls(clrB0, 0, -0.45, 0));
-  t.InstallColorForId(3003, Hls(clrB0, 0, -0.6, 0));
-  t.InstallColorForId(3002, Hls(clrB0, 0, 0.95, 0));
-  t.InstallColorForId(3004, Hls(clrB0, 0, -0.1, 0));
-  t.InstallColorForId(3005, Hls(clrB0, 0, -0.6, 0));
-  t.InstallColorForId(3006, Hls(clrB1, 0, 0.85, 0));
-  t.InstallColorForId(3007, Hls(clrB1, 0, -0.05, 0));
-  t.InstallColorForId(3008, Hls(clrB1, 0, 0.3, 0));
-  t.InstallColorForId(3009, Hls(clrB1, 0, -0.3, 0));
-  t.InstallColorForId(3012, Hls(clrB0, 0, 0.97, 0));
-  t.InstallColorForId(3013, Hls(clrB0, 0, -0.97, 0));
-  t.MapId(3014, kShadow);
+  const bool bSilver = nScheme == kExtSchemeSilver;
+  t.InstallColorForId(kExt2003ClrBackLight, bSilver ? Hls(clrB0, 0, 0.845, 0.1) : Hls(clrB0, 0, 0.43, 0));
+  t.InstallColorForId(kExt2003ClrBackDark, bSilver ? Hls(clrB0, 0, 0.45, 0.1) : Hls(clrB0, 0.02, 0.07, 0));
+  t.InstallColorForId(kExt2003ClrLight, Hls(clrB0, 0, 0.98, 0));
+  t.InstallColorForId(kExt2003ClrDark, Hls(clrB0, 0, -0.45, 0));
+  t.InstallColorForId(kExt2003ClrGripperDark, Hls(clrB0, 0, -0.6, 0));
+  t.InstallColorForId(kExt2003ClrGripperLight, Hls(clrB0, 0, 0.95, 0));
+  t.InstallColorForId(kExt2003ClrExpandLight, Hls(clrB0, 0, -0.1, 0));
+  t.InstallColorForId(kExt2003ClrExpandDark, Hls(clrB0, 0, -0.6, 0));
+  t.InstallColorForId(kExt2003ClrHotLight, Hls(clrB1, 0, 0.85, 0));
+  t.InstallColorForId(kExt2003ClrHotDark, Hls(clrB1, 0, -0.05, 0));
+  t.InstallColorForId(kExt2003ClrPushedLight, Hls(clrB1, 0, 0.3, 0));
+  t.InstallColorForId(kExt2003ClrPushedDark, Hls(clrB1, 0, -0.3, 0));
+  t.InstallColorForId(kExt2003ClrWindow, Hls(clrB0, 0, 0.97, 0));
+  t.InstallColorForId(kExt2003ClrText, Hls(clrB0, 0, -0.97, 0));
+  t.MapId(kExt2003ClrShadow, kExtSysClr3dShadow);
 
   // 4. Toolbar roles by scheme.
   if (IsLunaScheme(nScheme)) {
     const SchemeToolbarColors& c = kSchemeToolbarColors[nScheme - 1];
-    for (const auto& pair : {std::make_pair(3015, c.clr3015), std::make_pair(3016, c.clr3016),
-                             std::make_pair(3017, c.clr3017), std::make_pair(3018, c.clr3018),
-                             std::make_pair(3019, c.clr3019), std::make_pair(3020, c.clr3020),
-                             std::make_pair(2007, c.clr2007)})
+    for (const auto& pair : {std::make_pair(kExt2003ClrGradientLight, c.clrGradientLight),
+                             std::make_pair(kExt2003ClrGradientMid, c.clrGradientMid),
+                             std::make_pair(kExt2003ClrGradientDark, c.clrGradientDark),
+                             std::make_pair(kExt2003ClrRarelyUsedLight, c.clrRarelyUsedLight),
+                             std::make_pair(kExt2003ClrRarelyUsedMid, c.clrRarelyUsedMid),
+                             std::make_pair(kExt2003ClrRarelyUsedDark, c.clrRarelyUsedDark),
+                             std::make_pair(kExtXpClrMenuBorder, c.clrMenuBorder)})
       t.InstallColorForId(pair.first, pair.second);
   } else {
-    const COLORREF clrF = Hls(C(2000), 0, -0.1, 0);
-    t.InstallColorForId(3015, Hls(clrB0, 0, 0.75, 0));
-    t.InstallColorForId(3016, Hls(clrF, 0, 0.55, 0));
-    t.InstallColorForId(3017, clrF);
-    t.InstallColorForId(3018, Hls(clrB0, 0, 0.3, 0));
-    t.InstallColorForId(3019, Hls(clrD, 0, 0.55, 0));
-    t.InstallColorForId(3020, clrD);
-    t.InstallColorForId(2007, Hls(clrB0, 0, -0.68, 0));
+    const COLORREF clrF = Hls(C(kExtXpClrBarFace), 0, -0.1, 0);
+    t.InstallColorForId(kExt2003ClrGradientLight, Hls(clrB0, 0, 0.75, 0));
+    t.InstallColorForId(kExt2003ClrGradientMid, Hls(clrF, 0, 0.55, 0));
+    t.InstallColorForId(kExt2003ClrGradientDark, clrF);
+    t.InstallColorForId(kExt2003ClrRarelyUsedLight, Hls(clrB0, 0, 0.3, 0));
+    t.InstallColorForId(kExt2003ClrRarelyUsedMid, Hls(clrD, 0, 0.55, 0));
+    t.InstallColorForId(kExt2003ClrRarelyUsedDark, clrD);
+    t.InstallColorForId(kExtXpClrMenuBorder, Hls(clrB0, 0, -0.68, 0));
   }
 
   // 5. Office roles 3021-3035.
-  t.InstallColorForId(3021, Hls(clrB1, 0.05, 0.75, 0));
-  t.InstallColorForId(3022, Hls(clrB1, -0.05, -0.02, 0));
-  t.InstallColorForId(3023, Hls(clrB1, 0.02, 0.4, 0));
-  t.InstallColorForId(3024, Hls(clrB1, -0.07, -0.31, 0));
-  t.InstallColorForId(3025, Hls(clrB1, -0.07, -0.31, 0));
-  t.InstallColorForId(3026, Hls(clrB1, 0.02, 0.4, 0));
-  t.InstallColorForId(3027, Hls(clrB0, 0.1, -0.55, 0));
-  t.InstallColorForId(3028, Hls(clrB0, 0.02, -0.23, -0.25));
-  t.InstallColorForId(3029, Hls(clrB0, 0.05, -0.6, 0));
-  t.InstallColorForId(3030, Hls(clrB0, 0, 0.45, 0));
-  t.InstallColorForId(3031, Hls(clrB0, 0, 0, 0));
-  t.InstallColorForId(3032, Hls(clrB0, 0, 0.55, 0.2));
-  t.InstallColorForId(3033, Hls(clrB0, 0, -0.13, -0.15));
-  t.InstallColorForId(3034, C(3015));
-  t.InstallColorForId(3035, C(3017));
-  for (int i = 0; i < kColorIdCount; ++i) m_arrClrIds2[i] = 3021 + i;
-  m_nOffice2003Value = 3005;
+  t.InstallColorForId(kExt2003ClrButtonHotFirst, Hls(clrB1, 0.05, 0.75, 0));
+  t.InstallColorForId(kExt2003ClrButtonHotSecond, Hls(clrB1, -0.05, -0.02, 0));
+  t.InstallColorForId(kExt2003ClrButtonPushedFirst, Hls(clrB1, 0.02, 0.4, 0));
+  t.InstallColorForId(kExt2003ClrButtonPushedSecond, Hls(clrB1, -0.07, -0.31, 0));
+  t.InstallColorForId(kExt2003ClrButtonHotPushedFirst, Hls(clrB1, -0.07, -0.31, 0));
+  t.InstallColorForId(kExt2003ClrButtonHotPushedSecond, Hls(clrB1, 0.02, 0.4, 0));
+  t.InstallColorForId(kExt2003ClrEdge1, Hls(clrB0, 0.1, -0.55, 0));
+  t.InstallColorForId(kExt2003ClrEdge2, Hls(clrB0, 0.02, -0.23, -0.25));
+  t.InstallColorForId(kExt2003ClrEdge3, Hls(clrB0, 0.05, -0.6, 0));
+  t.InstallColorForId(kExt2003ClrEdge4, Hls(clrB0, 0, 0.45, 0));
+  t.InstallColorForId(kExt2003ClrEdge5, Hls(clrB0, 0, 0, 0));
+  t.InstallColorForId(kExt2003ClrEdge6, Hls(clrB0, 0, 0.55, 0.2));
+  t.InstallColorForId(kExt2003ClrEdge7, Hls(clrB0, 0, -0.13, -0.15));
+  t.InstallColorForId(kExt2003ClrBadgeHigh, C(kExt2003ClrGradientLight));
+  t.InstallColorForId(kExt2003ClrBadgeBase, C(kExt2003ClrGradientDark));
+  for (int i = 0; i < kColorIdCount; ++i) m_arrClrIds2[i] = kExt2003ClrButtonHotFirst + i;
+  m_nOffice2003Value = kExt2003ClrExpandDark;
 
   // 6. The 3D entries of the table itself take the themed shades.
-  OverwriteSystemEntry(t, kFace, clrB0);
-  OverwriteSystemEntry(t, kLight, Hls(clrB0, 0, 0.45, 0.1));
-  OverwriteSystemEntry(t, kHighlight3d, Hls(clrB0, 0, 0.75, 0));
-  OverwriteSystemEntry(t, kShadow, Hls(clrB0, 0, -0.45, 0.1));
-  OverwriteSystemEntry(t, kDarkShadow, Hls(clrB0, 0, -0.75, 0));
+  OverwriteSystemEntry(t, kExtSysClr3dFace, clrB0);
+  OverwriteSystemEntry(t, kExtSysClr3dLight, Hls(clrB0, 0, 0.45, 0.1));
+  OverwriteSystemEntry(t, kExtSysClr3dHilight, Hls(clrB0, 0, 0.75, 0));
+  OverwriteSystemEntry(t, kExtSysClr3dShadow, Hls(clrB0, 0, -0.45, 0.1));
+  OverwriteSystemEntry(t, kExtSysClr3dDkShadow, Hls(clrB0, 0, -0.75, 0));
 
   // 7. Menu roles by scheme.
   SchemeMenuColors m;
   if (IsLunaScheme(nScheme)) {
     m = kSchemeMenuColors[nScheme - 1];
   } else {
-    m = {MixColors(C(15), C(5), 50), C(15), C(8), MixColors(C(15), C(5), 39), MixColors(C(15), C(5), 70)};
+    m = {MixColors(C(kExtSysClr3dFace), C(kExtSysClrWindow), 50), C(kExtSysClr3dFace), C(kExtSysClrWindowText),
+         MixColors(C(kExtSysClr3dFace), C(kExtSysClrWindow), 39),
+         MixColors(C(kExtSysClr3dFace), C(kExtSysClrWindow), 70)};
   }
-  t.InstallColorForId(1012, m.clrP);
-  t.InstallColorForId(1013, m.clrQ);
-  const int nPos1014 = t.InstallColorForId(1014, m.clrT);
-  const int nPos1015 = t.InstallColorForId(1015, m.clrT);
-  t.MapId(1016, nPos1014);
-  t.MapId(1017, nPos1015);
-  t.InstallColorForId(1018, m.clrU);
-  t.InstallColorForId(1019, m.clrV);
-  t.InstallColorForId(1020, m.clrV);
-  t.InstallColorForId(1021, m.clrU);
+  t.InstallColorForId(kExtClrWindowOut, m.clrP);
+  t.InstallColorForId(kExtClrWindowIn, m.clrQ);
+  const int nPos1014 = t.InstallColorForId(kExtClrWindowTextOut, m.clrT);
+  const int nPos1015 = t.InstallColorForId(kExtClrWindowTextIn, m.clrT);
+  t.MapId(kExtClrSelTextOut, nPos1014);
+  t.MapId(kExtClrSelTextIn, nPos1015);
+  t.InstallColorForId(kExtClr3dFaceOut2, m.clrU);
+  t.InstallColorForId(kExtClrSelectionOut, m.clrV);
+  t.InstallColorForId(kExtClr3dFaceIn2, m.clrV);
+  t.InstallColorForId(kExtClrSelectionIn, m.clrU);
 }
 
 // Office 2007 ----------------------------------------------------------------
@@ -375,10 +383,10 @@ bool ExtPmLookColorsOffice2007::SetThemedToolbarColors(COLORREF clrBase, COLORRE
 void ExtPmLookColorsOffice2007::InitTranslatedColors() {
   ExtPmLookColorsOffice2003::InitTranslatedColors();
   ExtPmColorTable& t = m_table;
-  t.InstallColorForId(3006, RGB(255, 251, 214));
-  t.InstallColorForId(3007, RGB(255, 195, 115));
-  t.InstallColorForId(3008, RGB(255, 219, 148));
-  t.InstallColorForId(3009, RGB(255, 150, 82));
+  t.InstallColorForId(kExt2003ClrHotLight, RGB(255, 251, 214));
+  t.InstallColorForId(kExt2003ClrHotDark, RGB(255, 195, 115));
+  t.InstallColorForId(kExt2003ClrPushedLight, RGB(255, 219, 148));
+  t.InstallColorForId(kExt2003ClrPushedDark, RGB(255, 150, 82));
   m_clrThinFrame = RGB(76, 76, 76);
 }
 
@@ -406,19 +414,19 @@ void ExtPmLookColorsOffice2007R1::InitTranslatedColors() {
     COLORREF clr;
   };
   const Row rows[] = {
-      {{3004, 3034}, RGB(139, 161, 202)},
-      {{3005, 3035, 2004, 2007}, RGB(83, 96, 125)},
-      {{3002, 3010}, RGB(255, 255, 255)},
-      {{3003, 3011}, RGB(130, 135, 146)},
-      {{3015, 3016, 3017}, RGB(239, 239, 239)},
-      {{3018, 3020}, m_clrToolbarLight},
-      {{3019}, m_clrToolbarMid},
-      {{3021}, RGB(255, 247, 206)},
-      {{3022}, RGB(255, 219, 115)},
-      {{3023, 3025}, RGB(255, 150, 57)},
-      {{3024, 3026}, RGB(255, 186, 90)},
-      {{2010}, m_clrSeparatorA},
-      {{2011}, m_clrSeparatorB},
+      {{kExt2003ClrExpandLight, kExt2003ClrBadgeHigh}, RGB(139, 161, 202)},
+      {{kExt2003ClrExpandDark, kExt2003ClrBadgeBase, kExtXpClrHotBorder, kExtXpClrMenuBorder}, RGB(83, 96, 125)},
+      {{kExt2003ClrGripperLight, kExt2003ClrLight}, RGB(255, 255, 255)},
+      {{kExt2003ClrGripperDark, kExt2003ClrDark}, RGB(130, 135, 146)},
+      {{kExt2003ClrGradientLight, kExt2003ClrGradientMid, kExt2003ClrGradientDark}, RGB(239, 239, 239)},
+      {{kExt2003ClrRarelyUsedLight, kExt2003ClrRarelyUsedDark}, m_clrToolbarLight},
+      {{kExt2003ClrRarelyUsedMid}, m_clrToolbarMid},
+      {{kExt2003ClrButtonHotFirst}, RGB(255, 247, 206)},
+      {{kExt2003ClrButtonHotSecond}, RGB(255, 219, 115)},
+      {{kExt2003ClrButtonPushedFirst, kExt2003ClrButtonHotPushedFirst}, RGB(255, 150, 57)},
+      {{kExt2003ClrButtonPushedSecond, kExt2003ClrButtonHotPushedSecond}, RGB(255, 186, 90)},
+      {{kExtXpClrControlBorder}, m_clrSeparatorA},
+      {{kExtXpClrControlBorderDisabled}, m_clrSeparatorB},
   };
   for (const Row& row : rows)
     for (int nId : row.ids) t.InstallColorForId(nId, row.clr);

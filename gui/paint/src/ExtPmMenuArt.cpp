@@ -5,17 +5,6 @@
 
 namespace {
 
-ExtPmGlyph FromRows(const char* const* rows, int nRows) {
-  const int cx = static_cast<int>(std::strlen(rows[0]));
-  std::vector<UINT> cells;
-  for (int y = 0; y < nRows; ++y)
-    for (int x = 0; x < cx; ++x) cells.push_back(rows[y][x] == '#' ? 1u : 0u);
-  ExtPmGlyph view(cx, nRows, 2, cells.data());
-  ExtPmGlyph glyph;
-  glyph.Assign(view);
-  return glyph;
-}
-
 // Rows of the arrow: heights 11, 9, 7, 5, 3, 1 in columns 6-11, centred on
 // row 8.
 ExtPmGlyph MakeArrow(bool bSplit) {
@@ -63,7 +52,7 @@ const ExtPmGlyph& ExtPmMenuArrowGlyph(bool bSplit) {
 }
 
 const ExtPmGlyph& ExtPmChevronGlyph(bool bTurned) {
-  static const ExtPmGlyph chevron = FromRows(kChevron, 5);
+  static const ExtPmGlyph chevron = ExtPmGlyph::FromPicture(kChevron, 5);
   static const ExtPmGlyph turned(chevron, 90);
   return bTurned ? turned : chevron;
 }

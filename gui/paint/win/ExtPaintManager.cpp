@@ -81,6 +81,8 @@ InheritedBackgroundRequest::InheritedBackgroundRequest(bool bClientArea, CDC* pD
 
 ExtPmSystem& CExtPaintManager::System() { return g_PaintManager.System(); }
 
+COLORREF CExtPaintManager::GetSystemColor(int nIndex) const { return System().SysColor(nIndex); }
+
 CExtPaintManager::CExtPaintManager() : CExtPaintManager(std::make_unique<ExtPmLookColors>(System())) {}
 
 CExtPaintManager::CExtPaintManager(std::unique_ptr<ExtPmLookColors> pLook) : m_pLook(std::move(pLook)) {
@@ -271,7 +273,7 @@ void CExtPaintManager::PaintStatusBarGripper(CDC& dc, const RECT& rc, CObject* p
     }
 }
 COLORREF CExtPaintManager::GetBaseFaceColor(CObject* pHelperSrc, LPARAM lParam) {
-  return GetColor(1000, pHelperSrc, lParam);
+  return GetColor(kExtClr3dFaceOut, pHelperSrc, lParam);
 }
 COLORREF CExtPaintManager::GetCustomTextColor(CObject*, LPARAM) { return COLORREF(-1); }
 int CExtPaintManager::InstallColor(COLORREF clr, int nPosition) { return m_pLook->Table().InstallColor(clr, nPosition); }
@@ -279,8 +281,8 @@ void CExtPaintManager::InitTranslatedColors() { m_pLook->InitTranslatedColors();
 
 HBITMAP CExtPaintManager::CreatePatternBitmap16(COLORREF clr0, COLORREF clr1, int xMask, int yMask, int xMask2,
                                                 int yMask2, COLORREF clrMasked) {
-  if (clr0 == COLORREF(-1)) clr0 = ::GetSysColor(COLOR_3DFACE);
-  if (clr1 == COLORREF(-1)) clr1 = ::GetSysColor(COLOR_3DHIGHLIGHT);
+  if (clr0 == COLORREF(-1)) clr0 = System().SysColor(COLOR_3DFACE);
+  if (clr1 == COLORREF(-1)) clr1 = System().SysColor(COLOR_3DHIGHLIGHT);
   HDC hScreen = ::GetDC(NULL);
   if (hScreen == NULL) return NULL;
   HDC hMem = ::CreateCompatibleDC(hScreen);
@@ -302,12 +304,12 @@ HBITMAP CExtPaintManager::CreatePatternBitmap16(COLORREF clr0, COLORREF clr1, in
 
 void CExtPaintManager::CreateBrushes() {
   for (CBrush& brush : m_brushBlend) brush.DeleteObject();
-  const COLORREF clrBase[ExtPmBlend::kPairCount] = {GetColor(15), ::GetSysColor(COLOR_3DFACE), GetColor(16),
-                                                    ::GetSysColor(COLOR_3DSHADOW)};
-  const COLORREF clrTarget[ExtPmBlend::kPairCount] = {GetColor(20), ::GetSysColor(COLOR_3DHIGHLIGHT), GetColor(15),
-                                                      ::GetSysColor(COLOR_3DFACE)};
-  const COLORREF clrDark[ExtPmBlend::kPairCount] = {GetColor(21), ::GetSysColor(COLOR_3DDKSHADOW), GetColor(21),
-                                                    ::GetSysColor(COLOR_3DDKSHADOW)};
+  const COLORREF clrBase[ExtPmBlend::kPairCount] = {GetColor(COLOR_3DFACE), GetSystemColor(COLOR_3DFACE), GetColor(COLOR_3DSHADOW),
+                                                    GetSystemColor(COLOR_3DSHADOW)};
+  const COLORREF clrTarget[ExtPmBlend::kPairCount] = {GetColor(COLOR_3DHIGHLIGHT), GetSystemColor(COLOR_3DHIGHLIGHT), GetColor(COLOR_3DFACE),
+                                                      GetSystemColor(COLOR_3DFACE)};
+  const COLORREF clrDark[ExtPmBlend::kPairCount] = {GetColor(COLOR_3DDKSHADOW), GetSystemColor(COLOR_3DDKSHADOW), GetColor(COLOR_3DDKSHADOW),
+                                                    GetSystemColor(COLOR_3DDKSHADOW)};
   const bool bDeep = System().ScreenBitsPerPixel() > 8;
   for (int nLevel = 1; nLevel <= ExtPmBlend::kLevelCount; ++nLevel) {
     for (int nPair = 0; nPair < ExtPmBlend::kPairCount; ++nPair) {

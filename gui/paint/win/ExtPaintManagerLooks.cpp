@@ -20,7 +20,7 @@ int CExtPaintManagerXP::GetThemeId() const { return kExtThemeXp; }
 int CExtPaintManagerXP::GetMenuRowExtraSpace() const { return 1; }
 bool CExtPaintManagerXP::IsThemedScheme() const { return m_pLook->IsThemedScheme(); }
 COLORREF CExtPaintManagerXP::GetBaseFaceColor(CObject* pHelperSrc, LPARAM lParam) {
-  return GetColor(2001, pHelperSrc, lParam);
+  return GetColor(kExtXpClrLightFace, pHelperSrc, lParam);
 }
 
 // Office 2003 ------------------------------------------------------------------

@@ -34,7 +34,7 @@ void CExtPaintManager::PaintArrowGlyph(CDC& dc, const RECT& rc, bool bReverse, b
   HFONT hFont = CreateMarlett(nTenths);
   if (hFont == NULL) return;
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     ::SetBkMode(hDC, TRANSPARENT);
     ::SelectObject(hDC, hFont);
     const char text[2] = {Logic::Character(bReverse, bHorizontal), 0};

@@ -174,14 +174,14 @@ bool CExtPaintManager::PaintInheritedBackground(bool bClientArea, CDC* pDC, CObj
 
 bool CExtPaintManager::FillDockerBackground(bool, CDC& dc, const RECT& rcWhole, const RECT&, LPARAM) {
   if (dc.GetSafeHdc() == NULL) return false;
-  FillSolid(dc.GetSafeHdc(), rcWhole, GetColor(1000));
+  FillSolid(dc.GetSafeHdc(), rcWhole, GetColor(kExtClr3dFaceOut));
   return true;
 }
 
 bool CExtPaintManager::PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam) {
   if (pWnd == nullptr || pWnd->GetSafeHwnd() == NULL || dc.GetSafeHdc() == NULL) return false;
   if (PaintInheritedBackground(bClientArea, &dc, pWnd, lParam)) return true;
-  FillSolid(dc.GetSafeHdc(), PaintedRect(pWnd->GetSafeHwnd(), bClientArea), GetColor(1000, pWnd, lParam));
+  FillSolid(dc.GetSafeHdc(), PaintedRect(pWnd->GetSafeHwnd(), bClientArea), GetColor(kExtClr3dFaceOut, pWnd, lParam));
   return true;
 }
 
@@ -191,13 +191,13 @@ bool CExtPaintManager::PaintDockerBackgroundEx(CDC& dc, CWnd* pWnd, LPARAM lPara
 
 void CExtPaintManager::PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
   if (!IsRectVisibleIn(dc, rc)) return;
-  FillSolid(dc.GetSafeHdc(), rc, GetColor(1000, pHelperSrc, lParam));
+  FillSolid(dc.GetSafeHdc(), rc, GetColor(kExtClr3dFaceOut, pHelperSrc, lParam));
 }
 
 void CExtPaintManager::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
   if (!IsRectVisibleIn(dc, rc)) return;
   if (PaintInheritedBackground(true, &dc, pHelperSrc, lParam)) return;
-  FillSolid(dc.GetSafeHdc(), rc, GetColor(15, pHelperSrc, lParam));
+  FillSolid(dc.GetSafeHdc(), rc, GetColor(COLOR_3DFACE, pHelperSrc, lParam));
 }
 
 void CExtPaintManager::PaintBarBackgroundGradient(CDC&, CObject*, LPARAM, const RECT&) {}
@@ -222,7 +222,7 @@ bool CExtPaintManagerOffice2003::FillDockerBackground(bool, CDC& dc, const RECT&
   const bool bRightToLeft = (::GetLayout(hDC) & LAYOUT_RTL) != 0;
   RECT rcGradient, rcSolid;
   ExtPmGradient::DockerParts(rcWhole, bRightToLeft, rcGradient, rcSolid);
-  const COLORREF clrLeading = GetColor(3001), clrFar = GetColor(3000);
+  const COLORREF clrLeading = GetColor(kExt2003ClrBackDark), clrFar = GetColor(kExt2003ClrBackLight);
   if (bRightToLeft)
     PaintGradientRect(dc, rcGradient, clrFar, clrLeading, false, ExtPmGradient::kDockerGradientSteps);
   else
@@ -251,7 +251,7 @@ bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC& dc
 }
 
 void CExtPaintManagerOffice2003::PaintBarBackgroundGradient(CDC& dc, CObject*, LPARAM, const RECT& rc) {
-  PaintGradientFromTo(dc, rc, GetColor(3010), GetColor(3017), true, 256);
+  PaintGradientFromTo(dc, rc, GetColor(kExt2003ClrLight), GetColor(kExt2003ClrGradientDark), true, 256);
 }
 
 void CExtPaintManagerOffice2003::PaintToolbarGradient(CDC& dc, const RECT& rc, bool bVertical, CObject*, LPARAM,
@@ -265,11 +265,11 @@ void CExtPaintManagerOffice2003::PaintToolbarGradient(CDC& dc, const RECT& rc, b
     const COLORREF clr1 = AdjustColorHls(clrBase, 0, 0.75, 0.15);
     const COLORREF clr2 = AdjustColorHls(clrBase, 0, 0.65, 0.15);
     COLORREF clr3 = AdjustColorHls(clrBase, 0, -0.22, -0.25);
-    if (GetXpColorScheme() == ExtPmSystem::kSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
+    if (GetXpColorScheme() == kExtSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
     PaintThreeColorGradientRect(dc, rc, clr1, clr2, clr3, bVertical, 2, 5, 256);
     return;
   }
-  PaintGradientFromTo(dc, rc, GetColor(3015), GetColor(3017), bVertical, 256);
+  PaintGradientFromTo(dc, rc, GetColor(kExt2003ClrGradientLight), GetColor(kExt2003ClrGradientDark), bVertical, 256);
 }
 
 // Office 2007 ------------------------------------------------------------------------------

@@ -44,12 +44,14 @@ void ExcludeInner(HDC hDC, const RECT& rcInner) {
 void CExtPaintManager::PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer) || ExtPmIsInheritingDockedToolbar(d.Source)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ExcludeInner(hDC, d.Inner);
-  ExtPmFillSolid(hDC, d.Outer, GetColor(1000, d.Source, d.LParam));
-  const COLORREF clrLight = GetColor(1004, d.Source, d.LParam), clrDark = GetColor(1006, d.Source, d.LParam);
+  ExtPmFillSolid(hDC, d.Outer, GetColor(kExtClr3dFaceOut, d.Source, d.LParam));
+  const COLORREF clrLight = GetColor(kExtClr3dHilightOut, d.Source, d.LParam),
+                 clrDark = GetColor(kExtClr3dShadowOut, d.Source, d.LParam);
   if (d.Floating) {
-    ExtPmDraw3dFrame(hDC, d.Outer, GetColor(1000, d.Source, d.LParam), GetColor(1008, d.Source, d.LParam));
+    ExtPmDraw3dFrame(hDC, d.Outer, GetColor(kExtClr3dFaceOut, d.Source, d.LParam),
+                     GetColor(kExtClr3dDkShadowOut, d.Source, d.LParam));
     ExtPmDraw3dFrame(hDC, ExtPmDeflated(d.Outer, 1), clrLight, clrDark);
   } else if (!d.CaptionA) {
     ExtPmDraw3dFrame(hDC, d.Outer, clrLight, clrDark);
@@ -63,11 +65,11 @@ void CExtPaintManagerXP::PaintControlBarBorders(CDC& dc, ControlBarBordersPaintD
 void CExtPaintManagerXP::PaintControlBarBordersXp(CDC& dc, ControlBarBordersPaintData& d, COLORREF clrFrame) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer) || ExtPmIsInheritingDockedToolbar(d.Source)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ExcludeInner(hDC, d.Inner);
   const RECT& rc = d.Outer;
   if (d.Floating) {
-    ExtPmFillSolid(hDC, rc, GetColor(d.CaptionA ? 2008 : 2009, d.Source, d.LParam));
+    ExtPmFillSolid(hDC, rc, GetColor(d.CaptionA ? kExtXpClrFloatBorderA : kExtXpClrFloatBorderB, d.Source, d.LParam));
     ExtPmDrawCornerlessFrame(hDC, rc, clrFrame, clrFrame);
     ExtPmDrawCornerlessFrame(hDC, ExtPmDeflated(rc, 1), clrFrame, clrFrame);
     for (const POINT& pt : {POINT{rc.left + 1, rc.top + 1}, POINT{rc.right - 2, rc.top + 1},
@@ -75,7 +77,7 @@ void CExtPaintManagerXP::PaintControlBarBordersXp(CDC& dc, ControlBarBordersPain
       ExtPmFillSolid(hDC, RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, clrFrame);
     return;
   }
-  ExtPmFillSolid(hDC, rc, GetColor(1000, d.Source, d.LParam));
+  ExtPmFillSolid(hDC, rc, GetColor(kExtClr3dFaceOut, d.Source, d.LParam));
   if (!d.CaptionA) {
     const COLORREF clr = GetColor(COLOR_3DFACE, d.Source, d.LParam);
     ExtPmDraw3dFrame(hDC, rc, clr, clr);

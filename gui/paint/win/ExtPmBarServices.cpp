@@ -18,8 +18,8 @@ bool IsRightToLeftUi() {
 // The field's text at its place in the text rectangle.
 void PaintFieldText(CExtPaintManager& pm, HDC hDC, const ControlFieldPaintData& d) {
   if (d.Text.IsEmpty()) return;
-  ExtPmDcKeeper keep(hDC);
-  ::SetTextColor(hDC, ::GetSysColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
+  ExtDcKeeper keep(hDC);
+  ::SetTextColor(hDC, pm.GetSystemColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
   ::SelectObject(hDC, pm.Font(CExtPaintManager::kFontNormal).GetSafeHandle());
   ::SetBkMode(hDC, TRANSPARENT);
   RECT rc = d.TextRect;
@@ -65,7 +65,7 @@ void CExtPaintManager::PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pH
   HPEN hLight = ::CreatePen(PS_SOLID, 1, GetColor(COLOR_WINDOW, pHelperSrc, lParam));
   HPEN hShadow = ::CreatePen(PS_SOLID, 1, GetColor(COLOR_3DSHADOW, pHelperSrc, lParam));
   if (hLight != NULL && hShadow != NULL) {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     for (const ExtPmGripLogic::Line& line : ExtPmGripLogic::GripperLines(rc)) {
       ::SelectObject(hDC, line.bLight ? hLight : hShadow);
       ::MoveToEx(hDC, line.ptFrom.x, line.ptFrom.y, NULL);
@@ -83,10 +83,11 @@ void CExtPaintManagerOffice2003::PaintResizingGripper(CDC& dc, const RECT& rc, C
     CExtPaintManager::PaintResizingGripper(dc, rc, pHelperSrc, lParam);
     return;
   }
-  ExtPmDcKeeper keep(hDC);
-  const COLORREF clrLight = GetColor(3002, pHelperSrc, lParam), clrDark = GetColor(3003, pHelperSrc, lParam);
+  ExtDcKeeper keep(hDC);
+  const COLORREF clrLight = GetColor(kExt2003ClrGripperLight, pHelperSrc, lParam),
+                 clrDark = GetColor(kExt2003ClrGripperDark, pHelperSrc, lParam);
   for (const ExtPmDot& dot : ExtPmGripLogic::GripperDots(rc))
-    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == 3002 ? clrLight : clrDark);
+    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == kExt2003ClrGripperLight ? clrLight : clrDark);
 }
 
 // Control fields ----------------------------------------------------------------------------------
@@ -98,7 +99,7 @@ void CExtPaintManager::PaintControlField(CDC& dc, ControlFieldPaintData& d) {
   const COLORREF clrBack = GetColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE, pSrc, d.LParam);
   RECT rcField = d.Enabled ? d.FieldRect : ExtPmDeflated(d.FieldRect, 1);
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!d.DropDown) {
       if (!d.Enabled) {
         const COLORREF clr = GetColor(COLOR_WINDOW, pSrc, d.LParam);
@@ -112,7 +113,7 @@ void CExtPaintManager::PaintControlField(CDC& dc, ControlFieldPaintData& d) {
       ExtPmDraw3dFrame(hDC, rcField, clr, clr);
       const int w = GetDropDownButtonWidth(pSrc, d.LParam);
       PaintDropDownArrow(*this, dc, RECT{rcField.right - w, rcField.top, rcField.right, rcField.bottom},
-                         ::GetSysColor(COLOR_BTNTEXT));
+                         GetSystemColor(COLOR_BTNTEXT));
     } else {
       ExtPmFillSolid(hDC, rcField, clrBack);
       ComboFramePaintData combo(pSrc, rcField, d.Hover, d.Pushed, d.Enabled);
@@ -138,19 +139,19 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   CObject* pSrc = d.Source;
-  const COLORREF clrBorder = GetColor(2004, pSrc, d.LParam);
-  const COLORREF clrFill = ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE);
+  const COLORREF clrBorder = GetColor(kExtXpClrHotBorder, pSrc, d.LParam);
+  const COLORREF clrFill = GetSystemColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE);
   RECT rcT = d.TextRect;
   rcT.bottom += 1;
   if (d.Hover || d.Pushed || !d.Enabled) rcT = ExtPmDeflated(rcT, -1);
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (d.DropDown) {
       const int w = GetDropDownButtonWidth(pSrc, d.LParam);
       rcT.right += w;
       RECT rcButton{rcT.right - w, rcT.top, rcT.right, rcT.bottom};
       {
-        ExtPmDcKeeper fill(hDC);
+        ExtDcKeeper fill(hDC);
         if (d.Enabled && !d.Hover && !d.Pushed) {
           const RECT rcKept{rcButton.left + 3, rcButton.top + 1, rcButton.right - 1, rcButton.bottom - 1};
           ::ExcludeClipRect(hDC, rcKept.left, rcKept.top, rcKept.right, rcKept.bottom);
@@ -173,7 +174,7 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
         }
         ExtPmDraw3dFrame(hDC, rcT, clrBorder, clrBorder);
       } else if (!d.Enabled) {
-        const COLORREF clr = GetColor(2011, pSrc, d.LParam);
+        const COLORREF clr = GetColor(kExtXpClrControlBorderDisabled, pSrc, d.LParam);
         ExtPmDraw3dFrame(hDC, rcT, clr, clr);
       }
       RECT rcArrow = rcButton;
@@ -181,11 +182,11 @@ void CExtPaintManagerXP::PaintControlFieldXp(CDC& dc, ControlFieldPaintData& d, 
       if (!d.Enabled) rcArrow.left += 1;
       PaintDropDownArrow(*this, dc, rcArrow,
                          d.Enabled ? GetColor(d.Pushed ? COLOR_3DDKSHADOW : COLOR_BTNTEXT, pSrc, d.LParam)
-                                   : ::GetSysColor(COLOR_3DSHADOW));
+                                   : GetSystemColor(COLOR_3DSHADOW));
     } else {
       ExtPmFillSolid(hDC, rcT, clrFill);
       if (!d.Enabled) {
-        const COLORREF clr = GetColor(2011, pSrc, d.LParam);
+        const COLORREF clr = GetColor(kExtXpClrControlBorderDisabled, pSrc, d.LParam);
         ExtPmDraw3dFrame(hDC, rcT, clr, clr);
       } else if (d.Hover || d.Pushed) {
         ExtPmDraw3dFrame(hDC, rcT, clrBorder, clrBorder);

@@ -29,12 +29,12 @@ void CExtPaintManager::PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& d) {
   if (hDC == NULL || IsEmptyEitherWay(d.Rect)) return;
   const Logic::Classic plan = Logic::PlanClassic(d);
   d.GlyphIndex = plan.nGlyph;
-  ExtPmDcKeeper keep(hDC);
-  ExtPmFillSolid(hDC, plan.rcFill, ::GetSysColor(COLOR_3DFACE));
-  const COLORREF colors[] = {0, plan.bGlyphBlack ? RGB(0, 0, 0) : ::GetSysColor(COLOR_3DSHADOW)};
+  ExtDcKeeper keep(hDC);
+  ExtPmFillSolid(hDC, plan.rcFill, GetSystemColor(COLOR_3DFACE));
+  const COLORREF colors[] = {0, plan.bGlyphBlack ? RGB(0, 0, 0) : GetSystemColor(COLOR_3DSHADOW)};
   PaintGlyphCentered(dc, plan.rcGlyph, ExtPmBuiltinGlyph(plan.nGlyph), colors);
   for (const ExtPmFrame3d& f : plan.frames)
-    ExtPmDraw3dFrame(hDC, f.rc, ::GetSysColor(f.nTopLeft), ::GetSysColor(f.nBottomRight));
+    ExtPmDraw3dFrame(hDC, f.rc, GetSystemColor(f.nTopLeft), GetSystemColor(f.nBottomRight));
 }
 
 void CExtPaintManagerXP::PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& d) {
@@ -45,7 +45,7 @@ void CExtPaintManagerXP::PaintNcAreaButtonXp(CDC& dc, NcAreaButtonPaintData& d, 
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyEitherWay(d.Rect)) return;
   const Logic::Xp plan = Logic::PlanXp(d);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (plan.bFill) {
     ExtPmFillSolid(hDC, plan.rcFill, GetColor(plan.nFillId, d.Source, d.LParam));
     OneColourFrame(hDC, plan.rcFrame, GetColor(plan.nFrameId, d.Source, d.LParam));
@@ -70,7 +70,7 @@ void CExtPaintManagerOffice2007_Impl::PaintNcAreaButton(CDC& dc, NcAreaButtonPai
 void CExtPaintManager::PaintGripStrip(CDC& dc, const RECT& rc, bool, bool, LPARAM, LPARAM) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRect(rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ExtPmFillSolid(hDC, RECT{rc.left + 1, rc.top, rc.right, rc.bottom - 1}, GetColor(COLOR_HIGHLIGHT));
 }
 
@@ -79,10 +79,12 @@ void CExtPaintManagerXP::PaintGripStrip(CDC& dc, const RECT& rcIn, bool bHover, 
   const RECT rc{rcIn.left, rcIn.top, rcIn.right, rcIn.bottom - 1};
   if (hDC == NULL || IsEmptyRect(rc)) return;
   const bool bHot = bHover || bPushed;
-  ExtPmDcKeeper keep(hDC);
-  ExtPmFillSolid(hDC, rc, GetColor(bHot ? 1001 : 2000));
+  ExtDcKeeper keep(hDC);
+  ExtPmFillSolid(hDC, rc, GetColor(bHot ? kExtClr3dFaceIn : kExtXpClrBarFace));
   const RECT rcStrip = ExtPmGripLogic::XpStrip(rc, bHot);
-  const COLORREF clrLines = GetColor(!bHot ? COLOR_3DSHADOW : bPushed ? 2003 : 2004);
+  const COLORREF clrLines = GetColor(!bHot     ? kExtSysClr3dShadow
+                                     : bPushed ? kExtXpClrHotPushedFace
+                                               : kExtXpClrHotBorder);
   if (bHot) OneColourFrame(hDC, RECT{rcStrip.left, rc.top, rcStrip.right, rc.bottom}, clrLines);
   for (const RECT& line : ExtPmGripLogic::XpStripLines(rcStrip)) ExtPmFillSolid(hDC, line, clrLines);
 }
@@ -93,12 +95,12 @@ void CExtPaintManagerOffice2003::PaintGripStrip(CDC& dc, const RECT& rcIn, bool 
   const RECT rc{rcIn.left, rcIn.top, rcIn.right, rcIn.bottom - 1};
   if (hDC == NULL || IsEmptyRect(rc)) return;
   const bool bHot = bHover || bPushed;
-  ExtPmDcKeeper keep(hDC);
-  ExtPmFillSolid(hDC, rc, GetColor(bHot ? 1001 : 2000));
-  if (bHot) OneColourFrame(hDC, rc, GetColor(2004));
-  const COLORREF clrLight = GetColor(3002), clrDark = GetColor(3003);
+  ExtDcKeeper keep(hDC);
+  ExtPmFillSolid(hDC, rc, GetColor(bHot ? kExtClr3dFaceIn : kExtXpClrBarFace));
+  if (bHot) OneColourFrame(hDC, rc, GetColor(kExtXpClrHotBorder));
+  const COLORREF clrLight = GetColor(kExt2003ClrGripperLight), clrDark = GetColor(kExt2003ClrGripperDark);
   for (const ExtPmDot& dot : ExtPmGripLogic::OfficeStripDots(ExtPmGripLogic::OfficeStrip(rc)))
-    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == 3002 ? clrLight : clrDark);
+    ExtPmFillSolid(hDC, dot.rc, dot.nColorId == kExt2003ClrGripperLight ? clrLight : clrDark);
 }
 
 // Small services ------------------------------------------------------------------------

@@ -60,7 +60,7 @@ void CExtPaintManager::PaintCheckOrRadioButtonText(CDC& dc, CheckRadioPaintData&
   rcBox = layout.rcBox;
   if (!bText) return;
 
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
   COLORREF clrText = GetCustomTextColor(d.Source, d.LParam);
   if (clrText == COLORREF(-1)) clrText = ExtPmResolve(*this, Logic::TextColor(d), d.Source, d.LParam);
@@ -84,7 +84,7 @@ void CExtPaintManager::PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& d) { Pa
 void CExtPaintManager::PaintThemedButtonBox(CDC& dc, CheckRadioPaintData& d, bool bRadio) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRect(d.Rect) || d.Source == nullptr || IsEmptyRect(d.BoxRect)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
   const Logic::StateRow& row = Logic::Row(d.State);
   const HWND hWnd = ButtonWindowOf(d.Source);
@@ -108,7 +108,7 @@ bool CExtPaintManager::PaintGroupBoxFrame(CDC& dc, const RECT& rc, CObject* pHel
   UxThemeApi& ux = g_PaintManager.m_UxTheme;
   const HWND hWnd = ExtPmHwndOf(pHelperSrc);
   if (ux.IsUsable(true) && ux.Open(hWnd, L"BUTTON")) {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     const bool bEnabled = hWnd == NULL || ::IsWindowEnabled(hWnd);
     const HRESULT hr = ux.DrawPart(hWnd, hDC, Logic::kPartGroupBox, bEnabled ? 1 : 2, &rc, &rc);
     ux.Close(false);

@@ -73,18 +73,18 @@ void CExtPaintManager::PaintComboFrame(CDC& dc, ComboFramePaintData& d) { PaintC
 void CExtPaintManager::PaintComboFrameClassic(CDC& dc, ComboFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const bool bHot = d.IsHot();
   CObject* pSrc = d.m_pSource;
-  COLORREF clrBorderTL = d.m_clrBorder != kNone ? d.m_clrBorder : GetColor(1000, pSrc, d.m_lParam);
+  COLORREF clrBorderTL = d.m_clrBorder != kNone ? d.m_clrBorder : GetColor(kExtClr3dFaceOut, pSrc, d.m_lParam);
   COLORREF clrBorderBR = clrBorderTL;
   if (bHot) {
-    clrBorderTL = GetColor(1007, pSrc, d.m_lParam);
-    clrBorderBR = GetColor(1005, pSrc, d.m_lParam);
+    clrBorderTL = GetColor(kExtClr3dShadowIn, pSrc, d.m_lParam);
+    clrBorderBR = GetColor(kExtClr3dHilightIn, pSrc, d.m_lParam);
   }
   const bool bFieldColour = d.m_clrField != kNone && !bHot;
-  const COLORREF clrRimDisabled = bFieldColour ? d.m_clrField : GetColor(1004, pSrc, d.m_lParam);
-  const COLORREF clrRimEnabled = bFieldColour ? d.m_clrField : GetColor(1000, pSrc, d.m_lParam);
+  const COLORREF clrRimDisabled = bFieldColour ? d.m_clrField : GetColor(kExtClr3dHilightOut, pSrc, d.m_lParam);
+  const COLORREF clrRimEnabled = bFieldColour ? d.m_clrField : GetColor(kExtClr3dFaceOut, pSrc, d.m_lParam);
   const COLORREF clrFill =
       bFieldColour ? d.m_clrField : GetColor(d.m_bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pSrc, d.m_lParam);
   RECT rc = d.m_rcField;
@@ -100,7 +100,7 @@ void CExtPaintManager::PaintComboFrameClassic(CDC& dc, ComboFramePaintData& d) {
   if (!bHot) Frame(hDC, rcButton, clrFill, clrFill);
   RECT rcArrow = rcButton;
   if (d.m_bPushed) ::OffsetRect(&rcArrow, 1, 1);
-  PaintArrow(*this, dc, rcArrow, ::GetSysColor(COLOR_BTNTEXT));
+  PaintArrow(*this, dc, rcArrow, GetSystemColor(COLOR_BTNTEXT));
 }
 
 // XP ------------------------------------------------------------------------------------------
@@ -110,16 +110,16 @@ void CExtPaintManagerXP::PaintComboFrame(CDC& dc, ComboFramePaintData& d) { Pain
 void CExtPaintManagerXP::PaintComboFrameXp(CDC& dc, ComboFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const bool bHot = d.IsHot();
   CObject* pSrc = d.m_pSource;
   const bool bFieldColour = d.m_clrField != kNone && !bHot;
   const COLORREF clrFill =
       bFieldColour ? d.m_clrField : GetColor(d.m_bEnabled ? COLOR_WINDOW : COLOR_3DFACE, pSrc, d.m_lParam);
-  COLORREF clrBorder = (d.m_clrBorder != kNone && !bHot) ? d.m_clrBorder : GetColor(1000, pSrc, d.m_lParam);
+  COLORREF clrBorder = (d.m_clrBorder != kNone && !bHot) ? d.m_clrBorder : GetColor(kExtClr3dFaceOut, pSrc, d.m_lParam);
   if (bHot && d.m_clrHotBorder != kNone) clrBorder = d.m_clrHotBorder;
-  const COLORREF clrRim = bFieldColour ? d.m_clrField : GetColor(2001, pSrc, d.m_lParam);
-  const COLORREF clrHotRim = bFieldColour ? d.m_clrField : GetColor(2004, pSrc, d.m_lParam);
+  const COLORREF clrRim = bFieldColour ? d.m_clrField : GetColor(kExtXpClrLightFace, pSrc, d.m_lParam);
+  const COLORREF clrHotRim = bFieldColour ? d.m_clrField : GetColor(kExtXpClrHotBorder, pSrc, d.m_lParam);
   const bool bInMenu = IsMenu(pSrc);
   RECT rc = d.m_rcField;
   if (!bInMenu) {
@@ -145,7 +145,7 @@ void CExtPaintManagerXP::PaintComboFrameXp(CDC& dc, ComboFramePaintData& d) {
     rcButton.bottom += 1;
   }
   const COLORREF clrArrow = d.m_bEnabled ? GetColor(d.m_bPushed ? COLOR_3DDKSHADOW : COLOR_BTNTEXT, pSrc, d.m_lParam)
-                                         : ::GetSysColor(COLOR_3DSHADOW);
+                                         : GetSystemColor(COLOR_3DSHADOW);
   PaintArrow(*this, dc, rcButton, clrArrow);
 }
 
@@ -174,7 +174,7 @@ void CExtPaintManagerOffice2003::PaintComboFrameFallback(CDC& dc, ComboFramePain
   PaintComboFrameXp(dc, d);
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || d.m_bEnabled || !IsComboBox(d.m_pSource) || ExtPmHwndOf(d.m_pSource) == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const RECT rc = ExtPmDeflated(d.m_rcField, 1);
   ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
   PaintDockerBackground(true, dc, static_cast<CWnd*>(d.m_pSource), 0);
@@ -187,7 +187,7 @@ void CExtPaintManagerOffice2003::PaintComboFrame2003(CDC& dc, ComboFramePaintDat
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
   const Logic::OwnFrame f = Logic::PlanOwnFrame(d.m_rcField, w, bInMenu, false);
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!PaintOwnFrameSurroundings(*this, dc, d, f, bInMenu, w)) {
       // The caller's clip region back before the XP form.
       keep.Restore();
@@ -195,15 +195,16 @@ void CExtPaintManagerOffice2003::PaintComboFrame2003(CDC& dc, ComboFramePaintDat
       return;
     }
     if (d.IsHot()) {
-      const COLORREF clr = GetColor(2004, pSrc, d.m_lParam);
+      const COLORREF clr = GetColor(kExtXpClrHotBorder, pSrc, d.m_lParam);
       Frame(hDC, f.rcField, clr, clr);
     } else if (bInMenu) {
       const RECT& b = f.rcButton;
-      ExtPmFillSolid(hDC, RECT{b.left + 1, b.top + 2, b.right - 2, b.bottom - 2}, GetColor(2010, pSrc, d.m_lParam));
+      ExtPmFillSolid(hDC, RECT{b.left + 1, b.top + 2, b.right - 2, b.bottom - 2},
+                     GetColor(kExtXpClrControlBorder, pSrc, d.m_lParam));
     }
   }
   PaintButton(*this, dc, f.rcButton, Logic::ButtonOf(d, Logic::kOffice2003));
-  PaintArrow(*this, dc, f.rcButton, GetColor(d.m_bPushed ? 2006 : COLOR_BTNTEXT, pSrc, d.m_lParam));
+  PaintArrow(*this, dc, f.rcButton, GetColor(d.m_bPushed ? kExtXpClrPushedText : kExtSysClrBtnText, pSrc, d.m_lParam));
 }
 
 // Office 2007 --------------------------------------------------------------------------------------
@@ -219,7 +220,7 @@ void CExtPaintManagerOffice2007_Impl::PaintComboFrame(CDC& dc, ComboFramePaintDa
   const bool bInMenu = IsMenu(pSrc);
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
   const Logic::OwnFrame f = Logic::PlanOwnFrame(d.m_rcField, w, bInMenu, true);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (!PaintOwnFrameSurroundings(*this, dc, d, f, bInMenu, w)) {
     keep.Restore();
     PaintComboFrameXp(dc, d);

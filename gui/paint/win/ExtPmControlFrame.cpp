@@ -22,14 +22,14 @@ void PaintRings(CExtPaintManager& pm, HDC hDC, const ControlFramePaintData& d, L
 void CExtPaintManager::PaintControlFrame(CDC& dc, ControlFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   PaintRings(*this, hDC, d, Logic::kClassic, nullptr);
 }
 
 void CExtPaintManagerXP::PaintControlFrame(CDC& dc, ControlFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   PaintRings(*this, hDC, d, Logic::kXp, nullptr);
 }
 
@@ -45,7 +45,7 @@ void CExtPaintManagerOffice2003::PaintControlFrameRings(CDC& dc, ControlFramePai
                                                         const COLORREF* pclrFrames2007) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   PaintRings(*this, hDC, d, pclrFrames2007 != nullptr ? Logic::kOffice2007 : Logic::kXp, pclrFrames2007);
   if (d.Source == nullptr || !d.Source->IsKindOf(RUNTIME_CLASS(CEdit)) || ExtPmHwndOf(d.Source) == NULL) return;
   // The edit's background over everything outside the kept rings; the

@@ -213,15 +213,15 @@ void CExtPaintManagerOffice2003::DockMarker_AdjustBitmaps(int nType, CExtBitmap&
                                                           CExtBitmap& bmpHover, COLORREF clrKeyHover) {
   if (!DockMarker_IsAdjustable(nType) || nType == ExtPmDockMarker::kCentre) return;
   const int nScheme = GetXpColorScheme();
-  if (nScheme == 0 || System().ScreenBitsPerPixel() <= 8) {
+  if (nScheme == kExtSchemeNone || System().ScreenBitsPerPixel() <= 8) {
     AdjustMarkerBitmapsPlain(bmp, clrKey, bmpHover, clrKeyHover);
     return;
   }
   bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.35, 0.0);
-  if (nScheme == 2) {
+  if (nScheme == kExtSchemeOlive) {
     bmp.AdjustHls(clrKey, 0, 0.6, 0.0, -0.45);
     bmpHover.AdjustHls(clrKeyHover, 0, 0.6, 0.0, -0.45);
-  } else if (nScheme == 3) {
+  } else if (nScheme == kExtSchemeSilver) {
     bmp.AdjustHls(clrKey, 0, 0.0, 0.0, -0.85);
     bmpHover.AdjustHls(clrKeyHover, 0, 0.0, 0.0, -0.85);
   }
@@ -260,14 +260,14 @@ void CExtPaintManager::PaintDragHighlight(DWORD* pPixels, int nWidth, int nHeigh
   } else {
     if (clrFill == COLORREF(-1)) clrFill = DragHighlightFill();
     if (ExtPmDockMarker::IsBeta2Style(m_nDockMarkerStyle)) clrFill = ExtPmDockMarker::kFramedHighlight;
-    if (clrBorder == COLORREF(-1) && nBorderWidth >= 1) clrBorder = ::GetSysColor(COLOR_ACTIVEBORDER);
+    if (clrBorder == COLORREF(-1) && nBorderWidth >= 1) clrBorder = GetSystemColor(COLOR_ACTIVEBORDER);
     spec.clrFill = clrFill;
     spec.clrBorder = clrBorder;
   }
   ExtPmDockMarker::BlendHighlight(reinterpret_cast<std::uint32_t*>(pPixels), nWidth, nHeight, spec);
 }
 
-COLORREF CExtPaintManager::DragHighlightFill() { return ::GetSysColor(COLOR_HIGHLIGHT); }
+COLORREF CExtPaintManager::DragHighlightFill() { return GetSystemColor(COLOR_HIGHLIGHT); }
 
 COLORREF CExtPaintManagerOffice2003::DragHighlightFill() {
   switch (GetXpColorScheme()) {

@@ -71,7 +71,7 @@ void CExtPaintManager::PaintDockingCaptionText(CDC& dc, const DockingCaptionPain
                                                bool bBoldFont) {
   HDC hDC = dc.GetSafeHdc();
   if (d.Text == nullptr || *d.Text == 0 || ::IsRectEmpty(&d.Inner) || clrText == COLORREF(-1)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, clrText);
   ::SetBkMode(hDC, TRANSPARENT);
   if (!d.Vertical) {
@@ -110,9 +110,10 @@ void CExtPaintManager::PaintDockingCaption(CDC& dc, DockingCaptionPaintData& d) 
 void CExtPaintManager::PaintDockingCaptionClassic(CDC& dc, DockingCaptionPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (d.IsGripper()) {
-    const COLORREF clrLight = GetColor(1004, d.Source, d.LParam), clrDark = GetColor(1006, d.Source, d.LParam);
+    const COLORREF clrLight = GetColor(kExtClr3dHilightOut, d.Source, d.LParam),
+                   clrDark = GetColor(kExtClr3dShadowOut, d.Source, d.LParam);
     for (const RECT& rc : ExtPmCaption::ClassicGripperStrips(d.Outer, d.Vertical != 0))
       ExtPmDraw3dFrame(hDC, rc, clrLight, clrDark);
     return;
@@ -157,13 +158,13 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
     const COLORREF clrLine = ::GetNearestColor(hDC, RGB((2 * GetRValue(clr15) + GetRValue(clr16)) / 3,
                                                         (2 * GetGValue(clr15) + GetGValue(clr16)) / 3,
                                                         (2 * GetBValue(clr15) + GetBValue(clr16)) / 3));
-    const COLORREF clrFace = GetColor(1000, d.Source, d.LParam);
+    const COLORREF clrFace = GetColor(kExtClr3dFaceOut, d.Source, d.LParam);
     PatternBrush brush(hDC, bMonochrome, bVertical, clrFace, clrLine);
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!ExtPmIsInheritingDockedToolbar(d.Source)) ExtPmFillSolid(hDC, ExtPmDeflated(d.Outer, 1), clrFace);
     if (brush.Get() == NULL) return;
     const RECT rcBand = ExtPmCaption::XpGripperBand(d.Outer, bVertical);
-    ::SetBkColor(hDC, GetColor(2001, d.Source, d.LParam));
+    ::SetBkColor(hDC, GetColor(kExtXpClrLightFace, d.Source, d.LParam));
     ::SelectObject(hDC, brush.Get());
     ::SetBrushOrgEx(hDC, rcBand.left, rcBand.top, NULL);
     ::PatBlt(hDC, rcBand.left, rcBand.top, rcBand.right - rcBand.left, rcBand.bottom - rcBand.top, 0xA000C9);
@@ -171,9 +172,9 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
   }
   COLORREF clrText;
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!d.IsBackgroundPainted()) {
-      const int nFill = !d.TextCaption ? COLOR_3DSHADOW : (d.Active ? COLOR_HIGHLIGHT : 2000);
+      const int nFill = !d.TextCaption ? kExtSysClr3dShadow : (d.Active ? kExtSysClrHighlight : kExtXpClrBarFace);
       ExtPmFillSolid(hDC, d.Outer, GetColor(nFill, d.Source, d.LParam));
     }
     const bool bInactiveText = d.TextCaption && !d.Active;
@@ -185,7 +186,8 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
       clrText = GetColor(COLOR_BTNTEXT, d.Source, d.LParam);
     } else {
       const int nTheme = GetThemeId();
-      const bool bSilver = (nTheme == 29903 || nTheme == 29905) && GetXpColorScheme() == 3;
+      const bool bSilver =
+          (nTheme == kExtThemeOffice2003 || nTheme == kExtThemeOfficeAlt) && GetXpColorScheme() == kExtSchemeSilver;
       clrText = GetColor(bSilver ? COLOR_WINDOW : COLOR_HIGHLIGHTTEXT, d.Source, d.LParam);
     }
   }
@@ -197,12 +199,13 @@ void CExtPaintManagerXP::PaintDockingCaptionXp(CDC& dc, DockingCaptionPaintData&
 bool CExtPaintManagerOffice2003::PaintDottedGripper(CDC& dc, const DockingCaptionPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (!IsControlBar(d.Source) || ExtPmDeviceBits(hDC) <= 8 || d.FloatingFrame) return false;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   // The bar's own gradient runs on under its gripper.
   PaintToolbarGradient(dc, d.Outer, d.Vertical != 0, d.Source, d.LParam, COLORREF(-1), COLORREF(-1));
   if (ExtPmIsKindOfNamed(d.Source, "CExtMenuControlBar") || ExtPmIsKindOfNamed(d.Source, "CExtPanelControlBar"))
     return true;
-  const COLORREF clrDot = GetColor(3003, d.Source, d.LParam), clrShade = GetColor(3002, d.Source, d.LParam);
+  const COLORREF clrDot = GetColor(kExt2003ClrGripperDark, d.Source, d.LParam),
+                 clrShade = GetColor(kExt2003ClrGripperLight, d.Source, d.LParam);
   for (const POINT& pt : ExtPmCaption::DottedGripperDots(d.Outer, d.Vertical != 0)) {
     ExtPmFillSolid(hDC, RECT{pt.x + 1, pt.y + 1, pt.x + 3, pt.y + 3}, clrShade);
     ExtPmFillSolid(hDC, RECT{pt.x, pt.y, pt.x + 2, pt.y + 2}, clrDot);
@@ -219,7 +222,8 @@ void CExtPaintManagerOffice2003::PaintDockingCaption(CDC& dc, DockingCaptionPain
   }
   if (IsControlBar(d.Source) && ExtPmDeviceBits(hDC) > 8 && !d.Active) {
     d.Flags2 |= 0x01 | DockingCaptionPaintData::kBackgroundPainted;
-    const COLORREF clrA = GetColor(3000, d.Source, d.LParam), clrB = GetColor(3001, d.Source, d.LParam);
+    const COLORREF clrA = GetColor(kExt2003ClrBackLight, d.Source, d.LParam),
+                   clrB = GetColor(kExt2003ClrBackDark, d.Source, d.LParam);
     if (d.IsRightToLeft())
       PaintGradientRect(dc, d.Outer, clrB, clrA, false, 256);
     else
@@ -245,13 +249,15 @@ void CExtPaintManagerOffice2007_Impl::PaintDockingCaption(CDC& dc, DockingCaptio
   }
   COLORREF clrText;
   {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     if (!d.IsBackgroundPainted()) {
       if (!d.TextCaption && d.FloatingFrame && m_clrFloatingCaption != COLORREF(-1)) {
         ExtPmFillSolid(hDC, d.Outer, m_clrFloatingCaption);
       } else {
-        const COLORREF clrFirst = d.Active ? GetColor(3025, d.Source, d.LParam) : m_clrDockCaptionInactive[0];
-        const COLORREF clrSecond = d.Active ? GetColor(3026, d.Source, d.LParam) : m_clrDockCaptionInactive[1];
+        const COLORREF clrFirst =
+            d.Active ? GetColor(kExt2003ClrButtonHotPushedFirst, d.Source, d.LParam) : m_clrDockCaptionInactive[0];
+        const COLORREF clrSecond =
+            d.Active ? GetColor(kExt2003ClrButtonHotPushedSecond, d.Source, d.LParam) : m_clrDockCaptionInactive[1];
         if (clrFirst != COLORREF(-1) && clrSecond != COLORREF(-1)) {
           // The first colour at the top of a horizontal caption, at the
           // right of a vertical one.

@@ -1,35 +1,16 @@
 // Small drawing helpers of the painters in this folder. Every painter
 // keeps the caller's DC as it found it (colours, modes, font, selected
-// objects and clip region) by holding an ExtPmDcKeeper for its body.
+// objects and clip region) by holding an ExtDcKeeper for its body.
 #ifndef ORVO_GUI_EXTPMDRAW_H
 #define ORVO_GUI_EXTPMDRAW_H
 
 #include <functional>
 
+#include "ExtDcKeeper.h"
 #include "ExtPmButtonLogic.h"
 #include "afxwin.h"
 
 class CExtPaintManager;
-
-// Saves the DC's state on construction and restores it on destruction.
-// Objects the painter creates must outlive the keeper (declare them
-// before it) so that they are deselected before they are deleted.
-class ExtPmDcKeeper {
- public:
-  explicit ExtPmDcKeeper(HDC hDC) : m_hDC(hDC), m_nSaved(hDC != NULL ? ::SaveDC(hDC) : 0) {}
-  ~ExtPmDcKeeper() { Restore(); }
-  // Puts the DC back now (once).
-  void Restore() {
-    if (m_nSaved != 0) ::RestoreDC(m_hDC, m_nSaved);
-    m_nSaved = 0;
-  }
-  ExtPmDcKeeper(const ExtPmDcKeeper&) = delete;
-  ExtPmDcKeeper& operator=(const ExtPmDcKeeper&) = delete;
-
- private:
-  HDC m_hDC;
-  int m_nSaved;
-};
 
 // The rectangle moved in by n pixels on every side.
 inline RECT ExtPmDeflated(const RECT& rc, int n) { return RECT{rc.left + n, rc.top + n, rc.right - n, rc.bottom - n}; }

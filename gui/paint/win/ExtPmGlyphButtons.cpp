@@ -54,7 +54,7 @@ void CExtPaintManager::PaintGlyphButton(CDC& dc, const RECT& rc, bool bGlyph, bo
   if (dc.GetSafeHdc() == NULL || IsEmptyRect(rc)) return;
   if (!bEnabled) bPushed = bHover = false;
   {
-    ExtPmDcKeeper keep(dc.GetSafeHdc());
+    ExtDcKeeper keep(dc.GetSafeHdc());
     PaintGlyphButtonFace(*this, dc, Logic::ELook(GetGlyphButtonLook()), rc, bGlyphOption, bEnabled, bStyleA,
                          bStyleB, bPushed, bHover, pHelperSrc, lParam);
   }
@@ -72,12 +72,13 @@ void CExtPaintManagerOffice2003::PaintBarButtonBackground(CDC& dc, CObject* pBar
   const RECT rcButton = pFacts->BarButtonRect();
   const RECT rc{rcButton.left + 1, rcButton.top + 1, rcButton.right - 1, rcButton.bottom - 1};
   if (IsEmptyRect(rc)) return;
-  ExtPmDcKeeper keep(hDC);
-  // 3015 at the top, 3017 at the bottom.
-  PaintGradientRect(dc, rc, GetColor(3017, pBarButton, lParam), GetColor(3015, pBarButton, lParam), true, 256);
+  ExtDcKeeper keep(hDC);
+  // kExt2003ClrGradientLight at the top, kExt2003ClrGradientDark at the bottom.
+  PaintGradientRect(dc, rc, GetColor(kExt2003ClrGradientDark, pBarButton, lParam),
+                    GetColor(kExt2003ClrGradientLight, pBarButton, lParam), true, 256);
   if (pFacts->IsBarDockedVertically() && !ExtPmIsKindOfNamed(pBarButton, "CExtBarColorButton") &&
       !pFacts->IsBarButtonSeparator()) {
-    const COLORREF clr = GetColor(2007, pBarButton, lParam);
+    const COLORREF clr = GetColor(kExtXpClrMenuBorder, pBarButton, lParam);
     ExtPmDraw3dFrame(hDC, rcButton, clr, clr);
   }
 }
@@ -88,7 +89,7 @@ bool CExtPaintManager::PaintGroupBoxText(CDC& dc, const char* pszText, COLORREF 
                                          bool bEnabled, const RECT& rcIn, CObject* pWnd, LPARAM) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || pszText == nullptr) return false;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (hFont != NULL) ::SelectObject(hDC, hFont);
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, clrText);
@@ -122,7 +123,7 @@ bool CExtPaintManager::PaintMenuItemIconFrame(CDC&, const MenuIconFrameItem*, co
 void CExtPaintManagerOffice2007_Impl::PaintMenuItemLeftArea(CDC& dc, CObject*, const RECT& rc, LPARAM) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || rc.bottom <= rc.top) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   for (int i = 0; i < 2; ++i) {
     if (m_clrMenuLeftAreaEdge[i] == COLORREF(-1)) continue;
     const LONG x = rc.right - 1 + i;

@@ -40,10 +40,10 @@ ExtDisabledIconLook DisabledIconLookOf(CExtPaintManager* pPM) {
   look.nThemeId = static_cast<unsigned>(pPM->GetThemeId());
   look.nXpColorScheme = pPM->GetXpColorScheme();
   look.clrFace = pPM->GetColor(COLOR_BTNFACE);
-  look.clrXpDisabledBase = pPM->GetColor(2001);
+  look.clrXpDisabledBase = pPM->GetColor(kExtXpClrLightFace);
   look.clrTint = pPM->GetIconDisabledColor();
   look.fAlphaChange = pPM->GetIconDisabledFactor();
-  look.clrGlyph = pPM->GetColor(1010);
+  look.clrGlyph = pPM->GetColor(kExtClrTextOut);
   return look;
 }
 
@@ -358,7 +358,7 @@ void PaintManagerHolder::ReadOsVersion(const OSVERSIONINFOA& info) {
 
 void PaintManagerHolder::DetectXpColorScheme() {
   m_bIsAppThemed = false;
-  m_nXpColorScheme = 0;
+  m_nXpColorScheme = kExtSchemeNone;
   if (m_nSchemeOverride >= 0) {
     m_nXpColorScheme = m_nSchemeOverride;
     m_bIsAppThemed = m_nSchemeOverride > 0;
@@ -373,11 +373,11 @@ void PaintManagerHolder::DetectXpColorScheme() {
     if (std::wcsstr(szFile, L"luna.msstyles") != nullptr) {
       for (WCHAR* p = szColor; *p; ++p) *p = static_cast<WCHAR>(std::towlower(*p));
       if (std::wcscmp(szColor, L"normalcolor") == 0)
-        m_nXpColorScheme = 1;
+        m_nXpColorScheme = kExtSchemeBlue;
       else if (std::wcscmp(szColor, L"homestead") == 0)
-        m_nXpColorScheme = 2;
+        m_nXpColorScheme = kExtSchemeOlive;
       else if (std::wcscmp(szColor, L"metallic") == 0)
-        m_nXpColorScheme = 3;
+        m_nXpColorScheme = kExtSchemeSilver;
     }
   }
   // TMT_EDGELIGHTCOLOR .. TMT_EDGEFILLCOLOR, TMT_FILLCOLORHINT, TMT_ACCENTCOLORHINT.

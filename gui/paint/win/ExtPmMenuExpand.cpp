@@ -44,7 +44,7 @@ void CExtPaintManager::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bHov
                                            LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rcRow)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   RECT rc = rcRow;
   rc.bottom -= 1;
   if (!bHover) {
@@ -52,9 +52,9 @@ void CExtPaintManager::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bHov
                            false, 0, NULL);
     PaintMenuItem(dc, item);
   } else {
-    ExtPmDraw3dFrame(hDC, rc, GetColor(1006, src, lParam), GetColor(1004, src, lParam));
+    ExtPmDraw3dFrame(hDC, rc, GetColor(kExtClr3dShadowOut, src, lParam), GetColor(kExtClr3dHilightOut, src, lParam));
   }
-  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
   PaintGlyphCentered(dc, rc, ExtPmChevronGlyph(true), colors);
 }
 
@@ -62,7 +62,7 @@ void CExtPaintManagerXP::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bH
                                              LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(rcRow)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   RECT rc = rcRow;
   rc.bottom -= 1;
   RECT rcGlyph = rc;
@@ -70,7 +70,7 @@ void CExtPaintManagerXP::PaintMenuExpandArea(CDC& dc, const RECT& rcRow, bool bH
     const SIZE offset = GetPushedOffset();
     rcGlyph = RECT{rc.left + offset.cx, rc.top + offset.cy, rc.right + offset.cx, rc.bottom + offset.cy};
   }
-  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
   PaintGlyphCentered(dc, rcGlyph, ExtPmChevronGlyph(true), colors);
 }
 
@@ -82,12 +82,13 @@ void CExtPaintManagerOffice2003::PaintMenuExpandArea(CDC& dc, const RECT& rcRow,
     CExtPaintManagerXP::PaintMenuExpandArea(dc, rcRow, bHover, bPushed, src, lParam);
     return;
   }
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   RECT rc = rcRow;
   rc.bottom -= 1;
   PaintExpandRowFace(*this, dc, rc, bHover, bPushed, src);
   // The badge, clipped to the row (rows lower than 16 pixels cut it).
-  const COLORREF clrBase = GetColor(3035, src, lParam), clrHigh = GetColor(3034, src, lParam);
+  const COLORREF clrBase = GetColor(kExt2003ClrBadgeBase, src, lParam),
+                 clrHigh = GetColor(kExt2003ClrBadgeHigh, src, lParam);
   const int x0 = rc.left + (rc.right - rc.left - 16) / 2, y0 = rc.top + (rc.bottom - rc.top - 16) / 2;
   for (int y = 0; y < 16; ++y) {
     if (y0 + y < rc.top || y0 + y >= rc.bottom) continue;
@@ -100,7 +101,7 @@ void CExtPaintManagerOffice2003::PaintMenuExpandArea(CDC& dc, const RECT& rcRow,
                      mix(GetBValue(clrBase), GetBValue(clrHigh))));
     }
   }
-  const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+  const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
   PaintGlyphCentered(dc, rc, ExtPmChevronGlyph(true), colors);
 }
 
@@ -185,7 +186,7 @@ void CExtPaintManagerOffice2003::PaintToolbarExpandButton(CDC& dc, const RECT& r
   RECT rc{std::min(rcIn.left, rcIn.right), std::min(rcIn.top, rcIn.bottom), std::max(rcIn.left, rcIn.right),
           std::max(rcIn.top, rcIn.bottom)};
   if (IsEmptyRc(rc) || !::RectVisible(hDC, &rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   // The face stays inside the toolbar's rounded end.
   const RECT rcBar = pToolbar->ToolbarClientRect();
   const SIZE corner = GetToolbarExtraSpace();
@@ -206,11 +207,11 @@ void CExtPaintManagerOffice2003::PaintToolbarExpandButton(CDC& dc, const RECT& r
   if (bPressed || bHover) {
     const RECT r{rc.left - 1, rc.top - 1, rc.right + 1, rc.bottom + 1};
     if (bPressed)
-      across(r, 3009, 3008);
+      across(r, kExt2003ClrPushedDark, kExt2003ClrPushedLight);
     else
-      across(r, 3006, 3007);
+      across(r, kExt2003ClrHotLight, kExt2003ClrHotDark);
   } else if (IsThemedScheme()) {
-    across(rc, 3004, 3005);
+    across(rc, kExt2003ClrExpandLight, kExt2003ClrExpandDark);
   } else {
     // The leading three fifths carry the gradient, the rest is solid.
     RECT rGradient = rc, rSolid = rc;
@@ -218,16 +219,16 @@ void CExtPaintManagerOffice2003::PaintToolbarExpandButton(CDC& dc, const RECT& r
       rGradient.bottom = rSolid.top = rc.top + ::MulDiv(rc.bottom - rc.top, 3, 5);
     else
       rGradient.right = rSolid.left = rc.left + ::MulDiv(rc.right - rc.left, 3, 5);
-    across(rGradient, 3004, 3005);
-    ExtPmFillSolid(hDC, rSolid, GetColor(3005, src, lParam));
+    across(rGradient, kExt2003ClrExpandLight, kExt2003ClrExpandDark);
+    ExtPmFillSolid(hDC, rSolid, GetColor(kExt2003ClrExpandDark, src, lParam));
   }
   ::SelectClipRgn(hDC, NULL);
   const ExtPmGlyph& arrow = ExpandArrow(bHorizontal);
   const ExtPmGlyph* pChevron = bAllContentShown ? nullptr : &ExtPmChevronGlyph(!bHorizontal);
   POINT ptArrow, ptChevron;
   PlaceExpandGlyphs(rc, bHorizontal, arrow, pChevron, 3, ptArrow, ptChevron);
-  const COLORREF shade[2] = {0, GetColor(3012, src, lParam)};
-  const COLORREF ink[2] = {0, GetColor(3013, src, lParam)};
+  const COLORREF shade[2] = {0, GetColor(kExt2003ClrWindow, src, lParam)};
+  const COLORREF ink[2] = {0, GetColor(kExt2003ClrText, src, lParam)};
   PaintGlyph(dc, ptArrow.x + 1, ptArrow.y + 1, arrow, shade);
   if (pChevron != nullptr) PaintGlyph(dc, ptChevron.x + 1, ptChevron.y + 1, *pChevron, shade);
   PaintGlyph(dc, ptArrow.x, ptArrow.y, arrow, ink);
@@ -241,7 +242,7 @@ void CExtPaintManager::PaintToolbarExpandButton(CDC& dc, const RECT& rcIn, bool 
   RECT rc{std::min(rcIn.left, rcIn.right), std::min(rcIn.top, rcIn.bottom), std::max(rcIn.left, rcIn.right),
           std::max(rcIn.top, rcIn.bottom)};
   if (hDC == NULL || IsEmptyRc(rc) || !::RectVisible(hDC, &rc)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const ExtPmGlyph& arrow = ExpandArrow(bHorizontal);
   const ExtPmGlyph* pChevron = bAllContentShown ? nullptr : &ExtPmChevronGlyph(!bHorizontal);
   PushButtonPaintData face(src, bHorizontal, rc, "", nullptr, true, bHover, bPressed, nExtra != 0, bEnabled, true,
@@ -257,7 +258,7 @@ void CExtPaintManager::PaintToolbarExpandButton(CDC& dc, const RECT& rcIn, bool 
   ptChevron.x += offset.cx;
   ptChevron.y += offset.cy;
   if (bEnabled) {
-    const COLORREF colors[2] = {0, GetColor(1010, src, lParam)};
+    const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lParam)};
     PaintGlyph(dc, ptArrow.x, ptArrow.y, arrow, colors);
     if (pChevron != nullptr) PaintGlyph(dc, ptChevron.x, ptChevron.y, *pChevron, colors);
     return;

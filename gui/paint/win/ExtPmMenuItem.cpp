@@ -105,10 +105,10 @@ void DrawArrowCharacter(CExtPaintManager& pm, HDC hDC, RECT rc, bool bRtl, COLOR
   ::SelectObject(hDC, hOld);
 }
 
-void DrawFieldText(HDC hDC, const MenuItemPaintData& d, RECT rc, HFONT hFont, bool bRtl) {
+void DrawFieldText(const CExtPaintManager& pm, HDC hDC, const MenuItemPaintData& d, RECT rc, HFONT hFont, bool bRtl) {
   if (d.FieldText.IsEmpty()) return;
-  ExtPmDcKeeper keep(hDC);
-  ::SetTextColor(hDC, ::GetSysColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
+  ExtDcKeeper keep(hDC);
+  ::SetTextColor(hDC, pm.GetSystemColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW));
   ::SetBkMode(hDC, TRANSPARENT);
   if (hFont != NULL) ::SelectObject(hDC, hFont);
   ::DrawTextA(hDC, d.FieldText, -1, &rc, DT_SINGLELINE | DT_NOPREFIX | RtlFlags(bRtl));
@@ -128,12 +128,12 @@ bool CExtPaintManager::IsMenuRightToLeft(const MenuItemPaintData& data) {
 void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(d.ItemRect)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const MenuRowBasics row = RowBasics(*this, d);
   const bool bRtl = row.bRtl;
   const int W = d.IconAreaWidth;
   CObject* src = d.Source;
-  COLORREF clrBack = GetColor(1000, src, d.LParam), clrText = GetColor(1010, src, d.LParam);
+  COLORREF clrBack = GetColor(kExtClr3dFaceOut, src, d.LParam), clrText = GetColor(kExtClrTextOut, src, d.LParam);
   ExtPmFillSolid(hDC, d.BackgroundRect, clrBack);
   if (d.Selected) {
     clrBack = GetColor(COLOR_HIGHLIGHT, src, d.LParam);
@@ -142,9 +142,9 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   const RECT& bg = d.BackgroundRect;
   if (d.RarelyUsed) {
     ::FillRect(hDC, &bg, static_cast<HBRUSH>(BlendBrush(0).GetSafeHandle()));
-    if (!d.RarelyUsedPrev) ExtPmFillSolid(hDC, RECT{bg.left, bg.top, bg.right, bg.top + 1}, GetColor(16, src, d.LParam));
+    if (!d.RarelyUsedPrev) ExtPmFillSolid(hDC, RECT{bg.left, bg.top, bg.right, bg.top + 1}, GetColor(COLOR_3DSHADOW, src, d.LParam));
     if (!d.RarelyUsedNext)
-      ExtPmFillSolid(hDC, RECT{bg.left, bg.bottom - 1, bg.right, bg.bottom}, GetColor(20, src, d.LParam));
+      ExtPmFillSolid(hDC, RECT{bg.left, bg.bottom - 1, bg.right, bg.bottom}, GetColor(COLOR_3DHIGHLIGHT, src, d.LParam));
   }
   const bool bIcon = HasUsableIcon(d);
   const bool bIconOrMark = bIcon || d.Checked || d.Radio;
@@ -166,9 +166,9 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
         return;
       }
       RECT rcEmboss{rcText.left + 1, rcText.top + 1, rcText.right + 1, rcText.bottom + 1};
-      ::SetTextColor(hDC, GetColor(20, src, d.LParam));
+      ::SetTextColor(hDC, GetColor(COLOR_3DHIGHLIGHT, src, d.LParam));
       ::DrawTextA(hDC, psz, -1, &rcEmboss, DT_SINGLELINE | DT_RTLREADING | DT_RIGHT);
-      ::SetTextColor(hDC, GetColor(16, src, d.LParam));
+      ::SetTextColor(hDC, GetColor(COLOR_3DSHADOW, src, d.LParam));
       ::DrawTextA(hDC, psz, -1, &rcText, DT_SINGLELINE | DT_RTLREADING | DT_RIGHT);
       ::SetTextColor(hDC, clrText);
       return;
@@ -197,7 +197,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   if (d.Popup) {
     const RECT P = ArrowRect(d, bRtl);
     if (d.ArrowGlyph) {
-      const COLORREF colors[2] = {0, GetColor(d.Selected ? COLOR_HIGHLIGHTTEXT : 1010, src, d.LParam)};
+      const COLORREF colors[2] = {0, GetColor(d.Selected ? kExtSysClrHighlightText : kExtClrTextOut, src, d.LParam)};
       PaintGlyphCentered(dc, P, ExtPmMenuArrowGlyph(d.SplitPopup != 0), colors);
     } else {
       COLORREF clrArrow = clrText;
@@ -209,7 +209,7 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
           if (d.RarelyUsed)
             ::FillRect(hDC, &Q, static_cast<HBRUSH>(BlendBrush(0).GetSafeHandle()));
           else
-            ExtPmFillSolid(hDC, Q, GetColor(1000, src, d.LParam));
+            ExtPmFillSolid(hDC, Q, GetColor(kExtClr3dFaceOut, src, d.LParam));
         } else {
           const int x = bRtl ? P.right : P.left;
           PaintSeparator(dc, RECT{x - 1, d.ItemRect.top, x + 1, d.ItemRect.bottom}, true, true, nullptr);
@@ -221,15 +221,17 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     }
   }
   keep.Restore();
-  ExtPmDcKeeper keepIcon(hDC);
+  ExtDcKeeper keepIcon(hDC);
   RECT I = IconRect(d, bRtl);
   if (d.IconAreaCheckBox) {
     ShiftTrailing(I, (W / 2 - 16) / 2 + W / 2 - 2, bRtl);
     if (d.IconAreaChecked) {
       const RECT C = IconAreaCheckRect(d, bRtl);
       ::FillRect(hDC, &C, static_cast<HBRUSH>(BlendBrush(0).GetSafeHandle()));
-      PaintMenuCheckMark(hDC, C.left + Width(C) / 2 - 3, C.top + Height(C) / 2 - 3, GetColor(1010, src, d.LParam));
-      ExtPmDraw3dFrame(hDC, C, GetColor(1006, src, d.LParam), GetColor(1004, src, d.LParam));
+      PaintMenuCheckMark(hDC, C.left + Width(C) / 2 - 3, C.top + Height(C) / 2 - 3,
+                         GetColor(kExtClrTextOut, src, d.LParam));
+      ExtPmDraw3dFrame(hDC, C, GetColor(kExtClr3dShadowOut, src, d.LParam),
+                       GetColor(kExtClr3dHilightOut, src, d.LParam));
     }
   } else {
     ShiftTrailing(I, (W - 16) / 2, bRtl);
@@ -239,13 +241,14 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   if (bIcon) {
     d.Icon->Paint(this, hDC, I.left, I.top, -1, -1, d.Enabled ? 0 : 1);
     if (d.Selected && d.Enabled && !d.Checked && !d.Radio)
-      ExtPmDraw3dFrame(hDC, F, GetColor(1004, src, d.LParam), GetColor(1006, src, d.LParam));
+      ExtPmDraw3dFrame(hDC, F, GetColor(kExtClr3dHilightOut, src, d.LParam),
+                       GetColor(kExtClr3dShadowOut, src, d.LParam));
   } else {
     PaintSysCmdGlyph(dc, d.SysCmdId, I, d.Selected != 0, false, d.Enabled != 0);
   }
   if (d.Checked || d.Radio) {
-    if (!bIcon) PaintMark(hDC, d, I, GetColor(1010, src, d.LParam));
-    ExtPmDraw3dFrame(hDC, F, GetColor(1006, src, d.LParam), GetColor(1004, src, d.LParam));
+    if (!bIcon) PaintMark(hDC, d, I, GetColor(kExtClrTextOut, src, d.LParam));
+    ExtPmDraw3dFrame(hDC, F, GetColor(kExtClr3dShadowOut, src, d.LParam), GetColor(kExtClr3dHilightOut, src, d.LParam));
   }
   if (IsEmptyRc(d.FieldRect)) return;
   RECT E{d.FieldRect.left - 2, d.FieldRect.top - 2, d.FieldRect.right + 2, d.FieldRect.bottom + 3};
@@ -272,14 +275,14 @@ void CExtPaintManager::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     ExtPmDraw3dFrame(hDC, E, clrFace, clrFace);
     E = Inflated(E, -1);
     if (d.Selected)
-      ExtPmDraw3dFrame(hDC, E, GetColor(16, src, d.LParam), GetColor(20, src, d.LParam));
+      ExtPmDraw3dFrame(hDC, E, GetColor(COLOR_3DSHADOW, src, d.LParam), GetColor(COLOR_3DHIGHLIGHT, src, d.LParam));
     else
       ExtPmDraw3dFrame(hDC, E, clrFace, clrFace);
   } else {
     const COLORREF clrWindow = GetColor(COLOR_WINDOW, src, d.LParam);
     ExtPmDraw3dFrame(hDC, Inflated(E, -2), clrWindow, clrWindow);
   }
-  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 2, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
+  DrawFieldText(*this, hDC, d, RECT{E.left + 5, E.top + 2, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
 }
 
 // XP and the Office looks ------------------------------------------------------------------------------
@@ -295,21 +298,21 @@ void CExtPaintManagerXP::PaintMenuGutter(CDC& dc, const RECT& G, bool bRarelyUse
     PaintThreeColorGradientRect(dc, G, GetColor(ids[0], src, lParam), GetColor(ids[1], src, lParam),
                                 GetColor(ids[2], src, lParam), false, 1, 2);
   else
-    ExtPmFillSolid(hDC, G, GetColor(bRarelyUsed ? 2005 : 1000, src, lParam));
+    ExtPmFillSolid(hDC, G, GetColor(bRarelyUsed ? kExtXpClrRarelyUsedFace : kExtClr3dFaceOut, src, lParam));
 }
 
 void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyRc(d.ItemRect)) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   const MenuRowBasics row = RowBasics(*this, d);
   const bool bRtl = row.bRtl;
   const int W = d.IconAreaWidth;
   CObject* src = d.Source;
   const LPARAM lp = d.LParam;
-  const COLORREF clrBorder = GetColor(2004, src, lp);
-  const COLORREF clrText = d.Enabled ? GetColor(1010, src, lp) : ::GetSysColor(COLOR_3DSHADOW);
-  const COLORREF clrMarkFill = GetColor(d.Selected ? 2003 : 1001, src, lp);
+  const COLORREF clrBorder = GetColor(kExtXpClrHotBorder, src, lp);
+  const COLORREF clrText = d.Enabled ? GetColor(kExtClrTextOut, src, lp) : GetSystemColor(COLOR_3DSHADOW);
+  const COLORREF clrMarkFill = GetColor(d.Selected ? kExtXpClrHotPushedFace : kExtClr3dFaceIn, src, lp);
   const RECT& bg = d.BackgroundRect;
   RECT G = bg;
   if (bRtl)
@@ -319,13 +322,13 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   PaintMenuGutter(dc, G, d.RarelyUsed != 0, d.NoIconArea != 0, src, lp);
   RECT rest = bg;
   if (!d.NoIconArea) MoveLeadingEdge(rest, W, bRtl);
-  ExtPmFillSolid(hDC, rest, GetColor(2001, src, lp));
+  ExtPmFillSolid(hDC, rest, GetColor(kExtXpClrLightFace, src, lp));
   PaintMenuItemLeftArea(dc, src, G, lp);
   bool bSkinSelection = false;
   if (d.Selected) {
     bSkinSelection = PaintMenuItemSelection(dc, src, d.ItemRect);
     if (!bSkinSelection) {
-      ExtPmFillSolid(hDC, d.ItemRect, GetColor(1001, src, lp));
+      ExtPmFillSolid(hDC, d.ItemRect, GetColor(kExtClr3dFaceIn, src, lp));
       ExtPmDraw3dFrame(hDC, d.ItemRect, clrBorder, clrBorder);
     }
   }
@@ -355,7 +358,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
   if (d.Popup) {
     const RECT P = ArrowRect(d, bRtl);
     if (d.ArrowGlyph) {
-      const COLORREF colors[2] = {0, GetColor(1010, src, lp)};
+      const COLORREF colors[2] = {0, GetColor(kExtClrTextOut, src, lp)};
       PaintGlyphCentered(dc, P, ExtPmMenuArrowGlyph(d.SplitPopup != 0), colors);
     } else {
       COLORREF clrArrow = clrText;
@@ -363,7 +366,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
         clrArrow = GetColor(COLOR_HIGHLIGHTTEXT, src, lp);
         const RECT Q = bRtl ? RECT{d.ItemRect.left + 1, d.ItemRect.top + 1, P.right + 1, d.ItemRect.bottom - 1}
                             : RECT{P.left - 1, d.ItemRect.top + 1, d.ItemRect.right - 1, d.ItemRect.bottom - 1};
-        if (!bSkinSelection) ExtPmFillSolid(hDC, Q, GetColor(2003, src, lp));
+        if (!bSkinSelection) ExtPmFillSolid(hDC, Q, GetColor(kExtXpClrHotPushedFace, src, lp));
         const RECT line = bRtl ? RECT{Q.right - 1, Q.top, Q.right, Q.bottom} : RECT{Q.left, Q.top, Q.left + 1, Q.bottom};
         ExtPmFillSolid(hDC, line, clrBorder);
       } else if (d.SplitPopup) {
@@ -376,7 +379,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     }
   }
   keep.Restore();
-  ExtPmDcKeeper keepIcon(hDC);
+  ExtDcKeeper keepIcon(hDC);
   const int* pMarkIds = static_cast<const ExtPmLookColorsXP&>(LookColors()).m_arrClrIds2;
   const int nPair = d.Selected ? 4 : 2;
   const bool bMarkGradient = pMarkIds[nPair] >= 0 && pMarkIds[nPair + 1] >= 0;
@@ -394,7 +397,7 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     if (d.IconAreaChecked) {
       const RECT C = IconAreaCheckRect(d, bRtl);
       if (!PaintMenuItemIconFrame(dc, &frameItem, C, false)) fillMark(C);
-      PaintMenuCheckMark(hDC, C.left + Width(C) / 2 - 3, C.top + Height(C) / 2 - 3, GetColor(1010, src, lp));
+      PaintMenuCheckMark(hDC, C.left + Width(C) / 2 - 3, C.top + Height(C) / 2 - 3, GetColor(kExtClrTextOut, src, lp));
       ExtPmDraw3dFrame(hDC, C, clrBorder, clrBorder);
     }
   } else {
@@ -411,22 +414,23 @@ void CExtPaintManagerXP::PaintMenuItem(CDC& dc, MenuItemPaintData& d) {
     PaintSysCmdGlyph(dc, d.SysCmdId, I, d.Selected != 0, false, d.Enabled != 0);
   }
   if (d.Checked || d.Radio) {
-    if (!bIcon) PaintMark(hDC, d, I, GetColor(1010, src, lp));
+    if (!bIcon) PaintMark(hDC, d, I, GetColor(kExtClrTextOut, src, lp));
     ExtPmDraw3dFrame(hDC, F, clrBorder, clrBorder);
   }
   if (IsEmptyRc(d.FieldRect)) return;
   RECT E{d.FieldRect.left - 1, d.FieldRect.top - 2, d.FieldRect.right + 1, d.FieldRect.bottom + 2};
-  const COLORREF clrFrame = d.Selected ? clrBorder : GetColor(d.Enabled ? 2010 : 2011, src, lp);
+  const COLORREF clrFrame =
+      d.Selected ? clrBorder : GetColor(d.Enabled ? kExtXpClrControlBorder : kExtXpClrControlBorderDisabled, src, lp);
   if (d.Popup) {
     E.right += GetDropDownButtonWidth();
-    ExtPmFillSolid(hDC, E, ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
+    ExtPmFillSolid(hDC, E, GetSystemColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
     ComboFramePaintData combo(src, E, d.Selected != 0, d.FieldPressed != 0, d.Enabled != 0);
     PaintComboFrame(dc, combo);
     if (!d.Selected) ExtPmDraw3dFrame(hDC, E, clrFrame, clrFrame);
     E.right -= GetDropDownButtonWidth();
   } else {
-    ExtPmFillSolid(hDC, E, ::GetSysColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
+    ExtPmFillSolid(hDC, E, GetSystemColor(d.Enabled ? COLOR_WINDOW : COLOR_3DFACE));
     ExtPmDraw3dFrame(hDC, E, clrFrame, clrFrame);
   }
-  DrawFieldText(hDC, d, RECT{E.left + 5, E.top + 3, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
+  DrawFieldText(*this, hDC, d, RECT{E.left + 5, E.top + 3, E.right - 2, E.bottom - 2}, row.hFont, bRtl);
 }

@@ -36,7 +36,7 @@ void PaintMenuRadioDot(HDC hDC, int x, int y, COLORREF clr) {
   HPEN hPen = ::CreatePen(PS_SOLID, 1, clr);
   HBRUSH hBrush = ::CreateSolidBrush(clr);
   if (hEdgePen != NULL && hEdgeBrush != NULL && hPen != NULL && hBrush != NULL) {
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     ::SelectObject(hDC, hEdgePen);
     ::SelectObject(hDC, hEdgeBrush);
     ::Ellipse(hDC, x + 1, y + 1, x + 7, y + 7);

@@ -135,13 +135,13 @@ void CExtPaintManager::PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& rcI
   if (pGlyph == nullptr) return;
   const RECT rc = bPushed ? Offset(rcIn, GetPushedOffset()) : rcIn;
   if (!bEnabled) {
-    const COLORREF colorsLight[] = {0, GetColor(1004)};
+    const COLORREF colorsLight[] = {0, GetColor(kExtClr3dHilightOut)};
     PaintGlyphCentered(dc, Offset(rc, SIZE{1, 1}), *pGlyph, colorsLight);
-    const COLORREF colors[] = {0, GetColor(1006)};
+    const COLORREF colors[] = {0, GetColor(kExtClr3dShadowOut)};
     PaintGlyphCentered(dc, rc, *pGlyph, colors);
     return;
   }
-  const COLORREF colors[] = {0, GetColor(bSelected ? COLOR_HIGHLIGHTTEXT : 1010)};
+  const COLORREF colors[] = {0, GetColor(bSelected ? kExtSysClrHighlightText : kExtClrTextOut)};
   PaintGlyphCentered(dc, rc, *pGlyph, colors);
 }
 
@@ -168,7 +168,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
     if (bRightToLeft && (bClassic ? bOdd : !bOdd)) rcArrow.right += 1;
     COLORREF clrArrow;
     if (bClassic) {
-      clrArrow = GetColor(d.Enabled ? 1010 : 1006, d.Source, d.LParam);
+      clrArrow = GetColor(d.Enabled ? kExtClrTextOut : kExtClr3dShadowOut, d.Source, d.LParam);
     } else {
       clrArrow = GetDropDownArrowColor(d.Enabled);
       if (clrArrow == kNone) clrArrow = GetColor(d.Enabled ? COLOR_BTNTEXT : COLOR_3DSHADOW, d.Source, d.LParam);
@@ -220,7 +220,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
       hFont = TurnedCopy(hFont, bOwned);
       if (bOwned) turned.hFont = hFont;
     }
-    ExtPmDcKeeper keep(hDC);
+    ExtDcKeeper keep(hDC);
     ::SetBkMode(hDC, TRANSPARENT);
     ::SelectObject(hDC, hFont);
     UINT nFlags = (bRightToLeft || d.RtlReading) ? DT_RTLREADING : 0;
@@ -271,7 +271,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
   if (d.DrawFocusRect) {
     RECT rcFocus{d.Rect.left + 3, d.Rect.top + 3, d.Rect.right - 3, d.Rect.bottom - 3};
     if (!IsEmptyRect(rcFocus)) {
-      ExtPmDcKeeper keep(hDC);
+      ExtDcKeeper keep(hDC);
       ::SetTextColor(hDC, RGB(0, 0, 0));
       ::SetBkColor(hDC, RGB(255, 255, 255));
       ::DrawFocusRect(hDC, &rcFocus);
@@ -286,7 +286,7 @@ void CExtPaintManager::PaintPushButton(CDC& dc, PushButtonPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
   Logic::NormalizeFlags(d, Logic::kClassic);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
 
   RECT rcDropDown, rcCaption;
@@ -328,7 +328,7 @@ void CExtPaintManagerXP::PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& r
     PaintGlyphCentered(dc, rc, *pGlyph, colors);
     return;
   }
-  const COLORREF colors[] = {0, GetColor(1010)};
+  const COLORREF colors[] = {0, GetColor(kExtClrTextOut)};
   if (IsRaisedHotGlyph() && bSelected && !bPushed) {
     const COLORREF shadow[] = {0, GetColor(COLOR_3DSHADOW)};
     PaintGlyphCentered(dc, rc, *pGlyph, shadow);
@@ -345,7 +345,7 @@ void CExtPaintManagerXP::PaintPushButtonXp(CDC& dc, PushButtonPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
   Logic::NormalizeFlags(d, Logic::kXp);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
 
   RECT rcDropDown, rcCaption;
@@ -402,7 +402,7 @@ void CExtPaintManagerOffice2007_Impl::PaintPushButton(CDC& dc, PushButtonPaintDa
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
   Logic::NormalizeFlags(d, Logic::kOffice2007);
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
   CWnd* pWnd = ExtPmHwndOf(d.Source) != NULL ? static_cast<CWnd*>(d.Source) : nullptr;
   if (pWnd != nullptr && g_pButtonPaintingOwnDc == nullptr) PaintDockerBackground(true, dc, pWnd, d.LParam);

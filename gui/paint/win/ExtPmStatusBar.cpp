@@ -52,12 +52,13 @@ bool CExtPaintManager::StatusBar_PaintSeparator(CDC&, int, const RECT&, const RE
 void CExtPaintManager::PaintStatusPane(CDC& dc, StatusPanePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   if (d.Kind == StatusPanePaintData::kPaneFrame) {
-    ExtPmDraw3dFrame(hDC, d.Rect, GetColor(1006, d.Source, d.LParam), GetColor(1004, d.Source, d.LParam));
+    ExtPmDraw3dFrame(hDC, d.Rect, GetColor(kExtClr3dShadowOut, d.Source, d.LParam),
+                     GetColor(kExtClr3dHilightOut, d.Source, d.LParam));
     return;
   }
-  const COLORREF clr = GetColor(1000, d.Source, d.LParam);
+  const COLORREF clr = GetColor(kExtClr3dFaceOut, d.Source, d.LParam);
   PaintBorderLines(hDC, d, clr, clr);
 }
 
@@ -75,7 +76,7 @@ void CExtPaintManagerOffice2003::PaintStatusPane(CDC& dc, StatusPanePaintData& d
     CExtPaintManagerXP::PaintStatusPane(dc, d);
     return;
   }
-  const COLORREF clr = GetColor(3014, d.Source, d.LParam);
+  const COLORREF clr = GetColor(kExt2003ClrShadow, d.Source, d.LParam);
   ExtPmDraw3dFrame(dc.GetSafeHdc(), d.Rect, clr, clr);
 }
 
@@ -121,7 +122,7 @@ bool CExtPaintManagerOffice2007_Impl::StatusBar_PaintPane(CDC& dc, UINT, const R
   if (pszText == nullptr || *pszText == 0 || (bDisabled && bHideDisabled) || ::IsRectEmpty(&rcText)) return true;
   const COLORREF clrText = bDisabled ? m_clrStatusPaneTextDisabled : m_clrStatusPaneText;
   if (clrText == COLORREF(-1)) return true;
-  ExtPmDcKeeper keep(hDC);
+  ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, clrText);
   ::DrawTextA(hDC, pszText, -1, &rcText, nDrawTextFormat);
   return true;

@@ -48,23 +48,29 @@ wait_gone() {
   return 1
 }
 
-# Waits until the keyboard focus of the foreground window is one of the
-# question box's buttons, so a key pressed next reaches the box and not the
-# main window behind it (which kept the focus until the box was activated).
-# If the box does not take the focus by itself, a click on its text gives it.
-# Waits until the keyboard focus is in the window whose focus line matches
-# REGEX (wintree --focus names the foreground window and its focus).
+# Waits until every REGEX matches a line of what wintree --focus prints (the
+# foreground window and its thread's keyboard focus): a key pressed next
+# reaches that window and not the one behind it, which keeps the focus until
+# the new window has been activated.
 wait_focus() {
-  local i
+  local i pattern matched
   for i in $(seq 1 60); do
     focus=$("$runner" --build "$build" --arch "$arch" "$wintree" --focus 2>/dev/null | tr -d '\r')
-    grep -qE "$1" <<<"$focus" && return 0
+    matched=1
+    for pattern in "$@"; do
+      grep -qE "$pattern" <<<"$focus" || matched=
+    done
+    [ -n "$matched" ] && return 0
     sleep 0.5
   done
   echo "$focus" >>trees.txt
   return 1
 }
 
+# Waits until the keyboard focus of the foreground window is one of the
+# question box's buttons, so a key pressed next reaches the box and not the
+# main window behind it (which kept the focus until the box was activated).
+# If the box does not take the focus by itself, a click on its text gives it.
 wait_question_focus() {
   local i text
   for i in $(seq 1 60); do
@@ -105,11 +111,13 @@ wait_tree '"Orvo5 Communicator V2.0" .* visible$' 120 || guard_fail "main_window
 echo "$last" >trees.txt
 
 # No account: sign-up opens over the window; Escape cancels it and the
-# service stays stopped.
+# service stays stopped. The key waits until the dialog's first edit has the
+# focus (no window of Home's has an edit that could hold it meanwhile).
 wait_tree '"#32770" "Sign Up" .* visible$' 120 || guard_fail "main_window_clicks_test: no sign-up dialog without an account"
 echo "== sign-up at start" >>trees.txt
 echo "$last" >>trees.txt
-wait_focus '^foreground .*"#32770" "Sign Up"' ||
+wait_focus '^foreground .*"#32770" "Sign Up"' \
+  '^focus .*"Edit"' ||
   guard_fail "main_window_clicks_test: the sign-up dialog never had the keyboard focus (last: $focus)"
 xdotool key --delay 50 Escape
 wait_gone '"#32770" "Sign Up" .* visible$' || guard_fail "main_window_clicks_test: Escape did not cancel the sign-up"

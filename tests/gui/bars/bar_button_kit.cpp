@@ -181,7 +181,7 @@ void FakeBar::PaintButtons(CDC& dc) {
   CRect rcClient;
   GetClientRect(&rcClient);
   CExtPaintManager* pPM = CurrentPaintManager();
-  dc.FillSolidRect(&rcClient, pPM->GetColor(1000));
+  dc.FillSolidRect(&rcClient, pPM->GetColor(kExtClr3dFaceOut));
   HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), GetBarFont(false));
   ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
   for (auto& p : m_buttons) p->PaintButton(dc, true);

@@ -30,12 +30,18 @@ TEST(ExtButtonLogic, HitPartsOfAPlainAndASplitButton) {
 }
 
 TEST(ExtButtonLogic, TextAlignmentFromTheStyle) {
+  using L = ExtButtonLogic;
+  // BS_LEFT 0x100, BS_RIGHT 0x200, BS_CENTER 0x300, BS_TOP 0x400,
+  // BS_BOTTOM 0x800, BS_VCENTER 0xC00; the low bits are the button type.
+  const unsigned kCentre = L::kTextAlignCentre, kLeft = L::kTextAlignLeft, kRight = L::kTextAlignRight;
+  const unsigned kTop = L::kTextAlignTop, kMiddle = L::kTextAlignVCentre, kBottom = L::kTextAlignBottom;
   struct {
     unsigned long dwStyle;
     unsigned nAlign;
   } const cases[] = {
-      {0, 9},          {0x100, 8},  {0x200, 10}, {0x300, 9},  {0x400, 5},
-      {0x800, 17},     {0xC00, 9},  {0x600, 6},  {0x900, 16}, {0xB, 9},
+      {0, kCentre | kMiddle},   {0x100, kLeft | kMiddle},   {0x200, kRight | kMiddle},  {0x300, kCentre | kMiddle},
+      {0x400, kCentre | kTop},  {0x800, kCentre | kBottom}, {0xC00, kCentre | kMiddle}, {0x600, kRight | kTop},
+      {0x900, kLeft | kBottom}, {0xB, kCentre | kMiddle},
   };
   for (const auto& c : cases) EXPECT_EQ(c.nAlign, ExtButtonLogic::TextAlignFromStyle(c.dwStyle)) << c.dwStyle;
 }
@@ -176,3 +182,74 @@ TEST(ExtEditCommandLogic, ReadOnlyEditsRefuseWhatChangesTheText) {
 }
 
 }  // namespace
+
+TEST(ExtButtonLogic, PaintStateFromTheWindowsFacts) {
+  using L = ExtButtonLogic;
+  // Button types: 0 push, 1 default push, 2 check box, 4 radio button.
+  // Styles: BS_PUSHLIKE 0x1000, BS_FLAT 0x8000.
+  const unsigned kFocusRect = L::kStateFocusRect, kBorder = L::kStateBorder, kHover = L::kStateHover,
+                 kPushed = L::kStatePushed;
+  struct Case {
+    const char* pszWhat;
+    L::PaintFacts f;
+    L::PaintState s;
+  };
+  auto facts = [](unsigned nType, unsigned long dwStyle, unsigned nBits) {
+    L::PaintFacts f;
+    f.nButtonType = nType;
+    f.dwStyle = dwStyle;
+    f.nStateBits = nBits;
+    return f;
+  };
+  auto with = [](L::PaintFacts f, auto change) {
+    change(f);
+    return f;
+  };
+  auto state = [](auto change) {
+    L::PaintState s;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"push at rest", facts(0, 0, kFocusRect | kBorder), state([](L::PaintState& s) { s.bBorder = true; })},
+      {"focused push shows its focus frame",
+       with(facts(0, 0, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = true; }),
+       state([](L::PaintState& s) { s.bFocus = true; })},
+      {"focus without the focus-frame bit", with(facts(0, 0, 0), [](L::PaintFacts& f) { f.bHasFocus = true; }),
+       L::PaintState()},
+      {"default push", facts(1, 0, 0), state([](L::PaintState& s) { s.bDefault = true; })},
+      {"flat style", facts(0, 0x8000, 0), state([](L::PaintState& s) { s.bFlat = true; })},
+      {"hover", facts(0, 0, kHover), state([](L::PaintState& s) { s.bHover = true; })},
+      {"a tracked menu takes the hover", with(facts(0, 0, kHover), [](L::PaintFacts& f) { f.bMenuTracking = true; }),
+       L::PaintState()},
+      {"pushed", facts(0, 0, kPushed), state([](L::PaintState& s) { s.bPushed = true; })},
+      {"disabled", with(facts(0, 0, 0), [](L::PaintFacts& f) { f.bEnabled = false; }),
+       state([](L::PaintState& s) { s.bEnabled = false; })},
+      {"check box without icon: flat, no focus, the glyph",
+       with(facts(2, 0, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = f.bChecked = true; }),
+       state([](L::PaintState& s) { s.bFlat = s.bCheckGlyph = true; })},
+      {"checked check box with its icon shows pushed",
+       with(facts(2, 0, 0), [](L::PaintFacts& f) { f.bChecked = f.bHasIcon = true; }),
+       state([](L::PaintState& s) { s.bFlat = s.bPushed = true; })},
+      {"unchecked radio with its icon", with(facts(4, 0, 0), [](L::PaintFacts& f) { f.bHasIcon = true; }),
+       state([](L::PaintState& s) { s.bFlat = true; })},
+      {"checked push-like check box: pushed, keeps its focus",
+       with(facts(2, 0x1000, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = f.bChecked = true; }),
+       state([](L::PaintState& s) { s.bPushed = s.bFocus = true; })},
+      {"in a control bar: flat, no focus",
+       with(facts(0, 0, kFocusRect), [](L::PaintFacts& f) { f.bHasFocus = f.bInControlBar = true; }),
+       state([](L::PaintState& s) { s.bFlat = true; })},
+      {"split, arrow pressed",
+       with(facts(0, 0, kPushed), [](L::PaintFacts& f) { f.bSplit = true, f.nPressedPart = L::kPartArrow; }),
+       state([](L::PaintState& s) { s.bPushedDropDown = true; })},
+      {"split, main part pressed",
+       with(facts(0, 0, kPushed), [](L::PaintFacts& f) { f.bSplit = true, f.nPressedPart = L::kPartMain; }),
+       state([](L::PaintState& s) { s.bPushed = true; })},
+  };
+  for (const Case& c : cases) {
+    const L::PaintState s = L::PaintStateOf(c.f);
+    EXPECT_TRUE(s == c.s) << c.pszWhat << ": focus " << s.bFocus << " default " << s.bDefault << " pushed " << s.bPushed
+                          << " pushed drop-down " << s.bPushedDropDown << " flat " << s.bFlat << " hover " << s.bHover
+                          << " enabled " << s.bEnabled << " border " << s.bBorder << " glyph " << s.bCheckGlyph;
+  }
+}

@@ -213,7 +213,7 @@ TEST_F(NcDialogTest, Screenshot) {
   ::RedrawWindow(dlg.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT rcWnd;
   dlg.GetWindowRect(&rcWnd);
-  const COLORREF clrFace = CurrentPaintManager()->GetColor(1000, nullptr, 0);
+  const COLORREF clrFace = CurrentPaintManager()->GetColor(kExtClr3dFaceOut, nullptr, 0);
   // The client's face colour just inside the left border, once X shows it.
   const RECT margins = Margins(dlg.m_hWnd);
   orvo::test::Image shot;

@@ -95,7 +95,7 @@ TEST_F(ProfileFixture, GripperSitsInTheCornerAndSizesTheDialog) {
 
 TEST(Gripper, DotsAreDrawnOnlyWhenNotMaximized) {
   CExtPaintManager* pPM = CurrentPaintManager();
-  const COLORREF clrFace = pPM->GetColor(1000, nullptr, 0);
+  const COLORREF clrFace = pPM->GetColor(kExtClr3dFaceOut, nullptr, 0);
   const COLORREF clrShadow = pPM->GetColor(COLOR_3DSHADOW, nullptr, 0);
   const COLORREF clrLight = pPM->GetColor(COLOR_3DHIGHLIGHT, nullptr, 0);
   for (bool bMaximized : {false, true}) {

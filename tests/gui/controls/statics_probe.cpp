@@ -159,7 +159,7 @@ int TrackAndReturn() {
   pMenu->CreatePopupMenu(hReceiver);
   pMenu->ItemInsertCommand(100, -1, "First");
   pMenu->ItemInsertCommand(101, -1, "Second");
-  if (!pMenu->TrackPopupMenu(0, 100, 100) || !IsMenuTracking()) {  // the track owns the menu
+  if (!pMenu->TrackPopupMenu(kExtTrackAlignAtPoint, 100, 100) || !IsMenuTracking()) {  // the track owns the menu
     Say("not tracked");
     return 2;
   }

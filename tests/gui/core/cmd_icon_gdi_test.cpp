@@ -130,7 +130,7 @@ TEST(CmdIconGdi, GlyphIconsHoldTheMenuMarkAtTheirCentre) {
   DibCanvas canvas(16, 16);
   canvas.Fill(RGB(255, 255, 255));
   icon.Paint(nullptr, canvas.dc(), 0, 0, -1, -1, 0);
-  EXPECT_EQ(pm.GetColor(1010), canvas.Color(16 / 2 - 3, 16 / 2 - 3 + 2)) << "the check's left stroke";
+  EXPECT_EQ(pm.GetColor(kExtClrTextOut), canvas.Color(16 / 2 - 3, 16 / 2 - 3 + 2)) << "the check's left stroke";
 }
 
 TEST(CmdIconGdi, PaintUsesTheIconsOwnSizeAndNeverMore) {

@@ -74,16 +74,16 @@ TEST(CmdIcon, DisabledLooks) {
   none.clrFace = RGB(212, 208, 200);
   ExtDisabledIconLook classic;
   classic.bManager = true;
-  classic.nThemeId = ExtDisabledIconLook::kClassic;
+  classic.nThemeId = kExtThemeClassic;
   ExtDisabledIconLook xp;
   xp.bManager = true;
-  xp.nThemeId = ExtDisabledIconLook::kXp;
+  xp.nThemeId = kExtThemeXp;
   ExtDisabledIconLook office;
   office.bManager = true;
-  office.nThemeId = 29903;
+  office.nThemeId = kExtThemeOffice2003;
   office.clrFace = RGB(200, 200, 200);
   ExtDisabledIconLook tinted = office;
-  tinted.nXpColorScheme = 1;
+  tinted.nXpColorScheme = kExtSchemeBlue;
   tinted.clrTint = RGB(90, 120, 200);
   tinted.fAlphaChange = -0.5;
   const Case cases[] = {

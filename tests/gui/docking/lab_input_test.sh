@@ -17,39 +17,7 @@ set -u
 runner=$1 build=$2 arch=$3 lab=$4
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init labinput 400
-"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-export DISPLAY=$(cat "$build/xvfb.display")
-cd "$guard_dir" || exit 2
-guard_log "$guard_dir/lab.log"
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$lab"
-runner_pid=$guard_pid
-
-# ask REQUEST...: LAB's answer (through its request file: the script runs
-# outside Wine's virtual desktop, where messages to LAB do not reach it)
-ask() {
-  local until=$((SECONDS + 30))
-  rm -f lab.reply
-  printf '%s' "$*" >lab.request.tmp && mv lab.request.tmp lab.request
-  until [ -f lab.reply ]; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
-  done
-  tr -d '\r' <lab.reply
-}
-# json EXPR: a value of the last dump, by a Python expression over d (the dump)
-json() { python3 -c "import json,sys; d=json.load(open('dump.json')); print($1)"; }
-dump() { ask dump >dump.json || guard_fail "lab_input_test: LAB gave no dump"; }
-bar() { echo "[b for b in d['bars'] if b['id']==$1][0]"; }
-# wait_for WHAT COMMAND...: repeats COMMAND (up to 30 s) until it succeeds
-wait_for() {
-  local what=$1 until=$((SECONDS + 30))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || guard_fail "lab_input_test: $what"
-    sleep 0.3
-  done
-}
-log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
+. "$(dirname "$0")/lab_script.sh"
 status_is() { dump; [ "$(json "d['status']")" = "$1" ]; }
 cursor_is() { [ "$(ask cursor)" = "\"$1\"" ]; }
 hit_is() { [ "$(ask hittest "$1" "$2" "$3")" = "$4" ]; }
@@ -57,8 +25,7 @@ visible_is() { dump; [ "$(json "str($(bar "$1")['visible']).lower()")" = "$2" ];
 tree_has() { ask tree | grep -q "$1"; }
 
 properties=59408 tasks=59410 top_dock=59419
-lab_started() { ask dump >/dev/null; }
-wait_for "LAB did not start" lab_started
+lab_start "$runner" "$build" "$arch" "$lab"
 sleep 1
 dump
 read -r px py <<<"$(json "' '.join(str(v) for v in $(bar $properties)['window'][:2])")"
@@ -84,14 +51,15 @@ wait_for "no west-east cursor over the left bar's row splitter" cursor_is sizewe
 
 # A drag of the caption: no hit anywhere while it runs; Escape cancels it.
 before=$(json "$(bar $properties)['window']")
-xdotool mousemove --sync "$caption_x" "$caption_y" mousedown 1
+xdotool mousemove --sync "$caption_x" "$caption_y"
+lab_press
 sleep 0.3
 xdotool mousemove --sync $((caption_x + 40)) $((caption_y + 40))
 sleep 0.3
 xdotool mousemove --sync $((caption_x + 60)) $((caption_y + 60))
 wait_for "WM_NCHITTEST during the drag is not HTNOWHERE" hit_is $properties $((al + 12)) $(((at + ab) / 2)) 0
 xdotool key Escape
-xdotool mouseup 1
+lab_release
 sleep 0.5
 dump
 [ "$(json "$(bar $properties)['window']")" = "$before" ] || guard_fail "lab_input_test: Escape moved the bar"
@@ -136,7 +104,6 @@ wait_for "no second offer after the first was taken" last_items_empty
 tr -d '\r' <lab.log | tail -n 3 | grep -qx "offer 0 after 0" || guard_fail "lab_input_test: the second offer saw items"
 ask offer 0 >/dev/null
 
-ask close >/dev/null
-guard_wait "$runner_pid" 2>/dev/null
+lab_stop
 tr -d '\r' <lab.log
 echo "lab_input_test: ok"

@@ -103,7 +103,7 @@ class ColorMenuWin : public menuhost::MenuHostTest {
 TEST_F(ColorMenuWin, ScreenshotShowsTheFortyColoursInTheirCells) {
   CExtPopupColorMenuWnd* pMenu = NewMenu();
   pMenu->m_clrInitial = RGB(255, 255, 0);
-  ASSERT_TRUE(pMenu->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   ASSERT_TRUE(menuhost::WaitInput());
   pMenu = Tracked();
   ASSERT_NE(nullptr, pMenu);
@@ -213,7 +213,7 @@ TEST_F(ColorMenuWin, ClicksOnTheButtonsAndACellReportTheirChoice) {
     CExtPopupColorMenuWnd* pMenu = NewMenu();
     pMenu->SetResultPointer(&clrResult);
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, ClickNext);
-    ASSERT_TRUE(pMenu->TrackPopupMenu(0x80, 620, 420));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackModal, 620, 420));
     ::KillTimer(NULL, nTimer);
     EXPECT_FALSE(IsMenuTracking()) << click.pszWhat;
     const std::string strGot = Colours(click.nIndex == CExtPopupColorMenuWnd::kIndexCustom ? 1 : 2);
@@ -226,7 +226,7 @@ TEST_F(ColorMenuWin, ClicksOnTheButtonsAndACellReportTheirChoice) {
 // Moving onto a cell shows its name in the menu's tip, in the colour
 // menu's tip style.
 TEST_F(ColorMenuWin, ACellUnderThePointerShowsItsNameInTheTip) {
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   ASSERT_TRUE(menuhost::WaitInput());
   CExtPopupColorMenuWnd* pMenu = Tracked();
   const POINT pt = ScreenCentre(pMenu->GetSafeHwnd(), pMenu->GetCellRect(9));

@@ -39,7 +39,7 @@ class FakeServices : public ExtMenuServices {
   int GetMenuSeparatorHeight() override { return 6; }
   int GetMenuRowExtraSpace() override { return 0; }
   RECT GetMenuBorderMargins() override { return RECT{2, 2, 2, 2}; }
-  int GetThemeId() override { return 29901; }
+  int GetThemeId() override { return kExtThemeClassic; }
   SIZE GetBarButtonExtraSize(const ExtPopupMenuCore*) override { return SIZE{0, 0}; }
   bool LoadResourceString(UINT nId, CString& strOut) override;
   bool IsFirstLetterAccessKey() override { return m_bFirstLetter; }

@@ -263,7 +263,7 @@ TEST_F(MenuInplaceEdit, InAModalTrackEnterWritesTheBoundString) {
   g_script = {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}, {'A', 'a'}, {'B', 'b'}, {VK_RETURN, 0}};
   const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, ScriptKey);
   UINT nResult = 77;
-  EXPECT_TRUE(NewEditMenu(nullptr)->TrackPopupMenu(0x80, 620, 420, NULL, NULL, NULL, &nResult));
+  EXPECT_TRUE(NewEditMenu(nullptr)->TrackPopupMenu(kExtTrackModal, 620, 420, NULL, NULL, NULL, &nResult));
   ::KillTimer(NULL, nTimer);
   EXPECT_TRUE(g_script.empty());
   EXPECT_FALSE(IsMenuTracking());

@@ -54,7 +54,7 @@ TEST_F(MenuOpen, TrackStartSwitchesTheFrameworkTipOff) {
   pState->m_pToolTip = &tip;
   tip.SendMessage(TTM_ACTIVATE, TRUE);
   tip.m_activations.clear();
-  const bool bTracked = NewMenu()->TrackPopupMenu(0, 620, 420);
+  const bool bTracked = NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420);
   pState->m_pToolTip = pOld;
   EXPECT_TRUE(bTracked);
   ASSERT_EQ(tip.m_activations.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(MenuOpen, JoinedDropDownPaintsItsButtonWithTheSharedEdgeOpen) {
     pMenu->PaintContent(canvas.Dc(), true);
     EXPECT_GE(g_nFacePaints, 1) << look.name;
     canvas.SavePng(std::string("joined_dropdown_") + look.name + ".png");
-    const COLORREF clrFrame = pPM->GetColor(2007, pMenu, 0);
+    const COLORREF clrFrame = pPM->GetColor(kExtXpClrMenuBorder, pMenu, 0);
     const int nMidButton = (rcButton.right - rcButton.left) / 2;
     EXPECT_EQ(canvas.Color(nMidButton, 10), kFace) << look.name << ": the button face";
     if (look.pClass != pmtest::kLooks[0].pClass) {  // the classic frame has its own rings

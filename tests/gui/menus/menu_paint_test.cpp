@@ -92,13 +92,13 @@ TEST_F(MenuPaintTest, XpSelectionIsFill1001InFrame2004) {
   MenuItemPaintData d = Row("", "");
   d.Selected = 1;
   Paint(*pm, c, d);
-  EXPECT_EQ(c.At(100, 11), pm->GetColor(1001));
+  EXPECT_EQ(c.At(100, 11), pm->GetColor(kExtClr3dFaceIn));
   for (POINT pt : {POINT{0, 0}, POINT{199, 21}, POINT{100, 0}, POINT{0, 11}, POINT{100, 21}})
-    EXPECT_EQ(c.At(pt.x, pt.y), pm->GetColor(2004)) << pt.x << "," << pt.y;
+    EXPECT_EQ(c.At(pt.x, pt.y), pm->GetColor(kExtXpClrHotBorder)) << pt.x << "," << pt.y;
   ProbeCanvas plain(200, 22);
   Paint(*pm, plain, Row("", ""));
-  EXPECT_EQ(plain.At(5, 11), pm->GetColor(1000)) << "gutter";
-  EXPECT_EQ(plain.At(100, 11), pm->GetColor(2001)) << "text part";
+  EXPECT_EQ(plain.At(5, 11), pm->GetColor(kExtClr3dFaceOut)) << "gutter";
+  EXPECT_EQ(plain.At(100, 11), pm->GetColor(kExtXpClrLightFace)) << "text part";
 }
 
 TEST_F(MenuPaintTest, AcceleratorEnds21PixelsXpAnd16ClassicBeforeTheTextArea) {
@@ -107,7 +107,7 @@ TEST_F(MenuPaintTest, AcceleratorEnds21PixelsXpAnd16ClassicBeforeTheTextArea) {
     int textAreaRight;  // right edge of the area the accelerator is placed in
     int gap;
     int paper;
-  } cases[] = {{kClassic, 200 - 3 - 3, 16, 1000}, {kXp, 200 - 3, 21, 2001}};
+  } cases[] = {{kClassic, 200 - 3 - 3, 16, kExtClr3dFaceOut}, {kXp, 200 - 3, 21, kExtXpClrLightFace}};
   for (const Case& k : cases) {
     CExtPaintManager* pm = Look(k.look);
     ProbeCanvas c(200, 22);
@@ -132,7 +132,7 @@ TEST_F(MenuPaintTest, ExactCheckMark) {
     MenuItemPaintData d = Row("", "");
     d.Checked = 1;
     Paint(*pm, c, d);
-    const COLORREF clr = pm->GetColor(1010);
+    const COLORREF clr = pm->GetColor(kExtClrTextOut);
     for (int i = 0; i < 7; ++i)
       for (int y = 0; y < 7; ++y) {
         const bool bMark = y == kTop[i] || y == kTop[i] + 1;
@@ -193,41 +193,41 @@ TEST_F(MenuPaintTest, SeparatorsOfMenusAndBars) {
     CExtPaintManager* pm = Look(n);
     ProbeCanvas c(100, 10);
     pm->PaintMenuSeparator(c.dc, RECT{0, 0, 100, 10}, 24, false, nullptr);
-    // A one-pixel line of 2002 from 3 pixels after the gutter to the end.
-    EXPECT_EQ(c.At(27, 4), pm->GetColor(2002)) << pmtest::kLooks[n].name;
-    EXPECT_EQ(c.At(99, 4), pm->GetColor(2002)) << pmtest::kLooks[n].name;
-    EXPECT_NE(c.At(50, 5), pm->GetColor(2002)) << pmtest::kLooks[n].name;
-    EXPECT_NE(c.At(26, 4), pm->GetColor(2002)) << pmtest::kLooks[n].name;
+    // A one-pixel separator line from 3 pixels after the gutter to the end.
+    EXPECT_EQ(c.At(27, 4), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;
+    EXPECT_EQ(c.At(99, 4), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;
+    EXPECT_NE(c.At(50, 5), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;
+    EXPECT_NE(c.At(26, 4), pm->GetColor(kExtXpClrSeparator)) << pmtest::kLooks[n].name;
   }
   CExtPaintManager* pm = Look(k2003);
   PaintTestBarButton button;
   ProbeCanvas bar(40, 20);
   pm->PaintSeparator(bar.dc, RECT{0, 0, 40, 20}, false, true, &button);
-  EXPECT_EQ(bar.At(3, 9), pm->GetColor(3011)) << "toolbar separators are etched, shortened by 3";
-  EXPECT_EQ(bar.At(3, 10), pm->GetColor(3010));
+  EXPECT_EQ(bar.At(3, 9), pm->GetColor(kExt2003ClrDark)) << "toolbar separators are etched, shortened by 3";
+  EXPECT_EQ(bar.At(3, 10), pm->GetColor(kExt2003ClrLight));
   EXPECT_EQ(bar.At(2, 9), pmtest::kProbePaper) << "no fill";
   pm = Look(kClassic);
   ProbeCanvas classic(100, 10);
   pm->PaintMenuSeparator(classic.dc, RECT{0, 0, 100, 10}, 24, false, nullptr);
   const int inset = ::GetSystemMetrics(SM_CXSMICON) / 2;
-  EXPECT_EQ(classic.At(inset + 5, 4), pm->GetColor(1006));
-  EXPECT_EQ(classic.At(inset + 5, 5), pm->GetColor(1004));
-  EXPECT_EQ(classic.At(inset - 1, 4), pm->GetColor(1000));
+  EXPECT_EQ(classic.At(inset + 5, 4), pm->GetColor(kExtClr3dShadowOut));
+  EXPECT_EQ(classic.At(inset + 5, 5), pm->GetColor(kExtClr3dHilightOut));
+  EXPECT_EQ(classic.At(inset - 1, 4), pm->GetColor(kExtClr3dFaceOut));
 }
 
 TEST_F(MenuPaintTest, MenuBorders) {
   CExtPaintManager* pm = Look(kClassic);
   ProbeCanvas c(40, 40);
   pm->PaintMenuBorder(c.dc, RECT{0, 0, 40, 40}, nullptr);
-  EXPECT_EQ(c.At(0, 10), pm->GetColor(1000));
-  EXPECT_EQ(c.At(39, 10), pm->GetColor(1008));
-  EXPECT_EQ(c.At(1, 10), pm->GetColor(1004));
-  EXPECT_EQ(c.At(38, 10), pm->GetColor(1006));
+  EXPECT_EQ(c.At(0, 10), pm->GetColor(kExtClr3dFaceOut));
+  EXPECT_EQ(c.At(39, 10), pm->GetColor(kExtClr3dDkShadowOut));
+  EXPECT_EQ(c.At(1, 10), pm->GetColor(kExtClr3dHilightOut));
+  EXPECT_EQ(c.At(38, 10), pm->GetColor(kExtClr3dShadowOut));
   EXPECT_EQ(c.At(10, 10), pmtest::kProbePaper);
   pm = Look(kR1);
   ProbeCanvas r1(40, 40);
   pm->PaintMenuBorder(r1.dc, RECT{0, 0, 40, 40}, nullptr);
-  EXPECT_EQ(r1.At(0, 10), pm->GetColor(2007));
+  EXPECT_EQ(r1.At(0, 10), pm->GetColor(kExtXpClrMenuBorder));
   EXPECT_EQ(r1.At(1, 10), pmtest::kProbePaper);
 }
 
@@ -246,7 +246,7 @@ TEST_F(MenuPaintTest, JoinedBordersStayOpenTowardTheButton) {
   CExtPopupMenuWnd menu;
   for (int n : {kXp, k2003, kR1}) {
     CExtPaintManager* pm = Look(n);
-    const COLORREF clrFrame = pm->GetColor(2007);
+    const COLORREF clrFrame = pm->GetColor(kExtXpClrMenuBorder);
     if (n == kR1) {
       EXPECT_EQ(clrFrame, RGB(83, 96, 125)) << "the R1 menu frame";
     }
@@ -300,18 +300,18 @@ TEST_F(MenuPaintTest, OfficeDropDownFrameJoinsTheToolbarButton) {
     bool bToolbar, bDockSite, bMenuBar;
     int nOpen;
     bool bClosed;
-    int nFill;
+    ExtPmColorRole nFill;
   } const cases[] = {
-      {"plain button", true, true, false, ExtPmToolbarFacts::kOpenPlainButton, true, 2000},
-      {"button with an icon", true, true, false, ExtPmToolbarFacts::kOpenIconButton, false, 2001},
-      {"menu-bar item", true, true, true, ExtPmToolbarFacts::kOpenMenuBarItem, false, 2001},
-      {"no toolbar", false, true, false, ExtPmToolbarFacts::kOpenNone, false, 2001},
-      {"floating toolbar", true, false, false, ExtPmToolbarFacts::kOpenPlainButton, false, 2000},
+      {"plain button", true, true, false, ExtPmToolbarFacts::kOpenPlainButton, true, kExtXpClrBarFace},
+      {"button with an icon", true, true, false, ExtPmToolbarFacts::kOpenIconButton, false, kExtXpClrLightFace},
+      {"menu-bar item", true, true, true, ExtPmToolbarFacts::kOpenMenuBarItem, false, kExtXpClrLightFace},
+      {"no toolbar", false, true, false, ExtPmToolbarFacts::kOpenNone, false, kExtXpClrLightFace},
+      {"floating toolbar", true, false, false, ExtPmToolbarFacts::kOpenPlainButton, false, kExtXpClrBarFace},
   };
   for (int n : {k2003, kR1}) {
     CExtPaintManager* pm = Look(n);
-    const COLORREF clrFrame = pm->GetColor(2007);
-    ASSERT_NE(pm->GetColor(2000), pm->GetColor(2001)) << pmtest::kLooks[n].name;
+    const COLORREF clrFrame = pm->GetColor(kExtXpClrMenuBorder);
+    ASSERT_NE(pm->GetColor(kExtXpClrBarFace), pm->GetColor(kExtXpClrLightFace)) << pmtest::kLooks[n].name;
     for (const Case& c : cases) {
       FakeJoinedToolbar bar;
       bar.nOpen = c.nOpen;
@@ -342,7 +342,7 @@ TEST_F(MenuPaintTest, OfficeDropDownFrameJoinsTheToolbarButton) {
       const RECT rcStrip{rcWnd.right - e.cx - 2, rcWnd.bottom - e.cy - 1, rcWnd.right, rcWnd.bottom - 1};
       EXPECT_EQ(ink.nCount, (rcStrip.right - rcStrip.left) * (rcStrip.bottom - rcStrip.top))
           << pmtest::kLooks[n].name << ": only the corner strip, " << RectText(ink.rcBox);
-      EXPECT_EQ(pm->GetColor(3008), canvas.At(rcStrip.left, rcStrip.top)) << pmtest::kLooks[n].name;
+      EXPECT_EQ(pm->GetColor(kExt2003ClrPushedLight), canvas.At(rcStrip.left, rcStrip.top)) << pmtest::kLooks[n].name;
     }
     g_PaintManager.SetSchemeOverride(-1);
   }
@@ -355,7 +355,7 @@ TEST_F(MenuPaintTest, ExpandRowChevronAndBadge) {
   const ExtPmGlyph& chevron = ExtPmChevronGlyph(true);
   POINT pt;
   ASSERT_TRUE(chevron.CenterIn(RECT{0, 0, 100, 12}, pt));
-  const COLORREF clr = pm->GetColor(1010);
+  const COLORREF clr = pm->GetColor(kExtClrTextOut);
   for (int y = 0; y < chevron.GetHeight(); ++y)
     for (int x = 0; x < chevron.GetWidth(); ++x)
       EXPECT_EQ(c.At(pt.x + x, pt.y + y) == clr, chevron.Cell(y, x) != 0) << x << "," << y;
@@ -370,16 +370,16 @@ TEST_F(MenuPaintTest, ExpandRowChevronAndBadge) {
   ProbeCanvas tall(60, 20);
   pm->PaintMenuExpandArea(tall.dc, RECT{0, 0, 60, 20}, false, false, nullptr);
   // Weight 0 in the middle: the base colour; the corner keeps the row.
-  EXPECT_EQ(tall.At(30, 9), pm->GetColor(3035)) << "the badge's middle";
-  EXPECT_NE(tall.At(22, 1), pm->GetColor(3035)) << "the badge's corner";
-  EXPECT_EQ(tall.At(29, 10), pm->GetColor(3035));
+  EXPECT_EQ(tall.At(30, 9), pm->GetColor(kExt2003ClrBadgeBase)) << "the badge's middle";
+  EXPECT_NE(tall.At(22, 1), pm->GetColor(kExt2003ClrBadgeBase)) << "the badge's corner";
+  EXPECT_EQ(tall.At(29, 10), pm->GetColor(kExt2003ClrBadgeBase));
 }
 
 TEST_F(MenuPaintTest, ToolbarExpandButton) {
   for (int n : {kClassic, kXp, kR1}) {
     CExtPaintManager* pm = Look(n);
     const char* name = pmtest::kLooks[n].name;
-    const COLORREF clr = pm->GetColor(1010);
+    const COLORREF clr = pm->GetColor(kExtClrTextOut);
     const RECT rc{0, 0, 14, 40};
     // All content shown: the drop arrow only (5 + 3 + 1 cells), its last
     // row 3 pixels above the bottom.
@@ -469,7 +469,7 @@ TEST_F(MenuPaintTest, BackgroundByTheReceiverKeepsTheMenuFrame) {
     ProbeCanvas c(rc.right, rc.bottom);
     popup.PaintContent(c.dc);
     EXPECT_EQ(c.At(5, rc.bottom / 2) == RGB(0, 255, 0), k.green) << "answer " << k.answer;
-    EXPECT_EQ(c.At(0, rc.bottom / 2) == pm->GetColor(2007), k.frame) << "answer " << k.answer;
+    EXPECT_EQ(c.At(0, rc.bottom / 2) == pm->GetColor(kExtXpClrMenuBorder), k.frame) << "answer " << k.answer;
   }
   receiver.DestroyWindow();
 }
@@ -495,7 +495,7 @@ TEST_F(MenuPaintTest, PaletteItemsArePushButtonsInRows) {
   EXPECT_EQ(centre(0), centre(3));
   EXPECT_NE(centre(1), centre(0));
   EXPECT_NE(centre(2), centre(0));
-  EXPECT_GT(InkOf(c, rcItems[0], pm->GetColor(1010)).nCount + InkOf(c, rcItems[0], RGB(0, 0, 0)).nCount, 0)
+  EXPECT_GT(InkOf(c, rcItems[0], pm->GetColor(kExtClrTextOut)).nCount + InkOf(c, rcItems[0], RGB(0, 0, 0)).nCount, 0)
       << "the text";
 }
 
@@ -538,7 +538,8 @@ TEST_F(MenuPaintTest, AReceiverThatDrawsOneRowOwnsItsPixels) {
   const pmtest::Ink own = InkOf(c, rc1, RGB(255, 0, 255));
   EXPECT_EQ(own.nCount, (rc1.right - rc1.left) * (rc1.bottom - rc1.top)) << "every pixel of its row";
   EXPECT_EQ(InkOf(c, rc0, RGB(255, 0, 255)).nCount, 0);
-  EXPECT_GT(InkOf(c, rc0, COLORREF(-1), CurrentPaintManager()->GetColor(2001)).nCount, 0) << "the others painted";
+  EXPECT_GT(InkOf(c, rc0, COLORREF(-1), CurrentPaintManager()->GetColor(kExtXpClrLightFace)).nCount, 0)
+      << "the others painted";
   receiver.DestroyWindow();
 }
 

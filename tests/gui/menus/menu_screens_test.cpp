@@ -180,7 +180,8 @@ bool HasColorIn(const orvo::test::Image& shot, const RECT& rcShot, const RECT& r
 TEST_F(MenuScreens, TrackedMenuWithShadowAndTipInEachLook) {
   for (const pmtest::Look& look : pmtest::kLooks) {
     ASSERT_NE(nullptr, pmtest::InstallLook(look)) << look.name;
-    ASSERT_TRUE(NewPictureMenu(m_backdrop.Get())->TrackPopupMenu(0, kTrackAt.x, kTrackAt.y)) << look.name;
+    ASSERT_TRUE(NewPictureMenu(m_backdrop.Get())->TrackPopupMenu(kExtTrackAlignAtPoint, kTrackAt.x, kTrackAt.y))
+        << look.name;
     CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pMenu);
     const HWND hMenu = pMenu->GetSafeHwnd();

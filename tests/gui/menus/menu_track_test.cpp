@@ -72,7 +72,7 @@ class MenuTrack : public menuhost::MenuHostTest {
 
 TEST_F(MenuTrack, IdleTrackedIdleAndTheCloseIsTold) {
   EXPECT_FALSE(IsMenuTracking());
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   EXPECT_TRUE(IsMenuTracking());
   CancelMenuTracking();
   EXPECT_FALSE(IsMenuTracking());
@@ -84,10 +84,10 @@ TEST_F(MenuTrack, IdleTrackedIdleAndTheCloseIsTold) {
 }
 
 TEST_F(MenuTrack, ASecondTrackClosesTheFirst) {
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   const HWND hFirst = Tracked()->GetSafeHwnd();
   g_log.clear();
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 640, 440));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 640, 440));
   EXPECT_FALSE(::IsWindow(hFirst));
   EXPECT_EQ("prompt 57345, g_nMsgNotifyMenuClosed, g_nMsgPrepareMenu, g_nMsgPrepareOneMenuLevel, "
             "g_nMsgPrepareDesktopBk",
@@ -98,14 +98,14 @@ TEST_F(MenuTrack, ASecondTrackClosesTheFirst) {
 TEST_F(MenuTrack, ACancelledPrepareShowsNothingAndTracksNothing) {
   for (BYTE nAnswer : {BYTE(0x02)}) {
     g_nPrepareAnswer = nAnswer;
-    EXPECT_FALSE(NewMenu()->TrackPopupMenu(0, 620, 420));  // the track owns the menu either way
+    EXPECT_FALSE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));  // the track owns the menu either way
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
   }
 }
 
 TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x800, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackCustomDraw, 620, 420));
   ASSERT_TRUE(WaitInput());
   orvo::test::PumpMessagesUntil([] { return false; }, 60);
   EXPECT_EQ(1, KeyDown(VK_DOWN));
@@ -133,7 +133,7 @@ TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
 // ended the same click picks the item.
 TEST_F(MenuTrack, InputDuringTheOpeningAnimationIsIgnored) {
   CExtPopupBaseWnd::g_nDefaultAnimationKind = popupanim::kFade;
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   // Nothing was dispatched since: the animation's timer has not ticked.
   ASSERT_NE(nullptr, ExtMenuTrackingState().GetInputLock()) << "no opening animation";
   CExtPopupMenuWnd* pMenu = Tracked();
@@ -168,7 +168,7 @@ TEST_F(MenuTrack, InputDuringTheOpeningAnimationIsIgnored) {
 // the menu's: the menu stays and nothing is picked. The same press once
 // the tip has gone lands outside and closes the menu.
 TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   ASSERT_TRUE(WaitInput());
   CExtPopupMenuWnd* pMenu = Tracked();
   const HWND hMenu = pMenu->GetSafeHwnd();
@@ -242,7 +242,7 @@ TEST_F(MenuTrack, TwoQuickMenusPlayOneSoundAndTheWorkerEnds) {
   } held;
   CExtPopupBaseWnd::g_nDefaultAnimationKind = popupanim::kFade;
   for (int x : {620, 640}) {
-    ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, x, 420));
+    ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, x, 420));
     ASSERT_TRUE(WaitInput()) << "the opening never ended";
   }
   CancelMenuTracking();
@@ -285,13 +285,13 @@ TEST_F(MenuTrack, ModalTrackGivesTheIdAndWithFlag200NoCommand) {
 
 TEST_F(MenuTrack, ANonModalTrackClearsTheResultAndKeepsNoPointer) {
   UINT nResult = 77;
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x200, 620, 420, NULL, NULL, NULL, &nResult));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackReturnCommand, 620, 420, NULL, NULL, NULL, &nResult));
   EXPECT_EQ(0u, nResult);
   EXPECT_EQ(nullptr, ExtMenuTrackingState().GetResultSlot());
 }
 
 TEST_F(MenuTrack, HookCodesBelowZeroAndPeeksAreNotEvents) {
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   ASSERT_TRUE(WaitInput());
   const POINT ptOutside{610, 530};  // on the host, below the menu
   for (int nCode : {-1, HC_NOREMOVE}) {
@@ -314,7 +314,7 @@ TEST_F(MenuTrack, HookCodesBelowZeroAndPeeksAreNotEvents) {
 }
 
 TEST_F(MenuTrack, KeysComingSoonerThan20msAreEaten) {
-  ASSERT_TRUE(NewMenu(8)->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu(8)->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   ASSERT_TRUE(WaitInput());
   CExtPopupMenuWnd* pMenu = Tracked();
   // Downs 5 ms apart for about 100 ms: the selection moves one step per
@@ -345,7 +345,7 @@ void CALLBACK PostQuit(HWND, UINT, UINT_PTR nId, DWORD) {
 TEST_F(MenuTrack, ModalLoopLeavesOnQuitAndPostsItOnce) {
   const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, PostQuit);
   const DWORD dwStart = ::GetTickCount();
-  EXPECT_TRUE(NewMenu()->TrackPopupMenu(0x80, 620, 420));
+  EXPECT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackModal, 620, 420));
   ::KillTimer(NULL, nTimer);
   EXPECT_LT(::GetTickCount() - dwStart, 10000u);
   EXPECT_FALSE(IsMenuTracking());
@@ -371,7 +371,7 @@ TEST_F(MenuTrack, PlacedOnScreenAtTheCornersBelowARectangleAndScrolledWhenTall) 
                              {{rcWork.left + 1, rcWork.bottom - 2}, true, false},
                              {{rcWork.right - 2, rcWork.bottom - 2}, true, true}};
   for (const Corner& c : kCorners) {
-    ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, c.pt.x, c.pt.y));
+    ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignAtPoint, c.pt.x, c.pt.y));
     const RECT rc = TrackedRect();
     EXPECT_TRUE(rc.left >= rcWork.left && rc.top >= rcWork.top && rc.right <= rcWork.right &&
                 rc.bottom <= rcWork.bottom)
@@ -383,13 +383,13 @@ TEST_F(MenuTrack, PlacedOnScreenAtTheCornersBelowARectangleAndScrolledWhenTall) 
   // Alignment 4 with the point (-1, -1): below the rectangle, left edges
   // level.
   const RECT rcButton{300, 200, 380, 224};
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(4, -1, -1, &rcButton));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackAlignBelow, -1, -1, &rcButton));
   RECT rc = TrackedRect();
   EXPECT_EQ(rcButton.left, rc.left);
   EXPECT_EQ(rcButton.bottom, rc.top);
   CancelMenuTracking();
   // A menu taller than the screen gets scroll areas and ends at the bottom.
-  ASSERT_TRUE(NewMenu(120)->TrackPopupMenu(0, 620, 420));
+  ASSERT_TRUE(NewMenu(120)->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
   rc = TrackedRect();
   EXPECT_LE(rc.bottom, rcWork.bottom);
   EXPECT_GE(rc.top, rcWork.top);
@@ -399,13 +399,13 @@ TEST_F(MenuTrack, PlacedOnScreenAtTheCornersBelowARectangleAndScrolledWhenTall) 
 TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
   ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
   // One cycle first: what is made once (classes, fonts) is not a leak.
-  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x800, 620, 420));
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackCustomDraw, 620, 420));
   CancelMenuTracking();
   orvo::test::PumpMessagesUntil([] { return false; }, 30);
   const auto before = orvo::test::GdiObjectCount::Take();
   for (int i = 0; i < 100; ++i) {
     CExtPopupBaseWnd::g_nDefaultAnimationKind = i % 2 == 0 ? 0 : 4;
-    ASSERT_TRUE(NewMenu()->TrackPopupMenu(0x800, 620 + i % 7, 420));
+    ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackCustomDraw, 620 + i % 7, 420));
     WaitInput();
     CancelMenuTracking();
   }

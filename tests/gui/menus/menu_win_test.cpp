@@ -220,7 +220,7 @@ TEST_F(MenuWin, UpdateHandlersInAReceiver) {
   ASSERT_TRUE(popup.ItemInsert(SC_CLOSE));
   popup.ItemEnable(5, false);  // SC_CLOSE stays as it is
   popup.ItemGetInfo(4)->m_nStateFlags |= ExtMenuItemData::kStateAlwaysEnabled;
-  popup.m_dwTrackFlags = 0x400;
+  popup.m_dwTrackFlags = kExtTrackNoCmdUI;
   popup.UpdateCmdUI();
   EXPECT_EQ(Dump(popup), "200 cmd 200\n201 cmd 201\n202 cmd 202\n204 cmd 204\n203 cmd 203\n61536  disabled\n")
       << "flag 0x400 leaves the records as built";

@@ -75,7 +75,7 @@ TEST_F(BarsPaintTest, XpGripperBandIsDottedAtItsRowsAndTheCaptionAroundIsPlain) 
     const RECT rc{10, 10, 130, 24};
     DockingCaptionPaintData d(&bar, rc, rc, false, false, false, false, "", false);
     pm->PaintDockingCaption(canvas.dc, d);
-    const COLORREF clrFace = pm->GetColor(1000);
+    const COLORREF clrFace = pm->GetColor(kExtClr3dFaceOut);
     // The band: rows top + 6 .. top + 8 from left + 3 to right - 1.
     const RECT rcBand{13, 16, 129, 19};
     EXPECT_LT(InkOf(canvas, rcBand, clrFace).nCount, (rcBand.right - rcBand.left) * 3) << nBits;
@@ -99,9 +99,9 @@ TEST_F(BarsPaintTest, Office2003GripperDotsAndMenuBarsWithout) {
     DockingCaptionPaintData dMenu(&menuBar, rc, rc, false, false, true, false, "", false);
     pm->PaintDockingCaption(a.dc, dTool);
     pm->PaintDockingCaption(b.dc, dMenu);
-    // Ten dots of 2 x 2 in 3003 (40 pixels long: 1 before, 0 after).
-    EXPECT_EQ(InkOf(a, rc, pm->GetColor(3003)).nCount, 10 * 4) << pmtest::kLooks[nLook].name;
-    EXPECT_EQ(InkOf(b, rc, pm->GetColor(3003)).nCount, 0) << pmtest::kLooks[nLook].name;
+    // Ten dark gripper dots of 2 x 2 (40 pixels long: 1 before, 0 after).
+    EXPECT_EQ(InkOf(a, rc, pm->GetColor(kExt2003ClrGripperDark)).nCount, 10 * 4) << pmtest::kLooks[nLook].name;
+    EXPECT_EQ(InkOf(b, rc, pm->GetColor(kExt2003ClrGripperDark)).nCount, 0) << pmtest::kLooks[nLook].name;
     EXPECT_EQ(InkOf(b, rc, kPaper).nCount, 0) << "the gradient is under the menu bar's gripper";
   }
 }
@@ -136,8 +136,10 @@ TEST_F(BarsPaintTest, Office2007CaptionsTakeTheLooksColours) {
   DockingCaptionPaintData i(&bar, rc, rc, false, false, false, true, "", false);
   pm->PaintDockingCaption(active.dc, a);
   pm->PaintDockingCaption(inactive.dc, i);
-  EXPECT_TRUE(Near(active.At(100, 10), pm->GetColor(3025), 3)) << RgbText(active.At(100, 10));
-  EXPECT_TRUE(Near(active.At(100, 29), pm->GetColor(3026), 3)) << RgbText(active.At(100, 29));
+  EXPECT_TRUE(Near(active.At(100, 10), pm->GetColor(kExt2003ClrButtonHotPushedFirst), 3))
+      << RgbText(active.At(100, 10));
+  EXPECT_TRUE(Near(active.At(100, 29), pm->GetColor(kExt2003ClrButtonHotPushedSecond), 3))
+      << RgbText(active.At(100, 29));
   EXPECT_TRUE(Near(inactive.At(100, 10), pm->m_clrDockCaptionInactive[0], 3)) << RgbText(inactive.At(100, 10));
   EXPECT_TRUE(Near(inactive.At(100, 29), pm->m_clrDockCaptionInactive[1], 3)) << RgbText(inactive.At(100, 29));
   // A floating frame's caption becomes the look's floating caption, with
@@ -198,11 +200,11 @@ TEST_F(BarsPaintTest, BorderFramesByLook) {
     pm->PaintControlBarBorders(grip.dc, g);
     pm->PaintControlBarBorders(caption.dc, c);
     pm->PaintControlBarBorders(floating.dc, f);
-    EXPECT_EQ(RgbText(grip.At(50, 10)), RgbText(pm->GetColor(1004)));
-    EXPECT_EQ(RgbText(grip.At(50, 89)), RgbText(pm->GetColor(1006)));
-    EXPECT_EQ(RgbText(caption.At(50, 10)), RgbText(pm->GetColor(1000)));
-    EXPECT_EQ(RgbText(floating.At(50, 89)), RgbText(pm->GetColor(1008)));
-    EXPECT_EQ(RgbText(floating.At(50, 88)), RgbText(pm->GetColor(1006)));
+    EXPECT_EQ(RgbText(grip.At(50, 10)), RgbText(pm->GetColor(kExtClr3dHilightOut)));
+    EXPECT_EQ(RgbText(grip.At(50, 89)), RgbText(pm->GetColor(kExtClr3dShadowOut)));
+    EXPECT_EQ(RgbText(caption.At(50, 10)), RgbText(pm->GetColor(kExtClr3dFaceOut)));
+    EXPECT_EQ(RgbText(floating.At(50, 89)), RgbText(pm->GetColor(kExtClr3dDkShadowOut)));
+    EXPECT_EQ(RgbText(floating.At(50, 88)), RgbText(pm->GetColor(kExtClr3dShadowOut)));
   }
   // XP floating: two frames in 16 without their outer corners.
   {
@@ -216,7 +218,7 @@ TEST_F(BarsPaintTest, BorderFramesByLook) {
     EXPECT_EQ(RgbText(canvas.At(50, 11)), RgbText(clr16));
     EXPECT_EQ(RgbText(canvas.At(11, 11)), RgbText(clr16));
     EXPECT_NE(RgbText(canvas.At(10, 10)), RgbText(clr16));
-    EXPECT_EQ(RgbText(canvas.At(50, 12)), RgbText(pm->GetColor(2008)));
+    EXPECT_EQ(RgbText(canvas.At(50, 12)), RgbText(pm->GetColor(kExtXpClrFloatBorderA)));
   }
   // Office 2003: a docked control bar gets no border at all.
   {
@@ -269,8 +271,10 @@ TEST_F(BarsPaintTest, PaneFramesAndBorderLinesByLook) {
   const struct {
     int nLook;
     int nTopLeft, nBottomRight;
-  } looks[] = {{kClassic, 1006, 1004}, {kXp, COLOR_3DSHADOW, COLOR_3DSHADOW},
-               {kOffice2003, 3014, 3014}, {kR1, 3014, 3014}};
+  } looks[] = {{kClassic, kExtClr3dShadowOut, kExtClr3dHilightOut},
+               {kXp, COLOR_3DSHADOW, COLOR_3DSHADOW},
+               {kOffice2003, kExt2003ClrShadow, kExt2003ClrShadow},
+               {kR1, kExt2003ClrShadow, kExt2003ClrShadow}};
   for (const auto& l : looks) {
     CExtPaintManager* pm = Look(l.nLook);
     CExtStatusControlBar bar;
@@ -288,7 +292,7 @@ TEST_F(BarsPaintTest, PaneFramesAndBorderLinesByLook) {
     pm->PaintStatusPane(plain.dc, none);
     pm->PaintStatusPane(top.dc, lines);
     EXPECT_EQ(InkOf(plain, RECT{0, 0, 400, 22}, RGB(1, 2, 3)).nCount, 400 * 22) << name;
-    EXPECT_EQ(InkOf(top, RECT{0, 0, 400, 2}, pm->GetColor(1000)).nCount, 800) << name;
+    EXPECT_EQ(InkOf(top, RECT{0, 0, 400, 2}, pm->GetColor(kExtClr3dFaceOut)).nCount, 800) << name;
     EXPECT_EQ(InkOf(top, RECT{0, 2, 400, 22}, RGB(1, 2, 3)).nCount, 400 * 20) << name;
   }
 }

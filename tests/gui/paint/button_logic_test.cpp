@@ -145,11 +145,12 @@ TEST(PushButtonLogicTest, TextColourByLookAndState) {
   EXPECT_EQ(PB::TextColor(disabled, PB::kOffice2007R1).clr, kRed);
 
   PushButtonPaintData hotPushed = Button(true, true, true);
-  EXPECT_EQ(PB::TextColor(hotPushed, PB::kXp), ExtPmColorChoice::Id(2006));
+  EXPECT_EQ(PB::TextColor(hotPushed, PB::kXp), ExtPmColorChoice::Id(kExtXpClrPushedText));
   EXPECT_EQ(PB::TextColor(hotPushed, PB::kClassic), ExtPmColorChoice::Id(18));
   hotPushed.ClrHoverText = kBlue;
   EXPECT_EQ(PB::TextColor(hotPushed, PB::kClassic).clr, kBlue);
-  EXPECT_EQ(PB::TextColor(hotPushed, PB::kXp), ExtPmColorChoice::Id(2006));  // hover colour read by classic only
+  EXPECT_EQ(PB::TextColor(hotPushed, PB::kXp),
+            ExtPmColorChoice::Id(kExtXpClrPushedText));  // hover colour read by classic only
   hotPushed.ClrPushedText = kRed;
   EXPECT_EQ(PB::TextColor(hotPushed, PB::kXp).clr, kRed);
 }
@@ -158,62 +159,64 @@ TEST(PushButtonLogicTest, ClassicFramesByState) {
   PushButtonPaintData rest = Button(false, false, true);
   std::vector<ExtPmFrame3d> f = PB::ClassicFrames(rest, rest.Rect, RECT{});
   ASSERT_EQ(f.size(), 1u);
-  EXPECT_EQ(f[0].nTopLeft, 1004);
-  EXPECT_EQ(f[0].nBottomRight, 1006);
+  EXPECT_EQ(f[0].nTopLeft, kExtClr3dHilightOut);
+  EXPECT_EQ(f[0].nBottomRight, kExtClr3dShadowOut);
   PushButtonPaintData hot = Button(true, false, true);
   f = PB::ClassicFrames(hot, hot.Rect, RECT{});
   ASSERT_EQ(f.size(), 3u);
-  EXPECT_EQ(f[1].nTopLeft, 1006);
-  EXPECT_EQ(f[1].nBottomRight, 1008);
+  EXPECT_EQ(f[1].nTopLeft, kExtClr3dShadowOut);
+  EXPECT_EQ(f[1].nBottomRight, kExtClr3dDkShadowOut);
   EXPECT_EQ(Text(f[2].rc), "1,1,79,23");
   PushButtonPaintData pushed = Button(true, true, true);
   f = PB::ClassicFrames(pushed, pushed.Rect, RECT{});
   ASSERT_EQ(f.size(), 1u);
-  EXPECT_EQ(f[0].nTopLeft, 1007);
+  EXPECT_EQ(f[0].nTopLeft, kExtClr3dShadowIn);
   PushButtonPaintData flat = Button(false, false, true);
   flat.Flat = 1;
   EXPECT_TRUE(PB::ClassicFrames(flat, flat.Rect, RECT{}).empty());
-  EXPECT_EQ(PB::ClassicBackground(hot), ExtPmColorChoice::Id(1001));
-  EXPECT_EQ(PB::ClassicBackground(rest), ExtPmColorChoice::Id(1000));
+  EXPECT_EQ(PB::ClassicBackground(hot), ExtPmColorChoice::Id(kExtClr3dFaceIn));
+  EXPECT_EQ(PB::ClassicBackground(rest), ExtPmColorChoice::Id(kExtClr3dFaceOut));
   EXPECT_TRUE(PB::ClassicUsesBlendBrush(pushed, false));
 }
 
 TEST(PushButtonLogicTest, XpFacesAndFrames) {
-  const int kIds[6] = {3021, 3022, 3023, 3024, 3025, 3026};
+  const int kIds[6] = {kExt2003ClrButtonHotFirst,       kExt2003ClrButtonHotSecond,
+                       kExt2003ClrButtonPushedFirst,    kExt2003ClrButtonPushedSecond,
+                       kExt2003ClrButtonHotPushedFirst, kExt2003ClrButtonHotPushedSecond};
   const int kNoIds[6] = {-1, -1, -1, -1, -1, -1};
   int a, b;
   PushButtonPaintData hot = Button(true, false, true);
   EXPECT_TRUE(PB::XpGradientIds(hot, false, kIds, a, b));
-  EXPECT_EQ(a, 3021);
-  EXPECT_EQ(b, 3022);
+  EXPECT_EQ(a, kExt2003ClrButtonHotFirst);
+  EXPECT_EQ(b, kExt2003ClrButtonHotSecond);
   PushButtonPaintData hotPushed = Button(true, true, true);
   EXPECT_TRUE(PB::XpGradientIds(hotPushed, false, kIds, a, b));
-  EXPECT_EQ(a, 3025);
+  EXPECT_EQ(a, kExt2003ClrButtonHotPushedFirst);
   PushButtonPaintData pushed = Button(false, true, true);
   EXPECT_TRUE(PB::XpGradientIds(pushed, false, kIds, a, b));
-  EXPECT_EQ(a, 3023);
+  EXPECT_EQ(a, kExt2003ClrButtonPushedFirst);
   EXPECT_FALSE(PB::XpGradientIds(hot, false, kNoIds, a, b));
   EXPECT_FALSE(PB::XpGradientIds(Button(false, false, true), false, kIds, a, b));
 
-  EXPECT_EQ(PB::XpBackground(hotPushed, false), ExtPmColorChoice::Id(2003));
-  EXPECT_EQ(PB::XpBackground(pushed, false), ExtPmColorChoice::Id(1001));
+  EXPECT_EQ(PB::XpBackground(hotPushed, false), ExtPmColorChoice::Id(kExtXpClrHotPushedFace));
+  EXPECT_EQ(PB::XpBackground(pushed, false), ExtPmColorChoice::Id(kExtClr3dFaceIn));
   PushButtonPaintData rest = Button(false, false, true);
   EXPECT_EQ(PB::XpBackground(rest, false), ExtPmColorChoice::Id(15));
   rest.Flat = 1;
-  EXPECT_EQ(PB::XpBackground(rest, false), ExtPmColorChoice::Id(1000));
+  EXPECT_EQ(PB::XpBackground(rest, false), ExtPmColorChoice::Id(kExtClr3dFaceOut));
   // A separated drop-down beside a pushed caption that is not hovered.
   PushButtonPaintData split = Button(false, true, true);
   split.DropDown = split.SeparatedDropDown = 1;
-  EXPECT_EQ(PB::XpBackground(split, true), ExtPmColorChoice::Id(1000));
+  EXPECT_EQ(PB::XpBackground(split, true), ExtPmColorChoice::Id(kExtClr3dFaceOut));
 
-  // At rest a raised button has a frame in position 16; hovered, 2004 twice.
+  // At rest a raised button has a frame in position 16; hovered, the hot border twice.
   PushButtonPaintData raised = Button(false, false, true);
   std::vector<ExtPmFrame3d> f = PB::XpFrames(raised, raised.Rect, RECT{});
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].nTopLeft, 16);
   f = PB::XpFrames(hot, hot.Rect, RECT{});
   ASSERT_EQ(f.size(), 2u);
-  EXPECT_EQ(f[0].nTopLeft, 2004);
+  EXPECT_EQ(f[0].nTopLeft, kExtXpClrHotBorder);
   // The separated drop-down shares the caption's border line.
   PushButtonPaintData hotSplit = Button(true, false, true);
   hotSplit.DropDown = hotSplit.SeparatedDropDown = 1;

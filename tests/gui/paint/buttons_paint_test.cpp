@@ -72,10 +72,13 @@ TEST_F(ButtonsPaintTest, ClassicAndXpFacesAndFramesByState) {
     bool bHover, bPushed;
     int nCornerId, nInnerCornerId, nFaceId;
   } cases[] = {
-      {kClassic, false, false, 1004, 1000, 1000}, {kClassic, true, false, 1006, 1004, 1001},
-      {kClassic, false, true, 1007, 1001, 1001},  {kXp, false, false, 16, 15, 15},
-      {kXp, true, false, 2004, 1001, 1001},       {kXp, true, true, 2004, 2003, 2003},
-      {kXp, false, true, 2004, 1001, 1001},
+      {kClassic, false, false, kExtClr3dHilightOut, kExtClr3dFaceOut, kExtClr3dFaceOut},
+      {kClassic, true, false, kExtClr3dShadowOut, kExtClr3dHilightOut, kExtClr3dFaceIn},
+      {kClassic, false, true, kExtClr3dShadowIn, kExtClr3dFaceIn, kExtClr3dFaceIn},
+      {kXp, false, false, 16, 15, 15},
+      {kXp, true, false, kExtXpClrHotBorder, kExtClr3dFaceIn, kExtClr3dFaceIn},
+      {kXp, true, true, kExtXpClrHotBorder, kExtXpClrHotPushedFace, kExtXpClrHotPushedFace},
+      {kXp, false, true, kExtXpClrHotBorder, kExtClr3dFaceIn, kExtClr3dFaceIn},
   };
   for (const auto& c : cases) {
     CExtPaintManager* pm = Look(c.nLook);
@@ -88,12 +91,12 @@ TEST_F(ButtonsPaintTest, ClassicAndXpFacesAndFramesByState) {
     EXPECT_EQ(RgbText(canvas.At(rc.left + 1, rc.top + 1)), RgbText(pm->GetColor(c.nInnerCornerId))) << what;
     EXPECT_EQ(RgbText(canvas.At(rc.left + 4, rc.top + 4)), RgbText(pm->GetColor(c.nFaceId))) << what;
   }
-  // The classic hovered button's outer frame: 1006 / 1008.
+  // The classic hovered button's outer frame: 3D shadow / dark shadow.
   CExtPaintManager* pm = Look(kClassic);
   Canvas canvas(120, 50);
   PushButtonPaintData d = Button(nullptr, rc, "OK", true, false, true);
   pm->PaintPushButton(canvas.dc, d);
-  EXPECT_EQ(RgbText(canvas.At(rc.right - 1, rc.bottom - 1)), RgbText(pm->GetColor(1008)));
+  EXPECT_EQ(RgbText(canvas.At(rc.right - 1, rc.bottom - 1)), RgbText(pm->GetColor(kExtClr3dDkShadowOut)));
 }
 
 TEST_F(ButtonsPaintTest, R1DisabledTextIsItsOwnGrey) {
@@ -134,7 +137,7 @@ TEST_F(ButtonsPaintTest, ClassicDisabledTextIsEmbossedOneRightAndDown) {
   // Each pixel of the highlight copy has shadow ink one pixel up and left
   // (text may be smoothed: that ink is darker than the face, if not the
   // shadow colour itself).
-  const COLORREF clrFace = pm->GetColor(1000);
+  const COLORREF clrFace = pm->GetColor(kExtClr3dFaceOut);
   auto luma = [](COLORREF c) { return GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11; };
   int nLight = 0;
   for (int y = rcInside.top; y < rcInside.bottom; ++y)
@@ -189,7 +192,7 @@ TEST_F(ButtonsPaintTest, DropDownArrowMovesWhenPushedOnlyInTheClassicLook) {
   const RECT rc{10, 10, 100, 36};
   for (int nLook : {kClassic, kXp}) {
     CExtPaintManager* pm = Look(nLook);
-    const COLORREF clrArrow = nLook == kClassic ? pm->GetColor(1010) : pm->GetColor(COLOR_BTNTEXT);
+    const COLORREF clrArrow = nLook == kClassic ? pm->GetColor(kExtClrTextOut) : pm->GetColor(COLOR_BTNTEXT);
     RECT rcBoxes[2];
     for (int nPushed = 0; nPushed < 2; ++nPushed) {
       Canvas canvas(110, 46);
@@ -278,13 +281,13 @@ TEST_F(ButtonsPaintTest, Office2007KeepsTheOffice2003FaceForBarButtons) {
   }
   EXPECT_TRUE(Differences(bar, none, 90, 32).empty());
   EXPECT_FALSE(Differences(bar, skinned, 90, 32).empty());
-  // The face of the Office 2003 body: the hover gradient of 3021 / 3022.
-  const COLORREF clrTop = bar.At(40, rc.top + 1), clr3021 = pm->GetColor(3021);
-  EXPECT_NEAR(GetRValue(clrTop), GetRValue(clr3021), 4) << RgbText(clrTop);
-  EXPECT_NEAR(GetGValue(clrTop), GetGValue(clr3021), 4) << RgbText(clrTop);
-  EXPECT_NEAR(GetBValue(clrTop), GetBValue(clr3021), 6) << RgbText(clrTop);
-  const COLORREF clrBottom = bar.At(40, rc.bottom - 2), clr3022 = pm->GetColor(3022);
-  EXPECT_NEAR(GetBValue(clrBottom), GetBValue(clr3022), 12) << RgbText(clrBottom);
+  // The face of the Office 2003 body: the hot bar button's gradient.
+  const COLORREF clrTop = bar.At(40, rc.top + 1), clrHotFirst = pm->GetColor(kExt2003ClrButtonHotFirst);
+  EXPECT_NEAR(GetRValue(clrTop), GetRValue(clrHotFirst), 4) << RgbText(clrTop);
+  EXPECT_NEAR(GetGValue(clrTop), GetGValue(clrHotFirst), 4) << RgbText(clrTop);
+  EXPECT_NEAR(GetBValue(clrTop), GetBValue(clrHotFirst), 6) << RgbText(clrTop);
+  const COLORREF clrBottom = bar.At(40, rc.bottom - 2), clrHotSecond = pm->GetColor(kExt2003ClrButtonHotSecond);
+  EXPECT_NEAR(GetBValue(clrBottom), GetBValue(clrHotSecond), 12) << RgbText(clrBottom);
   // The skinned states differ from each other.
   Canvas hover(90, 32), rest(90, 32);
   PushButtonPaintData h = Button(&m_button, rc, "", true, false, true);

@@ -27,12 +27,12 @@ COLORREF FakePmSystem::SysColor(int nIndex) const {
 
 void FakePmSystem::DetectXpColorScheme() {
   ++m_nDetections;
-  m_bAppThemedFlag = m_bAppThemedApi && m_nScheme != kSchemeNone;
+  m_bAppThemedFlag = m_bAppThemedApi && m_nScheme != kExtSchemeNone;
 }
 
 void FakePmSystem::SetTheme(int nScheme) {
   m_nScheme = nScheme;
-  m_bAppThemedApi = nScheme != kSchemeNone;
+  m_bAppThemedApi = nScheme != kExtSchemeNone;
   m_bAppThemedFlag = m_bAppThemedApi;
   // Task-band colours of the Luna olive theme as XP reports them.
   const COLORREF kOlive[kTaskBandColorCount] = {RGB(255, 255, 255), RGB(241, 239, 226), RGB(172, 168, 153),

@@ -10,7 +10,7 @@ class FakePmSystem : public ExtPmSystem {
 
   COLORREF SysColor(int nIndex) const override;
   int ScreenBitsPerPixel() const override { return m_nBitsPerPixel; }
-  int XpColorScheme() const override { return m_bAppThemedApi ? m_nScheme : kSchemeNone; }
+  int XpColorScheme() const override { return m_bAppThemedApi ? m_nScheme : kExtSchemeNone; }
   bool IsAppThemedApi() const override { return m_bAppThemedApi; }
   bool IsAppThemedFlag() const override { return m_bAppThemedFlag; }
   void ClearAppThemedFlag() override { m_bAppThemedFlag = false; }
@@ -23,7 +23,7 @@ class FakePmSystem : public ExtPmSystem {
   COLORREF m_clrSys[50];
   COLORREF m_clrTaskBand[kTaskBandColorCount];
   int m_nBitsPerPixel = 32;
-  int m_nScheme = kSchemeNone;
+  int m_nScheme = kExtSchemeNone;
   bool m_bAppThemedApi = false;
   bool m_bAppThemedFlag = false;
   int m_nDetections = 0;

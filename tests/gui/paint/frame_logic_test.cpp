@@ -70,13 +70,15 @@ TEST(CaptionButtonLogicTest, XpGlyphColourFillAndLightClose) {
     bool bFill;
     int nFill, nFrame, nGlyph;
   } cases[] = {
-      {false, false, true, false, false, false, "id14", false, 1001, 2004, kExtGlyphClose},
-      {false, false, true, true, false, false, "id21", false, 1001, 2004, kExtGlyphCloseLight},
-      {false, false, true, true, true, false, "id14", false, 1001, 2003, kExtGlyphCloseLight},
-      {false, false, true, true, false, true, "id21", false, 1001, 2004, kExtGlyphClose},
-      {true, false, true, false, true, false, "rgb0", true, 1001, 2003, kExtGlyphClose},
-      {true, true, true, false, false, false, "rgb0", true, 2003, 2004, kExtGlyphClose},
-      {true, false, false, false, false, false, "id16", false, 1001, 2004, kExtGlyphClose},  // never hover
+      {false, false, true, false, false, false, "id14", false, kExtClr3dFaceIn, kExtXpClrHotBorder, kExtGlyphClose},
+      {false, false, true, true, false, false, "id21", false, kExtClr3dFaceIn, kExtXpClrHotBorder, kExtGlyphCloseLight},
+      {false, false, true, true, true, false, "id14", false, kExtClr3dFaceIn, kExtXpClrHotPushedFace,
+       kExtGlyphCloseLight},
+      {false, false, true, true, false, true, "id21", false, kExtClr3dFaceIn, kExtXpClrHotBorder, kExtGlyphClose},
+      {true, false, true, false, true, false, "rgb0", true, kExtClr3dFaceIn, kExtXpClrHotPushedFace, kExtGlyphClose},
+      {true, true, true, false, false, false, "rgb0", true, kExtXpClrHotPushedFace, kExtXpClrHotBorder, kExtGlyphClose},
+      {true, false, false, false, false, false, "id16", false, kExtClr3dFaceIn, kExtXpClrHotBorder,
+       kExtGlyphClose},  // never hover
   };
   for (const auto& c : cases) {
     const ExtPmCaptionButtonLogic::Xp plan = ExtPmCaptionButtonLogic::PlanXp(
@@ -155,9 +157,9 @@ TEST(GripLogicTest, TearOffDotsEveryFourPixelsWithTheirLightCopyBelowRight) {
   ASSERT_EQ(dots.size(), 24u);  // 12 positions
   for (size_t i = 0; i < dots.size(); i += 2) {
     const LONG x = 36 + static_cast<LONG>(i / 2) * 4;
-    EXPECT_EQ(dots[i].nColorId, 3002);
+    EXPECT_EQ(dots[i].nColorId, kExt2003ClrGripperLight);
     EXPECT_EQ(Text(dots[i].rc), Text(RECT{x + 1, 3, x + 3, 5}));
-    EXPECT_EQ(dots[i + 1].nColorId, 3003);
+    EXPECT_EQ(dots[i + 1].nColorId, kExt2003ClrGripperDark);
     EXPECT_EQ(Text(dots[i + 1].rc), Text(RECT{x, 2, x + 2, 4}));
   }
   // A narrow bar keeps 10 pixels on each side instead.
@@ -174,8 +176,8 @@ TEST(GripLogicTest, GripperHasThreeTwoAndOneDotsOnAFourPixelPitch) {
   ASSERT_EQ(dots.size(), 12u);
   std::set<std::pair<LONG, LONG>> dark;
   for (size_t i = 0; i < dots.size(); i += 2) {
-    EXPECT_EQ(dots[i].nColorId, 3002);
-    EXPECT_EQ(dots[i + 1].nColorId, 3003);
+    EXPECT_EQ(dots[i].nColorId, kExt2003ClrGripperLight);
+    EXPECT_EQ(dots[i + 1].nColorId, kExt2003ClrGripperDark);
     EXPECT_EQ(dots[i].rc.left, dots[i + 1].rc.left - 1);
     EXPECT_EQ(dots[i].rc.top, dots[i + 1].rc.top - 1);
     dark.insert({dots[i + 1].rc.left, dots[i + 1].rc.top});
@@ -228,24 +230,24 @@ TEST(GlyphButtonLogicTest, DisabledButtonsNeverShowHoverOrPushed) {
           EXPECT_EQ(framesRest[i].nTopLeft, framesHot[i].nTopLeft) << nLook << bA << bB;
       }
   }
-  // Office 2003: the hover gradient 3021 -> 3022 down a wide button, the
-  // pair exchanged (3022 at the left) across a tall one.
+  // Office 2003: the hot gradient (first -> second) down a wide button,
+  // the pair exchanged (second at the left) across a tall one.
   L::Face f = L::FaceOf(L::kOffice2003, wide, true, false, false, true);
   EXPECT_TRUE(f.bGradient && f.bVerticalGradient);
-  EXPECT_EQ(f.nFirstId, 3021);
+  EXPECT_EQ(f.nFirstId, kExt2003ClrButtonHotFirst);
   f = L::FaceOf(L::kOffice2003, tall, true, false, true, true);
   EXPECT_TRUE(f.bGradient && !f.bVerticalGradient);
-  EXPECT_EQ(f.nFirstId, 3026);
-  EXPECT_EQ(L::FaceOf(L::kOffice2003, wide, true, false, true, false).nFirstId, 3023);
-  EXPECT_EQ(L::FaceOf(L::kXp, wide, true, true, true, true).nFillId, 2003);
-  EXPECT_EQ(L::FaceOf(L::kXp, wide, true, true, false, false).nFillId, 1000);
+  EXPECT_EQ(f.nFirstId, kExt2003ClrButtonHotPushedSecond);
+  EXPECT_EQ(L::FaceOf(L::kOffice2003, wide, true, false, true, false).nFirstId, kExt2003ClrButtonPushedFirst);
+  EXPECT_EQ(L::FaceOf(L::kXp, wide, true, true, true, true).nFillId, kExtXpClrHotPushedFace);
+  EXPECT_EQ(L::FaceOf(L::kXp, wide, true, true, false, false).nFillId, kExtClr3dFaceOut);
   // Classic frames: a flat (A) button shows none at rest, the hover frames
   // with B.
   EXPECT_TRUE(L::Frames(L::kClassic, wide, true, false, true, false, false, false).empty());
   EXPECT_EQ(L::Frames(L::kClassic, wide, true, false, false, false, false, true).size(), 3u);
   EXPECT_EQ(L::Frames(L::kClassic, wide, true, false, true, true, false, true).size(), 1u);
   EXPECT_EQ(L::Frames(L::kXp, wide, true, false, false, false, false, false)[0].nTopLeft, 16);
-  EXPECT_EQ(L::Frames(L::kOffice2003, tall, true, false, false, false, false, false)[0].nTopLeft, 2004);
+  EXPECT_EQ(L::Frames(L::kOffice2003, tall, true, false, false, false, false, false)[0].nTopLeft, kExtXpClrHotBorder);
 }
 
 TEST(ComboFrameLogicTest, CellIndexIsClampedToTheStrip) {

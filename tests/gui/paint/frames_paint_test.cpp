@@ -153,7 +153,7 @@ TEST_F(FramesPaintTest, EditRingsAtTwoThreeAndFourPixelsOut) {
 TEST_F(FramesPaintTest, TearOffDotsAreTwoByTwoEveryFourPixels) {
   for (int nLook : {kOffice2003, kR1}) {
     CExtPaintManager* pm = Look(nLook);
-    const COLORREF clrLight = pm->GetColor(3002), clrDark = pm->GetColor(3003);
+    const COLORREF clrLight = pm->GetColor(kExt2003ClrGripperLight), clrDark = pm->GetColor(kExt2003ClrGripperDark);
     ASSERT_NE(clrLight, clrDark);
     Canvas canvas(140, 12);
     const RECT rc{0, 0, 120, 8};
@@ -165,14 +165,14 @@ TEST_F(FramesPaintTest, TearOffDotsAreTwoByTwoEveryFourPixels) {
       EXPECT_EQ(RgbText(canvas.At(x + 1, 3)), RgbText(clrDark)) << x;
       EXPECT_EQ(RgbText(canvas.At(x + 2, 3)), RgbText(clrLight)) << x;
       EXPECT_EQ(RgbText(canvas.At(x + 2, 4)), RgbText(clrLight)) << x;
-      EXPECT_EQ(RgbText(canvas.At(x + 3, 2)), RgbText(pm->GetColor(2000))) << x;
+      EXPECT_EQ(RgbText(canvas.At(x + 3, 2)), RgbText(pm->GetColor(kExtXpClrBarFace))) << x;
     }
     EXPECT_EQ(RgbText(canvas.At(5, 7)), RgbText(kPaper));  // the bottom row is left alone
-    // Hovered: a frame in 2004.
+    // Hovered: a frame in the hot border colour.
     Canvas hot(140, 12);
     pm->PaintGripStrip(hot.dc, rc, true, false, 0, 0);
-    EXPECT_EQ(RgbText(hot.At(0, 0)), RgbText(pm->GetColor(2004)));
-    EXPECT_EQ(RgbText(hot.At(5, 3)), RgbText(pm->GetColor(1001)));
+    EXPECT_EQ(RgbText(hot.At(0, 0)), RgbText(pm->GetColor(kExtXpClrHotBorder)));
+    EXPECT_EQ(RgbText(hot.At(5, 3)), RgbText(pm->GetColor(kExtClr3dFaceIn)));
   }
   // The thin frame of the Office 2007 looks: RGB(76, 76, 76).
   CExtPaintManager* pm = Look(kR1);
@@ -350,14 +350,16 @@ TEST_F(FramesPaintTest, BarButtonGradientRunsFrom3015To3017) {
       return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetGValue(a) - GetGValue(b)) <= 4 &&
              std::abs(GetBValue(a) - GetBValue(b)) <= 4;
     };
-    EXPECT_TRUE(isNear(clrTop, pm->GetColor(3015))) << RgbText(clrTop) << " vs " << RgbText(pm->GetColor(3015));
-    EXPECT_TRUE(isNear(clrBottom, pm->GetColor(3017))) << RgbText(clrBottom) << " vs " << RgbText(pm->GetColor(3017));
+    EXPECT_TRUE(isNear(clrTop, pm->GetColor(kExt2003ClrGradientLight)))
+        << RgbText(clrTop) << " vs " << RgbText(pm->GetColor(kExt2003ClrGradientLight));
+    EXPECT_TRUE(isNear(clrBottom, pm->GetColor(kExt2003ClrGradientDark)))
+        << RgbText(clrBottom) << " vs " << RgbText(pm->GetColor(kExt2003ClrGradientDark));
     EXPECT_EQ(RgbText(canvas.At(10, 10)), RgbText(kPaper));  // shrunk by one pixel, no frame
-    // A button of a vertical toolbar gets a frame in 2007; a colour button does not.
+    // A button of a vertical toolbar gets a frame in the menu border colour; a colour button does not.
     button.m_bVerticalBar = true;
     Canvas vertical(60, 50);
     pm->PaintBarButtonBackground(vertical.dc, &button, 0);
-    EXPECT_EQ(RgbText(vertical.At(10, 20)), RgbText(pm->GetColor(2007)));
+    EXPECT_EQ(RgbText(vertical.At(10, 20)), RgbText(pm->GetColor(kExtXpClrMenuBorder)));
     CExtBarColorButton colour;
     colour.m_rcButton = button.m_rcButton;
     colour.m_bVerticalBar = true;
@@ -464,7 +466,7 @@ TEST_F(FramesPaintTest, ComboFramesInEveryStateAndHost) {
           if (nLook == kClassic)
             clrArrow = ::GetSysColor(COLOR_BTNTEXT);
           else if (bOwn2003)
-            clrArrow = pm->GetColor(nState == 2 ? 2006 : COLOR_BTNTEXT);
+            clrArrow = pm->GetColor(nState == 2 ? kExtXpClrPushedText : kExtSysClrBtnText);
           else if (nState == 3)
             clrArrow = ::GetSysColor(COLOR_3DSHADOW);
           else
@@ -510,8 +512,10 @@ TEST_F(FramesPaintTest, ClassicComboRimsAndThePushedArrow) {
     Canvas canvas(140, 42, RGB(250, 0, 250));
     ComboFramePaintData d(nullptr, rc, false, false, bEnabled);
     pm->PaintComboFrame(canvas.dc, d);
-    EXPECT_EQ(RgbText(canvas.At(rc.left, 20)), RgbText(pm->GetColor(1000))) << bEnabled;
-    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 20)), RgbText(pm->GetColor(bEnabled ? 1000 : 1004))) << bEnabled;
+    EXPECT_EQ(RgbText(canvas.At(rc.left, 20)), RgbText(pm->GetColor(kExtClr3dFaceOut))) << bEnabled;
+    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 20)),
+              RgbText(pm->GetColor(bEnabled ? kExtClr3dFaceOut : kExtClr3dHilightOut)))
+        << bEnabled;
     // The button's rim: one pixel inside the button part at the right end.
     EXPECT_EQ(RgbText(canvas.At(rc.right - 15, 20)), RgbText(pm->GetColor(bEnabled ? COLOR_WINDOW : COLOR_3DFACE)))
         << bEnabled;
@@ -570,7 +574,7 @@ TEST_F(FramesPaintTest, GripperDotsAndInvertedRectangles) {
     Canvas canvas(50, 50);
     pm->PaintResizingGripper(canvas.dc, rc, nullptr, 0);
     if (nLook >= kOffice2003) {
-      const COLORREF clrDark = pm->GetColor(3003), clrLight = pm->GetColor(3002);
+      const COLORREF clrDark = pm->GetColor(kExt2003ClrGripperDark), clrLight = pm->GetColor(kExt2003ClrGripperLight);
       // Columns from the right: three, two, one dark squares, 4 pixels apart.
       int nDots = 0;
       for (int nColumn = 0; nColumn < 3; ++nColumn)
@@ -657,9 +661,9 @@ TEST_F(OnFrameTest, Office2003ComboBoxesOverTheParentsBackground) {
     ComboFramePaintData d(&m_combo, rc, false, false, false);
     pm->PaintComboFrame(canvas.dc, d);
     EXPECT_NE(canvas.At(3, 3), kMagenta);
-    EXPECT_NE(RgbText(canvas.At(rc.left, 30)), RgbText(pm->GetColor(1000)));
+    EXPECT_NE(RgbText(canvas.At(rc.left, 30)), RgbText(pm->GetColor(kExtClr3dFaceOut)));
     EXPECT_EQ(RgbText(canvas.At(rc.left, 30)), RgbText(canvas.At(rc.left - 1, 30)));
-    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 30)), RgbText(pm->GetColor(2001)));
+    EXPECT_EQ(RgbText(canvas.At(rc.left + 1, 30)), RgbText(pm->GetColor(kExtXpClrLightFace)));
   }
   // Enabled: the own frame. The background fills the field but its edit
   // area; R (one pixel in) takes the window colour; nothing outside the field.
@@ -686,13 +690,18 @@ TEST_F(FramesPaintTest, ControlFieldFramesAndText) {
   } cases[] = {
       // Classic: sunken field when hovered, the window colour round a
       // disabled field one pixel in, nothing at rest.
-      {kClassic, true, true, {10, 20}, COLOR_3DSHADOW},   {kClassic, true, true, {129, 20}, COLOR_3DHILIGHT},
-      {kClassic, false, false, {11, 20}, COLOR_WINDOW},   {kClassic, false, true, {10, 20}, -1},
+      {kClassic, true, true, {10, 20}, COLOR_3DSHADOW},
+      {kClassic, true, true, {129, 20}, COLOR_3DHILIGHT},
+      {kClassic, false, false, {11, 20}, COLOR_WINDOW},
+      {kClassic, false, true, {10, 20}, -1},
       // XP and later: the frame goes round the text rectangle (its bottom
       // one lower), grown by one when hovered or disabled.
-      {kXp, true, true, {11, 20}, 2004},                   {kXp, false, false, {11, 20}, 2011},
-      {kXp, false, true, {12, 20}, COLOR_WINDOW},          {kXp, false, true, {11, 20}, -1},
-      {kOffice2003, true, true, {50, 32}, 2004},           {kR1, true, true, {11, 20}, 2004},
+      {kXp, true, true, {11, 20}, kExtXpClrHotBorder},
+      {kXp, false, false, {11, 20}, kExtXpClrControlBorderDisabled},
+      {kXp, false, true, {12, 20}, COLOR_WINDOW},
+      {kXp, false, true, {11, 20}, -1},
+      {kOffice2003, true, true, {50, 32}, kExtXpClrHotBorder},
+      {kR1, true, true, {11, 20}, kExtXpClrHotBorder},
   };
   for (const auto& c : cases) {
     CExtPaintManager* pm = Look(c.nLook);

@@ -55,18 +55,18 @@ TEST_F(GalleryTest, EveryLookPaintsItsGallery) {
   for (int nLook = 0; nLook < 4; ++nLook) {
     std::map<std::string, COLORREF> p = PaintLook(nLook, "");
     CExtPaintManager* pm = CurrentPaintManager();
-    EXPECT_EQ(RgbText(p["color1000"]), RgbText(pm->GetColor(1000))) << pmtest::kLooks[nLook].name;
+    EXPECT_EQ(RgbText(p["color1000"]), RgbText(pm->GetColor(kExtClr3dFaceOut))) << pmtest::kLooks[nLook].name;
     LOGBRUSH lb;
     ::GetObject(pm->BlendBrush(0), sizeof(lb), &lb);
     EXPECT_EQ(RgbText(p["brush0"]), RgbText(lb.lbColor)) << pmtest::kLooks[nLook].name;
   }
-  // Office 2003: the docker band of 686 pixels runs from 3001 to 3000.
+  // Office 2003: the docker band of 686 pixels runs from the dark background end to the light one.
   g_PaintManager.SetSchemeOverride(0);
   std::map<std::string, COLORREF> p = PaintLook(2, "_styles_off");
   CExtPaintManager* pm = CurrentPaintManager();
-  EXPECT_TRUE(Near(p["docker_band_left"], pm->GetColor(3001), 4)) << RgbText(p["docker_band_left"]);
-  EXPECT_TRUE(Near(p["docker_band_right"], pm->GetColor(3000), 4)) << RgbText(p["docker_band_right"]);
-  EXPECT_EQ(RgbText(p["docker_far"]), RgbText(pm->GetColor(3000)));
+  EXPECT_TRUE(Near(p["docker_band_left"], pm->GetColor(kExt2003ClrBackDark), 4)) << RgbText(p["docker_band_left"]);
+  EXPECT_TRUE(Near(p["docker_band_right"], pm->GetColor(kExt2003ClrBackLight), 4)) << RgbText(p["docker_band_right"]);
+  EXPECT_EQ(RgbText(p["docker_far"]), RgbText(pm->GetColor(kExt2003ClrBackLight)));
 }
 
 // Every page of every look lands in the test's output folder for people

@@ -1,6 +1,7 @@
 // Glyph records and the brush-table arithmetic.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ExtPmBlend.h"
@@ -64,6 +65,19 @@ TEST(GlyphTest, PixelsSkipIndexZeroAndIndexesOutsideTheColorTable) {
   EXPECT_EQ(seenColors[0], RGB(10, 0, 0));
   EXPECT_EQ(seen[1], std::make_pair(0, 1));
   EXPECT_EQ(seenColors[1], RGB(0, 20, 0));
+}
+
+TEST(GlyphTest, APictureGivesOwnedCellsRowByRow) {
+  const char* const rows[] = {"#..", ".#.", "##."};
+  const ExtPmGlyph glyph = ExtPmGlyph::FromPicture(rows, 3);
+  ASSERT_EQ(glyph.GetWidth(), 3);
+  ASSERT_EQ(glyph.GetHeight(), 3);
+  EXPECT_EQ(glyph.GetColorCount(), 2);
+  EXPECT_TRUE(glyph.OwnsCells()) << "the cells outlive the picture's temporary copy";
+  std::string seen;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) seen += glyph.Cell(y, x) == 1u ? '#' : '.';
+  EXPECT_EQ(seen, "#...#.##.");
 }
 
 TEST(GlyphTest, CenteringNormalisesTheRectangle) {

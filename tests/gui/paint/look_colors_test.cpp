@@ -27,18 +27,26 @@ struct IdColor {
 };
 
 // The Office 2007 R1 look over B0 = RGB(205, 205, 205), B1 = RGB(156, 193,
-// 234): every channel of the HLS steps truncated, never rounded (1001 would
-// read RGB(212, 228, 250) with rounding); the gray base's 3D entries tinted
+// 234): every channel of the HLS steps truncated, never rounded (kExtClr3dFaceIn
+// would read RGB(212, 228, 250) with rounding); the gray base's 3D entries tinted
 // toward red by their saturation step.
 const IdColor kR1Colors[] = {
-    {1001, RGB(211, 228, 250)}, {1002, RGB(153, 153, 153)}, {2002, RGB(175, 175, 175)},
-    {2003, RGB(40, 131, 232)},  {2005, RGB(204, 203, 203)}, {3000, RGB(226, 226, 226)},
-    {3013, RGB(6, 6, 6)},       {15, RGB(205, 205, 205)},   {22, RGB(230, 224, 224)},
-    {16, RGB(124, 101, 101)},   {21, RGB(51, 51, 51)},      {3015, RGB(239, 239, 239)},
+    {kExtClr3dFaceIn, RGB(211, 228, 250)},
+    {kExtClr3dLightOut, RGB(153, 153, 153)},
+    {kExtXpClrSeparator, RGB(175, 175, 175)},
+    {kExtXpClrHotPushedFace, RGB(40, 131, 232)},
+    {kExtXpClrRarelyUsedFace, RGB(204, 203, 203)},
+    {kExt2003ClrBackLight, RGB(226, 226, 226)},
+    {kExt2003ClrText, RGB(6, 6, 6)},
+    {15, RGB(205, 205, 205)},
+    {22, RGB(230, 224, 224)},
+    {16, RGB(124, 101, 101)},
+    {21, RGB(51, 51, 51)},
+    {kExt2003ClrGradientLight, RGB(239, 239, 239)},
 };
 
 TEST(LookColorsTest, Office2007R1ColorsInEverySchemeButSilver) {
-  for (int nScheme : {ExtPmSystem::kSchemeNone, ExtPmSystem::kSchemeBlue, ExtPmSystem::kSchemeOlive}) {
+  for (int nScheme : {kExtSchemeNone, kExtSchemeBlue, kExtSchemeOlive}) {
     FakePmSystem sys;
     sys.SetTheme(nScheme);
     ExtPmLookColorsOffice2007R1 look(sys);
@@ -50,22 +58,22 @@ TEST(LookColorsTest, Office2007R1ColorsInEverySchemeButSilver) {
 
 TEST(LookColorsTest, Office2007R1Fixed3015AndMenuColorsFollowTheScheme) {
   FakePmSystem silver;
-  silver.SetTheme(ExtPmSystem::kSchemeSilver);
+  silver.SetTheme(kExtSchemeSilver);
   ExtPmLookColorsOffice2007R1 lookSilver(silver);
   Install(lookSilver);
-  EXPECT_EQ(Rgb(lookSilver.GetColor(3015)), Rgb(RGB(239, 239, 239)));
+  EXPECT_EQ(Rgb(lookSilver.GetColor(kExt2003ClrGradientLight)), Rgb(RGB(239, 239, 239)));
 
   FakePmSystem blue;
-  blue.SetTheme(ExtPmSystem::kSchemeBlue);
+  blue.SetTheme(kExtSchemeBlue);
   ExtPmLookColorsOffice2007R1 lookBlue(blue);
   Install(lookBlue);
-  EXPECT_EQ(Rgb(lookBlue.GetColor(1014)), Rgb(RGB(0, 45, 134)));
-  EXPECT_EQ(Rgb(lookBlue.GetColor(1016)), Rgb(RGB(0, 45, 134)));
+  EXPECT_EQ(Rgb(lookBlue.GetColor(kExtClrWindowTextOut)), Rgb(RGB(0, 45, 134)));
+  EXPECT_EQ(Rgb(lookBlue.GetColor(kExtClrSelTextOut)), Rgb(RGB(0, 45, 134)));
 
   FakePmSystem none;
   ExtPmLookColorsOffice2007R1 lookNone(none);
   Install(lookNone);
-  EXPECT_EQ(Rgb(lookNone.GetColor(1013)), Rgb(RGB(205, 205, 205)));
+  EXPECT_EQ(Rgb(lookNone.GetColor(kExtClrWindowIn)), Rgb(RGB(205, 205, 205)));
 }
 
 TEST(LookColorsTest, Office2007R1ConstructorOnlyStoresItsColors) {
@@ -74,12 +82,12 @@ TEST(LookColorsTest, Office2007R1ConstructorOnlyStoresItsColors) {
   // Nothing is computed before the install: the table is empty and every id
   // answers the system's face colour, without reading past the table.
   EXPECT_EQ(look.Table().GetSize(), 0);
-  EXPECT_EQ(look.GetColor(1001), sys.m_clrSys[15]);
+  EXPECT_EQ(look.GetColor(kExtClr3dFaceIn), sys.m_clrSys[15]);
   EXPECT_EQ(look.GetColor(22), sys.m_clrSys[15]);
   EXPECT_FALSE(look.SetThemedToolbarColors(RGB(205, 205, 205), RGB(156, 193, 234)));
   EXPECT_EQ(look.Table().GetSize(), 0);
   Install(look);
-  EXPECT_EQ(Rgb(look.GetColor(1001)), Rgb(RGB(211, 228, 250)));
+  EXPECT_EQ(Rgb(look.GetColor(kExtClr3dFaceIn)), Rgb(RGB(211, 228, 250)));
   // Once installed, new base colours are computed at once.
   EXPECT_TRUE(look.SetThemedToolbarColors(RGB(100, 100, 100), RGB(156, 193, 234)));
   EXPECT_EQ(Rgb(look.GetColor(15)), Rgb(RGB(100, 100, 100)));
@@ -90,9 +98,9 @@ TEST(LookColorsTest, RepeatedSetUpKeepsTheTableSizeAndPointsAtTheNewestColors) {
   ExtPmLookColorsOffice2007R1 look(sys);
   Install(look);
   const int nSize = look.Table().GetSize();
-  const int nPos3000 = look.Table().PositionOf(3000);
+  const int nPos3000 = look.Table().PositionOf(kExt2003ClrBackLight);
   COLORREF before[36];
-  for (int i = 0; i < 36; ++i) before[i] = look.GetColor(3000 + i);
+  for (int i = 0; i < 36; ++i) before[i] = look.GetColor(kExt2003ClrBackLight + i);
   look.InitTranslatedColors();
   Install(look);
   for (int n = 0; n < 100; ++n) {
@@ -100,8 +108,9 @@ TEST(LookColorsTest, RepeatedSetUpKeepsTheTableSizeAndPointsAtTheNewestColors) {
     look.InitTranslatedColors();
   }
   EXPECT_EQ(look.Table().GetSize(), nSize);
-  EXPECT_EQ(look.Table().PositionOf(3000), nPos3000);
-  for (int i = 0; i < 36; ++i) EXPECT_EQ(look.GetColor(3000 + i), before[i]) << "id " << 3000 + i;
+  EXPECT_EQ(look.Table().PositionOf(kExt2003ClrBackLight), nPos3000);
+  for (int i = 0; i < 36; ++i)
+    EXPECT_EQ(look.GetColor(kExt2003ClrBackLight + i), before[i]) << "id " << kExt2003ClrBackLight + i;
   // After a system-colour change the ids read the new colours.
   sys.m_clrSys[5] = RGB(250, 240, 230);
   look.Table().StoreSystemColors();
@@ -115,11 +124,11 @@ TEST(LookColorsTest, ClassicIdsFallBackToTheFaceColor) {
   sys.m_clrSys[49] = RGB(1, 2, 3);
   ExtPmLookColors look(sys);
   Install(look);
-  EXPECT_EQ(look.GetColor(2001), sys.m_clrSys[15]);
-  EXPECT_EQ(look.GetColor(3000), sys.m_clrSys[15]);
+  EXPECT_EQ(look.GetColor(kExtXpClrLightFace), sys.m_clrSys[15]);
+  EXPECT_EQ(look.GetColor(kExt2003ClrBackLight), sys.m_clrSys[15]);
   EXPECT_EQ(look.GetColor(-5), sys.m_clrSys[15]);
   EXPECT_EQ(look.GetColor(49), RGB(1, 2, 3));
-  EXPECT_EQ(look.GetColor(1019), sys.m_clrSys[13]);
+  EXPECT_EQ(look.GetColor(kExtClrSelectionOut), sys.m_clrSys[13]);
   for (int i = 0; i < 10; ++i) look.Table().InstallColor(RGB(9, 9, 9));
   ASSERT_EQ(look.Table().GetSize(), 60);
   EXPECT_EQ(look.GetColor(59), RGB(9, 9, 9));
@@ -133,57 +142,58 @@ TEST(LookColorsTest, XpAt256ColorsUsesThePlainSystemColors) {
   sys.m_nBitsPerPixel = 8;
   ExtPmLookColorsXP look(sys);
   Install(look);
-  EXPECT_EQ(look.GetColor(1000), sys.m_clrSys[15]);
-  EXPECT_EQ(look.GetColor(1001), sys.m_clrSys[15]);
-  EXPECT_EQ(look.GetColor(2001), sys.m_clrSys[5]);
-  EXPECT_EQ(look.GetColor(2004), sys.m_clrSys[18]);
-  EXPECT_EQ(look.GetColor(1011), sys.m_clrSys[20]);
+  EXPECT_EQ(look.GetColor(kExtClr3dFaceOut), sys.m_clrSys[15]);
+  EXPECT_EQ(look.GetColor(kExtClr3dFaceIn), sys.m_clrSys[15]);
+  EXPECT_EQ(look.GetColor(kExtXpClrLightFace), sys.m_clrSys[5]);
+  EXPECT_EQ(look.GetColor(kExtXpClrHotBorder), sys.m_clrSys[18]);
+  EXPECT_EQ(look.GetColor(kExtClrTextIn), sys.m_clrSys[20]);
   EXPECT_EQ(look.GetLookValue(), ExtPmLookColors::kLookXp);
   // With more colours the XP shades are mixtures, not system colours.
   sys.m_nBitsPerPixel = 16;
   look.InitTranslatedColors();
-  EXPECT_EQ(look.GetColor(1011), RGB(0, 0, 0));
-  EXPECT_NE(look.GetColor(1000), sys.m_clrSys[15]);
+  EXPECT_EQ(look.GetColor(kExtClrTextIn), RGB(0, 0, 0));
+  EXPECT_NE(look.GetColor(kExtClr3dFaceOut), sys.m_clrSys[15]);
 }
 
 TEST(LookColorsTest, Office2003At256ColorsAddsOnlyTheShadowRole) {
   FakePmSystem sys;
   sys.m_nBitsPerPixel = 8;
-  sys.SetTheme(ExtPmSystem::kSchemeBlue);
+  sys.SetTheme(kExtSchemeBlue);
   ExtPmLookColorsXP xp(sys);
   ExtPmLookColorsOffice2003 office(sys);
   Install(xp);
   Install(office);
-  for (int nId = 1000; nId <= 3035; ++nId) {
-    if (nId == 3014) continue;
+  for (int nId = kExtClrFirstRole; nId <= kExt2003ClrLastRole; ++nId) {
+    if (nId == kExt2003ClrShadow) continue;
     EXPECT_EQ(office.GetColor(nId), xp.GetColor(nId)) << "id " << nId;
   }
-  EXPECT_EQ(xp.Table().PositionOf(3014), -1);
-  EXPECT_EQ(office.GetColor(3014), sys.m_clrSys[16]);
+  EXPECT_EQ(xp.Table().PositionOf(kExt2003ClrShadow), -1);
+  EXPECT_EQ(office.GetColor(kExt2003ClrShadow), sys.m_clrSys[16]);
   EXPECT_EQ(office.Table().GetSize(), xp.Table().GetSize() + 1);
 }
 
 TEST(LookColorsTest, Office2003FollowsTheOliveSchemeOnlyWithVisualStyles) {
   FakePmSystem sys;
-  sys.SetTheme(ExtPmSystem::kSchemeOlive);
+  sys.SetTheme(kExtSchemeOlive);
   ExtPmLookColorsOffice2003 look(sys);
   Install(look);
   EXPECT_TRUE(look.IsThemedScheme());
-  EXPECT_EQ(Rgb(look.GetColor(3017)), Rgb(RGB(184, 199, 146)));
-  EXPECT_EQ(look.m_arrClrIds2[0], 3021);
-  EXPECT_EQ(look.m_nOffice2003Value, 3005);
+  EXPECT_EQ(Rgb(look.GetColor(kExt2003ClrGradientDark)), Rgb(RGB(184, 199, 146)));
+  EXPECT_EQ(look.m_arrClrIds2[0], kExt2003ClrButtonHotFirst);
+  EXPECT_EQ(look.m_nOffice2003Value, kExt2003ClrExpandDark);
 
-  sys.SetTheme(ExtPmSystem::kSchemeNone);
+  sys.SetTheme(kExtSchemeNone);
   look.Table().StoreSystemColors();
   look.InitTranslatedColors();
   EXPECT_FALSE(look.IsThemedScheme());
-  EXPECT_EQ(Rgb(look.GetColor(3017)), Rgb(AdjustColorHls(look.GetColor(2000), 0, -0.04, 0)));
+  EXPECT_EQ(Rgb(look.GetColor(kExt2003ClrGradientDark)),
+            Rgb(AdjustColorHls(look.GetColor(kExtXpClrBarFace), 0, -0.04, 0)));
   EXPECT_EQ(look.m_arrClrIds2[0], -1);
   EXPECT_EQ(look.m_nOffice2003Value, -1);
   // The plain path shares positions where the look does.
-  EXPECT_EQ(look.Table().PositionOf(3006), look.Table().PositionOf(3007));
-  EXPECT_EQ(look.Table().PositionOf(1019), look.Table().PositionOf(1020));
-  EXPECT_EQ(look.Table().PositionOf(1021), look.Table().PositionOf(1018));
+  EXPECT_EQ(look.Table().PositionOf(kExt2003ClrHotLight), look.Table().PositionOf(kExt2003ClrHotDark));
+  EXPECT_EQ(look.Table().PositionOf(kExtClrSelectionOut), look.Table().PositionOf(kExtClr3dFaceIn2));
+  EXPECT_EQ(look.Table().PositionOf(kExtClrSelectionIn), look.Table().PositionOf(kExtClr3dFaceOut2));
   // The 3D entries keep the system's colours without a theme.
   EXPECT_EQ(look.GetColor(15), sys.m_clrSys[15]);
 }
@@ -193,16 +203,17 @@ TEST(LookColorsTest, ThemedPathSharesTheDarkFacePosition) {
   ExtPmLookColorsOffice2007R1 look(sys);
   Install(look);
   const ExtPmColorTable& t = look.Table();
-  for (int nId : {1003, 1004, 1005, 1006, 1007, 1008, 1009, 2008})
-    EXPECT_EQ(t.PositionOf(nId), t.PositionOf(1002)) << nId;
-  EXPECT_NE(t.PositionOf(2000), t.PositionOf(1000));
-  EXPECT_NE(t.PositionOf(2002), t.PositionOf(2011));
-  EXPECT_EQ(t.PositionOf(2006), 18);
-  EXPECT_EQ(t.PositionOf(3014), 16);
-  EXPECT_EQ(t.PositionOf(1016), t.PositionOf(1014));
-  EXPECT_EQ(look.GetColor(3006), RGB(255, 251, 214));
+  for (int nId : {kExtClr3dLightIn, kExtClr3dHilightOut, kExtClr3dHilightIn, kExtClr3dShadowOut, kExtClr3dShadowIn,
+                  kExtClr3dDkShadowOut, kExtClr3dDkShadowIn, kExtXpClrFloatBorderA})
+    EXPECT_EQ(t.PositionOf(nId), t.PositionOf(kExtClr3dLightOut)) << nId;
+  EXPECT_NE(t.PositionOf(kExtXpClrBarFace), t.PositionOf(kExtClr3dFaceOut));
+  EXPECT_NE(t.PositionOf(kExtXpClrSeparator), t.PositionOf(kExtXpClrControlBorderDisabled));
+  EXPECT_EQ(t.PositionOf(kExtXpClrPushedText), 18);
+  EXPECT_EQ(t.PositionOf(kExt2003ClrShadow), 16);
+  EXPECT_EQ(t.PositionOf(kExtClrSelTextOut), t.PositionOf(kExtClrWindowTextOut));
+  EXPECT_EQ(look.GetColor(kExt2003ClrHotLight), RGB(255, 251, 214));
   EXPECT_EQ(look.m_clrThinFrame, RGB(76, 76, 76));
-  EXPECT_EQ(look.GetColor(2010), RGB(177, 187, 198));
+  EXPECT_EQ(look.GetColor(kExtXpClrControlBorder), RGB(177, 187, 198));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ExtPmColorRoles.h"
 #include "ExtPmMenuArt.h"
 
 namespace {
@@ -83,12 +84,15 @@ TEST(MenuArt, BadgeIsARoundedShapeInsideItsCell) {
 
 TEST(MenuArt, GutterIdsByRole) {
   // The Office 2003 declaration order.
-  const int ids[6] = {3015, 3017, 3016, 3018, 3020, 3019};
+  const int ids[6] = {kExt2003ClrGradientLight,   kExt2003ClrGradientDark,   kExt2003ClrGradientMid,
+                      kExt2003ClrRarelyUsedLight, kExt2003ClrRarelyUsedDark, kExt2003ClrRarelyUsedMid};
   int normal[3], rare[3];
   ASSERT_TRUE(ExtPmMenuGutterIds(ids, false, normal));
   ASSERT_TRUE(ExtPmMenuGutterIds(ids, true, rare));
-  EXPECT_EQ(std::vector<int>(normal, normal + 3), std::vector<int>({3015, 3016, 3017}));
-  EXPECT_EQ(std::vector<int>(rare, rare + 3), std::vector<int>({3018, 3019, 3020}));
+  EXPECT_EQ(std::vector<int>(normal, normal + 3),
+            std::vector<int>({kExt2003ClrGradientLight, kExt2003ClrGradientMid, kExt2003ClrGradientDark}));
+  EXPECT_EQ(std::vector<int>(rare, rare + 3),
+            std::vector<int>({kExt2003ClrRarelyUsedLight, kExt2003ClrRarelyUsedMid, kExt2003ClrRarelyUsedDark}));
   const int unset[6] = {-1, -1, -1, -1, -1, -1};
   EXPECT_FALSE(ExtPmMenuGutterIds(unset, false, normal));
 }

@@ -61,7 +61,7 @@ TEST_F(PaintManagerTest, ThemeIdsAndRunTimeClasses) {
     EXPECT_EQ(pm->GetMenuRowExtraSpace(), kRowExtra[i]);
     // Nothing is set up before the install.
     EXPECT_EQ(pm->LookColors().Table().GetSize(), 0);
-    EXPECT_EQ(pm->GetColor(1001), ::GetSysColor(COLOR_3DFACE));
+    EXPECT_EQ(pm->GetColor(kExtClr3dFaceIn), ::GetSysColor(COLOR_3DFACE));
     EXPECT_EQ(pm->GetBrush(5), ::GetSysColorBrush(COLOR_3DFACE));
     EXPECT_FALSE(pm->NcFrame_IsSupported(nullptr));
     delete pm;
@@ -72,43 +72,55 @@ TEST_F(PaintManagerTest, ThemeIdsAndRunTimeClasses) {
 }
 
 struct IdColor {
-  const char* id;
+  int id;  // a role, or a table position below the roles
   COLORREF clr;
 };
 
+// The dump's line key of a colour id.
+std::string Key(int nId) { return std::to_string(nId); }
+
 TEST_F(PaintManagerTest, DumpOfTheR1LookHasItsKnownNumbers) {
-  // Truncated HLS steps: 1001 is 211, not 212; the gray base's 3D entries
-  // are tinted toward red. These hold in every scheme but silver.
+  // Truncated HLS steps: the hot face's red is 211, not 212; the gray
+  // base's 3D entries are tinted toward red. These hold in every scheme but
+  // silver.
   const IdColor kExpected[] = {
-      {"1001", RGB(211, 228, 250)}, {"1002", RGB(153, 153, 153)}, {"2002", RGB(175, 175, 175)},
-      {"2003", RGB(40, 131, 232)},  {"2005", RGB(204, 203, 203)}, {"3000", RGB(226, 226, 226)},
-      {"3013", RGB(6, 6, 6)},       {"15", RGB(205, 205, 205)},   {"22", RGB(230, 224, 224)},
-      {"16", RGB(124, 101, 101)},   {"21", RGB(51, 51, 51)},      {"3015", RGB(239, 239, 239)},
+      {kExtClr3dFaceIn, RGB(211, 228, 250)},
+      {kExtClr3dLightOut, RGB(153, 153, 153)},
+      {kExtXpClrSeparator, RGB(175, 175, 175)},
+      {kExtXpClrHotPushedFace, RGB(40, 131, 232)},
+      {kExtXpClrRarelyUsedFace, RGB(204, 203, 203)},
+      {kExt2003ClrBackLight, RGB(226, 226, 226)},
+      {kExt2003ClrText, RGB(6, 6, 6)},
+      {kExtSysClr3dFace, RGB(205, 205, 205)},
+      {kExtSysClr3dLight, RGB(230, 224, 224)},
+      {kExtSysClr3dShadow, RGB(124, 101, 101)},
+      {kExtSysClr3dDkShadow, RGB(51, 51, 51)},
+      {kExt2003ClrGradientLight, RGB(239, 239, 239)},
   };
   for (int nScheme : {-1, 0, 1, 2}) {
     g_PaintManager.SetSchemeOverride(nScheme);
     CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[4]);
     std::map<std::string, std::string> colors = DumpColors(*pm);
-    for (const IdColor& c : kExpected) EXPECT_EQ(colors[c.id], RgbText(c.clr)) << "id " << c.id << " scheme " << nScheme;
+    for (const IdColor& c : kExpected) EXPECT_EQ(colors[Key(c.id)], RgbText(c.clr)) << "id " << c.id << " scheme " << nScheme;
   }
   g_PaintManager.SetSchemeOverride(3);
   std::map<std::string, std::string> silver = DumpColors(*pmtest::InstallLook(pmtest::kLooks[4]));
-  EXPECT_EQ(silver["3015"], RgbText(RGB(239, 239, 239)));
+  EXPECT_EQ(silver[Key(kExt2003ClrGradientLight)], RgbText(RGB(239, 239, 239)));
   // The Luna blue scheme through the seam over the detected scheme.
   g_PaintManager.SetSchemeOverride(1);
   std::map<std::string, std::string> blue = DumpColors(*pmtest::InstallLook(pmtest::kLooks[4]));
-  EXPECT_EQ(blue["1014"], RgbText(RGB(0, 45, 134)));
+  EXPECT_EQ(blue[Key(kExtClrWindowTextOut)], RgbText(RGB(0, 45, 134)));
   g_PaintManager.SetSchemeOverride(0);
   std::map<std::string, std::string> none = DumpColors(*pmtest::InstallLook(pmtest::kLooks[4]));
-  EXPECT_EQ(none["1013"], RgbText(RGB(205, 205, 205)));
+  EXPECT_EQ(none[Key(kExtClrWindowIn)], RgbText(RGB(205, 205, 205)));
 }
 
 TEST_F(PaintManagerTest, PaletteScreensGetPatternBrushesAndThePlainXpColors) {
   g_PaintManager.SetScreenBitsOverride(8);
   CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[1]);
-  EXPECT_EQ(pm->GetColor(1000), ::GetSysColor(COLOR_3DFACE));
-  EXPECT_EQ(pm->GetColor(1001), ::GetSysColor(COLOR_3DFACE));
-  EXPECT_EQ(pm->GetColor(2001), ::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(pm->GetColor(kExtClr3dFaceOut), ::GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(pm->GetColor(kExtClr3dFaceIn), ::GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(pm->GetColor(kExtXpClrLightFace), ::GetSysColor(COLOR_WINDOW));
   for (int i = 0; i < CExtPaintManager::kBlendBrushCount; ++i) {
     LOGBRUSH lb;
     ASSERT_NE(::GetObject(pm->BlendBrush(i), sizeof(lb), &lb), 0) << i;
@@ -291,14 +303,14 @@ TEST_F(PaintManagerTest, Office2003DockerGradientOfAThousandPixels) {
   DibCanvas canvas(1000, 4);
   const RECT rc{0, 0, 1000, 4};
   ASSERT_TRUE(pm->FillDockerBackground(true, canvas.Dc(), rc, rc));
-  const COLORREF c3000 = pm->GetColor(3000), c3001 = pm->GetColor(3001);
+  const COLORREF clrLight = pm->GetColor(kExt2003ClrBackLight), clrDark = pm->GetColor(kExt2003ClrBackDark);
   auto isNear = [](COLORREF a, COLORREF b) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetGValue(a) - GetGValue(b)) <= 4 &&
            std::abs(GetBValue(a) - GetBValue(b)) <= 4;
   };
-  EXPECT_TRUE(isNear(canvas.Color(0, 1), c3001)) << RgbText(canvas.Color(0, 1)) << " vs " << RgbText(c3001);
-  for (int x = 686; x < 1000; ++x) ASSERT_EQ(RgbText(canvas.Color(x, 2)), RgbText(c3000)) << x;
-  EXPECT_TRUE(isNear(canvas.Color(685, 1), c3000));
+  EXPECT_TRUE(isNear(canvas.Color(0, 1), clrDark)) << RgbText(canvas.Color(0, 1)) << " vs " << RgbText(clrDark);
+  for (int x = 686; x < 1000; ++x) ASSERT_EQ(RgbText(canvas.Color(x, 2)), RgbText(clrLight)) << x;
+  EXPECT_TRUE(isNear(canvas.Color(685, 1), clrLight));
 }
 
 TEST_F(PaintManagerTest, PaletteDepthPaintsBandsOfFourPixels) {

@@ -31,7 +31,10 @@ void ColorRows(CExtPaintManager& pm, CDC& dc, int x0, int y0, std::vector<Probe>
   struct Range {
     const char* label;
     int nFirst, nLast;
-  } const ranges[] = {{"0-49", 0, 49}, {"1000", 1000, 1021}, {"2000", 2000, 2011}, {"3000", 3000, 3035}};
+  } const ranges[] = {{"0-49", 0, 49},
+                      {"1000", kExtClrFirstRole, kExtClrLastClassicRole},
+                      {"2000", kExtXpClrFirstRole, kExtXpClrLastRole},
+                      {"3000", kExt2003ClrFirstRole, kExt2003ClrLastRole}};
   int y = y0;
   for (const Range& r : ranges) {
     GalleryLabel(pm, dc, x0, y + 2, r.label, CExtPaintManager::kFontNormal);
@@ -98,8 +101,9 @@ void PaintGallery(CExtPaintManager& pm, DibCanvas& canvas, std::vector<Probe>& p
   probes.push_back({"bar_bottom", 100, y + 39, 0});
   pm.PaintToolbarGradient(dc, RECT{210, y, 350, y + 40}, true, nullptr, 0, COLORREF(-1), COLORREF(-1));
   pm.PaintToolbarGradient(dc, RECT{360, y, 500, y + 40}, false, nullptr, 0, COLORREF(-1), COLORREF(-1));
-  PaintThreeColorGradientRect(dc, RECT{510, y, 740, y + 40}, pm.GetColor(3015), pm.GetColor(3016),
-                              pm.GetColor(3017), true, 2, 5, 256);
+  PaintThreeColorGradientRect(dc, RECT{510, y, 740, y + 40}, pm.GetColor(kExt2003ClrGradientLight),
+                              pm.GetColor(kExt2003ClrGradientMid), pm.GetColor(kExt2003ClrGradientDark), true, 2, 5,
+                              256);
   y = 270;
   GalleryLabel(pm, dc, 8, y, "docker", CExtPaintManager::kFontNormal);
   pm.FillDockerBackground(true, dc, RECT{60, y, 746, y + 24}, RECT{60, y, 746, y + 24});

@@ -57,7 +57,10 @@ std::string DumpPaintManager(CExtPaintManager& pm, const char* lpszLook) {
   Line(out, lpszLook, "theme", "class", pm.GetRuntimeClass()->m_lpszClassName);
   struct Range {
     int nFirst, nLast;
-  } const ranges[] = {{0, 60}, {1000, 1021}, {2000, 2011}, {3000, 3035}};
+  } const ranges[] = {{0, 60},
+                      {kExtClrFirstRole, kExtClrLastClassicRole},
+                      {kExtXpClrFirstRole, kExtXpClrLastRole},
+                      {kExt2003ClrFirstRole, kExt2003ClrLastRole}};
   for (const Range& r : ranges)
     for (int nId = r.nFirst; nId <= r.nLast; ++nId) Line(out, lpszLook, "color", std::to_string(nId), RgbText(pm.GetColor(nId)));
   for (int i = 0; i < CExtPaintManager::kBlendBrushCount; ++i)

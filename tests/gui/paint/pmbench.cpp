@@ -85,18 +85,26 @@ int main() {
          }},
         {"colours only", 200, [&] { pm->InitTranslatedColors(); }},
         {"docker fill 760x560", 200, [&] { pm->FillDockerBackground(true, dc, rcAll, rcAll); }},
-        {"bar gradient 140x40", 500, [&] { pm->PaintBarBackgroundGradient(dc, nullptr, 0, RECT{0, 0, 140, 40}); }},
+        {"bar gradient 140x40", 500,
+         [&] {
+           pm->PaintBarBackgroundGradient(dc, nullptr, 0, RECT{0, 0, 140, 40});
+         }},
         {"toolbar gradient 140x40", 500,
-         [&] { pm->PaintToolbarGradient(dc, RECT{0, 0, 140, 40}, true, nullptr, 0, COLORREF(-1), COLORREF(-1)); }},
+         [&] {
+           pm->PaintToolbarGradient(dc, RECT{0, 0, 140, 40}, true, nullptr, 0, COLORREF(-1), COLORREF(-1));
+         }},
         {"three-colour gradient 230x40", 500,
          [&] {
-           PaintThreeColorGradientRect(dc, RECT{0, 0, 230, 40}, pm->GetColor(3015), pm->GetColor(3016),
-                                       pm->GetColor(3017), true, 2, 5, 256);
+           PaintThreeColorGradientRect(dc, RECT{0, 0, 230, 40}, pm->GetColor(kExt2003ClrGradientLight),
+                                       pm->GetColor(kExt2003ClrGradientMid), pm->GetColor(kExt2003ClrGradientDark),
+                                       true, 2, 5, 256);
          }},
         {"buttons page", 10, [&] { pmtest::PaintButtonsGallery(*pm, dc.GetSafeHdc(), nullptr); }},
         {"frames page", 10, [&] { pmtest::PaintFramesGallery(*pm, dc.GetSafeHdc(), nullptr); }},
         {"arrow glyph 16x16", 500,
-         [&] { pm->PaintArrowGlyph(dc, RECT{0, 0, 16, 16}, false, true, true, false, false, false, nullptr, 0); }},
+         [&] {
+           pm->PaintArrowGlyph(dc, RECT{0, 0, 16, 16}, false, true, true, false, false, false, nullptr, 0);
+         }},
         {"combo frame 120x22", 500,
          [&] {
            ComboFramePaintData d(nullptr, RECT{0, 0, 120, 22}, true, false, true);
@@ -109,7 +117,7 @@ int main() {
          }},
         {"GetColor x 1000", 200,
          [&] {
-           for (int i = 0; i < 1000; ++i) pm->GetColor(1000 + i % 22);
+           for (int i = 0; i < 1000; ++i) pm->GetColor(kExtClrFirstRole + i % 22);
          }},
     };
     for (const auto& e : elements)

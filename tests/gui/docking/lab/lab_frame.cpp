@@ -7,6 +7,7 @@
 #include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtTrackedArea.h"
 #include "pm_looks.h"
 
 BEGIN_MESSAGE_MAP(CLabFrame, CFrameWnd)
@@ -15,6 +16,7 @@ BEGIN_MESSAGE_MAP(CLabFrame, CFrameWnd)
   ON_WM_TIMER()
   ON_MESSAGE(WM_SETMESSAGESTRING, CLabFrame::OnSetMessageString)
   ON_REGISTERED_MESSAGE(CExtControlBar::g_nMsgConstructPopupMenu, CLabFrame::OnConstructPopupMenu)
+  ON_REGISTERED_MESSAGE(CExtControlBar::g_nMsgDrawTrackedArea, CLabFrame::OnDrawTrackedArea)
   ON_UPDATE_COMMAND_UI_RANGE(kLabProperties, kLabFormat, CLabFrame::OnUpdateBarMenu)
   ON_COMMAND_EX_RANGE(kLabProperties, kLabFormat, CLabFrame::OnBarCheck)
   ON_COMMAND_RANGE(kLabCmdNew, kLabCmdRedo, CLabFrame::OnLabCommand)
@@ -175,6 +177,17 @@ LRESULT CLabFrame::OnConstructPopupMenu(WPARAM wParam, LPARAM lParam) {
     Log("items %s", strItems.c_str());
   }
   return bAfter ? 0 : m_nOfferAnswer;
+}
+
+LRESULT CLabFrame::OnDrawTrackedArea(WPARAM wParam, LPARAM lParam) {
+  // The record carries pointers: only this thread's own send is read. It is
+  // logged and left to the library to draw (kHandled stays clear).
+  if (!ExtIsOwnPointerMessage(CExtControlBar::g_nMsgDrawTrackedArea, wParam, lParam)) return 0;
+  const auto* pRecord = reinterpret_cast<const TrackedAreaRecord*>(wParam);
+  const RECT& rc = pRecord->rc;
+  Log("outline %d %s %ld %ld %ld %ld", pRecord->nKind, (pRecord->nFlags & TrackedAreaRecord::kErase) ? "erase" : "draw",
+      static_cast<long>(rc.left), static_cast<long>(rc.top), static_cast<long>(rc.right), static_cast<long>(rc.bottom));
+  return 0;
 }
 
 void CLabFrame::OnUpdateBarMenu(CCmdUI* pCmdUI, UINT) {

@@ -15,6 +15,11 @@
 //   message-string 30057           a WM_SETMESSAGESTRING
 //   offer <type> before|after <n>  the bars menu offered (n items), and
 //   items <text;...;-;...>         the finished menu's items (after the second offer)
+//   outline <kind> draw|erase <left> <top> <right> <bottom>
+//                                  an outline a splitter drag offered the
+//                                  frame (kind 0 row, 1 bar, 2 drag; frame
+//                                  window coordinates); the library still
+//                                  draws it
 //
 // Classes in this file: CLabPanelBar, CLabFrame.
 #pragma once
@@ -93,6 +98,7 @@ class CLabFrame : public CFrameWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDrawTrackedArea(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateBarMenu(CCmdUI* pCmdUI, UINT nId);
   afx_msg BOOL OnBarCheck(UINT nId);
   afx_msg void OnLabCommand(UINT nId);
@@ -104,6 +110,10 @@ class CLabFrame : public CFrameWnd {
   // file named on the request's first line.
   std::string Answer(const std::string& strCommand);
   std::string Dump();
+  // The docking requests (ring, row, beside, edge); empty when the
+  // verb is none of them.
+  std::string AnswerDocking(const std::string& strVerb, CExtControlBar* pBar, const std::string& b,
+                            const std::string& c);
   // The toolbars and their commands (lab_toolbars.cpp).
   bool CreateToolbars();
   std::string ToolbarDump(CExtToolControlBar& bar);

@@ -17,6 +17,15 @@
 //   tree                       LAB's windows (the test kit's window tree)
 //   menu                       "tracked <items> <x> <y>" while a popup menu is tracked (the
 //                              screen centre of its first item), else "none"
+//   ring <bar id> <side dock bar id> <ring>
+//                              docks a bar into that side's dock bar of a ring (made when missing)
+//   row <bar id> <other bar id> <0|1>
+//                              a row of its own after (0) or before (1) the other bar's row
+//   beside <bar id> <other bar id>
+//                              into the other bar's row, right after it
+//   edge <bar id> <side dock bar id> <0|1>
+//                              a row of its own at that side's last row, or its far edge row (1)
+//   rings                      removes the frame's emptied rings
 //   buttons <toolbar id>       the toolbar's buttons: id, style, visibility, client and
 //                              screen rectangles; the ids its chevron lists (JSON)
 //   close                      the frame goes, and LAB with it
@@ -241,6 +250,11 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     PostMessage(WM_CLOSE);
     return "ok";
   }
+  if (verb == "rings") {
+    CExtDockBar::RemoveEmptyRings(this);
+    RecalcLayout();
+    return "ok";
+  }
   if (verb == "buttons") {
     CExtToolControlBar* pToolbar = LabToolbar(ParseId(a));
     return pToolbar != nullptr ? ToolbarDump(*pToolbar) : "error unknown toolbar " + a;
@@ -254,6 +268,8 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
         pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rc.left + std::atoi(b.c_str()), rc.top + std::atoi(c.c_str())));
     return std::to_string(nHit);
   }
+  const std::string strDocking = AnswerDocking(verb, pBar, b, c);
+  if (!strDocking.empty()) return strDocking;
   if (verb == "float") return pBar->FloatBar(POINT{std::atoi(b.c_str()), std::atoi(c.c_str())}) ? "ok" : "error float";
   if (verb == "dock") return pBar->DockAtFrameSide(ParseId(b)) ? "ok" : "error dock";
   if (verb == "show") {
@@ -261,6 +277,38 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     return "ok";
   }
   return "error unknown request " + verb;
+}
+
+std::string CLabFrame::AnswerDocking(const std::string& strVerb, CExtControlBar* pBar, const std::string& b,
+                                     const std::string& c) {
+  CExtControlBar* pOther = strVerb == "row" || strVerb == "beside" ? LabBar(ParseId(b)) : nullptr;
+  CExtDockBar* pOtherDock = pOther != nullptr ? DYNAMIC_DOWNCAST(CExtDockBar, pOther->m_pDockBar) : nullptr;
+  if (strVerb == "ring" || strVerb == "edge") {
+    const UINT nSide = ParseId(b);
+    if (nSide < AFX_IDW_DOCKBAR_TOP || nSide > AFX_IDW_DOCKBAR_BOTTOM) return "error side " + b;
+    const UINT nRing = strVerb == "ring" ? static_cast<UINT>(std::atoi(c.c_str())) : 0;
+    CExtDockBar* pDock = CExtDockBar::FindRingDockBar(this, nRing, nSide, true);
+    if (pDock == nullptr) return "error no dock bar";
+    if (strVerb == "ring") pDock->DockControlBar(pBar);
+    else pDock->InsertBarAsEdgeRow(pBar, std::atoi(c.c_str()) != 0);
+  } else if (strVerb == "row" || strVerb == "beside") {
+    if (pOtherDock == nullptr || pOther == pBar) return "error the other bar is not docked";
+    if (strVerb == "row") {
+      pOtherDock->InsertBarAsRow(pOther, pBar, std::atoi(c.c_str()) != 0);
+    } else {
+      // A rectangle starting inside the other bar's end: the platform's
+      // insertion rule puts the bar after it in its row.
+      CRect rc;
+      pOther->GetWindowRect(&rc);
+      if (pOtherDock->m_dwStyle & CBRS_ORIENT_HORZ) rc.left = rc.right - 10;
+      else rc.top = rc.bottom - 10;
+      pOtherDock->DockControlBar(pBar, &rc);
+    }
+  } else {
+    return std::string();
+  }
+  RecalcLayout();
+  return "ok";
 }
 
 LRESULT CLabFrame::OnCopyDataMessage(WPARAM, LPARAM lParam) {

@@ -1,0 +1,43 @@
+// What the dock bars ask of the bars they hold: whether a bar is one of the
+// library's and of which kind, whether it takes a whole row, its minimum
+// extents, its nested dock bar when it is a container, and the mark a bar
+// carries while a dock bar re-parents it. Kept in one place so that every
+// dock bar operation asks the same way.
+#ifndef ORVO_GUI_DOCKING_WIN_EXTDOCKBARBARS_H
+#define ORVO_GUI_DOCKING_WIN_EXTDOCKBARBARS_H
+
+#include "ExtControlBar.h"
+#include "ExtDockBar.h"
+
+namespace extdockwin {
+
+inline CExtControlBar* LibraryBar(CControlBar* pBar) { return DYNAMIC_DOWNCAST(CExtControlBar, pBar); }
+
+// A resizable library bar: its stored sizes are laid out, it is never
+// wrapped and never leaves a placeholder.
+inline bool IsResizableLibraryBar(CControlBar* pBar) {
+  CExtControlBar* p = LibraryBar(pBar);
+  return p != nullptr && !p->IsFixedMode();
+}
+
+// A library bar that keeps a row to itself (the menu bar).
+inline bool TakesWholeRow(CControlBar* pBar) {
+  CExtControlBar* p = LibraryBar(pBar);
+  return p != nullptr && p->IsFixedModeForLayout() && p->OccupiesWholeRow();
+}
+
+// While a dock bar moves a bar to another parent, the bar's layout is
+// frozen: its WM_SIZE fits nothing and its position change restores no row
+// length (the move is the dock bar's, not the user's).
+void SetReparentMark(CControlBar* pBar, bool bOn);
+
+// The dock bar nested in a container bar: the container's first child
+// window when that is a library dock bar; null for any other bar.
+CExtDockBar* NestedDockBarOf(CControlBar* pBar);
+
+// The control id of a bar's window (0 without one): a placeholder's value.
+UINT BarId(CControlBar* pBar);
+
+}  // namespace extdockwin
+
+#endif  // ORVO_GUI_DOCKING_WIN_EXTDOCKBARBARS_H

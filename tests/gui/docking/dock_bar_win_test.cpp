@@ -1,0 +1,646 @@
+// The library's dock bars and their rings in a frame under Wine: the window
+// class, the empty dock bar's size, rings added on demand in z-order, entry
+// lists after docking into rows and beside whole-row bars, a ring removed
+// and the rings inside it renumbered, the right-to-left frame, the release
+// of bars when a dock bar goes, a floating dock bar emptied; and the
+// resizes driven by messages through the bar's own loop, with the outlines
+// the frame is offered.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ExtControlBar.h"
+#include "ExtDockBar.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
+#include "ExtRegisteredMessages.h"
+#include "ExtTrackedArea.h"
+#include "dib_canvas.h"
+#include "dockrows.h"
+#include "win_test_util.h"
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("DockBarTest") {}
+};
+CTestApp theApp;
+
+const UINT kFirstBarId = 0xE900 + 0x40;
+
+// A fixed bar of another class than the library's: 120 x 26 across, 26 x 90 upright.
+class CPlainBar : public CControlBar {
+ public:
+  BOOL Create(CWnd* pParent, const char* pszName, UINT nID) {
+    m_dwStyle = CBRS_TOP;
+    return CWnd::Create(nullptr, pszName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 26), pParent, nID);
+  }
+  CSize CalcFixedLayout(BOOL, BOOL bHorz) override { return bHorz ? CSize(120, 26) : CSize(26, 90); }
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+};
+
+// A fixed-size library bar that keeps a row to itself, as the menu bar does.
+class CWholeRowBar : public CExtControlBar {
+ public:
+  bool IsFixedMode() const override { return true; }
+  bool OccupiesWholeRow() const override { return true; }
+  CSize CalcDynamicLayout(int, DWORD nMode) override {
+    return (nMode & LM_VERTDOCK) ? CSize(26, 150) : CSize(150, 26);
+  }
+};
+
+// The frame logs every outline it is offered, then lets the library draw it.
+class CRingFrame : public CFrameWnd {
+ public:
+  std::vector<TrackedAreaRecord> tracked;
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (ExtIsMessage(nMsg, kExtMsgDrawTrackedArea) && ExtIsOwnPointerMessage(nMsg, wParam, lParam)) {
+      tracked.push_back(*reinterpret_cast<TrackedAreaRecord*>(wParam));
+      return 0;
+    }
+    return CFrameWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+std::string Str(const RECT& r) {
+  return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + "}";
+}
+
+struct DockBarFixture : ::testing::Test {
+  CRingFrame* frame = nullptr;
+  CWnd pane;
+  std::map<void*, std::string> names;
+  std::vector<CControlBar*> bars;  // deleted in TearDown (their windows go with the frame)
+
+  void MakeFrame(DWORD dwExStyle = 0) {
+    frame = new CRingFrame;
+    ASSERT_TRUE(frame->CreateEx(dwExStyle, nullptr, "Dock bar test", WS_POPUP | WS_CLIPCHILDREN,
+                                CRect(20, 20, 620, 470), nullptr, 0));
+    ASSERT_TRUE(CExtControlBar::FrameEnableDocking(frame, CBRS_ALIGN_ANY, false));
+    ASSERT_TRUE(pane.Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), frame, AFX_IDW_PANE_FIRST));
+    theApp.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWNOACTIVATE);
+  }
+  void SetUp() override { MakeFrame(); }
+  void TearDown() override {
+    theApp.m_pMainWnd = nullptr;
+    if (frame != nullptr && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+    for (CControlBar* p : bars) delete p;
+    orvo::test::TakeQuit();
+  }
+
+  CPlainBar* Plain(const char* name) {
+    CPlainBar* p = new CPlainBar;
+    p->m_bAutoDelete = FALSE;
+    EXPECT_TRUE(p->Create(frame, name, kFirstBarId + static_cast<UINT>(bars.size())));
+    bars.push_back(p);
+    names[p] = name;
+    return p;
+  }
+  CExtControlBar* Resizable(const char* name) {
+    CExtControlBar* p = new CExtControlBar;
+    p->SetOwnerManagedLifetime(true);
+    EXPECT_TRUE(p->CreateBar(name, frame, kFirstBarId + static_cast<UINT>(bars.size())));
+    bars.push_back(p);
+    names[p] = name;
+    return p;
+  }
+  CWholeRowBar* WholeRow(const char* name) {
+    CWholeRowBar* p = new CWholeRowBar;
+    p->SetOwnerManagedLifetime(true);
+    p->ModifyBarFlags(0, CExtControlBar::kBarFixedSize);
+    EXPECT_TRUE(p->CreateBar(name, frame, kFirstBarId + static_cast<UINT>(bars.size())));
+    bars.push_back(p);
+    names[p] = name;
+    return p;
+  }
+  CExtDockBar* Ring(UINT nRing, UINT nSide, bool bCreate = true) {
+    return CExtDockBar::FindRingDockBar(frame, nRing, nSide, bCreate);
+  }
+  std::string Rows(CDockBar* pDock) {
+    return orvo_afx::DockRowsDump(pDock->m_arrBars, [this](void* p) {
+      auto it = names.find(p);
+      return it != names.end() ? it->second : std::string("?");
+    });
+  }
+  // The frame's ring dock bars in z-order: "T0 T1 B0 ..."
+  std::string ZOrder() {
+    static const std::map<UINT, char> kSides = {{AFX_IDW_DOCKBAR_TOP, 'T'}, {AFX_IDW_DOCKBAR_BOTTOM, 'B'},
+                                                {AFX_IDW_DOCKBAR_LEFT, 'L'}, {AFX_IDW_DOCKBAR_RIGHT, 'R'}};
+    std::string out;
+    for (HWND h = ::GetWindow(frame->m_hWnd, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+      CExtDockBar* p = DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(h));
+      if (p == nullptr) continue;
+      out += std::string(out.empty() ? "" : " ") + kSides.at(static_cast<UINT>(p->GetDlgCtrlID())) +
+             std::to_string(p->GetRingNo());
+    }
+    return out;
+  }
+  CRect InFrame(CWnd& wnd) {
+    CRect r;
+    wnd.GetWindowRect(&r);
+    ::MapWindowPoints(NULL, frame->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    r.NormalizeRect();
+    return r;
+  }
+  CRect ScreenRect(CWnd& wnd) {
+    CRect r;
+    wnd.GetWindowRect(&r);
+    return r;
+  }
+};
+
+TEST_F(DockBarFixture, TheFramesDockBarsAreTheLibrarysInTheirOwnWindowClass) {
+  for (UINT nSide : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
+    CExtDockBar* pDock = DYNAMIC_DOWNCAST(CExtDockBar, frame->GetControlBar(nSide));
+    ASSERT_NE(pDock, nullptr) << nSide;
+    EXPECT_TRUE(pDock->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar))) << nSide;
+    EXPECT_EQ(pDock->GetRingNo(), 0u);
+    char cls[64] = {};
+    ::GetClassNameA(pDock->m_hWnd, cls, sizeof(cls));
+    EXPECT_STREQ(cls, "Velmora-DockBar");
+    EXPECT_EQ(::GetClassLongPtrA(pDock->m_hWnd, GCL_STYLE), static_cast<ULONG_PTR>(CS_DBLCLKS | CS_GLOBALCLASS));
+    EXPECT_EQ(pDock->GetExStyle() & 0x00402000, 0u);
+  }
+}
+
+TEST_F(DockBarFixture, AnEmptyDockBarTakesNoRoomAndGrowsOnlyWhereItsSizeIsNotZero) {
+  CExtDockBar* top = Ring(0, AFX_IDW_DOCKBAR_TOP);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->CalcFixedLayout(TRUE, TRUE), CSize(32767, 0));
+  EXPECT_EQ(top->CalcFixedLayout(FALSE, TRUE), CSize(0, 0));
+  CExtDockBar* left = Ring(0, AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(left->CalcFixedLayout(TRUE, FALSE), CSize(0, 32767));
+  frame->RecalcLayout();
+  EXPECT_EQ(InFrame(pane), CRect(0, 0, 600, 450));
+  // A new ring's dock bar starts as a line on its side's edge.
+  CExtDockBar* bottom1 = Ring(1, AFX_IDW_DOCKBAR_BOTTOM);
+  EXPECT_EQ(InFrame(*bottom1).Height(), 0);
+}
+
+TEST_F(DockBarFixture, RingsAreAddedOnDemandRightAfterTheRingOutsideThem) {
+  EXPECT_EQ(ZOrder(), "T0 B0 L0 R0");
+  EXPECT_EQ(Ring(2, AFX_IDW_DOCKBAR_LEFT, false), nullptr);
+  CExtDockBar* l3 = Ring(3, AFX_IDW_DOCKBAR_LEFT);
+  ASSERT_NE(l3, nullptr);
+  EXPECT_EQ(l3->GetRingNo(), 3u);
+  EXPECT_EQ(ZOrder(), "T0 T1 T2 T3 B0 B1 B2 B3 L0 L1 L2 L3 R0 R1 R2 R3");
+  CExtDockBar* l0 = Ring(0, AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(l0->GetInnermostDockBar(), l3);
+  EXPECT_EQ(l3->GetRingDockBar(1), Ring(1, AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(l3->GetSideDockBar(AFX_IDW_DOCKBAR_RIGHT, false), Ring(3, AFX_IDW_DOCKBAR_RIGHT));
+  EXPECT_EQ(l0->m_pInnerNeighbour->m_pOuterNeighbour, l0);
+  // Opening ring 1 while every ring is empty changes nothing.
+  CExtDockBar::InsertRing(frame, 1);
+  EXPECT_EQ(ZOrder(), "T0 T1 T2 T3 B0 B1 B2 B3 L0 L1 L2 L3 R0 R1 R2 R3");
+}
+
+TEST_F(DockBarFixture, EntryListsAfterDockingIntoRows) {
+  CPlainBar* a = Plain("A");
+  CPlainBar* b = Plain("B");
+  CPlainBar* c = Plain("C");
+  CPlainBar* d = Plain("D");
+  CPlainBar* e = Plain("E");
+  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+  top->DockControlBar(a);
+  frame->RecalcLayout();
+  EXPECT_EQ(Rows(top), "[A]");
+  EXPECT_EQ(a->m_pDockBar, top);
+  EXPECT_EQ(a->GetParent(), top);
+  EXPECT_EQ(a->m_dwStyle & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY), static_cast<DWORD>(CBRS_ALIGN_TOP | CBRS_BORDER_ANY));
+  // Beside A: a rectangle right of it in its row.
+  CRect rc = ScreenRect(*a);
+  rc.OffsetRect(rc.Width() + 10, 0);
+  top->DockControlBar(b, &rc);
+  frame->RecalcLayout();
+  EXPECT_EQ(Rows(top), "[A B]");
+  // Below the row: a row of its own.
+  rc = ScreenRect(*a);
+  rc.OffsetRect(0, rc.Height() + 10);
+  top->DockControlBar(c, &rc);
+  frame->RecalcLayout();
+  EXPECT_EQ(Rows(top), "[A B] [C]");
+  top->InsertBarAsRow(a, d, true);
+  EXPECT_EQ(Rows(top), "[D] [A B] [C]");
+  top->InsertBarAsRow(c, e, false);
+  EXPECT_EQ(Rows(top), "[D] [A B] [C] [E]");
+  // The bottom dock bar's far edge row is its first row.
+  CExtDockBar* bottom = Ring(1, AFX_IDW_DOCKBAR_BOTTOM);
+  bottom->InsertBarAsEdgeRow(d, true);
+  bottom->InsertBarAsEdgeRow(e, true);
+  EXPECT_EQ(Rows(bottom), "[E] [D]");
+  EXPECT_EQ(Rows(top), "[A B] [C]") << "the bars left their old rows, emptied rows went";
+  top->InsertBarAsEdgeRow(e, true);
+  EXPECT_EQ(Rows(top), "[A B] [C] [E]") << "the top dock bar's far row is its last";
+  EXPECT_EQ(d->m_pDockContext == nullptr || d->m_pDockContext->m_uMRUDockID == AFX_IDW_DOCKBAR_BOTTOM, true);
+  // Removing the only bar of a row takes its null too.
+  EXPECT_EQ(top->RemoveBarEntry(c, -1, 0, true), a->m_pDockContext != nullptr ? 1 : 0);
+  EXPECT_EQ(Rows(top), "[A B] [E]");
+  frame->RecalcLayout();
+  EXPECT_EQ(InFrame(*a).top, InFrame(*b).top) << Str(InFrame(*a)) << Str(InFrame(*b));
+}
+
+TEST_F(DockBarFixture, AWholeRowBarDockedBetweenTwoBarsSplitsTheRow) {
+  CPlainBar* a = Plain("A");
+  CPlainBar* b = Plain("B");
+  CWholeRowBar* w = WholeRow("W");
+  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+  top->DockControlBar(a);
+  frame->RecalcLayout();
+  CRect rc = ScreenRect(*a);
+  rc.OffsetRect(rc.Width() + 100, 0);
+  top->DockControlBar(b, &rc);
+  frame->RecalcLayout();
+  ASSERT_EQ(Rows(top), "[A B]");
+  rc = ScreenRect(*a);
+  rc.OffsetRect(rc.Width() + 20, 0);
+  top->DockControlBar(w, &rc);
+  EXPECT_EQ(Rows(top), "[A] [W] [B]");
+  // A bar dropped beside a whole-row bar starts a row of its own.
+  CPlainBar* c = Plain("C");
+  rc = ScreenRect(*w);
+  rc.OffsetRect(5, 0);
+  top->DockControlBar(c, &rc);
+  EXPECT_EQ(Rows(top).find("W C"), std::string::npos) << Rows(top);
+}
+
+TEST_F(DockBarFixture, AfterRingTwoEmptiesRingThreeBecomesRingTwo) {
+  CPlainBar* a = Plain("A");
+  CPlainBar* b = Plain("B");
+  CPlainBar* c = Plain("C");
+  Ring(1, AFX_IDW_DOCKBAR_LEFT)->DockControlBar(a);
+  Ring(2, AFX_IDW_DOCKBAR_LEFT)->DockControlBar(b);
+  CExtDockBar* l3 = Ring(3, AFX_IDW_DOCKBAR_LEFT);
+  l3->DockControlBar(c);
+  frame->RecalcLayout();
+  EXPECT_EQ(ZOrder(), "T0 T1 T2 T3 B0 B1 B2 B3 L0 L1 L2 L3 R0 R1 R2 R3");
+  // B leaves ring 2 for ring 1.
+  CRect rc = ScreenRect(*a);
+  rc.OffsetRect(0, rc.Height() + 10);
+  Ring(1, AFX_IDW_DOCKBAR_LEFT)->DockControlBar(b, &rc);
+  EXPECT_EQ(Rows(Ring(2, AFX_IDW_DOCKBAR_LEFT, false)), "");
+  CExtDockBar::RemoveEmptyRings(frame);
+  EXPECT_EQ(ZOrder(), "T0 T1 T2 B0 B1 B2 L0 L1 L2 R0 R1 R2");
+  EXPECT_EQ(l3->GetRingNo(), 2u) << "the same dock bar, renumbered";
+  EXPECT_EQ(Ring(2, AFX_IDW_DOCKBAR_LEFT, false), l3);
+  EXPECT_EQ(Ring(1, AFX_IDW_DOCKBAR_LEFT, false)->m_pInnerNeighbour, l3);
+  EXPECT_EQ(Rows(l3), "[C]");
+  frame->RecalcLayout();
+  EXPECT_LT(InFrame(*a).right, InFrame(*c).left + 1) << "ring 2 lies inside ring 1";
+}
+
+TEST_F(DockBarFixture, ReleasingTheBarsGivesThemBackToTheFrame) {
+  CPlainBar* a = Plain("A");
+  CPlainBar* b = Plain("B");
+  CExtDockBar* r1 = Ring(1, AFX_IDW_DOCKBAR_RIGHT);
+  CExtDockBar* r2 = Ring(2, AFX_IDW_DOCKBAR_RIGHT);
+  r1->DockControlBar(a);
+  r1->DockControlBar(b);
+  ASSERT_EQ(Rows(r1), "[A] [B]");
+  r1->DetachAndDestroy();
+  EXPECT_EQ(a->GetParent(), frame);
+  EXPECT_EQ(b->GetParent(), frame);
+  EXPECT_EQ(a->m_pDockBar, nullptr);
+  EXPECT_EQ(b->m_pDockBar, nullptr);
+  EXPECT_TRUE(::IsWindow(a->m_hWnd));
+  CExtDockBar* r0 = Ring(0, AFX_IDW_DOCKBAR_RIGHT);
+  EXPECT_EQ(r0->m_pInnerNeighbour, r2) << "the neighbours are linked to each other";
+  EXPECT_EQ(r2->m_pOuterNeighbour, r0);
+}
+
+TEST_F(DockBarFixture, AFloatingDockBarHidesItsFrameThenDestroysIt) {
+  CMiniFrameWnd* mini = new CMiniFrameWnd;
+  ASSERT_TRUE(mini->CreateEx(WS_EX_TOOLWINDOW, nullptr, "float", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                             CRect(700, 100, 900, 200), frame, 0));
+  CExtDockBar* pFloat = new CExtDockBar(0);
+  pFloat->m_bFloating = TRUE;
+  pFloat->m_bAutoDelete = TRUE;
+  ASSERT_TRUE(pFloat->Create(mini, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_FLOAT));
+  CPlainBar* a = Plain("A");
+  CPlainBar* b = Plain("B");
+  pFloat->DockControlBar(a);
+  pFloat->DockControlBar(b);
+  a->m_pDockContext = new CDockContext(a);
+  b->m_pDockContext = new CDockContext(b);
+  b->ShowWindow(SW_HIDE);
+  const HWND hWndMini = mini->m_hWnd;
+  pFloat->RemoveBarEntry(a, -1, 0, false);
+  a->SetParent(frame);
+  EXPECT_TRUE(::IsWindow(hWndMini));
+  EXPECT_FALSE(::IsWindowVisible(hWndMini)) << "a hidden bar is still docked: hidden";
+  b->SetParent(frame);  // out of the frame before it goes
+  pFloat->RemoveBarEntry(b, -1, 0, false);
+  EXPECT_FALSE(::IsWindow(hWndMini)) << "no bar left: destroyed";
+}
+
+TEST_F(DockBarFixture, UnderARightToLeftFrameTheLeftDockBarTakesTheRightEdge) {
+  frame->DestroyWindow();
+  MakeFrame(WS_EX_LAYOUTRTL);
+  CPlainBar* a = Plain("A");
+  CExtDockBar* left = Ring(0, AFX_IDW_DOCKBAR_LEFT);
+  left->DockControlBar(a);
+  frame->RecalcLayout();
+  // Client coordinates of a mirrored frame run from its right edge: the
+  // left dock bar takes its room at the right end of them, which the
+  // screen shows at the frame's left edge.
+  CRect rcClient;
+  frame->GetClientRect(&rcClient);
+  CRect rcDock;
+  left->GetWindowRect(&rcDock);
+  CRect rcFrame;
+  frame->GetWindowRect(&rcFrame);
+  EXPECT_EQ(rcDock.left, rcFrame.left) << Str(rcDock) << " in " << Str(rcFrame);
+  EXPECT_EQ(rcDock.Width(), 26);
+  // Its edge for the next ring lies at the dock bar's inner side on the screen.
+  EXPECT_EQ(left->m_rcSideEdge.left, rcDock.right) << Str(left->m_rcSideEdge);
+}
+
+// Drives a modal resize loop from inside: the first step is posted before
+// the loop starts, and each step, when the loop pumps it, moves the cursor
+// or sends the bar what the mouse would, and then posts the next one (so
+// that what a step posts comes before the next step).
+class CScriptWnd : public CWnd {
+ public:
+  std::vector<std::function<void()>> steps;
+  bool Create() { return CreateEx(0, AfxRegisterWndClass(0), "script", WS_POPUP, CRect(0, 0, 1, 1), NULL, 0) != FALSE; }
+  void PostAll() { PostMessage(WM_APP + 1, 0, 0); }
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_APP + 1 && wParam < steps.size()) {
+      const HWND hWnd = m_hWnd;
+      steps[wParam]();
+      if (::IsWindow(hWnd) && wParam + 1 < steps.size()) ::PostMessage(hWnd, WM_APP + 1, wParam + 1, 0);
+      return 0;
+    }
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+// Row 1 of ring 1 at the top holds A and B, row 2 holds C.
+struct ResizeFixture : DockBarFixture {
+  CExtControlBar* a = nullptr;
+  CExtControlBar* b = nullptr;
+  CExtControlBar* c = nullptr;
+  CExtDockBar* top = nullptr;
+  CScriptWnd script;
+
+  void SetUp() override {
+    DockBarFixture::SetUp();
+    a = Resizable("A");
+    b = Resizable("B");
+    c = Resizable("C");
+    top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+    top->DockControlBar(a);
+    frame->RecalcLayout();
+    CRect rc = ScreenRect(*a);
+    rc.OffsetRect(rc.Width() + 5, 0);
+    top->DockControlBar(b, &rc);
+    top->DockControlBar(c);
+    frame->RecalcLayout();
+    orvo::test::PumpFor(50);
+    ASSERT_EQ(Rows(top), "[A B] [C]");
+    ASSERT_TRUE(script.Create());
+    frame->tracked.clear();
+  }
+  void TearDown() override {
+    if (::IsWindow(script.m_hWnd)) script.DestroyWindow();
+    DockBarFixture::TearDown();
+  }
+  POINT Centre(CExtControlBar* bar, const RECT& rcInWindow) {
+    CRect rc = ScreenRect(*bar);
+    return POINT{rc.left + (rcInWindow.left + rcInWindow.right) / 2, rc.top + (rcInWindow.top + rcInWindow.bottom) / 2};
+  }
+  // A mouse move to (x, y) on the screen as the bar that holds the capture gets it.
+  std::function<void()> MoveTo(CExtControlBar* bar, int x, int y) {
+    return [bar, x, y]() {
+      ::SetCursorPos(x, y);
+      POINT pt{x, y};
+      ::ScreenToClient(bar->m_hWnd, &pt);
+      ::SendMessage(bar->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    };
+  }
+  std::function<void()> Release(CExtControlBar* bar) {
+    return [bar]() { ::SendMessage(bar->m_hWnd, WM_LBUTTONUP, 0, 0); };
+  }
+  std::function<void()> Post(CExtControlBar* bar, UINT nMsg, WPARAM wParam = 0) {
+    return [bar, nMsg, wParam]() { ::PostMessage(bar->m_hWnd, nMsg, wParam, 0); };
+  }
+  // "draw 0 {l,t,r,b}" per offered outline.
+  std::string Outlines() {
+    std::string out;
+    for (const TrackedAreaRecord& r : frame->tracked)
+      out += std::string(out.empty() ? "" : " ") + ((r.nFlags & TrackedAreaRecord::kErase) ? "erase " : "draw ") +
+             std::to_string(r.nKind) + " " + Str(r.rc);
+    return out;
+  }
+};
+
+TEST_F(ResizeFixture, ARowResizeMovesTheRowSplitterAndTheNextRowGivesWay) {
+  const SIZE a0 = a->GetSizeHorzDocked(), b0 = b->GetSizeHorzDocked(), c0 = c->GetSizeHorzDocked();
+  ASSERT_EQ(a0.cy, b0.cy) << "a row has one thickness";
+  const RECT rs = a->GetRowSplitterRect();
+  ASSERT_GT(rs.bottom - rs.top, 0) << "a bar of the top dock bar has its row splitter at its bottom";
+  const POINT start = Centre(a, rs);
+  ::SetCursorPos(start.x, start.y);
+  script.steps = {MoveTo(a, start.x, start.y + 15), MoveTo(a, start.x, start.y + 30), Release(a)};
+  script.PostAll();
+  a->RowResizingStart();
+  EXPECT_FALSE(a->IsRowResizing());
+  EXPECT_EQ(a->GetSizeHorzDocked().cy, a0.cy + 30);
+  EXPECT_EQ(b->GetSizeHorzDocked().cy, a0.cy + 30) << "the whole row";
+  EXPECT_EQ(c->GetSizeHorzDocked().cy, c0.cy - 30) << "the next row gives the same";
+  EXPECT_EQ(a->GetSizeHorzDocked().cx, a0.cx);
+  // The outline: drawn where the press was, then each move erases and draws
+  // it again, and the release erases it; it spans the dock bar and is as
+  // thick as the splitter.
+  ASSERT_EQ(frame->tracked.size(), 6u) << Outlines();
+  CRect rcFrame = ScreenRect(*frame), rcDock = ScreenRect(*top);
+  const int s = rs.bottom - rs.top;
+  const int y0 = start.y - s / 2 - rcFrame.top;
+  const int x0 = rcDock.left - rcFrame.left, x1 = rcDock.right - rcFrame.left;
+  auto at = [&](const char* what, int y) {
+    return std::string(what) + " 0 " + Str(RECT{x0, y, x1, y + s});
+  };
+  EXPECT_EQ(Outlines(), at("draw", y0) + " " + at("erase", y0) + " " + at("draw", y0 + 15) + " " +
+                            at("erase", y0 + 15) + " " + at("draw", y0 + 30) + " " + at("erase", y0 + 30));
+}
+
+TEST_F(ResizeFixture, EscapeOrARightOrMiddleClickDuringAResizeLeavesTheSizesUnchanged) {
+  const UINT kCancels[] = {WM_KEYDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  for (UINT nMsg : kCancels) {
+    const SIZE a0 = a->GetSizeHorzDocked(), c0 = c->GetSizeHorzDocked();
+    const POINT start = Centre(a, a->GetRowSplitterRect());
+    ::SetCursorPos(start.x, start.y);
+    frame->tracked.clear();
+    script.steps = {MoveTo(a, start.x, start.y + 25), Post(a, nMsg, nMsg == WM_KEYDOWN ? VK_ESCAPE : 0),
+                    MoveTo(a, start.x, start.y + 40), Release(a)};
+    script.PostAll();
+    a->RowResizingStart();
+    orvo::test::PumpFor(30);
+    EXPECT_FALSE(a->IsRowResizing()) << nMsg;
+    EXPECT_EQ(a->GetSizeHorzDocked().cy, a0.cy) << nMsg;
+    EXPECT_EQ(c->GetSizeHorzDocked().cy, c0.cy) << nMsg;
+    ASSERT_FALSE(frame->tracked.empty());
+    EXPECT_TRUE(frame->tracked.back().nFlags & TrackedAreaRecord::kErase) << "the outline is erased: " << Outlines();
+    EXPECT_EQ(frame->tracked.size() % 2, 0u) << Outlines();
+  }
+  // The same for a bar resize.
+  const SIZE a0 = a->GetSizeHorzDocked(), b0 = b->GetSizeHorzDocked();
+  const POINT start = Centre(a, a->GetTrailingSplitterRect());
+  ::SetCursorPos(start.x, start.y);
+  script.steps = {MoveTo(a, start.x + 30, start.y), Post(a, WM_KEYDOWN, VK_ESCAPE), Release(a)};
+  script.PostAll();
+  a->BarResizingStart();
+  orvo::test::PumpFor(30);
+  EXPECT_FALSE(a->IsBarResizing());
+  EXPECT_EQ(a->GetSizeHorzDocked().cx, a0.cx);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, b0.cx);
+}
+
+TEST_F(ResizeFixture, ABarResizeMovesLengthBetweenTheBarAndItsNeighbour) {
+  const SIZE a0 = a->GetSizeHorzDocked(), b0 = b->GetSizeHorzDocked();
+  const RECT rs = a->GetTrailingSplitterRect();
+  ASSERT_GT(rs.right - rs.left, 0) << "A has B after it: a trailing splitter";
+  const POINT start = Centre(a, rs);
+  ::SetCursorPos(start.x, start.y);
+  script.steps = {MoveTo(a, start.x + 40, start.y), Release(a)};
+  script.PostAll();
+  a->BarResizingStart();
+  EXPECT_EQ(a->GetSizeHorzDocked().cx, a0.cx + 40);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, b0.cx - 40);
+  ASSERT_EQ(frame->tracked.size(), 4u) << Outlines();
+  EXPECT_EQ(frame->tracked[0].nKind, TrackedAreaRecord::kBarSplitter);
+  CRect rcFrame = ScreenRect(*frame), rcA = ScreenRect(*a);
+  const int s = rs.right - rs.left;
+  EXPECT_EQ(Str(frame->tracked[2].rc),
+            Str(RECT{start.x + 40 - s / 2 - rcFrame.left, rcA.top - rcFrame.top, start.x + 40 - s / 2 + s - rcFrame.left,
+                     rcA.bottom - rcFrame.top}));
+  // Dragged far past B: B stops at its minimum, A takes only what B gave.
+  const int bMin = b->GetMinExtentHorz();
+  const SIZE a1 = a->GetSizeHorzDocked(), b1 = b->GetSizeHorzDocked();
+  const POINT start2 = Centre(a, a->GetTrailingSplitterRect());
+  ::SetCursorPos(start2.x, start2.y);
+  script.steps = {MoveTo(a, start2.x + 2000, start2.y), Release(a)};
+  script.PostAll();
+  a->BarResizingStart();
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, bMin);
+  EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, a1.cx + b1.cx);
+}
+
+TEST_F(ResizeFixture, TheLoopEndsWhenTheBarsWindowGoesOrTheApplicationQuits) {
+  const POINT start = Centre(a, a->GetRowSplitterRect());
+  ::SetCursorPos(start.x, start.y);
+  script.steps = {[]() { ::PostQuitMessage(3); }};
+  script.PostAll();
+  const SIZE a0 = a->GetSizeHorzDocked();
+  a->RowResizingStart();
+  EXPECT_FALSE(a->IsRowResizing());
+  EXPECT_EQ(a->GetSizeHorzDocked().cy, a0.cy);
+  int code = 0;
+  EXPECT_TRUE(orvo::test::TakeQuit(&code)) << "WM_QUIT stays for the application's own loop";
+  EXPECT_EQ(code, 3);
+  // A step destroys the bar's window: the loop returns without touching it.
+  script.steps = {[this]() { a->DestroyWindow(); }, MoveTo(b, start.x, start.y + 10)};
+  script.PostAll();
+  a->RowResizingStart();
+  EXPECT_FALSE(::IsWindow(a->m_hWnd));
+}
+
+TEST_F(ResizeFixture, TheRowsResizableBarsShareItsLength) {
+  CRect rcDock;
+  top->GetClientRect(&rcDock);
+  auto check = [&](const char* what) {
+    const int la = a->GetSizeHorzDocked().cx, lb = b->GetSizeHorzDocked().cx;
+    EXPECT_EQ(la + lb, rcDock.Width()) << what;
+    EXPECT_EQ(InFrame(*a).left, InFrame(*top).left) << what;
+    EXPECT_EQ(InFrame(*b).left, InFrame(*a).left + la) << what;
+    EXPECT_EQ(InFrame(*a).Width(), la) << what;
+    EXPECT_EQ(c->GetSizeHorzDocked().cx, rcDock.Width()) << what << ": alone in its row";
+  };
+  check("docked");
+  const int la = a->GetSizeHorzDocked().cx, lb = b->GetSizeHorzDocked().cx;
+  // The frame narrows by 101: both give, one pixel each in turn.
+  CRect rcFrame = ScreenRect(*frame);
+  frame->SetWindowPos(NULL, 0, 0, rcFrame.Width() - 101, rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  frame->RecalcLayout();
+  top->GetClientRect(&rcDock);
+  check("narrowed");
+  EXPECT_EQ(a->GetSizeHorzDocked().cx, la - 51);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, lb - 50);
+}
+
+TEST_F(ResizeFixture, AShownBarTakesItsLengthBackAndAFocusedOneAtItsMinimumExpands) {
+  const int lb = b->GetSizeHorzDocked().cx;
+  frame->ShowControlBar(b, FALSE, FALSE);
+  orvo::test::PumpFor(30);
+  CRect rcDock;
+  top->GetClientRect(&rcDock);
+  EXPECT_EQ(a->GetSizeHorzDocked().cx, rcDock.Width()) << "alone in the row";
+  frame->ShowControlBar(b, TRUE, FALSE);
+  orvo::test::PumpFor(30);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, lb) << "B comes back with its length";
+  EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, rcDock.Width()) << "A made room";
+  // A at its minimum takes the row when it gets the focus.
+  SIZE size = a->GetSizeHorzDocked();
+  size.cx = a->GetMinExtentHorz();
+  a->SetSizeHorzDocked(size);
+  frame->RecalcLayout();
+  ASSERT_TRUE(a->IsAtMinimumLength()) << a->GetSizeHorzDocked().cx << " " << a->GetMinExtentHorz();
+  a->SetFocus();
+  orvo::test::PumpFor(30);
+  EXPECT_EQ(b->GetSizeHorzDocked().cx, b->GetMinExtentHorz());
+  EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, rcDock.Width());
+}
+
+TEST_F(ResizeFixture, ARightClickOnADockBarShowsTheBarsMenu) {
+  CRect rc = ScreenRect(*top);
+  ASSERT_FALSE(IsMenuTracking());
+  top->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(top->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
+  orvo::test::PumpFor(50);
+  ASSERT_TRUE(IsMenuTracking());
+  CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingState().GetTrackedMenu();
+  ASSERT_NE(pMenu, nullptr);
+  std::vector<UINT> ids;
+  for (int i = 0; i < pMenu->ItemGetCount(); ++i) ids.push_back(pMenu->ItemGetCmdID(i));
+  std::vector<UINT> expected = {static_cast<UINT>(a->GetDlgCtrlID()), static_cast<UINT>(b->GetDlgCtrlID()),
+                                static_cast<UINT>(c->GetDlgCtrlID())};
+  EXPECT_EQ(ids, expected) << "the frame's bars, one item each";
+  CancelMenuTracking();
+  orvo::test::PumpFor(50);
+  EXPECT_FALSE(IsMenuTracking());
+  // An empty dock bar shows nothing.
+  CExtDockBar* right = Ring(1, AFX_IDW_DOCKBAR_RIGHT);
+  right->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(right->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
+  orvo::test::PumpFor(30);
+  EXPECT_FALSE(IsMenuTracking());
+}
+
+TEST_F(DockBarFixture, ADockBarPaintsItsBackgroundAroundItsBarsThroughThePaintManager) {
+  CPlainBar* a = Plain("A");
+  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+  top->DockControlBar(a);
+  frame->RecalcLayout();
+  CRect rc;
+  top->GetClientRect(&rc);
+  ASSERT_GT(rc.Width(), 200);
+  const COLORREF kUntouched = RGB(255, 0, 255);
+  orvo::test::DibCanvas painted(rc.Width(), rc.Height()), expected(rc.Width(), rc.Height());
+  ASSERT_TRUE(painted.ok() && expected.ok());
+  painted.Fill(kUntouched);
+  CDC* pDC = CDC::FromHandle(painted.dc());
+  top->DoPaint(pDC);
+  CurrentPaintManager()->PaintDockBarClientArea(*CDC::FromHandle(expected.dc()), rc, top);
+  const CRect rcA = InFrame(*a) - InFrame(*top).TopLeft();
+  EXPECT_EQ(painted.Color(rcA.left + 5, rcA.top + 5), kUntouched) << "the bar's own area is left to the bar";
+  EXPECT_EQ(painted.Color(rcA.right + 5, rcA.top + 5), expected.Color(rcA.right + 5, rcA.top + 5));
+  EXPECT_EQ(painted.Color(rc.right - 1, rc.bottom - 1), expected.Color(rc.right - 1, rc.bottom - 1));
+  EXPECT_NE(painted.Color(rc.right - 1, rc.bottom - 1), kUntouched);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+# What the real-input scripts on LAB share (sourced after guard.sh's
+# guard_init): LAB started in Wine's virtual desktop on the build folder's
+# display, its requests, its dump and its log.
+#
+#   lab_start RUNNER BUILD ARCH LAB   starts LAB in $guard_dir and waits until it answers;
+#                                     $runner_pid is the desktop's process
+#   ask REQUEST...                    LAB's answer (through its request file: the
+#                                     script runs outside Wine's virtual desktop,
+#                                     where messages to LAB do not reach it)
+#   dump                              LAB's dump into dump.json
+#   json EXPR                         a value of the last dump, by a Python expression over d
+#   bar ID                            the Python expression of a bar of the dump
+#   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s) until it succeeds, else fails with WHAT
+#   log_has LINE                      LAB's log holds that line
+#   lab_stop                          closes LAB and waits for its desktop
+#   lab_press, lab_release            the left button down and up; the display
+#                                     outlives the test, so a button left down
+#                                     (a failure mid-drag) is let go on exit, and
+#                                     lab_start lets go one an earlier run left down
+
+lab_start() {
+  local runner=$1 build=$2 arch=$3 lab=$4
+  "$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
+  export DISPLAY=$(cat "$build/xvfb.display")
+  xdotool mouseup 1 2>/dev/null
+  trap '_lab_exit' EXIT
+  cd "$guard_dir" || exit 2
+  guard_log "$guard_dir/lab.log"
+  guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$lab"
+  runner_pid=$guard_pid
+  wait_for "LAB did not start" _lab_started
+}
+
+_lab_started() { ask dump >/dev/null; }
+
+ask() {
+  local until=$((SECONDS + 30))
+  rm -f lab.reply
+  printf '%s' "$*" >lab.request.tmp && mv lab.request.tmp lab.request
+  until [ -f lab.reply ]; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+  tr -d '\r' <lab.reply
+}
+
+json() { python3 -c "import json,sys; d=json.load(open('dump.json')); print($1)"; }
+dump() { ask dump >dump.json || guard_fail "$_guard_name: LAB gave no dump"; }
+bar() { echo "[b for b in d['bars'] if b['id']==$1][0]"; }
+
+wait_for() {
+  local what=$1 until=$((SECONDS + 30))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || guard_fail "$_guard_name: $what"
+    sleep 0.3
+  done
+}
+
+log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
+
+_lab_button_down=
+lab_press() {
+  _lab_button_down=1
+  xdotool mousedown 1
+}
+lab_release() {
+  xdotool mouseup 1
+  _lab_button_down=
+}
+_lab_exit() {
+  local status=$?
+  [ -n "$_lab_button_down" ] && xdotool mouseup 1 2>/dev/null
+  (exit "$status")
+  _guard_exit
+}
+
+lab_stop() {
+  ask close >/dev/null
+  guard_wait "$runner_pid" 2>/dev/null
+}
