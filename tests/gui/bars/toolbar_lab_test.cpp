@@ -201,6 +201,18 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
   EXPECT_LT(pPopup->ItemFindPosForCmdID(kLabCmdPicture), 0);
   EXPECT_FALSE(m_pStandard->ToolbarGetButton(nInsert)->IsPressed());
+  // Once the menu is closed no button stays open, and hovering a menu
+  // button only hovers it (it opens nothing).
+  CancelMenuTracking();
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  PumpUntilIdle(300);
+  EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
+  EXPECT_EQ(-1, m_pStandard->GetTrackedIndex());
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nInsert));
+  PumpUntilIdle(300);
+  EXPECT_EQ(nInsert, m_pStandard->GetHoverIndex());
+  EXPECT_FALSE(IsMenuTracking()) << Tree();
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
 }
 
 TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) {
@@ -227,6 +239,8 @@ TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) 
   const int nItalic = pPopup->ItemFindPosForCmdID(kLabCmdItalic);
   ASSERT_GE(nItalic, 0) << Tree();
   EXPECT_TRUE((pPopup->ItemGetInfo(nItalic)->m_nStateFlags & ExtMenuItemData::kStateChecked) != 0) << "the chevron's item shows the update's check";
+  // An icon-only button shows its command's menu text there.
+  EXPECT_EQ(std::string("&Italic"), std::string(LPCSTR(pPopup->ItemGetInfo(nItalic)->GetText())));
   pPopup->EndTrackingWithCommand(kLabCmdItalic, nullptr);
   ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8104"); }, 5000)) << ReadLog();
 }
@@ -288,8 +302,14 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     Update();
     const int nNew = IndexOf(m_pStandard, kLabCmdNew), nOpen = IndexOf(m_pStandard, kLabCmdOpen);
     m_pStandard->SetButtonStyle(nNew, m_pStandard->GetButtonStyle(nNew) | ExtTbbs::kPressed);
+    // The pointer itself over Open: a mouse move from where the real
+    // pointer stands would take the hover away again.
+    CPoint ptOpen = m_pStandard->GetButtonRect(nOpen).CenterPoint();
+    m_pStandard->ClientToScreen(&ptOpen);
+    ::SetCursorPos(ptOpen.x, ptOpen.y);
     m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen));
     PumpUntilIdle(500);
+    EXPECT_EQ(nOpen, m_pStandard->GetHoverIndex()) << look.name;
     CRect rcBars;
     m_pStandard->GetWindowRect(&rcBars);
     CRect rcFormat;
@@ -298,6 +318,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     rcBars.InflateRect(4, 4);
     const std::string name = look.name;
     EXPECT_TRUE(orvo::test::WritePng("toolbar_" + name + ".png", orvo::test::CaptureScreen(rcBars))) << name;
+    ::SetCursorPos(0, 0);
     m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
     m_pStandard->SetButtonStyle(nNew, m_pStandard->GetButtonStyle(nNew) & ~ExtTbbs::kPressed);
 
