@@ -99,10 +99,11 @@ void MenuTrackingState::Close(bool bEndBarTracking) {
   MenuHookInstall(*this, false);
   // A bar's drop-down that closes ends the bars' tracking: no button stays
   // shown open, and hovering one no longer opens its menu. (Still closing:
-  // nothing is posted to the menu that has just gone.)
-  if (g_bExtMenuBarTracking) CancelBarTrackingAll();
-  m_nFlags &= static_cast<BYTE>(~kClosing);
+  // nothing is posted to the menu that has just gone.) Not for a menu that
+  // the bar's next one replaces, nor for the press on the opening button,
+  // which the bar itself takes as the end of its menu.
   if (bEndBarTracking && bHadMenu && g_bExtMenuBarTracking) CancelBarTrackingAll();
+  m_nFlags &= static_cast<BYTE>(~kClosing);
 }
 
 CExtPopupMenuTipWnd* MenuTrackingState::GetTipWnd() {
