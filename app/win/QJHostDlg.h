@@ -106,6 +106,9 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // false when the menu could not be loaded (the window then stays empty).
   bool SetUpMenuBar();
   void AddSystemMenuAbout();
+  // Gives the client area the template's size under the frame of the look.
+  void FitClientToTemplate();
+  void AnchorFrameControls();
   void CreatePages();
   void CreateOwnedDialogs();
   void ApplyStoredSwitches();

@@ -129,6 +129,8 @@ class MainWindowTest : public ::testing::Test {
     Pump();
   }
   void TearDown() override {
+    // A test that ended inside a loop over the looks leaves the program's.
+    InstallLook(kLooks[4]);
     if (window_ != nullptr && ::IsWindow(window_->m_hWnd)) window_->DestroyWindow();
     window_.reset();
     TakeQuit();
@@ -273,6 +275,54 @@ TEST_F(MainWindowTest, MaximisingStretchesThePages) {
   window_->ShowWindow(SW_RESTORE);
 }
 
+// "Exit" and "Close Window" lie whole inside the client area, below the
+// pages; what is wrong is said with the rectangles (client coordinates).
+void ExpectBottomRowInside(HWND window, const std::string& when) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  RECT list;
+  ::GetWindowRect(::GetDlgItem(window, IDC_MAIN_PAGE_LIST), &list);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&list), 2);
+  for (int id : {IDC_MAIN_EXIT, IDC_MAIN_CLOSE_WINDOW}) {
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(window, id), &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    const bool inside = r.left >= 0 && r.top >= list.bottom && r.right <= client.right && r.bottom <= client.bottom;
+    EXPECT_TRUE(inside) << when << ": button " << id << " at (" << r.left << "," << r.top << ")-(" << r.right << ","
+                        << r.bottom << "), client 0,0-" << client.right << "," << client.bottom
+                        << ", page list ends at " << list.bottom;
+  }
+}
+
+// Every look, when the window is made in it and when it switches to it.
+TEST_F(MainWindowTest, BottomRowInsideTheWindow) {
+  SettingsFile settings("");
+  for (const Look& look : kLooks) {
+    InstallLook(look);
+    Open();
+    ExpectBottomRowInside(Hwnd(), std::string("made in ") + look.name);
+    // The client area is the template's (388 x 278 dialog units).
+    RECT wanted = {0, 0, 388, 278}, client;
+    ::MapDialogRect(Hwnd(), &wanted);
+    ::GetClientRect(Hwnd(), &client);
+    EXPECT_EQ(wanted.right, client.right) << look.name;
+    EXPECT_EQ(wanted.bottom, client.bottom) << look.name;
+    window_->DestroyWindow();
+    window_.reset();
+  }
+  InstallLook(kLooks[4]);
+  Open();
+  for (const Look& look : kLooks) {
+    InstallLook(look);
+    Pump();
+    ExpectBottomRowInside(Hwnd(), std::string("switched to ") + look.name);
+  }
+  window_->ShowWindow(SW_MAXIMIZE);
+  Pump();
+  ExpectBottomRowInside(Hwnd(), "maximised");
+  window_->ShowWindow(SW_RESTORE);
+}
+
 TEST_F(MainWindowTest, HomePageWithoutAnAccount) {
   SettingsFile settings("");
   Open();
@@ -292,6 +342,49 @@ TEST_F(MainWindowTest, HomePageWithoutAnAccount) {
   window_->Home().SetServiceState(ServiceState::kLoggingIn);
   EXPECT_EQ("Login ...", PageText(home, IDC_HOME_STATUS));
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(home, IDC_HOME_LOGIN)));
+}
+
+// What X shows in a control's rectangle: the number of dark pixels (text
+// of the themed labels, buttons and links is dark on a light face).
+int InkIn(HWND control) {
+  RECT r;
+  ::GetWindowRect(control, &r);
+  const Image shot = CaptureScreen(r);
+  int dark = 0;
+  for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3)
+    if (shot.pixels[i] + shot.pixels[i + 1] + shot.pixels[i + 2] < 3 * 110) ++dark;
+  return dark;
+}
+
+// At start-up the service's state changes while the window comes up: each
+// control inside the Home page's frame paints at once with its new text,
+// and the frame paints after them in the same update. The frame must not
+// cover them (seen on screen, in every look).
+TEST_F(MainWindowTest, HomeFramePaintsUnderItsControls) {
+  SettingsFile settings("username=peer1\r\n");
+  Open();
+  HWND home = PageOf(0);
+  for (const Look& look : kLooks) {
+    InstallLook(look);
+    Pump();
+    window_->Home().SetServiceState(ServiceState::kLoggingIn);
+    window_->Home().SetServiceState(ServiceState::kRunning);
+    ::RedrawWindow(::GetDlgItem(home, IDC_HOME_FRAME), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (int id : {IDC_HOME_STATUS, IDC_HOME_LOGIN, IDC_HOME_LINK}) {
+      HWND control = ::GetDlgItem(home, id);
+      ASSERT_TRUE(::IsWindowVisible(control)) << id;
+      int ink = 0;
+      const bool shown = PumpMessagesUntil([&] { return (ink = InkIn(control)) >= 20; }, 10000);
+      EXPECT_TRUE(shown) << look.name << ": control " << id << " (\"" << TextOf(control)
+                         << "\") shows " << ink << " dark pixels on screen; see home_frame_" << look.name
+                         << ".png";
+    }
+    // What X shows of the page now, for people to look at.
+    RECT r;
+    ::GetWindowRect(home, &r);
+    EXPECT_TRUE(WritePng(std::string("home_frame_") + look.name + ".png", CaptureScreen(r)));
+  }
+  InstallLook(kLooks[4]);
 }
 
 TEST_F(MainWindowTest, HomeLinkFollowsTheAccount) {
