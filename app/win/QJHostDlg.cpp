@@ -61,6 +61,21 @@ CSize TemplateSizeInUnits(UINT templateId) {
   return CSize(units[0], units[1]);
 }
 
+// The keys of the dialog manager's focus moves: Tab (with or without
+// Shift) and the arrows.
+bool IsNavigationKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  switch (msg.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return true;
+  }
+  return false;
+}
+
 bool IsEtchedLine(HWND child) {
   return (static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE)) & SS_TYPEMASK) == SS_ETCHEDHORZ;
 }
@@ -267,6 +282,21 @@ LRESULT CQJHostDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return CExtNCW<CExtResizableDialog>::WindowProc(message, wParam, lParam);
+}
+
+bool CQJHostDlg::PreTranslateLoopMessage(MSG& msg) {
+  if (m_hWnd == nullptr || msg.hwnd == nullptr) return false;
+  if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd)) return false;
+  return PreTranslateMessage(&msg) != FALSE;
+}
+
+BOOL CQJHostDlg::PreTranslateMessage(MSG* pMsg) {
+  // The whole dialog manager would also turn Enter into the default
+  // button ("Close Window", which hides the window while the user types in
+  // a page's edit) and Escape into Cancel, and take Alt+letter for the
+  // controls' mnemonics: only its focus moves are wanted here.
+  if (IsNavigationKey(*pMsg) && ::IsDialogMessageA(m_hWnd, pMsg)) return TRUE;
+  return FALSE;
 }
 
 void CQJHostDlg::OnPageSelected() { pageList_.ShowSelectedPage(); }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -576,6 +577,104 @@ TEST_F(MainWindowTest, CloseAsksBeforeTheServiceStops) {
   EXPECT_FALSE(::IsWindowVisible(Hwnd()));
   EXPECT_FALSE(window_->TrayIconAdded());
   EXPECT_TRUE(TakeQuit()) << "Yes did not end the message loop";
+}
+
+// Keys as the program's message loop takes them: each message is offered
+// to the main window first.
+void PumpAsTheProgram(CQJHostDlg& window) {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (window.PreTranslateLoopMessage(msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+// A key pressed and released on the control that has the focus (Shift
+// held through the thread's key state when asked).
+void PressKey(CQJHostDlg& window, UINT key, bool shift = false) {
+  BYTE keys[256];
+  ::GetKeyboardState(keys);
+  const BYTE before = keys[VK_SHIFT];
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  ::SetKeyboardState(keys);
+  HWND focus = ::GetFocus();
+  const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyA(key, 0)) << 16;
+  ::PostMessageA(focus, WM_KEYDOWN, key, scan | 1);
+  ::PostMessageA(focus, WM_KEYUP, key, scan | 1 | (1u << 30) | (1u << 31));
+  PumpAsTheProgram(window);
+  keys[VK_SHIFT] = before;
+  ::SetKeyboardState(keys);
+}
+
+std::string Describe(HWND control) {
+  char cls[64] = "";
+  ::GetClassNameA(control, cls, sizeof cls);
+  std::ostringstream out;
+  out << cls << " " << ::GetDlgCtrlID(control) << " \"" << TextOf(control) << "\"";
+  return out.str();
+}
+
+// Tab moves the focus through the list, the shown page's controls and the
+// bottom row and comes back round; Shift+Tab goes the same way backwards.
+// Escape and Enter leave the window and the focus as they were.
+TEST_F(MainWindowTest, TabMovesTheFocus) {
+  SettingsFile settings("psfPath=C:\\Public\r\n");
+  Open();
+  struct Case {
+    int row;
+    std::vector<int> pageControls;  // tab stops of the page that the round must visit
+  };
+  const Case cases[] = {
+      {0, {IDC_HOME_LINK, IDC_HOME_LOGIN}},
+      {4, {IDC_SF_PUBLIC_PATH, IDC_SF_PUBLIC_BROWSE, IDC_SF_PROTECTED_USER, IDC_SF_SYNC}},
+  };
+  for (const Case& c : cases) {
+    ClickRow(c.row);
+    HWND list = window_->PageList().m_hWnd;
+    ::SetFocus(list);
+    ASSERT_EQ(list, ::GetFocus());
+    std::vector<HWND> round;
+    std::string seen = Describe(list);
+    for (int i = 0; i < 40; ++i) {
+      HWND before = ::GetFocus();
+      PressKey(*window_, VK_TAB);
+      HWND now = ::GetFocus();
+      ASSERT_NE(before, now) << kTitles[c.row] << ": Tab left the focus on " << Describe(before) << "; round " << seen;
+      if (now == list) break;
+      round.push_back(now);
+      seen += " -> " + Describe(now);
+    }
+    ASSERT_EQ(list, ::GetFocus()) << kTitles[c.row] << ": Tab did not come back to the list: " << seen;
+    std::vector<HWND> wanted = {::GetDlgItem(Hwnd(), IDC_MAIN_EXIT), ::GetDlgItem(Hwnd(), IDC_MAIN_CLOSE_WINDOW)};
+    for (int id : c.pageControls) wanted.push_back(::GetDlgItem(PageOf(c.row), id));
+    for (HWND w : wanted)
+      EXPECT_NE(round.end(), std::find(round.begin(), round.end(), w))
+          << kTitles[c.row] << ": the round missed " << Describe(w) << "; round " << seen;
+    for (HWND h : round)
+      EXPECT_TRUE(::IsWindowVisible(h)) << kTitles[c.row] << ": Tab reached hidden " << Describe(h);
+    // Backwards.
+    for (auto it = round.rbegin(); it != round.rend(); ++it) {
+      PressKey(*window_, VK_TAB, true);
+      EXPECT_EQ(*it, ::GetFocus()) << kTitles[c.row] << ": Shift+Tab went to " << Describe(::GetFocus())
+                                   << "; round " << seen;
+    }
+  }
+  // Escape and Enter in an edit: nothing closes or moves.
+  HWND edit = ::GetDlgItem(PageOf(4), IDC_SF_PUBLIC_PATH);
+  ::SetFocus(edit);
+  for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+    PressKey(*window_, key);
+    EXPECT_TRUE(::IsWindowVisible(Hwnd())) << "key " << key << " hid the window";
+    EXPECT_EQ(edit, ::GetFocus()) << "key " << key << " moved the focus to " << Describe(::GetFocus());
+    EXPECT_EQ(std::vector<int>{4}, VisiblePages()) << "key " << key;
+    EXPECT_EQ("C:\\Public", PageText(PageOf(4), IDC_SF_PUBLIC_PATH)) << "key " << key;
+  }
+  EXPECT_FALSE(TakeQuit());
 }
 
 // The system menu's About item opens the About box (its picture for
