@@ -32,7 +32,9 @@ class CExtPopupMenuWnd;
 
 // What all toolbars share (library-wide, GUI thread only).
 struct ExtToolbarGlobals {
-  static bool g_bMenuTracking;         // a drop-down opened from a toolbar button is open
+  // A drop-down opened from a toolbar button is open: the menus' own
+  // bar-tracking flag (MenuTrackingState.h), which a closing menu clears.
+  static bool& g_bMenuTracking;
   static bool g_bOpenedFromKeyboard;   // the next drop-down opens from the keyboard
   static bool g_bLargeIcons;           // [false]
   static bool g_bShowTipsOnButtons;    // [true]

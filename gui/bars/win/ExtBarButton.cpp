@@ -12,10 +12,11 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "MenuTrackingState.h"
 
 IMPLEMENT_DYNCREATE(CExtBarButton, CObject)
 
-bool ExtToolbarGlobals::g_bMenuTracking = false;
+bool& ExtToolbarGlobals::g_bMenuTracking = g_bExtMenuBarTracking;
 bool ExtToolbarGlobals::g_bOpenedFromKeyboard = false;
 bool ExtToolbarGlobals::g_bLargeIcons = false;
 bool ExtToolbarGlobals::g_bShowTipsOnButtons = true;
@@ -274,7 +275,12 @@ bool CExtBarButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
     }
     return true;
   }
-  // A command of the bar in a menu: the button's text, icon and state.
+  // A plain menu (the chevron's list) takes the command by its id: the
+  // item's text, icon and state come from the command item and the menu's
+  // own update (an icon-only button has no text of its own to show there).
+  if ((pPopup->GetTrackFlags() & CExtPopupMenuWnd::kTrackPalette) == 0) return pPopup->ItemInsert(GetCmdID(true));
+  // A palette-like menu shows the bar's buttons as they are: the button's
+  // text, icon and state.
   const int nPos = pPopup->ItemGetCount();
   const CString strText = GetText();
   if (!pPopup->ItemInsertCommand(GetCmdID(true), -1, strText, nullptr, pIcon,
@@ -405,6 +411,10 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     return nResult;
   }
   ExtToolbarGlobals::g_bMenuTracking = true;
+  // The menu that this one replaced ended the bars' tracking as it closed:
+  // this button is the open one again.
+  if (::IsWindow(hWndBar) && m_pBar->GetButtonIndex(this) == nIndex && m_pBar->GetTrackedIndex() != nIndex)
+    m_pBar->ToolbarTrackButton(nIndex);
   return nResult;
 }
 

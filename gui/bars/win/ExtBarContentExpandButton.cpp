@@ -90,6 +90,9 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
     return nResult;
   }
   ExtToolbarGlobals::g_bMenuTracking = true;
+  // A menu this one replaced ended the bars' tracking as it closed.
+  if (::IsWindow(hWndBar) && m_pBar->GetButtonIndex(this) == nIndex && m_pBar->GetTrackedIndex() != nIndex)
+    m_pBar->ToolbarTrackButton(nIndex);
   return nResult;
 }
 

@@ -38,19 +38,29 @@ void CExtToolControlBar::ToolbarTrackButton(int nIndex) {
   UpdateWindow();
 }
 
-void CExtToolControlBar::CancelBarTrackingAll() {
-  ExtToolbarGlobals::g_bMenuTracking = false;
+namespace {
+
+// Every live toolbar stops showing a button as open.
+void EndButtonTrackingInAllToolbars() {
   for (int i = 0; i < CExtControlBar::GetAllBarsCount(); ++i) {
     CExtControlBar* pBar = CExtControlBar::GetAllBarsAt(i);
     if (pBar == nullptr || pBar->GetSafeHwnd() == NULL || !::IsWindow(pBar->GetSafeHwnd())) continue;
     if (CExtToolControlBar* pToolBar = DYNAMIC_DOWNCAST(CExtToolControlBar, pBar)) pToolBar->ToolbarTrackButton(-1);
   }
-  if (IsMenuTracking()) {
-    CWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
-    if (pPopup != nullptr && pPopup->GetSafeHwnd() != NULL && !ExtMenuTrackingState().IsClosing())
-      pPopup->PostMessage(WM_CANCELMODE);
-  }
-  CWnd::CancelToolTips();
+}
+
+// The menus sit below the bars: a top-level menu that closes while a bar's
+// menu is tracked cancels the bars' tracking through this (else the flag
+// would stay set, and hovering a button would reopen its drop-down).
+[[maybe_unused]] const bool g_bCancellerInstalled =
+    (SetBarTrackingCanceller(&EndButtonTrackingInAllToolbars), true);
+
+}  // namespace
+
+void CExtToolControlBar::CancelBarTrackingAll() {
+  // Clears the tracking flag, ends every toolbar's open button, closes the
+  // tracked menu (unless it is closing already) and the tips.
+  ::CancelBarTrackingAll();
 }
 
 bool CExtToolControlBar::TrackButtonMenu(int nIndex, bool bSelectAny, bool bPost, bool bNoAnimation) {

@@ -210,8 +210,9 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::RunDragLoop() {
   if (end.bSendFinished) Notify();
   // The receiver's answer may have closed the menu already.
   if (end.bCancelTracking && IsLive(m_hWndMenu)) CancelMenuTracking();
-  // A bar's drop-down that was torn off ends the bars' tracking too.
-  if (end.bCancelBars) CancelBarTrackingAll();
+  // A bar's drop-down that was torn off ends the bars' tracking too, unless
+  // the menu's close has ended it already (the bars are told once).
+  if (end.bCancelBars && g_bExtMenuBarTracking) CancelBarTrackingAll();
   return m_tracker.IsDone();
 }
 

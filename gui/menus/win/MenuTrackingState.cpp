@@ -95,6 +95,10 @@ void MenuTrackingState::Close() {
     m_pTracked = nullptr;
   }
   MenuHookInstall(*this, false);
+  // A bar's drop-down that closes ends the bars' tracking: no button stays
+  // shown open, and hovering one no longer opens its menu. (Still closing:
+  // nothing is posted to the menu that has just gone.)
+  if (g_bExtMenuBarTracking) CancelBarTrackingAll();
   m_nFlags &= static_cast<BYTE>(~kClosing);
 }
 

@@ -8,11 +8,14 @@
 // toolbars in every look and state go to the test's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
@@ -153,6 +156,36 @@ class ToolbarLabTest : public ::testing::Test {
     pBar->SetWindowPos(nullptr, 0, 0, cx, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PumpUntilIdle(500);
   }
+  // Resizes the frame to a width (the user's drag ends in a WM_SIZE) and
+  // lets it lay its bars out.
+  void ResizeFrame(const CRect& rc, int cx) {
+    m_pFrame->SetWindowPos(nullptr, 0, 0, cx, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntilIdle(800);
+    Update();
+    PumpUntilIdle(300);
+  }
+  // The bar's buttons as the user sees them: "id:shown" or "id:hidden"
+  // each, the chevron's state and the commands listed in it.
+  static std::string Buttons(CExtToolControlBar* pBar) {
+    std::string s;
+    CExtBarContentExpandButton* pChevron = pBar->GetChevron();
+    for (int i = 0; i < pBar->GetButtonsCount(); ++i) {
+      CExtBarButton* p = pBar->ToolbarGetButton(i);
+      char sz[48];
+      if (p == pChevron)
+        std::snprintf(sz, sizeof(sz), " chevron %s", p->IsVisible() ? "shown" : "hidden");
+      else
+        std::snprintf(sz, sizeof(sz), " %X:%s", p->GetCmdID(false), p->IsVisible() ? "shown" : "hidden");
+      s += sz;
+    }
+    if (pChevron != nullptr)
+      for (CExtBarButton* p : pChevron->HiddenButtons()) {
+        char sz[32];
+        std::snprintf(sz, sizeof(sz), " hidden:%X", p->GetCmdID(false));
+        s += sz;
+      }
+    return s;
+  }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
 
   CLabFrame* m_pFrame = nullptr;
@@ -201,6 +234,18 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
   EXPECT_LT(pPopup->ItemFindPosForCmdID(kLabCmdPicture), 0);
   EXPECT_FALSE(m_pStandard->ToolbarGetButton(nInsert)->IsPressed());
+  // Once the menu is closed no button stays open, and hovering a menu
+  // button only hovers it (it opens nothing).
+  CancelMenuTracking();
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  PumpUntilIdle(300);
+  EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
+  EXPECT_EQ(-1, m_pStandard->GetTrackedIndex());
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nInsert));
+  PumpUntilIdle(300);
+  EXPECT_EQ(nInsert, m_pStandard->GetHoverIndex());
+  EXPECT_FALSE(IsMenuTracking()) << Tree();
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
 }
 
 TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) {
@@ -227,8 +272,94 @@ TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) 
   const int nItalic = pPopup->ItemFindPosForCmdID(kLabCmdItalic);
   ASSERT_GE(nItalic, 0) << Tree();
   EXPECT_TRUE((pPopup->ItemGetInfo(nItalic)->m_nStateFlags & ExtMenuItemData::kStateChecked) != 0) << "the chevron's item shows the update's check";
+  // An icon-only button shows its command's menu text there.
+  EXPECT_EQ(std::string("&Italic"), std::string(LPCSTR(pPopup->ItemGetInfo(nItalic)->GetText())));
   pPopup->EndTrackingWithCommand(kLabCmdItalic, nullptr);
   ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8104"); }, 5000)) << ReadLog();
+}
+
+// The frame narrowed by the user: the top dock bar has less room, the
+// Standard bar is cut short, its chevron shows and the buttons that no
+// longer fit are hidden on the bar and listed in the chevron's menu (where
+// choosing one sends its command). Widened again, they come back.
+// toolbar_frame_narrowed.png and toolbar_frame_widened.png.
+TEST_F(ToolbarLabTest, AFrameNarrowedSendsButtonsIntoTheChevronAndWidenedBringsThemBack) {
+  Update();
+  CRect rcFrame;
+  m_pFrame->GetWindowRect(&rcFrame);
+  const std::string strWide = Buttons(m_pStandard);
+  ASSERT_EQ(std::string::npos, strWide.find("hidden:8")) << strWide;
+  // Narrower than the Standard bar alone needs.
+  ResizeFrame(rcFrame, 150);
+  const std::string strNarrow = Buttons(m_pStandard);
+  CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
+  ASSERT_NE(nullptr, pChevron) << strNarrow;
+  const std::vector<CExtBarButton*> hidden = pChevron->HiddenButtons();
+  ASSERT_FALSE(hidden.empty()) << strNarrow;
+  EXPECT_NE(std::string::npos, strNarrow.find("chevron shown")) << strNarrow;
+  // Every button the bar still shows lies inside the bar and left of the
+  // chevron; every one in the chevron is hidden on the bar.
+  CRect rcClient;
+  m_pStandard->GetClientRect(&rcClient);
+  const CRect rcChevron = pChevron->GetRect();
+  for (int i = 0; i < m_pStandard->GetButtonsCount(); ++i) {
+    CExtBarButton* p = m_pStandard->ToolbarGetButton(i);
+    if (p == pChevron) continue;
+    const bool bInChevron = std::find(hidden.begin(), hidden.end(), p) != hidden.end();
+    const CRect rc = p->GetRect();
+    if (bInChevron) {
+      EXPECT_FALSE(p->IsVisible()) << "button " << i << " is in the chevron and on the bar: " << strNarrow;
+    } else if (p->IsVisible() && !p->IsSeparator()) {
+      EXPECT_TRUE(rc.right <= rcChevron.left && rc.left >= rcClient.left)
+          << "button " << i << " shown outside the room left: " << strNarrow;
+    }
+  }
+  // The chevron's menu lists exactly the hidden commands.
+  Click(m_pStandard, m_pStandard->GetButtonIndex(pChevron));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << strNarrow;
+  PumpUntilIdle(800);
+  CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pPopup);
+  EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
+  // Item texts in order: the hidden buttons' menu texts (a menu button
+  // comes as its sub-menu), and nothing of what the bar still shows.
+  const char* pszProfile = CmdProfileNameForWindow(m_pFrame->m_hWnd);
+  std::string strExpected, strItems;
+  UINT nLastPlain = 0;
+  for (CExtBarButton* p : hidden) {
+    if (p->IsSeparator()) continue;
+    const UINT nId = p->GetCmdID(false);
+    const CExtCmdItem* pItem = CmdManagerFromHolder()->GetCommand(pszProfile, nId);
+    ASSERT_NE(nullptr, pItem) << std::hex << nId;
+    strExpected += std::string(strExpected.empty() ? "" : "|") + LPCSTR(pItem->m_sMenuText);
+    if (nId != kLabCmdInsert && nId != kLabCmdEdit) nLastPlain = nId;
+  }
+  for (int i = 0; i < pPopup->ItemGetCount(); ++i) {
+    const ExtMenuItemData* pItem = pPopup->ItemGetInfo(i);
+    if (pItem == nullptr || pItem->IsSeparator()) continue;
+    strItems += std::string(strItems.empty() ? "" : "|") + LPCSTR(pItem->GetText());
+  }
+  EXPECT_EQ(strExpected, strItems) << strNarrow;
+  CRect rcShot, rcMenu;
+  m_pFrame->GetWindowRect(&rcShot);
+  pPopup->GetWindowRect(&rcMenu);
+  rcShot.UnionRect(&rcShot, &rcMenu);
+  EXPECT_TRUE(orvo::test::WritePng("toolbar_frame_narrowed.png", orvo::test::CaptureScreen(rcShot)));
+  // A plain command there reaches the frame.
+  ASSERT_NE(0u, nLastPlain) << strNarrow;
+  pPopup->EndTrackingWithCommand(nLastPlain, nullptr);
+  char szLine[32];
+  std::snprintf(szLine, sizeof(szLine), "command 0x%X", nLastPlain);
+  const std::string strLine = szLine;
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return LogHas(strLine); }, 5000)) << strLine << "\n" << ReadLog();
+  if (IsMenuTracking()) CancelMenuTracking();
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  // Widened again: every button is back on the bar, the chevron empty.
+  ResizeFrame(rcFrame, rcFrame.Width());
+  const std::string strBack = Buttons(m_pStandard);
+  EXPECT_EQ(strWide, strBack);
+  m_pFrame->GetWindowRect(&rcShot);
+  EXPECT_TRUE(orvo::test::WritePng("toolbar_frame_widened.png", orvo::test::CaptureScreen(rcShot)));
 }
 
 TEST_F(ToolbarLabTest, ACheckBoxInTheThirdStateBecomesChecked) {
@@ -288,8 +419,14 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     Update();
     const int nNew = IndexOf(m_pStandard, kLabCmdNew), nOpen = IndexOf(m_pStandard, kLabCmdOpen);
     m_pStandard->SetButtonStyle(nNew, m_pStandard->GetButtonStyle(nNew) | ExtTbbs::kPressed);
+    // The pointer itself over Open: a mouse move from where the real
+    // pointer stands would take the hover away again.
+    CPoint ptOpen = m_pStandard->GetButtonRect(nOpen).CenterPoint();
+    m_pStandard->ClientToScreen(&ptOpen);
+    ::SetCursorPos(ptOpen.x, ptOpen.y);
     m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen));
     PumpUntilIdle(500);
+    EXPECT_EQ(nOpen, m_pStandard->GetHoverIndex()) << look.name;
     CRect rcBars;
     m_pStandard->GetWindowRect(&rcBars);
     CRect rcFormat;
@@ -298,6 +435,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     rcBars.InflateRect(4, 4);
     const std::string name = look.name;
     EXPECT_TRUE(orvo::test::WritePng("toolbar_" + name + ".png", orvo::test::CaptureScreen(rcBars))) << name;
+    ::SetCursorPos(0, 0);
     m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
     m_pStandard->SetButtonStyle(nNew, m_pStandard->GetButtonStyle(nNew) & ~ExtTbbs::kPressed);
 
