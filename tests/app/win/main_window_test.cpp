@@ -169,7 +169,22 @@ class MainWindowTest : public ::testing::Test {
     PumpMessagesUntil([] { return false; }, 300);
     RECT r;
     ::GetWindowRect(Hwnd(), &r);
-    EXPECT_TRUE(WritePng(file, CaptureScreen(r))) << file;
+    const Image shot = CaptureScreen(r);
+    EXPECT_TRUE(WritePng(file, shot)) << file;
+    // The caption is drawn (by the look, or by the system): a line through
+    // its middle is not black. A look without a frame has no caption band.
+    POINT origin = {0, 0};
+    ::ClientToScreen(Hwnd(), &origin);
+    const int band = origin.y - r.top;
+    if (band < 4 || shot.width <= 0) return;
+    int black = 0;
+    const size_t row = static_cast<size_t>(band / 2) * static_cast<size_t>(shot.width) * 3;
+    for (int x = 0; x < shot.width; ++x) {
+      const size_t at = row + static_cast<size_t>(x) * 3;
+      if (shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] < 24) ++black;
+    }
+    EXPECT_LT(black, shot.width / 2) << file << ": the caption (" << band << " pixels high) is black in " << black
+                                     << " of " << shot.width << " pixels of its middle line";
   }
 
   // Runs `action` on this thread while a second one answers the boxes it
