@@ -642,26 +642,7 @@ INT_PTR CExtButton::OnToolHitTest(CPoint point, TOOLINFO* pTI) const { return CB
 
 LRESULT CExtButton::OnSystemNotice(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
-  CExtPaintManager* pPM = CurrentPaintManager();
-  if (!PaintManagerHolder::IsPmNoticeTarget(this)) return lResult;
-  switch (message) {
-    case WM_SYSCOLORCHANGE:
-      g_PaintManager.OnSysColorChange(this);
-      CmdManagerRelaySysColorChange(pPM, this);
-      break;
-    case WM_SETTINGCHANGE:
-      g_PaintManager.OnSettingChange(this, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
-      CmdManagerRelaySettingChange(pPM, this, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
-      break;
-    case WM_DISPLAYCHANGE:
-      g_PaintManager.OnDisplayChange(this, static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
-      CmdManagerRelayDisplayChange(pPM, this, static_cast<INT>(wParam), LOWORD(lParam), HIWORD(lParam));
-      break;
-    case WM_THEMECHANGED:
-      g_PaintManager.OnThemeChanged(this, wParam, lParam);
-      CmdManagerRelayThemeChanged(pPM, this, wParam, lParam);
-      break;
-  }
+  RelaySystemNoticeToManagers(this, CurrentPaintManager(), message, wParam, lParam);
   return lResult;
 }
 

@@ -27,6 +27,7 @@ enum : UINT {
 };
 enum : int {
   kHtNowhere = 0,
+  kHtClient = 1,
   kHtCaption = 2,
   kHtSysMenu = 3,
   kHtMinButton = 8,

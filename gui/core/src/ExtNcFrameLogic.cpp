@@ -9,7 +9,7 @@ static_assert(ExtNcFrame::kScClose == SC_CLOSE && ExtNcFrame::kScMaximize == SC_
               "system commands");
 static_assert(ExtNcFrame::kHtClose == HTCLOSE && ExtNcFrame::kHtMinButton == HTMINBUTTON &&
                   ExtNcFrame::kHtMaxButton == HTMAXBUTTON && ExtNcFrame::kHtHelp == HTHELP &&
-                  ExtNcFrame::kHtCaption == HTCAPTION && ExtNcFrame::kHtSysMenu == HTSYSMENU &&
+                  ExtNcFrame::kHtCaption == HTCAPTION && ExtNcFrame::kHtClient == HTCLIENT && ExtNcFrame::kHtSysMenu == HTSYSMENU &&
                   ExtNcFrame::kHtTopLeft == HTTOPLEFT && ExtNcFrame::kHtBottomRight == HTBOTTOMRIGHT,
               "hit-test codes");
 static_assert(ExtNcFrame::kWsMaximizeBox == WS_MAXIMIZEBOX && ExtNcFrame::kWsMinimizeBox == WS_MINIMIZEBOX &&

@@ -30,20 +30,19 @@
 
 #include <cstdint>
 
+#include "ExtNcFrameLogic.h"
 #include "afxwintypes.h"
 
 namespace barnc {
 
-// Hit-test codes (the values of Windows' HT codes).
-enum HitCode : int {
-  kHtNowhere = 0,
-  kHtClient = 1,
-  kHtCaption = 2,
-  kHtLeft = 10,
-  kHtRight = 11,
-  kHtTop = 12,
-  kHtBottom = 15,
-};
+// Hit-test codes: the core's, which the themed frames answer too.
+using ExtNcFrame::kHtBottom;
+using ExtNcFrame::kHtCaption;
+using ExtNcFrame::kHtClient;
+using ExtNcFrame::kHtLeft;
+using ExtNcFrame::kHtNowhere;
+using ExtNcFrame::kHtRight;
+using ExtNcFrame::kHtTop;
 
 // Dock bar ids and the sides they stand for.
 enum : unsigned {

@@ -653,25 +653,7 @@ LRESULT CExtControlBar::OnSetText(WPARAM, LPARAM) {
 }
 
 void CExtControlBar::RelaySystemNotice(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  CExtPaintManager* pPM = PaintManager();
-  switch (nMsg) {
-    case WM_SYSCOLORCHANGE:
-      g_PaintManager.OnSysColorChange(this);
-      CmdManagerRelaySysColorChange(pPM, this);
-      break;
-    case WM_SETTINGCHANGE:
-      g_PaintManager.OnSettingChange(this, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
-      CmdManagerRelaySettingChange(pPM, this, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
-      break;
-    case WM_DISPLAYCHANGE:
-      g_PaintManager.OnDisplayChange(this, static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
-      CmdManagerRelayDisplayChange(pPM, this, static_cast<INT>(wParam), LOWORD(lParam), HIWORD(lParam));
-      break;
-    default:
-      g_PaintManager.OnThemeChanged(this, wParam, lParam);
-      CmdManagerRelayThemeChanged(pPM, this, wParam, lParam);
-      break;
-  }
+  RelaySystemNoticeToManagers(this, PaintManager(), nMsg, wParam, lParam);
   OnPaintManagerChanged(false);
   OnFrameIdleCheck();
 }

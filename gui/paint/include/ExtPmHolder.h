@@ -182,6 +182,13 @@ LRESULT CmdManagerRelaySysColorChange(CExtPaintManager* pPM, CWnd* pWnd);
 LRESULT CmdManagerRelaySettingChange(CExtPaintManager* pPM, CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection);
 LRESULT CmdManagerRelayDisplayChange(CExtPaintManager* pPM, CWnd* pWnd, INT nBitsPerPixel, INT cx, INT cy);
 LRESULT CmdManagerRelayThemeChanged(CExtPaintManager* pPM, CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+// One system notice a window received (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE,
+// WM_DISPLAYCHANGE or WM_THEMECHANGED, with the message's own values) told
+// to the installed paint manager and its bridges, then to the command
+// manager's icons for pPM, the manager the window paints with. Every
+// themed window (buttons, bars) relays through this one switch. False, and
+// nothing told, for any other message.
+bool RelaySystemNoticeToManagers(CWnd* pWnd, CExtPaintManager* pPM, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
 // The installed manager; installs the default on first use.
 CExtPaintManager* CurrentPaintManager();

@@ -568,3 +568,26 @@ LRESULT CmdManagerRelayThemeChanged(CExtPaintManager* pPM, CWnd* pWnd, WPARAM wP
   pManager->OnThemeChanged(pPM, wParam, lParam);
   return 0;
 }
+
+bool RelaySystemNoticeToManagers(CWnd* pWnd, CExtPaintManager* pPM, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  switch (nMsg) {
+    case WM_SYSCOLORCHANGE:
+      g_PaintManager.OnSysColorChange(pWnd);
+      CmdManagerRelaySysColorChange(pPM, pWnd);
+      return true;
+    case WM_SETTINGCHANGE:
+      g_PaintManager.OnSettingChange(pWnd, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
+      CmdManagerRelaySettingChange(pPM, pWnd, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
+      return true;
+    case WM_DISPLAYCHANGE:
+      g_PaintManager.OnDisplayChange(pWnd, static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
+      CmdManagerRelayDisplayChange(pPM, pWnd, static_cast<INT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return true;
+    case WM_THEMECHANGED:
+      g_PaintManager.OnThemeChanged(pWnd, wParam, lParam);
+      CmdManagerRelayThemeChanged(pPM, pWnd, wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -20,7 +20,7 @@
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
 #include "dib_canvas.h"
-#include "lab_frame.h"
+#include "lab_test_kit.h"
 #include "message_pump.h"
 #include "png_file.h"
 #include "pm_looks.h"
@@ -37,23 +37,7 @@ CTestApp theApp;
 
 constexpr char kLogPath[] = "toolbar_lab.log";
 
-// Dispatches what is queued until the queue stays empty for a while.
-void PumpUntilIdle(DWORD dwBoundMs) {
-  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
-  int nQuietTurns = 0;
-  while (static_cast<LONG>(dwEnd - ::GetTickCount()) > 0 && nQuietTurns < 20) {
-    MSG msg;
-    bool bAny = false;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      bAny = true;
-      if (msg.message == WM_QUIT) return;
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
-    }
-    nQuietTurns = bAny ? 0 : nQuietTurns + 1;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
+using labtest::PumpUntilIdle;
 
 std::string ReadLog() {
   std::ifstream in(kLogPath);
@@ -75,13 +59,8 @@ class ToolbarLabTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(1, CRect(20, 20, 820, 580)); }
   void Open(int nLook, const CRect& rc) {
-    m_pFrame = new CLabFrame(kLogPath, nLook);
-    ASSERT_TRUE(m_pFrame->Create(nullptr, "LAB", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc));
-    theApp.m_pMainWnd = m_pFrame;
-    m_pFrame->ShowWindow(SW_SHOW);
-    m_pFrame->SetActiveWindow();
-    m_pFrame->UpdateWindow();
-    PumpUntilIdle(1000);
+    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, 1000);
+    ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
     m_pFormat = m_pFrame->LabToolbar(kLabFormat);
     ASSERT_NE(nullptr, m_pStandard);
@@ -90,9 +69,7 @@ class ToolbarLabTest : public ::testing::Test {
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
     orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
-    theApp.m_pMainWnd = nullptr;
-    if (m_pFrame != nullptr && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    PumpUntilIdle(500);
+    labtest::CloseLab(m_pFrame, 500);
     std::remove(kLogPath);
   }
   // The index of a command's button on a bar.

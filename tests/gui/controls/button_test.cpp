@@ -20,6 +20,7 @@
 #include "controls_test_kit.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
+#include "notice_log_bridge.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -240,6 +241,25 @@ int TextInk(CExtButton& button) {
       if (GetRValue(clr) + GetGValue(clr) + GetBValue(clr) < 300) ++nInk;
     }
   return nInk;
+}
+
+// A button passes the system's notices on to the paint manager's listeners
+// with the message's values, each once, as coming from the button.
+TEST(ExtButton, SystemNoticesReachThePaintManagersListeners) {
+  std::string strHeard, strOther;
+  RunModalScript([&](CControlsDialog& dlg) {
+    pmtest::NoticeLogBridge bridge;
+    bridge.RegisterBridge();
+    dlg.m_btnPush.SendMessage(WM_SYSCOLORCHANGE);
+    dlg.m_btnPush.SendMessage(WM_DISPLAYCHANGE, 24, MAKELPARAM(800, 600));
+    dlg.m_btnPush.SendMessage(WM_THEMECHANGED, 5, 9);
+    strHeard = bridge.Heard(dlg.m_btnPush.m_hWnd);
+    bridge.Clear();
+    dlg.m_btnPush.SendMessage(WM_ENABLE, TRUE);
+    strOther = bridge.Heard(dlg.m_btnPush.m_hWnd);
+  });
+  EXPECT_EQ("colours; display 24 800x600; theme 5 9", strHeard);
+  EXPECT_EQ("", strOther);
 }
 
 TEST(ExtButton, DefaultButtonIsBold) {

@@ -22,6 +22,7 @@
 #include "ExtRegisteredMessages.h"
 #include "bar_test_ids.h"
 #include "gdi_object_count.h"
+#include "notice_log_bridge.h"
 
 namespace {
 
@@ -336,6 +337,41 @@ TEST_F(BarFixture, CloseMessagesNeitherCloseNorDestroyABar) {
   EXPECT_TRUE(::IsWindow(bar.m_hWnd));
   EXPECT_TRUE(bar.IsWindowVisible());
   EXPECT_TRUE(bar.GetBarFlags() & CExtControlBar::kBarIdleBlocked);
+}
+
+// A bar passes the system's notices on to the paint manager's listeners
+// with the message's values, as coming from the bar, and still answers
+// them itself (it stays shown). A bar docked in a frame stays silent: one
+// window of a frame (its dock bar or status bar) tells the managers for all
+// of it, so a frame full of bars does not relay each notice once per bar.
+TEST_F(BarFixture, SystemNoticesReachThePaintManagersListeners) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, "Static", "host", WS_POPUP, 0, 0, 200, 200, NULL, nullptr));
+  CExtControlBar hosted, docked;
+  ASSERT_TRUE(hosted.CreateBar("Hosted", &host, kIdBarTasks));
+  Dock(docked, "Properties", kIdBarProperties);
+  pmtest::NoticeLogBridge bridge;
+  bridge.RegisterBridge();
+  static const char kSection[] = "intl";
+  const struct {
+    CExtControlBar* pBar;
+    const char* pszName;
+    const char* pszHeard;
+  } cases[] = {
+      {&hosted, "a bar in a plain window", "setting 0 intl; display 32 1280x1024; theme 0 0; colours"},
+      {&docked, "a bar docked in a frame", ""},
+  };
+  for (const auto& c : cases) {
+    bridge.Clear();
+    c.pBar->SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kSection));
+    c.pBar->SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+    c.pBar->SendMessage(WM_THEMECHANGED, 0, 0);
+    c.pBar->SendMessage(WM_SYSCOLORCHANGE);
+    EXPECT_EQ(c.pszHeard, bridge.Heard(c.pBar->m_hWnd)) << c.pszName;
+    EXPECT_TRUE(c.pBar->GetStyle() & WS_VISIBLE) << c.pszName;
+  }
+  hosted.DestroyWindow();
+  host.DestroyWindow();
 }
 
 // Non-client layout and hit testing ------------------------------------------------------------------------

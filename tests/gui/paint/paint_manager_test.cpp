@@ -13,6 +13,7 @@
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "gdi_object_count.h"
+#include "notice_log_bridge.h"
 #include "pm_looks.h"
 
 namespace {
@@ -240,6 +241,37 @@ TEST_F(PaintManagerTest, EveryBridgeHearsEachInstallOnceBeforeTheOldManagerGoes)
   for (RecordingBridge& b : bridges) b.UnregisterBridge();
   checker.UnregisterBridge();
   EXPECT_EQ(g_PaintManager.GetBridgeCount(), 0);
+}
+
+// Buttons and bars pass their system notices through one relay: each of the
+// four messages reaches the manager's bridges as its own notice with the
+// message's values (the display change's size split from its LPARAM), and
+// any other message is not a notice.
+TEST_F(PaintManagerTest, TheSystemNoticeRelayTellsEachNoticeWithItsValues) {
+  pmtest::NoticeLogBridge bridge;
+  bridge.RegisterBridge();
+  static const char kSection[] = "WindowMetrics";
+  const struct {
+    UINT nMsg;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool bRelayed;
+    const char* pszHeard;
+  } cases[] = {
+      {WM_SYSCOLORCHANGE, 0, 0, true, "colours"},
+      {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, reinterpret_cast<LPARAM>(kSection), true, "setting 42 WindowMetrics"},
+      {WM_SETTINGCHANGE, 0, 0, true, "setting 0 (none)"},
+      {WM_DISPLAYCHANGE, 16, MAKELPARAM(1024, 768), true, "display 16 1024x768"},
+      {WM_THEMECHANGED, 3, 7, true, "theme 3 7"},
+      {WM_PAINT, 0, 0, false, ""},
+      {WM_SIZE, 0, MAKELPARAM(10, 10), false, ""},
+  };
+  for (const auto& c : cases) {
+    bridge.Clear();
+    EXPECT_EQ(c.bRelayed, RelaySystemNoticeToManagers(nullptr, CurrentPaintManager(), c.nMsg, c.wParam, c.lParam))
+        << "message " << c.nMsg;
+    EXPECT_EQ(c.pszHeard, bridge.Heard(NULL)) << "message " << c.nMsg;
+  }
 }
 
 TEST_F(PaintManagerTest, BridgesRegisteredOrRemovedDuringANoticeAreSafe) {
