@@ -38,14 +38,14 @@ drag() {
   local x1=$1 y1=$2 x2=$3 y2=$4 i
   xdotool mousemove --sync "$x1" "$y1"
   sleep 0.3
-  xdotool mousedown 1
+  guard_mousedown
   sleep 0.3
   for i in 1 2 3 4 5 6 7 8; do
     xdotool mousemove --sync $((x1 + (x2 - x1) * i / 8)) $((y1 + (y2 - y1) * i / 8))
     sleep 0.1
   done
   sleep 0.3
-  xdotool mouseup 1
+  guard_mouseup
 }
 
 doubleclick() {

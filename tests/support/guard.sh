@@ -21,12 +21,18 @@
 #   guard_wait_line FILE REGEX SECONDS
 #                               waits until a line of FILE matches REGEX
 #                               (true) or SECONDS have passed (false)
+#   guard_mousedown, guard_mouseup
+#                               the left mouse button down and up (xdotool on
+#                               $DISPLAY); the display outlives the test, so a
+#                               button still down when the script ends (a
+#                               failure or time-out mid-drag) is let go then
 #
-# On exit the test's processes are ended (their process groups, then any
-# process that carries the test's ORVO_RUN_ID: Wine programs they started
-# included), then on failure the tail of every log is shown, each with the
-# exit status of the program that wrote it (or that it was still running),
-# then $guard_dir is removed.
+# On exit a mouse button the script left down is let go, the test's
+# processes are ended (their process groups, then any process that carries
+# the test's ORVO_RUN_ID: Wine programs they started included), then on
+# failure the tail of every log is shown, each with the exit status of the
+# program that wrote it (or that it was still running), then $guard_dir is
+# removed.
 _guard_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$_guard_root/tools/procs.sh"
 
@@ -123,6 +129,25 @@ guard_wait_line() {
   done
 }
 
+# The flag file names the display: the watchdog, started before the script
+# chose its display, lets the button go there too.
+guard_mousedown() {
+  echo "$DISPLAY" >"$guard_dir/.guard-button"
+  xdotool mousedown 1
+}
+
+guard_mouseup() {
+  xdotool mouseup 1
+  rm -f "$guard_dir/.guard-button"
+}
+
+# A button left down would hold the next test's first click on the display.
+_guard_release_button() {
+  [ -f "$guard_dir/.guard-button" ] || return 0
+  DISPLAY=$(cat "$guard_dir/.guard-button") xdotool mouseup 1 2>/dev/null
+  rm -f "$guard_dir/.guard-button"
+}
+
 _guard_show_logs() {
   local f p s l pid how
   while IFS= read -r f; do
@@ -153,6 +178,7 @@ _guard_exit() {
     wait "$_guard_watchdog" 2>/dev/null
   fi
   [ "$status" -eq 0 ] || _guard_note_status
+  _guard_release_button
   _guard_end_processes
   [ "$status" -eq 0 ] || _guard_show_logs
   rm -rf "$guard_dir"
@@ -183,6 +209,7 @@ _guard_arm() {
   wait "$timer"
   kill -0 "$main" 2>/dev/null || exit 0
   echo "$_guard_name: the script did not stop; cleaning up from the watchdog"
+  _guard_release_button
   ORVO_RUN_ID=$id _guard_end_processes
   _guard_show_logs
   kill -KILL "$main" 2>/dev/null

@@ -3,7 +3,10 @@
 # the script with its message and the guard's clean-up, also when it comes
 # from a helper that runs in $(...) for its value (the script must not go
 # on with the message as that value, as the real-input menu test's clock
-# helper once did); a failure in the script itself does the same.
+# helper once did); a failure in the script itself does the same. A mouse
+# button the script holds down (guard_mousedown) is let go on every way out,
+# a time-out included, and only then (xdotool is a stand-in that writes
+# down its calls and their display).
 #   guard_test.sh SOURCE_DIR
 set -u
 src=$1
@@ -41,5 +44,37 @@ SCRIPT
 check in-the-script 'guard_fail "no value"'
 check in-a-value 'v=$(value ""); echo "the value: $v"'
 check in-a-condition 'while [ "$(value "")" -lt 5 ]; do sleep 0.1; done'
+mkdir -p "$work/bin"
+cat >"$work/bin/xdotool" <<'FAKE'
+#!/bin/bash
+echo "$DISPLAY $*" >>"$XDOTOOL_LOG"
+FAKE
+chmod +x "$work/bin/xdotool"
+
+# check_button NAME BODY CALLS: runs BODY in a guarded script (3 s budget)
+# on display :42; the stand-in's calls, joined by "; ", must be CALLS.
+check_button() {
+  local name=$1 body=$2 want=$3 got
+  cat >"$work/$name.sh" <<SCRIPT
+. "$src/tests/support/guard.sh"
+guard_init guardtest 3
+export DISPLAY=:42
+$body
+SCRIPT
+  PATH="$work/bin:$PATH" XDOTOOL_LOG="$work/$name.calls" TMPDIR=$work bash "$work/$name.sh" >"$work/$name.out" 2>&1
+  got=$(paste -sd';' "$work/$name.calls" 2>/dev/null | sed 's/;/; /g')
+  if [ "$got" != "$want" ]; then
+    echo "$name: xdotool calls '$got', expected '$want'; the script's output:"
+    sed 's/^/  /' "$work/$name.out"
+    failed=1
+  fi
+}
+
+down=":42 mousedown 1" up=":42 mouseup 1"
+check_button button-failure 'guard_mousedown; guard_fail "mid-drag"' "$down; $up"
+check_button button-success 'guard_mousedown; exit 0' "$down; $up"
+check_button button-time-out 'guard_mousedown; sleep 60' "$down; $up"
+check_button button-let-go 'guard_mousedown; guard_mouseup; guard_fail "after the drag"' "$down; $up"
+check_button no-button 'guard_fail "before any drag"' ""
 [ $failed -eq 0 ] && echo "guard_test: passed"
 exit $failed

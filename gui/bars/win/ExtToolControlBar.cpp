@@ -265,7 +265,10 @@ ExtTbBarFacts CExtToolControlBar::CurrentFacts() const {
   f.nChevronMargin = pm.GetChevronMargin(&self).cx;
   f.sizeButtonOffset = pm.GetBarButtonOffset();
   f.nThemeId = pm.GetThemeId();
-  if (m_hWnd != NULL) {
+  // Only a floating bar's fitting to a height is bounded by its monitor;
+  // asking the system for the monitor costs more than measuring all the
+  // buttons, on every layout pass.
+  if (m_hWnd != NULL && f.bFloating) {
     MonitorParms mp;
     GetMonitorParmsForHwnd(mp, m_hWnd);
     f.nMonitorHeight = mp.m_rcMonitor.bottom - mp.m_rcMonitor.top;

@@ -9,43 +9,15 @@ set -u
 runner=$1 build=$2 arch=$3 lab=$4
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init toolbarinput 300
-"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-export DISPLAY=$(cat "$build/xvfb.display")
-cd "$guard_dir" || exit 2
-guard_log "$guard_dir/lab.log"
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvotoolbar,1024x768 "$lab"
-runner_pid=$guard_pid
-
-# ask REQUEST...: LAB's answer through its request file (the script runs
-# outside Wine's virtual desktop, where messages to LAB do not reach it)
-ask() {
-  local until=$((SECONDS + 30))
-  rm -f lab.reply
-  printf '%s' "$*" >lab.request.tmp && mv lab.request.tmp lab.request
-  until [ -f lab.reply ]; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
-  done
-  tr -d '\r' <lab.reply
-}
-# wait_for WHAT COMMAND...: repeats COMMAND (up to 30 s) until it succeeds
-wait_for() {
-  local what=$1 until=$((SECONDS + 30))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || guard_fail "toolbar_input_test: $what"
-    sleep 0.3
-  done
-}
-log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
+. "$(dirname "$0")/../docking/lab_script.sh"
+lab_start "$runner" "$build" "$arch" "$lab"
 standard=0xE820
 # centre ID: the screen centre of the Standard bar's button of command ID
 centre() {
   python3 -c "import json,sys; b=[b for b in json.load(open('buttons.json'))['buttons'] if b['id']==$1][0]['screen']; print((b[0]+b[2])//2, (b[1]+b[3])//2)"
 }
-lab_started() { ask buttons $standard >buttons.json && grep -q '"buttons"' buttons.json; }
-wait_for "LAB did not start" lab_started
-ask buttons $standard >buttons.json || guard_fail "toolbar_input_test: no button dump"
+buttons_dumped() { ask buttons $standard >buttons.json && grep -q '"buttons"' buttons.json; }
+wait_for "LAB gave no button dump" buttons_dumped
 
 # click_until X Y WHAT COMMAND...: clicks at a point until COMMAND holds
 # (a click that comes while a menu still animates in may be lost; clicking
@@ -76,6 +48,5 @@ read -r _ items mx my <menu.txt
 [ "$items" = 2 ] || guard_fail "toolbar_input_test: the Insert menu has $items items"
 click_until "$mx" "$my" "choosing Picture sent no command" log_has "command 0x8110"
 
-ask close >/dev/null
-guard_wait "$runner_pid" 2>/dev/null
+lab_stop
 exit 0

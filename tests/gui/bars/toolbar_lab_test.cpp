@@ -20,7 +20,7 @@
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
 #include "dib_canvas.h"
-#include "lab_frame.h"
+#include "lab_test_kit.h"
 #include "message_pump.h"
 #include "png_file.h"
 #include "pm_looks.h"
@@ -37,23 +37,7 @@ CTestApp theApp;
 
 constexpr char kLogPath[] = "toolbar_lab.log";
 
-// Dispatches what is queued until the queue stays empty for a while.
-void PumpUntilIdle(DWORD dwBoundMs) {
-  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
-  int nQuietTurns = 0;
-  while (static_cast<LONG>(dwEnd - ::GetTickCount()) > 0 && nQuietTurns < 20) {
-    MSG msg;
-    bool bAny = false;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      bAny = true;
-      if (msg.message == WM_QUIT) return;
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
-    }
-    nQuietTurns = bAny ? 0 : nQuietTurns + 1;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
+using labtest::PumpUntilIdle;
 
 std::string ReadLog() {
   std::ifstream in(kLogPath);
@@ -75,13 +59,8 @@ class ToolbarLabTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(1, CRect(20, 20, 820, 580)); }
   void Open(int nLook, const CRect& rc) {
-    m_pFrame = new CLabFrame(kLogPath, nLook);
-    ASSERT_TRUE(m_pFrame->Create(nullptr, "LAB", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc));
-    theApp.m_pMainWnd = m_pFrame;
-    m_pFrame->ShowWindow(SW_SHOW);
-    m_pFrame->SetActiveWindow();
-    m_pFrame->UpdateWindow();
-    PumpUntilIdle(1000);
+    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, 1000);
+    ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
     m_pFormat = m_pFrame->LabToolbar(kLabFormat);
     ASSERT_NE(nullptr, m_pStandard);
@@ -90,9 +69,7 @@ class ToolbarLabTest : public ::testing::Test {
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
     orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
-    theApp.m_pMainWnd = nullptr;
-    if (m_pFrame != nullptr && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    PumpUntilIdle(500);
+    labtest::CloseLab(m_pFrame, 500);
     std::remove(kLogPath);
   }
   // The index of a command's button on a bar.
@@ -246,6 +223,33 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   EXPECT_EQ(nInsert, m_pStandard->GetHoverIndex());
   EXPECT_FALSE(IsMenuTracking()) << Tree();
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+}
+
+// The request to move to another button's menu comes as a posted message
+// whose index anyone may post: one outside the buttons does nothing at all
+// (the open menu stays, and the same button stays open); a good one opens
+// that button's menu.
+TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexDoesNothing) {
+  const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
+  Click(m_pStandard, nInsert);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  const HWND hMenu = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+  const int nCount = m_pStandard->GetButtonsCount();
+  const WPARAM kBad[] = {WPARAM(-1), WPARAM(nCount), WPARAM(nCount + 1000), WPARAM(0x7FFFFFFF), ~WPARAM(0) >> 1};
+  for (WPARAM wIndex : kBad) {
+    m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, wIndex, 0);
+    PumpUntilIdle(300);
+    CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
+    EXPECT_TRUE(pTracked != nullptr && pTracked->GetSafeHwnd() == hMenu && ::IsWindowVisible(hMenu))
+        << "index " << std::hex << wIndex << " closed or replaced the open menu\n" << Tree();
+    EXPECT_EQ(nInsert, m_pStandard->GetTrackedIndex()) << "index " << std::hex << wIndex;
+    EXPECT_TRUE(ExtToolbarGlobals::g_bMenuTracking) << "index " << std::hex << wIndex;
+  }
+  m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, WPARAM(nEdit), 0);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] {
+    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
 }
 
 TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) {

@@ -52,14 +52,14 @@ wait_for "no west-east cursor over the left bar's row splitter" cursor_is sizewe
 # A drag of the caption: no hit anywhere while it runs; Escape cancels it.
 before=$(json "$(bar $properties)['window']")
 xdotool mousemove --sync "$caption_x" "$caption_y"
-lab_press
+guard_mousedown
 sleep 0.3
 xdotool mousemove --sync $((caption_x + 40)) $((caption_y + 40))
 sleep 0.3
 xdotool mousemove --sync $((caption_x + 60)) $((caption_y + 60))
 wait_for "WM_NCHITTEST during the drag is not HTNOWHERE" hit_is $properties $((al + 12)) $(((at + ab) / 2)) 0
 xdotool key Escape
-lab_release
+guard_mouseup
 sleep 0.5
 dump
 [ "$(json "$(bar $properties)['window']")" = "$before" ] || guard_fail "lab_input_test: Escape moved the bar"

@@ -8,6 +8,7 @@
 // reach the screen whole, in every look.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -15,7 +16,7 @@
 #include "ExtBarNcAreaButton.h"
 #include "ExtMemoryDC.h"
 #include "dib_canvas.h"
-#include "lab_frame.h"
+#include "lab_test_kit.h"
 #include "pm_looks.h"
 #include "png_file.h"
 #include "screen_capture.h"
@@ -28,25 +29,7 @@ class CTestApp : public CWinApp {
 };
 CTestApp theApp;
 
-// Dispatches what is queued until the queue stays empty (painting done) or
-// the bound passes.
-void PumpUntilIdle(DWORD dwBoundMs) {
-  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
-  int nQuietTurns = 0;
-  while (static_cast<LONG>(dwEnd - ::GetTickCount()) > 0 && nQuietTurns < 20) {
-    MSG msg;
-    bool bAny = false;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      bAny = true;
-      if (msg.message == WM_QUIT) return;
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
-    }
-    ::GdiFlush();
-    nQuietTurns = bAny ? 0 : nQuietTurns + 1;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
+using labtest::PumpUntilIdle;
 
 std::string Hex(COLORREF c) {
   char sz[16];
@@ -73,10 +56,8 @@ struct Probe {
 TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
   for (int nLook = 0; nLook < 5; ++nLook) {
     SCOPED_TRACE(pmtest::kLooks[nLook].name);
-    auto* pFrame = new CLabFrame("lab_looks.log", nLook);
-    ASSERT_TRUE(pFrame->Create(nullptr, "LAB", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(20, 20, 820, 580)));
-    theApp.m_pMainWnd = pFrame;
-    pFrame->ShowWindow(SW_SHOW);
+    CLabFrame* pFrame = labtest::OpenLab("lab_looks.log", nLook, CRect(20, 20, 820, 580), 1000);
+    ASSERT_NE(nullptr, pFrame);
     CExtControlBar* pTasks = pFrame->LabBar(kLabTasks);
     CExtControlBar* pProperties = pFrame->LabBar(kLabProperties);
     ASSERT_TRUE(pTasks->FloatBar(POINT{420, 200}));
@@ -131,10 +112,9 @@ TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
     for (int x = rcCaption.left; x < rcCaption.right; ++x)
       colours.insert(At(shot, rcBar.left - rcFrame.left + x, rcBar.top - rcFrame.top + (rcCaption.top + rcCaption.bottom) / 2));
     EXPECT_GE(colours.size(), nLook == 3 ? 2u : 3u) << "fill, text and button glyph";
-    theApp.m_pMainWnd = nullptr;
-    pFrame->DestroyWindow();
-    PumpUntilIdle(2000);
+    labtest::CloseLab(pFrame, 2000);
   }
+  std::remove("lab_looks.log");
 }
 
 }  // namespace

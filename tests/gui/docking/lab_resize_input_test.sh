@@ -48,7 +48,7 @@ press_at() {
   xdotool mousemove --sync "$1" $(($2 + 1))
   xdotool mousemove --sync "$1" "$2"
   wait_for "no $3 cursor over $4 at $1,$2 (LAB shows $(ask cursor))" cursor_is "$3"
-  lab_press
+  guard_mousedown
 }
 outlines_kind1() { outlines "$1" | grep -q '^outline 1 draw '; }
 idle() { dump; [ $(( $(json "$(bar $output)['trackFlags']") & 3 )) = 0 ]; }
@@ -73,7 +73,7 @@ xdotool mousemove --sync "$sx" $((sy - 20))
 wait_for "no outline 20 pixels up" drawn_at "$from" 0 3 $((sy - 20 - s / 2 - ft))
 xdotool mousemove --sync "$sx" $((sy - 40))
 wait_for "no outline 40 pixels up" drawn_at "$from" 0 3 $((sy - 40 - s / 2 - ft))
-lab_release
+guard_mouseup
 wait_for "the row drag did not end" idle
 outlines "$from" >row-outlines.txt
 [ "$(field $output sizeHorzDocked 1)" = $((thick + 40)) ] ||
@@ -98,7 +98,7 @@ cancel_with() {
   wait_for "no outline 30 pixels down ($1)" drawn_at "$from" 0 3 $((sy + 30 - s / 2 - ft))
   if [ "$1" = escape ]; then xdotool key Escape; else xdotool click 3; fi
   wait_for "the drag did not end on $1" idle
-  lab_release
+  guard_mouseup
   dump
   [ "$(field $output sizeHorzDocked 1)" = "$thick" ] ||
     guard_fail "labresize: $1 changed the row from $thick to $(field $output sizeHorzDocked 1)"
@@ -117,7 +117,7 @@ wait_for "no outline where the bar drag began" outlines_kind1 "$from"
 xdotool mousemove --sync $((bx + 40)) "$by"
 bs=$(json "$(bar $output)['trailingSplitter'][2] - $(bar $output)['trailingSplitter'][0]")
 wait_for "no outline 40 pixels right" drawn_at "$from" 1 2 $((bx + 40 - bs / 2 - fl))
-lab_release
+guard_mouseup
 wait_for "the bar drag did not end" idle
 [ "$(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0)" = "$((lo + 40)) $((lt - 40))" ] ||
   guard_fail "labresize: lengths $(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0), not $((lo + 40)) $((lt - 40))"

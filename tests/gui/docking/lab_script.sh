@@ -13,17 +13,15 @@
 #   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s) until it succeeds, else fails with WHAT
 #   log_has LINE                      LAB's log holds that line
 #   lab_stop                          closes LAB and waits for its desktop
-#   lab_press, lab_release            the left button down and up; the display
-#                                     outlives the test, so a button left down
-#                                     (a failure mid-drag) is let go on exit, and
-#                                     lab_start lets go one an earlier run left down
+# The left button goes down and up through guard.sh's guard_mousedown and
+# guard_mouseup (let go on every exit); lab_start lets go one that an
+# earlier run outside the guard left down.
 
 lab_start() {
   local runner=$1 build=$2 arch=$3 lab=$4
   "$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
   export DISPLAY=$(cat "$build/xvfb.display")
   xdotool mouseup 1 2>/dev/null
-  trap '_lab_exit' EXIT
   cd "$guard_dir" || exit 2
   guard_log "$guard_dir/lab.log"
   guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$lab"
@@ -58,22 +56,6 @@ wait_for() {
 }
 
 log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
-
-_lab_button_down=
-lab_press() {
-  _lab_button_down=1
-  xdotool mousedown 1
-}
-lab_release() {
-  xdotool mouseup 1
-  _lab_button_down=
-}
-_lab_exit() {
-  local status=$?
-  [ -n "$_lab_button_down" ] && xdotool mouseup 1 2>/dev/null
-  (exit "$status")
-  _guard_exit
-}
 
 lab_stop() {
   ask close >/dev/null

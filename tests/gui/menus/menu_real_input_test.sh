@@ -24,8 +24,6 @@ guard_log "$log"
 
 keep_log() { [ -n "${ORVO_REAL_INPUT_LOG:-}" ] && cp "$log" "$ORVO_REAL_INPUT_LOG" 2>/dev/null; }
 fail() {
-  # A button a scenario holds down is let go: the display outlives the test.
-  [ -n "${button_down:-}" ] && xdotool mouseup 1
   keep_log
   guard_fail "menu_real_input_test $scenario: $*"
 }
@@ -269,15 +267,13 @@ rest_on() {
 press() {
   local from
   from=$(mark)
-  button_down=1
-  xdotool mousedown 1
+  guard_mousedown
   wait_count "^input WM_LBUTTONDOWN " 1 "$from"
 }
 release() {
   local from
   from=$(mark)
-  xdotool mouseup 1
-  button_down=
+  guard_mouseup
   wait_count "^input WM_LBUTTONUP " 1 "$from"
 }
 

@@ -32,8 +32,8 @@ step() {
   xdotool mousemove --sync "$x" "$y"
   sleep 0.2
   case $what in
-    down) xdotool mousedown 1 ;;
-    up) xdotool mouseup 1 ;;
+    down) guard_mousedown ;;
+    up) guard_mouseup ;;
   esac
   until tail -n +"$((seen + 1))" "$out" | tr -d '\r' | grep -qx "$line"; do
     [ "$SECONDS" -lt "$until" ] || guard_fail "nc_frame_mouse_test: after '$what' at $x,$y no line '$line'"
