@@ -227,8 +227,14 @@ void CQJHostDlg::CreatePages() {
   videoCallPage_.CreatePage(this);
   controlPanel_.CreatePage(this);
   CPageBase* ordered[] = {&home_, &controlPanel_, &voiceCallPage_, &videoCallPage_, &sharedFolders_, &incomingFolder_};
+  // The pages follow the list in the z-order, which is the tab order: Tab
+  // goes from the list into the page shown and on to "Exit" and "Close
+  // Window" (made last, they came after the bottom row).
+  HWND after = pageList_.GetSafeHwnd();
   for (int i = 0; i < 6; ++i) {
     CPageBase* page = ordered[i];
+    ::SetWindowPos(page->GetSafeHwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = page->GetSafeHwnd();
     page->MoveWindow(&frame);
     AnchorChild(page->GetSafeHwnd(), SIZE{0, 0}, SIZE{100, 100});
     HICON icon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kPageEntries[i].iconId),
@@ -237,6 +243,11 @@ void CQJHostDlg::CreatePages() {
     if (icon != nullptr) cmdIcon.AssignFromHICON(icon, false);
     pageList_.AddItem(cmdIcon, kPageEntries[i].title, page->GetSafeHwnd());
   }
+  // The page frame only marks the pages' place: under them, and clipped by
+  // them, it never draws its lines across a page.
+  CWnd* pageFrame = GetDlgItem(IDC_MAIN_PAGE_FRAME);
+  pageFrame->ModifyStyle(0, WS_CLIPSIBLINGS);
+  pageFrame->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   home_.ShowWindow(SW_SHOW);
   pageList_.SetCurSel(0);
 }

@@ -18,8 +18,6 @@ const UINT& CExtToolControlBar::g_nMsgContinueTrackMenu = g_nExtMsgIds[kExtMsgCo
 
 
 CExtToolControlBar::CExtToolControlBar() {
-  for (LONG& n : m_rowRecord) n = 0;
-  m_rowRecord[0] = 1;  // the record's flags field
   m_cxLeftBorder = 1;
   m_cxRightBorder = 1;
   m_cyTopBorder = 0;
@@ -461,7 +459,7 @@ CSize CExtToolControlBar::GetMinSize() const {
 }
 
 void CExtToolControlBar::SetRowPositionRecord(const void* pRecord) {
-  if (pRecord != nullptr) ::memcpy(m_rowRecord, pRecord, sizeof(m_rowRecord));
+  if (pRecord != nullptr) ::memcpy(&m_rowRecord, pRecord, sizeof(m_rowRecord));
 }
 
 void CExtToolControlBar::OnFrameIdleCheck() {

@@ -635,7 +635,7 @@ std::string Describe(HWND control) {
 }
 
 // Tab moves the focus through the list, the shown page's controls and the
-// bottom row and comes back round; Shift+Tab goes the same way backwards.
+// bottom row, in this order, and comes back round; Shift+Tab goes the same way backwards.
 // Escape and Enter leave the window and the focus as they were.
 TEST_F(MainWindowTest, TabMovesTheFocus) {
   SettingsFile settings("psfPath=C:\\Public\r\n");
@@ -667,9 +667,15 @@ TEST_F(MainWindowTest, TabMovesTheFocus) {
     ASSERT_EQ(list, ::GetFocus()) << kTitles[c.row] << ": Tab did not come back to the list: " << seen;
     std::vector<HWND> wanted = {::GetDlgItem(Hwnd(), IDC_MAIN_EXIT), ::GetDlgItem(Hwnd(), IDC_MAIN_CLOSE_WINDOW)};
     for (int id : c.pageControls) wanted.push_back(::GetDlgItem(PageOf(c.row), id));
-    for (HWND w : wanted)
-      EXPECT_NE(round.end(), std::find(round.begin(), round.end(), w))
-          << kTitles[c.row] << ": the round missed " << Describe(w) << "; round " << seen;
+    // In this order: the page's controls, then Exit, then Close Window.
+    std::rotate(wanted.begin(), wanted.begin() + 2, wanted.end());
+    size_t previous = 0;
+    for (HWND w : wanted) {
+      const size_t at = static_cast<size_t>(std::find(round.begin(), round.end(), w) - round.begin());
+      EXPECT_NE(round.size(), at) << kTitles[c.row] << ": the round missed " << Describe(w) << "; round " << seen;
+      EXPECT_LE(previous, at) << kTitles[c.row] << ": " << Describe(w) << " came too early; round " << seen;
+      if (at != round.size()) previous = at;
+    }
     for (HWND h : round)
       EXPECT_TRUE(::IsWindowVisible(h)) << kTitles[c.row] << ": Tab reached hidden " << Describe(h);
     // Backwards.
@@ -679,6 +685,11 @@ TEST_F(MainWindowTest, TabMovesTheFocus) {
                                    << "; round " << seen;
     }
   }
+  // A picture for people to look at: Shift+Tab came back to the page's
+  // first edit; one Tab puts the focus on its "..." button.
+  PressKey(*window_, VK_TAB);
+  EXPECT_EQ(::GetDlgItem(PageOf(4), IDC_SF_PUBLIC_BROWSE), ::GetFocus()) << Describe(::GetFocus());
+  Photograph("tab_focus_browse_button.png");
   // Escape and Enter in an edit: nothing closes or moves.
   HWND edit = ::GetDlgItem(PageOf(4), IDC_SF_PUBLIC_PATH);
   ::SetFocus(edit);
