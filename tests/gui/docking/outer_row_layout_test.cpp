@@ -389,7 +389,9 @@ TEST(OuterRowLiveMove, ADraggedToolbarFollowsResizesOrSwapsWithItsNeighbour) {
     const LiveMoveDecision d = DecideLiveMove(items, c.bar, c.delta, first, 400, true);
     EXPECT_STREQ(c.kind, KindName(d.kind)) << c.what;
     EXPECT_EQ(c.swapWith, d.swapWith) << c.what;
-    if (d.kind == LiveMoveDecision::Kind::kResize) EXPECT_EQ(c.newLength, d.newLength) << c.what;
+    if (d.kind == LiveMoveDecision::Kind::kResize) {
+      EXPECT_EQ(c.newLength, d.newLength) << c.what;
+    }
     EXPECT_EQ(c.front, d.bringToFront) << c.what;
   }
 }
