@@ -123,6 +123,7 @@ CQJHostDlg::~CQJHostDlg() {
 void CQJHostDlg::DoDataExchange(CDataExchange* pDX) {
   CExtNCW<CExtResizableDialog>::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_MAIN_TABS, tabs_);
+  DDX_Control(pDX, IDC_MAIN_MENU_BAR, menuBar_);
   DDX_Control(pDX, IDC_MAIN_PAGE_LIST, pageList_);
   DDX_Control(pDX, IDC_MAIN_CLOSE_WINDOW, closeButton_);
   DDX_Control(pDX, IDC_MAIN_EXIT, exitButton_);
@@ -168,10 +169,10 @@ bool CQJHostDlg::SetUpMenuBar() {
   commands->SetupProfile(profile, m_hWnd);
   CmdManagerBindWindow(profile, m_hWnd);
   commands->UpdateFromMenuResource(profile, IDR_MAIN_MENU);
-  // The menu bar (control IDC_MAIN_MENU_BAR, class CExtMenuControlBar) is
-  // created here and loads IDR_MAIN_MENU; a failed load ends the window's
-  // start-up. Until the bar exists the menu's commands reach the window
-  // only as WM_COMMAND.
+  // The bar is the template's own control (bound in DoDataExchange); a
+  // menu it cannot load ends the window's start-up. The popup menus'
+  // rarely-used switches are off since the program's look was installed.
+  if (menuBar_.GetSafeHwnd() == nullptr || !menuBar_.LoadMenuBar(IDR_MAIN_MENU)) return false;
   commands->MarkCommandList(profile, kAlwaysShownCommands, true);
   return true;
 }

@@ -18,6 +18,7 @@
 #include "CallInfoTabs.h"
 #include "ControlTab.h"
 #include "ExtButton.h"
+#include "ExtMenuControlBar.h"
 #include "ExtNCW.h"
 #include "ExtResizableDialog.h"
 #include "HomeTab.h"
@@ -47,6 +48,7 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   SharedFoldersTab& SharedFolders() { return sharedFolders_; }
   IncomingFoldersTab& IncomingFolder() { return incomingFolder_; }
   CIconListBox& PageList() { return pageList_; }
+  CExtMenuControlBar& MenuBar() { return menuBar_; }
   bool TrayIconAdded() const { return tray_.IsAdded(); }
   bool ServiceRunning() const { return hub_ != nullptr && hub_->IsRunning(); }
   // A failed login waits for its next attempt.
@@ -152,8 +154,9 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   CExtButton exitButton_;
   CExtButton closeButton_;
   CIconListBox pageList_;
-  // The menu bar (control 1035) comes here, between the page list and the
-  // tab control; SetUpMenuBar creates it.
+  // The menu bar: the template's custom control 1035, bound in
+  // DoDataExchange; SetUpMenuBar loads its menu.
+  CExtMenuControlBar menuBar_;
   CPageTabCtrl tabs_;
   SharedFoldersTab sharedFolders_;
   IncomingFoldersTab incomingFolder_;

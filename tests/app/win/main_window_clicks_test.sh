@@ -5,8 +5,9 @@
 # Home says that the service is not running; a click on each row of the
 # icon list shows that row's page and hides the others (read from the
 # window tree); Tab and Shift+Tab move the focus between the list and the
-# page, Escape closes nothing; the close question answered with the key "n"
-# leaves the window, with "y" ends the program.
+# page, Escape closes nothing; Alt+F opens the menu bar's File menu and
+# Escape closes it, F10 then Down opens it too; the close question answered with the key
+# "n" leaves the window, with "y" ends the program.
 #   main_window_clicks_test.sh <wine-run.sh> <build dir> <arch> <Orvo5.exe> <orvo-wintree.exe> <orvo-winmsg.exe>
 set -u
 runner=$1 build=$2 arch=$3 prog=$4 wintree=$5 winmsg=$6
@@ -166,6 +167,28 @@ grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
   guard_fail "main_window_clicks_test: Escape hid the main window"
 echo "== after Tab, Shift+Tab, Escape, Tab" >>trees.txt
 echo "$focus" >>trees.txt
+
+# The menu bar: Alt+F opens File (a popup menu window in the tree), Escape
+# closes it; F10 lights the bar and Down opens File again.
+# A popup menu is a top-level popup window of the framework's own class
+# (CS_SAVEBITS: 0x800) owned by the main window.
+popup='^0x[0-9A-F]+ "Afx:[^"]*:800:[^"]*" "" .* style=0x9[0-9A-F]+ .* visible$'
+xdotool key --delay 50 alt+f
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F opened no menu"
+mkdir -p "$build/test-output/app_main_window_clicks_test"
+import -window root -crop 600x500+0+0 \
+  "$build/test-output/app_main_window_clicks_test/menu_file_open.png" 2>/dev/null
+echo "== after Alt+F" >>trees.txt
+echo "$last" >>trees.txt
+xdotool key --delay 50 Escape Escape
+wait_gone "$popup" || guard_fail "main_window_clicks_test: Escape left the File menu open"
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
+  guard_fail "main_window_clicks_test: Escape on the menu hid the main window"
+xdotool key --delay 50 F10
+xdotool key --delay 50 Down
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: F10 then Down opened no menu"
+xdotool key --delay 50 Escape Escape
+wait_gone "$popup" || guard_fail "main_window_clicks_test: Escape left the menu opened by F10 open"
 
 # Close asks; "n" keeps the window, "y" ends the program.
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0

@@ -219,8 +219,25 @@ TEST_F(MainWindowTest, CaptionRowsAndPages) {
   SettingsFile settings("");
   Open();
   EXPECT_EQ("Orvo5 Communicator V2.0", TextOf(Hwnd()));
-  // The menu shows once, in the menu bar: the window has no native menu.
+  // The menu shows once, in the menu bar: the window has no native menu,
+  // and the bar (control 1035) holds a button per top-level item, above
+  // the first etched line.
   EXPECT_EQ(nullptr, ::GetMenu(Hwnd()));
+  CExtMenuControlBar& bar = window_->MenuBar();
+  ASSERT_EQ(::GetDlgItem(Hwnd(), IDC_MAIN_MENU_BAR), bar.GetSafeHwnd());
+  EXPECT_TRUE(::IsWindowVisible(bar.GetSafeHwnd()));
+  std::string buttons;
+  for (int i = 0; i < bar.GetButtonsCount(); ++i) {
+    CExtBarButton* button = bar.ToolbarGetButton(i);
+    if (button != nullptr && !button->IsSeparator()) buttons += std::string(buttons.empty() ? "" : "|") + button->GetText().GetString();
+  }
+  EXPECT_EQ("&File|&Account|&Help", buttons);
+  RECT barRect, lineRect = {6, 18, 384, 19};
+  ::GetWindowRect(bar.GetSafeHwnd(), &barRect);
+  ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&barRect), 2);
+  ::MapDialogRect(Hwnd(), &lineRect);
+  EXPECT_GT(barRect.bottom - barRect.top, 0);
+  EXPECT_LE(barRect.bottom, lineRect.top) << "the bar reaches below the etched line";
   CIconListBox& list = window_->PageList();
   ASSERT_EQ(6, list.ItemCount());
   ASSERT_EQ(6, list.GetCount());
