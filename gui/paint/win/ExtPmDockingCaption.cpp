@@ -234,11 +234,21 @@ void CExtPaintManagerOffice2003::PaintDockingCaption(CDC& dc, DockingCaptionPain
 
 // Office 2007 --------------------------------------------------------------------------------
 
+// The variants of the look set its caption colours; the common part alone
+// has none, and its captions would show neither fill nor text (or text in
+// the colour of whatever lies beneath): it draws them as Office 2003 does.
+bool CExtPaintManagerOffice2007_Impl::HasOwnCaptionColours() const {
+  for (COLORREF clr : m_clrDockCaptionText)
+    if (clr == COLORREF(-1)) return false;
+  return m_clrDockCaptionInactive[0] != COLORREF(-1) && m_clrDockCaptionInactive[1] != COLORREF(-1);
+}
+
 void CExtPaintManagerOffice2007_Impl::PaintDockingCaption(CDC& dc, DockingCaptionPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer)) return;
   const bool bFrameWithBar = IsMiniFrame(d.Source) && BarOf(d.Source) != nullptr;
-  if (d.IsGripper() || (!IsControlBar(d.Source) && !bFrameWithBar) || ExtPmDeviceBits(hDC) <= 8) {
+  if (d.IsGripper() || (!IsControlBar(d.Source) && !bFrameWithBar) || ExtPmDeviceBits(hDC) <= 8 ||
+      !HasOwnCaptionColours()) {
     CExtPaintManagerOffice2003::PaintDockingCaption(dc, d);
     return;
   }
