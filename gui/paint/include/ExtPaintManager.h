@@ -587,6 +587,11 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   // The toolbar background continued under a gripper and its dots; false
   // when the source does not get them.
   bool PaintDottedGripper(CDC& dc, const DockingCaptionPaintData& data);
+  // The themed toolbar gradient: three shades of the themed base colour
+  // (these lightness changes, the first two more saturated, the last less)
+  // split at two fifths; false without a themed scheme.
+  bool PaintThemedToolbarShades(CDC& dc, const RECT& rc, bool bVertical, double dLight1, double dLight2,
+                                double dLight3);
   // The gradient across a docked toolbar's thickness behind the windows on it.
   virtual void PaintDockedToolbarBackground(CDC& dc, const RECT& rc, bool bHorizontalBar);
   // Windows on a floating toolbar get the look's floating fill (Office

@@ -231,16 +231,20 @@ void CExtPaintManagerOffice2003::PaintToolbarGradient(CDC& dc, const RECT& rc, b
     PaintGradientRect(dc, rc, clrFirst, clrSecond, bVertical, 256);
     return;
   }
-  COLORREF clrBase = 0;
-  if (IsThemedScheme() && GetThemedToolbarColors(&clrBase, nullptr)) {
-    const COLORREF clr1 = AdjustColorHls(clrBase, 0, 0.75, 0.15);
-    const COLORREF clr2 = AdjustColorHls(clrBase, 0, 0.65, 0.15);
-    COLORREF clr3 = AdjustColorHls(clrBase, 0, -0.22, -0.25);
-    if (GetXpColorScheme() == kExtSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
-    PaintThreeColorGradientRect(dc, rc, clr1, clr2, clr3, bVertical, 2, 5, 256);
-    return;
-  }
+  if (PaintThemedToolbarShades(dc, rc, bVertical, 0.75, 0.65, -0.22)) return;
   ExtPmGradientFromTo(dc, rc, GetColor(kExt2003ClrGradientLight), GetColor(kExt2003ClrGradientDark), bVertical, 256);
+}
+
+bool CExtPaintManagerOffice2003::PaintThemedToolbarShades(CDC& dc, const RECT& rc, bool bVertical, double dLight1,
+                                                          double dLight2, double dLight3) {
+  COLORREF clrBase = 0;
+  if (!IsThemedScheme() || !GetThemedToolbarColors(&clrBase, nullptr)) return false;
+  const COLORREF clr1 = AdjustColorHls(clrBase, 0, dLight1, 0.15);
+  const COLORREF clr2 = AdjustColorHls(clrBase, 0, dLight2, 0.15);
+  COLORREF clr3 = AdjustColorHls(clrBase, 0, dLight3, -0.25);
+  if (GetXpColorScheme() == kExtSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
+  PaintThreeColorGradientRect(dc, rc, clr1, clr2, clr3, bVertical, 2, 5, 256);
+  return true;
 }
 
 // Office 2007 ------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 // gradient across its thickness over that fill, with a shadow line along
 // its far edge, and the windows placed on it (combo boxes, edits) show the
 // same gradient behind them.
-#include "ExtColor.h"
 #include "ExtPaintManager.h"
 #include "ExtPmDraw.h"
 #include "ExtPmHolder.h"
@@ -135,15 +134,7 @@ bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC& dc
 }
 
 void CExtPaintManagerOffice2003::PaintDockedToolbarBackground(CDC& dc, const RECT& rc, bool bHorizontalBar) {
-  COLORREF clrBase = 0;
-  if (IsThemedScheme() && GetThemedToolbarColors(&clrBase, nullptr)) {
-    const COLORREF clr1 = AdjustColorHls(clrBase, 0, 0.77, 0.15);
-    const COLORREF clr2 = AdjustColorHls(clrBase, 0, 0.58, 0.15);
-    COLORREF clr3 = AdjustColorHls(clrBase, 0, -0.25, -0.25);
-    if (GetXpColorScheme() == kExtSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
-    PaintThreeColorGradientRect(dc, rc, clr1, clr2, clr3, bHorizontalBar, 2, 5, 256);
-    return;
-  }
+  if (PaintThemedToolbarShades(dc, rc, bHorizontalBar, 0.77, 0.58, -0.25)) return;
   ExtPmGradientFromTo(dc, rc, GetColor(kExt2003ClrGradientLight), GetColor(kExt2003ClrGradientDark), bHorizontalBar,
                       256);
 }

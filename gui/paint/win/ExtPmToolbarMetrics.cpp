@@ -55,7 +55,6 @@ bool CExtPaintManagerOffice2003::UsesBarGradient(CObject* pBar) {
   if (pFacts == nullptr || pControlBar == nullptr || ExtPmScreenBits() <= 8) return false;
   if (pFacts->IsToolbarMenuBar() || pFacts->IsToolbarPanelBar() || pFacts->IsToolbarFloating()) return false;
   if ((pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarPlainFace) != 0) return false;
-  if (!ExtPmBarPlaceOf(pBar).bInDockBar) return false;
   return pFacts->ToolbarHasLiveDockSite() ||
          (pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarOwnGradient) != 0;
 }

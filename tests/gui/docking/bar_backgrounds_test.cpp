@@ -29,11 +29,7 @@ CTestApp theApp;
 enum : int { kClassic = 0, kXp = 1, kOffice2003 = 2, kOffice2007 = 3, kR1 = 4 };
 constexpr char kLogPath[] = "bar_backgrounds.log";
 
-std::string Hex(COLORREF c) {
-  char sz[16];
-  std::snprintf(sz, sizeof(sz), "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-  return sz;
-}
+using pmtest::RgbText;
 
 bool Near(COLORREF a, COLORREF b, int d) {
   return std::abs(GetRValue(a) - GetRValue(b)) <= d && std::abs(GetGValue(a) - GetGValue(b)) <= d &&
@@ -149,14 +145,45 @@ TEST_F(BarBackgroundsTest, ADockedToolbarIsARoundedGradientOverTheDockerFill) {
       const COLORREF clrWant = p.cLayer == 'g'   ? gradient.Color(p.x, p.y)
                                : p.cLayer == 'd' ? docker.Color(p.x, p.y)
                                                  : m_pm->GetColor(kExt2003ClrExpandDark);
-      EXPECT_EQ(Hex(clrWant), Hex(painted.Color(p.x, p.y))) << p.pszWhere << " (" << p.x << "," << p.y << ")";
+      EXPECT_EQ(RgbText(clrWant), RgbText(painted.Color(p.x, p.y))) << p.pszWhere << " (" << p.x << "," << p.y << ")";
     }
     // The gradient runs across the bar's thickness.
-    EXPECT_NE(Hex(gradient.Color(cx / 2, 0)), Hex(gradient.Color(cx / 2, cy - 3)));
-    EXPECT_NE(Hex(gradient.Color(cx - 1, 0)), Hex(docker.Color(cx - 1, 0)))
+    EXPECT_NE(RgbText(gradient.Color(cx / 2, 0)), RgbText(gradient.Color(cx / 2, cy - 3)));
+    EXPECT_NE(RgbText(gradient.Color(cx - 1, 0)), RgbText(docker.Color(cx - 1, 0)))
         << "the rounded corner shows the docker fill, not the gradient";
     labtest::CloseLab(m_pFrame, 1000);
   }
+}
+
+// The gripper continues the toolbar's gradient inside its rounded leading
+// end, with the themed look's shadow line.
+TEST_F(BarBackgroundsTest, ADockedToolbarsGripperContinuesItsRoundedGradient) {
+  Open(kR1);
+  ASSERT_TRUE(m_pm->IsThemedScheme());
+  RECT rcWindow;
+  m_pStandard->GetWindowRect(&rcWindow);
+  const int cx = rcWindow.right - rcWindow.left, cy = rcWindow.bottom - rcWindow.top;
+  orvo::test::DibCanvas painted(cx, cy), docker(cx, cy);
+  ASSERT_TRUE(painted.ok() && docker.ok());
+  {
+    CDC dc;
+    dc.Attach(painted.dc());
+    m_pStandard->PaintNcArea(dc);
+    dc.Detach();
+  }
+  // The frame's docker fill in the bar's window coordinates.
+  RECT rcFrame = ClientOf(*m_pFrame);
+  ::MapWindowPoints(m_pFrame->m_hWnd, NULL, reinterpret_cast<POINT*>(&rcFrame), 2);
+  ::OffsetRect(&rcFrame, -rcWindow.left, -rcWindow.top);
+  m_pm->FillDockerBackground(false, *CDC::FromHandle(docker.dc()), rcFrame, RECT{0, 0, cx, cy});
+  const RECT rcGripper = m_pStandard->GetCaptionRect();
+  ASSERT_FALSE(::IsRectEmpty(&rcGripper));
+  RECT rcClient = ClientOf(*m_pStandard);
+  ::MapWindowPoints(m_pStandard->m_hWnd, NULL, reinterpret_cast<POINT*>(&rcClient), 2);
+  ::OffsetRect(&rcClient, -rcWindow.left, -rcWindow.top);
+  EXPECT_EQ(RgbText(docker.Color(0, 0)), RgbText(painted.Color(0, 0))) << "the rounded top corner of the leading end";
+  EXPECT_EQ(RgbText(m_pm->GetColor(kExt2003ClrExpandDark)), RgbText(painted.Color(rcGripper.left + 1, rcClient.bottom - 2)))
+      << "the shadow line under the gripper (" << rcGripper.left + 1 << "," << rcClient.bottom - 2 << ")";
 }
 
 TEST_F(BarBackgroundsTest, TheClassicLooksFillAToolbarWithTheBarFace) {
@@ -168,9 +195,9 @@ TEST_F(BarBackgroundsTest, TheClassicLooksFillAToolbarWithTheBarFace) {
     ASSERT_TRUE(painted.ok());
     painted.Fill(RGB(1, 2, 3));
     m_pm->PaintControlBarClientArea(*CDC::FromHandle(painted.dc()), rc, m_pStandard);
-    const std::string strFace = Hex(m_pm->GetColor(kExtClr3dFaceOut, m_pStandard));
+    const std::string strFace = RgbText(m_pm->GetColor(kExtClr3dFaceOut, m_pStandard));
     for (const POINT& pt : {POINT{0, 0}, POINT{rc.right - 1, 0}, POINT{rc.right / 2, rc.bottom - 2}})
-      EXPECT_EQ(strFace, Hex(painted.Color(pt.x, pt.y))) << pt.x << "," << pt.y;
+      EXPECT_EQ(strFace, RgbText(painted.Color(pt.x, pt.y))) << pt.x << "," << pt.y;
     labtest::CloseLab(m_pFrame, 1000);
   }
 }
@@ -221,9 +248,9 @@ TEST_F(BarBackgroundsTest, AWindowOnADockedToolbarShowsTheToolbarsGradient) {
     // three-colour or two-colour form: probed where both agree closely).
     for (int y : {0, static_cast<int>(rcBar.bottom / 2), static_cast<int>(rcBar.bottom - 1)})
       EXPECT_TRUE(Near(gradient.Color(rcBar.right - 20, y), behind.Color(10, y), 24))
-          << "row " << y << ": behind " << Hex(behind.Color(10, y)) << ", toolbar "
-          << Hex(gradient.Color(rcBar.right - 20, y));
-    EXPECT_NE(Hex(behind.Color(10, 0)), Hex(behind.Color(10, rcBar.bottom - 1)));
+          << "row " << y << ": behind " << RgbText(behind.Color(10, y)) << ", toolbar "
+          << RgbText(gradient.Color(rcBar.right - 20, y));
+    EXPECT_NE(RgbText(behind.Color(10, 0)), RgbText(behind.Color(10, rcBar.bottom - 1)));
     EXPECT_EQ("", framed.FirstDifference(docker)) << "a window on the frame shows the frame's docker fill";
     onToolbar.DestroyWindow();
     onFrame.DestroyWindow();
