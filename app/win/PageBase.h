@@ -26,6 +26,9 @@ class CPageBase : public CExtResizableDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Moves the page's group boxes below the controls they frame.
+  void PutGroupBoxesUnderTheirContent();
+
   UINT templateId_;
 };
 

@@ -83,7 +83,8 @@ int CQJHostApp::ExitInstance() {
   return exitCode_;
 }
 
-bool CQJHostApp::RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& create) {
+bool CQJHostApp::RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& create,
+                               const std::function<bool(MSG&)>& preTranslate) {
   m_pMainWnd = &dialog;
   if (!create()) {
     m_pMainWnd = nullptr;
@@ -94,6 +95,7 @@ bool CQJHostApp::RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& cre
   MSG msg;
   if (!::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) dialog.ShowWindow(SW_SHOW);
   while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (preTranslate && preTranslate(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }
@@ -110,7 +112,9 @@ bool CQJHostApp::RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& cre
 
 void CQJHostApp::RunMainWindow() {
   CQJHostDlg window;
-  if (!RunDialogLoop(window, [&] { return window.CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr); }))
+  if (!RunDialogLoop(
+          window, [&] { return window.CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr); },
+          [&](MSG& msg) { return window.PreTranslateLoopMessage(msg); }))
     exitCode_ = kExitFailed;
 }
 

@@ -31,8 +31,11 @@ class CQJHostApp : public CWinApp {
  private:
   // Creates the dialog modeless (the creator's call), makes it the main
   // window, shows it and pumps until WM_QUIT; then hides and destroys it.
-  // False when it could not be created.
-  bool RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& create);
+  // Each message goes to `preTranslate` first when given, and is neither
+  // translated nor dispatched when that answers true. False when the
+  // dialog could not be created.
+  bool RunDialogLoop(CDialog& dialog, const std::function<BOOL()>& create,
+                     const std::function<bool(MSG&)>& preTranslate = nullptr);
   void RunHandOver(const orvo::app::HandOver& handOver);
   void RunDownload(const orvo::app::HandOver& handOver);
   void RunSendFiles(const orvo::app::HandOver& handOver);

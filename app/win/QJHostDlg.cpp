@@ -14,6 +14,8 @@
 
 #include <shellapi.h>
 
+#include <cstring>
+
 using namespace orvo::app;
 
 namespace {
@@ -35,6 +37,48 @@ constexpr PageEntry kPageEntries[] = {
     {"Incoming Folder", IDI_PAGE_INCOMING_FOLDER},
 };
 constexpr int kPageIconSize = 32;
+
+// The size in dialog units that a dialog template gives its client area
+// (both DIALOG and DIALOGEX forms); empty when the template is not there.
+CSize TemplateSizeInUnits(UINT templateId) {
+  HINSTANCE module = AfxGetResourceHandle();
+  HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(5) /* RT_DIALOG */);
+  HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
+  const BYTE* bytes = loaded != nullptr ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
+  const DWORD size = found != nullptr ? ::SizeofResource(module, found) : 0;
+  if (bytes == nullptr) return CSize(0, 0);
+  // DLGTEMPLATEEX starts with version 1 and the signature 0xFFFF; its cx
+  // and cy follow the version, signature, help id, extended style, style,
+  // item count, x and y. DLGTEMPLATE has style, extended style, item count,
+  // x and y before them.
+  WORD head[2];
+  if (size < sizeof head) return CSize(0, 0);
+  memcpy(head, bytes, sizeof head);
+  const size_t at = (head[0] == 1 && head[1] == 0xFFFF) ? 22 : 14;
+  short units[2];
+  if (size < at + sizeof units) return CSize(0, 0);
+  memcpy(units, bytes + at, sizeof units);
+  return CSize(units[0], units[1]);
+}
+
+// The keys of the dialog manager's focus moves: Tab (with or without
+// Shift) and the arrows.
+bool IsNavigationKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  switch (msg.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return true;
+  }
+  return false;
+}
+
+bool IsEtchedLine(HWND child) {
+  return (static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE)) & SS_TYPEMASK) == SS_ETCHEDHORZ;
+}
 
 }  // namespace
 
@@ -93,7 +137,9 @@ BOOL CQJHostDlg::OnInitDialog() {
   icon_ = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
                                           ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), 0));
   SetIcon(icon_, TRUE);
+  FitClientToTemplate();
   if (!SetUpMenuBar()) return FALSE;
+  AnchorFrameControls();
   CreatePages();
   CreateOwnedDialogs();
   CString tip;
@@ -130,6 +176,46 @@ bool CQJHostDlg::SetUpMenuBar() {
   return true;
 }
 
+void CQJHostDlg::FitClientToTemplate() {
+  // The dialog manager sized the window for the system's caption and
+  // borders; a themed frame (Office 2007) takes a taller caption, and the
+  // template's bottom row (Exit, Close Window) fell below the window's
+  // edge. The window grows until its client area is the template's again.
+  const CSize units = TemplateSizeInUnits(IDD_QJHOST_DIALOG);
+  if (units.cx <= 0 || units.cy <= 0 || IsIconic() || IsZoomed()) return;
+  CRect wanted(0, 0, units.cx, units.cy);
+  MapDialogRect(&wanted);
+  CRect client, window;
+  GetClientRect(&client);
+  GetWindowRect(&window);
+  const int dx = wanted.Width() - client.Width(), dy = wanted.Height() - client.Height();
+  if (dx == 0 && dy == 0) return;
+  SetWindowPos(nullptr, 0, 0, window.Width() + dx, window.Height() + dy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void CQJHostDlg::AnchorFrameControls() {
+  // The list and the page frame follow the window's height, the lines its
+  // width, and the bottom row its bottom-right corner: maximised, or under
+  // a look whose frame leaves a smaller client area, "Exit" and "Close
+  // Window" stay inside the window beneath the pages.
+  CRect frame;
+  GetDlgItem(IDC_MAIN_PAGE_FRAME)->GetWindowRect(&frame);
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsEtchedLine(child)) continue;
+    CRect line;
+    ::GetWindowRect(child, &line);
+    if (line.top < frame.top)
+      AnchorChild(child, SIZE{0, 0}, SIZE{100, 0});
+    else
+      AnchorChild(child, SIZE{0, 100}, SIZE{100, 100});
+  }
+  AnchorChild(GetDlgItem(IDC_MAIN_PAGE_LIST)->GetSafeHwnd(), SIZE{0, 0}, SIZE{0, 100});
+  AnchorChild(GetDlgItem(IDC_MAIN_PAGE_FRAME)->GetSafeHwnd(), SIZE{0, 0}, SIZE{100, 100});
+  AnchorChild(exitButton_.GetSafeHwnd(), SIZE{100, 100}, SIZE{100, 100});
+  AnchorChild(closeButton_.GetSafeHwnd(), SIZE{100, 100}, SIZE{100, 100});
+}
+
 void CQJHostDlg::CreatePages() {
   CRect frame;
   GetDlgItem(IDC_MAIN_PAGE_FRAME)->GetWindowRect(&frame);
@@ -141,8 +227,14 @@ void CQJHostDlg::CreatePages() {
   videoCallPage_.CreatePage(this);
   controlPanel_.CreatePage(this);
   CPageBase* ordered[] = {&home_, &controlPanel_, &voiceCallPage_, &videoCallPage_, &sharedFolders_, &incomingFolder_};
+  // The pages follow the list in the z-order, which is the tab order: Tab
+  // goes from the list into the page shown and on to "Exit" and "Close
+  // Window" (made last, they came after the bottom row).
+  HWND after = pageList_.GetSafeHwnd();
   for (int i = 0; i < 6; ++i) {
     CPageBase* page = ordered[i];
+    ::SetWindowPos(page->GetSafeHwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = page->GetSafeHwnd();
     page->MoveWindow(&frame);
     AnchorChild(page->GetSafeHwnd(), SIZE{0, 0}, SIZE{100, 100});
     HICON icon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kPageEntries[i].iconId),
@@ -151,6 +243,11 @@ void CQJHostDlg::CreatePages() {
     if (icon != nullptr) cmdIcon.AssignFromHICON(icon, false);
     pageList_.AddItem(cmdIcon, kPageEntries[i].title, page->GetSafeHwnd());
   }
+  // The page frame only marks the pages' place: under them, and clipped by
+  // them, it never draws its lines across a page.
+  CWnd* pageFrame = GetDlgItem(IDC_MAIN_PAGE_FRAME);
+  pageFrame->ModifyStyle(0, WS_CLIPSIBLINGS);
+  pageFrame->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   home_.ShowWindow(SW_SHOW);
   pageList_.SetCurSel(0);
 }
@@ -196,6 +293,21 @@ LRESULT CQJHostDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return CExtNCW<CExtResizableDialog>::WindowProc(message, wParam, lParam);
+}
+
+bool CQJHostDlg::PreTranslateLoopMessage(MSG& msg) {
+  if (m_hWnd == nullptr || msg.hwnd == nullptr) return false;
+  if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd)) return false;
+  return PreTranslateMessage(&msg) != FALSE;
+}
+
+BOOL CQJHostDlg::PreTranslateMessage(MSG* pMsg) {
+  // The whole dialog manager would also turn Enter into the default
+  // button ("Close Window", which hides the window while the user types in
+  // a page's edit) and Escape into Cancel, and take Alt+letter for the
+  // controls' mnemonics: only its focus moves are wanted here.
+  if (IsNavigationKey(*pMsg) && ::IsDialogMessageA(m_hWnd, pMsg)) return TRUE;
+  return FALSE;
 }
 
 void CQJHostDlg::OnPageSelected() { pageList_.ShowSelectedPage(); }

@@ -56,6 +56,12 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // settings' port unless a test gives another).
   void UseWebServerFactory(orvo::net::WebServerFactory factory) { webServerFactory_ = std::move(factory); }
 
+  // The program's message loop offers each message here before it
+  // translates and dispatches it: messages of this window and its
+  // descendants go to PreTranslateMessage. True when the message was
+  // handled.
+  bool PreTranslateLoopMessage(MSG& msg);
+
   // MainControllerIF.
   void Start() override;
   void Stop() override;
@@ -77,6 +83,11 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   void OnOK() override {}
   void OnCancel() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Tab and Shift+Tab move the focus through the window's controls (the
+  // page shown included), the arrow keys within a group of them; every
+  // other message is left to the control that has the focus (Enter and
+  // Escape end nothing here, Alt and F10 stay free for the menu bar).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   afx_msg void OnPageSelected();
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -106,6 +117,9 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // false when the menu could not be loaded (the window then stays empty).
   bool SetUpMenuBar();
   void AddSystemMenuAbout();
+  // Gives the client area the template's size under the frame of the look.
+  void FitClientToTemplate();
+  void AnchorFrameControls();
   void CreatePages();
   void CreateOwnedDialogs();
   void ApplyStoredSwitches();

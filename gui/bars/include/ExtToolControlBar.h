@@ -32,6 +32,7 @@
 #include "ExtControlBar.h"
 #include "ExtPmPaintData.h"
 #include "ExtToolbarLayout.h"
+#include "OuterRowLayout.h"
 
 class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, public ExtPmToolbarFacts {
   DECLARE_DYNCREATE(CExtToolControlBar)
@@ -144,7 +145,7 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   void PaintClientBackground(CDC& dc) override;
   void DoPaint(CDC* pDC) override;
   CSize GetMinSize() const override;
-  void* GetRowPositionRecord() override { return m_rowRecord; }
+  void* GetRowPositionRecord() override { return &m_rowRecord; }
   void SetRowPositionRecord(const void* pRecord) override;
   void OnFrameIdleCheck() override;
   bool IsDockingWithMarkers() const override { return true; }
@@ -173,7 +174,7 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   CExtBarContentExpandButton* m_pChevron = nullptr;
   std::vector<CExtBarButton*> m_buttons;
   BYTE m_nMode = kModeDefault;
-  LONG m_rowRecord[8];
+  extdock::RowPositionRecord m_rowRecord;
   BYTE m_nLayoutState = 0;
   int m_nTracked = -1;
   int m_nPressed = -1;

@@ -18,8 +18,6 @@ const UINT& CExtToolControlBar::g_nMsgContinueTrackMenu = g_nExtMsgIds[kExtMsgCo
 
 
 CExtToolControlBar::CExtToolControlBar() {
-  for (LONG& n : m_rowRecord) n = 0;
-  m_rowRecord[0] = 1;  // the record's flags field
   m_cxLeftBorder = 1;
   m_cxRightBorder = 1;
   m_cyTopBorder = 0;
@@ -265,7 +263,10 @@ ExtTbBarFacts CExtToolControlBar::CurrentFacts() const {
   f.nChevronMargin = pm.GetChevronMargin(&self).cx;
   f.sizeButtonOffset = pm.GetBarButtonOffset();
   f.nThemeId = pm.GetThemeId();
-  if (m_hWnd != NULL) {
+  // Only a floating bar's fitting to a height is bounded by its monitor;
+  // asking the system for the monitor costs more than measuring all the
+  // buttons, on every layout pass.
+  if (m_hWnd != NULL && f.bFloating) {
     MonitorParms mp;
     GetMonitorParmsForHwnd(mp, m_hWnd);
     f.nMonitorHeight = mp.m_rcMonitor.bottom - mp.m_rcMonitor.top;
@@ -458,7 +459,7 @@ CSize CExtToolControlBar::GetMinSize() const {
 }
 
 void CExtToolControlBar::SetRowPositionRecord(const void* pRecord) {
-  if (pRecord != nullptr) ::memcpy(m_rowRecord, pRecord, sizeof(m_rowRecord));
+  if (pRecord != nullptr) ::memcpy(&m_rowRecord, pRecord, sizeof(m_rowRecord));
 }
 
 void CExtToolControlBar::OnFrameIdleCheck() {

@@ -67,6 +67,10 @@ struct DockBarLayoutResult {
 // bounded: at most one wrap, one merge and one second asking per bar entry
 // the list held when the pass began, so a list that keeps changing under
 // the pass (bars breaking their rows as they are asked) still ends.
+// The pass's rows give back one pixel each; a dock bar's size gets one
+// pixel back in each direction it was not stretched in.
+void AddBackRowOverlap(LaySize& size, bool bStretch, bool bHorzCall);
+
 DockBarLayoutResult LayoutDockBar(CPtrArray& arr, const DockBarLayoutInput& in, const LayoutBarQuery& query);
 
 }  // namespace extdock

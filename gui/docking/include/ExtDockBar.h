@@ -27,9 +27,14 @@
 #error "ExtDockBar.h is for the Windows builds"
 #endif
 
+#include <vector>
+
 #include "ExtPmBridge.h"
+#include "OuterRowLayout.h"
 #include "afxext.h"
 #include "afxwin.h"
+
+class CExtControlBar;
 
 class CExtDockBar : public CDockBar, public CExtPmBridge {
   DECLARE_DYNAMIC(CExtDockBar)
@@ -167,6 +172,17 @@ class CExtDockOuterBar : public CExtDockBar {
   ~CExtDockOuterBar() override;
 
   BYTE m_nOuterFlags;
+
+  // Rows packed, then compressed, then wrapped onto further lines of the
+  // same entry row.
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+  // pBar gets priority 1 in its row's order.
+  void BringToFrontOfRowOrder(CExtControlBar* pBar);
+
+ private:
+  void LayoutEntryRow(const std::vector<CControlBar*>& rowBars, const extdock::OuterRowInput& in,
+                      orvo_afx::LaySize* pSize, orvo_afx::LayRect* pPt, AFX_SIZEPARENTPARAMS* pLayout, int* pnLines,
+                      bool* pbCompressed);
 };
 
 #endif  // ORVO_GUI_EXTDOCKBAR_H

@@ -146,10 +146,13 @@ DockBarLayoutResult LayoutDockBar(CPtrArray& arr, const DockBarLayoutInput& in, 
   }
 
   // One pixel back where the rows gave one too many.
-  LaySize& size = pass.result.size;
-  if ((!in.bStretch || !in.bHorzCall) && size.cx != 0) ++size.cx;
-  if ((!in.bStretch || in.bHorzCall) && size.cy != 0) ++size.cy;
+  AddBackRowOverlap(pass.result.size, in.bStretch, in.bHorzCall);
   return pass.result;
+}
+
+void AddBackRowOverlap(LaySize& size, bool bStretch, bool bHorzCall) {
+  if ((!bStretch || !bHorzCall) && size.cx != 0) ++size.cx;
+  if ((!bStretch || bHorzCall) && size.cy != 0) ++size.cy;
 }
 
 }  // namespace extdock

@@ -61,10 +61,16 @@ void* CExtControlBar::GetRowPositionRecord() { return nullptr; }
 void CExtControlBar::SetRowPositionRecord(const void*) {}
 
 // Only bars with a row-position record (toolbars) take part in the outer
-// dock bar's row placement, which the toolbars and the outer dock bar
-// carry out through their overrides.
-void CExtControlBar::SyncRowPosition() {}
-void CExtControlBar::QueryRowPosition() {}
+// dock bar's row placement: syncing puts the bar first in its row's order,
+// querying forgets where the user last put it.
+void CExtControlBar::SyncRowPosition() {
+  if (GetRowPositionRecord() == nullptr) return;
+  if (CExtDockOuterBar* pOuter = DYNAMIC_DOWNCAST(CExtDockOuterBar, m_pDockBar)) pOuter->BringToFrontOfRowOrder(this);
+}
+
+void CExtControlBar::QueryRowPosition() {
+  if (void* p = GetRowPositionRecord()) static_cast<extdock::RowPositionRecord*>(p)->Reset();
+}
 
 // Docking side and state ---------------------------------------------------------------------------
 

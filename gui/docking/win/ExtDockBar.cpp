@@ -34,26 +34,6 @@ namespace {
 
 bool g_bRowRemerge = false;
 
-orvo_afx::LayRect Lay(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-CRect Rect(const orvo_afx::LayRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
-
-// A window's rectangle in another window's client coordinates.
-CRect WindowRectIn(HWND hWnd, HWND hWndTo) {
-  CRect rect;
-  ::GetWindowRect(hWnd, &rect);
-  ::MapWindowPoints(NULL, hWndTo, reinterpret_cast<POINT*>(&rect), 2);
-  rect.NormalizeRect();  // a mirrored parent swaps the edges
-  return rect;
-}
-
-// The CalcDynamicLayout mode a docked bar (or a dock bar itself) is asked
-// with: a floating dynamic bar by its most recent width, else by its side.
-DWORD DockedLayoutMode(DWORD dwStyle) {
-  if ((dwStyle & CBRS_SIZE_DYNAMIC) && (dwStyle & CBRS_FLOATING)) return LM_HORZ | LM_MRUWIDTH;
-  if (dwStyle & CBRS_ORIENT_HORZ) return LM_HORZ | LM_HORZDOCK;
-  return LM_VERTDOCK;
-}
-
 // Under a right-to-left parent the left dock bar takes its room from the
 // right edge and the right one from the left edge.
 DWORD SideForLayout(DWORD dwStyle, bool bRtl) {
@@ -95,6 +75,10 @@ void SetReparentMark(CControlBar* pBar, bool bOn) {
 }  // namespace extdockwin
 
 using extdockwin::BarId;
+using extdockwin::DockedLayoutMode;
+using extdockwin::Lay;
+using extdockwin::Rect;
+using extdockwin::WindowRectIn;
 using extdockwin::LibraryBar;
 using extdockwin::NestedDockBarOf;
 
@@ -150,11 +134,6 @@ void CExtDockBar::UnregisterBridge() {
 }
 
 CExtPaintManager* CExtDockBar::GetBridgePaintManager() const { return CurrentPaintManager(); }
-
-// Dock bars of a frame go with their windows, like the framework's.
-CExtDockOuterBar::CExtDockOuterBar() : CExtDockBar(0), m_nOuterFlags(0) { m_bAutoDelete = TRUE; }
-
-CExtDockOuterBar::~CExtDockOuterBar() {}
 
 BOOL CExtDockBar::PreCreateWindow(CREATESTRUCT& cs) {
   if (!RegisterDockBarClass() || !CDockBar::PreCreateWindow(cs)) return FALSE;

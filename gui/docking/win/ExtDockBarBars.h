@@ -8,6 +8,7 @@
 
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "barlayout.h"
 
 namespace extdockwin {
 
@@ -34,6 +35,26 @@ void SetReparentMark(CControlBar* pBar, bool bOn);
 // The dock bar nested in a container bar: the container's first child
 // window when that is a library dock bar; null for any other bar.
 CExtDockBar* NestedDockBarOf(CControlBar* pBar);
+
+inline orvo_afx::LayRect Lay(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+inline CRect Rect(const orvo_afx::LayRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+
+// A window's rectangle in another window's client coordinates.
+inline CRect WindowRectIn(HWND hWnd, HWND hWndTo) {
+  CRect rect;
+  ::GetWindowRect(hWnd, &rect);
+  ::MapWindowPoints(NULL, hWndTo, reinterpret_cast<POINT*>(&rect), 2);
+  rect.NormalizeRect();  // a mirrored parent swaps the edges
+  return rect;
+}
+
+// The CalcDynamicLayout mode a docked bar (or a dock bar itself) is asked
+// with: a floating dynamic bar by its most recent width, else by its side.
+inline DWORD DockedLayoutMode(DWORD dwStyle) {
+  if ((dwStyle & CBRS_SIZE_DYNAMIC) && (dwStyle & CBRS_FLOATING)) return LM_HORZ | LM_MRUWIDTH;
+  if (dwStyle & CBRS_ORIENT_HORZ) return LM_HORZ | LM_HORZDOCK;
+  return LM_VERTDOCK;
+}
 
 // The control id of a bar's window (0 without one): a placeholder's value.
 UINT BarId(CControlBar* pBar);

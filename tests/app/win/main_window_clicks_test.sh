@@ -4,8 +4,9 @@
 # main window and at once the sign-up dialog; the key Escape cancels it and
 # Home says that the service is not running; a click on each row of the
 # icon list shows that row's page and hides the others (read from the
-# window tree); the close question answered with the key "n" leaves the
-# window, with "y" ends the program.
+# window tree); Tab and Shift+Tab move the focus between the list and the
+# page, Escape closes nothing; the close question answered with the key "n"
+# leaves the window, with "y" ends the program.
 #   main_window_clicks_test.sh <wine-run.sh> <build dir> <arch> <Orvo5.exe> <orvo-wintree.exe> <orvo-winmsg.exe>
 set -u
 runner=$1 build=$2 arch=$3 prog=$4 wintree=$5 winmsg=$6
@@ -144,6 +145,27 @@ for row in 3 1 5 4 2 0; do
   echo "$last" >>trees.txt
   [ -n "$ok" ] || guard_fail "main_window_clicks_test: a click on row $row shows the pages '$(visible_rows)'"
 done
+
+# Keys after the click on Home's row, which left the focus on the list:
+# Tab goes into the page shown (Home's link), Shift+Tab back to the list;
+# Escape closes nothing (the Tab after it still reaches the link, so the
+# window took the Escape first).
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' '^focus .*"ListBox"' ||
+  guard_fail "main_window_clicks_test: the icon list does not have the focus after a click on it (last: $focus)"
+xdotool key --delay 50 Tab
+wait_focus '^focus .*"Button" "http://' ||
+  guard_fail "main_window_clicks_test: Tab did not move the focus from the list to Home's link (last: $focus)"
+xdotool key --delay 50 shift+Tab
+wait_focus '^focus .*"ListBox"' ||
+  guard_fail "main_window_clicks_test: Shift+Tab did not bring the focus back to the list (last: $focus)"
+xdotool key --delay 50 Escape Tab
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' '^focus .*"Button" "http://' ||
+  guard_fail "main_window_clicks_test: after Escape, Tab did not reach Home's link (last: $focus)"
+last=$(tree)
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
+  guard_fail "main_window_clicks_test: Escape hid the main window"
+echo "== after Tab, Shift+Tab, Escape, Tab" >>trees.txt
+echo "$focus" >>trees.txt
 
 # Close asks; "n" keeps the window, "y" ends the program.
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0

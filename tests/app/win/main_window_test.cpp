@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -129,6 +130,8 @@ class MainWindowTest : public ::testing::Test {
     Pump();
   }
   void TearDown() override {
+    // A test that ended inside a loop over the looks leaves the program's.
+    InstallLook(kLooks[4]);
     if (window_ != nullptr && ::IsWindow(window_->m_hWnd)) window_->DestroyWindow();
     window_.reset();
     TakeQuit();
@@ -166,7 +169,22 @@ class MainWindowTest : public ::testing::Test {
     PumpMessagesUntil([] { return false; }, 300);
     RECT r;
     ::GetWindowRect(Hwnd(), &r);
-    EXPECT_TRUE(WritePng(file, CaptureScreen(r))) << file;
+    const Image shot = CaptureScreen(r);
+    EXPECT_TRUE(WritePng(file, shot)) << file;
+    // The caption is drawn (by the look, or by the system): a line through
+    // its middle is not black. A look without a frame has no caption band.
+    POINT origin = {0, 0};
+    ::ClientToScreen(Hwnd(), &origin);
+    const int band = origin.y - r.top;
+    if (band < 4 || shot.width <= 0) return;
+    int black = 0;
+    const size_t row = static_cast<size_t>(band / 2) * static_cast<size_t>(shot.width) * 3;
+    for (int x = 0; x < shot.width; ++x) {
+      const size_t at = row + static_cast<size_t>(x) * 3;
+      if (shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] < 24) ++black;
+    }
+    EXPECT_LT(black, shot.width / 2) << file << ": the caption (" << band << " pixels high) is black in " << black
+                                     << " of " << shot.width << " pixels of its middle line";
   }
 
   // Runs `action` on this thread while a second one answers the boxes it
@@ -273,6 +291,54 @@ TEST_F(MainWindowTest, MaximisingStretchesThePages) {
   window_->ShowWindow(SW_RESTORE);
 }
 
+// "Exit" and "Close Window" lie whole inside the client area, below the
+// pages; what is wrong is said with the rectangles (client coordinates).
+void ExpectBottomRowInside(HWND window, const std::string& when) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  RECT list;
+  ::GetWindowRect(::GetDlgItem(window, IDC_MAIN_PAGE_LIST), &list);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&list), 2);
+  for (int id : {IDC_MAIN_EXIT, IDC_MAIN_CLOSE_WINDOW}) {
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(window, id), &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    const bool inside = r.left >= 0 && r.top >= list.bottom && r.right <= client.right && r.bottom <= client.bottom;
+    EXPECT_TRUE(inside) << when << ": button " << id << " at (" << r.left << "," << r.top << ")-(" << r.right << ","
+                        << r.bottom << "), client 0,0-" << client.right << "," << client.bottom
+                        << ", page list ends at " << list.bottom;
+  }
+}
+
+// Every look, when the window is made in it and when it switches to it.
+TEST_F(MainWindowTest, BottomRowInsideTheWindow) {
+  SettingsFile settings("");
+  for (const Look& look : kLooks) {
+    InstallLook(look);
+    Open();
+    ExpectBottomRowInside(Hwnd(), std::string("made in ") + look.name);
+    // The client area is the template's (388 x 278 dialog units).
+    RECT wanted = {0, 0, 388, 278}, client;
+    ::MapDialogRect(Hwnd(), &wanted);
+    ::GetClientRect(Hwnd(), &client);
+    EXPECT_EQ(wanted.right, client.right) << look.name;
+    EXPECT_EQ(wanted.bottom, client.bottom) << look.name;
+    window_->DestroyWindow();
+    window_.reset();
+  }
+  InstallLook(kLooks[4]);
+  Open();
+  for (const Look& look : kLooks) {
+    InstallLook(look);
+    Pump();
+    ExpectBottomRowInside(Hwnd(), std::string("switched to ") + look.name);
+  }
+  window_->ShowWindow(SW_MAXIMIZE);
+  Pump();
+  ExpectBottomRowInside(Hwnd(), "maximised");
+  window_->ShowWindow(SW_RESTORE);
+}
+
 TEST_F(MainWindowTest, HomePageWithoutAnAccount) {
   SettingsFile settings("");
   Open();
@@ -292,6 +358,49 @@ TEST_F(MainWindowTest, HomePageWithoutAnAccount) {
   window_->Home().SetServiceState(ServiceState::kLoggingIn);
   EXPECT_EQ("Login ...", PageText(home, IDC_HOME_STATUS));
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(home, IDC_HOME_LOGIN)));
+}
+
+// What X shows in a control's rectangle: the number of dark pixels (text
+// of the themed labels, buttons and links is dark on a light face).
+int InkIn(HWND control) {
+  RECT r;
+  ::GetWindowRect(control, &r);
+  const Image shot = CaptureScreen(r);
+  int dark = 0;
+  for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3)
+    if (shot.pixels[i] + shot.pixels[i + 1] + shot.pixels[i + 2] < 3 * 110) ++dark;
+  return dark;
+}
+
+// At start-up the service's state changes while the window comes up: each
+// control inside the Home page's frame paints at once with its new text,
+// and the frame paints after them in the same update. The frame must not
+// cover them (seen on screen, in every look).
+TEST_F(MainWindowTest, HomeFramePaintsUnderItsControls) {
+  SettingsFile settings("username=peer1\r\n");
+  Open();
+  HWND home = PageOf(0);
+  for (const Look& look : kLooks) {
+    InstallLook(look);
+    Pump();
+    window_->Home().SetServiceState(ServiceState::kLoggingIn);
+    window_->Home().SetServiceState(ServiceState::kRunning);
+    ::RedrawWindow(::GetDlgItem(home, IDC_HOME_FRAME), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (int id : {IDC_HOME_STATUS, IDC_HOME_LOGIN, IDC_HOME_LINK}) {
+      HWND control = ::GetDlgItem(home, id);
+      ASSERT_TRUE(::IsWindowVisible(control)) << id;
+      int ink = 0;
+      const bool shown = PumpMessagesUntil([&] { return (ink = InkIn(control)) >= 20; }, 10000);
+      EXPECT_TRUE(shown) << look.name << ": control " << id << " (\"" << TextOf(control)
+                         << "\") shows " << ink << " dark pixels on screen; see home_frame_" << look.name
+                         << ".png";
+    }
+    // What X shows of the page now, for people to look at.
+    RECT r;
+    ::GetWindowRect(home, &r);
+    EXPECT_TRUE(WritePng(std::string("home_frame_") + look.name + ".png", CaptureScreen(r)));
+  }
+  InstallLook(kLooks[4]);
 }
 
 TEST_F(MainWindowTest, HomeLinkFollowsTheAccount) {
@@ -483,6 +592,115 @@ TEST_F(MainWindowTest, CloseAsksBeforeTheServiceStops) {
   EXPECT_FALSE(::IsWindowVisible(Hwnd()));
   EXPECT_FALSE(window_->TrayIconAdded());
   EXPECT_TRUE(TakeQuit()) << "Yes did not end the message loop";
+}
+
+// Keys as the program's message loop takes them: each message is offered
+// to the main window first.
+void PumpAsTheProgram(CQJHostDlg& window) {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (window.PreTranslateLoopMessage(msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+// A key pressed and released on the control that has the focus (Shift
+// held through the thread's key state when asked).
+void PressKey(CQJHostDlg& window, UINT key, bool shift = false) {
+  BYTE keys[256];
+  ::GetKeyboardState(keys);
+  const BYTE before = keys[VK_SHIFT];
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  ::SetKeyboardState(keys);
+  HWND focus = ::GetFocus();
+  const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyA(key, 0)) << 16;
+  ::PostMessageA(focus, WM_KEYDOWN, key, scan | 1);
+  ::PostMessageA(focus, WM_KEYUP, key, scan | 1 | (1u << 30) | (1u << 31));
+  PumpAsTheProgram(window);
+  keys[VK_SHIFT] = before;
+  ::SetKeyboardState(keys);
+}
+
+std::string Describe(HWND control) {
+  char cls[64] = "";
+  ::GetClassNameA(control, cls, sizeof cls);
+  std::ostringstream out;
+  out << cls << " " << ::GetDlgCtrlID(control) << " \"" << TextOf(control) << "\"";
+  return out.str();
+}
+
+// Tab moves the focus through the list, the shown page's controls and the
+// bottom row, in this order, and comes back round; Shift+Tab goes the same way backwards.
+// Escape and Enter leave the window and the focus as they were.
+TEST_F(MainWindowTest, TabMovesTheFocus) {
+  SettingsFile settings("psfPath=C:\\Public\r\n");
+  Open();
+  struct Case {
+    int row;
+    std::vector<int> pageControls;  // tab stops of the page that the round must visit
+  };
+  const Case cases[] = {
+      {0, {IDC_HOME_LINK, IDC_HOME_LOGIN}},
+      {4, {IDC_SF_PUBLIC_PATH, IDC_SF_PUBLIC_BROWSE, IDC_SF_PROTECTED_USER, IDC_SF_SYNC}},
+  };
+  for (const Case& c : cases) {
+    ClickRow(c.row);
+    HWND list = window_->PageList().m_hWnd;
+    ::SetFocus(list);
+    ASSERT_EQ(list, ::GetFocus());
+    std::vector<HWND> round;
+    std::string seen = Describe(list);
+    for (int i = 0; i < 40; ++i) {
+      HWND before = ::GetFocus();
+      PressKey(*window_, VK_TAB);
+      HWND now = ::GetFocus();
+      ASSERT_NE(before, now) << kTitles[c.row] << ": Tab left the focus on " << Describe(before) << "; round " << seen;
+      if (now == list) break;
+      round.push_back(now);
+      seen += " -> " + Describe(now);
+    }
+    ASSERT_EQ(list, ::GetFocus()) << kTitles[c.row] << ": Tab did not come back to the list: " << seen;
+    std::vector<HWND> wanted = {::GetDlgItem(Hwnd(), IDC_MAIN_EXIT), ::GetDlgItem(Hwnd(), IDC_MAIN_CLOSE_WINDOW)};
+    for (int id : c.pageControls) wanted.push_back(::GetDlgItem(PageOf(c.row), id));
+    // In this order: the page's controls, then Exit, then Close Window.
+    std::rotate(wanted.begin(), wanted.begin() + 2, wanted.end());
+    size_t previous = 0;
+    for (HWND w : wanted) {
+      const size_t at = static_cast<size_t>(std::find(round.begin(), round.end(), w) - round.begin());
+      EXPECT_NE(round.size(), at) << kTitles[c.row] << ": the round missed " << Describe(w) << "; round " << seen;
+      EXPECT_LE(previous, at) << kTitles[c.row] << ": " << Describe(w) << " came too early; round " << seen;
+      if (at != round.size()) previous = at;
+    }
+    for (HWND h : round)
+      EXPECT_TRUE(::IsWindowVisible(h)) << kTitles[c.row] << ": Tab reached hidden " << Describe(h);
+    // Backwards.
+    for (auto it = round.rbegin(); it != round.rend(); ++it) {
+      PressKey(*window_, VK_TAB, true);
+      EXPECT_EQ(*it, ::GetFocus()) << kTitles[c.row] << ": Shift+Tab went to " << Describe(::GetFocus())
+                                   << "; round " << seen;
+    }
+  }
+  // A picture for people to look at: Shift+Tab came back to the page's
+  // first edit; one Tab puts the focus on its "..." button.
+  PressKey(*window_, VK_TAB);
+  EXPECT_EQ(::GetDlgItem(PageOf(4), IDC_SF_PUBLIC_BROWSE), ::GetFocus()) << Describe(::GetFocus());
+  Photograph("tab_focus_browse_button.png");
+  // Escape and Enter in an edit: nothing closes or moves.
+  HWND edit = ::GetDlgItem(PageOf(4), IDC_SF_PUBLIC_PATH);
+  ::SetFocus(edit);
+  for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+    PressKey(*window_, key);
+    EXPECT_TRUE(::IsWindowVisible(Hwnd())) << "key " << key << " hid the window";
+    EXPECT_EQ(edit, ::GetFocus()) << "key " << key << " moved the focus to " << Describe(::GetFocus());
+    EXPECT_EQ(std::vector<int>{4}, VisiblePages()) << "key " << key;
+    EXPECT_EQ("C:\\Public", PageText(PageOf(4), IDC_SF_PUBLIC_PATH)) << "key " << key;
+  }
+  EXPECT_FALSE(TakeQuit());
 }
 
 // The system menu's About item opens the About box (its picture for

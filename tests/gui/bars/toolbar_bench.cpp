@@ -1,7 +1,9 @@
 // Benchmark (run by hand, not part of the suite): a 30-button toolbar's
 // full repaint and layout against the system's own toolbar control with the
 // same buttons and icons, in the same run. Prints the time per operation
-// of both and their ratio.
+// of both and their ratio: for the buttons alone (on a bare host window)
+// and for a real toolbar docked at the top of a frame (its background,
+// gripper and chevron included).
 //
 //   tools/wine-run.sh --build build/x86_64 build/x86_64/tests/gui/bars/toolbar_bench.exe [look]
 #include <windows.h>
@@ -15,6 +17,9 @@
 #include <functional>
 
 #include "ExtCmdIcon.h"
+#include "ExtCmdManager.h"
+#include "ExtControlBar.h"
+#include "ExtToolControlBar.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtToolbarLayout.h"
@@ -109,6 +114,40 @@ int main(int argc, char** argv) {
     lay.PlaceButtons(CRect(0, 0, 900, 30));
   });
 
+  // A real toolbar with the same 30 buttons, docked at the top of a frame
+  // whose commands are the kit's (the same texts and icons).
+  CFrameWnd* pFrame = new CFrameWnd;
+  if (!pFrame->Create(nullptr, "bench", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 100, 1000, 300))) return 1;
+  CmdManagerBindWindow("bartest", pFrame->m_hWnd);
+  if (!CExtControlBar::FrameEnableDocking(pFrame)) return 1;
+  CExtToolControlBar toolbar;
+  UINT barIds[kButtons];
+  for (int i = 0; i < kButtons; ++i) barIds[i] = i % 5 == 4 ? 0 : ids[i % 4];
+  const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC;
+  if (!toolbar.CreateBar("Bench", pFrame, AFX_IDW_TOOLBAR, dwStyle) || !toolbar.SetButtons(barIds, kButtons)) return 1;
+  toolbar.EnableDocking(CBRS_ALIGN_ANY);
+  pFrame->DockControlBar(&toolbar, AFX_IDW_DOCKBAR_TOP);
+  pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+  pFrame->RecalcLayout();
+  pFrame->UpdateWindow();
+  const double barPaint = MicrosPerRound([&] {
+    ::RedrawWindow(toolbar.GetSafeHwnd(), NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  });
+  // Its ComputeLayout alone (the buttons measured both ways, the row
+  // computed), as the dock bar asks for the bar's size.
+  const double barCompute = MicrosPerRound([&] { toolbar.ComputeLayout(LM_HORZ | LM_HORZDOCK, -1); });
+  // What the docked bar does on each size change: every button measured
+  // both ways, the row computed, the buttons placed and the chevron filled.
+  const double barLayout = MicrosPerRound([&] {
+    toolbar.CalcFixedLayout(FALSE, TRUE);
+    toolbar.ToolbarCalcLayout();
+  });
+  int nShown = 0;
+  for (int i = 0; i < toolbar.GetButtonsCount(); ++i)
+    if (toolbar.ToolbarGetButton(i)->IsVisible() && !toolbar.IsContentExpandButton(i)) ++nShown;
+  CRect rcBar;
+  toolbar.GetWindowRect(&rcBar);
+
   // The system's toolbar: the same icons in an image list, the same texts.
   HWND hTb = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE,
                                0, 40, 900, 30, bar.Owner(), NULL, ::GetModuleHandleA(NULL), NULL);
@@ -149,6 +188,12 @@ int main(int argc, char** argv) {
   std::printf("repaint: ours %.1f us, system %.1f us, ratio %.2f\n", ourPaint, sysPaint, ourPaint / sysPaint);
   std::printf("paint into a DIB: ours %.1f us, system %.1f us, ratio %.2f\n", ourDib, sysDib, ourDib / sysDib);
   std::printf("layout:  ours %.1f us, system %.1f us, ratio %.2f\n", ourLayout, sysLayout, ourLayout / sysLayout);
+  std::printf("docked toolbar (%d x %d px, %d buttons shown):\n", rcBar.Width(), rcBar.Height(), nShown);
+  std::printf("  repaint with frame: ours %.1f us, system %.1f us, ratio %.2f\n", barPaint, sysPaint, barPaint / sysPaint);
+  std::printf("  ComputeLayout: ours %.1f us, system %.1f us, ratio %.2f\n", barCompute, sysLayout, barCompute / sysLayout);
+  std::printf("  size change (ComputeLayout, then placing): ours %.1f us, system %.1f us, ratio %.2f\n", barLayout,
+              sysLayout, barLayout / sysLayout);
+  pFrame->DestroyWindow();
   ::DestroyWindow(hTb);
   ImageList_Destroy(hList);
   return 0;

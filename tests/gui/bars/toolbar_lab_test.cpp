@@ -225,6 +225,33 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
 }
 
+// The request to move to another button's menu comes as a posted message
+// whose index anyone may post: one outside the buttons does nothing at all
+// (the open menu stays, and the same button stays open); a good one opens
+// that button's menu.
+TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexDoesNothing) {
+  const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
+  Click(m_pStandard, nInsert);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  const HWND hMenu = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+  const int nCount = m_pStandard->GetButtonsCount();
+  const WPARAM kBad[] = {WPARAM(-1), WPARAM(nCount), WPARAM(nCount + 1000), WPARAM(0x7FFFFFFF), ~WPARAM(0) >> 1};
+  for (WPARAM wIndex : kBad) {
+    m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, wIndex, 0);
+    PumpUntilIdle(300);
+    CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
+    EXPECT_TRUE(pTracked != nullptr && pTracked->GetSafeHwnd() == hMenu && ::IsWindowVisible(hMenu))
+        << "index " << std::hex << wIndex << " closed or replaced the open menu\n" << Tree();
+    EXPECT_EQ(nInsert, m_pStandard->GetTrackedIndex()) << "index " << std::hex << wIndex;
+    EXPECT_TRUE(ExtToolbarGlobals::g_bMenuTracking) << "index " << std::hex << wIndex;
+  }
+  m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, WPARAM(nEdit), 0);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] {
+    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+}
+
 TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) {
   Update();
   EXPECT_EQ("8100: 8101: 8102:D 0: 8103:c 8104:c 8105:cI 0: 8106: 8107:", Styles(m_pStandard));

@@ -1,0 +1,154 @@
+// LAB's top dock bar under Wine, where the Standard and Format toolbars
+// share one row: a frame made narrower (SetWindowPos, as a user's sizing
+// would) first compresses the row on its line, and only below the
+// toolbars' minimal lengths does Format wrap onto a second line; the entry
+// list keeps one row all along, so widening the frame again brings Format
+// back beside Standard. A bar that takes a whole row gets the dock bar's
+// full length.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "ExtDockBar.h"
+#include "ExtToolControlBar.h"
+#include "lab_test_kit.h"
+#include "message_pump.h"
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("OuterDockBarLabTest") {}
+};
+CTestApp theApp;
+
+constexpr char kLogPath[] = "outer_dock_bar_lab.log";
+
+// A toolbar that keeps a row to itself, as the menu bar does.
+class CWholeRowBar : public CExtToolControlBar {
+ public:
+  bool OccupiesWholeRow() const override { return true; }
+};
+
+CRect WindowIn(CWnd* pWnd, CWnd* pTo) {
+  CRect rc;
+  pWnd->GetWindowRect(&rc);
+  pTo->ScreenToClient(&rc);
+  return rc;
+}
+
+class OuterDockBarLabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), 1000);
+    ASSERT_NE(nullptr, m_pFrame);
+    m_pStandard = m_pFrame->LabToolbar(kLabStandard);
+    m_pFormat = m_pFrame->LabToolbar(kLabFormat);
+    m_pTop = DYNAMIC_DOWNCAST(CExtDockOuterBar, m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    ASSERT_NE(nullptr, m_pStandard);
+    ASSERT_NE(nullptr, m_pFormat);
+    ASSERT_NE(nullptr, m_pTop) << "the top dock bar is not the outer dock bar";
+  }
+  void TearDown() override {
+    labtest::CloseLab(m_pFrame, 500);
+    std::remove(kLogPath);
+  }
+  // "[S F]" style: the top dock bar's entries, S Standard, F Format, ? other.
+  std::string Entries() const {
+    std::string out;
+    for (INT_PTR i = 0; i < m_pTop->m_arrBars.GetSize(); ++i) {
+      void* p = m_pTop->m_arrBars[i];
+      out += p == nullptr ? "|" : p == m_pStandard ? "S" : p == m_pFormat ? "F" : "?";
+    }
+    return out;
+  }
+  std::string Seen() const {
+    std::ostringstream s;
+    const CRect top = WindowIn(m_pTop, m_pFrame), st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
+    s << "entries " << Entries() << " dock bar " << top.Width() << "x" << top.Height() << " Standard (" << st.left
+      << "," << st.top << "," << st.right << "," << st.bottom << ") Format (" << fo.left << "," << fo.top << ","
+      << fo.right << "," << fo.bottom << ")";
+    return s.str();
+  }
+  // The frame resized so that the top dock bar is cx long; true once it is.
+  bool DockBarLength(int cx) {
+    CRect frame;
+    m_pFrame->GetWindowRect(&frame);
+    const int extra = frame.Width() - WindowIn(m_pTop, m_pFrame).Width();
+    m_pFrame->SetWindowPos(nullptr, 0, 0, cx + extra, frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return orvo::test::PumpMessagesUntil([&] { return WindowIn(m_pTop, m_pFrame).Width() == cx; }, 10000);
+  }
+  static int MinimalLength(CExtToolControlBar* pBar) {
+    CRect window, client;
+    pBar->GetWindowRect(&window);
+    pBar->GetClientRect(&client);
+    return pBar->GetMinSize().cx + window.Width() - client.Width();
+  }
+  CLabFrame* m_pFrame = nullptr;
+  CExtToolControlBar* m_pStandard = nullptr;
+  CExtToolControlBar* m_pFormat = nullptr;
+  CExtDockOuterBar* m_pTop = nullptr;
+};
+
+TEST_F(OuterDockBarLabTest, ANarrowedFrameCompressesTheRowBeforeItWrapsAndAWiderOneUnwrapsIt) {
+  const std::string wide = Seen();
+  ASSERT_EQ("|SF|", Entries()) << wide;
+  const CRect st0 = WindowIn(m_pStandard, m_pTop), fo0 = WindowIn(m_pFormat, m_pTop);
+  ASSERT_EQ(st0.top, fo0.top) << wide;
+  const int thick = WindowIn(m_pTop, m_pFrame).Height();
+  const int full = fo0.right, minimal = MinimalLength(m_pStandard) + MinimalLength(m_pFormat);
+  ASSERT_LT(minimal + 20, full) << "the toolbars cannot be compressed at all: " << wide;
+
+  struct Step {
+    const char* what;
+    int length;
+    bool oneLine;
+  };
+  const Step steps[] = {
+      {"between the full and the minimal lengths", (full + minimal) / 2, true},
+      {"at the minimal lengths", minimal, true},
+      {"one pixel below them", minimal - 1, false},
+      {"wide again", full + 100, true},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(DockBarLength(step.length)) << step.what << ": " << Seen();
+    labtest::PumpUntilIdle(500);
+    const std::string seen = Seen();
+    const CRect st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
+    EXPECT_EQ("|SF|", Entries()) << step.what << ": the entry list keeps one row; " << seen;
+    EXPECT_EQ(step.oneLine, st.top == fo.top) << step.what << ": " << seen;
+    if (step.oneLine) {
+      EXPECT_LE(st.right, fo.left) << step.what << ": " << seen;
+      EXPECT_LE(fo.right, step.length) << step.what << ": " << seen;
+      EXPECT_EQ(thick, WindowIn(m_pTop, m_pFrame).Height()) << step.what << ": one line thick; " << seen;
+    } else {
+      EXPECT_GE(fo.top, st.bottom - 1) << step.what << ": Format on the second line; " << seen;
+      EXPECT_GT(WindowIn(m_pTop, m_pFrame).Height(), thick) << step.what << ": two lines thick; " << seen;
+    }
+  }
+  const CRect st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
+  EXPECT_EQ(st0.Width(), st.Width()) << "Standard's length back: " << wide << " / " << Seen();
+  EXPECT_EQ(fo0.Width(), fo.Width()) << "Format's length back: " << wide << " / " << Seen();
+}
+
+TEST_F(OuterDockBarLabTest, ABarThatTakesAWholeRowGetsTheDockBarsLength) {
+  CWholeRowBar bar;
+  ASSERT_TRUE(bar.CreateBar("Whole", m_pFrame, 0xE8F0, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+  static const UINT kButtons[] = {kLabCmdNew, kLabCmdOpen};
+  ASSERT_TRUE(bar.SetButtons(kButtons, 2));
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  m_pFrame->RecalcLayout();
+  labtest::PumpUntilIdle(500);
+  for (int length : {700, 520}) {
+    ASSERT_TRUE(DockBarLength(length)) << Seen();
+    labtest::PumpUntilIdle(300);
+    const CRect rc = WindowIn(&bar, m_pTop);
+    EXPECT_EQ(0, rc.left) << length;
+    EXPECT_EQ(length, rc.right) << length << ": " << Seen();
+  }
+  bar.DestroyWindow();
+}
+
+}  // namespace
