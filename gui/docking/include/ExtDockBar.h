@@ -178,11 +178,19 @@ class CExtDockOuterBar : public CExtDockBar {
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
   // pBar gets priority 1 in its row's order.
   void BringToFrontOfRowOrder(CExtControlBar* pBar);
+  // The live move of a toolbar along its row by nDelta pixels (negative:
+  // toward the row start) while it is dragged: its preferred place moves,
+  // and where the row is packed it may swap with the neighbour it passes
+  // or, on a compressed line, change its preferred length instead.
+  void MoveBarInRow(CControlBar* pBar, int nDelta, bool* pbCompressed);
 
  private:
   void LayoutEntryRow(const std::vector<CControlBar*>& rowBars, const extdock::OuterRowInput& in,
                       orvo_afx::LaySize* pSize, orvo_afx::LayRect* pPt, AFX_SIZEPARENTPARAMS* pLayout, int* pnLines,
                       bool* pbCompressed);
+  // The visible bars of pBar's entry row as layout items, in row order.
+  std::vector<extdock::OuterLayoutItem> RowItems(CControlBar* pBar, const extdock::OuterRowInput& in);
+  extdock::OuterRowInput LiveInput() const;
 };
 
 #endif  // ORVO_GUI_EXTDOCKBAR_H

@@ -7,8 +7,9 @@
 // them over and moves the windows the pass placed.
 //
 // Classes in this file: RowPositionRecord, OuterLayoutItem, OuterRowState,
-// OuterRowInput. Functions: BuildRowOrder, FitRow, LayoutRow,
-// EqualizeRowThickness, CloseLayoutRow, BringToFrontOfRowOrder.
+// OuterRowInput, LiveMoveDecision, AdjacentRowPlace. Functions:
+// BuildRowOrder, FitRow, LayoutRow, EqualizeRowThickness, CloseLayoutRow,
+// BringToFrontOfRowOrder, DecideLiveMove, PlaceInAdjacentRow.
 //
 // Coordinates are dock-bar client coordinates. "Along" is the row's
 // direction (x in a horizontal dock bar), "across" the other one.
@@ -104,6 +105,37 @@ OuterRowState LayoutRow(std::vector<OuterLayoutItem>& items, const OuterRowInput
 // record behind it, keeping their order; bars with no number yet get
 // numbers from four times entryCount upward, in row order.
 void BringToFrontOfRowOrder(std::vector<RowPositionRecord*>& rowRecords, int front, int entryCount);
+
+// What a toolbar dragged along its own row does, decided from a first pass
+// over the row (with the bar's preferred place already moved by the drag):
+// change its preferred length (a compressed single line), just follow its
+// preferred place (room in the direction of the move, or several loose
+// lines), or take its placed rectangle as preferred and maybe swap with the
+// neighbour it passes.
+struct LiveMoveDecision {
+  enum class Kind { kNothing, kFollow, kResize, kSwapTest } kind = Kind::kNothing;
+  bool bringToFront = false;
+  int newLength = 0;   // kResize: the bar's new preferred length
+  int swapWith = -1;   // kSwapTest: the item to swap with, -1 none
+  bool reportCompressed = false;  // the move's compressed out-flag
+};
+LiveMoveDecision DecideLiveMove(const std::vector<OuterLayoutItem>& items, int bar, int delta, const OuterRowState& first,
+                                int length, bool bHorz);
+
+// Where a toolbar dragged off its row lands in the adjacent row: `fits`
+// false when the row has no room for it; else the index (in the target
+// row) it goes in front of (-1: after the last bar) and its new near edge.
+// The target row's bars keep their order.
+struct AdjacentRowPlace {
+  bool fits = false;
+  int insertBefore = -1;
+  int nearEdge = 0;
+};
+struct AlongSpan {
+  int nearEdge = 0, farEdge = 0;
+};
+AdjacentRowPlace PlaceInAdjacentRow(int barNear, int barLength, int delta, const std::vector<AlongSpan>& targetRow,
+                                    int clientLength);
 
 }  // namespace extdock
 

@@ -321,3 +321,105 @@ void BringToFrontOfRowOrder(std::vector<RowPositionRecord*>& rowRecords, int fro
 }
 
 }  // namespace extdock
+
+namespace extdock {
+
+namespace {
+
+// A gap before some item between `from` and `to` (inclusive), or room
+// after the last one when `toEnd`.
+bool HasGap(const std::vector<OuterLayoutItem>& items, size_t from, size_t to, bool toEnd, int length, bool bHorz) {
+  for (size_t i = from; i <= to; ++i) {
+    const int before = i == 0 ? 0 : FarEdge(items[i - 1].rcPlaced, bHorz);
+    if (NearEdge(items[i].rcPlaced, bHorz) > before) return true;
+  }
+  return toEnd && FarEdge(items.back().rcPlaced, bHorz) < length;
+}
+
+int SwapPartner(const std::vector<OuterLayoutItem>& items, size_t i, int delta, bool bHorz) {
+  const LayRect& r = items[i].rcPlaced;
+  if (delta < 0 && i > 0 && items[i - 1].record != nullptr) {
+    const OuterLayoutItem& prev = items[i - 1];
+    if (NearEdge(r, bHorz) <= NearEdge(prev.record->rcPreferred, bHorz) ||
+        NearEdge(r, bHorz) + delta <= NearEdge(prev.rcPlaced, bHorz) + 1)
+      return static_cast<int>(i) - 1;
+  }
+  if (delta > 0 && i + 1 < items.size() && items[i + 1].record != nullptr) {
+    const OuterLayoutItem& next = items[i + 1];
+    if (NearEdge(next.rcPlaced, bHorz) - Length(r, bHorz) > NearEdge(next.record->rcPreferred, bHorz) ||
+        FarEdge(r, bHorz) + delta >= FarEdge(next.rcPlaced, bHorz) - 1)
+      return static_cast<int>(i) + 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+LiveMoveDecision DecideLiveMove(const std::vector<OuterLayoutItem>& items, int bar, int delta, const OuterRowState& first,
+                                int length, bool bHorz) {
+  LiveMoveDecision d;
+  if (delta == 0 || bar < 0 || bar >= static_cast<int>(items.size())) return d;
+  const size_t i = static_cast<size_t>(bar);
+  const OuterLayoutItem& it = items[i];
+  if (items.size() < 2 || it.record == nullptr) return d;
+  const bool single = first.lines == 1;
+  if (first.compressed && single && i != 0) {
+    const int now = bHorz ? it.record->nPreferredLengthHorz : it.record->nPreferredLengthVert;
+    const int longest = Length(it.sizeCalc, bHorz), shortest = Length(it.sizeMin, bHorz);
+    const int wanted = delta < 0 ? std::min(now - delta, longest) : std::max(now - delta, shortest);
+    if (wanted != now) {
+      d.kind = LiveMoveDecision::Kind::kResize;
+      d.bringToFront = true;
+      d.newLength = wanted;
+      d.reportCompressed = true;
+      return d;
+    }
+  } else if (!first.compressed && single &&
+             (delta < 0 ? HasGap(items, 0, i, false, length, bHorz)
+                        : HasGap(items, i + 1 < items.size() ? i + 1 : i, items.size() - 1, true, length, bHorz))) {
+    d.kind = LiveMoveDecision::Kind::kFollow;
+    d.reportCompressed = first.compressed;
+    return d;
+  } else if (!first.compressed && !single) {
+    d.kind = LiveMoveDecision::Kind::kNothing;
+    d.reportCompressed = first.compressed;
+    return d;
+  }
+  d.kind = LiveMoveDecision::Kind::kSwapTest;
+  d.bringToFront = !(first.compressed && single && i == 0);
+  d.swapWith = SwapPartner(items, i, delta, bHorz);
+  return d;
+}
+
+AdjacentRowPlace PlaceInAdjacentRow(int barNear, int barLength, int delta, const std::vector<AlongSpan>& targetRow,
+                                    int clientLength) {
+  AdjacentRowPlace place;
+  int used = 0;
+  for (const AlongSpan& s : targetRow) used += s.farEdge - s.nearEdge;
+  if (barLength > clientLength - used) return place;
+  place.fits = true;
+  int nearEdge = std::max(barNear + delta, 0);
+  const int farEdge = nearEdge + barLength;
+  const int n = static_cast<int>(targetRow.size());
+  place.insertBefore = -1;
+  for (int k = 0; k < n; ++k) {
+    const AlongSpan& s = targetRow[static_cast<size_t>(k)];
+    const bool overlaps = nearEdge < s.farEdge && farEdge > s.nearEdge;
+    if (overlaps) {
+      // Over the bar's first half it goes in front, past its middle after it.
+      place.insertBefore = (s.nearEdge + s.farEdge) / 2 >= nearEdge ? k : (k + 1 < n ? k + 1 : -1);
+      break;
+    }
+    if (s.nearEdge >= farEdge) {  // in a gap: in front of the next bar along
+      place.insertBefore = k;
+      break;
+    }
+  }
+  if (place.insertBefore >= 0) nearEdge = std::min(nearEdge, targetRow[static_cast<size_t>(place.insertBefore)].nearEdge);
+  const int after = place.insertBefore < 0 ? n - 1 : place.insertBefore - 1;
+  if (after >= 0) nearEdge = std::max(nearEdge, targetRow[static_cast<size_t>(after)].farEdge);
+  place.nearEdge = nearEdge;
+  return place;
+}
+
+}  // namespace extdock

@@ -2,6 +2,8 @@
 // packed and compressed before they wrap onto a further line, without the
 // entry list changing (OuterRowLayout.h). Widening the frame again therefore
 // brings a wrapped toolbar back onto its row's first line.
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "DockBarLayout.h"
@@ -130,4 +132,112 @@ void CExtDockOuterBar::BringToFrontOfRowOrder(CExtControlBar* pBar) {
     records.push_back(RecordOf(row[i]));
   }
   extdock::BringToFrontOfRowOrder(records, front, static_cast<int>(m_arrBars.GetSize()));
+}
+
+// Live moves -----------------------------------------------------------------------------------------------
+
+extdock::OuterRowInput CExtDockOuterBar::LiveInput() const {
+  extdock::OuterRowInput in;
+  in.bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+  in.bFloating = m_bFloating != FALSE;
+  CRect rect = m_rectLayout;
+  if (rect.IsRectEmpty()) GetClientRect(&rect);
+  in.available = {rect.Width(), rect.Height()};
+  return in;
+}
+
+std::vector<extdock::OuterLayoutItem> CExtDockOuterBar::RowItems(CControlBar* pBar, const extdock::OuterRowInput& in) {
+  std::vector<extdock::OuterLayoutItem> items;
+  const int index = FindBar(pBar);
+  if (index < 0) return items;
+  int first = index;
+  while (first > 0 && m_arrBars[first - 1] != nullptr) --first;
+  for (int i = first; i < m_arrBars.GetSize() && m_arrBars[i] != nullptr; ++i) {
+    if (!extdock::IsBarEntry(m_arrBars[i])) continue;
+    CControlBar* p = static_cast<CControlBar*>(m_arrBars[i]);
+    if (p->m_hWnd != NULL && p->IsVisible()) items.push_back(FillLayoutItem(p, m_hWnd, in));
+  }
+  return items;
+}
+
+namespace {
+
+int ItemOf(const std::vector<extdock::OuterLayoutItem>& items, CControlBar* pBar) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].pBar == pBar) return static_cast<int>(i);
+  return -1;
+}
+
+// The row's lines start where its first line lies now.
+orvo_afx::LayRect RowStart(const std::vector<extdock::OuterLayoutItem>& items, bool bHorz) {
+  orvo_afx::LayRect pt;
+  int cross = INT_MAX;
+  for (const extdock::OuterLayoutItem& it : items) cross = std::min(cross, extdock::NearEdge(it.rcCurrent, !bHorz));
+  (bHorz ? pt.top : pt.left) = cross == INT_MAX ? 0 : std::max(cross, 0);
+  return pt;
+}
+
+}  // namespace
+
+void CExtDockOuterBar::MoveBarInRow(CControlBar* pBar, int nDelta, bool* pbCompressed) {
+  if (pbCompressed != nullptr) *pbCompressed = false;
+  if (nDelta == 0 || pBar == nullptr || pBar->m_hWnd == NULL) return;
+  const extdock::OuterRowInput in = LiveInput();
+  const bool bHorz = in.bHorz;
+  const int length = extdock::Length(in.available, bHorz);
+  extdock::RowPositionRecord* rec = RecordOf(pBar);
+  const extdock::RowPositionRecord before = rec != nullptr ? *rec : extdock::RowPositionRecord();
+  if (rec != nullptr) {
+    if (extdock::IsEmptyRect(rec->rcPreferred)) rec->rcPreferred = Lay(WindowRectIn(pBar->m_hWnd, m_hWnd));
+    const int along = extdock::Length(rec->rcPreferred, bHorz);
+    int nearEdge = std::max(0, extdock::NearEdge(rec->rcPreferred, bHorz) + nDelta);
+    nearEdge = std::max(0, std::min(nearEdge, length - along));
+    extdock::MoveAlong(rec->rcPreferred, nearEdge - extdock::NearEdge(rec->rcPreferred, bHorz), bHorz);
+  }
+  // A first pass that moves nothing tells how the row lies.
+  std::vector<extdock::OuterLayoutItem> items = RowItems(pBar, in);
+  orvo_afx::LaySize size;
+  orvo_afx::LayRect pt = RowStart(items, bHorz);
+  const extdock::OuterRowState first = extdock::LayoutRow(items, in, &size, &pt);
+  if (m_bLayoutQuery) return;
+  const int bar = ItemOf(items, pBar);
+  const extdock::LiveMoveDecision d = extdock::DecideLiveMove(items, bar, nDelta, first, length, bHorz);
+  CExtControlBar* pLibrary = LibraryBar(pBar);
+  if (d.bringToFront && pLibrary != nullptr) BringToFrontOfRowOrder(pLibrary);
+  if (d.kind == extdock::LiveMoveDecision::Kind::kResize && rec != nullptr) {
+    rec->rcPreferred = before.rcPreferred;  // the length changes, not the place
+    (bHorz ? rec->nPreferredLengthHorz : rec->nPreferredLengthVert) = d.newLength;
+  } else if (d.kind == extdock::LiveMoveDecision::Kind::kSwapTest && rec != nullptr) {
+    rec->rcPreferred = items[static_cast<size_t>(bar)].rcPlaced;
+    if (d.swapWith >= 0) {
+      const int a = FindBar(pBar), b = FindBar(static_cast<CControlBar*>(items[static_cast<size_t>(d.swapWith)].pBar));
+      if (a >= 0 && b >= 0) {
+        void* p = m_arrBars[a];
+        m_arrBars[a] = m_arrBars[b];
+        m_arrBars[b] = p;
+      }
+    }
+  }
+  if (pbCompressed != nullptr) *pbCompressed = d.reportCompressed;
+
+  items = RowItems(pBar, in);
+  size = {};
+  pt = RowStart(items, bHorz);
+  AFX_SIZEPARENTPARAMS layout = {};
+  layout.hDWP = ::BeginDeferWindowPos(static_cast<int>(items.size()));
+  extdock::LayoutRow(items, in, &size, &pt);
+  for (const extdock::OuterLayoutItem& item : items) {
+    if (item.rcPlaced == item.rcCurrent) continue;
+    CControlBar* p = static_cast<CControlBar*>(item.pBar);
+    CRect rect = Rect(item.rcPlaced);
+    if (!m_bFloating && p->m_pDockContext != nullptr) p->m_pDockContext->m_rectMRUDockPos = rect;
+    AfxRepositionWindow(&layout, p->m_hWnd, &rect);
+  }
+  if (layout.hDWP != NULL) ::EndDeferWindowPos(layout.hDWP);
+  for (const extdock::OuterLayoutItem& item : items) {
+    CControlBar* p = static_cast<CControlBar*>(item.pBar);
+    if (LibraryBar(p) != nullptr && ::IsWindow(p->m_hWnd))
+      ::RedrawWindow(p->m_hWnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_NOFRAME);
+  }
 }

@@ -4,7 +4,9 @@
 // toolbars' minimal lengths does Format wrap onto a second line; the entry
 // list keeps one row all along, so widening the frame again brings Format
 // back beside Standard. A bar that takes a whole row gets the dock bar's
-// full length.
+// full length. Standard moved along its row (the drag step's live move)
+// pushes Format to the end and swaps with it. Pictures of the rows go to
+// the test's folder (outer_rows_*.png).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,6 +16,8 @@
 #include "ExtToolControlBar.h"
 #include "lab_test_kit.h"
 #include "message_pump.h"
+#include "png_file.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -79,6 +83,14 @@ class OuterDockBarLabTest : public ::testing::Test {
     m_pFrame->SetWindowPos(nullptr, 0, 0, cx + extra, frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return orvo::test::PumpMessagesUntil([&] { return WindowIn(m_pTop, m_pFrame).Width() == cx; }, 10000);
   }
+  // The top dock bar as the screen shows it, into the test's folder.
+  void Shot(const std::string& name) {
+    labtest::PumpUntilIdle(300);
+    CRect rc;
+    m_pTop->GetWindowRect(&rc);
+    rc.InflateRect(0, 0, 0, 4);
+    EXPECT_TRUE(orvo::test::WritePng(name, orvo::test::CaptureScreen(rc))) << name;
+  }
   static int MinimalLength(CExtToolControlBar* pBar) {
     CRect window, client;
     pBar->GetWindowRect(&window);
@@ -100,20 +112,22 @@ TEST_F(OuterDockBarLabTest, ANarrowedFrameCompressesTheRowBeforeItWrapsAndAWider
   const int full = fo0.right, minimal = MinimalLength(m_pStandard) + MinimalLength(m_pFormat);
   ASSERT_LT(minimal + 20, full) << "the toolbars cannot be compressed at all: " << wide;
 
+  Shot("outer_rows_wide.png");
   struct Step {
     const char* what;
     int length;
     bool oneLine;
+    const char* shot;
   };
   const Step steps[] = {
-      {"between the full and the minimal lengths", (full + minimal) / 2, true},
-      {"at the minimal lengths", minimal, true},
-      {"one pixel below them", minimal - 1, false},
-      {"wide again", full + 100, true},
+      {"between the full and the minimal lengths", (full + minimal) / 2, true, "outer_rows_compressed.png"},
+      {"at the minimal lengths", minimal, true, "outer_rows_minimal.png"},
+      {"one pixel below them", minimal - 1, false, "outer_rows_wrapped.png"},
+      {"wide again", full + 100, true, "outer_rows_widened.png"},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(DockBarLength(step.length)) << step.what << ": " << Seen();
-    labtest::PumpUntilIdle(500);
+    Shot(step.shot);
     const std::string seen = Seen();
     const CRect st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
     EXPECT_EQ("|SF|", Entries()) << step.what << ": the entry list keeps one row; " << seen;
@@ -149,6 +163,47 @@ TEST_F(OuterDockBarLabTest, ABarThatTakesAWholeRowGetsTheDockBarsLength) {
     EXPECT_EQ(length, rc.right) << length << ": " << Seen();
   }
   bar.DestroyWindow();
+}
+
+// The drag step of a toolbar inside its own row: the dock bar's layout
+// rectangle is its window moved to (0, 0) and it is not a layout query.
+// Standard dragged right in 20-pixel steps pushes Format to the row's end
+// and then swaps places with it; dragged back left it swaps back.
+TEST_F(OuterDockBarLabTest, TheFirstToolbarDraggedPastTheSecondSwapsWithIt) {
+  ASSERT_EQ("|SF|", Entries()) << Seen();
+  Shot("outer_rows_before_move.png");
+  const int length = WindowIn(m_pTop, m_pFrame).Width();
+  auto move = [&](int delta) {
+    const BOOL bQuery = m_pTop->m_bLayoutQuery;
+    const CRect rcLayout = m_pTop->m_rectLayout;
+    m_pTop->m_bLayoutQuery = FALSE;
+    m_pTop->m_rectLayout = CRect(0, 0, length, WindowIn(m_pTop, m_pFrame).Height());
+    bool compressed = false;
+    m_pTop->MoveBarInRow(m_pStandard, delta, &compressed);
+    m_pTop->m_bLayoutQuery = bQuery;
+    m_pTop->m_rectLayout = rcLayout;
+  };
+  std::string trail;
+  for (int step = 0; step < length / 20 + 5 && Entries() == "|SF|"; ++step) {
+    move(20);
+    trail += " " + std::to_string(WindowIn(m_pStandard, m_pTop).left);
+  }
+  ASSERT_EQ("|FS|", Entries()) << "Standard's left edges:" << trail << "; " << Seen();
+  Shot("outer_rows_swapped.png");
+  CRect st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
+  EXPECT_EQ(st.top, fo.top) << Seen();
+  EXPECT_LE(fo.right, st.left) << Seen();
+  EXPECT_LE(st.right, length) << Seen();
+  trail.clear();
+  for (int step = 0; step < length / 20 + 5 && Entries() == "|FS|"; ++step) {
+    move(-20);
+    trail += " " + std::to_string(WindowIn(m_pStandard, m_pTop).left);
+  }
+  ASSERT_EQ("|SF|", Entries()) << "Standard's left edges:" << trail << "; " << Seen();
+  Shot("outer_rows_swapped_back.png");
+  st = WindowIn(m_pStandard, m_pTop);
+  fo = WindowIn(m_pFormat, m_pTop);
+  EXPECT_LE(st.right, fo.left) << Seen();
 }
 
 }  // namespace

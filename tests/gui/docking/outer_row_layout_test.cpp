@@ -314,3 +314,115 @@ TEST(OuterRowOrder, BringingToFrontKeepsTheOthersInTheirOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row after the first pass of a live move: placed spans (along) with
+// preferred near edges (-1: the bar has no record).
+struct Placed {
+  int nearEdge, farEdge, preferredNear;
+};
+
+std::vector<OuterLayoutItem> PlacedRow(const std::vector<Placed>& spans, std::vector<RowPositionRecord>& recs) {
+  recs.assign(spans.size(), RowPositionRecord());
+  std::vector<OuterLayoutItem> items(spans.size());
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const Placed& p = spans[i];
+    items[i].rcPlaced = R(p.nearEdge, 0, p.farEdge, 26);
+    items[i].sizeCalc = {120, 26};
+    items[i].sizeMin = {40, 26};
+    if (p.preferredNear >= 0) {
+      recs[i].nOrder = static_cast<int>(i) + 1;
+      recs[i].rcPreferred = R(p.preferredNear, 0, p.preferredNear + (p.farEdge - p.nearEdge), 26);
+      recs[i].nPreferredLengthHorz = p.farEdge - p.nearEdge;
+      items[i].record = &recs[i];
+    }
+  }
+  return items;
+}
+
+const char* KindName(LiveMoveDecision::Kind k) {
+  switch (k) {
+    case LiveMoveDecision::Kind::kNothing: return "nothing";
+    case LiveMoveDecision::Kind::kFollow: return "follow";
+    case LiveMoveDecision::Kind::kResize: return "resize";
+    case LiveMoveDecision::Kind::kSwapTest: return "swap-test";
+  }
+  return "?";
+}
+
+TEST(OuterRowLiveMove, ADraggedToolbarFollowsResizesOrSwapsWithItsNeighbour) {
+  struct Case {
+    const char* what;
+    std::vector<Placed> row;
+    int bar, delta, lines;
+    bool compressed;
+    const char* kind;
+    int swapWith, newLength;
+    bool front;
+  };
+  const Case cases[] = {
+      {"room ahead: it just follows", {{0, 100, 0}, {100, 220, 100}}, 1, 30, 1, false, "follow", -1, 0, false},
+      {"a gap behind: it follows back", {{0, 100, 0}, {150, 270, 150}}, 1, -30, 1, false, "follow", -1, 0, false},
+      {"packed: the first dragged past the second swaps", {{0, 100, 0}, {100, 400, 100}}, 0, 300, 1, false,
+       "swap-test", 1, 0, true},
+      {"packed: the first pushed a little does not swap", {{0, 100, 0}, {100, 400, 100}}, 0, 5, 1, false,
+       "swap-test", -1, 0, true},
+      {"packed: a neighbour pushed a bar's length past its preferred place swaps",
+       {{0, 100, 0}, {100, 150, 100}, {150, 400, 20}}, 1, 5, 1, false, "swap-test", 2, 0, true},
+      {"the second dragged onto the first swaps back", {{0, 100, 0}, {100, 220, 100}}, 1, -100, 1, false, "swap-test",
+       0, 0, true},
+      {"a neighbour without a record never swaps", {{0, 100, -1}, {100, 220, 100}}, 1, -100, 1, false, "swap-test",
+       -1, 0, true},
+      {"loose lines: nothing", {{0, 100, 0}, {0, 120, 0}}, 1, 30, 2, false, "nothing", -1, 0, false},
+      {"compressed, dragged back: longer", {{0, 100, 0}, {100, 150, 100}}, 1, -30, 1, true, "resize", -1, 80, true},
+      {"compressed, dragged on: shorter", {{0, 100, 0}, {100, 150, 100}}, 1, 30, 1, true, "resize", -1, 40, true},
+      {"compressed first toolbar: swap test, not to front", {{0, 100, 0}, {100, 150, 100}}, 0, 200, 1, true,
+       "swap-test", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<RowPositionRecord> recs;
+    const std::vector<OuterLayoutItem> items = PlacedRow(c.row, recs);
+    OuterRowState first;
+    first.lines = c.lines;
+    first.compressed = c.compressed;
+    const LiveMoveDecision d = DecideLiveMove(items, c.bar, c.delta, first, 400, true);
+    EXPECT_STREQ(c.kind, KindName(d.kind)) << c.what;
+    EXPECT_EQ(c.swapWith, d.swapWith) << c.what;
+    if (d.kind == LiveMoveDecision::Kind::kResize) {
+      EXPECT_EQ(c.newLength, d.newLength) << c.what;
+    }
+    EXPECT_EQ(c.front, d.bringToFront) << c.what;
+  }
+}
+
+TEST(OuterRowAdjacentRow, AToolbarLandsInTheTargetRowKeepingItsOrder) {
+  struct Case {
+    const char* what;
+    int barNear, barLength, delta;
+    std::vector<AlongSpan> row;
+    bool fits;
+    int before, nearEdge;
+  };
+  const std::vector<AlongSpan> two = {{0, 100}, {100, 200}};
+  const Case cases[] = {
+      {"over the first bar's first half: in front of it", 10, 80, 0, two, true, 0, 0},
+      {"past the first bar's middle: after it", 60, 80, 0, two, true, 1, 100},
+      {"beyond the last bar: after it", 300, 80, 0, two, true, -1, 300},
+      {"the delta moves it first", 300, 80, -240, two, true, 1, 100},
+      {"exactly at the middle: in front", 300, 80, -250, two, true, 0, 0},
+      {"never before the row start", 5, 80, -50, two, true, 0, 0},
+      {"in a gap: in front of the next bar", 110, 40, 0, {{0, 100}, {200, 300}}, true, 1, 110},
+      {"into an empty row", 70, 80, 0, {}, true, -1, 70},
+      {"no room left in the row", 0, 250, 0, two, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    const AdjacentRowPlace p = PlaceInAdjacentRow(c.barNear, c.barLength, c.delta, c.row, 400);
+    EXPECT_EQ(c.fits, p.fits) << c.what;
+    if (!p.fits) continue;
+    EXPECT_EQ(c.before, p.insertBefore) << c.what;
+    EXPECT_EQ(c.nearEdge, p.nearEdge) << c.what;
+  }
+}
+
+}  // namespace
