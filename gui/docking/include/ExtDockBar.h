@@ -115,6 +115,12 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   // pBar in a row of its own: the first row when bFar and this is the right
   // or bottom dock bar, else the last row.
   void InsertBarAsEdgeRow(CControlBar* pBar, bool bFar);
+  // A toolbar dragged off its row into another row of this dock bar
+  // (rowBars, in row order), its near edge moved by nDelta: false when that
+  // row has no room for its minimal length; else it lands in front of the
+  // bar it covers up to that bar's middle, or after it, and the bars keep
+  // their order. An emptied row goes.
+  bool MoveBarToAdjacentRow(CControlBar* pBar, const CArray<CControlBar*, CControlBar*>& rowBars, int nDelta);
 
   // Rings -------------------------------------------------------------------
   static UINT AddInnermostRing(CFrameWnd* pFrame);

@@ -241,3 +241,49 @@ void CExtDockOuterBar::MoveBarInRow(CControlBar* pBar, int nDelta, bool* pbCompr
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_NOFRAME);
   }
 }
+
+// Moving to the adjacent row ---------------------------------------------------------------------------
+
+bool CExtDockBar::MoveBarToAdjacentRow(CControlBar* pBar, const CArray<CControlBar*, CControlBar*>& rowBars,
+                                       int nDelta) {
+  if (pBar == nullptr || pBar->m_hWnd == NULL || rowBars.GetSize() == 0) return false;
+  const bool bHorz = IsHorizontalSide();
+  CRect client;
+  GetClientRect(&client);
+  CRect window = WindowRectIn(pBar->m_hWnd, m_hWnd);
+  CExtControlBar* pLibrary = LibraryBar(pBar);
+  const int barLength = pLibrary != nullptr ? extdock::Length(orvo_afx::LaySize{pLibrary->GetMinSize().cx,
+                                                                                 pLibrary->GetMinSize().cy},
+                                                              bHorz)
+                                            : extdock::Length(Lay(window), bHorz);
+  std::vector<extdock::AlongSpan> spans;
+  for (INT_PTR i = 0; i < rowBars.GetSize(); ++i) {
+    const orvo_afx::LayRect r = Lay(WindowRectIn(rowBars[i]->m_hWnd, m_hWnd));
+    spans.push_back({extdock::NearEdge(r, bHorz), extdock::FarEdge(r, bHorz)});
+  }
+  const extdock::AdjacentRowPlace place = extdock::PlaceInAdjacentRow(
+      extdock::NearEdge(Lay(window), bHorz), barLength, nDelta, spans, extdock::Length(Lay(client), bHorz));
+  if (!place.fits) return false;
+  const int from = FindBar(pBar);
+  if (from < 0) return false;
+  extdock::RemoveEntryCollapsing(m_arrBars, from);
+  int at;
+  if (place.insertBefore >= 0) {
+    at = FindBar(rowBars[place.insertBefore]);
+  } else {
+    at = FindBar(rowBars[rowBars.GetSize() - 1]);
+    if (at >= 0) ++at;  // just before the null that ends the target row
+  }
+  if (at < 0) return false;
+  m_arrBars.InsertAt(at, pBar);
+  // Onto the target row's line, moved along by the drag.
+  const orvo_afx::LayRect target = Lay(WindowRectIn(rowBars[0]->m_hWnd, m_hWnd));
+  orvo_afx::LayRect moved = Lay(window);
+  extdock::MoveAlong(moved, place.nearEdge - extdock::NearEdge(moved, bHorz), bHorz);
+  const int crossDelta = extdock::NearEdge(target, !bHorz) - extdock::NearEdge(moved, !bHorz);
+  extdock::MoveAlong(moved, crossDelta, !bHorz);
+  if (!(moved == Lay(window)))
+    pBar->SetWindowPos(nullptr, moved.left, moved.top, moved.Width(), moved.Height(),
+                       SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOSENDCHANGING);
+  return true;
+}

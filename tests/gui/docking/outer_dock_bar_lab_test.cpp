@@ -206,4 +206,34 @@ TEST_F(OuterDockBarLabTest, TheFirstToolbarDraggedPastTheSecondSwapsWithIt) {
   EXPECT_LE(st.right, fo.left) << Seen();
 }
 
+// Format in a row of its own below Standard, taken up into Standard's row
+// (the drag step's move to the adjacent row, by the distance from its left
+// edge to where the drag takes it): over the first half of
+// Standard it goes in front of it, further along after it; the emptied row
+// goes and the frame's next layout puts both on one line.
+TEST_F(OuterDockBarLabTest, AToolbarTakenToTheAdjacentRowLandsThereInOrder) {
+  struct Case {
+    int nearEdge;  // where the drag takes Format's left edge
+    const char* entries;
+  };
+  const Case cases[] = {{0, "|FS|"}, {200, "|SF|"}, {400, "|SF|"}};
+  for (const Case& c : cases) {
+    m_pTop->InsertBarAsRow(m_pStandard, m_pFormat, false);
+    m_pFrame->RecalcLayout();
+    labtest::PumpUntilIdle(300);
+    ASSERT_EQ("|S|F|", Entries()) << Seen();
+    if (c.nearEdge == 200) Shot("outer_rows_own_row.png");
+    CExtControlBar::RowBarArray row;
+    row.Add(m_pStandard);
+    const int delta = c.nearEdge - WindowIn(m_pFormat, m_pTop).left;
+    ASSERT_TRUE(m_pTop->MoveBarToAdjacentRow(m_pFormat, row, delta)) << c.nearEdge << ": " << Seen();
+    m_pFrame->RecalcLayout();
+    labtest::PumpUntilIdle(300);
+    EXPECT_EQ(c.entries, Entries()) << c.nearEdge << ": " << Seen();
+    const CRect st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
+    EXPECT_EQ(st.top, fo.top) << c.nearEdge << ": " << Seen();
+    if (c.nearEdge == 200) Shot("outer_rows_moved_up.png");
+  }
+}
+
 }  // namespace
