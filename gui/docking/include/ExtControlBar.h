@@ -35,7 +35,7 @@
 // Classes in this file: CExtControlBar (with POPUP_MENU_EVENT_DATA,
 // NcAreaMetricsQuery, FocusQueryRecord, RepositionCalcEffectQuery).
 // Functions: BuildBarsPopupMenu, SetBarStatusMessage, IsFrameInHelpMode, IsOleInPlaceActive,
-// IsFrameDockingLocked, GetTopLevelAncestor, PreTranslateChildBars,
+// IsFrameDockingLocked, GetTopLevelAncestor,
 // UpdateChildBarsCmdUI, RepositionBarsEx.
 #ifndef ORVO_GUI_EXTCONTROLBAR_H
 #define ORVO_GUI_EXTCONTROLBAR_H
@@ -524,8 +524,6 @@ bool IsOleInPlaceActive(CFrameWnd* pFrame);
 bool IsFrameDockingLocked(CFrameWnd* pFrame, bool* pbLocked = nullptr);
 // The first window up from hWnd without WS_CHILD.
 HWND GetTopLevelAncestor(HWND hWnd);
-// Offers a message to every library bar among the window's children.
-bool PreTranslateChildBars(CWnd* pWnd, MSG* pMsg);
 // The idle update of every library bar among the window's children.
 void UpdateChildBarsCmdUI(CWnd* pWnd);
 // The frame layout of the window's children, as CWnd::RepositionBars, with

@@ -519,15 +519,6 @@ void RepositionBarsEx(CWnd* pWnd, UINT nIdFirst, UINT nIdLast, UINT nIdLeftOver,
 
 // Bars among a window's children ---------------------------------------------------------------------------------
 
-bool PreTranslateChildBars(CWnd* pWnd, MSG* pMsg) {
-  if (pWnd == nullptr || pWnd->m_hWnd == NULL) return false;
-  for (HWND hChild = ::GetTopWindow(pWnd->m_hWnd); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-    CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hChild));
-    if (pBar != nullptr && pBar->PreTranslateMessage(pMsg)) return true;
-  }
-  return false;
-}
-
 void UpdateChildBarsCmdUI(CWnd* pWnd) {
   if (pWnd == nullptr || pWnd->m_hWnd == NULL) return;
   for (HWND hChild = ::GetTopWindow(pWnd->m_hWnd); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {

@@ -43,6 +43,15 @@ enum ClosingClickAction {
 ClosingClickAction DecideClosingClick(const ClosingClick& armed, unsigned nMessage, int x, int y,
                                       unsigned long nElapsedMs);
 
+// A click outside a bar's drop-down closes it. Bar tracking (the open
+// button, pressed) ends with the menu, except for a press on the bar button
+// that opened the menu: that press goes on to the bar, which must still see
+// its menu as open (so that the press closes the menu instead of opening it
+// again) and ends the tracking itself.
+constexpr bool OutsideClickEndsBarTracking(bool bBarTracking, bool bClientButtonDown, bool bOnOpeningButton) {
+  return bBarTracking && !(bClientButtonDown && bOnOpeningButton);
+}
+
 enum KeyAction {
   kKeyPassOn,    // CallNextHookEx
   kKeyEat,       // the key never reaches its window

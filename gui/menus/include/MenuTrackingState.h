@@ -66,7 +66,10 @@ class MenuTrackingState {
   // Ends the tracking: hides the shared tip, destroys the tracked menu's
   // window (the receiver's status line back to the idle prompt first),
   // deletes the menu object and removes the hooks. Refused while closing.
-  void Close();
+  // With bEndBarTracking a bar's menu that closes ends the bar's tracking
+  // too (CancelBarTrackingAll): its button no longer shows open; a menu
+  // replaced by the next one of the same bar keeps it.
+  void Close(bool bEndBarTracking = true);
 
   // The shared tip window, made on first use.
   CExtPopupMenuTipWnd* GetTipWnd();

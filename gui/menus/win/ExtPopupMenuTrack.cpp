@@ -132,7 +132,9 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
       if (bTrack) delete pSelf;
       return false;
     }
-    state.Close();
+    // Replaced by this menu: a bar moving to its next drop-down keeps its
+    // tracking.
+    state.Close(false);
   }
   CancelOwnCapture();
   if (bTrack) {

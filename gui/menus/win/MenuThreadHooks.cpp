@@ -142,7 +142,10 @@ bool RouteMouse(UINT nMessage, const MOUSEHOOKSTRUCT& info) {
   if (ChainClaims(pTracked, info.pt)) return true;
   // A click outside every open level closes the menu; the press still
   // reaches the window under the cursor, its release does not.
-  state.Close();
+  const RECT& rcOpener = pTracked->GetExcludeRect();
+  const bool bOnOpeningButton = pTracked->IsExcludeRectGiven() && ::PtInRect(&rcOpener, info.pt);
+  state.Close(menuhooks::OutsideClickEndsBarTracking(g_bExtMenuBarTracking, menuhooks::IsClientButtonDown(nMessage),
+                                                     bOnOpeningButton));
   if (menuhooks::IsClientButtonDown(nMessage)) {
     if (g_bExtMenuEatClosingClick) g_closingClick.Arm(nMessage, info.pt);
     return false;

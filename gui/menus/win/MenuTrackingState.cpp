@@ -44,7 +44,8 @@ void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId) {
 }
 
 MenuTrackingState::~MenuTrackingState() {
-  Close();
+  // At the program's exit the bars are gone already.
+  Close(false);
   MenuHookForgetClosingClick();
   if (m_pTipWnd != nullptr) {
     m_pTipWnd->Hide();
@@ -55,7 +56,7 @@ MenuTrackingState::~MenuTrackingState() {
 
 void MenuTrackingState::SetTrackedMenu(CExtPopupMenuWnd* pMenu) {
   if (m_pTracked == pMenu) return;
-  if (m_pTracked != nullptr) Close();
+  if (m_pTracked != nullptr) Close(false);
   m_pTracked = pMenu;
   MenuHookInstall(*this, pMenu != nullptr);
 }
@@ -69,8 +70,9 @@ void MenuTrackingState::ForgetMenu(const CExtPopupMenuWnd* pMenu) {
   MenuHookInstall(*this, false);
 }
 
-void MenuTrackingState::Close() {
+void MenuTrackingState::Close(bool bEndBarTracking) {
   if (IsClosing()) return;
+  const bool bHadMenu = m_pTracked != nullptr;
   if (m_pTipWnd != nullptr) m_pTipWnd->Hide();
   m_nFlags |= kClosing;
   m_pFocus = nullptr;
@@ -97,8 +99,10 @@ void MenuTrackingState::Close() {
   MenuHookInstall(*this, false);
   // A bar's drop-down that closes ends the bars' tracking: no button stays
   // shown open, and hovering one no longer opens its menu. (Still closing:
-  // nothing is posted to the menu that has just gone.)
-  if (g_bExtMenuBarTracking) CancelBarTrackingAll();
+  // nothing is posted to the menu that has just gone.) Not for a menu that
+  // the bar's next one replaces, nor for the press on the opening button,
+  // which the bar itself takes as the end of its menu.
+  if (bEndBarTracking && bHadMenu && g_bExtMenuBarTracking) CancelBarTrackingAll();
   m_nFlags &= static_cast<BYTE>(~kClosing);
 }
 

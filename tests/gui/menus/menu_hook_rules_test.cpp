@@ -89,3 +89,13 @@ TEST(MenuHookRules, TheClosingPressHasItsReleaseEaten) {
   };
   for (const Case& c : kCases) EXPECT_EQ(c.nAction, DecideClosingClick(c.armed, c.nMessage, c.x, c.y, c.nElapsedMs)) << c.name;
 }
+
+// A click outside a bar's drop-down ends the bar's tracking with the menu,
+// unless it is a press on the button that opened the menu (the bar takes
+// that press and ends the tracking itself).
+TEST(MenuHookRules, AnOutsideClickEndsBarTrackingUnlessOnTheOpeningButton) {
+  EXPECT_TRUE(OutsideClickEndsBarTracking(true, true, false));   // a press elsewhere
+  EXPECT_FALSE(OutsideClickEndsBarTracking(true, true, true));   // a press on the opener
+  EXPECT_TRUE(OutsideClickEndsBarTracking(true, false, true));   // a non-client press there
+  EXPECT_FALSE(OutsideClickEndsBarTracking(false, true, false)); // not a bar's menu
+}

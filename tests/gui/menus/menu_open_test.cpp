@@ -80,6 +80,51 @@ TEST_F(MenuOpen, CommandEndingABarMenuCancelsTheBars) {
   EXPECT_EQ(g_nBarCancels, 1);
 }
 
+// A bar's menu that ends without a command ends the bars' tracking too (no
+// button stays open): cancelled by the program, or by a click outside it;
+// but a press on the bar button that opened it is left to the bar (which
+// must see its menu open when the press arrives, and ends the tracking
+// itself), and a menu replaced by the bar's next one keeps the tracking.
+TEST_F(MenuOpen, ABarMenuClosedWithoutACommandCancelsTheBars) {
+  g_nBarCancels = 0;
+  SetBarTrackingCanceller(&CountBarCancel);
+  const RECT rcButton{500, 300, 560, 322};
+  auto trackBarMenu = [&] {
+    g_bExtMenuBarTracking = true;
+    return NewMenu()->TrackPopupMenu(CExtPopupMenuWnd::kAlignBelow, -1, -1, &rcButton) && menuhost::WaitInput();
+  };
+  struct Case {
+    const char* name;
+    POINT ptPress;  // {-1, -1}: cancelled by the program
+    int nCancels;
+  } cases[] = {
+      {"cancelled", {-1, -1}, 1},
+      {"a press elsewhere", {100, 100}, 1},
+      {"a press on the opening button", {530, 310}, 0},
+  };
+  for (const Case& c : cases) {
+    g_nBarCancels = 0;
+    ASSERT_TRUE(trackBarMenu()) << c.name;
+    if (c.ptPress.x < 0) {
+      CancelMenuTracking();
+    } else {
+      menuhost::Mouse(WM_LBUTTONDOWN, c.ptPress);
+      MenuHookForgetClosingClick();
+    }
+    EXPECT_FALSE(IsMenuTracking()) << c.name;
+    EXPECT_EQ(g_nBarCancels, c.nCancels) << c.name;
+    EXPECT_EQ(g_bExtMenuBarTracking, c.nCancels == 0) << c.name;
+  }
+  // The next menu of the bar replaces this one: the tracking goes on.
+  g_nBarCancels = 0;
+  ASSERT_TRUE(trackBarMenu());
+  ASSERT_TRUE(trackBarMenu());
+  EXPECT_EQ(g_nBarCancels, 0);
+  EXPECT_TRUE(g_bExtMenuBarTracking);
+  CancelMenuTracking();
+  EXPECT_EQ(g_nBarCancels, 1);
+}
+
 // A drop-down below its button with a sub-menu: left to right the sub-menu
 // takes the drop-down's alignment (below its item); right to left it opens
 // left of its item.

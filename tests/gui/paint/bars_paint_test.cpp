@@ -92,7 +92,7 @@ TEST_F(BarsPaintTest, Office2003GripperDotsAndMenuBarsWithout) {
   for (int nLook : {kOffice2003, kR1}) {
     CExtPaintManager* pm = Look(nLook);
     PaintTestToolBar toolBar;
-    CExtMenuControlBar menuBar;
+    PaintTestMenuBar menuBar;
     const RECT rc{10, 10, 20, 50};
     Canvas a(40, 60), b(40, 60);
     DockingCaptionPaintData dTool(&toolBar, rc, rc, false, false, true, false, "", false);

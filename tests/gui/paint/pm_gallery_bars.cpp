@@ -84,7 +84,7 @@ void CaptionRows(CExtPaintManager& pm, CDC& dc, int y) {
   const RECT rcGrip{8, yGrip + 18, 130, yGrip + 28};
   DockingCaptionPaintData grip(&toolBar, rcGrip, rcGrip, false, false, false, false, "", false);
   pm.PaintDockingCaption(dc, grip);
-  CExtMenuControlBar menuBar;
+  PaintTestMenuBar menuBar;
   const RECT rcMenuGrip{150, yGrip + 18, 160, yGrip + 40};
   DockingCaptionPaintData menuGrip(&menuBar, rcMenuGrip, rcMenuGrip, false, false, true, false, "", false);
   pm.PaintDockingCaption(dc, menuGrip);

@@ -1,10 +1,11 @@
 // Stand-ins for the bar classes that the painters recognise by their
 // run-time class name and that the library does not carry yet (colour
-// buttons, the menu bar, floating frames and status bars), with the facts
+// buttons, floating frames and status bars), with the facts
 // the painters ask of them, for the paint tests and the gallery. Control
-// bars, their caption buttons, toolbars and toolbar buttons are the
-// library's own (ExtControlBar.h, ExtToolControlBar.h); PaintTestBar,
-// PaintTestToolBar and PaintTestBarButton are ones without a window whose
+// bars, their caption buttons, toolbars, the menu bar and toolbar buttons
+// are the library's own (ExtControlBar.h, ExtToolControlBar.h,
+// ExtMenuControlBar.h); PaintTestBar, PaintTestToolBar, PaintTestMenuBar
+// and PaintTestBarButton are ones without a window whose
 // state a test sets.
 #pragma once
 
@@ -35,6 +36,7 @@ class CExtBarColorButton : public PaintTestBarButton {
 
 #include "ExtBarNcAreaButton.h"
 #include "ExtControlBar.h"
+#include "ExtMenuControlBar.h"
 #include "ExtToolControlBar.h"
 
 // A control bar without a window whose caption shows as active.
@@ -59,8 +61,14 @@ class PaintTestToolBar : public CExtToolControlBar {
   DWORD m_dwToolbarOptions = 0;
 };
 
-class CExtMenuControlBar : public PaintTestToolBar {
-  DECLARE_DYNAMIC(CExtMenuControlBar)
+// A menu bar without a window, docked, with a gripper (the painters leave
+// the gripper of a menu bar out).
+class PaintTestMenuBar : public CExtMenuControlBar {
+ public:
+  bool IsBarGripperLike() const override { return true; }
+  bool IsBarDocked() const override { return true; }
+  DWORD BarToolbarOptions() const override { return 0; }
+  bool IsToolbarFloating() const override { return false; }
 };
 
 // A floating frame that has no window.

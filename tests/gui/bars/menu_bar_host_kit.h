@@ -1,0 +1,75 @@
+// The hosts of the menu bar tests under Wine: a frame whose native menu the
+// bar takes, an MDI frame, and a dialog like the main window (template 102,
+// the bar is its "Velmora-ControlBar" custom control and loads menu 133;
+// an edit holds the focus). Each records the commands it receives and
+// (the dialog) whether Enter or Escape reached its OK or Cancel.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ExtMenuControlBar.h"
+#include "ExtNCW.h"
+#include "ExtResizableDialog.h"
+#include "afxwin.h"
+
+namespace menubarkit {
+
+constexpr char kProfile[] = "MenuBarTest";
+
+// The program's command profile, bound to the window (and so to the bars
+// inside it), with the commands of the test menus.
+void BindProfile(HWND hWnd);
+
+class CBarFrame : public CFrameWnd {
+ public:
+  CExtMenuControlBar m_bar;
+  std::vector<UINT> m_commands;
+  // Made with the native menu IDR_MB_FRAME_MENU at the rectangle, docking
+  // on, the bar docked at the top; shown without activation.
+  bool CreateWithBar(const RECT& rc, bool bActivate = false);
+
+ protected:
+  // Every command of the test menus is handled (recorded), so that the
+  // menus show them enabled.
+  afx_msg void OnTestCommand(UINT nId);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CBarMdiFrame : public CMDIFrameWnd {
+ public:
+  CExtMenuControlBar m_bar;
+  bool CreateWithBar(const RECT& rc);
+};
+
+class CBarDialog : public CExtNCW<CExtResizableDialog> {
+ public:
+  CBarDialog();
+  CExtMenuControlBar m_bar;
+  std::vector<UINT> m_commands;
+  int m_nOk = 0, m_nCancel = 0;
+  // Modeless from the template at the screen point, shown, the edit
+  // focused; bActivate false shows it without activation.
+  bool CreateAt(POINT ptAt, bool bActivate = true);
+  HWND Edit() const { return ::GetDlgItem(m_hWnd, 1040); }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override { ++m_nOk; }
+  void OnCancel() override { ++m_nCancel; }
+  afx_msg void OnTestCommand(UINT nId);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The buttons' texts in order ("-" for a separator).
+std::vector<std::string> ButtonTexts(CExtMenuControlBar& bar);
+std::string Joined(const std::vector<std::string>& v);
+// Runs the thread's messages until nothing is waiting.
+void Drain();
+// A key as the system posts it to the focus window (the Alt bit as Alt
+// held gives it); the thread's loop takes it.
+void PostKey(HWND hWnd, UINT nMessage, WORD vk, bool bAltHeld);
+
+}  // namespace menubarkit

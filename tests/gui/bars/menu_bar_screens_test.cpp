@@ -1,0 +1,143 @@
+// Pictures of the menu bar in each look, taken from the screen: in a frame
+// (the native menu taken over) and in the dialog like the main window,
+// idle and with the File menu open under its button. Each goes to
+// menu_bar_<look>_<host>_<idle|open>.png for people to look at; the test
+// checks what must hold in every look: File shows its text, the menu opens
+// below it (or joined to it, where the look draws the menu around its
+// button) with its items drawn, and File is shown open.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "ExtBarButton.h"
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
+#include "menu_bar_host_kit.h"
+#include "message_pump.h"
+#include "pm_looks.h"
+#include "screen_capture.h"
+
+using menubarkit::CBarDialog;
+using menubarkit::CBarFrame;
+using menubarkit::Drain;
+using orvo::test::CaptureScreen;
+using orvo::test::Image;
+using orvo::test::PumpMessagesUntil;
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("MenuBarTest") {}
+};
+CTestApp theApp;
+
+constexpr UINT kPressed = 0x20000;  // TBBS_PRESSED
+
+COLORREF Pixel(const Image& img, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * img.width + x) * img.channels;
+  return RGB(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]);
+}
+
+// The colours inside a rectangle of the picture (picture coordinates).
+std::set<COLORREF> Colours(const Image& img, const RECT& rc) {
+  std::set<COLORREF> colours;
+  for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, img.height); ++y)
+    for (int x = std::max<int>(rc.left, 0); x < std::min<int>(rc.right, img.width); ++x)
+      colours.insert(Pixel(img, x, y));
+  return colours;
+}
+
+int Differences(const Image& a, const Image& b, const RECT& rc) {
+  int n = 0;
+  for (int y = std::max<int>(rc.top, 0); y < rc.bottom && y < a.height && y < b.height; ++y)
+    for (int x = std::max<int>(rc.left, 0); x < rc.right && x < a.width && x < b.width; ++x)
+      if (Pixel(a, x, y) != Pixel(b, x, y)) ++n;
+  return n;
+}
+
+RECT Offset(RECT rc, POINT origin) {
+  ::OffsetRect(&rc, -origin.x, -origin.y);
+  return rc;
+}
+
+class MenuBarScreens : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override {
+    CancelMenuTracking();
+    Drain();
+  }
+
+  void Shoot(CExtMenuControlBar& bar, HWND hHost, const std::string& strHost) {
+    const std::string strLook = pmtest::kLooks[GetParam()].name;
+    const std::string strWhat = strLook + " " + strHost;
+    Drain();
+    ::SendMessageA(hHost, WM_NCACTIVATE, TRUE, 0);
+    ::RedrawWindow(hHost, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Drain();
+    RECT rcHost;
+    ::GetWindowRect(hHost, &rcHost);
+    RECT rcShot = rcHost;
+    rcShot.bottom = std::max<LONG>(rcShot.bottom, rcHost.top + 300);  // room for the menu
+    const POINT origin{rcShot.left, rcShot.top};
+    const Image idle = CaptureScreen(rcShot);
+    ASSERT_TRUE(orvo::test::WritePng("menu_bar_" + strLook + "_" + strHost + "_idle.png", idle));
+    RECT rcButton = bar.ToolbarGetButton(0)->GetRect();
+    bar.ClientToScreen(&rcButton);
+    EXPECT_GE(Colours(idle, Offset(rcButton, origin)).size(), 2u) << strWhat << ": no text on File";
+
+    ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true)) << strWhat;
+    HWND hMenu = NULL;
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+      CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+      hMenu = pMenu != nullptr ? pMenu->GetSafeHwnd() : HWND(NULL);
+      return hMenu != NULL && ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr;
+    })) << strWhat << ": the menu did not show";
+    Drain();
+    const Image open = CaptureScreen(rcShot);
+    ASSERT_TRUE(orvo::test::WritePng("menu_bar_" + strLook + "_" + strHost + "_open.png", open));
+    RECT rcMenu;
+    ::GetWindowRect(hMenu, &rcMenu);
+    // Below File, or joined to it (the menu's window then covers File).
+    EXPECT_LE(rcMenu.top, rcButton.bottom + 2) << strWhat;
+    EXPECT_GT(rcMenu.bottom, rcButton.bottom + 20) << strWhat << ": the menu is not below File";
+    EXPECT_LE(std::abs(rcMenu.left - rcButton.left), 3) << strWhat;
+    EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed) << strWhat << ": File is not shown open";
+    if (rcMenu.top >= rcButton.bottom - 1) {
+      EXPECT_GT(Differences(idle, open, Offset(rcButton, origin)), 10) << strWhat << ": File looks the same open";
+    }
+    RECT rcItems = Offset(rcMenu, origin);
+    rcItems.top = std::max<LONG>(rcItems.top, rcButton.bottom - origin.y) + 4;
+    ::InflateRect(&rcItems, -4, 0);
+    EXPECT_GT(Colours(open, rcItems).size(), 3u) << strWhat << ": the menu shows no items";
+    CancelMenuTracking();
+    Drain();
+  }
+};
+
+TEST_P(MenuBarScreens, FrameAndDialog) {
+  pmtest::InstallLook(pmtest::kLooks[GetParam()]);
+  CExtPopupMenuWnd::g_bMenuHideRarely = false;
+  CExtPopupMenuWnd::g_bMenuHighlightRarely = false;
+  auto* pFrame = new CBarFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 480, 360}, true));
+  Shoot(pFrame->m_bar, pFrame->m_hWnd, "frame");
+  pFrame->DestroyWindow();
+  Drain();
+  CBarDialog dialog;
+  ASSERT_TRUE(dialog.CreateAt(POINT{40, 40}));
+  Shoot(dialog.m_bar, dialog.m_hWnd, "dialog");
+  dialog.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, MenuBarScreens, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(pmtest::kLooks[info.param].name);
+                         });
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The menu bar under Wine, in a frame and in a dialog like the main window:
+// it takes the frame's native menu and shows its top-level items as
+// buttons, loads a menu in the dialog, rebuilds when the MDI client sets a
+// new frame menu or other code puts a native menu back, lights a button on
+// a posted track request, ignores stray deferred-work timers, and takes
+// the keys that the thread's loop takes for a control of its host: Alt
+// alone, arrows, Escape (which never reaches the dialog), Alt+letter, and
+// F10 through the host's SC_KEYMENU. Keys are posted as the system posts
+// them; the real keyboard is menu_bar_real_input_test.sh's.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <thread>
+
+#include "ExtBarButton.h"
+#include "ExtCmdManager.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
+#include "ExtResourceManager.h"
+#include "MenuTrackingState.h"
+#include "menu_bar_host_kit.h"
+#include "menu_bar_test_ids.h"
+#include "message_pump.h"
+
+using menubarkit::ButtonTexts;
+using menubarkit::CBarDialog;
+using menubarkit::CBarFrame;
+using menubarkit::CBarMdiFrame;
+using menubarkit::Drain;
+using menubarkit::Joined;
+using menubarkit::PostKey;
+using orvo::test::PumpMessagesUntil;
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("MenuBarTest") {}
+};
+CTestApp theApp;
+
+constexpr UINT kPressed = 0x20000;  // TBBS_PRESSED
+
+// Every test ends with no menu tracked, keyboard mode of the bars gone with
+// them, and the key bytes as a new program has them.
+class MenuBarTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    CancelMenuTracking();
+    Drain();
+    CExtMenuControlBar::KeyBytes() = menubarkeys::KeyBytes();
+  }
+};
+
+// Frame -----------------------------------------------------------------------------------
+
+class FrameBarTest : public MenuBarTest {
+ protected:
+  void SetUp() override {
+    frame = new CBarFrame;
+    ASSERT_TRUE(frame->CreateWithBar(RECT{40, 40, 640, 440}));
+    Drain();
+  }
+  void TearDown() override {
+    if (::IsWindow(frame->m_hWnd)) frame->DestroyWindow();  // deletes the frame
+    MenuBarTest::TearDown();
+  }
+  CBarFrame* frame = nullptr;
+};
+
+TEST_F(FrameBarTest, TakesTheNativeMenuAndShowsItsTopLevelItems) {
+  EXPECT_EQ(nullptr, ::GetMenu(frame->m_hWnd));
+  EXPECT_EQ("&File|&Window|-|&Help", Joined(ButtonTexts(frame->m_bar)));
+  EXPECT_FALSE(frame->m_bar.IsDialogHosted());
+  // Each popup has a command of its own, allocated above the MDI window
+  // list's ids.
+  for (int i : {0, 1, 3}) {
+    const UINT nId = frame->m_bar.GetButtonID(i);
+    EXPECT_GE(nId, 0xFF0Au) << i;
+    EXPECT_LE(nId, 0xFFFEu) << i;
+    CExtBarButton* pButton = frame->m_bar.ToolbarGetButton(i);
+    ASSERT_NE(nullptr, pButton);
+    EXPECT_NE(nullptr, pButton->GetMenu()) << i;
+    EXPECT_TRUE(pButton->IsAbleToTrackMenu()) << i;
+  }
+}
+
+TEST_F(FrameBarTest, ANativeMenuPutBackIsTakenAgainAndShown) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_MB_CHILD_MENU));
+  ::SetMenu(frame->m_hWnd, menu.Detach());
+  // Any message of the frame removes it; the rebuild is posted.
+  frame->SendMessage(WM_NULL);
+  EXPECT_EQ(nullptr, ::GetMenu(frame->m_hWnd));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Joined(ButtonTexts(frame->m_bar)) == "&File|&Document|&Window"; }))
+      << Joined(ButtonTexts(frame->m_bar));
+}
+
+TEST_F(FrameBarTest, APostedTrackRequestLightsTheButton) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode(); }));
+  EXPECT_EQ(0, bar.GetKeyboardIndex());
+  EXPECT_EQ(0, bar.GetHighlightedIndex());
+  EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed);
+  EXPECT_FALSE(IsMenuTracking());  // lit, not opened
+  // Another index moves the light; one out of range ends keyboard mode.
+  bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 3, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.GetHighlightedIndex() == 3; }));
+  EXPECT_EQ(0u, bar.GetButtonStyle(0) & kPressed);
+  bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 99, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !bar.IsKeyboardMode(); }));
+  EXPECT_EQ(0u, bar.GetButtonStyle(3) & kPressed);
+  EXPECT_EQ(-1, bar.GetHighlightedIndex());
+}
+
+// Right and Left at the top level of an open menu (the menu posts its
+// receiver, the host, the next or previous request): the next button's
+// menu opens, skipping the separator, and back.
+TEST_F(FrameBarTest, TheOpenMenuMovesToItsNeighbours) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  frame->PostMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }))
+      << "tracked " << bar.GetTrackedIndex() << " menu " << IsMenuTracking() << " bar tracking " << g_bExtMenuBarTracking;
+  EXPECT_TRUE(g_bExtMenuBarTracking);
+  frame->PostMessage(ExtMsgId(kExtMsgPopupPrev), 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; }))
+      << "tracked " << bar.GetTrackedIndex();
+  frame->PostMessage(ExtMsgId(kExtMsgPopupPrev), 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 0; }));
+  EXPECT_EQ(0u, bar.GetButtonStyle(1) & kPressed);
+  EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed);
+}
+
+TEST_F(FrameBarTest, ADisabledFrameKeepsTrackRequestsAway) {
+  frame->EnableWindow(FALSE);
+  frame->m_bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
+  Drain();
+  EXPECT_FALSE(frame->m_bar.IsKeyboardMode());
+  frame->EnableWindow(TRUE);
+}
+
+// A stray WM_TIMER with the bar's ids (anyone may post one) does nothing;
+// two rebuild requests give one rebuild.
+TEST_F(FrameBarTest, DeferredWorkRunsOnlyWhenPending) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  CExtBarButton* pFirst = bar.ToolbarGetButton(0);
+  for (UINT nId : {13u, 14u, 15u}) bar.PostMessage(WM_TIMER, nId, 0);
+  Drain();
+  EXPECT_EQ(pFirst, bar.ToolbarGetButton(0)) << "a stray timer rebuilt the buttons";
+  bar.PostMenuRebuild();
+  bar.PostMenuRebuild();
+  EXPECT_NE(0, bar.GetMenuBarFlags() & menubar::kFlagRebuildPending);
+  Drain();
+  EXPECT_EQ(0, bar.GetMenuBarFlags() & (menubar::kFlagRebuildPending | menubar::kFlagChildSyncPending));
+  EXPECT_EQ("&File|&Window|-|&Help", Joined(ButtonTexts(bar)));
+}
+
+TEST_F(FrameBarTest, RightToLeftLayoutReversesTheRow) {
+  CExtResourceManager* pResources = ResourceManagerFromHolder();
+  ASSERT_NE(nullptr, pResources);
+  const int nOld = pResources->SetLayoutSetting(1);
+  frame->m_bar.RebuildButtonsFromMenu(true);
+  const std::string strRow = Joined(ButtonTexts(frame->m_bar));
+  pResources->SetLayoutSetting(nOld);
+  frame->m_bar.RebuildButtonsFromMenu(true);
+  EXPECT_EQ("&Help|-|&Window|&File", strRow);
+}
+
+TEST_F(FrameBarTest, TheWindowListPopupIsFoundByItsName) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  bar.ModifyMenuBarFlags(0, menubar::kFlagMdiHost);
+  bar.SetMdiWindowPopupName(" &Win&dow ");
+  EXPECT_STREQ("Window", bar.GetMdiWindowPopupName());
+  ASSERT_TRUE(bar.RebuildButtonsFromMenu(false));
+  EXPECT_FALSE(bar.ToolbarGetButton(0)->IsAppendMdiWindowsMenu());
+  EXPECT_TRUE(bar.ToolbarGetButton(1)->IsAppendMdiWindowsMenu());
+  bar.ModifyMenuBarFlags(menubar::kFlagMdiHost, 0);
+}
+
+// MDI -------------------------------------------------------------------------------------
+
+TEST_F(MenuBarTest, AFrameMenuSetThroughTheMdiClientRebuildsTheRow) {
+  auto* pFrame = new CBarMdiFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{60, 60, 660, 460}));
+  Drain();
+  EXPECT_TRUE(pFrame->m_bar.IsMdiHost());
+  EXPECT_EQ("&File|&Window|-|&Help", Joined(ButtonTexts(pFrame->m_bar)));
+  CMenu childMenu;
+  ASSERT_TRUE(childMenu.LoadMenu(IDR_MB_CHILD_MENU));
+  pFrame->MDISetMenu(&childMenu, CMenu::FromHandle(::GetSubMenu(childMenu.GetSafeHmenu(), 2)));
+  EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
+  EXPECT_TRUE(PumpMessagesUntil([&] { return Joined(ButtonTexts(pFrame->m_bar)) == "&File|&Document|&Window"; }))
+      << Joined(ButtonTexts(pFrame->m_bar));
+  pFrame->DestroyWindow();
+  childMenu.DestroyMenu();
+}
+
+// Dialog ------------------------------------------------------------------------------------
+
+class DialogBarTest : public MenuBarTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dialog.CreateAt(POINT{80, 60}));
+    ::SetFocus(dialog.Edit());
+    Drain();
+    ASSERT_EQ(dialog.Edit(), ::GetFocus());
+  }
+  void TearDown() override {
+    if (::IsWindow(dialog.m_hWnd)) dialog.DestroyWindow();
+    MenuBarTest::TearDown();
+  }
+  // Alt pressed and released alone, as the system posts it to the edit.
+  void TypeAlt() {
+    PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_MENU, true);
+    PostKey(dialog.Edit(), WM_SYSKEYUP, VK_MENU, true);
+    Drain();
+  }
+  CBarDialog dialog;
+};
+
+TEST_F(DialogBarTest, HooksTheDialogAndLoadsTheMenu) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  EXPECT_TRUE(bar.IsDialogHosted());
+  EXPECT_EQ(dialog.m_hWnd, bar.GetHookedWindow());
+  EXPECT_TRUE(bar.IsHookedWindow(dialog.m_hWnd));
+  EXPECT_EQ("&File|&Account|&Help", Joined(ButtonTexts(bar)));
+  // The bar sits at the top of the dialog, as wide as its client area.
+  RECT rcBar, rcClient;
+  bar.GetWindowRect(&rcBar);
+  dialog.ScreenToClient(&rcBar);
+  dialog.GetClientRect(&rcClient);
+  EXPECT_EQ(0, rcBar.top);
+  EXPECT_EQ(rcClient.right - rcClient.left, rcBar.right - rcBar.left);
+  EXPECT_GE(rcBar.bottom - rcBar.top, 20);
+}
+
+// The keys reach the bar with the focus on the edit; Escape leaves keyboard
+// mode and neither closes the dialog nor reaches the edit.
+TEST_F(DialogBarTest, AltArrowsAndEscapeWithTheFocusOnAnEdit) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  TypeAlt();
+  ASSERT_TRUE(bar.IsKeyboardMode());
+  EXPECT_EQ(0, bar.GetKeyboardIndex());
+  EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed);
+  EXPECT_FALSE(IsMenuTracking());
+  PostKey(dialog.Edit(), WM_KEYDOWN, VK_RIGHT, false);
+  PostKey(dialog.Edit(), WM_KEYUP, VK_RIGHT, false);
+  Drain();
+  EXPECT_EQ(1, bar.GetKeyboardIndex());
+  PostKey(dialog.Edit(), WM_KEYDOWN, VK_LEFT, false);
+  PostKey(dialog.Edit(), WM_KEYDOWN, VK_LEFT, false);
+  Drain();
+  EXPECT_EQ(2, bar.GetKeyboardIndex()) << "Left from the first wraps to the last";
+  PostKey(dialog.Edit(), WM_KEYDOWN, VK_ESCAPE, false);
+  PostKey(dialog.Edit(), WM_KEYUP, VK_ESCAPE, false);
+  Drain();
+  EXPECT_FALSE(bar.IsKeyboardMode());
+  EXPECT_EQ(0u, bar.GetButtonStyle(2) & kPressed);
+  EXPECT_EQ(0, dialog.m_nCancel);
+  EXPECT_TRUE(::IsWindowVisible(dialog.m_hWnd));
+  EXPECT_EQ(dialog.Edit(), ::GetFocus());
+}
+
+TEST_F(DialogBarTest, DownOpensTheLitMenu) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  TypeAlt();
+  ASSERT_TRUE(bar.IsKeyboardMode());
+  PostKey(dialog.Edit(), WM_KEYDOWN, VK_DOWN, false);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  EXPECT_EQ(0, bar.GetTrackedIndex());
+  EXPECT_FALSE(bar.IsKeyboardMode());
+}
+
+TEST_F(DialogBarTest, AltWithAnotherKeyLightsNothing) {
+  PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_MENU, true);
+  PostKey(dialog.Edit(), WM_SYSKEYDOWN, 'Q', true);
+  PostKey(dialog.Edit(), WM_SYSKEYUP, 'Q', true);
+  PostKey(dialog.Edit(), WM_SYSKEYUP, VK_MENU, true);
+  Drain();
+  EXPECT_FALSE(dialog.m_bar.IsKeyboardMode());
+  EXPECT_FALSE(IsMenuTracking());
+}
+
+TEST_F(DialogBarTest, AltAndAMnemonicOpensThatMenu) {
+  PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_MENU, true);
+  PostKey(dialog.Edit(), WM_SYSKEYDOWN, 'A', true);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  EXPECT_EQ(1, dialog.m_bar.GetTrackedIndex());
+}
+
+// F10 has no rule of its own: its release reaches the dialog as
+// SC_KEYMENU, which lights the first button; F10 again ends keyboard mode.
+TEST_F(DialogBarTest, F10ThroughTheHostsKeyMenuCommand) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  // SC_KEYMENU sent by any code lights the first button.
+  dialog.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode(); })) << "SC_KEYMENU sent";
+  dialog.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+  Drain();
+  ASSERT_FALSE(bar.IsKeyboardMode()) << "SC_KEYMENU again";
+  PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_F10, false);
+  PostKey(dialog.Edit(), WM_SYSKEYUP, VK_F10, false);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode(); })) << "F10";
+  EXPECT_EQ(0, bar.GetKeyboardIndex());
+  PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_F10, false);
+  PostKey(dialog.Edit(), WM_SYSKEYUP, VK_F10, false);
+  Drain();
+  EXPECT_FALSE(bar.IsKeyboardMode());
+}
+
+// A bar's menu closed by other means than a command (here the program's
+// cancel) ends the bar's tracking: no button stays open, and keys reach
+// the bar again.
+TEST_F(DialogBarTest, AClosedMenuLeavesNoButtonOpen) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  EXPECT_TRUE(g_bExtMenuBarTracking);
+  EXPECT_EQ(1, bar.GetTrackedIndex());
+  EXPECT_NE(0u, bar.GetButtonStyle(1) & kPressed);
+  CancelMenuTracking();
+  Drain();
+  EXPECT_FALSE(g_bExtMenuBarTracking);
+  EXPECT_EQ(-1, bar.GetTrackedIndex());
+  EXPECT_EQ(0u, bar.GetButtonStyle(1) & kPressed);
+  TypeAlt();
+  EXPECT_TRUE(bar.IsKeyboardMode());
+}
+
+// Clicks outside an open menu, as the menu's mouse hook sees them: a press
+// on the button that opened it closes it and opens nothing (the bar takes
+// the press), a press elsewhere closes it and ends the tracking.
+TEST_F(DialogBarTest, APressOnTheOpenMenusButtonClosesIt) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  RECT rcButton = bar.ToolbarGetButton(0)->GetRect();
+  bar.ClientToScreen(&rcButton);
+  const POINT ptButton{(rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2};
+  ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }));
+  MOUSEHOOKSTRUCT info = {};
+  info.pt = ptButton;
+  info.hwnd = bar.m_hWnd;
+  // The hook closes the menu; a press it lets through reaches the bar (a
+  // menu joined to its button eats the press on it).
+  const LRESULT lEaten = MenuHookProcMouse(HC_ACTION, WM_LBUTTONDOWN, reinterpret_cast<LPARAM>(&info));
+  if (lEaten == 0) {
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_TRUE(g_bExtMenuBarTracking) << "the bar must still see its menu open when the press reaches it";
+    POINT ptClient = ptButton;
+    bar.ScreenToClient(&ptClient);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y));
+  }
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !IsMenuTracking(); }));
+  Drain();
+  EXPECT_FALSE(IsMenuTracking()) << "the press opened the menu again";
+  EXPECT_FALSE(g_bExtMenuBarTracking);
+  EXPECT_EQ(-1, bar.GetTrackedIndex());
+  EXPECT_EQ(0u, bar.GetButtonStyle(0) & kPressed);
+  MenuHookForgetClosingClick();
+  // Elsewhere: the tracking ends with the menu.
+  ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }));
+  RECT rcEdit;
+  ::GetWindowRect(dialog.Edit(), &rcEdit);
+  info.pt = POINT{rcEdit.left + 5, rcEdit.top + 5};
+  info.hwnd = dialog.Edit();
+  MenuHookProcMouse(HC_ACTION, WM_LBUTTONDOWN, reinterpret_cast<LPARAM>(&info));
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_FALSE(g_bExtMenuBarTracking);
+  EXPECT_EQ(-1, bar.GetTrackedIndex());
+  EXPECT_EQ(0u, bar.GetButtonStyle(0) & kPressed);
+  MenuHookForgetClosingClick();
+}
+
+TEST_F(DialogBarTest, EnterAndEscapeGoToTheControlOutsideKeyboardMode) {
+  PostKey(dialog.Edit(), WM_KEYDOWN, VK_ESCAPE, false);
+  PostKey(dialog.Edit(), WM_CHAR, VK_ESCAPE, false);
+  Drain();
+  EXPECT_FALSE(dialog.m_bar.IsKeyboardMode());
+  PostKey(dialog.Edit(), WM_CHAR, 'x', false);
+  Drain();
+  char szText[16] = {0};
+  ::GetWindowTextA(dialog.Edit(), szText, sizeof(szText));
+  EXPECT_STREQ("x", szText);
+}
+
+// One GUI thread: a menu bar made on another thread while one lives is
+// refused.
+TEST_F(DialogBarTest, ABarOnAnotherThreadIsRefused) {
+  bool bCreated = true;
+  std::thread worker([&] {
+    CWnd parent;
+    if (!parent.CreateEx(0, "Static", "parent", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0)) return;
+    CExtMenuControlBar bar;
+    bCreated = bar.CreateBar("Menu bar", &parent, AFX_IDW_TOOLBAR) != FALSE;
+    if (::IsWindow(bar.m_hWnd)) bar.DestroyWindow();
+    parent.DestroyWindow();
+  });
+  worker.join();
+  EXPECT_FALSE(bCreated);
+}
+
+}  // namespace
