@@ -148,6 +148,7 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   CExtPaintManager* GetBridgePaintManager() const override;
 
  protected:
+  CSize LayoutAvailableSize() const;
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnCancelMode();

@@ -329,15 +329,19 @@ void CExtDockBar::DetachAndDestroy() {
 // ---------------------------------------------------------------------------
 // Layout
 
+// The room of a layout pass: the frame's layout rectangle, else (asked
+// outside the frame's layout) the parent frame's client area.
+CSize CExtDockBar::LayoutAvailableSize() const {
+  if (!m_rectLayout.IsRectEmpty()) return m_rectLayout.Size();
+  CRect rect(0, 0, 0, 0);
+  CWnd* pParent = GetParentFrame();
+  if (pParent != nullptr) pParent->GetClientRect(&rect);
+  return rect.Size();
+}
+
 CSize CExtDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   const CSize base = CControlBar::CalcFixedLayout(bStretch, bHorz);
-  CSize available = m_rectLayout.Size();
-  if (m_rectLayout.IsRectEmpty()) {
-    CRect rect(0, 0, 0, 0);
-    CWnd* pParent = GetParentFrame();
-    if (pParent != nullptr) pParent->GetClientRect(&rect);
-    available = rect.Size();
-  }
+  const CSize available = LayoutAvailableSize();
   extdock::DockBarLayoutInput in;
   in.bHorz = IsHorizontalSide();
   in.bFloating = m_bFloating != FALSE;

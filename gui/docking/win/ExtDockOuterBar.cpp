@@ -89,13 +89,7 @@ void CExtDockOuterBar::LayoutEntryRow(const std::vector<CControlBar*>& rowBars, 
 
 CSize CExtDockOuterBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   const CSize base = CControlBar::CalcFixedLayout(bStretch, bHorz);
-  CSize available = m_rectLayout.Size();
-  if (m_rectLayout.IsRectEmpty()) {
-    CRect rect(0, 0, 0, 0);
-    CWnd* pParent = GetParentFrame();
-    if (pParent != nullptr) pParent->GetClientRect(&rect);
-    available = rect.Size();
-  }
+  const CSize available = LayoutAvailableSize();
   extdock::OuterRowInput in;
   in.bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
   in.bFloating = m_bFloating != FALSE;

@@ -316,6 +316,10 @@ class CExtPaintManager : public CObject {
   virtual int GetBarNcBorder(CObject* pBar);
   // The toolbar's background is the look's gradient (Office looks, docked).
   virtual bool UsesBarGradient(CObject* pBar);
+  // Shrinks a bar's client rectangle by the look's bar border: classic 1 x 2
+  // for a bar docked at the left or right, else 2 x 1; XP 1 on each side;
+  // the Office looks keep it whole above 8 bits per pixel.
+  virtual void AdjustBarClientRect(CObject* pBar, RECT& rc);
   // The offset by which shown toolbar buttons move.
   virtual SIZE GetBarButtonOffset();
   // The margin beside a toolbar's chevron.
@@ -466,6 +470,7 @@ class CExtPaintManagerXP : public CExtPaintManager {
   int GetMenuRowExtraSpace() const override;
   bool IsThemedScheme() const override;
   COLORREF GetBaseFaceColor(CObject* pHelperSrc = nullptr, LPARAM lParam = 0) override;
+  void AdjustBarClientRect(CObject* pBar, RECT& rc) override;
   bool PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
   SIZE GetPushedOffset() override;
   void PaintPushButton(CDC& dc, PushButtonPaintData& data) override;
@@ -533,9 +538,17 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   bool IsBackgroundInherited(CObject* pHelperSrc, LPARAM lParam = 0) override;
   bool FillDockerBackground(bool bClientArea, CDC& dc, const RECT& rcWhole, const RECT& rcPainted,
                             LPARAM lParam = 0) override;
+  // Windows of a frame share the docker fill; windows on a docked toolbar
+  // show the toolbar's gradient, on a floating one its floating fill.
   bool PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
   void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
                             COLORREF clrFirst, COLORREF clrSecond) override;
+  // A toolbar is a rounded gradient over the docker fill, with a shadow
+  // line along its far edge when docked; other bars as in the XP look.
+  void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+  // The frame's outer dock bars show the frame's docker fill.
+  void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0) override;
+  void AdjustBarClientRect(CObject* pBar, RECT& rc) override;
   void PaintControlFrame(CDC& dc, ControlFramePaintData& data) override;
   void PaintGripStrip(CDC& dc, const RECT& rc, bool bHover, bool bPushed, LPARAM lParamA, LPARAM lParamB) override;
   int GetMenuCheckHeight() override;
@@ -574,6 +587,18 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   // The toolbar background continued under a gripper and its dots; false
   // when the source does not get them.
   bool PaintDottedGripper(CDC& dc, const DockingCaptionPaintData& data);
+  // The themed toolbar gradient: three shades of the themed base colour
+  // (these lightness changes, the first two more saturated, the last less)
+  // split at two fifths; false without a themed scheme.
+  bool PaintThemedToolbarShades(CDC& dc, const RECT& rc, bool bVertical, double dLight1, double dLight2,
+                                double dLight3);
+  // The gradient across a docked toolbar's thickness behind the windows on it.
+  virtual void PaintDockedToolbarBackground(CDC& dc, const RECT& rc, bool bHorizontalBar);
+  // Windows on a floating toolbar get the look's floating fill (Office
+  // 2003); false: they get the docker fill of the toolbar's own area.
+  virtual bool FillsFloatingToolbars() const { return true; }
+  // The role of the line along a docked toolbar's far edge, -1 for none.
+  virtual int ToolbarShadowRole() const;
   explicit CExtPaintManagerOffice2003(std::unique_ptr<ExtPmLookColors> pLook);
   int GetGlyphButtonLook() const override;
   // The control frame's rings and, round an edit, the edit's background
@@ -602,6 +627,9 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
                             LPARAM lParam = 0) override;
   void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
                             COLORREF clrFirst, COLORREF clrSecond) override;
+  // The look's bar gradient pair is set (the R1 look sets it); without it
+  // the bar backgrounds are Office 2003's.
+  bool HasOwnBarGradient() const;
 
   // The skinned frame (ExtPmNcFrame.cpp): drawn from the members below.
   bool NcFrame_IsSupported(const CWnd* pWnd, LPARAM lParam = 0) const override;
@@ -642,6 +670,8 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   bool IsCombinedMenuAllowed(CWnd* pWnd) override;
   int GetDefaultBarMode() override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;
+  // The look's docking-caption colours are all set (the R1 look sets them).
+  bool HasOwnCaptionColours() const;
   void PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& data) override;
   bool StatusBar_IsSkinned(CObject* pStatusBar, LPARAM lParam = 0) const override;
   bool StatusBar_PaintBackground(CDC& dc, const RECT& rc, CObject* pStatusBar) override;
@@ -734,6 +764,8 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
 
  protected:
   int GetPushButtonLook() const override;
+  void PaintDockedToolbarBackground(CDC& dc, const RECT& rc, bool bHorizontalBar) override;
+  bool FillsFloatingToolbars() const override { return false; }
   // Draws frame nFrame of a strip of nFrames into rc in nine parts.
   static bool PaintSkinFrame(CDC& dc, const CExtBitmap& bmp, int nFrame, int nFrames, const RECT& rc,
                              const RECT& rcPadding);

@@ -36,16 +36,6 @@ TRIVERTEX Vertex(LONG x, LONG y, COLORREF clr) {
   return v;
 }
 
-// A gradient from the colour at the top (vertical) or left to the one at
-// the bottom or right.
-void PaintGradientFromTo(CDC& dc, const RECT& rc, COLORREF clrStart, COLORREF clrEnd, bool bVertical, int nSteps) {
-  // PaintGradientRect puts B at the top and A at the left.
-  if (bVertical)
-    PaintGradientRect(dc, rc, clrEnd, clrStart, true, nSteps);
-  else
-    PaintGradientRect(dc, rc, clrStart, clrEnd, false, nSteps);
-}
-
 bool IsRectVisibleIn(CDC& dc, const RECT& rc) {
   return !::IsRectEmpty(&rc) && dc.GetSafeHdc() != NULL && ::RectVisible(dc.GetSafeHdc(), &rc);
 }
@@ -63,24 +53,18 @@ RECT PaintedRect(HWND hWnd, bool bClientArea) {
   return rc;
 }
 
-// Another window's client rectangle in the painted window's coordinates.
-RECT ClientRectIn(HWND hOther, HWND hWnd, bool bClientArea) {
-  RECT rc{0, 0, 0, 0};
-  ::GetClientRect(hOther, &rc);
-  ::MapWindowPoints(hOther, NULL, reinterpret_cast<POINT*>(&rc), 2);
-  if (bClientArea) {
-    ::MapWindowPoints(NULL, hWnd, reinterpret_cast<POINT*>(&rc), 2);
-  } else {
-    RECT rcWnd{0, 0, 0, 0};
-    ::GetWindowRect(hWnd, &rcWnd);
-    ::OffsetRect(&rc, -rcWnd.left, -rcWnd.top);
-  }
-  return rc;
-}
-
 }  // namespace
 
 // Gradients ------------------------------------------------------------------------
+
+void ExtPmGradientFromTo(CDC& dc, const RECT& rc, COLORREF clrStart, COLORREF clrEnd, bool bVertical, int nSteps) {
+  // PaintGradientRect puts B at the top and A at the left.
+  if (bVertical)
+    PaintGradientRect(dc, rc, clrEnd, clrStart, true, nSteps);
+  else
+    PaintGradientRect(dc, rc, clrStart, clrEnd, false, nSteps);
+}
+
 
 void PaintGradientRect(CDC& dc, const RECT& rc, COLORREF clrA, COLORREF clrB, bool bVertical, int nSteps) {
   HDC hDC = dc.GetSafeHdc();
@@ -115,8 +99,8 @@ void PaintThreeColorGradientRect(CDC& dc, const RECT& rc, COLORREF clr1, COLORRE
                                  bool bVertical, int nSplitNum, int nSplitDen, int nSteps) {
   RECT rcFirst, rcSecond;
   ExtPmGradient::SplitThreeColor(rc, bVertical, nSplitNum, nSplitDen, rcFirst, rcSecond);
-  PaintGradientFromTo(dc, rcFirst, clr1, clr2, bVertical, nSteps);
-  PaintGradientFromTo(dc, rcSecond, clr2, clr3, bVertical, nSteps);
+  ExtPmGradientFromTo(dc, rcFirst, clr1, clr2, bVertical, nSteps);
+  ExtPmGradientFromTo(dc, rcSecond, clr2, clr3, bVertical, nSteps);
 }
 
 void ExcludeChildAreas(HDC hDC, HWND hWndParent, ExtChildFilter pFilter, LPARAM lParam) {
@@ -191,6 +175,12 @@ bool CExtPaintManager::PaintDockerBackgroundEx(CDC& dc, CWnd* pWnd, LPARAM lPara
 
 void CExtPaintManager::PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
   if (!IsRectVisibleIn(dc, rc)) return;
+  // A toolbar that inherits its parent's background asks for it first.
+  const ExtPmControlBarFacts* pBar = dynamic_cast<const ExtPmControlBarFacts*>(pHelperSrc);
+  if (ExtPmIsKindOfNamed(pHelperSrc, "CExtToolControlBar") && pBar != nullptr &&
+      (pBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarInheritBackground) != 0 &&
+      PaintInheritedBackground(true, &dc, pHelperSrc, lParam))
+    return;
   FillSolid(dc.GetSafeHdc(), rc, GetColor(kExtClr3dFaceOut, pHelperSrc, lParam));
 }
 
@@ -231,27 +221,8 @@ bool CExtPaintManagerOffice2003::FillDockerBackground(bool, CDC& dc, const RECT&
   return true;
 }
 
-bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam) {
-  if (pWnd == nullptr || pWnd->GetSafeHwnd() == NULL || dc.GetSafeHdc() == NULL) return false;
-  if (PaintInheritedBackground(bClientArea, &dc, pWnd, lParam)) return true;
-  if (!IsBackgroundInherited(pWnd, 0)) return false;
-  // All windows of a frame share one docker fill: the walk stops at the
-  // frame that holds the window.
-  CWnd* pStop = pWnd;
-  while (pStop != nullptr && !pStop->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
-    if ((pStop->GetStyle() & WS_CHILD) == 0) return false;
-    pStop = pStop->GetParent();
-  }
-  if (pStop == nullptr) return false;
-  const RECT rcStop = ClientRectIn(pStop->GetSafeHwnd(), pWnd->GetSafeHwnd(), bClientArea);
-  if (!IsRectVisibleIn(dc, rcStop)) return false;
-  RECT rcClient{0, 0, 0, 0};
-  ::GetClientRect(pWnd->GetSafeHwnd(), &rcClient);
-  return FillDockerBackground(bClientArea, dc, rcStop, rcClient, 0);
-}
-
 void CExtPaintManagerOffice2003::PaintBarBackgroundGradient(CDC& dc, CObject*, LPARAM, const RECT& rc) {
-  PaintGradientFromTo(dc, rc, GetColor(kExt2003ClrLight), GetColor(kExt2003ClrGradientDark), true, 256);
+  ExtPmGradientFromTo(dc, rc, GetColor(kExt2003ClrLight), GetColor(kExt2003ClrGradientDark), true, 256);
 }
 
 void CExtPaintManagerOffice2003::PaintToolbarGradient(CDC& dc, const RECT& rc, bool bVertical, CObject*, LPARAM,
@@ -260,21 +231,26 @@ void CExtPaintManagerOffice2003::PaintToolbarGradient(CDC& dc, const RECT& rc, b
     PaintGradientRect(dc, rc, clrFirst, clrSecond, bVertical, 256);
     return;
   }
+  if (PaintThemedToolbarShades(dc, rc, bVertical, 0.75, 0.65, -0.22)) return;
+  ExtPmGradientFromTo(dc, rc, GetColor(kExt2003ClrGradientLight), GetColor(kExt2003ClrGradientDark), bVertical, 256);
+}
+
+bool CExtPaintManagerOffice2003::PaintThemedToolbarShades(CDC& dc, const RECT& rc, bool bVertical, double dLight1,
+                                                          double dLight2, double dLight3) {
   COLORREF clrBase = 0;
-  if (IsThemedScheme() && GetThemedToolbarColors(&clrBase, nullptr)) {
-    const COLORREF clr1 = AdjustColorHls(clrBase, 0, 0.75, 0.15);
-    const COLORREF clr2 = AdjustColorHls(clrBase, 0, 0.65, 0.15);
-    COLORREF clr3 = AdjustColorHls(clrBase, 0, -0.22, -0.25);
-    if (GetXpColorScheme() == kExtSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
-    PaintThreeColorGradientRect(dc, rc, clr1, clr2, clr3, bVertical, 2, 5, 256);
-    return;
-  }
-  PaintGradientFromTo(dc, rc, GetColor(kExt2003ClrGradientLight), GetColor(kExt2003ClrGradientDark), bVertical, 256);
+  if (!IsThemedScheme() || !GetThemedToolbarColors(&clrBase, nullptr)) return false;
+  const COLORREF clr1 = AdjustColorHls(clrBase, 0, dLight1, 0.15);
+  const COLORREF clr2 = AdjustColorHls(clrBase, 0, dLight2, 0.15);
+  COLORREF clr3 = AdjustColorHls(clrBase, 0, dLight3, -0.25);
+  if (GetXpColorScheme() == kExtSchemeSilver) clr3 = AdjustColorHls(clr3, 0.05, 0, 0.05);
+  PaintThreeColorGradientRect(dc, rc, clr1, clr2, clr3, bVertical, 2, 5, 256);
+  return true;
 }
 
 // Office 2007 ------------------------------------------------------------------------------
 
-bool CExtPaintManagerOffice2007_Impl::FillDockerBackground(bool, CDC& dc, const RECT& rcWhole, const RECT&, LPARAM) {
+bool CExtPaintManagerOffice2007_Impl::FillDockerBackground(bool bClientArea, CDC& dc, const RECT& rcWhole,
+                                                           const RECT& rcPainted, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return false;
   if (m_bDockerSkinEnabled && !m_bmpDockerSkin.IsEmpty()) {
@@ -287,22 +263,33 @@ bool CExtPaintManagerOffice2007_Impl::FillDockerBackground(bool, CDC& dc, const 
     ::SetStretchBltMode(hDC, nOldMode);
     if (nResult >= 0) return true;
   }
-  // A look without a docker colour (-1) leaves the background as it is.
-  if (Colors2007().m_clrDockerFill != COLORREF(-1)) FillSolid(hDC, rcWhole, Colors2007().m_clrDockerFill);
+  // The common part alone has no docker colour: Office 2003's fill.
+  if (Colors2007().m_clrDockerFill == COLORREF(-1))
+    return CExtPaintManagerOffice2003::FillDockerBackground(bClientArea, dc, rcWhole, rcPainted, lParam);
+  FillSolid(hDC, rcWhole, Colors2007().m_clrDockerFill);
   return true;
 }
 
-void CExtPaintManagerOffice2007_Impl::PaintBarBackgroundGradient(CDC& dc, CObject*, LPARAM, const RECT& rc) {
-  if (Colors2007().m_clrBarGradientFirst == COLORREF(-1) || Colors2007().m_clrBarGradientSecond == COLORREF(-1)) return;
-  PaintGradientFromTo(dc, rc, Colors2007().m_clrBarGradientFirst, Colors2007().m_clrBarGradientSecond, true, 256);
+bool CExtPaintManagerOffice2007_Impl::HasOwnBarGradient() const {
+  return Colors2007().m_clrBarGradientFirst != COLORREF(-1) && Colors2007().m_clrBarGradientSecond != COLORREF(-1);
 }
 
-void CExtPaintManagerOffice2007_Impl::PaintToolbarGradient(CDC& dc, const RECT& rc, bool bVertical, CObject*, LPARAM,
-                                                           COLORREF clrFirst, COLORREF clrSecond) {
-  if (clrFirst != COLORREF(-1) && clrSecond != COLORREF(-1)) {
-    PaintGradientRect(dc, rc, clrFirst, clrSecond, bVertical, 256);
+void CExtPaintManagerOffice2007_Impl::PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParam,
+                                                                 const RECT& rc) {
+  if (!HasOwnBarGradient()) {
+    CExtPaintManagerOffice2003::PaintBarBackgroundGradient(dc, pHelperSrc, lParam, rc);
     return;
   }
-  PaintGradientFromTo(dc, rc, Colors2007().m_clrBarGradientFirst, Colors2007().m_clrBarGradientSecond, bVertical,
+  ExtPmGradientFromTo(dc, rc, Colors2007().m_clrBarGradientFirst, Colors2007().m_clrBarGradientSecond, true, 256);
+}
+
+void CExtPaintManagerOffice2007_Impl::PaintToolbarGradient(CDC& dc, const RECT& rc, bool bVertical,
+                                                           CObject* pHelperSrc, LPARAM lParam, COLORREF clrFirst,
+                                                           COLORREF clrSecond) {
+  if ((clrFirst != COLORREF(-1) && clrSecond != COLORREF(-1)) || !HasOwnBarGradient()) {
+    CExtPaintManagerOffice2003::PaintToolbarGradient(dc, rc, bVertical, pHelperSrc, lParam, clrFirst, clrSecond);
+    return;
+  }
+  ExtPmGradientFromTo(dc, rc, Colors2007().m_clrBarGradientFirst, Colors2007().m_clrBarGradientSecond, bVertical,
                       256);
 }

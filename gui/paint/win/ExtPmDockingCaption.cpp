@@ -200,8 +200,34 @@ bool CExtPaintManagerOffice2003::PaintDottedGripper(CDC& dc, const DockingCaptio
   HDC hDC = dc.GetSafeHdc();
   if (!IsControlBar(d.Source) || ExtPmDeviceBits(hDC) <= 8 || d.FloatingFrame) return false;
   ExtDcKeeper keep(hDC);
-  // The bar's own gradient runs on under its gripper.
-  PaintToolbarGradient(dc, d.Outer, d.Vertical != 0, d.Source, d.LParam, COLORREF(-1), COLORREF(-1));
+  // The bar's own gradient runs on under its gripper, inside the rounded
+  // leading end of a docked bar, with the bar's shadow line.
+  const HWND hBar = ExtPmHwndOf(d.Source);
+  const bool bDocked = hBar != NULL && ExtPmBarPlaceOf(d.Source).bDocked;
+  const SIZE corner = GetToolbarExtraSpace();
+  RECT rcWindow{0, 0, 0, 0}, rcClient{0, 0, 0, 0};
+  if (bDocked) {
+    ::GetWindowRect(hBar, &rcWindow);
+    rcClient = ExtPmClientRectIn(hBar, hBar, false);
+    ::OffsetRect(&rcWindow, -rcWindow.left, -rcWindow.top);
+  }
+  if (bDocked && corner.cx > 0 && corner.cy > 0) {
+    HRGN hRound = ::CreateRoundRectRgn(0, 0, rcWindow.right, rcWindow.bottom, corner.cx, corner.cy);
+    if (hRound != NULL) {
+      ::ExtSelectClipRgn(hDC, hRound, RGN_AND);
+      ::DeleteObject(hRound);
+    }
+  }
+  const bool bHorizontalBar = d.Vertical != 0;
+  PaintToolbarGradient(dc, d.Outer, bHorizontalBar, d.Source, d.LParam, COLORREF(-1), COLORREF(-1));
+  const int nShadow = ToolbarShadowRole();
+  if (bDocked && nShadow >= 0) {
+    const COLORREF clrShadow = GetColor(nShadow, d.Source, d.LParam);
+    if (bHorizontalBar)
+      ExtPmFillSolid(hDC, RECT{d.Outer.left, rcClient.bottom - 2, d.Outer.right, rcClient.bottom - 1}, clrShadow);
+    else
+      ExtPmFillSolid(hDC, RECT{rcClient.right - 2, d.Outer.top, rcClient.right - 1, d.Outer.bottom}, clrShadow);
+  }
   if (ExtPmIsKindOfNamed(d.Source, "CExtMenuControlBar") || ExtPmIsKindOfNamed(d.Source, "CExtPanelControlBar"))
     return true;
   const COLORREF clrDot = GetColor(kExt2003ClrGripperDark, d.Source, d.LParam),
@@ -234,11 +260,21 @@ void CExtPaintManagerOffice2003::PaintDockingCaption(CDC& dc, DockingCaptionPain
 
 // Office 2007 --------------------------------------------------------------------------------
 
+// The variants of the look set its caption colours; the common part alone
+// has none, and its captions would show neither fill nor text (or text in
+// the colour of whatever lies beneath): it draws them as Office 2003 does.
+bool CExtPaintManagerOffice2007_Impl::HasOwnCaptionColours() const {
+  for (COLORREF clr : m_clrDockCaptionText)
+    if (clr == COLORREF(-1)) return false;
+  return m_clrDockCaptionInactive[0] != COLORREF(-1) && m_clrDockCaptionInactive[1] != COLORREF(-1);
+}
+
 void CExtPaintManagerOffice2007_Impl::PaintDockingCaption(CDC& dc, DockingCaptionPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || ::IsRectEmpty(&d.Outer)) return;
   const bool bFrameWithBar = IsMiniFrame(d.Source) && BarOf(d.Source) != nullptr;
-  if (d.IsGripper() || (!IsControlBar(d.Source) && !bFrameWithBar) || ExtPmDeviceBits(hDC) <= 8) {
+  if (d.IsGripper() || (!IsControlBar(d.Source) && !bFrameWithBar) || ExtPmDeviceBits(hDC) <= 8 ||
+      !HasOwnCaptionColours()) {
     CExtPaintManagerOffice2003::PaintDockingCaption(dc, d);
     return;
   }

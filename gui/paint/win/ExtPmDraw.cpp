@@ -2,6 +2,7 @@
 
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPmMonitor.h"
 
 void ExtPmFillSolid(HDC hDC, const RECT& rc, COLORREF clr) {
   const COLORREF clrOld = ::SetBkColor(hDC, clr);
@@ -39,6 +40,38 @@ bool ExtPmIsInheritingDockedToolbar(const CObject* pSource) {
   const ExtPmControlBarFacts* pBar = dynamic_cast<const ExtPmControlBarFacts*>(pSource);
   return pBar != nullptr && pBar->IsBarDocked() &&
          (pBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarInheritBackground) != 0;
+}
+
+int ExtPmScreenBits() {
+  const int nOverride = g_PaintManager.GetScreenBitsOverride();
+  return nOverride > 0 ? nOverride : ScreenBitsPerPixel();
+}
+
+ExtPmBarPlace ExtPmBarPlaceOf(const CObject* pBar) {
+  ExtPmBarPlace place;
+  if (pBar == nullptr || !pBar->IsKindOf(RUNTIME_CLASS(CControlBar))) return place;
+  const CControlBar* pControlBar = static_cast<const CControlBar*>(pBar);
+  place.bHasDockSite = pControlBar->m_pDockSite != nullptr;
+  place.bInDockBar = pControlBar->m_pDockBar != nullptr;
+  const int nDockBarId = place.bInDockBar ? ::GetDlgCtrlID(pControlBar->m_pDockBar->GetSafeHwnd()) : 0;
+  place.bDocked = nDockBarId >= AFX_IDW_DOCKBAR_TOP && nDockBarId <= AFX_IDW_DOCKBAR_BOTTOM;
+  place.bDockedVertically = nDockBarId == AFX_IDW_DOCKBAR_LEFT || nDockBarId == AFX_IDW_DOCKBAR_RIGHT;
+  place.bFloating = place.bHasDockSite && !place.bDocked && pControlBar->GetParentFrame() != nullptr;
+  return place;
+}
+
+RECT ExtPmClientRectIn(HWND hOther, HWND hWnd, bool bClientArea) {
+  RECT rc{0, 0, 0, 0};
+  ::GetClientRect(hOther, &rc);
+  ::MapWindowPoints(hOther, NULL, reinterpret_cast<POINT*>(&rc), 2);
+  if (bClientArea) {
+    ::MapWindowPoints(NULL, hWnd, reinterpret_cast<POINT*>(&rc), 2);
+  } else {
+    RECT rcWnd{0, 0, 0, 0};
+    ::GetWindowRect(hWnd, &rcWnd);
+    ::OffsetRect(&rc, -rcWnd.left, -rcWnd.top);
+  }
+  return rc;
 }
 
 HWND ExtPmHwndOf(CObject* pObject) {

@@ -32,6 +32,28 @@ bool ExtPmIsKindOfNamed(const CObject* pObject, LPCSTR lpszClass);
 HWND ExtPmHwndOf(CObject* pObject);
 // The depth the painters go by: the tests' override, else the DC's own.
 int ExtPmDeviceBits(HDC hDC);
+// The screen's depth as the painters go by it: the tests' override, else
+// the screen's own.
+int ExtPmScreenBits();
+// A gradient from clrStart at the top (vertical) or left to clrEnd at the
+// bottom or right.
+void ExtPmGradientFromTo(CDC& dc, const RECT& rc, COLORREF clrStart, COLORREF clrEnd, bool bVertical, int nSteps);
+
+// Where a bar sits, read from the framework's fields of a CControlBar (all
+// false for any other object): it has a dock site; it is held by a dock bar;
+// that dock bar is one of its frame's four (59419-59422), and a left or
+// right one; it floats (a dock site, none of the four, a parent frame).
+struct ExtPmBarPlace {
+  bool bHasDockSite = false;
+  bool bInDockBar = false;
+  bool bDocked = false;
+  bool bDockedVertically = false;
+  bool bFloating = false;
+};
+ExtPmBarPlace ExtPmBarPlaceOf(const CObject* pBar);
+// The client rectangle of hOther in hWnd's client coordinates, or in
+// coordinates of hWnd's window rectangle when bClientArea is false.
+RECT ExtPmClientRectIn(HWND hOther, HWND hWnd, bool bClientArea);
 
 // A 16 x 16 icon whose colour bitmap and mask the callback draws; the
 // bitmaps and DCs are deleted on every path once the icon holds copies.

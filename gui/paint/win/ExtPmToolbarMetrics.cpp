@@ -12,11 +12,6 @@ namespace {
 
 const ExtPmToolbarFacts* ToolbarFactsOf(CObject* pBar) { return dynamic_cast<const ExtPmToolbarFacts*>(pBar); }
 
-int ScreenBits() {
-  const int nOverride = g_PaintManager.GetScreenBitsOverride();
-  return nOverride > 0 ? nOverride : ScreenBitsPerPixel();
-}
-
 }  // namespace
 
 int CExtPaintManager::GetBarNcBorder(CObject* pBar) {
@@ -26,20 +21,38 @@ int CExtPaintManager::GetBarNcBorder(CObject* pBar) {
 
 bool CExtPaintManager::UsesBarGradient(CObject*) { return false; }
 
+void CExtPaintManager::AdjustBarClientRect(CObject* pBar, RECT& rc) {
+  if (ExtPmBarPlaceOf(pBar).bDockedVertically)
+    ::InflateRect(&rc, -1, -2);
+  else
+    ::InflateRect(&rc, -2, -1);
+}
+
+void CExtPaintManagerXP::AdjustBarClientRect(CObject*, RECT& rc) { ::InflateRect(&rc, -1, -1); }
+
+void CExtPaintManagerOffice2003::AdjustBarClientRect(CObject* pBar, RECT& rc) {
+  // Above 8 bits per pixel the bar's gradient reaches its edges.
+  if (ExtPmScreenBits() <= 8) CExtPaintManagerXP::AdjustBarClientRect(pBar, rc);
+}
+
 SIZE CExtPaintManager::GetBarButtonOffset() { return SIZE{0, 0}; }
 
 SIZE CExtPaintManager::GetChevronMargin(CObject*) { return SIZE{0, 0}; }
 
 int CExtPaintManagerOffice2003::GetBarNcBorder(CObject* pBar) {
   const ExtPmToolbarFacts* pFacts = ToolbarFactsOf(pBar);
-  if (pFacts != nullptr && !pFacts->IsToolbarFloating() && ScreenBits() > 8) return 0;
+  const ExtPmControlBarFacts* pControlBar = dynamic_cast<const ExtPmControlBarFacts*>(pBar);
+  // A toolbar with a plain face keeps the border of the other looks.
+  const bool bPlainFace =
+      pControlBar != nullptr && (pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarPlainFace) != 0;
+  if (pFacts != nullptr && !pFacts->IsToolbarFloating() && !bPlainFace && ExtPmScreenBits() > 8) return 0;
   return CExtPaintManager::GetBarNcBorder(pBar);
 }
 
 bool CExtPaintManagerOffice2003::UsesBarGradient(CObject* pBar) {
   const ExtPmToolbarFacts* pFacts = ToolbarFactsOf(pBar);
   const ExtPmControlBarFacts* pControlBar = dynamic_cast<const ExtPmControlBarFacts*>(pBar);
-  if (pFacts == nullptr || pControlBar == nullptr || ScreenBits() <= 8) return false;
+  if (pFacts == nullptr || pControlBar == nullptr || ExtPmScreenBits() <= 8) return false;
   if (pFacts->IsToolbarMenuBar() || pFacts->IsToolbarPanelBar() || pFacts->IsToolbarFloating()) return false;
   if ((pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarPlainFace) != 0) return false;
   return pFacts->ToolbarHasLiveDockSite() ||

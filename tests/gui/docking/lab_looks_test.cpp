@@ -8,6 +8,7 @@
 // reach the screen whole, in every look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -53,6 +54,36 @@ struct Probe {
   POINT pt;  // in the bar's window coordinates
 };
 
+int Luma(COLORREF c) { return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000; }
+
+// What the bar paints of its non-client area, into a DIB of its window's
+// size, through a memory DC as the bar's own non-client painting does (so
+// that what no painter touches has the same background).
+void PaintNcInto(CExtControlBar& bar, orvo::test::DibCanvas& canvas) {
+  CDC dc;
+  dc.Attach(canvas.dc());
+  {
+    const RECT rcWhole{0, 0, canvas.width(), canvas.height()};
+    CExtMemoryDC memory(&dc, &rcWhole, CExtMemoryDC::kDefault);
+    bar.PaintNcArea(memory);
+  }
+  dc.Detach();
+}
+
+// How far the caption's text stands out of its fill: the largest
+// difference in brightness between a pixel of the text's part of the
+// caption and the fill of the same row, read just left of the Close
+// button where no text reaches.
+int CaptionTextContrast(orvo::test::DibCanvas& canvas, const RECT& rcCaption, const RECT& rcClose) {
+  int nMost = 0;
+  for (int y = rcCaption.top + 1; y < rcCaption.bottom - 1; ++y) {
+    const int nFill = Luma(canvas.Color(rcClose.left - 3, y));
+    for (int x = rcCaption.left + 2; x < rcClose.left - 8; ++x)
+      nMost = std::max(nMost, std::abs(Luma(canvas.Color(x, y)) - nFill));
+  }
+  return nMost;
+}
+
 TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
   for (int nLook = 0; nLook < 5; ++nLook) {
     SCOPED_TRACE(pmtest::kLooks[nLook].name);
@@ -75,16 +106,7 @@ TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
     pProperties->GetWindowRect(&rcBar);
     orvo::test::DibCanvas canvas(rcBar.right - rcBar.left, rcBar.bottom - rcBar.top);
     ASSERT_TRUE(canvas.ok());
-    // Through a memory DC as the bar's own non-client painting does, so
-    // that what no painter touches has the same background.
-    CDC dc;
-    dc.Attach(canvas.dc());
-    {
-      const RECT rcWhole{0, 0, canvas.width(), canvas.height()};
-      CExtMemoryDC memory(&dc, &rcWhole, CExtMemoryDC::kDefault);
-      pProperties->PaintNcArea(memory);
-    }
-    dc.Detach();
+    PaintNcInto(*pProperties, canvas);
     const RECT rcCaption = pProperties->GetCaptionRect();
     const RECT rcClose = pProperties->GetCaptionButton(0)->GetRect();
     const RECT rcRow = pProperties->GetRowSplitterRect();
@@ -106,12 +128,27 @@ TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
           << Hex(clrScreen);
     }
     // The caption carries its text and its button: along its middle row
-    // the screen shows more than the band's fill (the Office 2007 base
-    // look, whose colours its variants set, draws its text in its fill).
+    // the screen shows more than the band's fill.
     std::set<COLORREF> colours;
     for (int x = rcCaption.left; x < rcCaption.right; ++x)
       colours.insert(At(shot, rcBar.left - rcFrame.left + x, rcBar.top - rcFrame.top + (rcCaption.top + rcCaption.bottom) / 2));
-    EXPECT_GE(colours.size(), nLook == 3 ? 2u : 3u) << "fill, text and button glyph";
+    EXPECT_GE(colours.size(), 3u) << "fill, text and button glyph";
+    // The caption's text stands out of its fill, inactive and with the
+    // focus inside the bar (active): a quarter of the brightness range at
+    // least.
+    const int nInactive = CaptionTextContrast(canvas, rcCaption, rcClose);
+    EXPECT_FALSE(pProperties->IsCaptionActive());
+    EXPECT_GE(nInactive, 64) << "inactive caption text against its fill";
+    pProperties->GetDlgItem(kLabPanelChild)->SetFocus();
+    pProperties->OnUpdateCmdUI(pFrame, FALSE);
+    PumpUntilIdle(2000);
+    EXPECT_TRUE(pProperties->IsCaptionActive());
+    orvo::test::DibCanvas active(canvas.width(), canvas.height());
+    ASSERT_TRUE(active.ok());
+    PaintNcInto(*pProperties, active);
+    const std::string strActivePng = std::string("lab-") + pmtest::kLooks[nLook].name + "-active-caption.png";
+    EXPECT_TRUE(orvo::test::WritePng(strActivePng, orvo::test::CaptureScreen(rcBar))) << strActivePng;
+    EXPECT_GE(CaptionTextContrast(active, rcCaption, rcClose), 64) << "active caption text against its fill";
     labtest::CloseLab(pFrame, 2000);
   }
   std::remove("lab_looks.log");

@@ -634,8 +634,9 @@ TEST_F(OnFrameTest, EditRingsGetTheParentsBackgroundAroundThemInTheOfficeLooks) 
       Canvas canvas(140, 70, kMagenta);
       ControlFramePaintData d(pSource, rc, true, false, true, false, false);
       pm->PaintControlFrame(canvas.dc, d);
-      // (The common Office 2007 part has no docker colour of its own.)
-      const bool bRepaint = (nLook == kOffice2003 || nLook == kR1) && pSource != nullptr;
+      // (The common Office 2007 part, without a docker colour of its own,
+      // fills as Office 2003 does.)
+      const bool bRepaint = (nLook == kOffice2003 || nLook == kOffice2007 || nLook == kR1) && pSource != nullptr;
       const std::string what = look + (pSource ? " edit" : " no source");
       // Far from the rings: the parent's background, or nothing.
       EXPECT_EQ(canvas.At(3, 3) != kMagenta, bRepaint) << what << " " << RgbText(canvas.At(3, 3));

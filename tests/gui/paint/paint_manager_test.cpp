@@ -520,7 +520,8 @@ class FakeToolbar : public CObject, public ExtPmControlBarFacts, public ExtPmToo
 // The gap between toolbar rows, the bar gradient, the button offset and the
 // chevron margin of each look: the Office looks (2003 and the 2007 ones
 // built on it) draw a docked toolbar as one gradient without row gaps on
-// screens of more than 256 colours; the menu bar never has gaps.
+// screens of more than 256 colours (a plain-faced toolbar keeps the gap of
+// the other looks); the menu bar never has gaps.
 TEST_F(PaintManagerTest, ToolbarMetricsOfEachLook) {
   struct Case {
     const char* what;
@@ -535,7 +536,7 @@ TEST_F(PaintManagerTest, ToolbarMetricsOfEachLook) {
       {"floating toolbar", 32, false, false, true, true, 0, 6, 6, false},
       {"menu bar", 32, true, false, false, true, 0, 0, 0, false},
       {"panel bar", 32, false, true, false, true, 0, 6, 0, false},
-      {"plain-faced toolbar", 32, false, false, false, true, ExtPmControlBarFacts::kToolbarPlainFace, 6, 0, false},
+      {"plain-faced toolbar", 32, false, false, false, true, ExtPmControlBarFacts::kToolbarPlainFace, 6, 6, false},
       {"toolbar without dock site", 32, false, false, false, false, 0, 6, 0, false},
       {"toolbar without dock site, own gradient", 32, false, false, false, false,
        ExtPmControlBarFacts::kToolbarOwnGradient, 6, 0, true},
