@@ -134,6 +134,9 @@ class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink {
   // The window whose enabled state gates track requests: the owner (else
   // the parent) outside a frame, the docking frame in one.
   HWND GateWindow() const;
+  // Shows a window's system menu from the bar (Alt+Space, Alt+minus) and
+  // remembers whether it is shown.
+  bool TrackSystemMenuOf(HWND hWnd, const POINT* pPoint, bool bSelectAny);
   HWND DockingFrameWindow() const;
   // The top-level window around the bar's host: the hooked parent outside
   // a frame, the docking frame's top-level ancestor in one.

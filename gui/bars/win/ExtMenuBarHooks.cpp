@@ -288,15 +288,7 @@ bool CExtMenuControlBar::TrackFrameSystemMenu(const POINT* pPoint, bool bSelectA
   const HWND hFrame = DockingFrameWindow();
   const HWND hWnd = hFrame != NULL ? GetTopLevelAncestor(hFrame) : m_hWndHooked;
   if (!IsLive(hWnd)) return false;
-  g_bExtMenuBarTracking = true;
-  ToolbarTrackButton(-1);
-  const bool bShown = TrackWindowSystemMenu(hWnd, pPoint, bSelectAny, nullptr, static_cast<UINT>(-1), false);
-  if (bShown) {
-    m_nTrackState |= menubar::kTrackSystemMenuShown;
-  } else {
-    m_nTrackState &= static_cast<BYTE>(~menubar::kTrackSystemMenuShown);
-  }
-  return bShown;
+  return TrackSystemMenuOf(hWnd, pPoint, bSelectAny);
 }
 
 bool CExtMenuControlBar::TrackMdiChildSystemMenu(const POINT* pPoint, bool bSelectAny) {
@@ -307,9 +299,13 @@ bool CExtMenuControlBar::TrackMdiChildSystemMenu(const POINT* pPoint, bool bSele
   }
   const HWND hChild = GetActiveMdiChild(nullptr);
   if (hChild == NULL) return false;
+  return TrackSystemMenuOf(hChild, pPoint, bSelectAny);
+}
+
+bool CExtMenuControlBar::TrackSystemMenuOf(HWND hWnd, const POINT* pPoint, bool bSelectAny) {
   g_bExtMenuBarTracking = true;
   ToolbarTrackButton(-1);
-  const bool bShown = TrackWindowSystemMenu(hChild, pPoint, bSelectAny, nullptr, static_cast<UINT>(-1), false);
+  const bool bShown = TrackWindowSystemMenu(hWnd, pPoint, bSelectAny, nullptr, static_cast<UINT>(-1), false);
   if (bShown) {
     m_nTrackState |= menubar::kTrackSystemMenuShown;
   } else {
