@@ -43,6 +43,10 @@ struct ExtToolbarGlobals {
   static const CSize g_sizeDefaultButton;  // 23 x 22
 };
 
+// A copy of a tip's text for a TOOLINFO record: the framework's tip code
+// frees it with free(); LPSTR_TEXTCALLBACK when it cannot be allocated.
+LPSTR ExtTipTextCopy(const CString& strText);
+
 class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   DECLARE_DYNCREATE(CExtBarButton)
 

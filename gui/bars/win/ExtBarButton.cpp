@@ -485,6 +485,14 @@ void CExtBarButton::OnDeliverCommand() {
   if (pItem != nullptr) pItem->DeliverToOwnerOf(m_pBar->HostWnd(), false);
 }
 
+LPSTR ExtTipTextCopy(const CString& strText) {
+  const size_t nBytes = size_t(strText.GetLength()) + 1;
+  char* psz = static_cast<char*>(::malloc(nBytes));
+  if (psz == nullptr) return LPSTR_TEXTCALLBACKA;
+  ::memcpy(psz, LPCSTR(strText), nBytes);
+  return psz;
+}
+
 INT_PTR CExtBarButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
   if (!IsShowTip()) return -1;
   const CExtCmdItem* pItem = GetCmdItem();
@@ -495,15 +503,7 @@ INT_PTR CExtBarButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
     pTI->rect = m_rc;
     pTI->uId = GetCmdID(true);
     pTI->hwnd = BarHwnd();
-    // The tip control frees the text with the framework's allocator.
-    const size_t nBytes = size_t(strTip.GetLength()) + 1;
-    char* psz = static_cast<char*>(::malloc(nBytes));
-    if (psz != nullptr) {
-      ::memcpy(psz, LPCSTR(strTip), nBytes);
-      pTI->lpszText = psz;
-    } else {
-      pTI->lpszText = LPSTR_TEXTCALLBACKA;
-    }
+    pTI->lpszText = ExtTipTextCopy(strTip);
   }
   return INT_PTR(GetCmdID(true));
 }

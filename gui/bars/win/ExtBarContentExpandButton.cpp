@@ -12,15 +12,6 @@ constexpr UINT kTipId = 0xE001;
 constexpr UINT kTipStringId = 30045;
 const char kTipDefault[] = "Where are buttons?";
 
-// A copy the tip control frees with the framework's allocator.
-LPSTR AllocTipText(const CString& str) {
-  const size_t nBytes = size_t(str.GetLength()) + 1;
-  char* psz = static_cast<char*>(::malloc(nBytes));
-  if (psz == nullptr) return LPSTR_TEXTCALLBACKA;
-  ::memcpy(psz, LPCSTR(str), nBytes);
-  return psz;
-}
-
 }  // namespace
 
 CExtBarContentExpandButton::CExtBarContentExpandButton(CExtBarButtonHost* pBar) : CExtBarButton(pBar, 0, 0) {
@@ -114,6 +105,6 @@ INT_PTR CExtBarContentExpandButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
   pTI->rect = m_rc;
   pTI->uId = kTipId;
   pTI->hwnd = BarHwnd();
-  pTI->lpszText = AllocTipText(strTip);
+  pTI->lpszText = ExtTipTextCopy(strTip);
   return kTipId;
 }

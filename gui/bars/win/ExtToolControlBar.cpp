@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BarButtonRectsQuery.h"
 #include "ExtBarButtonCmdUI.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
@@ -23,6 +24,8 @@ CExtToolControlBar::CExtToolControlBar() {
   m_cyTopBorder = 0;
   m_cyBottomBorder = 0;
   ModifyBarFlags(kBarCaptionOnTop | kBarEraseAroundChildren, kBarFixedSize);
+  // Windows placed on a floating toolbar show its buttons' gradients.
+  g_pfnExtPmPaintToolbarButtons = BarButtonRectsQuery::PaintBehindWindow;
 }
 
 CExtToolControlBar::~CExtToolControlBar() { RemoveAllButtons(); }
