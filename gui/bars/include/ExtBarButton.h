@@ -142,6 +142,12 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   CObject* BarButtonToolbar() const override { return m_pBar != nullptr ? m_pBar->HostWnd() : nullptr; }
 
  protected:
+  // Tracks a drop-down of this button (index nIndex on the bar window
+  // hWndBar) beside rcExclude (screen), joined to the button where the look
+  // joins menus: the bar's open menu from then on. A menu that cannot be
+  // tracked is deleted and the bars' tracking cancelled.
+  void TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT ptScreen, const RECT& rcExclude, int nIndex,
+                        HWND hWndBar);
   // The hosted control is shown: laid out horizontally, or allowed to stay
   // visible vertically.
   bool IsCtrlShown() const;

@@ -404,18 +404,23 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     }
     return nResult;
   }
-  if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, pCookie,
+  TrackButtonPopup(pPopup, nFlags, ptScreen, rcExclude, nIndex, hWndBar);
+  return nResult;
+}
+
+void CExtBarButton::TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT ptScreen, const RECT& rcExclude,
+                                     int nIndex, HWND hWndBar) {
+  if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, m_pBar->HostWnd(),
                               CExtPopupBaseWnd::g_pfnBarButtonPainter, nullptr)) {
     delete pPopup;
     if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
-    return nResult;
+    return;
   }
   ExtToolbarGlobals::g_bMenuTracking = true;
   // The menu that this one replaced ended the bars' tracking as it closed:
   // this button is the open one again.
   if (::IsWindow(hWndBar) && m_pBar->GetButtonIndex(this) == nIndex && m_pBar->GetTrackedIndex() != nIndex)
     m_pBar->ToolbarTrackButton(nIndex);
-  return nResult;
 }
 
 void CExtBarButton::OnHover(CPoint point, bool bEntering, bool& bSuppressTip) {

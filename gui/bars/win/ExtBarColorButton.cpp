@@ -132,15 +132,7 @@ UINT CExtBarColorButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoAnimation
   ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.left));
   ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.right));
   m_pBar->ToolbarTrackButton(nIndex);
-  if (!pPopup->TrackPopupMenu(nFlags, rc.left, rc.bottom, &rc, m_pBar->HostWnd(),
-                              CExtPopupBaseWnd::g_pfnBarButtonPainter, nullptr)) {
-    delete pPopup;
-    if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
-    return nResult;
-  }
-  ExtToolbarGlobals::g_bMenuTracking = true;
-  if (::IsWindow(hWndBar) && m_pBar->GetButtonIndex(this) == nIndex && m_pBar->GetTrackedIndex() != nIndex)
-    m_pBar->ToolbarTrackButton(nIndex);
+  TrackButtonPopup(pPopup, nFlags, POINT{rc.left, rc.bottom}, rc, nIndex, hWndBar);
   return nResult;
 }
 
