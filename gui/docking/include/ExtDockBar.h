@@ -110,7 +110,8 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   // Puts pBar here: at lpRect (screen) where the entry rules place it, else
   // as a new last row; with bMoveToRect the bar ends at lpRect.
   void DockControlBar(CControlBar* pBar, LPCRECT lpRect = NULL, bool bMoveToRect = false);
-  // pBar in a row of its own just before or after pRefBar's row.
+  // pBar in a row of its own just before or after pRefBar's row (pBar
+  // itself: the row it shares now).
   void InsertBarAsRow(CControlBar* pRefBar, CControlBar* pBar, bool bBefore);
   // pBar in a row of its own: the first row when bFar and this is the right
   // or bottom dock bar, else the last row.
@@ -164,6 +165,7 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   bool m_bBridged;
   void UnlinkNeighbours();
   bool IsHorizontalSide() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
+  CControlBar* RowCompanion(int n) const;
   // The bar leaving the dock bar it sits in before it comes here.
   void TakeFromOldDockBar(CControlBar* pBar, CDockBar* pOld, bool bPlaceholder, bool bDelayRecalc);
 };
