@@ -193,6 +193,24 @@ class CExtDockOuterBar : public CExtDockBar {
   // or, on a compressed line, change its preferred length instead.
   void MoveBarInRow(CControlBar* pBar, int nDelta, bool* pbCompressed);
 
+  enum : BYTE { kDeferredLayoutRunning = 0x01, kDeferredLayoutPending = 0x02 };  // m_nOuterFlags
+  enum : UINT_PTR { kDeferredLayoutTimer = 901 };
+
+ protected:
+  // The deferred frame layout (timer 901: kept for whoever sets it; nothing
+  // in the library starts it).
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // Swallowed while the frame asks for context help.
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // The system's notices: the top outer dock bar is the window of a frame
+  // (without the library's status bar) that tells the paint manager and
+  // the command manager's icons once for the whole frame.
+  afx_msg void OnSysColorChange();
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  afx_msg LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
  private:
   void LayoutEntryRow(const std::vector<CControlBar*>& rowBars, const extdock::OuterRowInput& in,
                       orvo_afx::LaySize* pSize, orvo_afx::LayRect* pPt, AFX_SIZEPARENTPARAMS* pLayout, int* pnLines,
