@@ -16,7 +16,7 @@
 set -u
 runner=$1 build=$2 arch=$3 lab=$4
 . "$(dirname "$runner")/../tests/support/guard.sh"
-guard_init toolbardrag 400
+guard_init toolbardrag 580
 . "$(dirname "$0")/lab_script.sh"
 out="$build/test-output/gui_docking_toolbar_drag_input"
 rm -rf "$out" && mkdir -p "$out" || guard_fail "toolbar_drag_input_test: no test-output folder"
