@@ -92,12 +92,17 @@ box_of() {  # box_of REGEX: "left top right bottom" of the first line of $last t
 center_of() {  # center_of REGEX: "x y" of the first line of $last that matches
   box_of "$1" | { read -r l t r b && echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
 }
+xdo() {  # xdo USER ARGS...: xdotool on the user's display (real input)
+  local user=$1
+  shift
+  DISPLAY=$(cat "$dir/$user/wine/xvfb.display") xdotool "$@"
+}
 click() {  # click USER REGEX: a real click on the middle of the first line of $last that matches
   local x y
   read -r x y <<<"$(center_of "$2")"
   [ -n "$x" ] || fail "nothing to click for '$2' on $1's screen; windows:
 $last"
-  DISPLAY=$(cat "$dir/$1/wine/xvfb.display") xdotool mousemove --sync "$x" "$y" click 1
+  xdo "$1" mousemove --sync "$x" "$y" click 1
 }
 shot() {  # shot USER FILE [REGEX]: the user's screen, or the window of the first line of $last that matches
   local crop=() l t r b

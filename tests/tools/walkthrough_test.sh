@@ -39,7 +39,7 @@ page() {  # page ROW: a real click on the row of brisk's page list; its page sho
 $last"
   read -r l t r b <<<"$(box_of ' id=1048 ')"
   # Rows are 40 pixels high, inside the list's 2-pixel edge.
-  DISPLAY=$(cat "$dir/brisk/wine/xvfb.display") xdotool mousemove --sync $(((l + r) / 2)) $((t + 2 + $1 * 40 + 20)) click 1
+  xdo brisk mousemove --sync $(((l + r) / 2)) $((t + 2 + $1 * 40 + 20)) click 1
   wait_tree brisk " id=${marks[$1]} visible$" || fail "a click on row $1 does not show its page; windows:
 $last"
 }
@@ -76,7 +76,7 @@ $last"
 read -r _ bar_top _ bar_bottom <<<"$(box_of ' id=1035 visible$')"
 help_x=$(menu_title_x 2)
 [ -n "$help_x" ] || fail "brisk's menu bar shows fewer than three titles"
-DISPLAY=$(cat "$dir/brisk/wine/xvfb.display") xdotool mousemove --sync "$help_x" $(((bar_top + bar_bottom) / 2)) click 1
+xdo brisk mousemove --sync "$help_x" $(((bar_top + bar_bottom) / 2)) click 1
 popup='^0x[0-9A-F]+ "Afx:[^"]*:800:[^"]*" "" .* visible$'
 wait_tree brisk "$popup" || fail "a click on Help opens no menu; windows:
 $last"
@@ -93,9 +93,9 @@ wait_gone brisk "$about" || fail "OK does not close the About box"
 # --- the incoming folder gets the account that friends send files with
 page 5
 click brisk '"Edit" .* id=1025 visible$'
-DISPLAY=$(cat "$dir/brisk/wine/xvfb.display") xdotool type --delay 50 "friend"
+xdo brisk type --delay 50 "friend"
 click brisk '"Edit" .* id=1026 visible$'
-DISPLAY=$(cat "$dir/brisk/wine/xvfb.display") xdotool type --delay 50 "sesame"
+xdo brisk type --delay 50 "sesame"
 click brisk '"Button" "Apply" .* id=1015 visible$'
 wait_tree brisk '"The new folder settings have been applied\."' || fail "Apply on the Incoming Folder page says nothing; windows:
 $last"
@@ -139,9 +139,9 @@ $last"
 shot tovik "$pictures/14-download-save-as.png" '^0x[0-9A-F]+ "#32770" "Save As" .* visible$'
 # The file name box has the focus; a plain name is saved where Save As
 # opened: the run's Downloads folder of tovik, not the caller's folder.
-DISPLAY=$(cat "$dir/tovik/wine/xvfb.display") xdotool key --delay 50 ctrl+a
-DISPLAY=$(cat "$dir/tovik/wine/xvfb.display") xdotool type --delay 50 "rose.jpg"
-DISPLAY=$(cat "$dir/tovik/wine/xvfb.display") xdotool key --delay 50 Return
+xdo tovik key --delay 50 ctrl+a
+xdo tovik type --delay 50 "rose.jpg"
+xdo tovik key --delay 50 Return
 wait_tree tovik 'The file has been downloaded successfully\.' || fail "the download did not end well; windows:
 $last"
 shot tovik "$pictures/15-download-done.png" '^0x[0-9A-F]+ "#32770" "Orvo5" .* visible$'
@@ -159,8 +159,8 @@ chooser='^0x[0-9A-F]+ "#32770" "Please Choose Files to Send - Orvo5" .* visible$
 wait_tree tovik "$chooser" || fail "no file chooser for the send; windows:
 $last"
 shot tovik "$pictures/16-send-files-choose.png" "$chooser"
-DISPLAY=$(cat "$dir/tovik/wine/xvfb.display") xdotool type --delay 50 "rose.jpg"
-DISPLAY=$(cat "$dir/tovik/wine/xvfb.display") xdotool key --delay 50 Return
+xdo tovik type --delay 50 "rose.jpg"
+xdo tovik key --delay 50 Return
 wait_tree tovik 'The files have been sent successfully\.' || fail "the send did not end well; windows:
 $last"
 shot tovik "$pictures/17-send-files-done.png" '^0x[0-9A-F]+ "#32770" "Send Files to brisk - Orvo5" .* visible$'
