@@ -186,6 +186,10 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   ExtToolbarLayout m_layout;
   CRect m_rcTip{0, 0, 0, 0};  // the rectangle of the tip shown last
   bool m_bChevronBarsMenu = false;
+  // Where the buttons are measured: a memory DC compatible with the screen,
+  // made at the first layout and kept (a screen DC per layout pass costs
+  // more under Wine than measuring every button).
+  CDC m_dcMeasure;
 };
 
 #endif  // ORVO_GUI_EXTTOOLCONTROLBAR_H
