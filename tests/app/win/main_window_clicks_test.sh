@@ -7,7 +7,8 @@
 # window tree); Tab and Shift+Tab move the focus between the list and the
 # page, Escape closes nothing; Alt+F opens the menu bar's File menu and
 # Escape closes it, F10 then Down opens it too; the close question answered with the key
-# "n" leaves the window, with "y" ends the program.
+# "n" leaves the window; File > Exit chosen with keys asks too: "n" leaves
+# the window, "y" ends the program.
 #   main_window_clicks_test.sh <wine-run.sh> <build dir> <arch> <Orvo5.exe> <orvo-wintree.exe> <orvo-winmsg.exe>
 set -u
 runner=$1 build=$2 arch=$3 prog=$4 wintree=$5 winmsg=$6
@@ -197,9 +198,28 @@ wait_question_focus || guard_fail "main_window_clicks_test: the question box nev
 xdotool key --delay 50 n
 wait_gone 'Are you sure' || guard_fail "main_window_clicks_test: the key n did not answer the question"
 grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: after n the window is gone"
-winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
-wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask again"
-wait_question_focus || guard_fail "main_window_clicks_test: the question box never had the keyboard focus again (last: $focus)"
+# File > Exit chosen with keys asks the same question, and the box takes
+# the keys typed into it: F10, Down, x then "n" keeps the window; Alt+F, x
+# then "y" ends the program.
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' ||
+  guard_fail "main_window_clicks_test: the main window is not in the foreground after the close question (last: $focus)"
+xdotool key --delay 50 F10
+xdotool key --delay 50 Down
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: F10 then Down opened no menu before Exit"
+xdotool key --delay 50 x
+wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: File > Exit by keys did not ask"
+wait_question_focus || guard_fail "main_window_clicks_test: the question of Exit by keys never had the keyboard focus (last: $focus)"
+xdotool key --delay 50 n
+wait_gone 'Are you sure' || guard_fail "main_window_clicks_test: the key n did not answer the question of File > Exit"
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: after n to Exit the window is gone"
+grep -qE "$popup" <<<"$last" && guard_fail "main_window_clicks_test: the File menu is still open after Exit"
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' ||
+  guard_fail "main_window_clicks_test: the main window is not in the foreground after the question (last: $focus)"
+xdotool key --delay 50 alt+f
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F opened no menu after the question"
+xdotool key --delay 50 x
+wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Alt+F, x did not ask"
+wait_question_focus || guard_fail "main_window_clicks_test: the question of Alt+F, x never had the keyboard focus (last: $focus)"
 xdotool key --delay 50 y
-wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y the program still runs"
+wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y to Exit the program still runs"
 echo "main_window_clicks_test: ok (list at $ll,$lt-$lr,$lb)"

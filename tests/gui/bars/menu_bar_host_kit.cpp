@@ -89,7 +89,10 @@ BEGIN_MESSAGE_MAP(CBarDialog, CExtResizableDialog)
   ON_COMMAND_RANGE(kFirstTestCommand, kLastTestCommand, CBarDialog::OnTestCommand)
 END_MESSAGE_MAP()
 
-void CBarDialog::OnTestCommand(UINT nId) { m_commands.push_back(nId); }
+void CBarDialog::OnTestCommand(UINT nId) {
+  m_commands.push_back(nId);
+  if (m_onCommand) m_onCommand(nId);
+}
 
 // Helpers -------------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class CBarDialog : public CExtNCW<CExtResizableDialog> {
   CBarDialog();
   CExtMenuControlBar m_bar;
   std::vector<UINT> m_commands;
+  // Run for each command after it is recorded (a command that opens a
+  // modal box, for instance).
+  std::function<void(UINT)> m_onCommand;
   int m_nOk = 0, m_nCancel = 0;
   // Modeless from the template at the screen point, shown, the edit
   // focused; bActivate false shows it without activation.
