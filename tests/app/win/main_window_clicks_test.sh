@@ -169,11 +169,63 @@ grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
 echo "== after Tab, Shift+Tab, Escape, Tab" >>trees.txt
 echo "$focus" >>trees.txt
 
-# The menu bar: Alt+F opens File (a popup menu window in the tree), Escape
-# closes it; F10 lights the bar and Down opens File again.
 # A popup menu is a top-level popup window of the framework's own class
 # (CS_SAVEBITS: 0x800) owned by the main window.
 popup='^0x[0-9A-F]+ "Afx:[^"]*:800:[^"]*" "" .* style=0x9[0-9A-F]+ .* visible$'
+
+# Enter: on the list it closes nothing; on a focused push button it presses
+# the button (the Control Panel's voice "Disable", reached with Tab).
+xdotool key --delay 50 shift+Tab
+wait_focus '^focus .*"ListBox"' ||
+  guard_fail "main_window_clicks_test: Shift+Tab did not bring the focus back to the list before Enter (last: $focus)"
+xdotool key --delay 50 Return Tab
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' '^focus .*"Button" "http://' ||
+  guard_fail "main_window_clicks_test: after Enter on the list, Tab did not reach Home's link (last: $focus)"
+click_row() {
+  xdotool mousemove --sync $(((ll + lr) / 2)) $((lt + 2 + $1 * 40 + 20))
+  sleep 0.2
+  xdotool click 1
+  local i
+  for i in $(seq 1 60); do
+    last=$(tree)
+    [ "$(visible_rows)" = "$1" ] && return 0
+    sleep 0.5
+  done
+  guard_fail "main_window_clicks_test: a click on row $1 shows the pages '$(visible_rows)'"
+}
+click_row 1
+wait_focus '^focus .*"ListBox"' || guard_fail "main_window_clicks_test: the list lost the focus on the Control Panel's row (last: $focus)"
+xdotool key --delay 50 Tab
+wait_focus '^focus .*"Button" "Disable"' ||
+  guard_fail "main_window_clicks_test: Tab did not reach the Control Panel's first Disable (last: $focus)"
+grep -qE '"Accept voice calls: Enabled"' <<<"$(tree)" || guard_fail "main_window_clicks_test: voice calls are not enabled at start"
+xdotool key --delay 50 Return
+wait_tree '"Accept voice calls: Disabled"' 30 ||
+  guard_fail "main_window_clicks_test: Enter on the focused Disable did not press it"
+echo "== after Enter on the voice row's Disable" >>trees.txt
+echo "$last" >>trees.txt
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: Enter on a button hid the main window"
+xdotool key --delay 50 Return
+wait_tree '"Accept voice calls: Enabled"' 30 ||
+  guard_fail "main_window_clicks_test: Enter on the focused Enable did not press it"
+
+# Alt+F with the focus on a page's edit (Shared Folders' first path) opens
+# File; Escape closes it and the focus stays in the edit.
+click_row 4
+xdotool key --delay 50 Tab
+wait_focus '^focus .*"Edit"' || guard_fail "main_window_clicks_test: Tab did not reach the Shared Folders' first edit (last: $focus)"
+xdotool key --delay 50 alt+f
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F with the focus on a page's edit opened no menu"
+xdotool key --delay 50 Escape Escape
+wait_gone "$popup" || guard_fail "main_window_clicks_test: Escape left the menu opened from the edit open"
+wait_focus '^focus .*"Edit"' || guard_fail "main_window_clicks_test: the focus left the edit after the menu (last: $focus)"
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: Escape in the edit hid the main window"
+click_row 0
+xdotool key --delay 50 Tab
+wait_focus '^focus .*"Button" "http://' || guard_fail "main_window_clicks_test: Tab did not reach Home's link again (last: $focus)"
+
+# The menu bar: Alt+F opens File (a popup menu window in the tree), Escape
+# closes it; F10 lights the bar and Down opens File again.
 xdotool key --delay 50 alt+f
 wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F opened no menu"
 mkdir -p "$build/test-output/app_main_window_clicks_test"

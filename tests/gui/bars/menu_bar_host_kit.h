@@ -29,8 +29,10 @@ class CBarFrame : public CFrameWnd {
   CExtMenuControlBar m_bar;
   std::vector<UINT> m_commands;
   // Made with the native menu IDR_MB_FRAME_MENU at the rectangle, docking
-  // on, the bar docked at the top; shown without activation.
-  bool CreateWithBar(const RECT& rc, bool bActivate = false);
+  // on (the framework's dock bars, or with bLibraryDocking the library's
+  // outer dock bars that lay rows out), the bar docked at the top; shown
+  // without activation.
+  bool CreateWithBar(const RECT& rc, bool bActivate = false, bool bLibraryDocking = false);
 
  protected:
   // Every command of the test menus is handled (recorded), so that the

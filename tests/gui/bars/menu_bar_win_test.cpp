@@ -89,6 +89,27 @@ TEST_F(FrameBarTest, TakesTheNativeMenuAndShowsItsTopLevelItems) {
   }
 }
 
+// Docked in the library's outer dock bar, the bar keeps its row to itself
+// and spans it (its dock bar's client length, less the insets), far past
+// its last button.
+TEST_F(MenuBarTest, SpansTheWholeRowOfItsDockBar) {
+  CBarFrame* pFrame = new CBarFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}, false, true));
+  Drain();
+  CExtMenuControlBar& bar = pFrame->m_bar;
+  EXPECT_TRUE(bar.OccupiesWholeRow());
+  CWnd* pDockBar = bar.GetParent();
+  ASSERT_NE(nullptr, pDockBar);
+  RECT rcDock, rcBar;
+  pDockBar->GetClientRect(&rcDock);
+  bar.GetWindowRect(&rcBar);
+  const int nLastRight = bar.ToolbarGetButton(bar.GetButtonsCount() - 1)->GetRect().right;
+  EXPECT_GE(rcBar.right - rcBar.left, rcDock.right - rcDock.left - 8)
+      << "bar " << rcBar.right - rcBar.left << " in a dock bar of " << rcDock.right - rcDock.left;
+  EXPECT_GT(rcBar.right - rcBar.left, nLastRight + 100) << "the last button ends at " << nLastRight;
+  pFrame->DestroyWindow();  // deletes the frame
+}
+
 TEST_F(FrameBarTest, ANativeMenuPutBackIsTakenAgainAndShown) {
   CMenu menu;
   ASSERT_TRUE(menu.LoadMenu(IDR_MB_CHILD_MENU));
