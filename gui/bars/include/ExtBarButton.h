@@ -143,9 +143,23 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   bool IsCtrlShown() const;
   HWND BarHwnd() const;
 
+  // DT_CALCRECT of the button's text in the DC's font. A toolbar measures
+  // every button in both orientations on each size change; the extent only
+  // changes with the text or the font (a new look or a setting change
+  // makes new fonts), so the last one of each orientation is kept with the
+  // text and the font description it was measured from.
+  CSize MeasureText(CDC& dc, const CString& strText, bool bHorizontal);
+
   CExtBarButtonHost* m_pBar;
   ExtBarButtonState m_state;
   CSize m_size{0, 0};
+  struct TextExtent {
+    bool bValid = false;
+    CString strText;
+    LOGFONTA lf{};
+    CSize size{0, 0};
+  };
+  TextExtent m_textExtent[2];  // horizontal, vertical
   CRect m_rc{0, 0, 0, 0};
   CWnd* m_pCtrl = nullptr;
   HMENU m_hMenu = NULL;

@@ -181,6 +181,10 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   int m_nHover = -1;
   ExtToolbarLayout m_layout;
   CRect m_rcTip{0, 0, 0, 0};  // the rectangle of the tip shown last
+  // Where the buttons are measured: a memory DC compatible with the screen,
+  // made at the first layout and kept (a screen DC per layout pass costs
+  // more under Wine than measuring every button).
+  CDC m_dcMeasure;
 };
 
 #endif  // ORVO_GUI_EXTTOOLCONTROLBAR_H

@@ -3,6 +3,7 @@
 #include "ExtBarButtonCmdUI.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ExtCmdIcon.h"
 #include "ExtCmdItem.h"
@@ -237,11 +238,7 @@ CSize CExtBarButton::MeasureSize(CDC& dc, CSize sizePreCalc, bool bHorizontal) {
       if (pIcon != nullptr && !pIcon->IsEmpty()) in.sizeIcon = pIcon->GetSize();
       in.bLargeIcon = IsLargeIcon();
       const CString strText = ExtBarStripMnemonics(GetText());
-      if (!strText.IsEmpty()) {
-        CRect rcText(0, 0, 0, 0);
-        ::DrawTextA(dc.GetSafeHdc(), strText, strText.GetLength(), &rcText, DT_SINGLELINE | DT_CALCRECT);
-        in.sizeText = rcText.Size();
-      }
+      if (!strText.IsEmpty()) in.sizeText = MeasureText(dc, strText, bHorizontal);
       in.bArrowRoom = IsAbleToTrackMenu() && m_pBar != nullptr && !m_pBar->IsMenuBar();
       in.sizeArrowHorz = ArrowSize(true);
       in.sizeArrowVert = ArrowSize(false);
@@ -250,6 +247,24 @@ CSize CExtBarButton::MeasureSize(CDC& dc, CSize sizePreCalc, bool bHorizontal) {
   }
   m_size = ExtBarMeasure(in);
   return m_size;
+}
+
+CSize CExtBarButton::MeasureText(CDC& dc, const CString& strText, bool bHorizontal) {
+  HDC hDC = dc.GetSafeHdc();
+  LOGFONTA lf;
+  ::ZeroMemory(&lf, sizeof(lf));
+  HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
+  const bool bKnownFont = hFont != NULL && ::GetObjectA(hFont, sizeof(lf), &lf) == int(sizeof(lf));
+  TextExtent& kept = m_textExtent[bHorizontal ? 0 : 1];
+  if (bKnownFont && kept.bValid && kept.strText == strText && ::memcmp(&kept.lf, &lf, sizeof(lf)) == 0)
+    return kept.size;
+  CRect rcText(0, 0, 0, 0);
+  ::DrawTextA(hDC, strText, strText.GetLength(), &rcText, DT_SINGLELINE | DT_CALCRECT);
+  kept.bValid = bKnownFont;
+  kept.strText = strText;
+  kept.lf = lf;
+  kept.size = rcText.Size();
+  return kept.size;
 }
 
 bool CExtBarButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {

@@ -3,6 +3,7 @@
 #include "ExtToolControlBar.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ExtBarButtonCmdUI.h"
 #include "ExtMemoryDC.h"
@@ -279,7 +280,10 @@ void CExtToolControlBar::LoadLayout() {
   m_layout.m_nLayoutState = m_nLayoutState;
   m_layout.m_items.clear();
   m_layout.m_items.reserve(m_buttons.size());
-  CWindowDC dc(nullptr);
+  if (m_dcMeasure.GetSafeHdc() == NULL) m_dcMeasure.CreateCompatibleDC(nullptr);
+  std::optional<CWindowDC> screen;
+  if (m_dcMeasure.GetSafeHdc() == NULL) screen.emplace(nullptr);
+  CDC& dc = screen ? static_cast<CDC&>(*screen) : m_dcMeasure;
   HDC hDC = dc.GetSafeHdc();
   HGDIOBJ hOld = ::SelectObject(hDC, GetBarFont(false));
   const CSize sizeDefault = GetDefaultButtonSize();
