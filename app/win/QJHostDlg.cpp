@@ -4,6 +4,7 @@
 #include "AboutDlg.h"
 #include "AppMessages.h"
 #include "AppTexts.h"
+#include "ExtButton.h"
 #include "ExtCmdManager.h"
 #include "HostConfig.h"
 #include "InstalledDeployment.h"
@@ -74,6 +75,22 @@ bool IsNavigationKey(const MSG& msg) {
       return true;
   }
   return false;
+}
+
+// Enter pressed on a push button that has the keyboard focus. The standard
+// control tells the dialog manager so (DLGC_DEFPUSHBUTTON or
+// DLGC_UNDEFPUSHBUTTON); a themed button draws itself and only remembers the
+// kind of button it stands for.
+bool IsEnterOnPushButton(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || msg.hwnd != ::GetFocus()) return false;
+  if (!::IsWindowEnabled(msg.hwnd) || !::IsWindowVisible(msg.hwnd)) return false;
+  CWnd* pWnd = CWnd::FromHandlePermanent(msg.hwnd);
+  if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CExtButton))) {
+    const UINT nType = static_cast<CExtButton*>(pWnd)->GetButtonType();
+    return nType == BS_PUSHBUTTON || nType == BS_DEFPUSHBUTTON;
+  }
+  const LRESULT nCode = ::SendMessageA(msg.hwnd, WM_GETDLGCODE, 0, 0);
+  return (nCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
 bool IsEtchedLine(HWND child) {
@@ -306,8 +323,13 @@ BOOL CQJHostDlg::PreTranslateMessage(MSG* pMsg) {
   // The whole dialog manager would also turn Enter into the default
   // button ("Close Window", which hides the window while the user types in
   // a page's edit) and Escape into Cancel, and take Alt+letter for the
-  // controls' mnemonics: only its focus moves are wanted here.
+  // controls' mnemonics: only its focus moves are wanted here, and Enter
+  // on a focused push button, which presses that button.
   if (IsNavigationKey(*pMsg) && ::IsDialogMessageA(m_hWnd, pMsg)) return TRUE;
+  if (IsEnterOnPushButton(*pMsg)) {
+    ::SendMessageA(pMsg->hwnd, BM_CLICK, 0, 0);
+    return TRUE;
+  }
   return FALSE;
 }
 

@@ -499,4 +499,6 @@ bool CExtMenuControlBar::IsMultiRowLayout() const {
   return (GetMenuBarFlags() & menubar::kFlagNoChevron) != 0;
 }
 
+bool CExtMenuControlBar::OccupiesWholeRow() const { return true; }
+
 void CExtMenuControlBar::ToolbarCalcLayout() { CExtToolControlBar::ToolbarCalcLayout(); }

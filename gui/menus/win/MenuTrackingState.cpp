@@ -72,13 +72,20 @@ void MenuTrackingState::ForgetMenu(const CExtPopupMenuWnd* pMenu) {
 
 void MenuTrackingState::Close(bool bEndBarTracking) {
   if (IsClosing()) return;
-  const bool bHadMenu = m_pTracked != nullptr;
+  CExtPopupMenuWnd* pMenu = m_pTracked;
+  const bool bHadMenu = pMenu != nullptr;
   if (m_pTipWnd != nullptr) m_pTipWnd->Hide();
   m_nFlags |= kClosing;
   m_pFocus = nullptr;
   m_pInputLock = nullptr;
   m_pnResult = nullptr;
-  if (CExtPopupMenuWnd* pMenu = m_pTracked) {
+  // The hooks go first: the pump below dispatches what the menu left
+  // posted, the chosen command among it, and a command that opens a modal
+  // box (a question, a dialog) runs that box's loop from inside the pump.
+  // Hooks left in place would eat every key typed into the box.
+  MenuHookInstall(*this, false);
+  bool bPump = false;
+  if (pMenu != nullptr) {
     // Items and sub-menus go first, so nothing of them is painted or asked
     // while the window goes.
     pMenu->UpdateFromMenu(NULL, nullptr);
@@ -91,12 +98,10 @@ void MenuTrackingState::Close(bool bEndBarTracking) {
       // the window's last messages no longer reach the object: it hears of
       // its end here instead (a second call does nothing).
       if (!::IsWindow(hWnd)) pMenu->PostNcDestroy();
-      PumpAllButInput();
+      bPump = true;
     }
-    delete pMenu;
     m_pTracked = nullptr;
   }
-  MenuHookInstall(*this, false);
   // A bar's drop-down that closes ends the bars' tracking: no button stays
   // shown open, and hovering one no longer opens its menu. (Still closing:
   // nothing is posted to the menu that has just gone.) Not for a menu that
@@ -104,6 +109,10 @@ void MenuTrackingState::Close(bool bEndBarTracking) {
   // which the bar itself takes as the end of its menu.
   if (bEndBarTracking && bHadMenu && g_bExtMenuBarTracking) CancelBarTrackingAll();
   m_nFlags &= static_cast<BYTE>(~kClosing);
+  // Nothing of the closed menu is tracked any more: what the pump runs may
+  // open and track a menu of its own.
+  if (bPump) PumpAllButInput();
+  delete pMenu;
 }
 
 CExtPopupMenuTipWnd* MenuTrackingState::GetTipWnd() {

@@ -7,7 +7,8 @@
 # window tree); Tab and Shift+Tab move the focus between the list and the
 # page, Escape closes nothing; Alt+F opens the menu bar's File menu and
 # Escape closes it, F10 then Down opens it too; the close question answered with the key
-# "n" leaves the window, with "y" ends the program.
+# "n" leaves the window; File > Exit chosen with keys asks too: "n" leaves
+# the window, "y" ends the program.
 #   main_window_clicks_test.sh <wine-run.sh> <build dir> <arch> <Orvo5.exe> <orvo-wintree.exe> <orvo-winmsg.exe>
 set -u
 runner=$1 build=$2 arch=$3 prog=$4 wintree=$5 winmsg=$6
@@ -168,11 +169,63 @@ grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
 echo "== after Tab, Shift+Tab, Escape, Tab" >>trees.txt
 echo "$focus" >>trees.txt
 
-# The menu bar: Alt+F opens File (a popup menu window in the tree), Escape
-# closes it; F10 lights the bar and Down opens File again.
 # A popup menu is a top-level popup window of the framework's own class
 # (CS_SAVEBITS: 0x800) owned by the main window.
 popup='^0x[0-9A-F]+ "Afx:[^"]*:800:[^"]*" "" .* style=0x9[0-9A-F]+ .* visible$'
+
+# Enter: on the list it closes nothing; on a focused push button it presses
+# the button (the Control Panel's voice "Disable", reached with Tab).
+xdotool key --delay 50 shift+Tab
+wait_focus '^focus .*"ListBox"' ||
+  guard_fail "main_window_clicks_test: Shift+Tab did not bring the focus back to the list before Enter (last: $focus)"
+xdotool key --delay 50 Return Tab
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' '^focus .*"Button" "http://' ||
+  guard_fail "main_window_clicks_test: after Enter on the list, Tab did not reach Home's link (last: $focus)"
+click_row() {
+  xdotool mousemove --sync $(((ll + lr) / 2)) $((lt + 2 + $1 * 40 + 20))
+  sleep 0.2
+  xdotool click 1
+  local i
+  for i in $(seq 1 60); do
+    last=$(tree)
+    [ "$(visible_rows)" = "$1" ] && return 0
+    sleep 0.5
+  done
+  guard_fail "main_window_clicks_test: a click on row $1 shows the pages '$(visible_rows)'"
+}
+click_row 1
+wait_focus '^focus .*"ListBox"' || guard_fail "main_window_clicks_test: the list lost the focus on the Control Panel's row (last: $focus)"
+xdotool key --delay 50 Tab
+wait_focus '^focus .*"Button" "Disable"' ||
+  guard_fail "main_window_clicks_test: Tab did not reach the Control Panel's first Disable (last: $focus)"
+grep -qE '"Accept voice calls: Enabled"' <<<"$(tree)" || guard_fail "main_window_clicks_test: voice calls are not enabled at start"
+xdotool key --delay 50 Return
+wait_tree '"Accept voice calls: Disabled"' 30 ||
+  guard_fail "main_window_clicks_test: Enter on the focused Disable did not press it"
+echo "== after Enter on the voice row's Disable" >>trees.txt
+echo "$last" >>trees.txt
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: Enter on a button hid the main window"
+xdotool key --delay 50 Return
+wait_tree '"Accept voice calls: Enabled"' 30 ||
+  guard_fail "main_window_clicks_test: Enter on the focused Enable did not press it"
+
+# Alt+F with the focus on a page's edit (Shared Folders' first path) opens
+# File; Escape closes it and the focus stays in the edit.
+click_row 4
+xdotool key --delay 50 Tab
+wait_focus '^focus .*"Edit"' || guard_fail "main_window_clicks_test: Tab did not reach the Shared Folders' first edit (last: $focus)"
+xdotool key --delay 50 alt+f
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F with the focus on a page's edit opened no menu"
+xdotool key --delay 50 Escape Escape
+wait_gone "$popup" || guard_fail "main_window_clicks_test: Escape left the menu opened from the edit open"
+wait_focus '^focus .*"Edit"' || guard_fail "main_window_clicks_test: the focus left the edit after the menu (last: $focus)"
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: Escape in the edit hid the main window"
+click_row 0
+xdotool key --delay 50 Tab
+wait_focus '^focus .*"Button" "http://' || guard_fail "main_window_clicks_test: Tab did not reach Home's link again (last: $focus)"
+
+# The menu bar: Alt+F opens File (a popup menu window in the tree), Escape
+# closes it; F10 lights the bar and Down opens File again.
 xdotool key --delay 50 alt+f
 wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F opened no menu"
 mkdir -p "$build/test-output/app_main_window_clicks_test"
@@ -197,9 +250,28 @@ wait_question_focus || guard_fail "main_window_clicks_test: the question box nev
 xdotool key --delay 50 n
 wait_gone 'Are you sure' || guard_fail "main_window_clicks_test: the key n did not answer the question"
 grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: after n the window is gone"
-winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
-wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Close did not ask again"
-wait_question_focus || guard_fail "main_window_clicks_test: the question box never had the keyboard focus again (last: $focus)"
+# File > Exit chosen with keys asks the same question, and the box takes
+# the keys typed into it: F10, Down, x then "n" keeps the window; Alt+F, x
+# then "y" ends the program.
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' ||
+  guard_fail "main_window_clicks_test: the main window is not in the foreground after the close question (last: $focus)"
+xdotool key --delay 50 F10
+xdotool key --delay 50 Down
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: F10 then Down opened no menu before Exit"
+xdotool key --delay 50 x
+wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: File > Exit by keys did not ask"
+wait_question_focus || guard_fail "main_window_clicks_test: the question of Exit by keys never had the keyboard focus (last: $focus)"
+xdotool key --delay 50 n
+wait_gone 'Are you sure' || guard_fail "main_window_clicks_test: the key n did not answer the question of File > Exit"
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" || guard_fail "main_window_clicks_test: after n to Exit the window is gone"
+grep -qE "$popup" <<<"$last" && guard_fail "main_window_clicks_test: the File menu is still open after Exit"
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' ||
+  guard_fail "main_window_clicks_test: the main window is not in the foreground after the question (last: $focus)"
+xdotool key --delay 50 alt+f
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F opened no menu after the question"
+xdotool key --delay 50 x
+wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Alt+F, x did not ask"
+wait_question_focus || guard_fail "main_window_clicks_test: the question of Alt+F, x never had the keyboard focus (last: $focus)"
 xdotool key --delay 50 y
-wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y the program still runs"
+wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y to Exit the program still runs"
 echo "main_window_clicks_test: ok (list at $ll,$lt-$lr,$lb)"

@@ -24,12 +24,16 @@ void BindProfile(HWND hWnd) {
 
 // Frames ------------------------------------------------------------------------------------
 
-bool CBarFrame::CreateWithBar(const RECT& rc, bool bActivate) {
+bool CBarFrame::CreateWithBar(const RECT& rc, bool bActivate, bool bLibraryDocking) {
   if (!Create(nullptr, "Menu bar frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc, nullptr,
               MAKEINTRESOURCEA(IDR_MB_FRAME_MENU)))
     return false;
   BindProfile(m_hWnd);
-  EnableDocking(CBRS_ALIGN_ANY);
+  if (bLibraryDocking) {
+    if (!CExtControlBar::FrameEnableDocking(this)) return false;
+  } else {
+    EnableDocking(CBRS_ALIGN_ANY);
+  }
   if (!m_bar.CreateBar("Menu bar", this, AFX_IDW_TOOLBAR,
                        WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC))
     return false;
@@ -89,7 +93,10 @@ BEGIN_MESSAGE_MAP(CBarDialog, CExtResizableDialog)
   ON_COMMAND_RANGE(kFirstTestCommand, kLastTestCommand, CBarDialog::OnTestCommand)
 END_MESSAGE_MAP()
 
-void CBarDialog::OnTestCommand(UINT nId) { m_commands.push_back(nId); }
+void CBarDialog::OnTestCommand(UINT nId) {
+  m_commands.push_back(nId);
+  if (m_onCommand) m_onCommand(nId);
+}
 
 // Helpers -------------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ class CBarFrame : public CFrameWnd {
   CExtMenuControlBar m_bar;
   std::vector<UINT> m_commands;
   // Made with the native menu IDR_MB_FRAME_MENU at the rectangle, docking
-  // on, the bar docked at the top; shown without activation.
-  bool CreateWithBar(const RECT& rc, bool bActivate = false);
+  // on (the framework's dock bars, or with bLibraryDocking the library's
+  // outer dock bars that lay rows out), the bar docked at the top; shown
+  // without activation.
+  bool CreateWithBar(const RECT& rc, bool bActivate = false, bool bLibraryDocking = false);
 
  protected:
   // Every command of the test menus is handled (recorded), so that the
@@ -49,6 +52,9 @@ class CBarDialog : public CExtNCW<CExtResizableDialog> {
   CBarDialog();
   CExtMenuControlBar m_bar;
   std::vector<UINT> m_commands;
+  // Run for each command after it is recorded (a command that opens a
+  // modal box, for instance).
+  std::function<void(UINT)> m_onCommand;
   int m_nOk = 0, m_nCancel = 0;
   // Modeless from the template at the screen point, shown, the edit
   // focused; bActivate false shows it without activation.

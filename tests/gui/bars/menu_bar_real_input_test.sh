@@ -219,6 +219,22 @@ scenario_dialog-keypad() {
   fi
 }
 
+# Alt+Space in a frame opens the frame's system menu as a popup menu with
+# no button of the bar open; Right walks from it to File and Left back;
+# Escape closes it. (In a dialog the bar leaves Alt+Space to the system;
+# the MDI child's Alt+minus needs an MDI host, which this program has not.)
+scenario_frame-sysmenu() {
+  keys alt+space
+  expect_state "kbd=0 lit=-1 tracked=-1 menu=1" "Alt+Space"
+  tree_has "$popup_class"
+  keys Right
+  expect_state "tracked=0 menu=1" "Right from the system menu to File"
+  keys Left
+  expect_state "tracked=-1 menu=1" "Left from File back to the system menu"
+  keys Escape
+  expect_state "tracked=-1 menu=0" "Escape closes the system menu"
+  tree_lacks "$popup_class"
+}
 park_pointer() {
   local X Y
   eval "$(xdotool getmouselocation --shell)"

@@ -11,7 +11,10 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ExtBarButton.h"
 #include "ExtCmdManager.h"
@@ -84,6 +87,27 @@ TEST_F(FrameBarTest, TakesTheNativeMenuAndShowsItsTopLevelItems) {
     EXPECT_NE(nullptr, pButton->GetMenu()) << i;
     EXPECT_TRUE(pButton->IsAbleToTrackMenu()) << i;
   }
+}
+
+// Docked in the library's outer dock bar, the bar keeps its row to itself
+// and spans it (its dock bar's client length, less the insets), far past
+// its last button.
+TEST_F(MenuBarTest, SpansTheWholeRowOfItsDockBar) {
+  CBarFrame* pFrame = new CBarFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}, false, true));
+  Drain();
+  CExtMenuControlBar& bar = pFrame->m_bar;
+  EXPECT_TRUE(bar.OccupiesWholeRow());
+  CWnd* pDockBar = bar.GetParent();
+  ASSERT_NE(nullptr, pDockBar);
+  RECT rcDock, rcBar;
+  pDockBar->GetClientRect(&rcDock);
+  bar.GetWindowRect(&rcBar);
+  const int nLastRight = bar.ToolbarGetButton(bar.GetButtonsCount() - 1)->GetRect().right;
+  EXPECT_GE(rcBar.right - rcBar.left, rcDock.right - rcDock.left - 8)
+      << "bar " << rcBar.right - rcBar.left << " in a dock bar of " << rcDock.right - rcDock.left;
+  EXPECT_GT(rcBar.right - rcBar.left, nLastRight + 100) << "the last button ends at " << nLastRight;
+  pFrame->DestroyWindow();  // deletes the frame
 }
 
 TEST_F(FrameBarTest, ANativeMenuPutBackIsTakenAgainAndShown) {
@@ -403,5 +427,127 @@ TEST_F(DialogBarTest, ABarOnAnotherThreadIsRefused) {
   worker.join();
   EXPECT_FALSE(bCreated);
 }
+
+// A command chosen by keys from the bar's menu that opens a modal box: the
+// box takes the keys typed into it (here "n" answers a Yes/No question),
+// whether the menu was opened with Alt+F or with F10 and Down. Real keys
+// (SendInput): the menu takes them through its keyboard hook, which must be
+// gone by the time the command runs.
+class ModalBoxByKeys : public DialogBarTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Keys pressed in turn (VK_MENU held over the ones after it when first),
+  // no sooner than 30 ms after the last (a tracked menu takes one key per
+  // 20 ms).
+  static void RealKeys(std::initializer_list<WORD> keys, bool bAltHeld) {
+    static ULONGLONG s_nLast = 0;
+    PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
+    std::vector<INPUT> in;
+    auto push = [&](WORD vk, bool bUp) {
+      INPUT i = {};
+      i.type = INPUT_KEYBOARD;
+      i.ki.wVk = vk;
+      i.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, 0));
+      i.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+      in.push_back(i);
+    };
+    if (bAltHeld) push(VK_MENU, false);
+    for (WORD vk : keys) {
+      push(vk, false);
+      push(vk, true);
+    }
+    if (bAltHeld) push(VK_MENU, true);
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    s_nLast = ::GetTickCount64();
+  }
+
+  // The question box of the thread (any visible dialog but the host).
+  struct FindBoxState {
+    HWND hHost, hBox;
+  };
+  static BOOL CALLBACK FindBoxProc(HWND hWnd, LPARAM lParam) {
+    FindBoxState& f = *reinterpret_cast<FindBoxState*>(lParam);
+    char szClass[16] = {0};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (hWnd == f.hHost || !::IsWindowVisible(hWnd) || lstrcmpA(szClass, "#32770") != 0) return TRUE;
+    f.hBox = hWnd;
+    return FALSE;
+  }
+  static HWND FindBox(HWND hHost) {
+    FindBoxState find{hHost, NULL};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindBoxProc, reinterpret_cast<LPARAM>(&find));
+    return find.hBox;
+  }
+
+  // Runs inside the box's own loop (a thread timer): once the box has the
+  // keyboard focus, "n" is typed once; a box still open 10 s later is
+  // ended by a message and the test fails.
+  struct Answerer {
+    HWND hHost = NULL;
+    ULONGLONG nStart = 0, nTyped = 0;
+    bool bForced = false;
+    std::string strFocusAtKey;
+  };
+  static Answerer s_answerer;
+  static void CALLBACK OnAnswerTick(HWND, UINT, UINT_PTR, DWORD) {
+    Answerer& a = s_answerer;
+    const HWND hBox = FindBox(a.hHost);
+    if (hBox == NULL || a.bForced) return;
+    const HWND hFocus = ::GetFocus();
+    if (a.nTyped == 0 && hFocus != NULL && (hFocus == hBox || ::IsChild(hBox, hFocus))) {
+      char sz[32] = {0};
+      ::GetWindowTextA(hFocus, sz, sizeof(sz));
+      a.strFocusAtKey = sz;
+      RealKeys({'N'}, false);
+      a.nTyped = ::GetTickCount64();
+      return;
+    }
+    if (::GetTickCount64() - a.nStart > 10000) {
+      a.bForced = true;
+      ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
+    }
+  }
+
+  // Opens File with the keys, chooses Exit with "x" and returns the box's
+  // answer.
+  int ChooseExitByKeys(bool bF10) {
+    ::SetForegroundWindow(dialog.m_hWnd);
+    ::SetFocus(dialog.Edit());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return ::GetForegroundWindow() == dialog.m_hWnd; }));
+    int nAnswer = 0;
+    dialog.m_onCommand = [&](UINT nId) {
+      if (nId != ID_MB_EXIT) return;
+      s_answerer = Answerer();
+      s_answerer.hHost = dialog.m_hWnd;
+      s_answerer.nStart = ::GetTickCount64();
+      const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, OnAnswerTick);
+      nAnswer = ::MessageBoxA(dialog.m_hWnd, "Stop the service?", "Menu bar dialog", MB_YESNO);
+      ::KillTimer(NULL, nTimer);
+    };
+    if (bF10) {
+      RealKeys({VK_F10}, false);
+      if (!PumpMessagesUntil([&] { return dialog.m_bar.IsKeyboardMode(); })) return -1;
+      RealKeys({VK_DOWN}, false);
+    } else {
+      RealKeys({'F'}, true);
+    }
+    if (!PumpMessagesUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }))
+      return -2;
+    RealKeys({'X'}, false);
+    PumpMessagesUntil([&] { return nAnswer != 0; }, 30000);
+    return nAnswer;
+  }
+};
+ModalBoxByKeys::Answerer ModalBoxByKeys::s_answerer;
+
+// The parameter: the menu opened with F10 and Down (true) or Alt+F.
+TEST_P(ModalBoxByKeys, ExitChosenByKeyOpensABoxThatTakesKeys) {
+  const int nAnswer = ChooseExitByKeys(GetParam());
+  EXPECT_EQ(IDNO, nAnswer) << "-1: F10 lit nothing, -2: no menu opened";
+  EXPECT_FALSE(s_answerer.bForced) << "the key n typed into the box (focus on '" << s_answerer.strFocusAtKey
+                                   << "') did not answer it; the box was ended by a message";
+  EXPECT_EQ(std::vector<UINT>{ID_MB_EXIT}, dialog.m_commands);
+  EXPECT_FALSE(IsMenuTracking());
+}
+INSTANTIATE_TEST_SUITE_P(AltFOrF10Down, ModalBoxByKeys, ::testing::Bool());
 
 }  // namespace
