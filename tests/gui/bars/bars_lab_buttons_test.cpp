@@ -211,9 +211,12 @@ TEST_F(BarsLabButtonsTest, ChevronListsHiddenButtonsAndTheFramesBars) {
   CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pPopup);
   const std::string items = Items(pPopup);
-  EXPECT_NE(std::string::npos, items.find(";-;&Show/hide panels")) << items;
+  // The bars' sub-menu last, after a separator; its text is string 30009
+  // of the program's resources, else "&Show/hide panels".
   EXPECT_NE('-', items[0]) << items;
   const int nSub = pPopup->ItemGetCount() - 1;
+  ASSERT_GE(nSub, 1) << items;
+  EXPECT_EQ(0u, pPopup->ItemGetCmdID(nSub - 1)) << items;
   CExtPopupMenuWnd* pSub = pPopup->ItemGetPopup(nSub);
   ASSERT_NE(nullptr, pSub);
   EXPECT_NE(std::string::npos, Items(pSub).find("Standard")) << Items(pSub);
