@@ -461,21 +461,20 @@ class ModalBoxByKeys : public DialogBarTest, public ::testing::WithParamInterfac
   }
 
   // The question box of the thread (any visible dialog but the host).
+  struct FindBoxState {
+    HWND hHost, hBox;
+  };
+  static BOOL CALLBACK FindBoxProc(HWND hWnd, LPARAM lParam) {
+    FindBoxState& f = *reinterpret_cast<FindBoxState*>(lParam);
+    char szClass[16] = {0};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (hWnd == f.hHost || !::IsWindowVisible(hWnd) || lstrcmpA(szClass, "#32770") != 0) return TRUE;
+    f.hBox = hWnd;
+    return FALSE;
+  }
   static HWND FindBox(HWND hHost) {
-    struct Find {
-      HWND hHost, hBox;
-    } find{hHost, NULL};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-          Find& f = *reinterpret_cast<Find*>(lParam);
-          char szClass[16] = {0};
-          ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-          if (hWnd == f.hHost || !::IsWindowVisible(hWnd) || lstrcmpA(szClass, "#32770") != 0) return TRUE;
-          f.hBox = hWnd;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
+    FindBoxState find{hHost, NULL};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindBoxProc, reinterpret_cast<LPARAM>(&find));
     return find.hBox;
   }
 
