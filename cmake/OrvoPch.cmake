@@ -1,18 +1,21 @@
 # Precompiled headers for the Windows builds.
 #
 # A unit of the Windows builds spends most of its compile time parsing
-# <windows.h> and the standard headers (measured: 15 s of CPU for a framework
-# unit, 6 s with them precompiled). One precompiled header per build
-# (cmake/pch/orvo_pch.h, target orvo_pch) is put in front of every C++ unit
-# that parses them (most do, through the framework's headers); targets with C
-# sources keep none (a precompiled header serves one language). It is off
-# until every unit of both Windows builds has been seen to build with it:
-# -DORVO_PCH=ON turns it on for a build folder.
+# <windows.h> (which brings every x86 intrinsic with it, some 50,000 lines)
+# and the standard headers (measured: 5 s of CPU for a framework unit, 3 s
+# with them precompiled), and a test unit GoogleTest's on top. One
+# precompiled header per build (cmake/pch/orvo_pch.h, target orvo_pch) is put
+# in front of every C++ unit that parses Windows' headers, and the same with
+# <gtest/gtest.h> (target orvo_test_pch) in front of the units of the test
+# programs; targets with C sources keep none (a precompiled header serves one
+# language). They are off until every unit of both Windows builds has been
+# seen to build and link with them: -DORVO_PCH=ON turns them on for a build
+# folder.
 #
-# ccache caches the precompiled header itself, so a fresh clone with a warm
-# cache gets the same file back and hits on every unit that uses it; it must
-# be told that units use one (sloppiness pch_defines,time_macros), which the
-# launcher below does for the compiles of this build only.
+# ccache caches the precompiled headers themselves, so a fresh clone with a
+# warm cache gets the same files back and hits on every unit that uses them;
+# it must be told that units use one (sloppiness pch_defines,time_macros),
+# which the launcher below does for the compiles of this build only.
 option(ORVO_PCH "Precompiled headers in the Windows builds" OFF)
 
 if(ORVO_WINDOWS AND ORVO_PCH)
@@ -58,10 +61,16 @@ if(ORVO_WINDOWS AND ORVO_PCH)
     endforeach()
   endfunction()
 
-  # Only the units that parse Windows' headers anyway get the precompiled
-  # header (cmake/pch/windows_units.py tells them): for a unit of pure code it
-  # costs more to load (seconds: it is 100 MB) than the unit's own parsing.
-  # A target with none of them keeps none.
+  # Only the units that parse Windows' headers or GoogleTest's anyway get a
+  # precompiled header (cmake/pch/windows_units.py tells them): for a unit of
+  # pure code it costs more to load (seconds: it is 100 MB) than the unit's
+  # own parsing. A target with none of them keeps none. The units of a test
+  # program get the one that holds GoogleTest too (target orvo_test_pch):
+  # after Windows', its headers were the largest part of what a test unit
+  # parsed. A unit that does not parse Windows' headers gets none, test or
+  # not: in front of it they would change what it declares (<jpeglib.h>'s
+  # boolean is an int, <rpcndr.h>'s an unsigned char; rpcndr.h defines
+  # small, interface, ...).
   function(orvo_pch_apply)
     orvo_pch_collect(${CMAKE_SOURCE_DIR})
     get_property(pairs GLOBAL PROPERTY ORVO_PCH_UNITS)
@@ -78,12 +87,36 @@ if(ORVO_WINDOWS AND ORVO_PCH)
     execute_process(
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/pch/windows_units.py
               ${CMAKE_SOURCE_DIR} ${ORVO_MINGW_INCLUDE} ${units}
-      OUTPUT_VARIABLE windows_units RESULT_VARIABLE status)
+      OUTPUT_VARIABLE kinds RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(WARNING "cmake/pch/windows_units.py failed: no precompiled headers")
       return()
     endif()
-    string(REPLACE "\n" ";" windows_units "${windows_units}")
+    string(REPLACE "\n" ";" kinds "${kinds}")
+    set(windows_units "")
+    set(gtest_units "")
+    foreach(line IN LISTS kinds)
+      if(line MATCHES "^(windows|gtest) (.*)$")
+        list(APPEND ${CMAKE_MATCH_1}_units "${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+    # Which targets are test programs (or their kits): those with a unit
+    # that includes GoogleTest.
+    set(test_targets "")
+    foreach(pair IN LISTS pairs)
+      string(REGEX MATCH "^([^|]*)\\|(.*)$" m "${pair}")
+      if(CMAKE_MATCH_2 IN_LIST gtest_units)
+        list(APPEND test_targets ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(test_targets AND TARGET GTest::gtest)
+      add_library(orvo_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/orvo_pch.cpp)
+      target_link_libraries(orvo_test_pch PRIVATE GTest::gtest)
+      target_precompile_headers(orvo_test_pch PRIVATE
+        ${CMAKE_SOURCE_DIR}/cmake/pch/orvo_pch.h <gtest/gtest.h>)
+    else()
+      set(test_targets "")
+    endif()
     set(with_pch "")
     foreach(pair IN LISTS pairs)
       string(REGEX MATCH "^([^|]*)\\|(.*)$" m "${pair}")
@@ -97,7 +130,11 @@ if(ORVO_WINDOWS AND ORVO_PCH)
     endforeach()
     list(REMOVE_DUPLICATES with_pch)
     foreach(t IN LISTS with_pch)
-      set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM orvo_pch)
+      if(t IN_LIST test_targets)
+        set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM orvo_test_pch)
+      else()
+        set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM orvo_pch)
+      endif()
     endforeach()
   endfunction()
   # After every area: every target of the tree.

@@ -10,8 +10,9 @@
 #    Wine prefix, server and Xvfb display of each slot's own), and beside
 #    them, at a lower priority, builds the native folder and runs its tests
 #    (sanitizers, fuzzers), builds the ThreadSanitizer folder and runs the
-#    tests of the classes that own threads (label "threads"), and builds the
-#    other Windows build and runs its build checks; their output follows.
+#    tests of the classes that own threads (label "threads"), and at the same
+#    time builds the other Windows build and runs its build checks; their
+#    output follows.
 #    Where 32-bit code runs only through an emulator, a smoke set of the i686
 #    build (label i686-smoke) runs then.
 # 4. reports (and ends, removes) any process or temporary folder that a test
@@ -84,9 +85,13 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 
 # Beside the Windows tests (which mostly wait: on Wine, on the programs'
 # timers, on the peers' time-outs) the other builds and their tests run at a
-# lower priority, their output kept in a log that is shown once they end.
+# lower priority, their output kept in logs that are shown once they end.
+# Two chains side by side: the other Windows build (the longest of them; run
+# after the native chain it was the last thing the run waited for) and the
+# native folders' builds and tests; each gets every processor, the lower
+# priority lets the Windows tests go first.
 others_log=$root/build/others.log
-others() {
+native_chain() {
   step "build: native"
   if ninja -C "$root/build/native" -j"$jobs"; then
     step "native tests (AddressSanitizer, UBSan, libFuzzer)"
@@ -103,6 +108,8 @@ others() {
   else
     echo "test: building tsan failed"; echo "0 1" >>"$counts"
   fi
+}
+other_chain() {
   step "build: $other"
   if ninja -C "$root/build/$other" -j"$jobs"; then
     step "build checks of the $other build"
@@ -111,8 +118,17 @@ others() {
     echo "test: building $other failed"; echo "0 1" >>"$counts"; return 1
   fi
 }
+others() {
+  native_chain >"$others_log.native" 2>&1 &
+  local native_pid=$! built=0
+  other_chain >"$others_log.$other" 2>&1 || built=1
+  wait "$native_pid"
+  cat "$others_log.native" "$others_log.$other"
+  rm -f "$others_log.native" "$others_log.$other"
+  return $built
+}
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step others run_ctest); $(declare -p root jobs counts other ctest_args); others" \
+nice -n 10 bash -c "$(declare -f step native_chain other_chain others run_ctest); $(declare -p root jobs counts other ctest_args others_log); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 

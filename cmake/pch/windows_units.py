@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Prints which of the given C++ units parse Windows' own headers.
+"""Prints which of the given C++ units parse Windows' own headers, and which
+parse GoogleTest's.
 
     windows_units.py SOURCE_DIR MINGW_INCLUDE_DIR UNIT...
 
-A unit parses them when it, or a header of the tree that it includes
-(followed through the tree's headers, whatever the preprocessor conditions),
-includes a header that only the MinGW headers have: <windows.h>,
-<commctrl.h>, <winsock2.h>... and not one of the standard library's. Those
-units get the precompiled header (cmake/OrvoPch.cmake); for the others it
-would cost more to load than it saves.
+prints "windows UNIT" and "gtest UNIT" lines. A unit parses Windows' headers
+when it, or a header of the tree that it includes (followed through the
+tree's headers, whatever the preprocessor conditions), includes a header that
+only the MinGW headers have: <windows.h>, <commctrl.h>, <winsock2.h>... and
+not one of the standard library's; GoogleTest's when it reaches
+<gtest/...>. Those units get a precompiled header (cmake/OrvoPch.cmake); for
+the others it would cost more to load than it saves.
 """
 import os
 import re
@@ -33,20 +35,28 @@ def main():
         if os.path.isdir(d):
             std.update(os.listdir(d))
     windows_only = {h for h in os.listdir(mingw) if h not in std}
-    memo = {}
+    kinds = {
+        'windows': lambda name: name in windows_only,
+        'gtest': lambda name: name.startswith('gtest/'),
+    }
+    texts = {}
 
-    def reaches_windows(path, seen):
-        if path in memo:
-            return memo[path]
+    def includes(path):
+        if path not in texts:
+            try:
+                text = open(path, encoding='utf-8', errors='replace').read()
+            except OSError:
+                text = ''
+            texts[path] = INCLUDE.findall(text)
+        return texts[path]
+
+    def reaches(path, is_outside, seen):
+        # Depth first through the tree's headers; a header met again on the
+        # way (an include cycle, or one already searched) adds nothing new.
         if path in seen:
             return False
         seen.add(path)
-        try:
-            text = open(path, encoding='utf-8', errors='replace').read()
-        except OSError:
-            return False
-        found = False
-        for kind, name in INCLUDE.findall(text):
+        for kind, name in includes(path):
             base = os.path.basename(name)
             near = os.path.normpath(os.path.join(os.path.dirname(path), name))
             if kind == '"' and os.path.isfile(near):
@@ -54,18 +64,16 @@ def main():
             else:
                 candidates = headers.get(base, []) if '/' not in name or base in headers else []
             if candidates:
-                if any(reaches_windows(c, seen) for c in candidates):
-                    found = True
-                    break
-            elif kind == '<' and name in windows_only:
-                found = True
-                break
-        memo[path] = found
-        return found
+                if any(reaches(c, is_outside, seen) for c in candidates):
+                    return True
+            elif kind == '<' and is_outside(name):
+                return True
+        return False
 
     for unit in units:
-        if reaches_windows(unit, set()):
-            print(unit)
+        for kind, is_outside in kinds.items():
+            if reaches(unit, is_outside, set()):
+                print(kind, unit)
 
 
 main()
