@@ -60,9 +60,12 @@ ended_within() {
   return 0
 }
 
-tree() {  # tree USER: the window tree of the user's desktop
+# tree USER: the window tree of the user's desktop. An icon's static
+# control has a text of raw bytes, which would make grep in a UTF-8 locale
+# call the tree binary and hold back its matching lines: such bytes become '?'.
+tree() {
   "$src/tools/wine-run.sh" --build "$dir/$1/wine" --template "$build" --arch "$arch" \
-    "$build/tests/support/orvo-wintree.exe" 2>/dev/null | tr -d '\r'
+    "$build/tests/support/orvo-wintree.exe" 2>/dev/null | tr -d '\r' | tr -c '\n\t -~' '?'
 }
 wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tree in $last
   local until=$((SECONDS + 180))
@@ -82,23 +85,29 @@ wait_gone() {  # wait_gone USER REGEX: until no line of the tree matches; the tr
     sleep 0.5
   done
 }
-center_of() {  # center_of REGEX: "x y" of the first line of $last that matches
+box_of() {  # box_of REGEX: "left top right bottom" of the first line of $last that matches
   grep -E "$1" <<<"$last" | head -1 |
-    sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/' |
-    { read -r l t r b && echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
+    sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/'
+}
+center_of() {  # center_of REGEX: "x y" of the first line of $last that matches
+  box_of "$1" | { read -r l t r b && echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
+}
+xdo() {  # xdo USER ARGS...: xdotool on the user's display (real input)
+  local user=$1
+  shift
+  DISPLAY=$(cat "$dir/$user/wine/xvfb.display") xdotool "$@"
 }
 click() {  # click USER REGEX: a real click on the middle of the first line of $last that matches
   local x y
   read -r x y <<<"$(center_of "$2")"
   [ -n "$x" ] || fail "nothing to click for '$2' on $1's screen; windows:
 $last"
-  DISPLAY=$(cat "$dir/$1/wine/xvfb.display") xdotool mousemove --sync "$x" "$y" click 1
+  xdo "$1" mousemove --sync "$x" "$y" click 1
 }
 shot() {  # shot USER FILE [REGEX]: the user's screen, or the window of the first line of $last that matches
   local crop=() l t r b
   if [ -n "${3:-}" ]; then
-    read -r l t r b <<<"$(grep -E "$3" <<<"$last" | head -1 |
-      sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/')"
+    read -r l t r b <<<"$(box_of "$3")"
     [ -n "$l" ] && crop=(-crop "$((r - l))x$((b - t))+$l+$t" +repage)
   fi
   DISPLAY=$(cat "$dir/$1/wine/xvfb.display") import -window root "${crop[@]}" "$2" 2>/dev/null ||

@@ -12,6 +12,9 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
   ON_MESSAGE(WM_HSCROLL, CWnd::OnScrollReflect)
   ON_MESSAGE(WM_VSCROLL, CWnd::OnScrollReflect)
   ON_MESSAGE(WM_PARENTNOTIFY, CWnd::OnParentNotifyReflect)
+  ON_WM_SYSCOLORCHANGE()
+  ON_WM_SETTINGCHANGE()
+  ON_WM_DISPLAYCHANGE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -437,9 +440,25 @@ void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
 void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-void CWnd::OnSysColorChange() { Default(); }
-void CWnd::OnSettingChange(UINT, LPCTSTR) { Default(); }
-void CWnd::OnDisplayChange(UINT, int, int) { Default(); }
+// Windows sends these notices to top-level windows only; a top-level
+// window passes them on to every descendant with a window object, so that
+// the controls and bars inside it hear them too.
+void CWnd::OnSysColorChange() {
+  if (!(GetStyle() & WS_CHILD)) SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, TRUE);
+  Default();
+}
+
+void CWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
+  if (!(GetStyle() & WS_CHILD))
+    SendMessageToDescendants(WM_SETTINGCHANGE, uFlags, reinterpret_cast<LPARAM>(lpszSection), TRUE, TRUE);
+  Default();
+}
+
+void CWnd::OnDisplayChange(UINT nBitsPerPixel, int cx, int cy) {
+  if (!(GetStyle() & WS_CHILD))
+    SendMessageToDescendants(WM_DISPLAYCHANGE, nBitsPerPixel, MAKELPARAM(cx, cy), TRUE, TRUE);
+  Default();
+}
 void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
 void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }

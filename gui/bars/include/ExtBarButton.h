@@ -43,6 +43,10 @@ struct ExtToolbarGlobals {
   static const CSize g_sizeDefaultButton;  // 23 x 22
 };
 
+// A copy of a tip's text for a TOOLINFO record: the framework's tip code
+// frees it with free(); LPSTR_TEXTCALLBACK when it cannot be allocated.
+LPSTR ExtTipTextCopy(const CString& strText);
+
 class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   DECLARE_DYNCREATE(CExtBarButton)
 
@@ -138,14 +142,34 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   CObject* BarButtonToolbar() const override { return m_pBar != nullptr ? m_pBar->HostWnd() : nullptr; }
 
  protected:
+  // Tracks a drop-down of this button (index nIndex on the bar window
+  // hWndBar) beside rcExclude (screen), joined to the button where the look
+  // joins menus: the bar's open menu from then on. A menu that cannot be
+  // tracked is deleted and the bars' tracking cancelled.
+  void TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT ptScreen, const RECT& rcExclude, int nIndex,
+                        HWND hWndBar);
   // The hosted control is shown: laid out horizontally, or allowed to stay
   // visible vertically.
   bool IsCtrlShown() const;
   HWND BarHwnd() const;
 
+  // DT_CALCRECT of the button's text in the DC's font. A toolbar measures
+  // every button in both orientations on each size change; the extent only
+  // changes with the text or the font (a new look or a setting change
+  // makes new fonts), so the last one of each orientation is kept with the
+  // text and the font description it was measured from.
+  CSize MeasureText(CDC& dc, const CString& strText, bool bHorizontal);
+
   CExtBarButtonHost* m_pBar;
   ExtBarButtonState m_state;
   CSize m_size{0, 0};
+  struct TextExtent {
+    bool bValid = false;
+    CString strText;
+    LOGFONTA lf{};
+    CSize size{0, 0};
+  };
+  TextExtent m_textExtent[2];  // horizontal, vertical
   CRect m_rc{0, 0, 0, 0};
   CWnd* m_pCtrl = nullptr;
   HMENU m_hMenu = NULL;

@@ -1,7 +1,9 @@
 // The chevron at the end of a toolbar row: the toolbar's layout puts into
 // its list every button that does not fit, and a click opens a popup menu
-// of those buttons (each adds itself through PutToPopupMenu). Its tip is
-// "Where are buttons?".
+// of those buttons (each adds itself through PutToPopupMenu) and, when the
+// toolbar offers it, the frame's bars in a "&Show/hide panels" sub-menu.
+// The frame is offered the menu first (events 12, 13 and 14 of the bars
+// menu) and may fill it itself. Its tip is "Where are buttons?".
 //
 // Classes in this file: CExtBarContentExpandButton.
 #ifndef ORVO_GUI_EXTBARCONTENTEXPANDBUTTON_H
@@ -17,6 +19,9 @@ class CExtBarContentExpandButton : public CExtBarButton {
  public:
   // The chevron's command id (it never delivers one).
   enum : UINT { kCmdId = UINT(-66) };
+  // The bars-menu events offered to the frame: the whole menu, the
+  // "&Show/hide panels" sub-menu, and the bars listed in it.
+  enum : WORD { kEventChevronMenu = 12, kEventBarsSubMenu = 13, kEventBarsList = 14 };
 
   explicit CExtBarContentExpandButton(CExtBarButtonHost* pBar = nullptr);
 
@@ -38,6 +43,11 @@ class CExtBarContentExpandButton : public CExtBarButton {
   bool IsAbleToTrackMenu(bool bCustomizeMode = false) const override;
 
  private:
+  bool OffersBarsMenu() const;
+  // The hidden buttons (a leading separator left out) and the bars'
+  // sub-menu.
+  void FillMenu(CExtPopupMenuWnd* pPopup);
+
   std::vector<CExtBarButton*> m_hidden;
   bool m_bShown = false;
 };

@@ -75,6 +75,10 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   int GetPressedIndex() const { return m_nPressed; }
   int GetHoverIndex() const { return m_nHover; }
   BYTE GetModeFlags() const { return m_nMode; }
+  // The chevron's menu also offers the frame's bars ("&Show/hide panels")
+  // and opens even with nothing hidden. Off unless the application asks.
+  bool IsChevronBarsMenuOffered() const { return m_bChevronBarsMenu; }
+  void SetChevronBarsMenuOffered(bool bOn) { m_bChevronBarsMenu = bOn; }
   void SetNoRotateMode(bool bOn);
 
   // Own virtual operations ---------------------------------------------------------
@@ -181,6 +185,11 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   int m_nHover = -1;
   ExtToolbarLayout m_layout;
   CRect m_rcTip{0, 0, 0, 0};  // the rectangle of the tip shown last
+  bool m_bChevronBarsMenu = false;
+  // Where the buttons are measured: a memory DC compatible with the screen,
+  // made at the first layout and kept (a screen DC per layout pass costs
+  // more under Wine than measuring every button).
+  CDC m_dcMeasure;
 };
 
 #endif  // ORVO_GUI_EXTTOOLCONTROLBAR_H

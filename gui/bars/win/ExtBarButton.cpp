@@ -3,6 +3,7 @@
 #include "ExtBarButtonCmdUI.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ExtCmdIcon.h"
 #include "ExtCmdItem.h"
@@ -237,11 +238,7 @@ CSize CExtBarButton::MeasureSize(CDC& dc, CSize sizePreCalc, bool bHorizontal) {
       if (pIcon != nullptr && !pIcon->IsEmpty()) in.sizeIcon = pIcon->GetSize();
       in.bLargeIcon = IsLargeIcon();
       const CString strText = ExtBarStripMnemonics(GetText());
-      if (!strText.IsEmpty()) {
-        CRect rcText(0, 0, 0, 0);
-        ::DrawTextA(dc.GetSafeHdc(), strText, strText.GetLength(), &rcText, DT_SINGLELINE | DT_CALCRECT);
-        in.sizeText = rcText.Size();
-      }
+      if (!strText.IsEmpty()) in.sizeText = MeasureText(dc, strText, bHorizontal);
       in.bArrowRoom = IsAbleToTrackMenu() && m_pBar != nullptr && !m_pBar->IsMenuBar();
       in.sizeArrowHorz = ArrowSize(true);
       in.sizeArrowVert = ArrowSize(false);
@@ -250,6 +247,24 @@ CSize CExtBarButton::MeasureSize(CDC& dc, CSize sizePreCalc, bool bHorizontal) {
   }
   m_size = ExtBarMeasure(in);
   return m_size;
+}
+
+CSize CExtBarButton::MeasureText(CDC& dc, const CString& strText, bool bHorizontal) {
+  HDC hDC = dc.GetSafeHdc();
+  LOGFONTA lf;
+  ::ZeroMemory(&lf, sizeof(lf));
+  HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
+  const bool bKnownFont = hFont != NULL && ::GetObjectA(hFont, sizeof(lf), &lf) == int(sizeof(lf));
+  TextExtent& kept = m_textExtent[bHorizontal ? 0 : 1];
+  if (bKnownFont && kept.bValid && kept.strText == strText && ::memcmp(&kept.lf, &lf, sizeof(lf)) == 0)
+    return kept.size;
+  CRect rcText(0, 0, 0, 0);
+  ::DrawTextA(hDC, strText, strText.GetLength(), &rcText, DT_SINGLELINE | DT_CALCRECT);
+  kept.bValid = bKnownFont;
+  kept.strText = strText;
+  kept.lf = lf;
+  kept.size = rcText.Size();
+  return kept.size;
 }
 
 bool CExtBarButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
@@ -404,18 +419,23 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     }
     return nResult;
   }
-  if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, pCookie,
+  TrackButtonPopup(pPopup, nFlags, ptScreen, rcExclude, nIndex, hWndBar);
+  return nResult;
+}
+
+void CExtBarButton::TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT ptScreen, const RECT& rcExclude,
+                                     int nIndex, HWND hWndBar) {
+  if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, m_pBar->HostWnd(),
                               CExtPopupBaseWnd::g_pfnBarButtonPainter, nullptr)) {
     delete pPopup;
     if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
-    return nResult;
+    return;
   }
   ExtToolbarGlobals::g_bMenuTracking = true;
   // The menu that this one replaced ended the bars' tracking as it closed:
   // this button is the open one again.
   if (::IsWindow(hWndBar) && m_pBar->GetButtonIndex(this) == nIndex && m_pBar->GetTrackedIndex() != nIndex)
     m_pBar->ToolbarTrackButton(nIndex);
-  return nResult;
 }
 
 void CExtBarButton::OnHover(CPoint point, bool bEntering, bool& bSuppressTip) {
@@ -485,6 +505,14 @@ void CExtBarButton::OnDeliverCommand() {
   if (pItem != nullptr) pItem->DeliverToOwnerOf(m_pBar->HostWnd(), false);
 }
 
+LPSTR ExtTipTextCopy(const CString& strText) {
+  const size_t nBytes = size_t(strText.GetLength()) + 1;
+  char* psz = static_cast<char*>(::malloc(nBytes));
+  if (psz == nullptr) return LPSTR_TEXTCALLBACKA;
+  ::memcpy(psz, LPCSTR(strText), nBytes);
+  return psz;
+}
+
 INT_PTR CExtBarButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
   if (!IsShowTip()) return -1;
   const CExtCmdItem* pItem = GetCmdItem();
@@ -495,15 +523,7 @@ INT_PTR CExtBarButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
     pTI->rect = m_rc;
     pTI->uId = GetCmdID(true);
     pTI->hwnd = BarHwnd();
-    // The tip control frees the text with the framework's allocator.
-    const size_t nBytes = size_t(strTip.GetLength()) + 1;
-    char* psz = static_cast<char*>(::malloc(nBytes));
-    if (psz != nullptr) {
-      ::memcpy(psz, LPCSTR(strTip), nBytes);
-      pTI->lpszText = psz;
-    } else {
-      pTI->lpszText = LPSTR_TEXTCALLBACKA;
-    }
+    pTI->lpszText = ExtTipTextCopy(strTip);
   }
   return INT_PTR(GetCmdID(true));
 }

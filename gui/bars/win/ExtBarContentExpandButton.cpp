@@ -1,8 +1,11 @@
 #include "ExtBarContentExpandButton.h"
 
+#include "ExtControlBar.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtShowHidePanelsMenu.h"
+#include "ExtToolControlBar.h"
 
 IMPLEMENT_DYNCREATE(CExtBarContentExpandButton, CExtBarButton)
 
@@ -11,15 +14,6 @@ namespace {
 constexpr UINT kTipId = 0xE001;
 constexpr UINT kTipStringId = 30045;
 const char kTipDefault[] = "Where are buttons?";
-
-// A copy the tip control frees with the framework's allocator.
-LPSTR AllocTipText(const CString& str) {
-  const size_t nBytes = size_t(str.GetLength()) + 1;
-  char* psz = static_cast<char*>(::malloc(nBytes));
-  if (psz == nullptr) return LPSTR_TEXTCALLBACKA;
-  ::memcpy(psz, LPCSTR(str), nBytes);
-  return psz;
-}
 
 }  // namespace
 
@@ -40,16 +34,44 @@ void CExtBarContentExpandButton::PaintButton(CDC& dc, bool bHorizontal) {
   if (m_rc.IsRectEmpty() || !IsVisible()) return;
   const bool bEmpty = m_hidden.empty();
   const bool bAnyMenu = ExtToolbarGlobals::g_bMenuTracking || IsMenuTracking();
-  // An empty list offers nothing: the chevron shows no state.
-  const bool bEnabled = !bEmpty && !IsDisabled();
+  // An empty list offers nothing unless the bars menu is offered: the
+  // chevron then shows no state.
+  const bool bEnabled = (!bEmpty || OffersBarsMenu()) && !IsDisabled();
   const bool bPressed = bEnabled && IsPressed();
   const bool bHover = bEnabled && IsHover() && !bAnyMenu;
   CurrentPaintManager()->PaintToolbarExpandButton(dc, m_rc, bHorizontal, bEmpty, bEnabled, bPressed, bHover, this);
 }
 
+bool CExtBarContentExpandButton::OffersBarsMenu() const {
+  CExtToolControlBar* pToolbar = m_pBar != nullptr ? m_pBar->HostToolBar() : nullptr;
+  return pToolbar != nullptr && pToolbar->IsChevronBarsMenuOffered();
+}
+
+void CExtBarContentExpandButton::FillMenu(CExtPopupMenuWnd* pPopup) {
+  for (size_t i = 0; i < m_hidden.size(); ++i) {
+    CExtBarButton* pButton = m_hidden[i];
+    if (i == 0 && pButton->IsSeparator()) continue;
+    pButton->PutToPopupMenu(pPopup);
+  }
+  CExtToolControlBar* pToolbar = m_pBar->HostToolBar();
+  CFrameWnd* pFrame = pToolbar != nullptr && !pToolbar->IsDialogHosted() ? pToolbar->FindDockingFrame() : nullptr;
+  if (pFrame == nullptr || !OffersBarsMenu()) return;
+  if (pPopup->ItemGetCount() > 0) pPopup->ItemInsert(0);
+  // The frame may fill or drop the bars' sub-menu (event 13); the
+  // sub-menu lists the bars with event 14.
+  CExtControlBar::POPUP_MENU_EVENT_DATA record(kEventBarsSubMenu, pPopup, pToolbar, POINT{-1, -1},
+                                               WM_NCLBUTTONDOWN, 0);
+  if (!record.NotifyTarget(false))
+    AppendShowHidePanelsMenu(pFrame, pPopup, kEventBarsList, pToolbar, WM_NCLBUTTONDOWN, 0, true);
+  record.NotifyTarget(true);
+}
+
 UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoAnimation) {
   const UINT nResult = UINT(-1);
-  if (m_pBar == nullptr || IsDisabled() || m_hidden.empty()) return nResult;
+  if (m_pBar == nullptr || IsDisabled()) return nResult;
+  CExtToolControlBar* pToolbar = m_pBar->HostToolBar();
+  if (pToolbar != nullptr && pToolbar->IsCaptionHoverTracked()) return nResult;
+  if (m_hidden.empty() && !OffersBarsMenu()) return nResult;
   const int nIndex = m_pBar->GetButtonIndex(this);
   if (ExtToolbarGlobals::g_bMenuTracking && m_pBar->GetTrackedIndex() == nIndex) return nResult;
   CWnd* pBarWnd = m_pBar->HostWnd();
@@ -66,11 +88,21 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
     delete pPopup;
     return nResult;
   }
-  for (size_t i = 0; i < m_hidden.size(); ++i) {
-    CExtBarButton* pButton = m_hidden[i];
-    if (i == 0 && pButton->IsSeparator()) continue;
-    pButton->PutToPopupMenu(pPopup);
+  // The frame may fill the menu itself (event 12): then nothing of the
+  // chevron's own goes in.
+  {
+    CExtControlBar::POPUP_MENU_EVENT_DATA record(kEventChevronMenu, pPopup, pBarWnd, POINT{-1, -1},
+                                                 WM_NCLBUTTONDOWN, 0);
+    if (!record.NotifyTarget(false) && ::IsWindow(hWndBar)) FillMenu(pPopup);
+    record.NotifyTarget(true);
   }
+  // The frame's answers may have ended the bar.
+  if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) {
+    delete pPopup;
+    return nResult;
+  }
+  const int nCount = pPopup->ItemGetCount();
+  if (nCount > 0 && pPopup->ItemGetCmdID(nCount - 1) == kMenuCmdSeparator) pPopup->ItemRemove(nCount - 1);
   if (pPopup->ItemGetCount() == 0) {
     delete pPopup;
     return nResult;
@@ -83,21 +115,14 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
   if (ExtToolbarGlobals::g_bOpenedFromKeyboard) nFlags |= CExtPopupMenuWnd::kExpandHidden;
   if (bNoAnimation) nFlags |= CExtPopupMenuWnd::kNoAnimation;
   m_pBar->ToolbarTrackButton(nIndex);
-  if (!pPopup->TrackPopupMenu(nFlags, rc.left, rc.bottom, &rc, pBarWnd, CExtPopupBaseWnd::g_pfnBarButtonPainter,
-                              nullptr)) {
-    delete pPopup;
-    if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
-    return nResult;
-  }
-  ExtToolbarGlobals::g_bMenuTracking = true;
-  // A menu this one replaced ended the bars' tracking as it closed.
-  if (::IsWindow(hWndBar) && m_pBar->GetButtonIndex(this) == nIndex && m_pBar->GetTrackedIndex() != nIndex)
-    m_pBar->ToolbarTrackButton(nIndex);
+  TrackButtonPopup(pPopup, nFlags, POINT{rc.left, rc.bottom}, rc, nIndex, hWndBar);
   return nResult;
 }
 
 void CExtBarContentExpandButton::OnHover(CPoint point, bool bEntering, bool& bSuppressTip) {
   bSuppressTip = false;
+  CExtToolControlBar* pToolbar = m_pBar != nullptr ? m_pBar->HostToolBar() : nullptr;
+  if (pToolbar != nullptr && pToolbar->IsCaptionHoverTracked()) return;
   CExtBarButton::OnHover(point, bEntering, bSuppressTip);
 }
 
@@ -114,6 +139,6 @@ INT_PTR CExtBarContentExpandButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
   pTI->rect = m_rc;
   pTI->uId = kTipId;
   pTI->hwnd = BarHwnd();
-  pTI->lpszText = AllocTipText(strTip);
+  pTI->lpszText = ExtTipTextCopy(strTip);
   return kTipId;
 }

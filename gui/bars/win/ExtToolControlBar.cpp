@@ -3,7 +3,9 @@
 #include "ExtToolControlBar.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "BarButtonRectsQuery.h"
 #include "ExtBarButtonCmdUI.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
@@ -23,6 +25,8 @@ CExtToolControlBar::CExtToolControlBar() {
   m_cyTopBorder = 0;
   m_cyBottomBorder = 0;
   ModifyBarFlags(kBarCaptionOnTop | kBarEraseAroundChildren, kBarFixedSize);
+  // Windows placed on a floating toolbar show its buttons' gradients.
+  g_pfnExtPmPaintToolbarButtons = BarButtonRectsQuery::PaintBehindWindow;
 }
 
 CExtToolControlBar::~CExtToolControlBar() { RemoveAllButtons(); }
@@ -279,7 +283,10 @@ void CExtToolControlBar::LoadLayout() {
   m_layout.m_nLayoutState = m_nLayoutState;
   m_layout.m_items.clear();
   m_layout.m_items.reserve(m_buttons.size());
-  CWindowDC dc(nullptr);
+  if (m_dcMeasure.GetSafeHdc() == NULL) m_dcMeasure.CreateCompatibleDC(nullptr);
+  std::optional<CWindowDC> screen;
+  if (m_dcMeasure.GetSafeHdc() == NULL) screen.emplace(nullptr);
+  CDC& dc = screen ? static_cast<CDC&>(*screen) : m_dcMeasure;
   HDC hDC = dc.GetSafeHdc();
   HGDIOBJ hOld = ::SelectObject(hDC, GetBarFont(false));
   const CSize sizeDefault = GetDefaultButtonSize();

@@ -358,6 +358,24 @@ class CExtControlBar : public CControlBar,
   CControlBar* GetRowLastBar() const;
   int GetRowIndex() const;
   CFrameWnd* FindDockingFrame() const;
+
+  // What a drag remembers: where the bar was taken (relative to its window,
+  // one offset per layout), where it floats, and the last drag point
+  // ((-1, -1) when no step ran yet). The offsets and the floating position
+  // are kept in dockMemory, the last point in dockIndexes.
+  enum GrabLayout { kGrabFloating = 0, kGrabHorzDocked = 1, kGrabVertDocked = 2 };
+  POINT GetGrabOffset(GrabLayout nLayout) const;
+  void SetGrabOffset(GrabLayout nLayout, POINT pt);
+  POINT GetFloatingPos() const;
+  void SetFloatingPos(POINT pt);
+  POINT GetLastDragPoint() const;
+  void SetLastDragPoint(POINT pt);
+  // Floats the bar at its stored floating position.
+  bool FloatAtStoredPosition(DWORD dwStyle);
+  // What the last drag step of a toolbar or the menu bar did to its row: 0
+  // moved or floated it, 1 compressed a horizontal row, 2 a vertical one.
+  static int GetFixedModeMoveResult();
+  static void SetFixedModeMoveResult(int nResult);
   bool IsOleInPlaceActive() const;
   bool QueryFocusChangingEnabledForBar(HWND hWndNewFocus);
   static bool ToggleBarById(CFrameWnd* pFrame, UINT nBarId, bool bShow);
@@ -465,6 +483,14 @@ class CExtControlBar : public CControlBar,
   bool IsLeadingResize() const;
   // Sets the dragged bar (the drag-and-dock code; null ends it).
   static void SetDraggedBar(CExtControlBar* pBar);
+  // The drag of a toolbar or the menu bar: the bar moves live at every step
+  // and nothing is left to apply when the button goes up.
+  void RunFixedModeDrag(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold, int cyThreshold);
+  // The threshold phase of a drag: true when the pointer moved far enough;
+  // false for a click (the bar's content took the focus) or a cancel.
+  bool WaitForDragThreshold(int cxThreshold, int cyThreshold);
+  // The drag phase: pumps the thread's messages while the drag lasts.
+  void PumpDragMessages();
 
   // Fields, in the order the bar keeps them.
   BYTE m_nBarFlags;

@@ -110,7 +110,8 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   // Puts pBar here: at lpRect (screen) where the entry rules place it, else
   // as a new last row; with bMoveToRect the bar ends at lpRect.
   void DockControlBar(CControlBar* pBar, LPCRECT lpRect = NULL, bool bMoveToRect = false);
-  // pBar in a row of its own just before or after pRefBar's row.
+  // pBar in a row of its own just before or after pRefBar's row (pBar
+  // itself: the row it shares now).
   void InsertBarAsRow(CControlBar* pRefBar, CControlBar* pBar, bool bBefore);
   // pBar in a row of its own: the first row when bFar and this is the right
   // or bottom dock bar, else the last row.
@@ -164,6 +165,7 @@ class CExtDockBar : public CDockBar, public CExtPmBridge {
   bool m_bBridged;
   void UnlinkNeighbours();
   bool IsHorizontalSide() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
+  CControlBar* RowCompanion(int n) const;
   // The bar leaving the dock bar it sits in before it comes here.
   void TakeFromOldDockBar(CControlBar* pBar, CDockBar* pOld, bool bPlaceholder, bool bDelayRecalc);
 };
@@ -190,6 +192,24 @@ class CExtDockOuterBar : public CExtDockBar {
   // and where the row is packed it may swap with the neighbour it passes
   // or, on a compressed line, change its preferred length instead.
   void MoveBarInRow(CControlBar* pBar, int nDelta, bool* pbCompressed);
+
+  enum : BYTE { kDeferredLayoutRunning = 0x01, kDeferredLayoutPending = 0x02 };  // m_nOuterFlags
+  enum : UINT_PTR { kDeferredLayoutTimer = 901 };
+
+ protected:
+  // The deferred frame layout (timer 901: kept for whoever sets it; nothing
+  // in the library starts it).
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // Swallowed while the frame asks for context help.
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // The system's notices: the top outer dock bar is the window of a frame
+  // (without the library's status bar) that tells the paint manager and
+  // the command manager's icons once for the whole frame.
+  afx_msg void OnSysColorChange();
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  afx_msg LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void LayoutEntryRow(const std::vector<CControlBar*>& rowBars, const extdock::OuterRowInput& in,

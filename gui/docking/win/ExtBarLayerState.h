@@ -35,6 +35,8 @@ struct ExtBarLayerState {
   std::vector<std::unique_ptr<CExtDynDockMarkerWnd>> outerMarkers;
   std::vector<std::unique_ptr<CExtDynDockMarkerWnd>> crossMarkers;
   CExtControlBar* pDraggedBar;
+  int nFixedModeMoveResult;  // what the last drag step of a toolbar did to its row (0, 1, 2)
+  bool bDragStepRunning;     // a drag step runs (it may pump messages)
   int nTrackingMode;
   bool bLayoutLock;
   bool bIdleDuringTracking;

@@ -65,6 +65,8 @@ ExtBarLayerState::ExtBarLayerState()
       nOptionsA(0x01),
       nOptionsB(0x01),
       pDraggedBar(nullptr),
+      nFixedModeMoveResult(0),
+      bDragStepRunning(false),
       nTrackingMode(-1),
       bLayoutLock(false),
       bIdleDuringTracking(false),

@@ -15,6 +15,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "ExtShowHidePanelsMenu.h"
 
 namespace {
 
@@ -170,6 +171,21 @@ void CExtControlBar::TrackBarsContextMenu(UINT nEventType, bool bFromNonClient) 
   pPopup->TrackPopupMenu(kTrackAtCursor, pt.x, pt.y);  // the tracking owns the menu now
 }
 
+bool AppendShowHidePanelsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD nEventType, CWnd* pSource,
+                              UINT nMsgId, LPARAM lExtra, bool bRemoveIfEmpty) {
+  if (pFrame == nullptr || pPopup == nullptr) return false;
+  CString strText;
+  CExtResourceManager* pResources = ResourceManagerFromHolder();
+  if (pResources == nullptr || !pResources->LoadString(strText, kIdsShowHidePanels)) strText = "&Show/hide panels";
+  if (!pPopup->ItemInsert(kMenuCmdSubPopup, -1, strText)) return false;
+  const int nItem = pPopup->ItemGetCount() - 1;
+  CExtPopupMenuWnd* pSub = pPopup->ItemGetPopup(nItem);
+  if (pSub != nullptr) BuildBarsPopupMenu(pFrame, pSub, nEventType, pSource, nMsgId, lExtra);
+  if (!bRemoveIfEmpty || (pSub != nullptr && pSub->ItemGetCount() > 0)) return true;
+  pPopup->ItemRemove(nItem);
+  return false;
+}
+
 // The options menu of the caption's Options button ---------------------------------------------------------
 
 bool CExtBarNcAreaButton::TrackOptionsMenu() {
@@ -183,17 +199,9 @@ bool CExtBarNcAreaButton::TrackOptionsMenu() {
   }
   CExtControlBar::POPUP_MENU_EVENT_DATA record(barsmenu::kEventOptionsButton, pPopup, m_pBar, POINT{-1, -1},
                                                WM_NCLBUTTONDOWN, reinterpret_cast<LPARAM>(this));
-  if (!record.NotifyTarget(false)) {
-    CString strText;
-    CExtResourceManager* pResources = ResourceManagerFromHolder();
-    if (pResources == nullptr || !pResources->LoadString(strText, kIdsShowHidePanels)) strText = "&Show/hide panels";
-    if (pPopup->ItemInsert(kMenuCmdSubPopup, -1, strText)) {
-      CExtPopupMenuWnd* pSub = pPopup->ItemGetPopup(pPopup->ItemGetCount() - 1);
-      if (pSub != nullptr)
-        BuildBarsPopupMenu(pFrame, pSub, barsmenu::kEventOptionsBarsList, m_pBar, WM_NCLBUTTONDOWN,
-                           reinterpret_cast<LPARAM>(this));
-    }
-  }
+  if (!record.NotifyTarget(false))
+    AppendShowHidePanelsMenu(pFrame, pPopup, barsmenu::kEventOptionsBarsList, m_pBar, WM_NCLBUTTONDOWN,
+                             reinterpret_cast<LPARAM>(this), false);
   record.NotifyTarget(true);
   if (pPopup->ItemGetCount() == 0 || !::IsWindow(hWndFrame)) {
     delete pPopup;

@@ -1,19 +1,32 @@
 // The control bar's slots of drag and dock, docking operations and
-// floating frames. Those parts of the layer fill them in derived code and
-// here; until then the bar keeps what the framework does: a drag runs the
-// framework's dock context (outline, dock or float where the button goes
-// up), and floating, docking at a side and toggling use the frame's
-// docking.
+// floating frames. A toolbar or the menu bar dragged in the marker look
+// runs the library's drag loop, whose every step moves the bar live
+// (ExtFixedModeDrag.cpp); the other drags still run the framework's dock
+// context (outline, dock or float where the button goes up), and floating,
+// docking at a side and toggling use the frame's docking.
 //
-// Lifetime: the framework's drag may float the bar into a new frame or
-// destroy it with its frame; the window handle is tested after it.
+// Lifetime: a drag may float the bar into a new frame or destroy it with
+// its frame; the window handle is tested after every call that may.
 #include "ExtBarLayerState.h"
 #include "ExtControlBar.h"
+#include "ExtDraggingState.h"
+#include "ExtPmHolder.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 // Drag and dock ------------------------------------------------------------------------------------
 
-void CExtControlBar::DragDockTrackingLoop(const POINT& ptScreen, const POINT&, int cxThreshold, int cyThreshold) {
-  if (IsFrameDockingLocked(m_pDockSite) || !CanStartDragging() || m_pDockContext == nullptr) return;
+void CExtControlBar::DragDockTrackingLoop(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold,
+                                          int cyThreshold) {
+  if (IsFrameDockingLocked(m_pDockSite) || !CanStartDragging()) return;
+  if (IsFixedModeForLayout()) {
+    RunFixedModeDrag(ptScreen, ptGrabOffset, cxThreshold, cyThreshold);
+    return;
+  }
+  if (m_pDockContext == nullptr) return;
   const HWND hWnd = m_hWnd;
   if (cxThreshold > 0 && cyThreshold > 0 && !::DragDetect(hWnd, ptScreen)) {
     // A click, not a drag: the bar's content takes the focus.
@@ -35,12 +48,208 @@ void CExtControlBar::DragDockTrackingLoop(const POINT& ptScreen, const POINT&, i
   ShowIdleStatusText();
 }
 
-void CExtControlBar::EndDragTracking(bool) {
-  m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackDragging);
-  if (GetDraggedBar() == this) SetDraggedBar(nullptr);
+namespace {
+
+constexpr UINT_PTR kDragStepTimer = 0x1004;  // re-runs the step while the pointer rests (Ctrl may change)
+constexpr UINT kDragStepMs = 50;
+
+bool IsKeyboardMessage(UINT n) { return n >= WM_KEYFIRST && n <= WM_KEYLAST; }
+bool IsMouseMessage(UINT n) { return n >= WM_MOUSEFIRST && n <= WM_MOUSEWHEEL; }
+
+// Messages that end a drag wherever they are headed.
+bool CancelsDrag(UINT n) {
+  switch (n) {
+    case WM_ACTIVATEAPP: case WM_CANCELMODE: case WM_CONTEXTMENU: case WM_NCLBUTTONUP: case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONUP: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
 }
 
-void CExtControlBar::OnDragMove(const POINT&, bool) {}
+// Takes the peeked message off the queue and dispatches it; false when it
+// was WM_QUIT, which is put back for the thread's own loop.
+bool PumpOne() {
+  MSG msg;
+  if (!::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) return true;
+  if (msg.message == WM_QUIT) {
+    ::PostQuitMessage(static_cast<int>(msg.wParam));
+    return false;
+  }
+  ::TranslateMessage(&msg);
+  ::DispatchMessage(&msg);
+  return true;
+}
+
+}  // namespace
+
+void CExtControlBar::RunFixedModeDrag(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold,
+                                      int cyThreshold) {
+  const HWND hWnd = m_hWnd;
+  MSG msg;
+  while (::PeekMessage(&msg, NULL, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  ::SetCapture(hWnd);
+  m_nTrackFlags |= kTrackDragPending;
+  UpdateCursor(ptScreen);
+  if (cxThreshold > 0 && cyThreshold > 0 && !WaitForDragThreshold(cxThreshold, cyThreshold)) {
+    if (!::IsWindow(hWnd)) return;
+    if (::GetCapture() == hWnd) ::ReleaseCapture();
+    m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackDragPending);
+    return;
+  }
+  if (!::IsWindow(hWnd)) return;
+  UpdateCursor(ptScreen);
+  m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackDragPending);
+  InternalDraggingState_t& current = InternalDraggingState_t::Current();
+  InternalDraggingState_t& candidate = InternalDraggingState_t::Candidate();
+  current.m_pBar = this;
+  candidate.m_pBar = this;
+  candidate.SetEmpty(false);
+  SetDraggedBar(this);
+  ShowDragStatusText();
+  m_nTrackFlags |= kTrackDragging;
+  // The bar is held where it was taken: half the gripper's smaller side
+  // unless the press tells, for the layout the bar has now.
+  int m = std::min(m_rcCaption.right - m_rcCaption.left, m_rcCaption.bottom - m_rcCaption.top);
+  if (m <= 2) m = ::GetSystemMetrics(SM_CYSMCAPTION);
+  for (GrabLayout n : {kGrabFloating, kGrabHorzDocked, kGrabVertDocked}) SetGrabOffset(n, POINT{m / 2, m / 2});
+  if (ptGrabOffset.x != 0 || ptGrabOffset.y != 0)
+    SetGrabOffset(BarIsFloating() ? kGrabFloating : (IsDockedHorizontally() ? kGrabHorzDocked : kGrabVertDocked),
+                  ptGrabOffset);
+  SetLastDragPoint(POINT{-1, -1});
+  OnDragMove(ptScreen, ::GetKeyState(VK_CONTROL) < 0);
+  if (!::IsWindow(hWnd)) return;
+  ::SetTimer(hWnd, kDragStepTimer, kDragStepMs, NULL);
+  PumpDragMessages();
+  if (::IsWindow(hWnd)) ::KillTimer(hWnd, kDragStepTimer);
+}
+
+bool CExtControlBar::WaitForDragThreshold(int cxThreshold, int cyThreshold) {
+  const HWND hWnd = m_hWnd;
+  POINT ptStart{0, 0};
+  ::GetCursorPos(&ptStart);
+  while (::IsWindow(hWnd)) {
+    MSG msg;
+    if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+      ::WaitMessage();
+      continue;
+    }
+    if (::GetCapture() != hWnd) return false;
+    if (msg.message == WM_LBUTTONUP && msg.hwnd == hWnd) {
+      // A click: the bar's content (its first child with a window object of
+      // the framework, else the bar) takes the focus.
+      const HWND hChild = ::GetWindow(hWnd, GW_CHILD);
+      const HWND hFocus = hChild != NULL && CWnd::FromHandlePermanent(hChild) != nullptr ? hChild : hWnd;
+      if (QueryFocusChangingEnabledForBar(hFocus) && ::IsWindow(hFocus)) ::SetFocus(hFocus);
+      return false;
+    }
+    if (msg.message == WM_CONTEXTMENU || msg.message == WM_ACTIVATEAPP || msg.message == WM_CANCELMODE) return false;
+    if (msg.message == WM_MOUSEMOVE && msg.hwnd == hWnd) {
+      POINT pt{0, 0};
+      ::GetCursorPos(&pt);
+      if (std::abs(pt.x - ptStart.x) >= cxThreshold || std::abs(pt.y - ptStart.y) >= cyThreshold) return true;
+      ::PeekMessage(&msg, NULL, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+      continue;
+    }
+    if (IsKeyboardMessage(msg.message) || IsMouseMessage(msg.message)) {
+      if (msg.message != WM_KEYDOWN || msg.wParam != VK_CONTROL) return false;
+      ::PeekMessage(&msg, NULL, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+      continue;
+    }
+    // A WM_QUIT put back would be met again at once: the phase ends.
+    if (!PumpOne()) return false;
+  }
+  return false;
+}
+
+void CExtControlBar::PumpDragMessages() {
+  const HWND hWnd = m_hWnd;
+  while (::IsWindow(hWnd) && (m_nTrackFlags & kTrackDragging)) {
+    MSG msg;
+    if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+      ::WaitMessage();
+      continue;
+    }
+    const bool bStepRunning = ExtBarLayer().bDragStepRunning;
+    if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == kDragStepTimer) {
+      ::PeekMessage(&msg, hWnd, WM_TIMER, WM_TIMER, PM_REMOVE);
+      POINT pt{0, 0};
+      ::GetCursorPos(&pt);
+      ::ScreenToClient(hWnd, &pt);
+      ::PostMessage(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+      continue;
+    }
+    if (msg.message == WM_MOUSEMOVE) {
+      MSG last = msg;
+      while (::PeekMessage(&msg, NULL, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) last = msg;
+      POINT pt{GET_X_LPARAM(last.lParam), GET_Y_LPARAM(last.lParam)};
+      if (last.hwnd != hWnd && ::IsWindow(last.hwnd)) ::MapWindowPoints(last.hwnd, hWnd, &pt, 1);
+      if (OnMouseMoveTracking(static_cast<UINT>(last.wParam), CPoint(pt))) continue;
+      ::DispatchMessage(&last);
+      continue;
+    }
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_CONTROL && !bStepRunning) {
+      // Ctrl changes where the bar goes although the pointer rests: the
+      // next step must not be skipped as a repeat.
+      POINT pt{0, 0};
+      ::GetCursorPos(&pt);
+      POINT last = GetLastDragPoint();
+      if (last.x == pt.x && last.y == pt.y) SetLastDragPoint(POINT{last.x - 1, last.y});
+      ::ScreenToClient(hWnd, &pt);
+      ::PostMessage(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+      if (!PumpOne()) break;
+      continue;
+    }
+    bool bCancel = false;
+    if (IsKeyboardMessage(msg.message)) bCancel = !bStepRunning;
+    else if (CancelsDrag(msg.message)) bCancel = true;
+    else if (msg.message != WM_LBUTTONUP)
+      bCancel = ::GetCapture() != hWnd || ::GetKeyState(VK_LBUTTON) >= 0 || ::GetKeyState(VK_RBUTTON) < 0 ||
+                ::GetKeyState(VK_MBUTTON) < 0;
+    if (bCancel) {
+      EndDragTracking(true);
+      break;
+    }
+    if (!PumpOne()) break;
+  }
+}
+
+void CExtControlBar::EndDragTracking(bool bCancel) {
+  if ((m_nTrackFlags & kTrackDragging) == 0) return;
+  m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackDragging);
+  SetLastDragPoint(POINT{-1, -1});
+  if (GetDraggedBar() == this) SetDraggedBar(nullptr);
+  InternalDraggingState_t& current = InternalDraggingState_t::Current();
+  InternalDraggingState_t& candidate = InternalDraggingState_t::Candidate();
+  // A toolbar or the menu bar already is where the drag left it: nothing
+  // is applied, and the end of the drag puts back the idle text.
+  if (!candidate.IsEmpty()) ShowIdleStatusText();
+  for (InternalDraggingState_t* p : {&current, &candidate}) {
+    p->SetTarget(nullptr);
+    p->SetEmpty(true);
+  }
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (bCancel && m_pDockSite != nullptr) m_pDockSite->DelayRecalcLayout();
+}
+
+void CExtControlBar::OnDragMove(const POINT& ptScreen, bool bCtrl) {
+  ExtBarLayerState& layer = ExtBarLayer();
+  const POINT last = GetLastDragPoint();
+  if (layer.bDragStepRunning || (last.x == ptScreen.x && last.y == ptScreen.y)) return;
+  if (!IsFixedModeForLayout()) return;  // the other bars still drag through the framework
+  const HWND hWnd = m_hWnd;
+  SetLastDragPoint(ptScreen);
+  layer.bDragStepRunning = true;
+  InternalDraggingState_t& candidate = InternalDraggingState_t::Candidate();
+  candidate.m_pBar = this;
+  candidate.CalcFixedModeDrop(ptScreen.x, ptScreen.y, bCtrl);
+  PassPaintMessages(true, true, true);
+  InternalDraggingState_t::Current() = candidate;
+  if (::IsWindow(hWnd) && ::GetCapture() != hWnd) ::SetCapture(hWnd);
+  layer.bDragStepRunning = false;
+}
 
 bool CExtControlBar::ApplyDropTarget(const InternalDraggingState_t&, bool) { return false; }
 
@@ -53,6 +262,8 @@ bool CExtControlBar::ToggleFloating() {
   m_pDockContext->ToggleDocking();
   return true;
 }
+
+bool CExtControlBar::FloatAtStoredPosition(DWORD dwStyle) { return FloatBar(GetFloatingPos(), dwStyle); }
 
 bool CExtControlBar::FloatBar(POINT ptScreen, DWORD dwAlign) {
   if (m_pDockSite == nullptr || m_hWnd == NULL) return false;
@@ -76,4 +287,31 @@ bool CExtControlBar::ReservedDockQuery(CExtControlBar*, UINT, LPARAM, LPARAM) { 
 
 CFrameWnd* CExtControlBar::CreateFloatingFrame(DWORD dwStyle) {
   return m_pDockSite != nullptr ? m_pDockSite->CreateFloatingFrame(dwStyle) : nullptr;
+}
+
+// What a drag remembers ------------------------------------------------------------------------------------
+
+POINT CExtControlBar::GetGrabOffset(GrabLayout nLayout) const {
+  const int i = 2 * static_cast<int>(nLayout);
+  return POINT{m_nDockMemory[i], m_nDockMemory[i + 1]};
+}
+
+void CExtControlBar::SetGrabOffset(GrabLayout nLayout, POINT pt) {
+  const int i = 2 * static_cast<int>(nLayout);
+  m_nDockMemory[i] = pt.x;
+  m_nDockMemory[i + 1] = pt.y;
+}
+
+POINT CExtControlBar::GetFloatingPos() const { return POINT{m_nDockMemory[6], m_nDockMemory[7]}; }
+
+void CExtControlBar::SetFloatingPos(POINT pt) {
+  m_nDockMemory[6] = pt.x;
+  m_nDockMemory[7] = pt.y;
+}
+
+POINT CExtControlBar::GetLastDragPoint() const { return POINT{m_nDockIndexes[0], m_nDockIndexes[1]}; }
+
+void CExtControlBar::SetLastDragPoint(POINT pt) {
+  m_nDockIndexes[0] = pt.x;
+  m_nDockIndexes[1] = pt.y;
 }

@@ -170,6 +170,14 @@ void CExtDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect, bool bMoveTo
   if (pFrame != nullptr) pFrame->DelayRecalcLayout();
 }
 
+// Another bar entry of the row that holds entry n, or null.
+CControlBar* CExtDockBar::RowCompanion(int n) const {
+  for (int step : {-1, 1})
+    for (int i = n + step; i > 0 && i < m_arrBars.GetSize() && m_arrBars[i] != nullptr; i += step)
+      if (extdock::IsBarEntry(m_arrBars[i])) return static_cast<CControlBar*>(m_arrBars[i]);
+  return nullptr;
+}
+
 void CExtDockBar::InsertBarAsRow(CControlBar* pRefBar, CControlBar* pBar, bool bBefore) {
   if (pBar == nullptr || pBar->m_hWnd == NULL || m_hWnd == NULL) return;
   CDockBar* pOld = pBar->m_pDockBar;
@@ -179,6 +187,9 @@ void CExtDockBar::InsertBarAsRow(CControlBar* pRefBar, CControlBar* pBar, bool b
   AdoptBar(pBar, this);
   if (pOld == this) {
     int n = FindBar(pBar);
+    // The bar as its own reference: its row is the one it shares with the
+    // others, so one of them stands for it once its entry is gone.
+    if (pRefBar == pBar) pRefBar = n > 0 ? RowCompanion(n) : nullptr;
     if (n > 0) extdock::RemoveEntryCollapsing(m_arrBars, n);
   } else {
     TakeFromOldDockBar(pBar, pOld, false, true);

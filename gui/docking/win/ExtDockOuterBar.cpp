@@ -10,6 +10,7 @@
 #include "DockEntryList.h"
 #include "ExtDockBar.h"
 #include "ExtDockBarBars.h"
+#include "ExtPmHolder.h"
 #include "OuterRowLayout.h"
 
 using extdockwin::DockedLayoutMode;
@@ -22,10 +23,69 @@ using extdockwin::WindowRectIn;
 static_assert(sizeof(extdock::RowPositionRecord) == 8 * sizeof(std::int32_t),
               "the row-position record is eight 32-bit fields");
 
+BEGIN_MESSAGE_MAP(CExtDockOuterBar, CExtDockBar)
+  ON_WM_TIMER()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_SYSCOLORCHANGE()
+  ON_WM_SETTINGCHANGE()
+  ON_MESSAGE(WM_DISPLAYCHANGE, CExtDockOuterBar::OnDisplayChange)
+  ON_MESSAGE(WM_THEMECHANGED, CExtDockOuterBar::OnThemeChanged)
+END_MESSAGE_MAP()
+
 // Dock bars of a frame go with their windows, like the framework's.
 CExtDockOuterBar::CExtDockOuterBar() : CExtDockBar(0), m_nOuterFlags(0) { m_bAutoDelete = TRUE; }
 
 CExtDockOuterBar::~CExtDockOuterBar() {}
+
+// Messages ---------------------------------------------------------------------------------------------------
+
+void CExtDockOuterBar::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kDeferredLayoutTimer) {
+    CExtDockBar::OnTimer(nIDEvent);
+    return;
+  }
+  CFrameWnd* pFrame = GetParentFrame();
+  // Held back while the frame is hidden, its docking is locked or its own
+  // layout runs; the timer then fires again.
+  if (pFrame == nullptr || !pFrame->IsWindowVisible() || IsFrameDockingLocked(pFrame) ||
+      pFrame->m_bInRecalcLayout || (m_nOuterFlags & kDeferredLayoutRunning))
+    return;
+  const HWND hWnd = m_hWnd;
+  m_nOuterFlags |= kDeferredLayoutRunning;
+  pFrame->RecalcLayout(TRUE);
+  if (!::IsWindow(hWnd)) return;
+  m_nOuterFlags = static_cast<BYTE>(m_nOuterFlags & ~kDeferredLayoutRunning);
+  KillTimer(kDeferredLayoutTimer);
+  m_nOuterFlags = static_cast<BYTE>(m_nOuterFlags & ~kDeferredLayoutPending);
+}
+
+void CExtDockOuterBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (IsFrameInHelpMode(this)) return;
+  CExtDockBar::OnLButtonDblClk(nFlags, point);
+}
+
+void CExtDockOuterBar::OnSysColorChange() {
+  Default();
+  RelaySystemNoticeToManagers(this, GetBridgePaintManager(), WM_SYSCOLORCHANGE, 0, 0);
+}
+
+void CExtDockOuterBar::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
+  Default();
+  RelaySystemNoticeToManagers(this, GetBridgePaintManager(), WM_SETTINGCHANGE, uFlags,
+                              reinterpret_cast<LPARAM>(lpszSection));
+}
+
+LRESULT CExtDockOuterBar::OnDisplayChange(WPARAM wParam, LPARAM lParam) {
+  const LRESULT lResult = Default();
+  RelaySystemNoticeToManagers(this, GetBridgePaintManager(), WM_DISPLAYCHANGE, wParam, lParam);
+  return lResult;
+}
+
+LRESULT CExtDockOuterBar::OnThemeChanged(WPARAM wParam, LPARAM lParam) {
+  const LRESULT lResult = Default();
+  RelaySystemNoticeToManagers(this, GetBridgePaintManager(), WM_THEMECHANGED, wParam, lParam);
+  return lResult;
+}
 
 namespace {
 

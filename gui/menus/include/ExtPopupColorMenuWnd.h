@@ -59,6 +59,9 @@ class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
   COLORREF m_clrInitial = static_cast<COLORREF>(-1);
   bool m_bEnableBtnColorDefault = true;
   bool m_bEnableBtnColorCustom = true;
+  // The texts of the "Default Color" and "Custom Color ..." buttons; an
+  // empty or null text keeps the menu's own.
+  void SetButtonTexts(LPCTSTR lpszDefault, LPCTSTR lpszCustom);
   // The caller's result variable, written by a choice during a modal
   // track only (null: none).
   void SetResultPointer(COLORREF* pClrResult) { m_pClrResult = pClrResult; }

@@ -30,6 +30,11 @@ CPoint ToClientOf(HWND hFrom, HWND hTo, CPoint pt) {
 
 CExtPopupColorMenuWnd::CExtPopupColorMenuWnd() { m_model.LoadButtonTexts(); }
 
+void CExtPopupColorMenuWnd::SetButtonTexts(LPCTSTR lpszDefault, LPCTSTR lpszCustom) {
+  if (lpszDefault != nullptr && *lpszDefault != 0) m_model.m_strDefault = lpszDefault;
+  if (lpszCustom != nullptr && *lpszCustom != 0) m_model.m_strCustom = lpszCustom;
+}
+
 CExtPopupColorMenuWnd::~CExtPopupColorMenuWnd() = default;
 
 bool CExtPopupColorMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,

@@ -812,6 +812,14 @@ void PaintMenuRadioDot(HDC hDC, int x, int y, COLORREF clr);
 // set it (the painters do not know the menu class).
 extern int (*g_pfnExtMenuLastItemIconArea)(CObject* pMenu);
 
+// Asked by the Office looks' docker background for a window that lies on
+// a floating toolbar: paints the toolbar's button backgrounds behind the
+// window (client or window coordinates) and answers true, or answers false
+// when the window lies on no such toolbar. The toolbars set it (the
+// painters do not know the toolbar class); null: no window lies on one.
+typedef bool (*ExtPmToolbarButtonsPainter)(CDC& dc, CWnd* pWnd, bool bClientArea);
+extern ExtPmToolbarButtonsPainter g_pfnExtPmPaintToolbarButtons;
+
 // Excludes from the DC's clip region the visible child windows that the
 // filter does not want painted over (a null filter excludes them all).
 typedef bool (*ExtChildFilter)(HDC hDC, HWND hParent, HWND hChild, LPARAM lParam);

@@ -20,7 +20,12 @@ struct MonitorParms {
   DWORD m_dwFlags = 0;
 };
 
+// The screen's bits per pixel. Asking the system costs a screen DC (under
+// Wine more than a toolbar's whole layout pass), and the looks ask on every
+// layout and paint: the answer is kept until ForgetScreenBitsPerPixel,
+// which the system-change relay calls on WM_DISPLAYCHANGE.
 int ScreenBitsPerPixel();
+void ForgetScreenBitsPerPixel();
 bool GetDesktopMonitorParms(MonitorParms& parms);
 void GetMonitorParmsForPoint(MonitorParms& parms, POINT pt);
 void GetMonitorParmsForRect(MonitorParms& parms, const RECT& rc);

@@ -90,6 +90,8 @@ HRGN ToolbarRegion(const RECT& rc, SIZE corner, bool bHorizontal, bool bSquareLe
 
 }  // namespace
 
+ExtPmToolbarButtonsPainter g_pfnExtPmPaintToolbarButtons = nullptr;
+
 // Docker backgrounds ------------------------------------------------------------------------
 
 bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC& dc, CWnd* pWnd, LPARAM lParam) {
@@ -109,6 +111,9 @@ bool CExtPaintManagerOffice2003::PaintDockerBackground(bool bClientArea, CDC& dc
     pStop = pStop->GetParent();
     if (pStop == nullptr) return false;
   }
+  // A window on a floating toolbar shows the gradients of the buttons
+  // around it.
+  if (g_pfnExtPmPaintToolbarButtons != nullptr && g_pfnExtPmPaintToolbarButtons(dc, pWnd, bClientArea)) return true;
   if (toolbar.bFloating && !FillsFloatingToolbars()) toolbar.bFound = false;
   const RECT rcStop = ExtPmClientRectIn(pStop->GetSafeHwnd(), pWnd->GetSafeHwnd(), bClientArea);
   if (!IsVisibleIn(dc, rcStop)) return false;

@@ -580,6 +580,7 @@ bool RelaySystemNoticeToManagers(CWnd* pWnd, CExtPaintManager* pPM, UINT nMsg, W
       CmdManagerRelaySettingChange(pPM, pWnd, static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam));
       return true;
     case WM_DISPLAYCHANGE:
+      ForgetScreenBitsPerPixel();
       g_PaintManager.OnDisplayChange(pWnd, static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
       CmdManagerRelayDisplayChange(pPM, pWnd, static_cast<INT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return true;

@@ -1,12 +1,26 @@
 #include "ExtPmMonitor.h"
 
+#include <atomic>
+
+namespace {
+
+// The depth asked last; 0 until asked or after a display change.
+std::atomic<int> g_nScreenBits{0};
+
+}  // namespace
+
 int ScreenBitsPerPixel() {
+  const int nKept = g_nScreenBits.load();
+  if (nKept > 0) return nKept;
   HDC hDC = ::GetDC(NULL);
   if (hDC == NULL) return 0;
   const int nBits = ::GetDeviceCaps(hDC, BITSPIXEL);
   ::ReleaseDC(NULL, hDC);
+  g_nScreenBits.store(nBits > 0 ? nBits : 0);
   return nBits;
 }
+
+void ForgetScreenBitsPerPixel() { g_nScreenBits.store(0); }
 
 bool GetDesktopMonitorParms(MonitorParms& parms) {
   ::GetWindowRect(::GetDesktopWindow(), &parms.m_rcMonitor);

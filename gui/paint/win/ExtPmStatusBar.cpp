@@ -121,7 +121,9 @@ bool CExtPaintManagerOffice2007_Impl::StatusBar_PaintPane(CDC& dc, UINT, const R
       pFacts != nullptr && (pFacts->StatusBarOptions() & ExtPmStatusBarFacts::kOptionHideDisabledText) != 0;
   if (pszText == nullptr || *pszText == 0 || (bDisabled && bHideDisabled) || ::IsRectEmpty(&rcText)) return true;
   const COLORREF clrText = bDisabled ? m_clrStatusPaneTextDisabled : m_clrStatusPaneText;
-  if (clrText == COLORREF(-1)) return true;
+  // A look without pane text colours (the Office 2007 base look) leaves the
+  // text to the bar: answering "painted" would leave the pane blank.
+  if (clrText == COLORREF(-1)) return false;
   ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, clrText);
   ::DrawTextA(hDC, pszText, -1, &rcText, nDrawTextFormat);

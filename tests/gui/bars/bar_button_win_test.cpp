@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "ExtBarButtonCmdUI.h"
 #include "ExtBarContentExpandButton.h"
@@ -68,6 +69,66 @@ TEST_F(BarButtonTest, TextsIconAndSizeComeFromTheCommandItem) {
   pSave->SetMenu(MakeDropMenu(41000), true, true);
   EXPECT_EQ(CSize(23 + 11, 22), pSave->MeasureSize(dc, CSize(23, 22), true));
   ::SelectObject(dc.GetSafeHdc(), hOld);
+}
+
+// A button keeps its text's extent between layout passes: a new text in
+// its command item or another font (a new look makes new fonts) is
+// measured anew, in either orientation, and going back gives the old size.
+TEST_F(BarButtonTest, MeasuredTextFollowsTheCommandItemAndTheFont) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  CExtCmdItem* pItem = pOpen->GetCmdItem();
+  ASSERT_NE(nullptr, pItem);
+  const CString strKept = pItem->m_sToolbarText;
+  CClientDC dc(&m_bar);
+  HFONT hLarge = ::CreateFontA(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Tahoma");
+  ASSERT_NE(nullptr, hLarge);
+  // The width of the button for a text in a font: icon, gaps and the text.
+  auto expectedWidth = [&](HGDIOBJ hFont, const char* pszText) {
+    HGDIOBJ hPrev = ::SelectObject(dc.GetSafeHdc(), hFont);
+    CRect rc(0, 0, 0, 0);
+    ::DrawTextA(dc.GetSafeHdc(), pszText, int(std::strlen(pszText)), &rc, DT_SINGLELINE | DT_CALCRECT);
+    ::SelectObject(dc.GetSafeHdc(), hPrev);
+    return LONG(16 + 6 + rc.Width() + 6);
+  };
+  auto measuredWidth = [&](HGDIOBJ hFont, bool bHorizontal) {
+    HGDIOBJ hPrev = ::SelectObject(dc.GetSafeHdc(), hFont);
+    const CSize size = pOpen->MeasureSize(dc, CSize(23, 22), bHorizontal);
+    ::SelectObject(dc.GetSafeHdc(), hPrev);
+    return size.cx;
+  };
+  HGDIOBJ hBarFont = m_bar.GetBarFont(false);
+  struct Step {
+    const char* text;  // the command item's toolbar text
+    bool bLarge;       // measured in the large font, else the bar's
+    const char* shown; // the text as measured (no mnemonic)
+  } steps[] = {
+      {"&Open", false, "Open"},
+      {"&Open Recent Files", false, "Open Recent Files"},
+      {"&Open Recent Files", true, "Open Recent Files"},
+      {"&Open", true, "Open"},
+      {"&Open", false, "Open"},
+  };
+  for (const Step& step : steps) {
+    pItem->m_sToolbarText = step.text;
+    HGDIOBJ hFont = step.bLarge ? static_cast<HGDIOBJ>(hLarge) : hBarFont;
+    const LONG nWanted = expectedWidth(hFont, step.shown);
+    // Twice each: the second answer comes from what the first measured.
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(nWanted, measuredWidth(hFont, true)) << step.text << (step.bLarge ? " in the large font" : "");
+  }
+  // The vertical measure keeps its own extent beside the horizontal one.
+  const CSize vert1 = [&] {
+    HGDIOBJ hPrev = ::SelectObject(dc.GetSafeHdc(), hLarge);
+    const CSize size = pOpen->MeasureSize(dc, CSize(23, 22), false);
+    ::SelectObject(dc.GetSafeHdc(), hPrev);
+    return size;
+  }();
+  EXPECT_EQ(expectedWidth(hBarFont, "Open"), measuredWidth(hBarFont, true));
+  HGDIOBJ hPrev = ::SelectObject(dc.GetSafeHdc(), hLarge);
+  EXPECT_EQ(vert1, pOpen->MeasureSize(dc, CSize(23, 22), false));
+  ::SelectObject(dc.GetSafeHdc(), hPrev);
+  pItem->m_sToolbarText = strKept;
+  ::DeleteObject(hLarge);
 }
 
 TEST_F(BarButtonTest, PressAndReleaseDeliverTheCommandWithPrompts) {

@@ -374,6 +374,61 @@ TEST_F(BarFixture, SystemNoticesReachThePaintManagersListeners) {
   host.DestroyWindow();
 }
 
+// Windows tells only top-level windows of colour, setting and display
+// changes; the frame passes them on, and of all its windows the top outer
+// dock bar (the frame has no library status bar) tells the paint manager's
+// listeners, once per notice. A theme change reaches every window itself;
+// only that dock bar relays it.
+TEST_F(BarFixture, AFramesNoticesAreToldOnceByItsTopOuterDockBar) {
+  CExtControlBar docked;
+  Dock(docked, "Properties", kIdBarProperties);
+  CWnd* pTop = frame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+  CWnd* pLeft = frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT);
+  ASSERT_TRUE(pTop != nullptr && pLeft != nullptr);
+  pmtest::NoticeLogBridge bridge;
+  bridge.RegisterBridge();
+  static const char kSection[] = "intl";
+  frame->SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kSection));
+  frame->SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+  frame->SendMessage(WM_SYSCOLORCHANGE);
+  pLeft->SendMessage(WM_THEMECHANGED, 0, 0);
+  docked.SendMessage(WM_THEMECHANGED, 0, 0);
+  pTop->SendMessage(WM_THEMECHANGED, 0, 0);
+  EXPECT_EQ("setting 0 intl; display 32 1280x1024; colours; theme 0 0", bridge.Heard(pTop->m_hWnd));
+}
+
+// Timer 901 of an outer dock bar runs the frame's layout once and stops;
+// while the frame is hidden it waits.
+TEST_F(BarFixture, TheOuterDockBarsTimerLaysTheFrameOut) {
+  CExtControlBar docked;
+  Dock(docked, "Properties", kIdBarProperties);
+  CWnd* pTop = frame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+  ASSERT_NE(nullptr, pTop);
+  const UINT_PTR kTimer = CExtDockOuterBar::kDeferredLayoutTimer;
+  const auto height = [pTop] {
+    RECT rc;
+    pTop->GetWindowRect(&rc);
+    return rc.bottom - rc.top;
+  };
+  ASSERT_GT(height(), 0);
+  // Hidden without a layout: the dock bar keeps its room until one runs.
+  ::ShowWindow(docked.m_hWnd, SW_HIDE);
+  const int nBefore = height();
+  ASSERT_GT(nBefore, 0);
+
+  frame->ShowWindow(SW_HIDE);
+  ASSERT_NE(0u, ::SetTimer(pTop->m_hWnd, kTimer, 600000, nullptr));
+  pTop->SendMessage(WM_TIMER, kTimer);
+  EXPECT_EQ(nBefore, height()) << "a hidden frame is not laid out";
+  EXPECT_TRUE(::KillTimer(pTop->m_hWnd, kTimer)) << "the timer goes on while the frame is hidden";
+
+  frame->ShowWindow(SW_SHOWNA);
+  ASSERT_NE(0u, ::SetTimer(pTop->m_hWnd, kTimer, 600000, nullptr));
+  pTop->SendMessage(WM_TIMER, kTimer);
+  EXPECT_LT(height(), nBefore) << "the frame's layout did not run";
+  EXPECT_FALSE(::KillTimer(pTop->m_hWnd, kTimer)) << "the timer was not stopped";
+}
+
 // Non-client layout and hit testing ------------------------------------------------------------------------
 
 TEST_F(BarFixture, ADockedBarHasItsCaptionAndSplittersInWindowCoordinates) {

@@ -277,7 +277,7 @@ TEST_F(BarsPaintTest, PaneFramesAndBorderLinesByLook) {
                {kR1, kExt2003ClrShadow, kExt2003ClrShadow}};
   for (const auto& l : looks) {
     CExtPaintManager* pm = Look(l.nLook);
-    CExtStatusControlBar bar;
+    PaintTestStatusBar bar;
     const std::string name = pmtest::kLooks[l.nLook].name;
     Canvas pane(60, 30);
     StatusPanePaintData d(&bar, StatusPanePaintData::kPaneFrame, 0, RECT{5, 5, 55, 25});
@@ -300,13 +300,15 @@ TEST_F(BarsPaintTest, PaneFramesAndBorderLinesByLook) {
 TEST_F(BarsPaintTest, OnlyTheOffice2007LooksSkinTheStatusBar) {
   for (int nLook = 0; nLook < 5; ++nLook) {
     CExtPaintManager* pm = Look(nLook);
-    CExtStatusControlBar bar;
+    PaintTestStatusBar bar;
     bar.m_rcClient = RECT{0, 0, 400, 22};
     Canvas canvas(400, 22);
     const bool b2007 = nLook >= kOffice2007;
     EXPECT_EQ(pm->StatusBar_IsSkinned(&bar), b2007) << nLook;
+    // The Office 2007 base look has no pane text colours: it leaves the
+    // text to the bar.
     EXPECT_EQ(pm->StatusBar_PaintPane(canvas.dc, 0, RECT{2, 3, 100, 20}, 0, NULL, "Ready", DT_SINGLELINE, &bar),
-              b2007)
+              nLook == kR1)
         << nLook;
     EXPECT_FALSE(pm->StatusBar_ExtraHook(canvas.dc, RECT{0, 0, 1, 1}, &bar, 0, 0));
     // The R1 look loads a background and a separator; the common part has none.
@@ -319,7 +321,7 @@ TEST_F(BarsPaintTest, OnlyTheOffice2007LooksSkinTheStatusBar) {
 
 TEST_F(BarsPaintTest, R1PanesDrawIconsAndTextsByTheirColoursAndOptions) {
   CExtPaintManagerOffice2007_Impl* pm = static_cast<CExtPaintManagerOffice2007_Impl*>(Look(kR1));
-  CExtStatusControlBar bar;
+  PaintTestStatusBar bar;
   bar.m_rcClient = RECT{0, 0, 200, 22};
   const COLORREF clrIcon = RGB(40, 160, 40);
   HICON hIcon = CreateSolidIcon16(clrIcon);
@@ -343,7 +345,10 @@ TEST_F(BarsPaintTest, R1PanesDrawIconsAndTextsByTheirColoursAndOptions) {
     bar.m_dwOptions = c.dwOptions;
     pm->m_clrStatusPaneText = c.clrNormal;
     Canvas canvas(200, 22);
-    EXPECT_TRUE(pm->StatusBar_PaintPane(canvas.dc, 0, rcPane, c.dwStyle, hIcon, "Online now", nFormat, &bar));
+    // Without a text colour the look leaves the text to the bar (false).
+    EXPECT_EQ(c.clrNormal != COLORREF(-1),
+              pm->StatusBar_PaintPane(canvas.dc, 0, rcPane, c.dwStyle, hIcon, "Online now", nFormat, &bar))
+        << c.name;
     // The icon at the left, centred: rows 3..18 of the pane less one pixel.
     EXPECT_EQ(RgbText(canvas.At(3 + 8, 3 + 8)), RgbText(clrIcon)) << c.name;
     const RECT rcText{20, 0, 200, 22};
@@ -363,7 +368,7 @@ TEST_F(BarsPaintTest, R1PanesDrawIconsAndTextsByTheirColoursAndOptions) {
 
 TEST_F(BarsPaintTest, R1SkinRedrawsKindOnePanesAndCentresSeparators) {
   CExtPaintManagerOffice2007_Impl* pm = static_cast<CExtPaintManagerOffice2007_Impl*>(Look(kR1));
-  CExtStatusControlBar bar;
+  PaintTestStatusBar bar;
   bar.m_rcClient = RECT{0, 0, 400, 22};
   bar.m_panes.push_back({RECT{2, 3, 150, 20}, 0});
   bar.m_panes.push_back({RECT{154, 3, 230, 20}, 1});

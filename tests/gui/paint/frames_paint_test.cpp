@@ -360,7 +360,7 @@ TEST_F(FramesPaintTest, BarButtonGradientRunsFrom3015To3017) {
     Canvas vertical(60, 50);
     pm->PaintBarButtonBackground(vertical.dc, &button, 0);
     EXPECT_EQ(RgbText(vertical.At(10, 20)), RgbText(pm->GetColor(kExtXpClrMenuBorder)));
-    CExtBarColorButton colour;
+    PaintTestColorButton colour;
     colour.m_rcButton = button.m_rcButton;
     colour.m_bVerticalBar = true;
     Canvas noFrame(60, 50);

@@ -108,7 +108,7 @@ void PaintStatusBarSample(CExtPaintManager& pm, CDC& dc, const RECT& rcBar, DWOR
   POINT ptOld;
   ::OffsetViewportOrgEx(hDC, rcBar.left, rcBar.top, &ptOld);
   const RECT rc{0, 0, rcBar.right - rcBar.left, rcBar.bottom - rcBar.top};
-  CExtStatusControlBar bar;
+  PaintTestStatusBar bar;
   bar.m_dwOptions = dwOptions;
   bar.m_rcClient = rc;
   const int nTop = rc.top + 3, nBottom = rc.bottom - 2;

@@ -1,17 +1,19 @@
 // Stand-ins for the bar classes that the painters recognise by their
-// run-time class name and that the library does not carry yet (colour
-// buttons, floating frames and status bars), with the facts
+// run-time class name and that the library does not carry yet (floating
+// frames), with the facts
 // the painters ask of them, for the paint tests and the gallery. Control
-// bars, their caption buttons, toolbars, the menu bar and toolbar buttons
-// are the library's own (ExtControlBar.h, ExtToolControlBar.h,
-// ExtMenuControlBar.h); PaintTestBar, PaintTestToolBar, PaintTestMenuBar
-// and PaintTestBarButton are ones without a window whose
-// state a test sets.
+// bars, their caption buttons, toolbars, the menu bar, toolbar buttons,
+// the colour button and the status bar are the library's own
+// (ExtControlBar.h, ExtToolControlBar.h, ExtMenuControlBar.h,
+// ExtBarColorButton.h, ExtStatusControlBar.h); PaintTestBar,
+// PaintTestToolBar, PaintTestMenuBar, PaintTestStatusBar, PaintTestBarButton
+// and PaintTestColorButton are ones without a window whose state a test sets.
 #pragma once
 
 #include <vector>
 
 #include "ExtBarButton.h"
+#include "ExtBarColorButton.h"
 #include "ExtPaintManager.h"
 
 // A toolbar button without a bar whose place and kind a test sets (the
@@ -27,8 +29,15 @@ class PaintTestBarButton : public CExtBarButton {
   bool m_bVerticalBar = false;
 };
 
-class CExtBarColorButton : public PaintTestBarButton {
-  DECLARE_DYNAMIC(CExtBarColorButton)
+// The library's colour button without a bar, placed as a test sets.
+class PaintTestColorButton : public CExtBarColorButton {
+ public:
+  RECT BarButtonRect() const override { return m_rcButton; }
+  bool IsBarButtonSeparator() const override { return false; }
+  bool IsBarDockedVertically() const override { return m_bVerticalBar; }
+
+  RECT m_rcButton{0, 0, 0, 0};
+  bool m_bVerticalBar = false;
 };
 
 // The popup menu (a menu without a window serves the painters).
@@ -37,6 +46,7 @@ class CExtBarColorButton : public PaintTestBarButton {
 #include "ExtBarNcAreaButton.h"
 #include "ExtControlBar.h"
 #include "ExtMenuControlBar.h"
+#include "ExtStatusControlBar.h"
 #include "ExtToolControlBar.h"
 
 // A control bar without a window whose caption shows as active.
@@ -80,10 +90,9 @@ class CExtMiniDockFrameWnd : public CWnd, public ExtPmMiniFrameFacts {
   CObject* m_pBar = nullptr;
 };
 
-// A status bar without a window: its panes and options.
-class CExtStatusControlBar : public CObject, public ExtPmStatusBarFacts {
-  DECLARE_DYNAMIC(CExtStatusControlBar)
-
+// The library's status bar without a window: the panes and options a
+// test sets (the bar itself reads them from its control).
+class PaintTestStatusBar : public CExtStatusControlBar {
  public:
   struct Pane {
     RECT rc;

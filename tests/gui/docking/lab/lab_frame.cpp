@@ -5,6 +5,7 @@
 #include <cstdarg>
 
 #include "ExtCmdManager.h"
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtTrackedArea.h"
@@ -17,6 +18,7 @@ BEGIN_MESSAGE_MAP(CLabFrame, CFrameWnd)
   ON_MESSAGE(WM_SETMESSAGESTRING, CLabFrame::OnSetMessageString)
   ON_REGISTERED_MESSAGE(CExtControlBar::g_nMsgConstructPopupMenu, CLabFrame::OnConstructPopupMenu)
   ON_REGISTERED_MESSAGE(CExtControlBar::g_nMsgDrawTrackedArea, CLabFrame::OnDrawTrackedArea)
+  ON_REGISTERED_MESSAGE(CExtPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally, CLabFrame::OnColorChangedFinally)
   ON_UPDATE_COMMAND_UI_RANGE(kLabProperties, kLabFormat, CLabFrame::OnUpdateBarMenu)
   ON_COMMAND_EX_RANGE(kLabProperties, kLabFormat, CLabFrame::OnBarCheck)
   ON_COMMAND_RANGE(kLabCmdNew, kLabCmdRedo, CLabFrame::OnLabCommand)
@@ -176,7 +178,13 @@ LRESULT CLabFrame::OnConstructPopupMenu(WPARAM wParam, LPARAM lParam) {
     }
     Log("items %s", strItems.c_str());
   }
-  return bAfter ? 0 : m_nOfferAnswer;
+  if (bAfter || (m_nOfferAnswerType >= 0 && pData->m_nEventType != m_nOfferAnswerType)) return 0;
+  return m_nOfferAnswer;
+}
+
+LRESULT CLabFrame::OnColorChangedFinally(WPARAM wParam, LPARAM lParam) {
+  Log("color-final 0x%06lX cookie %ld", static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+  return 0;
 }
 
 LRESULT CLabFrame::OnDrawTrackedArea(WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,9 @@
 //   message-string 30057           a WM_SETMESSAGESTRING
 //   offer <type> before|after <n>  the bars menu offered (n items), and
 //   items <text;...;-;...>         the finished menu's items (after the second offer)
+//   color-final 0x<bbggrr> cookie <n>
+//                                  a colour chosen (a colour button's
+//                                  menu or its command delivered)
 //   outline <kind> draw|erase <left> <top> <right> <bottom>
 //                                  an outline a splitter drag offered the
 //                                  frame (kind 0 row, 1 bar, 2 drag; frame
@@ -85,8 +88,10 @@ class CLabFrame : public CFrameWnd {
   bool IsBold() const { return m_bBold; }
   void Log(const char* pszFormat, ...);
   // How the bars menu's first offer is answered: 0 leave it to the
-  // library, 1 take the event over (the menu stays empty).
+  // library, 1 take the event over (the menu stays empty); only offers of
+  // event type m_nOfferAnswerType are answered so unless it is -1.
   int m_nOfferAnswer = 0;
+  int m_nOfferAnswerType = -1;
   int m_nLook;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -99,6 +104,7 @@ class CLabFrame : public CFrameWnd {
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDrawTrackedArea(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnColorChangedFinally(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateBarMenu(CCmdUI* pCmdUI, UINT nId);
   afx_msg BOOL OnBarCheck(UINT nId);
   afx_msg void OnLabCommand(UINT nId);

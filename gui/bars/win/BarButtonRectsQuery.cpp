@@ -1,0 +1,119 @@
+#include "BarButtonRectsQuery.h"
+
+#include "ExtPaintManager.h"
+#include "ExtToolControlBar.h"
+#include "afxext.h"
+
+BarButtonRectsQuery::BarButtonRectsQuery() = default;
+
+BarButtonRectsQuery::~BarButtonRectsQuery() { Empty(); }
+
+void BarButtonRectsQuery::Empty() {
+  m_arrRects.clear();
+  m_arrButtons.clear();
+  m_pToolbar = nullptr;
+  m_pFloatingFrame = nullptr;
+  m_hWndPainted = NULL;
+}
+
+bool BarButtonRectsQuery::ScanFromWindow(HWND hWnd) {
+  Empty();
+  if (hWnd == NULL || !::IsWindow(hWnd)) return false;
+  m_hWndPainted = hWnd;
+  bool bObjectSeen = false;
+  for (HWND h = hWnd; h != NULL; h = ::GetParent(h)) {
+    if ((::GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0 && m_pFloatingFrame == nullptr) break;
+    CWnd* pWnd = CWnd::FromHandlePermanent(h);
+    if (pWnd == nullptr) continue;
+    if (!bObjectSeen) {
+      bObjectSeen = true;
+      // The library's floating frame is the framework's floating frame
+      // class or one derived from it.
+      CFrameWnd* pFrame = pWnd->GetParentFrame();
+      if (pFrame == nullptr || !pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd))) return false;
+      m_pFloatingFrame = pFrame;
+    }
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CExtToolControlBar))) {
+      m_pToolbar = static_cast<CExtToolControlBar*>(pWnd);
+      break;
+    }
+    if (pWnd == m_pFloatingFrame) break;
+  }
+  if (m_pToolbar == nullptr || m_pToolbar->GetSafeHwnd() == hWnd) return false;
+  CollectButtonRects();
+  return true;
+}
+
+namespace {
+
+// Whether the toolbar's look paints its buttons' gradient on this bar. The
+// look's own UsesBarGradient answers for docked bars (their rounded
+// gradient); the bars found here float, where the Office looks give each
+// button the bar-button gradient unless the bar asks for a plain face.
+bool PaintsFloatingButtonGradient(CExtToolControlBar* pBar) {
+  CExtPaintManager* pPM = pBar->PaintManager();
+  if (pPM->UsesBarGradient(pBar)) return true;
+  if (!pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2003)) || !pPM->IsBackgroundInherited(pBar)) return false;
+  if (pBar->IsToolbarMenuBar() || pBar->IsToolbarPanelBar()) return false;
+  const DWORD dwOptions = pBar->BarToolbarOptions();
+  if ((dwOptions & ExtPmControlBarFacts::kToolbarPlainFace) != 0) return false;
+  return pBar->ToolbarHasLiveDockSite() || (dwOptions & ExtPmControlBarFacts::kToolbarOwnGradient) != 0;
+}
+
+}  // namespace
+
+void BarButtonRectsQuery::CollectButtonRects() {
+  if (!PaintsFloatingButtonGradient(m_pToolbar)) return;
+  for (int i = 0; i < m_pToolbar->GetButtonsCount(); ++i) {
+    CExtBarButton* pButton = m_pToolbar->ToolbarGetButton(i);
+    if (pButton == nullptr || !pButton->IsVisible() || (pButton->GetStyle() & ExtTbbs::kHidden) != 0) continue;
+    const CRect rc = pButton->GetRect();
+    if (rc.IsRectEmpty()) continue;
+    m_arrRects.push_back(rc);
+    m_arrButtons.push_back(pButton);
+  }
+}
+
+bool BarButtonRectsQuery::WindowsAlive() const {
+  return m_hWndPainted != NULL && ::IsWindow(m_hWndPainted) && m_pToolbar != nullptr &&
+         m_pToolbar->GetSafeHwnd() != NULL && ::IsWindow(m_pToolbar->GetSafeHwnd());
+}
+
+void BarButtonRectsQuery::RectsToClient() {
+  if (!WindowsAlive()) return;
+  for (CRect& rc : m_arrRects) {
+    ::MapWindowPoints(m_pToolbar->GetSafeHwnd(), NULL, reinterpret_cast<POINT*>(&rc), 2);
+    ::MapWindowPoints(NULL, m_hWndPainted, reinterpret_cast<POINT*>(&rc), 2);
+  }
+}
+
+void BarButtonRectsQuery::RectsToWindow() {
+  if (!WindowsAlive()) return;
+  RECT rcWindow;
+  ::GetWindowRect(m_hWndPainted, &rcWindow);
+  for (CRect& rc : m_arrRects) {
+    ::MapWindowPoints(m_pToolbar->GetSafeHwnd(), NULL, reinterpret_cast<POINT*>(&rc), 2);
+    rc.OffsetRect(-rcWindow.left, -rcWindow.top);
+  }
+}
+
+void BarButtonRectsQuery::PaintVisibleButtons(CDC& dc) {
+  if (!WindowsAlive() || dc.GetSafeHdc() == NULL) return;
+  CExtPaintManager* pPM = m_pToolbar->PaintManager();
+  for (size_t i = 0; i < m_arrRects.size(); ++i) {
+    if (!dc.RectVisible(&m_arrRects[i])) continue;
+    pPM->PaintBarBackgroundGradient(dc, m_pToolbar, reinterpret_cast<LPARAM>(m_arrButtons[i]), m_arrRects[i]);
+  }
+}
+
+bool BarButtonRectsQuery::PaintBehindWindow(CDC& dc, CWnd* pWnd, bool bClientArea) {
+  if (pWnd == nullptr) return false;
+  BarButtonRectsQuery query;
+  if (!query.ScanFromWindow(pWnd->GetSafeHwnd())) return false;
+  if (bClientArea)
+    query.RectsToClient();
+  else
+    query.RectsToWindow();
+  query.PaintVisibleButtons(dc);
+  return true;
+}

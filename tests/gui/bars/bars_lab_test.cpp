@@ -1,0 +1,268 @@
+// The panel bar, the floating toolbar's button backgrounds and the themed
+// status bar, in LAB under Wine: a panel measures its child plus margins;
+// a window on a floating toolbar shows the buttons' gradient in the Office
+// looks (and a docked toolbar leaves that to the docker fill); the status
+// bar's grip answers the corner hit test unless the frame is maximised,
+// its pane controls follow a resize and a pane's tip shows in the shared
+// tip window. Pictures of the status bar in each look go to the test's
+// folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "BarButtonRectsQuery.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtPanelControlBar.h"
+#include "ExtPopupMenuTipWnd.h"
+#include "ExtStatusControlBar.h"
+#include "MenuTrackingState.h"
+#include "dib_canvas.h"
+#include "lab_test_kit.h"
+#include "message_pump.h"
+#include "png_file.h"
+#include "pm_looks.h"
+#include "screen_capture.h"
+#include "window_tree.h"
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("BarsLabTest") {}
+};
+CTestApp theApp;
+
+constexpr char kLogPath[] = "bars_lab.log";
+constexpr UINT kPanelId = 0xE830, kStatusId = 0xE831;
+constexpr UINT kPaneFirst = 0x8200, kPaneSecond = 0x8201;
+
+using labtest::PumpUntilIdle;
+
+class BarsLabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), 1000);
+    ASSERT_NE(nullptr, m_pFrame);
+  }
+  void TearDown() override {
+    if (IsMenuTracking()) CancelMenuTracking();
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
+    // The bars go before the frame: their objects are this test's.
+    if (m_status.GetSafeHwnd() != NULL) m_status.DestroyWindow();
+    if (m_panel.GetSafeHwnd() != NULL) m_panel.DestroyWindow();
+    labtest::CloseLab(m_pFrame, 500);
+    std::remove(kLogPath);
+  }
+  std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
+
+  // A panel bar docked at the top, without gripper, holding a borderless
+  // child of the given size (none for 0 x 0).
+  void MakePanel(SIZE sizeChild) {
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_FIXED;
+    ASSERT_TRUE(m_panel.CreateBar("Panel", m_pFrame, kPanelId, dwStyle));
+    if (sizeChild.cx > 0) {
+      ASSERT_TRUE(m_child.Create("panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, sizeChild.cx, sizeChild.cy), &m_panel, 1));
+    }
+    m_panel.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&m_panel, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle(500);
+  }
+  // The themed status bar with a stretching first pane and a second one.
+  void MakeStatus() {
+    ASSERT_TRUE(m_status.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusId));
+    static const UINT kPanes[] = {ID_SEPARATOR, kPaneSecond};
+    m_status.SetIndicators(kPanes, 2);
+    m_status.SetPaneInfo(1, kPaneSecond, SBPS_NORMAL, 120);
+    m_status.SetPaneText(0, "Ready");
+    m_status.SetPaneText(1, "Second pane");
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle(500);
+  }
+  LRESULT HitAt(int x, int y) {
+    POINT pt{x, y};
+    m_status.ClientToScreen(&pt);
+    return m_status.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+  }
+
+  CLabFrame* m_pFrame = nullptr;
+  CExtPanelControlBar m_panel;
+  CStatic m_child;
+  CExtStatusControlBar m_status;
+};
+
+TEST_F(BarsLabTest, PanelMeasuresItsChildPlusMargins) {
+  MakePanel(SIZE{100, 20});
+  const CSize size = m_panel.CalcFixedLayout(FALSE, TRUE);
+  EXPECT_EQ(112, size.cx);
+  EXPECT_EQ(32, size.cy);
+  // The child sits at the margins' corner of the client area.
+  CRect rcChild;
+  m_child.GetWindowRect(&rcChild);
+  m_panel.ScreenToClient(&rcChild);
+  EXPECT_EQ(5, rcChild.left);
+  EXPECT_EQ(5, rcChild.top);
+  EXPECT_EQ(100, rcChild.Width());
+  CRect rcWindow;
+  m_panel.GetWindowRect(&rcWindow);
+  std::printf("panel window %d x %d\n", rcWindow.Width(), rcWindow.Height());
+}
+
+TEST_F(BarsLabTest, PanelWithoutChildIsTwelveSquare) {
+  MakePanel(SIZE{0, 0});
+  const CSize size = m_panel.CalcFixedLayout(FALSE, TRUE);
+  EXPECT_EQ(12, size.cx);
+  EXPECT_EQ(12, size.cy);
+}
+
+// Office 2003: a window over a button of the floating Format bar paints
+// that button's gradient behind itself; docked, the walk finds nothing.
+// floating_toolbar_control_office2003.png.
+TEST_F(BarsLabTest, WindowOnAFloatingToolbarShowsTheButtonGradient) {
+  pmtest::InstallLook(pmtest::kLooks[2]);
+  CExtToolControlBar* pFormat = m_pFrame->LabToolbar(kLabFormat);
+  ASSERT_NE(nullptr, pFormat);
+  CStatic ctrl;
+  ASSERT_TRUE(ctrl.Create("", WS_CHILD, CRect(0, 0, 10, 10), pFormat, 2));
+  BarButtonRectsQuery docked;
+  EXPECT_FALSE(docked.ScanFromWindow(ctrl.GetSafeHwnd()));
+  EXPECT_TRUE(docked.m_arrRects.empty());
+  ASSERT_TRUE(pFormat->FloatBar(POINT{300, 300}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(pFormat->BarIsFloating());
+  const CRect rcButton = pFormat->GetButtonRect(0);
+  ASSERT_FALSE(rcButton.IsRectEmpty());
+  ctrl.MoveWindow(rcButton.left, rcButton.top, rcButton.Width(), rcButton.Height());
+  BarButtonRectsQuery query;
+  ASSERT_TRUE(query.ScanFromWindow(ctrl.GetSafeHwnd()));
+  EXPECT_EQ(pFormat, query.m_pToolbar);
+  EXPECT_FALSE(query.m_arrRects.empty());
+  orvo::test::DibCanvas canvas(rcButton.Width(), rcButton.Height());
+  orvo::test::DibCanvas expected(rcButton.Width(), rcButton.Height());
+  ASSERT_TRUE(canvas.ok() && expected.ok());
+  CExtPaintManager* pPM = CurrentPaintManager();
+  EXPECT_TRUE(pPM->PaintDockerBackground(true, *CDC::FromHandle(canvas.dc()), &ctrl));
+  pPM->PaintBarBackgroundGradient(*CDC::FromHandle(expected.dc()), pFormat, 0,
+                                  CRect(0, 0, rcButton.Width(), rcButton.Height()));
+  EXPECT_EQ("", canvas.FirstDifference(expected));
+  EXPECT_NE(canvas.Color(2, 1), canvas.Color(2, rcButton.Height() - 2)) << "no gradient";
+  canvas.SavePng("floating_toolbar_control_office2003.png");
+  CRect rcFloat;
+  pFormat->GetParentFrame()->GetWindowRect(&rcFloat);
+  EXPECT_TRUE(orvo::test::WritePng("floating_toolbar_office2003.png", orvo::test::CaptureScreen(rcFloat)));
+  ctrl.DestroyWindow();
+}
+
+TEST_F(BarsLabTest, GripAnswersTheCornerUnlessTheFrameIsMaximised) {
+  MakeStatus();
+  CRect rc;
+  m_status.GetClientRect(&rc);
+  ASSERT_GT(rc.Width(), 100);
+  EXPECT_EQ(HTBOTTOMRIGHT, HitAt(rc.right - 2, rc.bottom - 2));
+  EXPECT_NE(HTBOTTOMRIGHT, HitAt(rc.right - 40, rc.bottom - 2));
+  m_status.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+  EXPECT_EQ(HTBOTTOMLEFT, HitAt(rc.right - 2, rc.bottom - 2));
+  m_status.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+  m_pFrame->ShowWindow(SW_MAXIMIZE);
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_pFrame->IsZoomed());
+  m_status.GetClientRect(&rc);
+  const LRESULT nBase = m_status.CStatusBar::WindowProc(WM_NCHITTEST, 0, [&] {
+    POINT pt{rc.right - 2, rc.bottom - 2};
+    m_status.ClientToScreen(&pt);
+    return MAKELPARAM(pt.x, pt.y);
+  }());
+  EXPECT_EQ(nBase, HitAt(rc.right - 2, rc.bottom - 2));
+  EXPECT_NE(HTBOTTOMRIGHT, HitAt(rc.right - 2, rc.bottom - 2));
+  EXPECT_TRUE(m_status.GetGripRect().IsRectEmpty());
+  m_pFrame->ShowWindow(SW_RESTORE);
+}
+
+TEST_F(BarsLabTest, PaneControlsFollowAResize) {
+  MakeStatus();
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_status, 3));
+  HWND hEdit = edit.GetSafeHwnd();
+  ASSERT_TRUE(m_status.AddPaneControl(hEdit, kPaneSecond, false));
+  auto placed = [&] {
+    CRect rcPane = m_status.PaneItemRect(1), rcEdit;
+    edit.GetWindowRect(&rcEdit);
+    m_status.ScreenToClient(&rcEdit);
+    const RECT rcWant = extstatus::PaneControlRect(rcPane, false, m_status.IsSeparatorDrawn(), extstatus::Metrics{
+        ::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CXVSCROLL),
+        ::GetSystemMetrics(SM_CYVSCROLL)});
+    char sz[160];
+    std::snprintf(sz, sizeof(sz), "edit %ld,%ld-%ld,%ld pane %ld,%ld-%ld,%ld", rcEdit.left, rcEdit.top, rcEdit.right,
+                  rcEdit.bottom, rcWant.left, rcWant.top, rcWant.right, rcWant.bottom);
+    return std::string(sz);
+  };
+  const std::string before = placed();
+  EXPECT_EQ(before.substr(5, before.find(" pane") - 5), before.substr(before.find(" pane") + 6)) << before;
+  CRect rcFrame;
+  m_pFrame->GetWindowRect(&rcFrame);
+  m_pFrame->SetWindowPos(nullptr, 0, 0, rcFrame.Width() - 200, rcFrame.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  PumpUntilIdle(800);
+  const std::string after = placed();
+  EXPECT_EQ(after.substr(5, after.find(" pane") - 5), after.substr(after.find(" pane") + 6)) << after;
+  EXPECT_NE(before, after);
+  // Removed without the destroy flag: hidden, still a window.
+  EXPECT_TRUE(m_status.RemovePaneControl(kPaneSecond));
+  EXPECT_FALSE(m_status.RemovePaneControl(kPaneSecond));
+  EXPECT_TRUE(::IsWindow(hEdit));
+  EXPECT_FALSE(::IsWindowVisible(hEdit));
+  // A control whose window is gone is still taken out of the list.
+  ASSERT_TRUE(m_status.AddPaneControl(hEdit, kPaneSecond, true));
+  edit.DestroyWindow();
+  EXPECT_TRUE(m_status.RemovePaneControl(kPaneSecond));
+  EXPECT_EQ(0, m_status.GetPaneControlCount());
+}
+
+TEST_F(BarsLabTest, PaneTipShowsInTheSharedTipWindow) {
+  MakeStatus();
+  ASSERT_TRUE(m_status.SetPaneTip(1, "The second pane's tip"));
+  EXPECT_EQ(CString(), m_status.GetPaneTip(0));
+  EXPECT_EQ(UINT(DT_SINGLELINE | DT_VCENTER), m_status.GetPaneTextFormat(0));
+  CRect rcPane;
+  m_status.GetItemRect(1, &rcPane);
+  CPoint pt = rcPane.CenterPoint();
+  CPoint ptScreen = pt;
+  m_status.ClientToScreen(&ptScreen);
+  ::SetCursorPos(ptScreen.x, ptScreen.y);
+  m_status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  CExtPopupMenuTipWnd* pTip = ExtMenuTrackingState().PeekTipWnd();
+  ASSERT_NE(nullptr, pTip);
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pTip->GetSafeHwnd()) != FALSE; }, 5000))
+      << Tree();
+  EXPECT_EQ("The second pane's tip", pTip->GetText());
+  const std::string tree = Tree();
+  char sz[32];
+  std::snprintf(sz, sizeof(sz), "0x%08llX ", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(pTip->GetSafeHwnd())));
+  const size_t at = tree.find(sz);
+  ASSERT_NE(std::string::npos, at) << tree;
+  EXPECT_NE(std::string::npos, tree.substr(at, tree.find('\n', at) - at).find("visible")) << tree;
+  pTip->Hide();
+  ::SetCursorPos(0, 0);
+}
+
+// The status bar in every look: statusbar_<look>.png.
+TEST_F(BarsLabTest, StatusBarPicturesOfEachLook) {
+  MakeStatus();
+  m_status.SetPaneStyle(1, SBPS_NORMAL);
+  for (const pmtest::Look& look : pmtest::kLooks) {
+    pmtest::InstallLook(look);
+    m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle(500);
+    CRect rc;
+    m_status.GetWindowRect(&rc);
+    rc.InflateRect(0, 4);
+    EXPECT_TRUE(orvo::test::WritePng(std::string("statusbar_") + look.name + ".png", orvo::test::CaptureScreen(rc)))
+        << look.name;
+  }
+}
+
+}  // namespace
