@@ -16,13 +16,15 @@
 #    marker adds the drop highlight; the drop docks the bar at that side;
 #  - a drop on the cross over the view docks at its side;
 #  - Escape leaves the bar floating and takes the markers away.
-#   bar_drag_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe>
+# The two looks run as two tests (PART classic or markers), each on a LAB
+# of its own.
+#   bar_drag_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe> <part>
 set -u
-runner=$1 build=$2 arch=$3 lab=$4
+runner=$1 build=$2 arch=$3 lab=$4 part=$5
 . "$(dirname "$runner")/../tests/support/guard.sh"
-guard_init bardrag 580
+guard_init "bardrag_$part" 580
 . "$(dirname "$0")/lab_script.sh"
-out="$build/test-output/gui_docking_bar_drag_input"
+out="$build/test-output/gui_docking_bar_drag_input_$part"
 rm -rf "$out" && mkdir -p "$out" || guard_fail "bar_drag_input_test: no test-output folder"
 
 properties=59408 output=59409 tasks=59410
@@ -88,13 +90,15 @@ count_of() { windows_of "$1" | grep -c .; }
 has_windows() { [ "$(count_of "$1")" -ge "$2" ]; }
 no_windows() { [ "$(count_of "$1")" = 0 ]; }
 
-# Classic look ----------------------------------------------------------------
-ask look 0 >/dev/null
 dump
 # The inner area: inside the outer dock bars (Properties fills the left one).
 read -r il it ir ib <<<"$(json "(lambda k: '%d %d %d %d' % (k[$left_dock][2], k[$top_dock][3], k[$right_dock][0], k[$bottom_dock][1]))(dict((x['id'], x['window']) for x in d['dockBars'] if x['ring'] == 0))")"
 echo "inner area: $il $it $ir $ib"
 my=$(((it + ib) / 2))
+
+# Classic look ----------------------------------------------------------------
+classic() {
+ask look 0 >/dev/null
 
 read -r cx cy <<<"$(caption_point $tasks)"
 press "$cx" "$cy"
@@ -151,8 +155,10 @@ xdotool key Escape
 wait_for "Escape did not end the drag" not_dragging $properties
 release
 wait_for "Properties moved on Escape: $(state_of $properties)" state_is $properties "$left_dock False"
+}
 
 # Marker look -------------------------------------------------------------------
+markers() {
 ask look 3 >/dev/null
 read -r cx cy <<<"$(caption_point $properties)"
 vx=$(((il + ir) / 2 + 60)) vy=$((my - 60))
@@ -217,6 +223,12 @@ release
 wait_for "Output is not left floating: $(state_of $output)" state_is $output "$float_dock True"
 wait_for "dock markers left after Escape" no_windows Velmora-DynDockMarker
 shot output_left_floating
+}
 
+case "$part" in
+  classic) classic ;;
+  markers) markers ;;
+  *) fail "no part $part" ;;
+esac
 lab_stop
-echo "bar_drag_input_test: ok"
+echo "bar_drag_input_test $part: ok"
