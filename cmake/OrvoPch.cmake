@@ -8,15 +8,15 @@
 # in front of every C++ unit that parses Windows' headers, and the same with
 # <gtest/gtest.h> (target orvo_test_pch) in front of the units of the test
 # programs; targets with C sources keep none (a precompiled header serves one
-# language). They are off until every unit of both Windows builds has been
-# seen to build and link with them: -DORVO_PCH=ON turns them on for a build
-# folder.
+# language). Every unit of both Windows builds builds and links with them, so
+# they are on by default; -DORVO_PCH=OFF builds a folder without them (the
+# way to tell a fault of the precompiled header from one of the unit).
 #
 # ccache caches the precompiled headers themselves, so a fresh clone with a
 # warm cache gets the same files back and hits on every unit that uses them;
 # it must be told that units use one (sloppiness pch_defines,time_macros),
 # which the launcher below does for the compiles of this build only.
-option(ORVO_PCH "Precompiled headers in the Windows builds" OFF)
+option(ORVO_PCH "Precompiled headers in the Windows builds" ON)
 
 if(ORVO_WINDOWS AND ORVO_PCH)
   if(ORVO_CCACHE)
