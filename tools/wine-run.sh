@@ -160,10 +160,15 @@ for l in "$loader" "$system"; do
 done
 export WINELOADER=$loader WINESERVER=$server
 
-[ -d "$HOME" ] || mkdir -p "$state" "$HOME"
 # DirectSound needs an ALSA device: the null device accepts playback and
-# capture without a sound card.
-[ -f "$HOME/.asoundrc" ] || printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+# capture without a sound card. Every HOME that Wine runs with here has it,
+# the template's too, which learns the sound devices (prepare_prefix).
+#   sound_config DIR: DIR/.asoundrc unless there is one
+sound_config() {
+  [ -f "$1/.asoundrc" ] || printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$1/.asoundrc"
+}
+[ -d "$HOME" ] || mkdir -p "$state" "$HOME"
+sound_config "$HOME"
 
 start_xvfb() {
   xvfb_up && return 0
@@ -273,6 +278,20 @@ prepare_prefix() {
       /v ThemeActive /t REG_SZ /d 1 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
       && touch "$WINEPREFIX/.orvo-theme-pinned"
   fi
+  # Wine names each sound device by a GUID that it makes the first time a
+  # program of the prefix lists the devices, and keeps it in the registry.
+  # Two programs that list them at once in a fresh prefix (a caller and its
+  # peer as a call begins) each make one, and the last to write wins: the
+  # other's device is unknown to the driver for the rest of its life, and
+  # every DirectSound object it makes fails (Activate: 0x88890004). So the
+  # prefix lists them once, before any program of a test: dxdiag's report
+  # asks for the render and capture devices. The copies of a template
+  # inherit the names.
+  if [ ! -f "$WINEPREFIX/.orvo-sound-devices" ]; then
+    setsid "$system" dxdiag /t 'C:\windows\temp\orvo-dxdiag.txt' 9>&- 8>&- </dev/null >>"$log" 2>&1 \
+      && touch "$WINEPREFIX/.orvo-sound-devices"
+    rm -f "$WINEPREFIX/drive_c/windows/temp/orvo-dxdiag.txt"
+  fi
   # The fonts and the bridge again only when one of them has changed (a
   # package update): their sizes and times, one process, against the
   # prefix's record of the last copy.
@@ -302,6 +321,7 @@ make_template() {
     [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ] && exit 0
     rm -rf "$tdir"
     mkdir -p "$HOME"
+    sound_config "$HOME"
     prepare_prefix "$tdir/wineboot.log" || exit 1
     "$server" -w 9>&- 8>&-
     echo "$wine_stamp" >"$WINEPREFIX/.orvo-template"

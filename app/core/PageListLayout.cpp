@@ -24,6 +24,15 @@ Box IconListTitleBox(const Box& item, int iconColumnWidth) {
   return b;
 }
 
+Box IconListIconBox(const Box& item, int iconColumnWidth, int iconWidth, int iconHeight) {
+  Box b;
+  b.left = item.left + (iconColumnWidth - iconWidth) / 2;
+  b.top = item.top + (item.bottom - item.top - iconHeight) / 2;
+  b.right = b.left + iconWidth;
+  b.bottom = b.top + iconHeight;
+  return b;
+}
+
 Box TabPageArea(const Box& client, TabSide side, int headerRowExtent, int rows) {
   Box a{client.left + kTabPageMargin, client.top + kTabPageMargin, client.right - kTabPageMargin,
         client.bottom - kTabPageMargin};

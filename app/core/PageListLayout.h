@@ -4,7 +4,7 @@
 //
 // Classes in this file: Box, TabSide. Functions: IconListItemHeight,
 // IconListColumnWidth, IconListItemBackground, IconListTitleBox,
-// TabPageArea.
+// IconListIconBox, TabPageArea.
 #ifndef ORVO_APP_PAGELISTLAYOUT_H
 #define ORVO_APP_PAGELISTLAYOUT_H
 
@@ -36,6 +36,10 @@ int IconListColumnWidth(const std::vector<int>& iconWidths);
 Box IconListItemBackground(const Box& item, bool isLast, int clientBottom);
 // Where the title goes: right of the icon column and its gap.
 Box IconListTitleBox(const Box& item, int iconColumnWidth);
+// Where a row's icon goes: centred in the icon column and in the row's
+// height. The list draws the icon itself, over the menu-style row, so that
+// a selected row is highlighted across the icon column as well.
+Box IconListIconBox(const Box& item, int iconColumnWidth, int iconWidth, int iconHeight);
 
 enum class TabSide { kTop, kBottom, kLeft, kRight };
 // The pages' area: the client area less the margin on every side and less

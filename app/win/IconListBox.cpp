@@ -96,9 +96,18 @@ void CIconListBox::PaintRowBackground(CDC& dc, CExtPaintManager* pm, const RECT&
 
 void CIconListBox::PaintRow(CDC& dc, CExtPaintManager* pm, Item& item, const RECT& rc, bool selected) {
   const int column = IconColumnWidth();
-  MenuItemPaintData data(this, rc, rc, column, "", "", item.icon.IsEmpty() ? nullptr : &item.icon, false, selected,
-                         false, false, false, true, false, false, false, 0, nullptr);
+  // The row goes to the paint manager as a menu item without an icon: the
+  // classic look highlights such a row across the icon column too (with an
+  // icon it would start the highlight after a 16-pixel icon cell, which the
+  // 32-pixel page icons overrun); the icon is painted over it here.
+  MenuItemPaintData data(this, rc, rc, column, "", "", nullptr, false, selected, false, false, false, true, false,
+                         false, false, 0, nullptr);
   pm->PaintMenuItem(dc, data);
+  if (!item.icon.IsEmpty()) {
+    const CSize size = item.icon.GetSize();
+    const RECT at = ToRect(orvo::app::IconListIconBox(ToBox(rc), column, size.cx, size.cy));
+    item.icon.Paint(pm, dc.GetSafeHdc(), at.left, at.top, -1, -1);
+  }
   HFONT heavy = selected ? HeavyFont(pm) : nullptr;
   HGDIOBJ font =
       heavy != nullptr ? static_cast<HGDIOBJ>(heavy) : pm->Font(CExtPaintManager::kFontNormal).GetSafeHandle();

@@ -160,6 +160,13 @@ TEST(PageListLayoutTest, RowsAndIconColumn) {
   EXPECT_EQ((Box{46, 200, 150, 240}), IconListTitleBox(item, 42));
 }
 
+TEST(PageListLayoutTest, IconCentredInTheColumnAndTheRow) {
+  // 32-pixel icons in a 40-pixel row and the 42-pixel column.
+  EXPECT_EQ((Box{5, 204, 37, 236}), IconListIconBox(Box{0, 200, 150, 240}, 42, 32, 32));
+  // A smaller icon in the same column; a row lower in a list moved right.
+  EXPECT_EQ((Box{22, 252, 38, 268}), IconListIconBox(Box{9, 240, 150, 280}, 42, 16, 16));
+}
+
 TEST(PageListLayoutTest, TabPageAreaLeavesHeadersOnTheirSide) {
   Box client{0, 0, 200, 100};
   EXPECT_EQ((Box{4, 4 + 40, 196, 96}), TabPageArea(client, TabSide::kTop, 20, 2));

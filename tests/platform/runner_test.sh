@@ -5,13 +5,26 @@
 #   debugger behind;
 # - ending a test's process groups never ends another's: a group whose
 #   leader has ended and whose number now leads someone else's group (the
-#   kernel reuses pids) is left alone.
+#   kernel reuses pids) is left alone;
+# - a prefix made for a test (a copy of the build folder's template) knows
+#   its sound devices before any of its programs runs. Wine names a device
+#   the first time a program lists them; two programs that do so at once in
+#   a fresh prefix (a caller and its peer as a call begins) name it twice,
+#   and the one whose name was overwritten can open no sound for the rest
+#   of its life.
 #   runner_test.sh SOURCE_DIR BUILD_DIR ARCH CRASH.exe
 set -u
 src=$1 build=$2 arch=$3 crash=$4
 . "$src/tests/support/guard.sh"
 guard_init runner 240
 work=$guard_dir
+# The prefix of the test's own ends with the test, on every path.
+own=$work/own
+end_own() {
+  [ -d "$own/wineprefix" ] && "$src/tools/wine-run.sh" --build "$own" --stop >/dev/null 2>&1
+  [ -d "$own" ] && orvo_end_prefixes "$own/wineprefix"
+}
+trap 'st=$?; end_own; (exit $st); _guard_exit' EXIT
 
 began=$SECONDS
 guard_bg "$work/crash.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$crash"
@@ -37,4 +50,15 @@ orvo_end_group "$other" "$start"
 wait "$other" 2>/dev/null
 kill -0 "$other" 2>/dev/null && guard_fail "the group's own record did not end it"
 echo "stale group records end nothing; current ones end their group"
+mkdir -p "$own"
+for flow in Render Capture; do
+  # The 64-bit view of the machine's registry, whatever the build.
+  "$src/tools/wine-run.sh" --build "$own" --template "$build" --arch "$arch" \
+    reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\$flow" /reg:64 \
+    >"$work/$flow.txt" 2>&1
+  devices=$(grep -ciE "Audio.$flow.[{][0-9a-f-]+[}]" "$work/$flow.txt")
+  [ "$devices" -ge 1 ] \
+    || guard_fail "a fresh prefix knows no $flow device; the registry shows: $(tr -d '\r' <"$work/$flow.txt")"
+  echo "a fresh prefix knows $devices $flow device(s) before its first program"
+done
 echo "runner: passed"

@@ -175,8 +175,15 @@ void CExtPaintManagerOffice2003::PaintControlBarClientArea(CDC& dc, const RECT& 
   if (pFrame == nullptr || !IsVisibleIn(dc, ExtPmClientRectIn(pFrame->GetSafeHwnd(), pBar->GetSafeHwnd(), true)))
     return;
   const bool bHorizontal = !place.bDocked || !place.bDockedVertically;
-  PaintDockerBackground(true, dc, pBar, lParam);
-  if (IsMenuOrPanelBar(pBar)) return;
+  const bool bDocker = PaintDockerBackground(true, dc, pBar, lParam);
+  if (IsMenuOrPanelBar(pBar)) {
+    // A menu bar in a dialog has no docker behind it to show: its row gets
+    // the classic face, as its buttons have, over the whole width (nothing
+    // painted would leave whatever the buffer held right of its last
+    // button).
+    if (!bDocker) CExtPaintManager::PaintControlBarClientArea(dc, rc, pHelperSrc, lParam);
+    return;
+  }
   const ExtPmToolbarFacts* pToolbar = dynamic_cast<const ExtPmToolbarFacts*>(pHelperSrc);
   const bool bLive = pToolbar != nullptr && pToolbar->ToolbarHasLiveDockSite();
   if (!bLive && !HasOption(pBar, ExtPmControlBarFacts::kToolbarOwnGradient)) return;

@@ -122,6 +122,15 @@ echo "$last" >>trees.txt
 wait_focus '^foreground .*"#32770" "Sign Up"' \
   '^focus .*"Edit"' ||
   guard_fail "main_window_clicks_test: the sign-up dialog never had the keyboard focus (last: $focus)"
+# The program runs on the slot's own desktop ("Default", which the window
+# tree reads), where each of its windows is an X window of its own and no
+# window manager hands the X keyboard focus to the dialog that opened: the
+# keys would go wherever earlier tests left the focus and the pointer
+# (nowhere, in slots used by many runs). The X focus goes to the dialog, as
+# a window manager would give it.
+xid=$(xdotool search --onlyvisible --name '^Sign Up$' 2>/dev/null | head -1)
+[ -n "$xid" ] || guard_fail "main_window_clicks_test: no X window for the sign-up dialog"
+xdotool windowfocus --sync "$xid" 2>/dev/null
 xdotool key --delay 50 Escape
 wait_gone '"#32770" "Sign Up" .* visible$' || guard_fail "main_window_clicks_test: Escape did not cancel the sign-up"
 grep -qE '"Orvo5 service is not running. Please login."' <<<"$last" ||

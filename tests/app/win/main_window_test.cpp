@@ -294,6 +294,37 @@ TEST_F(MainWindowTest, LastRowAndTheBandBelowIt) {
   canvas.SavePng("icon_list_last_row.png");
 }
 
+// The selected row's highlight runs across the icon column too (left of
+// the icon and under it), in the classic look as in the flat ones; the icon
+// sits centred in the column, not overrunning it.
+TEST_F(MainWindowTest, SelectedRowHighlightCoversTheIconColumn) {
+  SettingsFile settings("");
+  Open();
+  ClickRow(2);
+  CIconListBox& list = window_->PageList();
+  CRect client;
+  list.GetClientRect(&client);
+  RECT row;
+  list.GetItemRect(2, &row);
+  const int column = list.IconColumnWidth();
+  const int middle = (row.top + row.bottom) / 2;
+  for (int i = 0; i < 3; ++i) {  // classic, XP, Office 2003: one flat highlight colour
+    InstallLook(kLooks[i]);
+    DibCanvas canvas(client.Width(), client.Height());
+    list.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    const COLORREF highlight = canvas.Color(client.right - 8, middle);
+    EXPECT_NE(canvas.Color(client.right - 8, (client.bottom + row.bottom) / 2 + 20), highlight)
+        << kLooks[i].name << ": the selected row is not highlighted";
+    EXPECT_EQ(highlight, canvas.Color(row.left + 2, middle))
+        << kLooks[i].name << ": left of the icon, in the icon column";
+    EXPECT_EQ(highlight, canvas.Color(row.left + 2, row.top + 3)) << kLooks[i].name << ": above the icon";
+    EXPECT_EQ(highlight, canvas.Color(row.left + column - 2, middle))
+        << kLooks[i].name << ": right of the icon, in the icon column";
+    EXPECT_NE(highlight, canvas.Color(row.left + column / 2, middle)) << kLooks[i].name << ": no icon in the column";
+    canvas.SavePng((std::string("icon_list_selected_") + kLooks[i].name + ".png").c_str());
+  }
+}
+
 TEST_F(MainWindowTest, MaximisingStretchesThePages) {
   SettingsFile settings("");
   Open();

@@ -90,6 +90,19 @@ class MenuBarScreens : public ::testing::TestWithParam<int> {
     RECT rcButton = bar.ToolbarGetButton(0)->GetRect();
     bar.ClientToScreen(&rcButton);
     EXPECT_GE(Colours(idle, Offset(rcButton, origin)).size(), 2u) << strWhat << ": no text on File";
+    if (strHost == "dialog") {
+      // The bar's face spans its whole row: past the last button it is one
+      // colour, the one of the idle buttons' face.
+      RECT rcBar, rcLast = bar.ToolbarGetButton(bar.GetButtonsCount() - 1)->GetRect();
+      bar.ClientToScreen(&rcLast);
+      bar.GetWindowRect(&rcBar);
+      const RECT rcRest{rcLast.right + 2, rcLast.top + 2, rcBar.right - 2, rcLast.bottom - 2};
+      const std::set<COLORREF> rest = Colours(idle, Offset(rcRest, origin));
+      const COLORREF clrFace = Pixel(idle, rcButton.left + 1 - origin.x, rcButton.top + 1 - origin.y);
+      EXPECT_EQ(1u, rest.size()) << strWhat << ": the row right of the last button has " << rest.size() << " colours";
+      EXPECT_EQ(1u, rest.count(clrFace)) << strWhat << ": the row right of the last button is not the buttons' face "
+                                         << std::hex << clrFace;
+    }
 
     ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true)) << strWhat;
     HWND hMenu = NULL;

@@ -15,7 +15,11 @@ import unittest
 
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                        "..", "..", "..", "tools", "standin", "standin.py")
-START_TIMEOUT_S = 10
+# How long the stand-in may take to start or to stop: a bound for a hang,
+# not a speed. Its start costs a third of a second of a processor; the
+# whole suite runs this at a lower priority beside the Windows tests, where
+# a start has been seen to take over 10 s.
+PROCESS_TIMEOUT_S = 120
 
 
 class Process(unittest.TestCase):
@@ -28,10 +32,11 @@ class Process(unittest.TestCase):
              "--control-port", "0", "--ready-file", self.ready] + list(args),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.addCleanup(self._end)
-        deadline = time.monotonic() + START_TIMEOUT_S
+        began = time.monotonic()
         while not os.path.exists(self.ready):
             self.assertIsNone(self.proc.poll(), self.proc.stderr.read() if self.proc.poll() is not None else "")
-            self.assertLess(time.monotonic(), deadline, "stand-in did not start")
+            self.assertLess(time.monotonic() - began, PROCESS_TIMEOUT_S,
+                            "stand-in wrote no ready file in %d s" % PROCESS_TIMEOUT_S)
             time.sleep(0.02)
         with open(self.ready) as f:
             return json.load(f)
@@ -39,7 +44,7 @@ class Process(unittest.TestCase):
     def _end(self):
         if self.proc.poll() is None:
             self.proc.kill()
-        self.proc.wait(START_TIMEOUT_S)
+        self.proc.wait(PROCESS_TIMEOUT_S)
         self.proc.stdout.close()
         self.proc.stderr.close()
 
@@ -77,7 +82,7 @@ class Process(unittest.TestCase):
         self.assertEqual(status, 408)
         self.assertEqual(self.request(ports["control_port"], "GET", "/control/nothing")[0], 404)
         self.proc.send_signal(signal.SIGTERM)
-        self.assertEqual(self.proc.wait(START_TIMEOUT_S), 0)
+        self.assertEqual(self.proc.wait(PROCESS_TIMEOUT_S), 0)
         out = self.proc.stdout.read().decode()
         self.assertIn("standin ready bind=127.0.0.1 web=%d" % ports["web_port"], out)
         self.assertNotIn("lumo", out)
