@@ -7,7 +7,7 @@
 //
 // Classes in this file: DropSide, DropTargetBar, DropSearchInput,
 // DropSearchResult. Functions: SearchDropTarget, DropKindOfMarker,
-// FloatOutline.
+// FloatOutline, DockHighlightRect.
 //
 // Rectangles are screen coordinates; right and bottom edges are excluded.
 // Sides are indexed in the order they are tried: top, bottom, left, right.
@@ -127,6 +127,14 @@ int DropKindOfMarker(int nDirection, bool bHasWindow, bool bWindowIsBar);
 
 // Kind 0's outline as stored (shifted by the dock site's corner).
 LayRect FloatOutline(const DropSearchInput& in);
+
+// The drop highlight of a lit marker of a direction (0-3) over `base` (the
+// window it docks into, or the outer markers' area): half of a bar it docks
+// beside, else the dragged bar's docked depth, at least the highlight's
+// minimal 30 pixels. False for other directions.
+constexpr int kHighlightMin = 30;
+bool DockHighlightRect(int nDirection, const LayRect& base, bool bBarTarget, const LaySize& dockedDepth,
+                       LayRect* pRect);
 
 }  // namespace extdock
 

@@ -490,9 +490,12 @@ class CExtControlBar : public CControlBar,
   bool IsLeadingResize() const;
   // Sets the dragged bar (the drag-and-dock code; null ends it).
   static void SetDraggedBar(CExtControlBar* pBar);
-  // The drag of a toolbar or the menu bar: the bar moves live at every step
-  // and nothing is left to apply when the button goes up.
-  void RunFixedModeDrag(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold, int cyThreshold);
+  // The drag loop: the threshold phase, then a step at every pointer move
+  // until the button goes up or the drag is cancelled.
+  void RunDragLoop(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold, int cyThreshold);
+  // A resizable bar's step after its target was found: the outline, the
+  // markers, the target applied live in the marker look.
+  void StepShowTarget(bool bCtrl);
   // The threshold phase of a drag: true when the pointer moved far enough;
   // false for a click (the bar's content took the focus) or a cancel.
   bool WaitForDragThreshold(int cxThreshold, int cyThreshold);

@@ -37,6 +37,13 @@ struct CExtControlBar::InternalDraggingState_t : public CObject {
   void SetEmpty(bool bEmpty);
   bool IsEmpty() const { return (m_nFlags & kEmpty) != 0; }
 
+  // The step at a screen point: the drop target of a resizable bar; a
+  // toolbar or the menu bar moves live instead (CalcFixedModeDrop).
+  void CalcDropTarget(int x, int y, bool bCtrl);
+  // The classic look's outline of the target (drawn again it is erased); in
+  // the marker look the floating bar's frame shows instead.
+  void DrawOutline(bool bErase);
+
   // The step of a dragged toolbar or menu bar at a screen point: moves it
   // live and leaves the outline empty.
   void CalcFixedModeDrop(int x, int y, bool bCtrl);

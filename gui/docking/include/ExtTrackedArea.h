@@ -4,7 +4,8 @@
 // may paint it itself; otherwise the library inverts it with the halftone
 // pattern, so drawing the same record twice erases it.
 //
-// Classes in this file: TrackedAreaRecord. Functions: DrawTrackedArea.
+// Classes in this file: TrackedAreaRecord. Functions: DrawTrackedArea,
+// ExtDrawOutlineOnWindow.
 #ifndef ORVO_GUI_EXTTRACKEDAREA_H
 #define ORVO_GUI_EXTTRACKEDAREA_H
 
@@ -35,5 +36,10 @@ struct TrackedAreaRecord {
 // frame painted it: splitter lines as whole rectangles, a drag outline as a
 // frame as thick as the window sizing border.
 void DrawTrackedArea(TrackedAreaRecord& record);
+
+// Draws (or, drawn again, erases) an outline on a window's DC (a frame, or
+// the desktop window for outlines that may leave the frame); rcScreen in
+// screen coordinates.
+void ExtDrawOutlineOnWindow(CExtControlBar* pBar, HWND hWnd, int nKind, const RECT& rcScreen, bool bErase);
 
 #endif  // ORVO_GUI_EXTTRACKEDAREA_H

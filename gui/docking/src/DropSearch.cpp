@@ -171,6 +171,22 @@ LayRect FloatOutline(const DropSearchInput& in) {
   return Rect(left, top, left + in.floatSize.cx, top + in.floatSize.cy);
 }
 
+bool DockHighlightRect(int nDirection, const LayRect& base, bool bBarTarget, const LaySize& dockedDepth,
+                       LayRect* pRect) {
+  LayRect r = base;
+  const int cy = std::max(bBarTarget ? base.Height() / 2 : dockedDepth.cy, kHighlightMin);
+  const int cx = std::max(bBarTarget ? base.Width() / 2 : dockedDepth.cx, kHighlightMin);
+  switch (nDirection) {
+    case 0: r.bottom = r.top + cy; break;
+    case 1: r.top = r.bottom - cy; break;
+    case 2: r.right = r.left + cx; break;
+    case 3: r.left = r.right - cx; break;
+    default: return false;
+  }
+  *pRect = r;
+  return true;
+}
+
 DropSearchResult SearchDropTarget(const DropSearchInput& in) {
   DropSearchResult res;
   const LaySize min{std::max(in.minSize.cx, kMinExtent), std::max(in.minSize.cy, kMinExtent)};

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
+#include "ExtDynDockMarkerWnd.h"
 #include "afxtempl.h"
 #include "afxwin.h"
 
 class CExtControlBar;
-class CExtDynDockMarkerWnd;
 
 struct ExtBarLayerState {
   ExtBarLayerState();
@@ -32,8 +32,9 @@ struct ExtBarLayerState {
   CMap<HWND, HWND, WORD, WORD> mapLockedFrames;
   BYTE nOptionsA;
   BYTE nOptionsB;
-  std::vector<std::unique_ptr<CExtDynDockMarkerWnd>> outerMarkers;
-  std::vector<std::unique_ptr<CExtDynDockMarkerWnd>> crossMarkers;
+  CExtDynDockMarkerWndArray outerMarkers;
+  CExtDynDockMarkerWndArray crossMarkers;  // its m_hWndDock: the window the cross stands over
+  std::unique_ptr<CWnd> pMarkerOwner;      // the hidden owner of the markers and highlights
   CExtControlBar* pDraggedBar;
   int nFixedModeMoveResult;  // what the last drag step of a toolbar did to its row (0, 1, 2)
   bool bDragStepRunning;     // a drag step runs (it may pump messages)

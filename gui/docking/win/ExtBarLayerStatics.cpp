@@ -12,6 +12,7 @@
 
 #include "ExtBarLayerState.h"
 #include "ExtDynDockMarkerWnd.h"
+#include "ExtPopupMenuTipWnd.h"
 
 namespace {
 
@@ -48,8 +49,10 @@ class BarLayerStatics {
     Trace("start");
     new (&g_slot.state) ExtBarLayerState();
     g_bBuilt = true;
+    CExtPopupMenuTipWnd::SetBarDraggedQuery([] { return g_bBuilt && g_slot.state.pDraggedBar != nullptr; });
     std::atexit([] {
       Trace("exit");
+      CExtPopupMenuTipWnd::SetBarDraggedQuery(nullptr);
       g_bBuilt = false;
       g_slot.state.~ExtBarLayerState();
     });

@@ -1,15 +1,18 @@
 // The control bar's slots of drag and dock, docking operations and
-// floating frames. A toolbar or the menu bar dragged in the marker look
-// runs the library's drag loop, whose every step moves the bar live
-// (ExtFixedModeDrag.cpp); the other drags still run the framework's dock
-// context (outline, dock or float where the button goes up), and floating,
-// docking at a side and toggling use the frame's docking.
+// floating frames. A drag runs the library's loop: a threshold phase, then
+// a step at every pointer move. A toolbar or the menu bar moves live at
+// every step (ExtFixedModeDrag.cpp); a resizable bar's step finds a drop
+// target (ExtDropTarget.cpp) and shows it: an outline in the classic look,
+// or in the marker look the bar floating at the pointer with the dock
+// markers round it (ExtDynDockMarkerWnd.h). Floating, docking at a side
+// and toggling use the frame's docking.
 //
 // Lifetime: a drag may float the bar into a new frame or destroy it with
 // its frame; the window handle is tested after every call that may.
 #include "ExtBarLayerState.h"
 #include "ExtControlBar.h"
 #include "ExtDraggingState.h"
+#include "ExtDynDockMarkerWnd.h"
 #include "ExtPmHolder.h"
 
 #include <windowsx.h>
@@ -22,30 +25,7 @@
 void CExtControlBar::DragDockTrackingLoop(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold,
                                           int cyThreshold) {
   if (IsFrameDockingLocked(m_pDockSite) || !CanStartDragging()) return;
-  if (IsFixedModeForLayout()) {
-    RunFixedModeDrag(ptScreen, ptGrabOffset, cxThreshold, cyThreshold);
-    return;
-  }
-  if (m_pDockContext == nullptr) return;
-  const HWND hWnd = m_hWnd;
-  if (cxThreshold > 0 && cyThreshold > 0 && !::DragDetect(hWnd, ptScreen)) {
-    // A click, not a drag: the bar's content takes the focus.
-    const HWND hChild = ::IsWindow(hWnd) ? ::GetWindow(hWnd, GW_CHILD) : NULL;
-    const HWND hFocus = hChild != NULL && CWnd::FromHandlePermanent(hChild) != nullptr ? hChild : hWnd;
-    if (::IsWindow(hFocus) && QueryFocusChangingEnabledForBar(hFocus) && ::IsWindow(hFocus)) ::SetFocus(hFocus);
-    return;
-  }
-  if (!::IsWindow(hWnd)) return;
-  m_nTrackFlags |= kTrackDragging;
-  SetDraggedBar(this);
-  ShowDragStatusText();
-  POINT pt;
-  if (!::GetCursorPos(&pt)) pt = ptScreen;
-  m_pDockContext->StartDrag(pt);
-  if (GetDraggedBar() == this) SetDraggedBar(nullptr);
-  if (!::IsWindow(hWnd)) return;
-  m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackDragging);
-  ShowIdleStatusText();
+  RunDragLoop(ptScreen, ptGrabOffset, cxThreshold, cyThreshold);
 }
 
 namespace {
@@ -84,7 +64,7 @@ bool PumpOne() {
 
 }  // namespace
 
-void CExtControlBar::RunFixedModeDrag(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold,
+void CExtControlBar::RunDragLoop(const POINT& ptScreen, const POINT& ptGrabOffset, int cxThreshold,
                                       int cyThreshold) {
   const HWND hWnd = m_hWnd;
   MSG msg;
@@ -121,6 +101,15 @@ void CExtControlBar::RunFixedModeDrag(const POINT& ptScreen, const POINT& ptGrab
   SetLastDragPoint(POINT{-1, -1});
   OnDragMove(ptScreen, ::GetKeyState(VK_CONTROL) < 0);
   if (!::IsWindow(hWnd)) return;
+  if (!IsFixedMode() && IsDockingWithMarkers()) {
+    // The marker look floats the bar at once; the markers are made hidden
+    // and show from the next step on.
+    if (candidate.m_nKind == 0) ApplyDropTarget(candidate, false);
+    if (!::IsWindow(hWnd)) return;
+    ExtDockMarkers::BuildOuter(m_pDockSite, false);
+    ExtDockMarkers::BuildInner(m_pDockSite, false);
+    if (!::IsWindow(hWnd)) return;
+  }
   ::SetTimer(hWnd, kDragStepTimer, kDragStepMs, NULL);
   PumpDragMessages();
   if (::IsWindow(hWnd)) ::KillTimer(hWnd, kDragStepTimer);
@@ -199,7 +188,14 @@ void CExtControlBar::PumpDragMessages() {
       if (last.x == pt.x && last.y == pt.y) SetLastDragPoint(POINT{last.x - 1, last.y});
       ::ScreenToClient(hWnd, &pt);
       ::PostMessage(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-      if (!PumpOne()) break;
+      // The key itself is taken off the queue: an unfiltered pump would take
+      // the move just posted (posted messages come before input) and meet
+      // the key again, for ever.
+      MSG key;
+      if (::PeekMessage(&key, msg.hwnd, msg.message, msg.message, PM_REMOVE)) {
+        ::TranslateMessage(&key);
+        ::DispatchMessage(&key);
+      }
       continue;
     }
     bool bCancel = false;
@@ -217,20 +213,33 @@ void CExtControlBar::PumpDragMessages() {
 }
 
 void CExtControlBar::EndDragTracking(bool bCancel) {
+  ExtDockMarkers::DestroyAll();
   if ((m_nTrackFlags & kTrackDragging) == 0) return;
+  const HWND hWnd = m_hWnd;
   m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackDragging);
   SetLastDragPoint(POINT{-1, -1});
-  if (GetDraggedBar() == this) SetDraggedBar(nullptr);
   InternalDraggingState_t& current = InternalDraggingState_t::Current();
   InternalDraggingState_t& candidate = InternalDraggingState_t::Candidate();
-  // A toolbar or the menu bar already is where the drag left it: nothing
-  // is applied, and the end of the drag puts back the idle text.
-  if (!candidate.IsEmpty()) ShowIdleStatusText();
+  // The library's own answer: the tracking mode, not a bar's override.
+  const bool bMarkerMode = CExtControlBar::IsDockingWithMarkers();
+  // In the marker look the bar already floats where it was let go.
+  if (bMarkerMode) bCancel = false;
+  if (!candidate.IsEmpty()) {
+    candidate.DrawOutline(true);
+    ShowIdleStatusText();
+    // A toolbar or the menu bar is where the drag left it already.
+    const bool bSkip = IsDockingWithMarkers() && !bMarkerMode && (current.IsEmpty() || current == candidate);
+    if (!bCancel && !bSkip && ::IsWindow(hWnd)) ApplyDropTarget(candidate, true);
+  }
+  if (GetDraggedBar() == this) SetDraggedBar(nullptr);
   for (InternalDraggingState_t* p : {&current, &candidate}) {
     p->SetTarget(nullptr);
     p->SetEmpty(true);
   }
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (!::IsWindow(hWnd)) return;
+  if (::GetCapture() == hWnd) ::ReleaseCapture();
+  if (!bMarkerMode && BarIsFloating())
+    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   if (bCancel && m_pDockSite != nullptr) m_pDockSite->DelayRecalcLayout();
 }
 
@@ -238,20 +247,71 @@ void CExtControlBar::OnDragMove(const POINT& ptScreen, bool bCtrl) {
   ExtBarLayerState& layer = ExtBarLayer();
   const POINT last = GetLastDragPoint();
   if (layer.bDragStepRunning || (last.x == ptScreen.x && last.y == ptScreen.y)) return;
-  if (!IsFixedModeForLayout()) return;  // the other bars still drag through the framework
   const HWND hWnd = m_hWnd;
   SetLastDragPoint(ptScreen);
   layer.bDragStepRunning = true;
+  InternalDraggingState_t& current = InternalDraggingState_t::Current();
   InternalDraggingState_t& candidate = InternalDraggingState_t::Candidate();
   candidate.m_pBar = this;
-  candidate.CalcFixedModeDrop(ptScreen.x, ptScreen.y, bCtrl);
-  PassPaintMessages(true, true, true);
-  InternalDraggingState_t::Current() = candidate;
+  candidate.CalcDropTarget(ptScreen.x, ptScreen.y, bCtrl);
+  if (IsFixedModeForLayout()) {
+    PassPaintMessages(true, true, true);
+    current = candidate;
+  } else if (::IsWindow(hWnd)) {
+    StepShowTarget(bCtrl);
+  }
+  if (::IsWindow(hWnd)) {
+    // The markers' hover tests and fades go on while the step runs.
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_TIMER, WM_TIMER, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
   if (::IsWindow(hWnd) && ::GetCapture() != hWnd) ::SetCapture(hWnd);
   layer.bDragStepRunning = false;
 }
 
-bool CExtControlBar::ApplyDropTarget(const InternalDraggingState_t&, bool) { return false; }
+void CExtControlBar::StepShowTarget(bool bCtrl) {
+  const HWND hWnd = m_hWnd;
+  InternalDraggingState_t& current = InternalDraggingState_t::Current();
+  InternalDraggingState_t& candidate = InternalDraggingState_t::Candidate();
+  const bool bMarkers = !IsFixedMode() && IsDockingWithMarkers();
+  if (candidate == current) {
+    if (bCtrl) {
+      ExtDockMarkers::Show(ExtDockMarkers::Outer(), false, false);
+      ExtDockMarkers::Show(ExtDockMarkers::Inner(), false, false);
+    } else if (bMarkers) {
+      ExtDockMarkers::BuildInner(m_pDockSite, false);
+      ExtDockMarkers::Show(ExtDockMarkers::Outer(), true, false);
+      ExtDockMarkers::Show(ExtDockMarkers::Inner(), true, true);
+    }
+    PassPaintMessages(true, true, true);
+    return;
+  }
+  if (!current.IsEmpty()) {
+    PassPaintMessages(true, true, true);
+    current.DrawOutline(true);
+    PassPaintMessages(true, true, true);
+  }
+  if (!candidate.IsEmpty()) {
+    PassPaintMessages(true, true, true);
+    candidate.DrawOutline(false);
+    PassPaintMessages(true, true, true);
+  }
+  if (bMarkers) {
+    if (!bCtrl) {
+      ExtDockMarkers::BuildInner(m_pDockSite, false);
+      ExtDockMarkers::Show(ExtDockMarkers::Outer(), true, false);
+      ExtDockMarkers::Show(ExtDockMarkers::Inner(), true, true);
+    }
+    if (!current.IsEmpty() && current != candidate) {
+      const InternalDraggingState_t applied = candidate;
+      ApplyDropTarget(applied, false);
+      if (!::IsWindow(hWnd)) return;
+    }
+  }
+  current = candidate;
+}
+
+
 
 // Docking operations ----------------------------------------------------------------------------------
 

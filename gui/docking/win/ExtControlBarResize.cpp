@@ -57,38 +57,6 @@ bool CancelsResize(UINT nMsg, UINT endButton) {
   }
 }
 
-// SetLayout of GDI32 (Windows 2000 and later), bound at run time.
-typedef DWORD(WINAPI* SetLayoutFn)(HDC, DWORD);
-SetLayoutFn GdiSetLayout() {
-  static SetLayoutFn s_pfn = reinterpret_cast<SetLayoutFn>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "SetLayout")));
-  return s_pfn;
-}
-
-// Draws (or, drawn again, erases) an outline on the docking frame's window
-// DC; rcScreen in screen coordinates.
-void DrawOutlineOnFrame(CExtControlBar* pBar, CFrameWnd* pFrame, int nKind, const RECT& rcScreen, bool bErase) {
-  if (pFrame == nullptr || pFrame->m_hWnd == NULL) return;
-  CRect rcFrame;
-  pFrame->GetWindowRect(&rcFrame);
-  HDC hDC = ::GetDCEx(pFrame->m_hWnd, NULL, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
-  if (hDC == NULL) return;
-  SetLayoutFn pfnSetLayout = GdiSetLayout();
-  // The outline is placed in screen terms: a mirrored frame's DC is turned
-  // back to left-to-right while it is drawn.
-  const DWORD dwOldLayout = pfnSetLayout != nullptr ? pfnSetLayout(hDC, 0) : 0;
-  TrackedAreaRecord record;
-  record.pBar = pBar;
-  record.hDC = hDC;
-  record.nKind = nKind;
-  record.rc = rcScreen;
-  ::OffsetRect(&record.rc, -rcFrame.left, -rcFrame.top);
-  record.nFlags = bErase ? TrackedAreaRecord::kErase : 0;
-  DrawTrackedArea(record);
-  if (pfnSetLayout != nullptr && dwOldLayout != GDI_ERROR) pfnSetLayout(hDC, dwOldLayout);
-  ::ReleaseDC(pFrame->m_hWnd, hDC);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -270,8 +238,9 @@ void CExtControlBar::DrawRowResizeTracker(bool bErase) {
   const int nThickness = bHorz ? Height(m_rcRowSplitter) : Width(m_rcRowSplitter);
   extdock::TrackerRect r = bHorz ? extdock::TrackerRectAt(true, rcDock.left, rcDock.right, m_nTrackPos, nThickness)
                                  : extdock::TrackerRectAt(false, rcDock.top, rcDock.bottom, m_nTrackPos, nThickness);
-  DrawOutlineOnFrame(this, FindDockingFrame(), TrackedAreaRecord::kRowSplitter, RECT{r.left, r.top, r.right, r.bottom},
-                     bErase);
+  CFrameWnd* pFrame = FindDockingFrame();
+  ExtDrawOutlineOnWindow(this, pFrame != nullptr ? pFrame->m_hWnd : NULL, TrackedAreaRecord::kRowSplitter,
+                         RECT{r.left, r.top, r.right, r.bottom}, bErase);
 }
 
 // ---------------------------------------------------------------------------
@@ -403,6 +372,7 @@ void CExtControlBar::DrawBarResizeTracker(bool bErase) {
   extdock::TrackerRect r = bHorz
                                ? extdock::TrackerRectAt(false, rcWindow.top, rcWindow.bottom, m_nTrackPos, nThickness)
                                : extdock::TrackerRectAt(true, rcWindow.left, rcWindow.right, m_nTrackPos, nThickness);
-  DrawOutlineOnFrame(this, FindDockingFrame(), TrackedAreaRecord::kBarSplitter, RECT{r.left, r.top, r.right, r.bottom},
-                     bErase);
+  CFrameWnd* pFrame = FindDockingFrame();
+  ExtDrawOutlineOnWindow(this, pFrame != nullptr ? pFrame->m_hWnd : NULL, TrackedAreaRecord::kBarSplitter,
+                         RECT{r.left, r.top, r.right, r.bottom}, bErase);
 }

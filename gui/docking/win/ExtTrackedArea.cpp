@@ -54,3 +54,37 @@ void DrawTrackedArea(TrackedAreaRecord& record) {
   }
   ::SelectObject(record.hDC, hOld);
 }
+
+namespace {
+
+// SetLayout of GDI32 (Windows 2000 and later), bound at run time.
+typedef DWORD(WINAPI* SetLayoutFn)(HDC, DWORD);
+SetLayoutFn GdiSetLayout() {
+  static SetLayoutFn s_pfn = reinterpret_cast<SetLayoutFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "SetLayout")));
+  return s_pfn;
+}
+
+}  // namespace
+
+void ExtDrawOutlineOnWindow(CExtControlBar* pBar, HWND hWnd, int nKind, const RECT& rcScreen, bool bErase) {
+  if (hWnd == NULL || !::IsWindow(hWnd)) return;
+  RECT rcWnd;
+  ::GetWindowRect(hWnd, &rcWnd);
+  HDC hDC = ::GetDCEx(hWnd, NULL, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
+  if (hDC == NULL) return;
+  SetLayoutFn pfnSetLayout = GdiSetLayout();
+  // The outline is placed in screen terms: a mirrored frame's DC is turned
+  // back to left-to-right while it is drawn.
+  const DWORD dwOldLayout = pfnSetLayout != nullptr ? pfnSetLayout(hDC, 0) : 0;
+  TrackedAreaRecord record;
+  record.pBar = pBar;
+  record.hDC = hDC;
+  record.nKind = nKind;
+  record.rc = rcScreen;
+  ::OffsetRect(&record.rc, -rcWnd.left, -rcWnd.top);
+  record.nFlags = bErase ? TrackedAreaRecord::kErase : 0;
+  DrawTrackedArea(record);
+  if (pfnSetLayout != nullptr && dwOldLayout != GDI_ERROR) pfnSetLayout(hDC, dwOldLayout);
+  ::ReleaseDC(hWnd, hDC);
+}

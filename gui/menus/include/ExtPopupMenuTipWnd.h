@@ -51,6 +51,11 @@ class CExtPopupMenuTipWnd : public CExtPopupBaseWnd {
   CExtPopupMenuTipWnd();
   ~CExtPopupMenuTipWnd() override;
 
+  // The tip hides while a bar is dragged. The bars live in a layer above
+  // this one, which installs the question at its start-up (null: no bars).
+  typedef bool (*BarDraggedQuery)();
+  static void SetBarDraggedQuery(BarDraggedQuery pfnQuery);
+
   // Styles outside 0-6 are ignored.
   void SetTipStyle(int nStyle);
   int GetTipStyle() const { return m_nTipStyle; }

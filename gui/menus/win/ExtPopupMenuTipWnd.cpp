@@ -361,10 +361,16 @@ void CExtPopupMenuTipWnd::OnCursorCheck() {
     Hide();
 }
 
+namespace {
+CExtPopupMenuTipWnd::BarDraggedQuery g_pfnBarDragged = nullptr;
+}  // namespace
+
+void CExtPopupMenuTipWnd::SetBarDraggedQuery(BarDraggedQuery pfnQuery) { g_pfnBarDragged = pfnQuery; }
+
 void CExtPopupMenuTipWnd::OnStateCheck() {
   const bool bButtonOrAlt = ::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_MBUTTON) < 0 ||
                             ::GetKeyState(VK_RBUTTON) < 0 || ::GetKeyState(VK_MENU) < 0;
-  if (bButtonOrAlt) {
+  if (bButtonOrAlt || (g_pfnBarDragged != nullptr && g_pfnBarDragged())) {
     Hide();
     return;
   }

@@ -84,6 +84,17 @@ click() {
   xdotool click --delay 50 1
   wait_count "^input WM_LBUTTONUP $1 $2 " 1 "$from"
 }
+# click_closing X Y: a click whose press closes the window under the pointer
+# (an open menu). X delivers the release to the window that took the press;
+# once that window is gone the release may reach no program at all, so only
+# the press is waited for.
+click_closing() {
+  local from
+  move "$1" "$2"
+  from=$(mark)
+  xdotool click --delay 50 1
+  wait_count "^input WM_LBUTTONDOWN $1 $2 " 1 "$from"
+}
 # tree_has CLASS: the host's visible windows include one of that class.
 tree_has() {
   local from
@@ -165,7 +176,7 @@ menus_walk() {
   click $(point button0)
   expect_state "tracked=0 menu=1" "a click on File"
   from=$(mark)
-  click $(point button0)
+  click_closing $(point button0)
   expect_state "kbd=0 lit=-1 tracked=-1 menu=0" "a click on the open menu's button"
   tree_lacks "$popup_class"
   [ "$(count '^cmd ' "$from")" -eq 0 ] || fail "a command came from the click on the open button"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -407,6 +408,52 @@ TEST_F(ToolbarLabTest, ContextHelpOverButtons) {
   ::DestroyMenu(hMenu);
 }
 
+// A pixel of a screen shot taken of the screen rectangle rcShot.
+COLORREF ShotPixel(const orvo::test::Image& shot, const CRect& rcShot, int x, int y) {
+  const int col = x - rcShot.left, row = y - rcShot.top;
+  if (col < 0 || row < 0 || col >= shot.width || row >= shot.height) return CLR_INVALID;
+  const std::uint8_t* p = &shot.pixels[(static_cast<size_t>(row) * shot.width + col) * shot.channels];
+  return RGB(p[0], p[1], p[2]);
+}
+
+// The chevron of a docked bar at rest, in the Office looks (2003 and both
+// 2007 ones share the face): across the bar, a gradient from the expand
+// button's light colour to its dark one, over the top three fifths with the
+// rest solid dark without the system's theme colours (Office 2003 here),
+// over the whole thickness with them. The XP and classic looks give it the
+// flat button face, which at rest shows the bar under it.
+void ExpectChevronFace(const orvo::test::Image& shot, const CRect& rcShot, const pmtest::Look& look,
+                       CExtPaintManager* pm, CExtToolControlBar* pBar) {
+  const std::string name = look.name;
+  CRect rc = pBar->GetButtonRect(pBar->GetButtonsCount() - 1);
+  pBar->ClientToScreen(&rc);
+  // Left of the glyphs, clear of the bar's rounded end.
+  const int x = rc.left + 2;
+  const COLORREF clrTop = ShotPixel(shot, rcShot, x, rc.top + 1);
+  const COLORREF clrBottom = ShotPixel(shot, rcShot, x, rc.bottom - 2);
+  const COLORREF clrBeside = ShotPixel(shot, rcShot, rc.left - 3, rc.bottom - 2);
+  if (name == "office2003" || name == "office2007" || name == "office2007r1") {
+    const COLORREF clrDark = pm->GetColor(kExt2003ClrExpandDark), clrLight = pm->GetColor(kExt2003ClrExpandLight);
+    const std::string where = name + " (chevron " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" +
+                              std::to_string(rc.right) + "," + std::to_string(rc.bottom) + ")";
+    // How far a pixel's green is from a colour's.
+    auto off = [](COLORREF a, COLORREF b) { return std::abs(GetGValue(a) - GetGValue(b)); };
+    if (!pm->IsThemedScheme()) {
+      // Without the system's theme colours: a solid lower part.
+      EXPECT_EQ(clrDark, clrBottom) << where << ": the solid lower part of the face";
+    } else if (clrLight != clrDark) {
+      // With them: one gradient over the whole thickness.
+      EXPECT_LT(off(clrBottom, clrDark), off(clrBottom, clrLight)) << where << ": the bottom nears the dark end";
+    }
+    EXPECT_NE(clrDark, clrTop) << where << ": the top of the face is the gradient's light end";
+    if (clrLight != clrDark) {
+      EXPECT_LT(off(clrTop, clrLight), off(clrTop, clrDark)) << where << ": the top nears the light end";
+    }
+  } else {
+    EXPECT_EQ(clrBeside, clrBottom) << name << ": the chevron at rest shows the bar under it";
+  }
+}
+
 // The toolbars in every look, photographed from the screen: the two bars
 // docked with a hovered, a pressed, a checked, a third-state and a disabled
 // button and their separators; the Insert drop-down open (the menu joined
@@ -415,7 +462,7 @@ TEST_F(ToolbarLabTest, ContextHelpOverButtons) {
 // toolbar_chevron_<look>.png, toolbar_chevron_menu_<look>.png.
 TEST_F(ToolbarLabTest, PicturesOfEachLook) {
   for (const pmtest::Look& look : pmtest::kLooks) {
-    pmtest::InstallLook(look);
+    CExtPaintManager* pm = pmtest::InstallLook(look);
     m_pFrame->SetWindowPos(nullptr, 0, 0, 800, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pFrame->RecalcLayout();
     m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -464,7 +511,9 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     EXPECT_FALSE(m_pStandard->GetChevron()->HiddenButtons().empty()) << name;
     m_pStandard->GetWindowRect(&rcBars);
     rcBars.InflateRect(4, 4);
-    EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_" + name + ".png", orvo::test::CaptureScreen(rcBars))) << name;
+    const orvo::test::Image chevronShot = orvo::test::CaptureScreen(rcBars);
+    EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_" + name + ".png", chevronShot)) << name;
+    ExpectChevronFace(chevronShot, rcBars, look, pm, m_pStandard);
     Click(m_pStandard, m_pStandard->GetButtonsCount() - 1);
     ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << name;
     PumpUntilIdle(800);

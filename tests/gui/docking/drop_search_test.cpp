@@ -303,4 +303,35 @@ TEST(DropSearch, MarkerKinds) {
         << "direction " << c.direction << " window " << c.window << " bar " << c.bar;
 }
 
+// The highlight of a lit marker: half a bar it docks beside, the dragged
+// bar's docked depth at a side, never thinner than 30.
+TEST(DropSearch, HighlightRectangles) {
+  const LayRect base = R(100, 100, 500, 400);
+  const LaySize depth{150, 120};  // docked width at the left/right, height at the top/bottom
+  struct {
+    int direction;
+    bool bar;
+    LaySize depth;
+    bool ok;
+    LayRect rect;
+  } cases[] = {
+      {0, false, depth, true, R(100, 100, 500, 220)},
+      {1, false, depth, true, R(100, 280, 500, 400)},
+      {2, false, depth, true, R(100, 100, 250, 400)},
+      {3, false, depth, true, R(350, 100, 500, 400)},
+      {0, true, depth, true, R(100, 100, 500, 250)},
+      {3, true, depth, true, R(300, 100, 500, 400)},
+      {0, false, LaySize{0, 10}, true, R(100, 100, 500, 130)},
+      {2, false, LaySize{0, 10}, true, R(100, 100, 130, 400)},
+      {4, false, depth, false, R(0, 0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    LayRect r;
+    EXPECT_EQ(c.ok, DockHighlightRect(c.direction, base, c.bar, c.depth, &r)) << c.direction;
+    if (c.ok) {
+      EXPECT_EQ(Str(c.rect), Str(r)) << "direction " << c.direction << " bar " << c.bar;
+    }
+  }
+}
+
 }  // namespace

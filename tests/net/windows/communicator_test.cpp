@@ -309,13 +309,18 @@ TEST_F(HubTest, DroppedHubsLeaveNoHandles) {
   const orvo::test::KernelHandles before = orvo::test::KernelHandles::Take();
   constexpr int kCycles = 20;
   for (int i = 0; i < kCycles; ++i) cycle();
-  // The last hub's connections may still be closing.
+  // The last hub's connections may still be closing. A File handle open
+  // before the cycles has been seen closed after them, with nothing new
+  // open: fewer is no leak, more is.
+  // The bound counts time, not looks: with many handles open a look takes
+  // long, and a leak must end in the failure below, not in the time-out.
   orvo::test::KernelHandles after = orvo::test::KernelHandles::Take();
-  for (int i = 0; i < 300 && after.Count() > before.Count(); ++i) {
+  const DWORD settling = ::GetTickCount();
+  while (after.Count() > before.Count() && ::GetTickCount() - settling < 30000) {
     ::Sleep(100);
     after = orvo::test::KernelHandles::Take();
   }
-  EXPECT_EQ(before.Count(), after.Count()) << kCycles << " hubs left open:\n" << after.DescribeNew(before);
+  EXPECT_LE(after.Count(), before.Count()) << kCycles << " hubs left open:\n" << after.DescribeNew(before);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // when it did. A file lab.request in LAB's working folder holds one request
 // the same way without the path; the reply goes to lab.reply (written
 // whole, then renamed). Requests:
-//   dump                       every bar and every dock bar's entry list (JSON)
+//   dump                       every bar and every dock bar's entry list, the drop target
+//                              of a drag in progress (JSON)
 //   look <0-4>                 classic, XP, Office 2003, Office 2007, Office 2007 R1
 //   float <bar id> <x> <y>     floats a bar at a screen point
 //   dock <bar id> <dock bar id>
@@ -41,6 +42,7 @@
 
 #include "ExtBarNcAreaButton.h"
 #include "ExtDockBar.h"
+#include "ExtDraggingState.h"
 #include "ExtLibraryStatics.h"
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
@@ -199,8 +201,13 @@ std::string CLabFrame::Dump() {
       bars += BarJson(*pBar);
     }
   }
+  // The drop target the drag in progress shows (empty outside a drag).
+  const CExtControlBar::InternalDraggingState_t& drag = CExtControlBar::InternalDraggingState_t::Current();
+  const std::string strDrag = "{" + Field("empty", drag.IsEmpty() ? "true" : "false") + "," +
+                              Field("kind", std::to_string(drag.m_nKind)) + "," +
+                              Field("ring", std::to_string(drag.m_nRing)) + "}";
   return "{" + Field("pid", std::to_string(::GetCurrentProcessId())) + "," + Field("frame", Json(rcFrame)) + "," +
-         Field("look", std::to_string(m_nLook)) + "," +
+         Field("look", std::to_string(m_nLook)) + "," + Field("drag", strDrag) + "," +
          Field("status", Quoted(strStatus)) + "," + Field("bars", "[" + bars + "]") + "," +
          Field("dockBars", "[" + dockBars + "]") + "}";
 }

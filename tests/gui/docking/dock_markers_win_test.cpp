@@ -1,0 +1,140 @@
+// The drag's dock markers as windows: they fade in and out only where the
+// screen has more than 8 bits per pixel and layered windows work; a marker
+// destroyed while it fades out lives until its fade ends, and the end of a
+// drag takes every marker away before their shared owner (an owner destroys
+// the windows it owns at once). The real drags are bar_drag_input_test.sh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ExtDynDockMarkerWnd.h"
+#include "ExtPaintManager.h"
+#include "ExtPmDockMarkerLayout.h"
+#include "ExtPmHolder.h"
+#include "pm_looks.h"
+
+namespace {
+
+const RECT kArea{120, 100, 520, 400};
+
+bool IsLayered(HWND hWnd) { return (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+bool IsShown(HWND hWnd) { return (::GetWindowLong(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+std::vector<HWND> Handles(const CExtDynDockMarkerWndArray& markers) {
+  std::vector<HWND> out;
+  for (const auto& p : markers) out.push_back(p->GetSafeHwnd());
+  return out;
+}
+
+bool AnyFading(const CExtDynDockMarkerWndArray& markers) {
+  for (const auto& p : markers)
+    if (p->GetAnimationFlags() & CExtDynDockMarkerWnd::kFading) return true;
+  return false;
+}
+
+// Pumps the thread's messages until the condition holds or 20 s passed.
+template <class F>
+bool PumpUntil(F done) {
+  const DWORD dwStart = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - dwStart > 20000) return false;
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+class DockMarkersWinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pmtest::InstallLook(pmtest::kLooks[3]);
+    m_pfnLayered = g_PaintManager.m_pfnSetLayeredWindowAttributes;
+  }
+  void TearDown() override {
+    ExtDockMarkers::DestroyAll();
+    g_PaintManager.m_pfnSetLayeredWindowAttributes = m_pfnLayered;
+    g_PaintManager.SetScreenBitsOverride(0);
+  }
+  // A cross over the area, made hidden and then shown with a fade where one
+  // is allowed.
+  CExtDynDockMarkerWndArray& ShowCross() {
+    CExtDynDockMarkerWndArray& inner = ExtDockMarkers::Inner();
+    EXPECT_TRUE(CurrentPaintManager()->DockMarker_Create(nullptr, ExtPmDockMarker::kCross, kArea, inner));
+    EXPECT_EQ(5u, inner.size());
+    ExtDockMarkers::Show(inner, true, true);
+    return inner;
+  }
+
+  FARPROC m_pfnLayered = nullptr;
+};
+
+TEST_F(DockMarkersWinTest, FadesOnlyWithDepthAndLayeredWindows) {
+  ASSERT_NE(nullptr, m_pfnLayered) << "this system binds SetLayeredWindowAttributes";
+  const struct {
+    const char* what;
+    int nBits;
+    bool bLayered;
+    bool bFades;
+  } cases[] = {
+      {"32 bits, layered windows", 32, true, true},
+      {"8 bits per pixel", 8, true, false},
+      {"no layered windows", 32, false, false},
+  };
+  for (const auto& c : cases) {
+    g_PaintManager.SetScreenBitsOverride(c.nBits);
+    g_PaintManager.m_pfnSetLayeredWindowAttributes = c.bLayered ? m_pfnLayered : nullptr;
+    CExtDynDockMarkerWndArray& inner = ShowCross();
+    ASSERT_FALSE(inner.empty()) << c.what;
+    const HWND hWnd = inner[0]->GetSafeHwnd();
+    EXPECT_EQ(c.bFades, AnyFading(inner)) << c.what;
+    EXPECT_EQ(c.bFades, IsLayered(hWnd)) << c.what;
+    if (!c.bFades) {
+      EXPECT_TRUE(IsShown(hWnd)) << c.what << ": shown at once";
+      EXPECT_EQ(100, inner[0]->GetAlpha()) << c.what;
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !AnyFading(inner); })) << c.what << ": the fade never ended";
+    EXPECT_TRUE(IsShown(hWnd)) << c.what;
+    EXPECT_FALSE(IsLayered(hWnd)) << c.what << ": layered after the fade";
+    EXPECT_EQ(100, inner[0]->GetAlpha()) << c.what;
+    ExtDockMarkers::DestroyAll();
+    EXPECT_FALSE(::IsWindow(hWnd)) << c.what;
+  }
+}
+
+TEST_F(DockMarkersWinTest, AFadingMarkerLivesUntilItsFadeEndsAndGoesBeforeTheOwner) {
+  g_PaintManager.SetScreenBitsOverride(32);
+  CExtDynDockMarkerWndArray& inner = ShowCross();
+  ASSERT_TRUE(PumpUntil([&] { return !AnyFading(inner); }));
+  CWnd* pOwner = ExtDockMarkers::Owner(false);
+  ASSERT_NE(nullptr, pOwner) << "the markers' hidden owner";
+  const HWND hWndOwner = pOwner->GetSafeHwnd();
+  EXPECT_EQ(hWndOwner, ::GetWindow(inner[0]->GetSafeHwnd(), GW_OWNER));
+  const std::vector<HWND> first = Handles(inner);
+
+  // Destroyed with a fade: the set is empty, the windows fade out and go.
+  ExtDockMarkers::Destroy(inner, true);
+  EXPECT_TRUE(inner.empty());
+  for (HWND h : first) EXPECT_TRUE(::IsWindow(h)) << "a fading marker went at once";
+  EXPECT_TRUE(PumpUntil([&] {
+    for (HWND h : first)
+      if (::IsWindow(h)) return false;
+    return true;
+  })) << "the faded markers were not destroyed";
+  EXPECT_TRUE(::IsWindow(hWndOwner)) << "the owner stays while the drag goes on";
+
+  // A second cross fading out when the drag ends: cut short, the markers
+  // destroyed, then the owner.
+  CExtDynDockMarkerWndArray& again = ShowCross();
+  ASSERT_TRUE(PumpUntil([&] { return !AnyFading(again); }));
+  const std::vector<HWND> second = Handles(again);
+  ExtDockMarkers::Destroy(again, true);
+  ASSERT_TRUE(::IsWindow(second[0]));
+  ExtDockMarkers::DestroyAll();
+  for (HWND h : second) EXPECT_FALSE(::IsWindow(h));
+  EXPECT_FALSE(::IsWindow(hWndOwner));
+  EXPECT_EQ(nullptr, ExtDockMarkers::Owner(false));
+}
+
+}  // namespace
