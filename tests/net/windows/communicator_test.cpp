@@ -231,11 +231,21 @@ TEST_F(HubTest, AServiceThatClosesAtOnceDoesNotMakeTheReaderSpin) {
   ASSERT_FALSE(standin.Wait("push-open", since).empty());
   standin.Post("/control/push-mode?mode=close");
   long closing = standin.LastSeq();
+  const auto closed = std::chrono::steady_clock::now();
   standin.Post("/control/close-push?user=brisk");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  int reconnects = standin.Count("push-closed-at-once", closing);
-  EXPECT_GE(reconnects, 2);
-  EXPECT_LE(reconnects, 6);  // 100, 200, 400, 800 ms pauses
+  // The reader pauses 100, 200 and 400 ms between the empty connections, so
+  // the fourth comes no sooner than 700 ms after the close however slow the
+  // machine; a spinning reader makes four at once. (600: the clocks'
+  // granularity.)
+  const auto bound = closed + std::chrono::seconds(60);
+  int reconnects = 0;
+  while ((reconnects = standin.Count("push-closed-at-once", closing)) < 4 && std::chrono::steady_clock::now() < bound) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed).count();
+  ASSERT_GE(reconnects, 4) << "reconnects to a service that closes at once, seen in 60 s";
+  EXPECT_GE(took, 600) << reconnects << " reconnects came " << took << " ms after the close";
   standin.Post("/control/push-mode?mode=normal");
 }
 
