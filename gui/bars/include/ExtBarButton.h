@@ -142,6 +142,26 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   CObject* BarButtonToolbar() const override { return m_pBar != nullptr ? m_pBar->HostWnd() : nullptr; }
 
  protected:
+  // Where a drop-down of this button opens: its index on the bar, the bar
+  // window, the button in screen coordinates, and whether a toolbar menu
+  // was open before the bars' tracking was cancelled.
+  struct TrackPlace {
+    int nIndex = -1;
+    HWND hWndBar = NULL;
+    CRect rcScreen{0, 0, 0, 0};
+    bool bWasTracking = false;
+  };
+  // What every drop-down of a toolbar button does before it builds its
+  // menu: nothing while the bar's caption is hover-tracked (when
+  // bHonourCaptionHover) or while this button's menu is the open one;
+  // otherwise the bars' tracking is cancelled and a floating bar's frame
+  // activated. False when the menu is not to open, or when the bar or the
+  // button went meanwhile. The toolbar-menu flag is left as the cancel set
+  // it: the caller gives it back its earlier value (place.bWasTracking).
+  bool PrepareTrackPopup(bool bHonourCaptionHover, TrackPlace& place);
+  // The track flags of a drop-down: the alignment and nExtra, select-any,
+  // opened from the keyboard, no animation.
+  UINT TrackPopupFlags(UINT nExtra, bool bSelectAny, bool bNoAnimation) const;
   // Tracks a drop-down of this button (index nIndex on the bar window
   // hWndBar) beside rcExclude (screen), joined to the button where the look
   // joins menus: the bar's open menu from then on. A menu that cannot be

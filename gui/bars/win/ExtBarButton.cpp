@@ -13,6 +13,7 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
 
 IMPLEMENT_DYNCREATE(CExtBarButton, CObject)
@@ -358,6 +359,32 @@ COLORREF CExtBarButton::QueryTextColor() {
 
 // Mouse and commands -------------------------------------------------------------------------------------------
 
+bool CExtBarButton::PrepareTrackPopup(bool bHonourCaptionHover, TrackPlace& place) {
+  if (m_pBar == nullptr) return false;
+  CExtToolControlBar* pToolbar = m_pBar->HostToolBar();
+  if (bHonourCaptionHover && pToolbar != nullptr && pToolbar->IsCaptionHoverTracked()) return false;
+  place.nIndex = m_pBar->GetButtonIndex(this);
+  if (ExtToolbarGlobals::g_bMenuTracking && m_pBar->GetTrackedIndex() == place.nIndex) return false;
+  place.hWndBar = BarHwnd();
+  if (place.hWndBar == NULL) return false;
+  place.bWasTracking = ExtToolbarGlobals::g_bMenuTracking;
+  m_pBar->CancelAllBarTracking();
+  if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
+  // Cancelling and activating run other windows' code.
+  if (!::IsWindow(place.hWndBar) || m_pBar->GetButtonIndex(this) != place.nIndex) return false;
+  place.rcScreen = m_rc;
+  ::MapWindowPoints(place.hWndBar, NULL, reinterpret_cast<POINT*>(&place.rcScreen), 2);
+  return true;
+}
+
+UINT CExtBarButton::TrackPopupFlags(UINT nExtra, bool bSelectAny, bool bNoAnimation) const {
+  UINT nFlags = UINT(GetTrackAlignment()) | nExtra;
+  if (bSelectAny) nFlags |= CExtPopupMenuWnd::kSelectFirst;
+  if (ExtToolbarGlobals::g_bOpenedFromKeyboard) nFlags |= CExtPopupMenuWnd::kExpandHidden;
+  if (bNoAnimation) nFlags |= CExtPopupMenuWnd::kNoAnimation;
+  return nFlags;
+}
+
 UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimation) {
   const UINT nResult = UINT(-1);
   if (m_pBar == nullptr || (IsDisabled() && !CanTrackMenuWhenDisabled())) return nResult;
@@ -367,13 +394,10 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     return nResult;
   }
   if (!IsAbleToTrackMenu() || m_hMenu == NULL) return nResult;
-  const int nIndex = m_pBar->GetButtonIndex(this);
-  if (ExtToolbarGlobals::g_bMenuTracking && m_pBar->GetTrackedIndex() == nIndex) return nResult;
-  HWND hWndBar = BarHwnd();
-  const bool bWasTracking = ExtToolbarGlobals::g_bMenuTracking;
-  m_pBar->CancelAllBarTracking();
-  if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
-  if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) return nResult;
+  TrackPlace place;
+  if (!PrepareTrackPopup(false, place)) return nResult;
+  const int nIndex = place.nIndex;
+  const HWND hWndBar = place.hWndBar;
   CWnd* pTarget = GetCommandTargetWindow();
   HWND hTarget = pTarget != nullptr ? pTarget->GetSafeHwnd() : NULL;
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
@@ -383,16 +407,12 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
     return nResult;
   }
   if (IsAppendMdiWindowsMenu()) pPopup->UpdateMdiWindowsMenu(nullptr);
-  ExtToolbarGlobals::g_bMenuTracking = bWasTracking;
+  ExtToolbarGlobals::g_bMenuTracking = place.bWasTracking;
   CPoint ptScreen = point;
   ::ClientToScreen(hWndBar, &ptScreen);
-  CRect rcExclude = m_rc;
-  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rcExclude.left));
-  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rcExclude.right));
-  UINT nFlags = UINT(GetTrackAlignment()) | CExtPopupMenuWnd::kCustomDraw | CExtPopupMenuWnd::kJoinByLook;
-  if (bSelectAny) nFlags |= CExtPopupMenuWnd::kSelectFirst;
-  if (ExtToolbarGlobals::g_bOpenedFromKeyboard) nFlags |= CExtPopupMenuWnd::kExpandHidden;
-  if (bNoAnimation) nFlags |= CExtPopupMenuWnd::kNoAnimation;
+  const CRect rcExclude = place.rcScreen;
+  const UINT nFlags =
+      TrackPopupFlags(CExtPopupMenuWnd::kCustomDraw | CExtPopupMenuWnd::kJoinByLook, bSelectAny, bNoAnimation);
   m_pBar->ToolbarTrackButton(nIndex);
   void* pCookie = m_pBar->HostWnd();
   if (IsAutoChangeID() && !m_pBar->IsFrameInHelpMode()) {

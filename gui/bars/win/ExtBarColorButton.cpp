@@ -109,30 +109,17 @@ CExtPopupColorMenuWnd* CExtBarColorButton::NewColorMenu(HWND hWndTarget) const {
 
 UINT CExtBarColorButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoAnimation) {
   const UINT nResult = UINT(-1);
-  if (m_pBar == nullptr || IsDisabled()) return nResult;
-  CExtToolControlBar* pToolbar = m_pBar->HostToolBar();
-  if (pToolbar != nullptr && pToolbar->IsCaptionHoverTracked()) return nResult;
-  const int nIndex = m_pBar->GetButtonIndex(this);
-  if (ExtToolbarGlobals::g_bMenuTracking && m_pBar->GetTrackedIndex() == nIndex) return nResult;
-  HWND hWndBar = BarHwnd();
-  if (hWndBar == NULL) return nResult;
-  const bool bWasTracking = ExtToolbarGlobals::g_bMenuTracking;
-  m_pBar->CancelAllBarTracking();
-  ExtToolbarGlobals::g_bMenuTracking = bWasTracking;
-  if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
-  if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) return nResult;
+  TrackPlace place;
+  if (IsDisabled() || !PrepareTrackPopup(true, place)) return nResult;
+  ExtToolbarGlobals::g_bMenuTracking = place.bWasTracking;
   CWnd* pTarget = GetCommandTargetWindow();
   CExtPopupColorMenuWnd* pPopup = NewColorMenu(pTarget != nullptr ? pTarget->GetSafeHwnd() : NULL);
   if (pPopup == nullptr) return nResult;
-  UINT nFlags = UINT(GetTrackAlignment()) | CExtPopupMenuWnd::kCustomDraw | CExtPopupMenuWnd::kJoinByLook;
-  if (bSelectAny) nFlags |= CExtPopupMenuWnd::kSelectFirst;
-  if (ExtToolbarGlobals::g_bOpenedFromKeyboard) nFlags |= CExtPopupMenuWnd::kExpandHidden;
-  if (bNoAnimation) nFlags |= CExtPopupMenuWnd::kNoAnimation;
-  CRect rc = m_rc;
-  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.left));
-  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.right));
-  m_pBar->ToolbarTrackButton(nIndex);
-  TrackButtonPopup(pPopup, nFlags, POINT{rc.left, rc.bottom}, rc, nIndex, hWndBar);
+  const UINT nFlags =
+      TrackPopupFlags(CExtPopupMenuWnd::kCustomDraw | CExtPopupMenuWnd::kJoinByLook, bSelectAny, bNoAnimation);
+  m_pBar->ToolbarTrackButton(place.nIndex);
+  TrackButtonPopup(pPopup, nFlags, POINT{place.rcScreen.left, place.rcScreen.bottom}, place.rcScreen, place.nIndex,
+                   place.hWndBar);
   return nResult;
 }
 

@@ -68,20 +68,12 @@ void CExtBarContentExpandButton::FillMenu(CExtPopupMenuWnd* pPopup) {
 
 UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoAnimation) {
   const UINT nResult = UINT(-1);
-  if (m_pBar == nullptr || IsDisabled()) return nResult;
-  CExtToolControlBar* pToolbar = m_pBar->HostToolBar();
-  if (pToolbar != nullptr && pToolbar->IsCaptionHoverTracked()) return nResult;
-  if (m_hidden.empty() && !OffersBarsMenu()) return nResult;
-  const int nIndex = m_pBar->GetButtonIndex(this);
-  if (ExtToolbarGlobals::g_bMenuTracking && m_pBar->GetTrackedIndex() == nIndex) return nResult;
+  if (IsDisabled() || (m_hidden.empty() && !OffersBarsMenu())) return nResult;
+  TrackPlace place;
+  if (!PrepareTrackPopup(true, place)) return nResult;
+  ExtToolbarGlobals::g_bMenuTracking = place.bWasTracking;
+  const HWND hWndBar = place.hWndBar;
   CWnd* pBarWnd = m_pBar->HostWnd();
-  HWND hWndBar = pBarWnd != nullptr ? pBarWnd->GetSafeHwnd() : NULL;
-  if (hWndBar == NULL) return nResult;
-  const bool bWasTracking = ExtToolbarGlobals::g_bMenuTracking;
-  m_pBar->CancelAllBarTracking();
-  ExtToolbarGlobals::g_bMenuTracking = bWasTracking;
-  if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
-  if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) return nResult;
   CWnd* pTarget = GetCommandTargetWindow();
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
   if (!pPopup->CreatePopupMenu(pTarget != nullptr ? pTarget->GetSafeHwnd() : NULL)) {
@@ -97,7 +89,7 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
     record.NotifyTarget(true);
   }
   // The frame's answers may have ended the bar.
-  if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) {
+  if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != place.nIndex) {
     delete pPopup;
     return nResult;
   }
@@ -107,15 +99,10 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
     delete pPopup;
     return nResult;
   }
-  CRect rc = m_rc;
-  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.left));
-  ::ClientToScreen(hWndBar, reinterpret_cast<POINT*>(&rc.right));
-  UINT nFlags = UINT(GetTrackAlignment()) | CExtPopupMenuWnd::kCustomDraw;
-  if (bSelectAny) nFlags |= CExtPopupMenuWnd::kSelectFirst;
-  if (ExtToolbarGlobals::g_bOpenedFromKeyboard) nFlags |= CExtPopupMenuWnd::kExpandHidden;
-  if (bNoAnimation) nFlags |= CExtPopupMenuWnd::kNoAnimation;
-  m_pBar->ToolbarTrackButton(nIndex);
-  TrackButtonPopup(pPopup, nFlags, POINT{rc.left, rc.bottom}, rc, nIndex, hWndBar);
+  const UINT nFlags = TrackPopupFlags(CExtPopupMenuWnd::kCustomDraw, bSelectAny, bNoAnimation);
+  m_pBar->ToolbarTrackButton(place.nIndex);
+  TrackButtonPopup(pPopup, nFlags, POINT{place.rcScreen.left, place.rcScreen.bottom}, place.rcScreen, place.nIndex,
+                   hWndBar);
   return nResult;
 }
 

@@ -370,13 +370,24 @@ void CExtToolControlBar::CalcBarInsideRect(CRect& rc, bool bHorizontal) const {
     // the frame (its gripper is a caption strip wider than the platform's
     // gripper): a docked bar measures its insets from its own window, so
     // that the size it asks for leaves its buttons the room they need.
-    // Before that layout ran (or for a floating bar) the platform's inside
-    // rectangle stands in.
+    // A bar docked but not laid out yet (its window has no size: a bar
+    // docked into a running frame) measures the frame it will have there,
+    // else its first size is short by the gripper's extra width and a button
+    // goes into the chevron. A floating bar takes the platform's inside
+    // rectangle.
     if (m_hWnd != NULL && m_pDockBar != nullptr && !BarIsFloating() && !IsDialogHosted()) {
       CRect rcWindow, rcClient;
       GetWindowRect(&rcWindow);
       GetClientRect(&rcClient);
       ClientToScreen(&rcClient);
+      if (rcWindow.IsRectEmpty()) {
+        const RECT insets = const_cast<CExtToolControlBar*>(this)->NcInsetsForPlace();
+        rc.left += insets.left;
+        rc.top += insets.top;
+        rc.right -= insets.right;
+        rc.bottom -= insets.bottom;
+        return;
+      }
       if (rcClient.left >= rcWindow.left && rcClient.top >= rcWindow.top && rcClient.right <= rcWindow.right &&
           rcClient.bottom <= rcWindow.bottom && (rcWindow.Width() != rcClient.Width() || rcWindow.Height() != rcClient.Height())) {
         rc.left += rcClient.left - rcWindow.left;

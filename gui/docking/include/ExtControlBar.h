@@ -465,6 +465,13 @@ class CExtControlBar : public CControlBar,
   void TrackBarsContextMenu(UINT nEventType, bool bFromNonClient);
   // Refreshes the non-client metrics; true when a custom receiver set them.
   bool RunNcMetricsQuery(HDC hDC);
+  // The non-client layout's input for a window rectangle at the bar's
+  // present place (docked side, row, gripper, metrics).
+  barnc::NcLayoutIn NcLayoutInput(const RECT& rcWindow);
+  // The widths of the frame the bar has at its present place, left, top,
+  // right and bottom: what its window will have once laid out there (a bar
+  // just made has no size yet, so its window cannot tell).
+  RECT NcInsetsForPlace();
   // The facts of this bar in its dock bar's rows.
   struct RowPlace;
   bool GetRowPlace(RowPlace& place) const;

@@ -89,38 +89,50 @@ bool CExtControlBar::RunNcMetricsQuery(HDC hDC) {
 
 // Sizing ----------------------------------------------------------------------------------------
 
+barnc::NcLayoutIn CExtControlBar::NcLayoutInput(const RECT& rcWindow) {
+  barnc::NcLayoutIn in;
+  in.rcWindow = rcWindow;
+  in.bFloating = BarIsFloating();
+  in.bFixed = IsFixedMode();
+  if (in.bFloating) return in;
+  RunNcMetricsQuery(NULL);
+  const barnc::Edges edges = barnc::GetEdgeSplitters(GetEdgeFacts());
+  in.eSide = barnc::SideOfDockBarId(GetDockBarId());
+  switch (in.eSide) {
+    case barnc::kSideTop: in.bRowSplitter = edges.bottom; break;
+    case barnc::kSideBottom: in.bRowSplitter = edges.top; break;
+    case barnc::kSideLeft: in.bRowSplitter = edges.right; break;
+    case barnc::kSideRight: in.bRowSplitter = edges.left; break;
+    default: break;
+  }
+  if (in.eSide != barnc::kSideNone) in.bTrailingSplitter = barnc::IsHorizontalSide(in.eSide) ? edges.right : edges.bottom;
+  RowPlace place;
+  in.bLeadingSplitter = in.eSide != barnc::kSideNone && GetRowPlace(place) && place.facts.bPrevIsResizable;
+  bool bShown = false;
+  HasGripper(&in.bCaptionOnTop, &bShown);
+  in.bCaption = bShown;
+  in.m.frameWidthX = GetFrameWidthX();
+  in.m.frameWidthY = GetFrameWidthY();
+  in.m.captionHeight = GetCaptionHeight();
+  in.m.sideCaptionWidth = GetSideCaptionWidth();
+  CreateCaptionButtons();
+  return in;
+}
+
+RECT CExtControlBar::NcInsetsForPlace() {
+  // A rectangle large enough that no part of the frame is clipped.
+  const RECT rcProbe{0, 0, 2000, 2000};
+  const barnc::NcLayoutOut out = barnc::LayoutNonClient(NcLayoutInput(rcProbe));
+  return RECT{out.rcClient.left - rcProbe.left, out.rcClient.top - rcProbe.top, rcProbe.right - out.rcClient.right,
+              rcProbe.bottom - out.rcClient.bottom};
+}
+
 void CExtControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
   if (m_pDockBar == nullptr && !IsDialogHosted()) {
     CControlBar::OnNcCalcSize(bCalcValidRects, lpncsp);
     return;
   }
-  barnc::NcLayoutIn in;
-  in.rcWindow = lpncsp->rgrc[0];
-  in.bFloating = BarIsFloating();
-  in.bFixed = IsFixedMode();
-  if (!in.bFloating) {
-    RunNcMetricsQuery(NULL);
-    const barnc::Edges edges = barnc::GetEdgeSplitters(GetEdgeFacts());
-    in.eSide = barnc::SideOfDockBarId(GetDockBarId());
-    switch (in.eSide) {
-      case barnc::kSideTop: in.bRowSplitter = edges.bottom; break;
-      case barnc::kSideBottom: in.bRowSplitter = edges.top; break;
-      case barnc::kSideLeft: in.bRowSplitter = edges.right; break;
-      case barnc::kSideRight: in.bRowSplitter = edges.left; break;
-      default: break;
-    }
-    if (in.eSide != barnc::kSideNone) in.bTrailingSplitter = barnc::IsHorizontalSide(in.eSide) ? edges.right : edges.bottom;
-    RowPlace place;
-    in.bLeadingSplitter = in.eSide != barnc::kSideNone && GetRowPlace(place) && place.facts.bPrevIsResizable;
-    bool bShown = false;
-    HasGripper(&in.bCaptionOnTop, &bShown);
-    in.bCaption = bShown;
-    in.m.frameWidthX = GetFrameWidthX();
-    in.m.frameWidthY = GetFrameWidthY();
-    in.m.captionHeight = GetCaptionHeight();
-    in.m.sideCaptionWidth = GetSideCaptionWidth();
-    CreateCaptionButtons();
-  }
+  const barnc::NcLayoutIn in = NcLayoutInput(lpncsp->rgrc[0]);
   const barnc::NcLayoutOut out = barnc::LayoutNonClient(in);
   lpncsp->rgrc[0] = out.rcClient;
   m_nNcDockBarId = GetDockBarId();

@@ -31,9 +31,7 @@
 namespace {
 
 constexpr char kLogPath[] = "bars_lab_buttons.log";
-constexpr UINT kColoursId = 0xE832;
-constexpr UINT kCmdColourFirst = 0x8300;  // three colour buttons, glyph kinds 0, 1 and 2
-constexpr LPARAM kCookie = 77;
+constexpr UINT kCmdColourFirst = kLabCmdFill;  // three colour buttons, glyph kinds 0, 1 and 2
 
 using labtest::PumpUntilIdle;
 
@@ -45,17 +43,6 @@ std::string ReadLog() {
 }
 bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + line + "\n") != std::string::npos; }
 
-// A toolbar whose commands from kCmdColourFirst are colour buttons.
-class CColourBar : public CExtToolControlBar {
- public:
-  CExtBarButton* OnCreateBarCommandBtn(UINT nCmdId, UINT nStyle) override {
-    if (nCmdId < kCmdColourFirst || nCmdId > kCmdColourFirst + 2)
-      return CExtToolControlBar::OnCreateBarCommandBtn(nCmdId, nStyle);
-    return new CExtBarColorButton(this, nCmdId, nStyle, RGB(200, 0, 0), RGB(0, 0, 0), kCookie, true, true, nullptr,
-                                  nullptr, nCmdId - kCmdColourFirst);
-  }
-};
-
 class BarsLabButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,34 +53,26 @@ class BarsLabButtonsTest : public ::testing::Test {
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
     orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
-    if (m_colours.GetSafeHwnd() != NULL) m_colours.DestroyWindow();
     labtest::CloseLab(m_pFrame, 500);
     std::remove(kLogPath);
   }
+  // LAB's "Colours" bar, in a row of its own: all three buttons shown.
   void MakeColourBar() {
-    const char* pszProfile = CmdProfileNameForWindow(m_pFrame->m_hWnd);
-    const char* kTexts[] = {"&Fill colour", "&Line colour", "&Text colour"};
-    for (UINT i = 0; i < 3; ++i) {
-      CExtCmdItem item(kCmdColourFirst + i);
-      item.m_sMenuText = kTexts[i];
-      item.m_sTipTool = kTexts[i] + 1;
-      ASSERT_TRUE(CmdManagerFromHolder()->SetupCommand(pszProfile, item, true));
-    }
-    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC;
-    ASSERT_TRUE(m_colours.CreateBar("Colours", m_pFrame, kColoursId, dwStyle));
-    static const UINT kIds[] = {kCmdColourFirst, kCmdColourFirst + 1, kCmdColourFirst + 2};
-    ASSERT_TRUE(m_colours.SetButtons(kIds, 3));
-    m_colours.EnableDocking(CBRS_ALIGN_ANY);
-    m_pFrame->DockControlBar(&m_colours, AFX_IDW_DOCKBAR_TOP);
-    m_pFrame->RecalcLayout();
+    m_pColours = m_pFrame->ShowColourBar();
+    ASSERT_NE(nullptr, m_pColours);
     PumpUntilIdle(500);
+    for (int i = 0; i < 3; ++i) {
+      const CRect rc = m_pColours->GetButtonRect(i);
+      ASSERT_TRUE(Colour(i)->IsVisible() && !rc.IsRectEmpty())
+          << "colour button " << i << " hidden at " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    }
   }
-  CExtBarColorButton* Colour(int n) { return static_cast<CExtBarColorButton*>(m_colours.ToolbarGetButton(n)); }
+  CExtBarColorButton* Colour(int n) { return static_cast<CExtBarColorButton*>(m_pColours->ToolbarGetButton(n)); }
   // The glyph of a colour command as the profile holds it, drawn at (0, 0).
   void DrawGlyph(UINT nCmdId, orvo::test::DibCanvas& canvas) {
     canvas.Fill(RGB(255, 255, 255));
     CExtCmdIcon* pIcon =
-        CmdManagerFromHolder()->GetCommandIconPtr(CmdProfileNameForWindow(m_colours.m_hWnd), nCmdId);
+        CmdManagerFromHolder()->GetCommandIconPtr(CmdProfileNameForWindow(m_pColours->m_hWnd), nCmdId);
     ASSERT_NE(nullptr, pIcon);
     pIcon->Paint(CurrentPaintManager(), canvas.dc(), 0, 0, 16, 16);
   }
@@ -136,7 +115,7 @@ class BarsLabButtonsTest : public ::testing::Test {
 
   CLabFrame* m_pFrame = nullptr;
   CExtToolControlBar* m_pStandard = nullptr;
-  CColourBar m_colours;
+  CExtToolControlBar* m_pColours = nullptr;
 };
 
 TEST_F(BarsLabButtonsTest, SetColorChangesTheGlyphAtOnce) {
@@ -170,19 +149,15 @@ TEST_F(BarsLabButtonsTest, SetColorChangesTheGlyphAtOnce) {
   }
 }
 
-// Held back: the click's command update finds no handler for the colour
-// commands in LAB and disables the button before its menu can open; with
-// the update left alone the menu opens but the chosen cell does not end it.
-// Both are to be found before this runs again.
-TEST_F(BarsLabButtonsTest, DISABLED_ChoosingAColourLogsTheNotificationWithColourAndCookie) {
+TEST_F(BarsLabButtonsTest, ChoosingAColourLogsTheNotificationWithColourAndCookie) {
   MakeColourBar();
-  Click(m_colours, 0);
+  Click(*m_pColours, 0);
   ASSERT_TRUE(WaitMenu());
   auto* pMenu = dynamic_cast<CExtPopupColorMenuWnd*>(ExtMenuTrackingState().GetTrackedMenu());
   ASSERT_NE(nullptr, pMenu);
-  EXPECT_EQ(kCookie, pMenu->m_lParamCookie);
+  EXPECT_EQ(kLabColourCookie, pMenu->m_lParamCookie);
   EXPECT_EQ(RGB(200, 0, 0), pMenu->m_clrInitial);
-  EXPECT_EQ(0, m_colours.GetTrackedIndex());
+  EXPECT_EQ(0, m_pColours->GetTrackedIndex());
   // Orange, the tenth cell, by the hooks as Windows calls them.
   const RECT rcCell = pMenu->GetCellRect(9);
   POINT pt{(rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2};
@@ -201,11 +176,14 @@ TEST_F(BarsLabButtonsTest, DISABLED_ChoosingAColourLogsTheNotificationWithColour
   Colour(1)->SetColor(RGB(10, 20, 30), true);
   Colour(1)->OnDeliverCommand();
   EXPECT_TRUE(LogHas("color-final 0x1E140A cookie 77")) << ReadLog();
-  // A disabled colour button opens nothing.
-  m_colours.SetButtonStyle(2, m_colours.GetButtonStyle(2) | ExtTbbs::kDisabled);
-  Click(m_colours, 2);
+  // A colour button that the frame's update disables opens nothing.
+  m_pFrame->m_nColoursDisabled = 1u << 2;
+  m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  ASSERT_TRUE(Colour(2)->IsDisabled());
+  Click(*m_pColours, 2);
   PumpUntilIdle(500);
   EXPECT_FALSE(IsMenuTracking());
+  EXPECT_TRUE(Colour(2)->IsDisabled());
 }
 
 TEST_F(BarsLabButtonsTest, ChevronListsHiddenButtonsAndTheFramesBars) {
@@ -286,7 +264,7 @@ TEST_F(BarsLabButtonsTest, ColourButtonPicturesOfEachLook) {
     m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpUntilIdle(500);
     CRect rc;
-    m_colours.GetWindowRect(&rc);
+    m_pColours->GetWindowRect(&rc);
     rc.InflateRect(2, 2);
     EXPECT_TRUE(orvo::test::WritePng(std::string("colourbutton_") + look.name + ".png", orvo::test::CaptureScreen(rc)))
         << look.name;

@@ -3,9 +3,9 @@
 // a window on a floating toolbar shows the buttons' gradient in the Office
 // looks (and a docked toolbar leaves that to the docker fill); the status
 // bar's grip answers the corner hit test unless the frame is maximised,
-// its pane controls follow a resize and a pane's tip shows in the shared
-// tip window. Pictures of the status bar in each look go to the test's
-// folder.
+// its pane controls follow a resize (as its window tree shows them) and a
+// pane's tip shows in the shared tip window. Pictures of the status bar in
+// each look go to the test's folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -201,6 +201,21 @@ TEST_F(BarsLabTest, PaneControlsFollowAResize) {
                   rcEdit.bottom, rcWant.left, rcWant.top, rcWant.right, rcWant.bottom);
     return std::string(sz);
   };
+  // The control as the window tree of the status bar shows it: a visible
+  // child of the bar inside the bar's last pane (screen coordinates).
+  auto inTree = [&](RECT& rcControl, std::string& tree) {
+    const std::vector<orvo::test::WindowInfo> windows = orvo::test::ReadWindowTree(m_status.m_hWnd);
+    tree = orvo::test::FormatWindowTree(windows);
+    const orvo::test::WindowInfo* pInfo = orvo::test::FindInTree(windows, "Edit", "");
+    if (pInfo == nullptr || pInfo->depth != 1 || pInfo->id != 3 || !pInfo->visible) return false;
+    rcControl = pInfo->rect;
+    RECT rcPane = m_status.PaneItemRect(1), rcInside;
+    ::MapWindowPoints(m_status.m_hWnd, NULL, reinterpret_cast<POINT*>(&rcPane), 2);
+    return ::IntersectRect(&rcInside, &rcPane, &rcControl) && ::EqualRect(&rcInside, &rcControl);
+  };
+  RECT rcTreeBefore{}, rcTreeAfter{};
+  std::string treeBefore, treeAfter;
+  EXPECT_TRUE(inTree(rcTreeBefore, treeBefore)) << treeBefore;
   const std::string before = placed();
   EXPECT_EQ(before.substr(5, before.find(" pane") - 5), before.substr(before.find(" pane") + 6)) << before;
   CRect rcFrame;
@@ -210,6 +225,13 @@ TEST_F(BarsLabTest, PaneControlsFollowAResize) {
   const std::string after = placed();
   EXPECT_EQ(after.substr(5, after.find(" pane") - 5), after.substr(after.find(" pane") + 6)) << after;
   EXPECT_NE(before, after);
+  // The first pane stretches: the last pane, and its control with it, moves
+  // left by what the frame lost and keeps its size.
+  EXPECT_TRUE(inTree(rcTreeAfter, treeAfter)) << treeAfter;
+  EXPECT_EQ(rcTreeBefore.left - 200, rcTreeAfter.left) << treeBefore << "\n" << treeAfter;
+  EXPECT_EQ(rcTreeBefore.right - 200, rcTreeAfter.right) << treeBefore << "\n" << treeAfter;
+  EXPECT_EQ(rcTreeBefore.top, rcTreeAfter.top) << treeBefore << "\n" << treeAfter;
+  EXPECT_EQ(rcTreeBefore.bottom, rcTreeAfter.bottom) << treeBefore << "\n" << treeAfter;
   // Removed without the destroy flag: hidden, still a window.
   EXPECT_TRUE(m_status.RemovePaneControl(kPaneSecond));
   EXPECT_FALSE(m_status.RemovePaneControl(kPaneSecond));

@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CLabFrame, CFrameWnd)
   ON_COMMAND_EX_RANGE(kLabProperties, kLabFormat, CLabFrame::OnBarCheck)
   ON_COMMAND_RANGE(kLabCmdNew, kLabCmdRedo, CLabFrame::OnLabCommand)
   ON_UPDATE_COMMAND_UI_RANGE(kLabCmdNew, kLabCmdRedo, CLabFrame::OnUpdateLabCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kLabCmdFill, kLabCmdText, CLabFrame::OnUpdateColourCommand)
 END_MESSAGE_MAP()
 
 // Panels ----------------------------------------------------------------------------------------
@@ -136,6 +137,7 @@ CExtToolControlBar* CLabFrame::LabToolbar(UINT nId) {
   switch (nId) {
     case kLabStandard: return &m_standard;
     case kLabFormat: return &m_format;
+    case kLabColours: return m_colours.GetSafeHwnd() != NULL ? &m_colours : nullptr;
     default: return nullptr;
   }
 }

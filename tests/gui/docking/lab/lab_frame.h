@@ -17,14 +17,19 @@
 //   items <text;...;-;...>         the finished menu's items (after the second offer)
 //   color-final 0x<bbggrr> cookie <n>
 //                                  a colour chosen (a colour button's
-//                                  menu or its command delivered)
+//                                  menu or its command delivered; LAB's
+//                                  colour buttons carry cookie 77)
 //   outline <kind> draw|erase <left> <top> <right> <bottom>
 //                                  an outline a splitter drag offered the
 //                                  frame (kind 0 row, 1 bar, 2 drag; frame
 //                                  window coordinates); the library still
 //                                  draws it
 //
-// Classes in this file: CLabPanelBar, CLabFrame.
+// On request LAB adds a third toolbar, "Colours" (lab_colours.cpp): three
+// colour buttons (a square, a ring and the letter A) in a row of their own,
+// whose commands the frame enables as a program that offers colours does.
+//
+// Classes in this file: CLabPanelBar, CLabColourBar, CLabFrame.
 #pragma once
 
 #include <cstdio>
@@ -41,6 +46,7 @@ enum : UINT {
   kLabTasks = 0xE812,
   kLabStandard = 0xE820,
   kLabFormat = 0xE821,
+  kLabColours = 0xE822,  // made on request (ShowColourBar)
   kLabPanelChild = 0x0100,  // the list box inside each panel
 };
 
@@ -62,7 +68,14 @@ enum : UINT {
   kLabCmdUndo,  // the Edit drop-down
   kLabCmdRedo,
   kLabCmdWrap = 0x8120,
+  // The colour buttons, glyph kinds 0 (square), 1 (ring) and 2 (letter).
+  kLabCmdFill = 0x8130,
+  kLabCmdLine,
+  kLabCmdText,
 };
+
+// The cookie of LAB's colour buttons, logged with every chosen colour.
+constexpr LPARAM kLabColourCookie = 77;
 
 // A resizable bar holding one list box that fills it. Its help hit test
 // answers the list box's id over the list box.
@@ -73,6 +86,13 @@ class CLabPanelBar : public CExtControlBar {
 
  private:
   CListBox m_list;
+};
+
+// A toolbar whose colour commands (kLabCmdFill to kLabCmdText) are colour
+// buttons, red at first.
+class CLabColourBar : public CExtToolControlBar {
+ public:
+  CExtBarButton* OnCreateBarCommandBtn(UINT nCmdId, UINT nStyle) override;
 };
 
 class CLabFrame : public CFrameWnd {
@@ -86,6 +106,11 @@ class CLabFrame : public CFrameWnd {
   // The toolbars by id (kLabStandard, kLabFormat), or null.
   CExtToolControlBar* LabToolbar(UINT nId);
   bool IsBold() const { return m_bBold; }
+  // The "Colours" toolbar, made and docked in a row of its own below the
+  // Standard bar's at the first call; null when it could not be made.
+  CExtToolControlBar* ShowColourBar();
+  // Colour commands whose update disables them: bit n for kLabCmdFill + n.
+  UINT m_nColoursDisabled = 0;
   void Log(const char* pszFormat, ...);
   // How the bars menu's first offer is answered: 0 leave it to the
   // library, 1 take the event over (the menu stays empty); only offers of
@@ -109,6 +134,7 @@ class CLabFrame : public CFrameWnd {
   afx_msg BOOL OnBarCheck(UINT nId);
   afx_msg void OnLabCommand(UINT nId);
   afx_msg void OnUpdateLabCommand(CCmdUI* pCmdUI, UINT nId);
+  afx_msg void OnUpdateColourCommand(CCmdUI* pCmdUI, UINT nId);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -129,6 +155,7 @@ class CLabFrame : public CFrameWnd {
   CEdit m_view;
   CLabPanelBar m_properties, m_output, m_tasks;
   CExtToolControlBar m_standard, m_format;
+  CLabColourBar m_colours;
   // What the toolbars' update handlers show.
   bool m_bBold = false, m_bItalic = false;
   int m_nUnderline = 2;  // mixed at first

@@ -18,6 +18,10 @@
 //   tree                       LAB's windows (the test kit's window tree)
 //   menu                       "tracked <items> <x> <y>" while a popup menu is tracked (the
 //                              screen centre of its first item), else "none"
+//   item <command id>          "<x> <y>": the screen centre of the tracked menu's item of that
+//                              command, else "none"
+//   cell <n>                   "<x> <y>": the screen centre of cell n of the tracked colour menu,
+//                              else "none"
 //   ring <bar id> <side dock bar id> <ring>
 //                              docks a bar into that side's dock bar of a ring (made when missing)
 //   row <bar id> <other bar id> <0|1>
@@ -27,6 +31,7 @@
 //   edge <bar id> <side dock bar id> <0|1>
 //                              a row of its own at that side's last row, or its far edge row (1)
 //   rings                      removes the frame's emptied rings
+//   colours                    adds the "Colours" toolbar (kLabColours) in a row of its own
 //   buttons <toolbar id>       the toolbar's buttons: id, style, visibility, client and
 //                              screen rectangles; the ids its chevron lists (JSON)
 //   close                      the frame goes, and LAB with it
@@ -39,6 +44,7 @@
 #include "ExtDockBar.h"
 #include "ExtDraggingState.h"
 #include "ExtLibraryStatics.h"
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "menu_probe.h"
@@ -252,6 +258,24 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     return "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
            std::to_string(pt.y);
   }
+  if (verb == "item" || verb == "cell") {
+    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
+    POINT pt{0, 0};
+    if (verb == "cell") {
+      auto* pColours = DYNAMIC_DOWNCAST(CExtPopupColorMenuWnd, pMenu);
+      const int nCell = std::atoi(a.c_str());
+      if (pColours == nullptr || nCell < 0 || nCell >= pColours->GetColorCount()) return "none";
+      const RECT rc = pColours->GetCellRect(nCell);
+      pt = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+      ::ClientToScreen(pColours->m_hWnd, &pt);
+    } else {
+      const int nPos = pMenu->ItemFindPosForCmdID(ParseId(a));
+      if (nPos < 0) return "none";
+      pt = menuhost::ItemCentre(pMenu, nPos);
+    }
+    return std::to_string(pt.x) + " " + std::to_string(pt.y);
+  }
   if (verb == "tree") return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId()));
   if (verb == "close") {
     PostMessage(WM_CLOSE);
@@ -262,6 +286,7 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     RecalcLayout();
     return "ok";
   }
+  if (verb == "colours") return ShowColourBar() != nullptr ? "ok" : "error colours";
   if (verb == "buttons") {
     CExtToolControlBar* pToolbar = LabToolbar(ParseId(a));
     return pToolbar != nullptr ? ToolbarDump(*pToolbar) : "error unknown toolbar " + a;
