@@ -29,23 +29,6 @@ print((r - 4) if '$3' == 'arrow' else (l + r) // 2, (t + bo) // 2)"
 }
 buttons_of() { ask buttons "$1" >buttons.json && grep -q '"buttons"' buttons.json; }
 
-# click_until X Y WHAT COMMAND...: clicks at a point until COMMAND holds (a
-# click that comes while a menu still animates in may be lost; clicking
-# again is harmless in each use here), up to 30 s
-click_until() {
-  local x=$1 y=$2 what=$3 until=$((SECONDS + 30)) turn
-  shift 3
-  xdotool mousemove --sync "$x" "$y"
-  while :; do
-    xdotool click 1
-    for turn in 1 2 3 4 5 6 7 8 9 10; do
-      "$@" && return 0
-      sleep 0.3
-    done
-    [ "$SECONDS" -lt "$until" ] || guard_fail "colour_chevron_input_test: $what"
-  done
-}
-menu_tracked() { ask menu >menu.txt && grep -q '^tracked ' menu.txt; }
 # point_of REQUEST...: LAB's "<x> <y>" answer into point.txt
 point_of() { ask "$@" >point.txt && grep -Eq '^-?[0-9]+ -?[0-9]+$' point.txt; }
 

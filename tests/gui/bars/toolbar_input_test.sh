@@ -19,23 +19,6 @@ centre() {
 buttons_dumped() { ask buttons $standard >buttons.json && grep -q '"buttons"' buttons.json; }
 wait_for "LAB gave no button dump" buttons_dumped
 
-# click_until X Y WHAT COMMAND...: clicks at a point until COMMAND holds
-# (a click that comes while a menu still animates in may be lost; clicking
-# again is harmless in each use here), up to 30 s
-click_until() {
-  local x=$1 y=$2 what=$3 until=$((SECONDS + 30)) turn
-  shift 3
-  xdotool mousemove --sync "$x" "$y"
-  while :; do
-    xdotool click 1
-    for turn in 1 2 3 4 5 6 7 8 9 10; do
-      "$@" && return 0
-      sleep 0.3
-    done
-    [ "$SECONDS" -lt "$until" ] || guard_fail "toolbar_input_test: $what"
-  done
-}
-menu_tracked() { ask menu >menu.txt && grep -q '^tracked ' menu.txt; }
 
 # A click on Open.
 read -r ox oy <<<"$(centre 0x8101)"

@@ -55,6 +55,23 @@ wait_for() {
   done
 }
 
+# click_until X Y WHAT COMMAND...: clicks at a point until COMMAND holds (a
+# click that comes while a menu still animates in may be lost; clicking
+# again is harmless where it is used), up to 30 s
+click_until() {
+  local x=$1 y=$2 what=$3 until=$((SECONDS + 30)) turn
+  shift 3
+  xdotool mousemove --sync "$x" "$y"
+  while :; do
+    xdotool click 1
+    for turn in 1 2 3 4 5 6 7 8 9 10; do
+      "$@" && return 0
+      sleep 0.3
+    done
+    [ "$SECONDS" -lt "$until" ] || guard_fail "$_guard_name: $what"
+  done
+}
+menu_tracked() { ask menu >menu.txt && grep -q '^tracked ' menu.txt; }
 log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
 
 lab_stop() {
