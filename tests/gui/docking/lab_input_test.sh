@@ -83,7 +83,6 @@ sleep 0.3
 xdotool click 3
 wait_for "no first offer of the dock bar's menu" log_has "offer 0 before 0"
 wait_for "no finished menu" log_has "items Properties;Output;Tasks;-;Standard;Format"
-menu_tracked() { ask menu >menu.txt && grep -q '^tracked ' menu.txt; }
 wait_for "the bars menu is not tracked" menu_tracked
 read -r _ items mx my <menu.txt
 [ "$items" = 6 ] || guard_fail "lab_input_test: the bars menu has $items items"
