@@ -319,10 +319,19 @@ class CExtControlBar : public CControlBar,
   virtual LONG SetAppData(LONG nValue);
   virtual bool ToggleFloating();
   virtual bool FloatBar(POINT ptScreen, DWORD dwAlign = CBRS_ALIGN_TOP);
-  virtual bool DockAtFrameSide(UINT nDockBarId, bool bInner = false, int nRow = 0, bool bRecalc = true);
+  // The frame (null: the dock site) docks the bar at a side: in ring 1, or
+  // with bInner in the side's innermost ring.
+  virtual bool DockAtFrameSide(UINT nDockBarId, bool bInner = false, CFrameWnd* pFrame = nullptr,
+                               bool bRecalc = true);
+  // Docks this bar beside pTarget: both share a new nested container in
+  // pTarget's place, this bar taking nPercent of it at the side.
   virtual bool DockBesideBar(int nPercent, CExtControlBar* pTarget, UINT nSideId);
-  virtual bool DockNextToBar(CExtControlBar* pTarget, bool bAfter);
-  virtual bool DockIntoRing(UINT nDockBarId, UINT nRingNo, bool bRecalc = true);
+  // Called on the bar that stays: docks pBar next to it.
+  virtual bool DockNextToBar(CExtControlBar* pBar, bool bSideways, bool bAfter, CFrameWnd* pFrame = nullptr,
+                             bool bRecalc = true);
+  // Docks the bar into the side's dock bar of a ring (0: the side dock bar
+  // itself), made when missing.
+  virtual bool DockIntoRing(UINT nDockBarId, UINT nRingNo, CFrameWnd* pFrame = nullptr, bool bRecalc = true);
   // A docking query that run-time bars may answer; false here.
   virtual bool ReservedDockQuery(CExtControlBar* pBar, UINT nValue, LPARAM lParamA, LPARAM lParamB);
   virtual bool CanToggleFloat() const;
@@ -501,6 +510,10 @@ class CExtControlBar : public CControlBar,
   bool WaitForDragThreshold(int cxThreshold, int cyThreshold);
   // The drag phase: pumps the thread's messages while the drag lasts.
   void PumpDragMessages();
+  // FloatBar's two ways: a bar alone in its floating frame moves the frame;
+  // any other is docked into a new floating frame at the point.
+  bool MoveLoneFloatingFrame(POINT ptScreen);
+  bool FloatIntoNewFrame(POINT ptScreen, DWORD dwAlign);
 
   // Fields, in the order the bar keeps them.
   BYTE m_nBarFlags;
@@ -562,6 +575,12 @@ bool IsFrameDockingLocked(CFrameWnd* pFrame, bool* pbLocked = nullptr);
 HWND GetTopLevelAncestor(HWND hWnd);
 // The idle update of every library bar among the window's children.
 void UpdateChildBarsCmdUI(CWnd* pWnd);
+// Keeps the framework's routing of messages to OLE controls right after
+// bars moved between frames: the window's WF_OLECTLCONTAINER flag is set
+// when a window below it holds OLE controls, else cleared; a frame also
+// visits the library's floating frames of its bars. True when any OLE
+// control was found.
+bool UpdateOleControlContainerFlags(CWnd* pWnd);
 // The frame layout of the window's children, as CWnd::RepositionBars, with
 // the reposition-effect query: nMode 0 default, 1 query, 2 extra.
 void RepositionBarsEx(CWnd* pWnd, UINT nIdFirst, UINT nIdLast, UINT nIdLeftOver, UINT nMode = 0,

@@ -36,6 +36,7 @@ struct ExtBarLayerState {
   CExtDynDockMarkerWndArray crossMarkers;  // its m_hWndDock: the window the cross stands over
   std::unique_ptr<CWnd> pMarkerOwner;      // the hidden owner of the markers and highlights
   CExtControlBar* pDraggedBar;
+  CExtControlBar* pFloatingBar;  // the bar FloatBar is floating (null outside it)
   int nFixedModeMoveResult;  // what the last drag step of a toolbar did to its row (0, 1, 2)
   bool bDragStepRunning;     // a drag step runs (it may pump messages)
   int nTrackingMode;

@@ -68,6 +68,7 @@ ExtBarLayerState::ExtBarLayerState()
       nOptionsA(0x01),
       nOptionsB(0x01),
       pDraggedBar(nullptr),
+      pFloatingBar(nullptr),
       nFixedModeMoveResult(0),
       bDragStepRunning(false),
       nTrackingMode(-1),

@@ -313,35 +313,15 @@ void CExtControlBar::StepShowTarget(bool bCtrl) {
 
 
 
-// Docking operations ----------------------------------------------------------------------------------
-
-bool CExtControlBar::DockIntoNestedContainer(CExtControlBar*, UINT, int) { return false; }
-
-bool CExtControlBar::ToggleFloating() {
-  if (m_pDockContext == nullptr || m_pDockSite == nullptr || !CanToggleFloat()) return false;
-  m_pDockContext->ToggleDocking();
-  return true;
-}
+// Docking operations (the others are ExtControlBarDockOps.cpp) ------------------------------------
 
 bool CExtControlBar::FloatAtStoredPosition(DWORD dwStyle) { return FloatBar(GetFloatingPos(), dwStyle); }
 
 bool CExtControlBar::FloatBar(POINT ptScreen, DWORD dwAlign) {
   if (m_pDockSite == nullptr || m_hWnd == NULL) return false;
-  m_pDockSite->FloatControlBar(this, ptScreen, dwAlign);
-  return true;
+  if (MoveLoneFloatingFrame(ptScreen)) return true;
+  return FloatIntoNewFrame(ptScreen, dwAlign);
 }
-
-bool CExtControlBar::DockAtFrameSide(UINT nDockBarId, bool, int, bool bRecalc) {
-  if (m_pDockSite == nullptr || m_hWnd == NULL || m_pDockSite->GetControlBar(nDockBarId) == nullptr) return false;
-  m_pDockSite->DockControlBar(this, nDockBarId);
-  if (bRecalc) m_pDockSite->RecalcLayout(TRUE);
-  return true;
-}
-
-bool CExtControlBar::DockBesideBar(int, CExtControlBar*, UINT) { return false; }
-bool CExtControlBar::DockNextToBar(CExtControlBar*, bool) { return false; }
-bool CExtControlBar::DockIntoRing(UINT, UINT, bool) { return false; }
-bool CExtControlBar::ReservedDockQuery(CExtControlBar*, UINT, LPARAM, LPARAM) { return false; }
 
 // Floating frames --------------------------------------------------------------------------------------
 

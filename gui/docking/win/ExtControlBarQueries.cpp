@@ -217,7 +217,10 @@ barnc::EdgeFacts CExtControlBar::GetEdgeFacts() const {
   if (ExtIsNestedDockBar(pDockBar)) f.eKind = barnc::EdgeFacts::kNestedDockBar;
   else f.eKind = pDockBar->GetRingNo() == 0 ? barnc::EdgeFacts::kOuterRing : barnc::EdgeFacts::kInnerRing;
   f.eSide = barnc::SideOfDockBarId(GetDockBarId());
-  f.bNestedHorizontal = (pDockBar->m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+  // A nested dock bar is laid out by its id (top or bottom: rows stacked
+  // from the top), whatever side its style names.
+  const UINT nDockId = GetDockBarId();
+  f.bNestedHorizontal = nDockId == AFX_IDW_DOCKBAR_TOP || nDockId == AFX_IDW_DOCKBAR_BOTTOM;
   RowPlace place;
   f.bSingleEntryOrAbsent = pDockBar->m_arrBars.GetSize() <= 1 || !GetRowPlace(place);
   if (!f.bSingleEntryOrAbsent) {

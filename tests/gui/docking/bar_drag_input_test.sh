@@ -15,9 +15,14 @@
 #  - during a drag the markers are in the window tree, pointing at an outer
 #    marker adds the drop highlight; the drop docks the bar at that side;
 #  - a drop on the cross over the view docks at its side;
-#  - Escape leaves the bar floating and takes the markers away.
-# The two looks run as two tests (PART classic or markers), each on a LAB
-# of its own.
+#  - Escape leaves the bar floating and takes the markers away;
+# nested docking (marker look)
+#  - the cross stands over the view and over a bar in a ring inside the
+#    side dock bars, never over a bar in a side dock bar itself;
+#  - a drop on the cross's top arm over a bar docks the dragged bar above
+#    it: both share a new nested container in that bar's place.
+# The parts run as tests of their own (PART classic, markers or nested),
+# each on a LAB of its own.
 #   bar_drag_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe> <part>
 set -u
 runner=$1 build=$2 arch=$3 lab=$4 part=$5
@@ -225,9 +230,69 @@ wait_for "dock markers left after Escape" no_windows Velmora-DynDockMarker
 shot output_left_floating
 }
 
+# Nested docking -------------------------------------------------------------------
+nested() {
+ask look 3 >/dev/null
+# Properties goes into ring 1 of the left side; Tasks stays in the right
+# side dock bar (ring 0).
+[ "$(ask ring $properties $left_dock 1)" = ok ] || fail "LAB did not dock Properties into ring 1"
+dump
+[ "$(json "[x['ring'] for x in d['dockBars'] if x['id'] == $left_dock and $properties in x['entries']]")" = "[1]" ] ||
+  fail "Properties is not in the left ring 1: $(json "[(x['ring'], x['entries']) for x in d['dockBars'] if x['id'] == $left_dock]")"
+view=$(json "d['view']")
+hwnd_of() { dump; field "$1" "b['hwnd']"; }
+props_hwnd=$(hwnd_of $properties)
+cross_is() { dump; [ "$(json "d['drag']['cross']")" = "$1" ]; }
+centre_of() {
+  dump
+  json "(lambda b: '%d %d' % ((b['client'][0] + b['client'][2]) // 2, (b['client'][1] + b['client'][3]) // 2))($(bar "$1"))"
+}
+read -r cx cy <<<"$(caption_point $output)"
+vx=$(((il + ir) / 2 + 60)) vy=$((my - 60))
+press "$cx" "$cy"
+move_to "$cx" "$cy" "$vx" "$vy"
+wait_for "Output does not float in the drag: $(state_of $output)" state_is $output "$float_dock True"
+wait_for "the cross is over $(json "d['drag']['cross']"), not the view $view" cross_is "$view"
+# Over Tasks in the right side dock bar: no cross.
+read -r tx ty <<<"$(centre_of $tasks)"
+move_to "$vx" "$vy" "$tx" "$ty"
+wait_for "a cross over Tasks in the side dock bar: $(json "d['drag']['cross']")" cross_is 0
+shot nested_no_cross_over_ring0
+# Over Properties in ring 1: the cross, and its top arm docks above it.
+read -r px py <<<"$(centre_of $properties)"
+move_to "$tx" "$ty" "$px" "$py"
+wait_for "the cross is over $(json "d['drag']['cross']"), not Properties $props_hwnd" cross_is "$props_hwnd"
+read -r ax ay <<<"$(windows_of Velmora-DynDockMarker | python3 -c '
+import sys
+w = [list(map(int, l.split())) for l in sys.stdin if l.strip()]
+mid = lambda r: ((r[0] + r[2]) // 2, (r[1] + r[3]) // 2)
+near = [r for r in w if abs(mid(r)[0] - int(sys.argv[1])) < 60 and abs(mid(r)[1] - int(sys.argv[2])) < 60]
+big = max(near, key=lambda r: (r[2] - r[0]) * (r[3] - r[1]))
+arms = [r for r in near if r != big and big[0] <= mid(r)[0] < big[2] and big[1] <= mid(r)[1] < big[3]]
+print(*mid(min(arms, key=lambda r: r[1])))' "$px" "$py")"
+xdotool mousemove --sync "$ax" "$ay"
+wait_for "the cross's top arm over Properties shows kind $(kind), not 22" kind_is 22
+shot nested_top_arm_over_properties
+release
+wait_for "the drag of Output did not end" not_dragging $output
+container_holds() {
+  dump
+  [ "$(json "[b['nested'] for b in d['bars'] if b['class'] == 'CExtDynControlBar']")" = "[[None, $output, $properties, None]]" ]
+}
+wait_for "no container of Output above Properties: $(json "[(b['id'], b.get('nested')) for b in d['bars'] if b['class'] == 'CExtDynControlBar']")" container_holds
+dump
+[ "$(json "$(bar $output)['window'][3] <= $(bar $properties)['window'][1]")" = True ] ||
+  fail "Output is not above Properties: $(json "$(bar $output)['window'], $(bar $properties)['window']")"
+[ "$(json "[x['ring'] for x in d['dockBars'] if x['id'] == $left_dock and [b['id'] for b in d['bars'] if b['class'] == 'CExtDynControlBar'][0] in x['entries']]")" = "[1]" ] ||
+  fail "the container is not in Properties' place in the left ring 1"
+wait_for "dock markers left after the drop" no_windows Velmora-DynDockMarker
+shot nested_output_above_properties
+}
+
 case "$part" in
   classic) classic ;;
   markers) markers ;;
+  nested) nested ;;
   *) fail "no part $part" ;;
 esac
 lab_stop

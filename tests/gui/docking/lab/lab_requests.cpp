@@ -4,8 +4,9 @@
 // when it did. A file lab.request in LAB's working folder holds one request
 // the same way without the path; the reply goes to lab.reply (written
 // whole, then renamed). Requests:
-//   dump                       every bar and every dock bar's entry list, the drop target
-//                              of a drag in progress (JSON)
+//   dump                       every bar and every dock bar's entry list (a nested
+//                              container's too), the drop target of a drag in progress
+//                              and the window the dock markers' cross stands over (JSON)
 //   look <0-4>                 classic, XP, Office 2003, Office 2007, Office 2007 R1
 //   float <bar id> <x> <y>     floats a bar at a screen point
 //   dock <bar id> <dock bar id>
@@ -31,6 +32,13 @@
 //   edge <bar id> <side dock bar id> <0|1>
 //                              a row of its own at that side's last row, or its far edge row (1)
 //   rings                      removes the frame's emptied rings
+//   nest <bar id> <other bar id> <side dock bar id> <percent>
+//                              docks the bar beside the other one (a nested container in the
+//                              other bar's place), taking percent of it at that side
+//   frameside <bar id> <side dock bar id> <0|1>
+//                              docks the bar at that side of the frame: ring 1, or (1) the
+//                              side's innermost ring
+//   toggle <bar id>            the bar's double-click toggle: "ok", or "no" when it did nothing
 //   colours                    adds the "Colours" toolbar (kLabColours) in a row of its own
 //   buttons <toolbar id>       the toolbar's buttons: id, style, visibility, client and
 //                              screen rectangles; the ids its chevron lists (JSON)
@@ -43,6 +51,8 @@
 #include "ExtBarNcAreaButton.h"
 #include "ExtDockBar.h"
 #include "ExtDraggingState.h"
+#include "ExtDynControlBar.h"
+#include "ExtDynDockMarkerWnd.h"
 #include "ExtLibraryStatics.h"
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
@@ -144,6 +154,15 @@ std::string BarJson(CControlBar& bar) {
                  "," + Field("state", std::to_string(pButton->GetState())) + "}";
     }
     out += "," + Field("captionButtons", buttons + "]");
+    // A nested container: the entries of the dock bar inside it.
+    if (CExtDynControlBar* pContainer = DYNAMIC_DOWNCAST(CExtDynControlBar, pExt)) {
+      CExtDockDynBar* pNested = pContainer->GetNestedDockBar();
+      if (pNested != nullptr && pNested->m_hWnd != NULL) {
+        out += "," + Field("nestedId", std::to_string(pNested->GetDlgCtrlID()));
+        out += "," + Field("nested", Entries(*pNested));
+        out += "," + Field("nestedWindow", WindowRect(*pNested));
+      }
+    }
   }
   return out + "}";
 }
@@ -205,9 +224,12 @@ std::string CLabFrame::Dump() {
   const CExtControlBar::InternalDraggingState_t& drag = CExtControlBar::InternalDraggingState_t::Current();
   const std::string strDrag = "{" + Field("empty", drag.IsEmpty() ? "true" : "false") + "," +
                               Field("kind", std::to_string(drag.m_nKind)) + "," +
-                              Field("ring", std::to_string(drag.m_nRing)) + "}";
+                              Field("ring", std::to_string(drag.m_nRing)) + "," +
+                              Field("cross", std::to_string(reinterpret_cast<UINT_PTR>(ExtDockMarkers::CrossWnd()))) +
+                              "}";
   return "{" + Field("pid", std::to_string(::GetCurrentProcessId())) + "," + Field("frame", Json(rcFrame)) + "," +
          Field("look", std::to_string(m_nLook)) + "," + Field("drag", strDrag) + "," +
+         Field("view", std::to_string(reinterpret_cast<UINT_PTR>(m_view.m_hWnd))) + "," +
          Field("status", Quoted(strStatus)) + "," + Field("bars", "[" + bars + "]") + "," +
          Field("dockBars", "[" + dockBars + "]") + "}";
 }
@@ -300,6 +322,20 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
         pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rc.left + std::atoi(b.c_str()), rc.top + std::atoi(c.c_str())));
     return std::to_string(nHit);
   }
+  if (verb == "nest") {
+    std::string d;
+    in >> d;
+    CExtControlBar* pOther = LabBar(ParseId(b));
+    if (pOther == nullptr) return "error unknown bar " + b;
+    const bool bDone = pBar->DockBesideBar(std::atoi(d.c_str()), pOther, ParseId(c));
+    RecalcLayout();
+    return bDone ? "ok" : "error nest";
+  }
+  if (verb == "frameside") {
+    const bool bDone = pBar->DockAtFrameSide(ParseId(b), std::atoi(c.c_str()) != 0);
+    return bDone ? "ok" : "error frameside";
+  }
+  if (verb == "toggle") return pBar->ToggleFloating() ? "ok" : "no";
   const std::string strDocking = AnswerDocking(verb, pBar, b, c);
   if (!strDocking.empty()) return strDocking;
   if (verb == "float") return pBar->FloatBar(POINT{std::atoi(b.c_str()), std::atoi(c.c_str())}) ? "ok" : "error float";
