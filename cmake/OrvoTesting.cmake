@@ -196,6 +196,10 @@ function(orvo_i686_smoke name)
   endif()
   set(dir ${ORVO_TEST_OUTPUT}/${name})
   file(MAKE_DIRECTORY ${dir})
+  # The set's program is built with the deliverables (see the target
+  # "deliverables" in the top CMakeLists.txt).
+  list(GET S_COMMAND 0 program)
+  set_property(GLOBAL APPEND PROPERTY ORVO_SMOKE_PROGRAMS ${program})
   add_test(NAME ${name} COMMAND ${S_COMMAND} WORKING_DIRECTORY ${dir})
   orvo_test_labels(labels "${S_GUI}")
   orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
