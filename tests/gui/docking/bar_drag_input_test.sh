@@ -272,7 +272,8 @@ arms = [r for r in near if r != big and big[0] <= mid(r)[0] < big[2] and big[1] 
 print(*mid(min(arms, key=lambda r: r[1])))' "$px" "$py")"
 xdotool mousemove --sync "$ax" "$ay"
 wait_for "the cross's top arm over Properties shows kind $(kind), not 22" kind_is 22
-shot nested_top_arm_over_properties
+wait_for "no drop highlight over the cross's top arm" has_windows Velmora-DynDockHighlightWnd 1
+shot nested_highlight_above_properties
 release
 wait_for "the drag of Output did not end" not_dragging $output
 container_holds() {
