@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "ExtAnchor.h"
+#include "ExtMulDiv.h"
 #include "dockrows.h"
 
 namespace extdock {
