@@ -49,14 +49,13 @@
 #include "MenuTrackingState.h"
 #include "menu_probe.h"
 #include "lab_frame.h"
+#include "lab_transport.h"
 #include "png_file.h"
 #include "pm_looks.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
 namespace {
-
-constexpr ULONG_PTR kLabRequest = 0x4C41;
 
 UINT ParseId(const std::string& s) { return static_cast<UINT>(std::strtoul(s.c_str(), nullptr, 0)); }
 
@@ -344,20 +343,7 @@ std::string CLabFrame::AnswerDocking(const std::string& strVerb, CExtControlBar*
 }
 
 LRESULT CLabFrame::OnCopyDataMessage(WPARAM, LPARAM lParam) {
-  const COPYDATASTRUCT* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (pData == nullptr || pData->dwData != kLabRequest || pData->lpData == nullptr) return 0;
-  const std::string strText(static_cast<const char*>(pData->lpData), pData->cbData);
-  const size_t nLine = strText.find('\n');
-  if (nLine == std::string::npos) return 0;
-  const std::string strReplyPath = strText.substr(0, nLine);
-  std::string strCommand = strText.substr(nLine + 1);
-  while (!strCommand.empty() && (strCommand.back() == '\0' || strCommand.back() == '\n')) strCommand.pop_back();
-  const std::string strReply = Answer(strCommand);
-  FILE* pReply = std::fopen(strReplyPath.c_str(), "w");
-  if (pReply == nullptr) return 0;
-  std::fputs(strReply.c_str(), pReply);
-  std::fclose(pReply);
-  return 1;
+  return LabServeCopyData(lParam, [this](const std::string& strCommand) { return Answer(strCommand); });
 }
 
 void CLabFrame::OnTimer(UINT_PTR nIDEvent) {
@@ -365,19 +351,5 @@ void CLabFrame::OnTimer(UINT_PTR nIDEvent) {
     CFrameWnd::OnTimer(nIDEvent);
     return;
   }
-  FILE* pRequest = std::fopen("lab.request", "r");
-  if (pRequest == nullptr) return;
-  std::string strCommand;
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), pRequest)) > 0) strCommand.append(buffer, n);
-  std::fclose(pRequest);
-  ::DeleteFileA("lab.request");
-  while (!strCommand.empty() && (strCommand.back() == '\n' || strCommand.back() == '\r')) strCommand.pop_back();
-  const std::string strReply = Answer(strCommand);
-  FILE* pReply = std::fopen("lab.reply.tmp", "w");
-  if (pReply == nullptr) return;
-  std::fputs(strReply.c_str(), pReply);
-  std::fclose(pReply);
-  ::MoveFileExA("lab.reply.tmp", "lab.reply", MOVEFILE_REPLACE_EXISTING);
+  LabServeRequestFile([this](const std::string& strCommand) { return Answer(strCommand); });
 }
