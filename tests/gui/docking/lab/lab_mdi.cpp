@@ -3,21 +3,16 @@
 #include "lab_mdi.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdlib>
 #include <sstream>
 
 #include "ExtBarMdiRightButton.h"
 #include "ExtCmdManager.h"
 #include "ExtControlBar.h"
-#include "ExtPopupMenuWnd.h"
-#include "MenuTrackingState.h"
 #include "lab_transport.h"
-#include "menu_probe.h"
 #include "png_file.h"
 #include "pm_looks.h"
 #include "screen_capture.h"
-#include "window_tree.h"
 
 namespace {
 
@@ -89,24 +84,14 @@ CLabMdiFrame::~CLabMdiFrame() {
 }
 
 void CLabMdiFrame::Log(const char* pszFormat, ...) {
-  if (m_pLog == nullptr) return;
   va_list args;
   va_start(args, pszFormat);
-  std::vfprintf(m_pLog, pszFormat, args);
+  LabLogV(m_pLog, pszFormat, args);
   va_end(args);
-  std::fputc('\n', m_pLog);
-  std::fflush(m_pLog);
 }
 
 BOOL CLabMdiFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  WNDCLASS wc = {};
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = ClassName();
-  if (!AfxRegisterClass(&wc)) return FALSE;
+  if (!LabRegisterFrameClass(ClassName())) return FALSE;
   cs.lpszClass = ClassName();
   if (cs.hMenu == nullptr) cs.hMenu = BuildFrameMenu();
   return CMDIFrameWnd::PreCreateWindow(cs);
@@ -222,28 +207,13 @@ std::string CLabMdiFrame::Answer(const std::string& strCommand) {
   in >> verb >> a;
   if (verb == "mdi") return Dump();
   if (verb == "new") return NewChild() != NULL ? "ok" : "error new";
-  if (verb == "look") {
-    const int nLook = std::atoi(a.c_str());
-    if (nLook < 0 || nLook > 4) return "error look 0-4";
-    m_nLook = nLook;
-    pmtest::InstallLook(pmtest::kLooks[nLook]);
-    RecalcLayout();
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return "ok";
-  }
-  if (verb == "menu") {
-    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
-    const POINT pt = menuhost::ItemCentre(pMenu, 0);
-    return "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
-           std::to_string(pt.y);
-  }
+  std::string strCommon;
+  if (LabAnswerCommon(*this, verb, a, m_nLook, strCommon)) return strCommon;
   if (verb == "shot") {
     RECT rc;
     GetWindowRect(&rc);
     return orvo::test::WritePng(a, orvo::test::CaptureScreen(rc)) ? "ok" : "error png";
   }
-  if (verb == "tree") return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId()));
   if (verb == "close") {
     PostMessage(WM_CLOSE);
     return "ok";

@@ -216,15 +216,8 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
   std::string verb, a, b, c;
   in >> verb >> a >> b >> c;
   if (verb == "dump") return Dump();
-  if (verb == "look") {
-    const int nLook = std::atoi(a.c_str());
-    if (nLook < 0 || nLook > 4) return "error look 0-4";
-    m_nLook = nLook;
-    pmtest::InstallLook(pmtest::kLooks[nLook]);
-    RecalcLayout();
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return "ok";
-  }
+  std::string strCommon;
+  if (LabAnswerCommon(*this, verb, a, m_nLook, strCommon)) return strCommon;
   if (verb == "offer") {
     m_nOfferAnswer = std::atoi(a.c_str());
     return "ok";
@@ -250,13 +243,6 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     }
     return orvo::test::WritePng(a, orvo::test::CaptureScreen(rc)) ? "ok" : "error png";
   }
-  if (verb == "menu") {
-    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
-    const POINT pt = menuhost::ItemCentre(pMenu, 0);
-    return "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
-           std::to_string(pt.y);
-  }
   if (verb == "item" || verb == "cell") {
     CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
     if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
@@ -275,7 +261,6 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     }
     return std::to_string(pt.x) + " " + std::to_string(pt.y);
   }
-  if (verb == "tree") return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId()));
   if (verb == "close") {
     PostMessage(WM_CLOSE);
     return "ok";

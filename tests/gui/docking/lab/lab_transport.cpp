@@ -1,6 +1,13 @@
 #include "lab_transport.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
+#include "menu_probe.h"
+#include "pm_looks.h"
+#include "window_tree.h"
 
 namespace {
 constexpr ULONG_PTR kLabRequest = 0x4C41;
@@ -39,4 +46,55 @@ void LabServeRequestFile(const LabAnswerFn& fnAnswer) {
   std::fputs(strReply.c_str(), pReply);
   std::fclose(pReply);
   ::MoveFileExA("lab.reply.tmp", "lab.reply", MOVEFILE_REPLACE_EXISTING);
+}
+
+void LabLogV(FILE* pLog, const char* pszFormat, va_list args) {
+  if (pLog == nullptr) return;
+  std::vfprintf(pLog, pszFormat, args);
+  std::fputc('\n', pLog);
+  std::fflush(pLog);
+}
+
+bool LabRegisterFrameClass(const char* pszClassName) {
+  WNDCLASS wc = {};
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = pszClassName;
+  return AfxRegisterClass(&wc) != FALSE;
+}
+
+bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::string& strArg, int& nLook,
+                     std::string& strReply) {
+  if (strVerb == "look") {
+    const int n = std::atoi(strArg.c_str());
+    if (n < 0 || n > 4) {
+      strReply = "error look 0-4";
+      return true;
+    }
+    nLook = n;
+    pmtest::InstallLook(pmtest::kLooks[n]);
+    frame.RecalcLayout();
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    strReply = "ok";
+    return true;
+  }
+  if (strVerb == "menu") {
+    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) {
+      strReply = "none";
+      return true;
+    }
+    const POINT pt = menuhost::ItemCentre(pMenu, 0);
+    strReply = "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
+               std::to_string(pt.y);
+    return true;
+  }
+  if (strVerb == "tree") {
+    strReply = orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId()));
+    return true;
+  }
+  return false;
 }
