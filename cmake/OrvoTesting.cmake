@@ -27,7 +27,10 @@
 # temporary folder) or to its screen (windows on top, the pointer, the keys
 # of xdotool) reaches another test: neither a display lock nor RUN_SERIAL is
 # needed for them, and a RESOURCE_LOCK names only what is shared across
-# slots. Run ctest from the build folder (not a subfolder) to get slots.
+# slots, or orvo_real_input: the long real-input scripts on LAB and the
+# menu bar (xdotool through Wine's virtual desktop, each its own slot) run
+# one at a time beside the other tests, since several of them side by side
+# on a busy machine ran past their watchdogs. Run ctest from the build folder (not a subfolder) to get slots.
 #
 # Tests written before the slots, which ask for the display lock
 # (RESOURCE_LOCK orvo_display) or to run alone (RUN_SERIAL), keep what they
@@ -196,6 +199,10 @@ function(orvo_i686_smoke name)
   endif()
   set(dir ${ORVO_TEST_OUTPUT}/${name})
   file(MAKE_DIRECTORY ${dir})
+  # The set's program is built with the deliverables (see the target
+  # "deliverables" in the top CMakeLists.txt).
+  list(GET S_COMMAND 0 program)
+  set_property(GLOBAL APPEND PROPERTY ORVO_SMOKE_PROGRAMS ${program})
   add_test(NAME ${name} COMMAND ${S_COMMAND} WORKING_DIRECTORY ${dir})
   orvo_test_labels(labels "${S_GUI}")
   orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)

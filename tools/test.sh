@@ -11,8 +11,9 @@
 #    them, at a lower priority, builds the native folder and runs its tests
 #    (sanitizers, fuzzers), builds the ThreadSanitizer folder and runs the
 #    tests of the classes that own threads (label "threads"), and at the same
-#    time builds the other Windows build and runs its build checks; their
-#    output follows.
+#    time builds the deliverables of the other Windows build (the product,
+#    add-ons, tools and their libraries: its test programs would not run
+#    here) and runs its build checks; their output follows.
 #    Where 32-bit code runs only through an emulator, a smoke set of the i686
 #    build (label i686-smoke) runs then.
 # 4. reports (and ends, removes) any process or temporary folder that a test
@@ -110,8 +111,10 @@ native_chain() {
   fi
 }
 other_chain() {
-  step "build: $other"
-  if ninja -C "$root/build/$other" -j"$jobs"; then
+  # Its test programs would never run here: the deliverables (the product,
+  # the add-ons, the tools, their libraries) and the smoke set's programs.
+  step "build: $other (deliverables)"
+  if ninja -C "$root/build/$other" -j"$jobs" deliverables; then
     step "build checks of the $other build"
     run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
   else

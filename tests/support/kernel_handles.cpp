@@ -32,6 +32,15 @@ std::string KernelHandles::DescribeNew(const KernelHandles& before) const {
   return out.str();
 }
 
+std::size_t KernelHandles::CountNewOfType(const KernelHandles& before, const std::string& type) const {
+  std::size_t count = 0;
+  for (std::uintptr_t value : values_)
+    if (!std::binary_search(before.values_.begin(), before.values_.end(), value) &&
+        KernelHandleType(reinterpret_cast<HANDLE>(value)) == type)
+      ++count;
+  return count;
+}
+
 std::string KernelHandleType(void* handle) {
   using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
   static const auto query = reinterpret_cast<Query>(

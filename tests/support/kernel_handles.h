@@ -22,6 +22,9 @@ class KernelHandles {
   // The handles open now that were not in `before`, one a line with their
   // type ("Semaphore", "Event", "File", ...).
   std::string DescribeNew(const KernelHandles& before) const;
+  // How many of the handles open now that were not in `before` are of the
+  // given type ("Event", ...).
+  std::size_t CountNewOfType(const KernelHandles& before, const std::string& type) const;
 
  private:
   std::vector<std::uintptr_t> values_;

@@ -110,6 +110,7 @@ class CExtDynDockMarkerWnd : public CWnd, public ExtPmDockMarkerFacts {
  private:
   void OnPaint();
   void OnHoverTimer();
+  void LightIfDropTarget(POINT pt);
   void OnFadeStep();
   void StartFade(bool bIn);
   void SetOpacity(int nAlpha);
@@ -192,8 +193,16 @@ void Destroy(CExtDynDockMarkerWndArray& markers, bool bAnimate);
 // Lights one marker: the others' highlights go out first. Null puts every
 // highlight out.
 bool SetHighlight(CExtDynDockMarkerWnd* pMarker, bool bOn);
-// The marker with the given drop kind under the pointer, or null.
-CExtDynDockMarkerWnd* MarkerAtPointer();
+// The shown marker of the given drop kind (any kind: -1) whose shape holds
+// a screen point (the smallest: an arm of the cross before its centre), or
+// null. Found among the sets, not as the window under the point: the
+// dragged bar's floating frame moves with the pointer and may stand above
+// the markers in the window order.
+CExtDynDockMarkerWnd* MarkerAt(POINT pt, int nKind = -1);
+// The same at the pointer.
+CExtDynDockMarkerWnd* MarkerAtPointer(int nKind = -1);
+// Whether a marker's drop highlight is up.
+bool HighlightShown();
 // The end of a drag: every marker (fading ones too) and highlight is
 // destroyed, then the hidden owner.
 void DestroyAll();

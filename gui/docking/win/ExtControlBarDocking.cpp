@@ -9,6 +9,7 @@
 //
 // Lifetime: a drag may float the bar into a new frame or destroy it with
 // its frame; the window handle is tested after every call that may.
+#include "DropSearch.h"
 #include "ExtBarLayerState.h"
 #include "ExtControlBar.h"
 #include "ExtDraggingState.h"
@@ -282,6 +283,14 @@ void CExtControlBar::StepShowTarget(bool bCtrl) {
       ExtDockMarkers::BuildInner(m_pDockSite, false);
       ExtDockMarkers::Show(ExtDockMarkers::Outer(), true, false);
       ExtDockMarkers::Show(ExtDockMarkers::Inner(), true, true);
+      // Still over the marker whose highlight could not come up when the
+      // pointer reached it (its window not yet shown or not yet found
+      // there): the highlight follows now.
+      if (current.m_nKind >= extdock::kDropMarkerOuterTop && !ExtDockMarkers::HighlightShown()) {
+        const InternalDraggingState_t applied = current;
+        ApplyDropTarget(applied, false);
+        if (!::IsWindow(hWnd)) return;
+      }
     }
     PassPaintMessages(true, true, true);
     return;

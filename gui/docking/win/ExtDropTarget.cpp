@@ -124,8 +124,7 @@ void GatherFrame(CExtControlBar* pBar, CFrameWnd* pSite, extdock::DropSearchInpu
 // The marker under the pointer: its kind, and whether what it docks into
 // still exists and takes the bar.
 void GatherMarker(CExtControlBar* pBar, POINT pt, extdock::DropSearchInput& in, CExtControlBar** ppTarget) {
-  CExtDynDockMarkerWnd* pMarker =
-      DYNAMIC_DOWNCAST(CExtDynDockMarkerWnd, CWnd::FromHandlePermanent(::WindowFromPoint(pt)));
+  CExtDynDockMarkerWnd* pMarker = ExtDockMarkers::MarkerAt(pt);
   if (pMarker == nullptr || pMarker->GetMarkerType() < 0 || pMarker->GetMarkerType() > 3) return;
   in.markerKind = pMarker->GetDropKind();
   const HWND hWndDock = pMarker->GetDockWnd();
@@ -288,8 +287,8 @@ bool CExtControlBar::ApplyDropTarget(const InternalDraggingState_t& state, bool 
   if (nKind >= extdock::kDropMarkerOuterTop) {
     const int nDirection = (nKind - extdock::kDropMarkerOuterTop) % 4;
     if (!bFinal) {
-      CExtDynDockMarkerWnd* pMarker = ExtDockMarkers::MarkerAtPointer();
-      if (pMarker != nullptr && pMarker->GetDropKind() == nKind) ExtDockMarkers::SetHighlight(pMarker, true);
+      CExtDynDockMarkerWnd* pMarker = ExtDockMarkers::MarkerAtPointer(nKind);
+      if (pMarker != nullptr) ExtDockMarkers::SetHighlight(pMarker, true);
       return true;
     }
     if (nKind < extdock::kDropMarkerBarTop)

@@ -5,6 +5,7 @@
 #include "DropSearch.h"
 #include "ExtBarLayerState.h"
 #include "ExtControlBar.h"
+#include "ExtDraggingState.h"
 #include "ExtPaintManager.h"
 #include "ExtPmDockMarkerLayout.h"
 #include "ExtPmHolder.h"
@@ -57,6 +58,20 @@ std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& Fading() {
 }
 
 bool IsVisible(HWND hWnd) { return hWnd != NULL && (::GetWindowLong(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// The area of a shown marker's window that holds a screen point (its shape
+// where it has one), or 0.
+long AreaHolding(HWND hWnd, POINT pt) {
+  RECT rc{0, 0, 0, 0};
+  if (!IsVisible(hWnd) || !::GetWindowRect(hWnd, &rc) || !::PtInRect(&rc, pt)) return 0;
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  bool bIn = true;
+  if (hRgn != NULL) {
+    if (::GetWindowRgn(hWnd, hRgn) != ERROR) bIn = ::PtInRegion(hRgn, pt.x - rc.left, pt.y - rc.top) != FALSE;
+    ::DeleteObject(hRgn);
+  }
+  return bIn ? static_cast<long>(rc.right - rc.left) * (rc.bottom - rc.top) : 0;
+}
 
 orvo_afx::LayRect Lay(const RECT& r) {
   orvo_afx::LayRect x;
@@ -159,6 +174,19 @@ CExtDynDockMarkerWnd* CExtDynDockMarkerWnd::FindCentre() const {
   return nullptr;
 }
 
+// The drag lights a marker's highlight when the pointer reaches it; when
+// that came too early (this window not yet shown, or a busy machine that
+// delivered the last move before it), the pointer resting on the marker
+// lights it here.
+void CExtDynDockMarkerWnd::LightIfDropTarget(POINT pt) {
+  const CExtControlBar::InternalDraggingState_t& current = CExtControlBar::InternalDraggingState_t::Current();
+  if (m_pHighlight != nullptr || current.IsEmpty() || current.m_nKind < extdock::kDropMarkerOuterTop ||
+      CExtControlBar::GetDraggedBar() == nullptr || current.m_nKind != GetDropKind() ||
+      ExtDockMarkers::HighlightShown())
+    return;
+  if (ExtDockMarkers::MarkerAt(pt, GetDropKind()) == this) ExtDockMarkers::SetHighlight(this, true);
+}
+
 void CExtDynDockMarkerWnd::OnHoverTimer() {
   const HWND hWnd = GetSafeHwnd();
   if (!IsVisible(hWnd)) return;
@@ -178,7 +206,8 @@ void CExtDynDockMarkerWnd::OnHoverTimer() {
   }
   POINT pt{0, 0};
   ::GetCursorPos(&pt);
-  const int nState = ::WindowFromPoint(pt) == hWnd ? kHovered : kNotHovered;
+  LightIfDropTarget(pt);
+  const int nState = ExtDockMarkers::MarkerAt(pt) == this ? kHovered : kNotHovered;
   if (nState == m_nHover) return;
   m_nHover = nState;
   if (nState != kHovered) SetHighlight(false);
@@ -491,10 +520,32 @@ bool SetHighlight(CExtDynDockMarkerWnd* pMarker, bool bOn) {
   return !bOn || pMarker->SetHighlight(true);
 }
 
-CExtDynDockMarkerWnd* MarkerAtPointer() {
+CExtDynDockMarkerWnd* MarkerAt(POINT pt, int nKind) {
+  CExtDynDockMarkerWnd* pFound = nullptr;
+  long nFoundArea = 0;
+  for (CExtDynDockMarkerWndArray* pSet : {&Inner(), &Outer()})
+    for (const std::unique_ptr<CExtDynDockMarkerWnd>& p : *pSet) {
+      if (p == nullptr || (nKind >= 0 && p->GetDropKind() != nKind)) continue;
+      const long nArea = AreaHolding(p->GetSafeHwnd(), pt);
+      if (nArea > 0 && (pFound == nullptr || nArea < nFoundArea)) {
+        pFound = p.get();
+        nFoundArea = nArea;
+      }
+    }
+  return pFound;
+}
+
+CExtDynDockMarkerWnd* MarkerAtPointer(int nKind) {
   POINT pt{0, 0};
   ::GetCursorPos(&pt);
-  return DYNAMIC_DOWNCAST(CExtDynDockMarkerWnd, CWnd::FromHandlePermanent(::WindowFromPoint(pt)));
+  return MarkerAt(pt, nKind);
+}
+
+bool HighlightShown() {
+  for (CExtDynDockMarkerWndArray* pSet : {&Outer(), &Inner()})
+    for (const std::unique_ptr<CExtDynDockMarkerWnd>& p : *pSet)
+      if (p != nullptr && p->GetHighlight() != nullptr) return true;
+  return false;
 }
 
 void DestroyAll() {

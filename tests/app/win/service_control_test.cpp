@@ -476,8 +476,16 @@ TEST_F(ServiceControlTest, LoginLogoutCyclesLeaveNothingBehind) {
       },
       30000);
   EXPECT_EQ(before.threads, after.threads);
-  EXPECT_EQ(before.handles.Count(), after.handles.Count()) << "handles opened and left open:\n"
-                                                          << after.handles.DescribeNew(before.handles);
+  // A mutex of the thread library gets its wait event the first time two
+  // threads meet at it and keeps it as long as it lives: on a busy machine
+  // a long-lived mutex may first be contended during these cycles. One or
+  // two such events are not a leak; one left by every cycle would be
+  // kCycles of them. Every other handle must be closed again.
+  const std::size_t newEvents = after.handles.CountNewOfType(before.handles, "Event");
+  EXPECT_LE(newEvents, 2u) << "events opened and left open:\n" << after.handles.DescribeNew(before.handles);
+  EXPECT_EQ(before.handles.Count() + newEvents, after.handles.Count())
+      << "handles opened and left open:\n"
+      << after.handles.DescribeNew(before.handles);
   EXPECT_EQ(before.gdi, after.gdi) << GdiObjectCount::Describe(before.gdi);
   EXPECT_EQ(kCycles, standin_->Count("command", since, "&name=logout"));
   EXPECT_EQ(kCycles, standin_->Count("command", since, "&name=login"));

@@ -13,8 +13,9 @@ set -u
 runner=$1 build=$2 arch=$3 prog=$4 scenario=$5
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init "menubarreal-$scenario" 160
-"$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-export DISPLAY=$(cat "$build/xvfb.display")
+# The test's slot: its display and prefix.
+DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
+export DISPLAY
 cd "$guard_dir" || exit 2
 log=$guard_dir/menu_bar_real_input.txt
 guard_log "$log"

@@ -137,4 +137,37 @@ TEST_F(DockMarkersWinTest, AFadingMarkerLivesUntilItsFadeEndsAndGoesBeforeTheOwn
   EXPECT_EQ(nullptr, ExtDockMarkers::Owner(false));
 }
 
+// The marker under a point is the one whose shape holds it, the smallest
+// first (an arm of the cross before its large centre), whatever window
+// stands above the markers: during a drag that is the dragged bar's
+// floating frame, which moves with the pointer.
+TEST_F(DockMarkersWinTest, TheMarkerAtAPointIsFoundByItsShapeUnderAWindowAbove) {
+  g_PaintManager.SetScreenBitsOverride(8);  // shown at once, no fade
+  CExtDynDockMarkerWndArray& inner = ShowCross();
+  ASSERT_EQ(5u, inner.size());
+  CExtDynDockMarkerWnd* pCentre = nullptr;
+  for (const auto& p : inner)
+    if (p->GetMarkerType() == ExtPmDockMarker::kCentre) pCentre = p.get();
+  ASSERT_NE(nullptr, pCentre) << "the cross has a centre";
+  // A window over the whole cross, as the floating frame would be.
+  const HWND hAbove = ::CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, kArea.left, kArea.top,
+                                        kArea.right - kArea.left, kArea.bottom - kArea.top, NULL, NULL, NULL, NULL);
+  ASSERT_NE(HWND(NULL), hAbove);
+  ::SetWindowPos(hAbove, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const auto& p : inner) {
+    if (p.get() == pCentre) continue;
+    RECT rc;
+    ::GetWindowRect(p->GetSafeHwnd(), &rc);
+    const POINT mid{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    EXPECT_EQ(p.get(), ExtDockMarkers::MarkerAt(mid))
+        << "arm of type " << p->GetMarkerType() << " at " << mid.x << "," << mid.y;
+    EXPECT_EQ(p.get(), ExtDockMarkers::MarkerAt(mid, p->GetDropKind())) << "arm of type " << p->GetMarkerType();
+    EXPECT_EQ(nullptr, ExtDockMarkers::MarkerAt(mid, p->GetDropKind() + 100)) << "no marker of another kind there";
+  }
+  RECT rcCentre;
+  ::GetWindowRect(pCentre->GetSafeHwnd(), &rcCentre);
+  EXPECT_EQ(nullptr, ExtDockMarkers::MarkerAt(POINT{rcCentre.left - 5, rcCentre.top - 5})) << "outside every marker";
+  ::DestroyWindow(hAbove);
+}
+
 }  // namespace

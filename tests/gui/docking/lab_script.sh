@@ -1,5 +1,5 @@
 # What the real-input scripts on LAB share (sourced after guard.sh's
-# guard_init): LAB started in Wine's virtual desktop on the build folder's
+# guard_init): LAB started in Wine's virtual desktop on the test's slot's
 # display, its requests, its dump and its log.
 #
 #   lab_start RUNNER BUILD ARCH LAB [ARGS...]
@@ -21,8 +21,9 @@
 lab_start() {
   local runner=$1 build=$2 arch=$3
   shift 3
-  "$runner" --build "$build" --arch "$arch" >/dev/null || exit 2  # display and prefix
-  export DISPLAY=$(cat "$build/xvfb.display")
+  # The test's slot (or the folder's own place run by hand): display and prefix.
+  DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
+  export DISPLAY
   xdotool mouseup 1 2>/dev/null
   cd "$guard_dir" || exit 2
   guard_log "$guard_dir/lab.log"
