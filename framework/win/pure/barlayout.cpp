@@ -5,6 +5,11 @@
 
 namespace orvo_afx {
 
+std::string LayRectText(const LayRect& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
 std::uint32_t BarLayoutMode(std::uint32_t dwBarStyle, bool bStretch) {
   std::uint32_t mode = bStretch ? bar::kLmStretch : 0;
   if ((dwBarStyle & bar::kSizeDynamic) && (dwBarStyle & bar::kFloating))

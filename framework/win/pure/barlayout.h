@@ -2,9 +2,9 @@
 // the frame, the bars and their tests share it (and it runs under the
 // sanitizers).
 //
-// Functions in this file: BarLayoutMode, PlaceBarInParent, LeftOverRect,
-// BarInsideRect, BarBorderLines, BarGripperRect, DelayShowFlags,
-// BarVisibleWithDelay, ApplyDelayedShow.
+// Functions in this file: LayRectOf, LayRectText, BarLayoutMode,
+// PlaceBarInParent, LeftOverRect, BarInsideRect, BarBorderLines,
+// BarGripperRect, DelayShowFlags, BarVisibleWithDelay, ApplyDelayedShow.
 //
 // A WM_SIZEPARENT pass hands each bar the part of the parent's client area
 // that is still free; an aligned, visible bar takes its height (top and
@@ -14,6 +14,7 @@
 #define ORVO_FRAMEWORK_WIN_BARLAYOUT_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvo_afx {
@@ -42,6 +43,18 @@ struct LayRect {
     return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
   }
 };
+// A rectangle from its four edges, and its text "(left,top,right,bottom)"
+// for logs and failure messages.
+constexpr LayRect LayRectOf(int l, int t, int r, int b) {
+  LayRect x;
+  x.left = l;
+  x.top = t;
+  x.right = r;
+  x.bottom = b;
+  return x;
+}
+std::string LayRectText(const LayRect& r);
+
 struct LaySize {
   int cx = 0, cy = 0;
   bool operator==(const LaySize& o) const { return cx == o.cx && cy == o.cy; }

@@ -9,6 +9,7 @@
 //
 // Classes in this file: ExtBarButtonState, ExtBarMeasureInput.
 // Functions: ExtBarMeasure, ExtBarDropDownRect, ExtBarTrackAlignment,
+// ExtChevronTrackAlignment,
 // ExtBarReleaseStyle, ExtBarCmdUiEnable, ExtBarCmdUiCheck, ExtBarTipText,
 // ExtBarStripMnemonics, ExtBarButtonTextOf, ExtBarMnemonicOf.
 #ifndef ORVO_GUI_EXTBARBUTTONRULES_H
@@ -111,6 +112,12 @@ CRect ExtBarDropDownRect(const CRect& rc, bool bDockedVertRotating, bool bRightT
 // The alignment code of a drop-down for the bar's side: docked, by its dock
 // bar's id; not docked, by the side bits of the bar's style.
 int ExtBarTrackAlignment(bool bDocked, UINT nDockBarId, DWORD dwBarStyle);
+
+// The track flags of the chevron's menu from a button's alignment: the
+// palette arrangement (0x10000) when the bar asks for it; when the look
+// joins an expand menu to its button, the joining choice is left to the
+// look (0x20, never 0x10).
+int ExtChevronTrackAlignment(int nBase, bool bPaletteMenu, bool bExpandMenuCombined);
 
 // The style after a left-button release: without the pressed bit; released
 // over the pressed button itself, an enabled check box toggles its check

@@ -41,12 +41,17 @@ class CExtBarContentExpandButton : public CExtBarButton {
   INT_PTR HitTestToolTip(CPoint point, TOOLINFO* pTI) override;
   bool IsCommandButton() const override { return false; }
   bool IsAbleToTrackMenu(bool bCustomizeMode = false) const override;
+  // The bar's alignment, with the palette arrangement the bar asks for and
+  // the joining the look asks for.
+  int GetTrackAlignment() const override;
 
  private:
   bool OffersBarsMenu() const;
   // The hidden buttons (a leading separator left out) and the bars'
   // sub-menu.
   void FillMenu(CExtPopupMenuWnd* pPopup);
+  // Lays the items out as tool buttons in rows.
+  static void ArrangeAsPalette(CExtPopupMenuWnd* pPopup);
 
   std::vector<CExtBarButton*> m_hidden;
   bool m_bShown = false;

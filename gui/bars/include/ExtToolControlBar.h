@@ -79,6 +79,11 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   // and opens even with nothing hidden. Off unless the application asks.
   bool IsChevronBarsMenuOffered() const { return m_bChevronBarsMenu; }
   void SetChevronBarsMenuOffered(bool bOn) { m_bChevronBarsMenu = bOn; }
+  // The chevron's menu shows the hidden buttons as a palette of tool
+  // buttons in rows (with their own texts, icons and check states) instead
+  // of menu rows. Off unless the application asks.
+  bool IsChevronMenuPalette() const { return m_bChevronPalette; }
+  void SetChevronMenuPalette(bool bOn) { m_bChevronPalette = bOn; }
   void SetNoRotateMode(bool bOn);
 
   // Own virtual operations ---------------------------------------------------------
@@ -186,6 +191,7 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   ExtToolbarLayout m_layout;
   CRect m_rcTip{0, 0, 0, 0};  // the rectangle of the tip shown last
   bool m_bChevronBarsMenu = false;
+  bool m_bChevronPalette = false;
   // Where the buttons are measured: a memory DC compatible with the screen,
   // made at the first layout and kept (a screen DC per layout pass costs
   // more under Wine than measuring every button).

@@ -107,6 +107,13 @@ int ExtBarTrackAlignment(bool bDocked, UINT nDockBarId, DWORD dwBarStyle) {
   return 4;
 }
 
+int ExtChevronTrackAlignment(int nBase, bool bPaletteMenu, bool bExpandMenuCombined) {
+  int n = nBase;
+  if (bPaletteMenu) n |= 0x10000;  // horizontal navigation: a palette of tool buttons
+  if (bExpandMenuCombined) n = (n & ~0x30) | 0x20;
+  return n;
+}
+
 DWORD ExtBarReleaseStyle(DWORD dwStyle, bool bOverSameButton) {
   DWORD dw = dwStyle & ~kPressed;
   if (bOverSameButton && (dw & kCheckBox) && !(dw & kDisabled)) {

@@ -1,5 +1,6 @@
 #include "ExtBarContentExpandButton.h"
 
+#include "ExtBarButtonRules.h"
 #include "ExtControlBar.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -30,6 +31,18 @@ CSize CExtBarContentExpandButton::MeasureSize(CDC&, CSize sizePreCalc, bool bHor
 
 bool CExtBarContentExpandButton::PutToPopupMenu(CExtPopupMenuWnd*) { return false; }
 
+int CExtBarContentExpandButton::GetTrackAlignment() const {
+  CExtToolControlBar* pToolbar = m_pBar != nullptr ? m_pBar->HostToolBar() : nullptr;
+  const bool bPalette = pToolbar != nullptr && pToolbar->IsChevronMenuPalette();
+  return ExtChevronTrackAlignment(CExtBarButton::GetTrackAlignment(), bPalette,
+                                  CurrentPaintManager()->IsExpandMenuCombined());
+}
+
+void CExtBarContentExpandButton::ArrangeAsPalette(CExtPopupMenuWnd* pPopup) {
+  for (int i = 0; i < pPopup->ItemGetCount(); ++i) pPopup->ItemSetToolButton(i, true);
+  pPopup->WrapToolButtons(true);
+}
+
 void CExtBarContentExpandButton::PaintButton(CDC& dc, bool bHorizontal) {
   if (m_rc.IsRectEmpty() || !IsVisible()) return;
   const bool bEmpty = m_hidden.empty();
@@ -53,6 +66,7 @@ void CExtBarContentExpandButton::FillMenu(CExtPopupMenuWnd* pPopup) {
     if (i == 0 && pButton->IsSeparator()) continue;
     pButton->PutToPopupMenu(pPopup);
   }
+  if (pPopup->IsHorizontalNavigation()) ArrangeAsPalette(pPopup);
   CExtToolControlBar* pToolbar = m_pBar->HostToolBar();
   CFrameWnd* pFrame = pToolbar != nullptr && !pToolbar->IsDialogHosted() ? pToolbar->FindDockingFrame() : nullptr;
   if (pFrame == nullptr || !OffersBarsMenu()) return;
@@ -80,6 +94,10 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
     delete pPopup;
     return nResult;
   }
+  // The buttons read the flags while they put themselves in (a palette
+  // takes them as tool buttons).
+  const UINT nFlags = TrackPopupFlags(CExtPopupMenuWnd::kCustomDraw, bSelectAny, bNoAnimation);
+  pPopup->SetTrackFlags(UINT(GetTrackAlignment()) | CExtPopupMenuWnd::kCustomDraw);
   // The frame may fill the menu itself (event 12): then nothing of the
   // chevron's own goes in.
   {
@@ -99,7 +117,6 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
     delete pPopup;
     return nResult;
   }
-  const UINT nFlags = TrackPopupFlags(CExtPopupMenuWnd::kCustomDraw, bSelectAny, bNoAnimation);
   m_pBar->ToolbarTrackButton(place.nIndex);
   TrackButtonPopup(pPopup, nFlags, POINT{place.rcScreen.left, place.rcScreen.bottom}, place.rcScreen, place.nIndex,
                    hWndBar);

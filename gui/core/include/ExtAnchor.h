@@ -9,10 +9,11 @@
 // a negative width or height.
 //
 // Classes and functions in this file: RDI_t, ExtAnchorPresets,
-// ExtMulDiv, ExtAnchorMake, ExtAnchorPlace.
+// ExtAnchorMake, ExtAnchorPlace (rounding with ExtMulDiv).
 #ifndef ORVO_GUI_EXTANCHOR_H
 #define ORVO_GUI_EXTANCHOR_H
 
+#include "ExtMulDiv.h"
 #include "afxwintypes.h"
 
 // The anchor of one child: percentages of the client width (left, right)
@@ -27,10 +28,6 @@ struct RDI_t {
 struct ExtAnchorPresets {
   static const SIZE kTopLeft, kTopRight, kBottomLeft, kBottomRight, kBottomRight2;
 };
-
-// a * b / c rounded to the nearest integer, halves away from zero; -1 when
-// c is 0 or the result does not fit (what the system's MulDiv answers).
-int ExtMulDiv(int a, int b, int c);
 
 // The anchor of a child whose rectangle (in client coordinates) is rcChild
 // in a client area of cx by cy. A bottom-right of (-1, -1) takes the

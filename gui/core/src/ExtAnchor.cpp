@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 const SIZE ExtAnchorPresets::kTopLeft = {0, 0};
 const SIZE ExtAnchorPresets::kTopRight = {100, 0};
@@ -18,17 +17,6 @@ int ClampPercent(LONG n) { return static_cast<int>(std::min<LONG>(std::max<LONG>
 int Share(int n, int nPercent) { return static_cast<int>(static_cast<std::int64_t>(n) * nPercent / 100); }
 
 }  // namespace
-
-int ExtMulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const std::int64_t p = static_cast<std::int64_t>(a) * b;
-  const bool bNegative = (p < 0) != (c < 0);
-  const std::int64_t ap = p < 0 ? -p : p, ac = c < 0 ? -static_cast<std::int64_t>(c) : c;
-  std::int64_t q = (ap + ac / 2) / ac;
-  if (bNegative) q = -q;
-  if (q > std::numeric_limits<int>::max() || q < std::numeric_limits<int>::min()) return -1;
-  return static_cast<int>(q);
-}
 
 bool ExtAnchorMake(const RECT& rcChild, int cx, int cy, SIZE sizeTopLeft, SIZE sizeBottomRight, RDI_t& rdi) {
   if (sizeTopLeft.cx == -1 && sizeTopLeft.cy == -1) return false;

@@ -3,32 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ExtMulDiv.h"
+
 namespace extdock {
 
 namespace {
+
+using orvo_afx::LayRectOf;
 
 constexpr std::uint32_t kAlignAny = 0xF000u;
 
 bool Contains(const LayRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 bool IsEmpty(const LayRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-LayRect Rect(int l, int t, int r, int b) {
-  LayRect x;
-  x.left = l;
-  x.top = t;
-  x.right = r;
-  x.bottom = b;
-  return x;
-}
-
-LayRect Inflated(const LayRect& r, int d) { return Rect(r.left - d, r.top - d, r.right + d, r.bottom + d); }
-
-// (a * b) / c rounded to the nearest, as the system's MulDiv.
-int MulDivRound(int a, int b, int c) {
-  const long long p = static_cast<long long>(a) * b;
-  const long long h = c / 2;
-  return static_cast<int>(p >= 0 ? (p + h) / c : (p - h) / c);
-}
+LayRect Inflated(const LayRect& r, int d) { return LayRectOf(r.left - d, r.top - d, r.right + d, r.bottom + d); }
 
 bool Fits(const LayRect& r, const LaySize& min) { return r.Width() >= min.cx && r.Height() >= min.cy; }
 
@@ -46,16 +34,16 @@ DropSearchResult TryStrips(const DropSearchInput& in, const DropTargetBar& t, co
   LayRect out;
   if (bAcross && in.y < r.top + kBesideStrip) {
     res.kind = 1;
-    out = Rect(r.left, r.top, r.right, r.top + h / 2);
+    out = LayRectOf(r.left, r.top, r.right, r.top + h / 2);
   } else if (bAcross && in.y >= r.bottom - kBesideStrip) {
     res.kind = 2;
-    out = Rect(r.left, r.bottom - h / 2, r.right, r.bottom);
+    out = LayRectOf(r.left, r.bottom - h / 2, r.right, r.bottom);
   } else if (bAlong && in.x < r.left + kBesideStrip) {
     res.kind = 3;
-    out = Rect(r.left, r.top, r.left + w / 2, r.bottom);
+    out = LayRectOf(r.left, r.top, r.left + w / 2, r.bottom);
   } else if (bAlong && in.x >= r.right - kBesideStrip) {
     res.kind = 4;
-    out = Rect(r.right - w / 2, r.top, r.right, r.bottom);
+    out = LayRectOf(r.right - w / 2, r.top, r.right, r.bottom);
   } else {
     return res;
   }
@@ -95,10 +83,10 @@ DropSearchResult TryFrameEdges(const DropSearchInput& in) {
     bool hit = false;
     LayRect out;
     switch (side) {
-      case 0: hit = in.y < a.top + kEdgeBand; out = Rect(i.left, i.top, i.right, i.top + cy); break;
-      case 1: hit = in.y >= a.bottom - kEdgeBand; out = Rect(i.left, i.bottom - cy, i.right, i.bottom); break;
-      case 2: hit = in.x < a.left + kEdgeBand; out = Rect(i.left, i.top, i.left + cx, i.bottom); break;
-      default: hit = in.x >= a.right - kEdgeBand; out = Rect(i.right - cx, i.top, i.right, i.bottom); break;
+      case 0: hit = in.y < a.top + kEdgeBand; out = LayRectOf(i.left, i.top, i.right, i.top + cy); break;
+      case 1: hit = in.y >= a.bottom - kEdgeBand; out = LayRectOf(i.left, i.bottom - cy, i.right, i.bottom); break;
+      case 2: hit = in.x < a.left + kEdgeBand; out = LayRectOf(i.left, i.top, i.left + cx, i.bottom); break;
+      default: hit = in.x >= a.right - kEdgeBand; out = LayRectOf(i.right - cx, i.top, i.right, i.bottom); break;
     }
     if (!hit) continue;
     res.kind = kDropEdgeTop + side;
@@ -115,17 +103,17 @@ DropSearchResult TryCentralArea(const DropSearchInput& in) {
   if (!Contains(Inflated(in.frameWindow, kBesideStrip), in.x, in.y)) return res;
   const LayRect& c = in.centralArea;
   if (IsEmpty(c) || !Contains(c, in.x, in.y)) return res;
-  const int cy = std::min(in.dockedHorzSize.cy, MulDivRound(c.Height(), 3, 4));
-  const int cx = std::min(in.dockedVertSize.cx, MulDivRound(c.Width(), 3, 4));
+  const int cy = std::min(in.dockedHorzSize.cy, ExtMulDiv(c.Height(), 3, 4));
+  const int cx = std::min(in.dockedVertSize.cx, ExtMulDiv(c.Width(), 3, 4));
   for (int side = 0; side < 4; ++side) {
     if ((in.dockStyle & kDropSideMasks[static_cast<size_t>(side)]) == 0) continue;
     bool hit = false;
     LayRect out;
     switch (side) {
-      case 0: hit = in.y < c.top + kCentralStrip; out = Rect(c.left, c.top, c.right, c.top + cy); break;
-      case 1: hit = in.y >= c.bottom - kCentralStrip; out = Rect(c.left, c.bottom - cy, c.right, c.bottom); break;
-      case 2: hit = in.x < c.left + kCentralStrip; out = Rect(c.left, c.top, c.left + cx, c.bottom); break;
-      default: hit = in.x >= c.right - kCentralStrip; out = Rect(c.right - cx, c.top, c.right, c.bottom); break;
+      case 0: hit = in.y < c.top + kCentralStrip; out = LayRectOf(c.left, c.top, c.right, c.top + cy); break;
+      case 1: hit = in.y >= c.bottom - kCentralStrip; out = LayRectOf(c.left, c.bottom - cy, c.right, c.bottom); break;
+      case 2: hit = in.x < c.left + kCentralStrip; out = LayRectOf(c.left, c.top, c.left + cx, c.bottom); break;
+      default: hit = in.x >= c.right - kCentralStrip; out = LayRectOf(c.right - cx, c.top, c.right, c.bottom); break;
     }
     if (!hit) continue;
     const DropSide& s = in.sides[static_cast<size_t>(side)];
@@ -168,7 +156,7 @@ int DropKindOfMarker(int nDirection, bool bHasWindow, bool bWindowIsBar) {
 LayRect FloatOutline(const DropSearchInput& in) {
   const int left = in.x - in.floatGrab.cx + in.siteOrigin.cx;
   const int top = in.y - in.floatGrab.cy + in.siteOrigin.cy;
-  return Rect(left, top, left + in.floatSize.cx, top + in.floatSize.cy);
+  return LayRectOf(left, top, left + in.floatSize.cx, top + in.floatSize.cy);
 }
 
 bool DockHighlightRect(int nDirection, const LayRect& base, bool bBarTarget, const LaySize& dockedDepth,

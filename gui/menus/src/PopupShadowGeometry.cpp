@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "ExtMulDiv.h"
+
 namespace popupshadow {
 
 namespace {
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-// MulDiv for non-negative values: rounded to the nearest.
-int MulDivRound(int a, int b, int c) { return static_cast<int>((static_cast<long long>(a) * b + c / 2) / c); }
 
 class Darkener {
  public:
@@ -104,7 +103,7 @@ std::uint32_t DarkenPixel(std::uint32_t px, int p, long nTint) {
     if (nTint != -1) {
       // A COLORREF keeps red in its low byte: the pixel's blue is its third.
       const int t = static_cast<int>((static_cast<unsigned long>(nTint) >> (16 - shift)) & 0xFF);
-      f = MulDivRound(100 - p, t, 255) + p;
+      f = ExtMulDiv(100 - p, t, 255) + p;
       if (f > 100) f = 100;
     }
     out |= static_cast<std::uint32_t>(c * f / 100) << shift;

@@ -1,5 +1,5 @@
-// Pure colour arithmetic of the paint managers' brush tables: Windows'
-// MulDiv rounding, the twelve blended brush colours, the pixels of the 16 x
+// Pure colour arithmetic of the paint managers' brush tables (rounded with
+// ExtMulDiv): the twelve blended brush colours, the pixels of the 16 x
 // 16 dithered pattern bitmaps that replace them on 256-colour screens, and
 // the entries of the 252-colour palette.
 #ifndef ORVO_GUI_EXTPMBLEND_H
@@ -16,10 +16,6 @@ enum : int {
   kPatternSize = 16,
   kPaletteSize = 252,
 };
-
-// Windows' MulDiv: a * b / c rounded to the nearest integer, halves away
-// from zero; -1 when c is 0.
-int MulDiv(int a, int b, int c);
 
 // The four colour pairs of the brush table, in storage order within a level.
 enum Pair : int {

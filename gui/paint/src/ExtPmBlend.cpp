@@ -2,18 +2,9 @@
 
 #include <cstdint>
 
-namespace ExtPmBlend {
+#include "ExtMulDiv.h"
 
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  if (c < 0) {
-    a = -a;
-    c = -c;
-  }
-  const std::int64_t p = static_cast<std::int64_t>(a) * b;
-  const std::int64_t q = (p >= 0) ? (p + c / 2) / c : (p - c / 2) / c;
-  return static_cast<int>(q);
-}
+namespace ExtPmBlend {
 
 namespace {
 
@@ -23,7 +14,7 @@ int BlendChannel(int base, int target, int nLevel, bool bLightPair) {
   static const int kLight[] = {3, 4};
   static const int kShadow[] = {2, 1};
   const int fifths = (bLightPair ? kLight : kShadow)[nLevel >= 3 ? 1 : 0];
-  return base + MulDiv(diff, fifths, 5);
+  return base + ExtMulDiv(diff, fifths, 5);
 }
 
 }  // namespace

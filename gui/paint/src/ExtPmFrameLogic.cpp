@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ExtMulDiv.h"
 #include "ExtPmGlyphTable.h"
 
 namespace {
@@ -17,14 +18,6 @@ RECT EvenedOut(const RECT& rc) {
   if (((r.right - r.left) & 1) != 0) r.left += 1;
   if (((r.bottom - r.top) & 1) != 0) r.top += 1;
   return r;
-}
-
-// MulDiv's rounding for the small positive values used here.
-int MulDivRound(int a, int b, int c) {
-  if (c == 0) return -1;
-  const long long n = static_cast<long long>(a) * b;
-  const long long q = (n + (n >= 0 ? c / 2 : -c / 2)) / c;
-  return static_cast<int>(q);
 }
 
 }  // namespace
@@ -224,11 +217,11 @@ char ExtPmArrowGlyphLogic::Character(bool bReverse, bool bHorizontal) {
 
 int ExtPmArrowGlyphLogic::GlyphSize(const RECT& rc) {
   const int nSide = std::max<LONG>(0, std::min(rc.right - rc.left, rc.bottom - rc.top));
-  return std::max(6, MulDivRound(nSide, 2, 3));
+  return std::max(6, ExtMulDiv(nSide, 2, 3));
 }
 
 int ExtPmArrowGlyphLogic::PointSizeTenths(int nGlyphSize, int nDpi) {
-  return MulDivRound(nGlyphSize * 10, 96, nDpi > 0 ? nDpi : 96);
+  return ExtMulDiv(nGlyphSize * 10, 96, nDpi > 0 ? nDpi : 96);
 }
 
 RECT ExtPmArrowGlyphLogic::Place(const RECT& rc, const SIZE& sizeMeasured) {

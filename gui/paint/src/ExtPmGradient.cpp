@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ExtMulDiv.h"
 #include "ExtPmBlend.h"
 
 namespace ExtPmGradient {
@@ -25,8 +26,8 @@ void Bands(const RECT& rc, COLORREF clrA, COLORREF clrB, bool bVertical, int nSt
   for (int i = 0; i < nSteps; ++i) {
     // Band i spans [MulDiv(i), MulDiv(i + 1)) of the extent from the A side,
     // so the last band ends exactly at the far edge.
-    const int nFrom = ExtPmBlend::MulDiv(i, nExtent, nSteps);
-    const int nTo = ExtPmBlend::MulDiv(i + 1, nExtent, nSteps);
+    const int nFrom = ExtMulDiv(i, nExtent, nSteps);
+    const int nTo = ExtMulDiv(i + 1, nExtent, nSteps);
     if (nTo <= nFrom) continue;
     Band band;
     band.clr = BandColor(clrA, clrB, i, nSteps);
@@ -41,7 +42,7 @@ void Bands(const RECT& rc, COLORREF clrA, COLORREF clrB, bool bVertical, int nSt
 void SplitThreeColor(const RECT& rc, bool bVertical, int nSplitNum, int nSplitDen, RECT& rcFirst, RECT& rcSecond) {
   rcFirst = rcSecond = rc;
   const int nExtent = bVertical ? rc.bottom - rc.top : rc.right - rc.left;
-  const int nSplit = (nSplitDen != 0) ? ExtPmBlend::MulDiv(nExtent, nSplitNum, nSplitDen) : 0;
+  const int nSplit = (nSplitDen != 0) ? ExtMulDiv(nExtent, nSplitNum, nSplitDen) : 0;
   if (bVertical) {
     rcFirst.bottom = rcSecond.top = rc.top + nSplit;
   } else {

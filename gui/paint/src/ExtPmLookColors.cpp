@@ -1,6 +1,7 @@
 #include "ExtPmLookColors.h"
 
 #include "ExtColor.h"
+#include "ExtMulDiv.h"
 #include "ExtPmBlend.h"
 #include "ExtPmSystem.h"
 
@@ -248,8 +249,8 @@ void ExtPmLookColorsOffice2003::MapThemedColors(COLORREF clrB0, COLORREF clrB1) 
 
   // 1. Working colours.
   const COLORREF k = Hls(clrB0, 0, 0.95, -0.05);
-  const COLORREF clrX = RGB(GetRValue(k) + ExtPmBlend::MulDiv(255 - GetRValue(k), 40, 100),
-                            GetGValue(k) + ExtPmBlend::MulDiv(255 - GetGValue(k), 20, 100), GetBValue(k));
+  const COLORREF clrX = RGB(GetRValue(k) + ExtMulDiv(255 - GetRValue(k), 40, 100),
+                            GetGValue(k) + ExtMulDiv(255 - GetGValue(k), 20, 100), GetBValue(k));
   const COLORREF clrA = Hls(clrB0, 0, 0.2, 0);
   const COLORREF clrD = Hls(clrB0, 0, -0.25, 0);
   const COLORREF clrE = Hls(Hls(clrA, 0, -0.25, 0.1), 0, -0.5, 0);

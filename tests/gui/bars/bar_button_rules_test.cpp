@@ -196,6 +196,21 @@ TEST(BarButtonRules, TrackAlignment) {
     EXPECT_EQ(c.nExpected, ExtBarTrackAlignment(c.bDocked, c.nId, c.dwStyle)) << c.bDocked << " " << c.nId;
 }
 
+TEST(BarButtonRules, ChevronTrackAlignment) {
+  struct Case {
+    int nBase;
+    bool bPalette, bCombined;
+    int nExpected;
+  } cases[] = {
+      {4, false, false, 4},       {4, true, false, 0x10004},       {4, false, true, 0x24},
+      {6, true, true, 0x10026},   {0x14, false, true, 0x24},       {0x34, true, true, 0x10024},
+      {0x11, false, false, 0x11}, {0x10003, true, false, 0x10003},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.nExpected, ExtChevronTrackAlignment(c.nBase, c.bPalette, c.bCombined))
+        << std::hex << c.nBase << " palette " << c.bPalette << " combined " << c.bCombined;
+}
+
 TEST(BarButtonRules, TipTextAndTexts) {
   EXPECT_EQ(CString("Open (Ctrl+O)"), ExtBarTipText("Open", "Ctrl+O", true));
   EXPECT_EQ(CString("Open"), ExtBarTipText("Open", "Ctrl+O", false));

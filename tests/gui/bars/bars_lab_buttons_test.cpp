@@ -5,7 +5,11 @@
 // disabled one opens nothing. A narrowed toolbar lists its hidden buttons
 // in the chevron's menu with the frame's bars below them; a frame that
 // answers event 12 suppresses the whole menu, one that answers event 13
-// only the bars' sub-menu. Pictures of the colour buttons in each look.
+// only the bars' sub-menu. A bar that asks for a palette-like chevron
+// menu gets its hidden buttons as tool buttons in rows, and a colour
+// button's entry in such a menu carries the palette mark; the looks that
+// join an expand menu to its button leave the joining to the look.
+// Pictures of the colour buttons in each look and of the palette menu.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -251,6 +255,86 @@ TEST_F(BarsLabButtonsTest, ChevronTipAsksWhereTheButtonsAre) {
   ASSERT_NE(LPSTR_TEXTCALLBACKA, ti.lpszText);
   EXPECT_STREQ("Where are buttons?", ti.lpszText);
   std::free(ti.lpszText);
+}
+
+TEST_F(BarsLabButtonsTest, PaletteChevronMenuShowsTheHiddenButtonsAsToolButtons) {
+  NarrowStandard();
+  struct Case {
+    bool bPalette;
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    m_pStandard->SetChevronMenuPalette(c.bPalette);
+    OpenChevron();
+    ASSERT_TRUE(WaitMenu()) << "palette " << c.bPalette;
+    CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
+    ASSERT_NE(nullptr, pPopup);
+    const std::string items = Items(pPopup);
+    EXPECT_EQ(c.bPalette, (pPopup->GetTrackFlags() & 0x10000u) != 0)
+        << "palette " << c.bPalette << " flags 0x" << std::hex << pPopup->GetTrackFlags();
+    for (int i = 0; i < pPopup->ItemGetCount(); ++i)
+      EXPECT_EQ(c.bPalette, pPopup->ItemIsToolButton(i)) << "palette " << c.bPalette << " item " << i << ": " << items;
+    // Each hidden plain button is there by its command; in a palette with
+    // the button's own text.
+    int nPlain = 0;
+    for (CExtBarButton* p : m_pStandard->GetChevron()->HiddenButtons()) {
+      if (p->IsSeparator() || p->GetMenu() != NULL) continue;
+      ++nPlain;
+      const int nPos = pPopup->ItemFindPosForCmdID(p->GetCmdID(false));
+      ASSERT_GE(nPos, 0) << "palette " << c.bPalette << " command " << p->GetCmdID(false) << ": " << items;
+      if (c.bPalette) {
+        EXPECT_EQ(std::string(LPCSTR(p->GetText())), std::string(LPCSTR(pPopup->ItemGetText(nPos))));
+      }
+    }
+    EXPECT_GT(nPlain, 0) << items;
+    if (c.bPalette) {
+      CRect rc;
+      ::GetWindowRect(pPopup->GetSafeHwnd(), &rc);
+      EXPECT_TRUE(orvo::test::WritePng("chevron_palette.png", orvo::test::CaptureScreen(rc)));
+    }
+    CancelMenuTracking();
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  }
+}
+
+TEST_F(BarsLabButtonsTest, ColourEntryInAPaletteCarriesTheMark) {
+  MakeColourBar();
+  struct Case {
+    UINT nFlags;
+    bool bMarked;
+  } cases[] = {{0x804, false}, {0x10804, true}};
+  for (const Case& c : cases) {
+    CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pPopup->CreatePopupMenu(m_pFrame->m_hWnd));
+    pPopup->SetTrackFlags(c.nFlags);
+    EXPECT_TRUE(Colour(0)->PutToPopupMenu(pPopup));
+    const ExtMenuItemData* pEntry = pPopup->ItemGetInfo(0);
+    EXPECT_TRUE(pEntry != nullptr && pEntry->IsPopup()) << "flags 0x" << std::hex << c.nFlags;
+    if (pEntry != nullptr) {
+      EXPECT_EQ(c.bMarked, (pEntry->m_nDisplayFlags & 0x08) != 0)
+          << "flags 0x" << std::hex << c.nFlags << " display 0x" << int(pEntry->m_nDisplayFlags);
+    }
+    delete pPopup;
+  }
+}
+
+TEST_F(BarsLabButtonsTest, ChevronLeavesJoiningToTheLooksThatCombineExpandMenus) {
+  CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
+  ASSERT_NE(nullptr, pChevron);
+  const int nBase = m_pStandard->GetTrackAlignment();
+  ASSERT_EQ(0, nBase & 0x10030) << nBase;
+  struct Case {
+    const char* look;
+    bool bCombined;
+  } cases[] = {{"classic", false}, {"xp", true}, {"office2003", false}, {"office2007", false}, {"office2007r1", false}};
+  for (const Case& c : cases) {
+    for (const pmtest::Look& look : pmtest::kLooks)
+      if (std::string(look.name) == c.look) pmtest::InstallLook(look);
+    for (bool bPalette : {false, true}) {
+      m_pStandard->SetChevronMenuPalette(bPalette);
+      const int nExpected = nBase | (c.bCombined ? 0x20 : 0) | (bPalette ? 0x10000 : 0);
+      EXPECT_EQ(nExpected, pChevron->GetTrackAlignment()) << c.look << " palette " << bPalette;
+    }
+  }
 }
 
 // The three colour buttons (square, ring, letter) in every look, one

@@ -47,20 +47,6 @@ caption_point() {
   dump
   json "(lambda b: '%d %d' % (b['window'][0] + (b['caption'][0] + b['caption'][2]) // 2, b['window'][1] + (b['caption'][1] + b['caption'][3]) // 2))($(bar "$1"))"
 }
-press() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.3
-  guard_mousedown
-  sleep 0.3
-}
-# move_to X0 Y0 X1 Y1: the pointer moved there in steps
-move_to() {
-  local i steps=8
-  for ((i = 1; i <= steps; i++)); do
-    xdotool mousemove --sync $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
-    sleep 0.15
-  done
-}
 release() { guard_mouseup; }
 kind() { dump; json "d['drag']['kind'] if not d['drag']['empty'] else 'none'"; }
 kind_is() { [ "$(kind)" = "$1" ]; }

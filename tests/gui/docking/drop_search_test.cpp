@@ -13,19 +13,9 @@ namespace {
 
 using namespace extdock;
 
-LayRect R(int l, int t, int r, int b) {
-  LayRect x;
-  x.left = l;
-  x.top = t;
-  x.right = r;
-  x.bottom = b;
-  return x;
-}
+constexpr auto R = orvo_afx::LayRectOf;
 
-std::string Str(const LayRect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
+constexpr auto Str = orvo_afx::LayRectText;
 
 // A frame at (100, 50)-(900, 650). The outer dock bars leave the inner area
 // (104, 110)-(896, 620); a bar docked in ring 1 at the left (the dragged

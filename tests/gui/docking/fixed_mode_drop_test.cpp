@@ -14,19 +14,9 @@ namespace {
 
 using namespace extdock;
 
-LayRect R(int l, int t, int r, int b) {
-  LayRect x;
-  x.left = l;
-  x.top = t;
-  x.right = r;
-  x.bottom = b;
-  return x;
-}
+constexpr auto R = orvo_afx::LayRectOf;
 
-std::string Str(const LayRect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
+constexpr auto Str = orvo_afx::LayRectText;
 
 // An 800 x 600 frame area: visible dock bars at the top (30 thick, below a
 // 20-pixel caption) and bottom, hidden (zero-thick) ones at the left and

@@ -13,6 +13,9 @@
 #   bar ID                            the Python expression of a bar of the dump
 #   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s) until it succeeds, else fails with WHAT
 #   log_has LINE                      LAB's log holds that line
+#   press X Y                         the pointer to a point, the left button down there
+#   move_to X0 Y0 X1 Y1               the pointer moved from the first point to the second
+#                                     in eight steps (a drag that the bars see move)
 #   lab_stop                          closes LAB and waits for its desktop
 # The left button goes down and up through guard.sh's guard_mousedown and
 # guard_mouseup (let go on every exit); lab_start lets go one that an
@@ -74,6 +77,22 @@ click_until() {
     [ "$SECONDS" -lt "$until" ] || guard_fail "$_guard_name: $what"
   done
 }
+# The pauses let the desktop deliver the move before the press and the
+# press before the first step: a drag loop starts on the press it sees.
+press() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.3
+  guard_mousedown
+  sleep 0.3
+}
+move_to() {
+  local i steps=8
+  for ((i = 1; i <= steps; i++)); do
+    xdotool mousemove --sync $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
+    sleep 0.15
+  done
+}
+
 menu_tracked() { ask menu >menu.txt && grep -q '^tracked ' menu.txt; }
 log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
 

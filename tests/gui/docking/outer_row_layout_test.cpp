@@ -20,19 +20,9 @@ std::string Along(const LayRect& r, bool bHorz) {
   return std::to_string(NearEdge(r, bHorz)) + ".." + std::to_string(FarEdge(r, bHorz));
 }
 
-std::string Rect(const LayRect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
+constexpr auto Rect = orvo_afx::LayRectText;
 
-LayRect R(int l, int t, int r, int b) {
-  LayRect x;
-  x.left = l;
-  x.top = t;
-  x.right = r;
-  x.bottom = b;
-  return x;
-}
+constexpr auto R = orvo_afx::LayRectOf;
 
 // A horizontal toolbar of the given length placed at `at`, 26 pixels thick.
 struct Bar {

@@ -41,23 +41,12 @@ grip_point() {
 drag() {
   press "$1" "$2"
   move_to "$@"
+  settle
   release
 }
-# press X Y, move_to X0 Y0 X1 Y1 (in steps), release: a drag in parts
-press() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.3
-  guard_mousedown
-  sleep 0.3
-}
-move_to() {
-  local i steps=8
-  for ((i = 1; i <= steps; i++)); do
-    xdotool mousemove --sync $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
-    sleep 0.15
-  done
-  sleep 0.3
-}
+# press X Y, move_to X0 Y0 X1 Y1 (the kit's), settle, release: a drag in
+# parts; the toolbar moves live, so each step's layout is let finish.
+settle() { sleep 0.3; }
 release() {
   guard_mouseup
   sleep 0.5
@@ -105,9 +94,11 @@ read -r gx gy <<<"$(grip_point $format)"
 px=$((fr + 60)) py=$((ft + 80))
 press "$gx" "$gy"
 move_to "$gx" "$gy" "$px" "$py"
+settle
 wait_for "Format dragged off the frame is at $(state_of $format)" state_is $format "59423 0 True"
 shot format_floating_in_drag
 move_to "$px" "$py" $(((dl + dr) / 2)) $(((dt + db) / 2))
+settle
 release
 wait_for "Format dragged back over the top dock bar is at $(state_of $format)" state_is $format "$top_dock 0 False"
 wait_for "the drag back did not end" not_dragging $format

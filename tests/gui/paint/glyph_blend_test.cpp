@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtMulDiv.h"
 #include "ExtPmBlend.h"
 #include "ExtPmGlyph.h"
 
@@ -103,12 +104,12 @@ TEST(GlyphTest, CenteringNormalisesTheRectangle) {
 }
 
 TEST(BlendTest, MulDivRoundsHalvesAwayFromZero) {
-  EXPECT_EQ(ExtPmBlend::MulDiv(7, 1, 2), 4);
-  EXPECT_EQ(ExtPmBlend::MulDiv(-7, 1, 2), -4);
-  EXPECT_EQ(ExtPmBlend::MulDiv(-7, 3, 5), -4);
-  EXPECT_EQ(ExtPmBlend::MulDiv(7, 3, -5), -4);
-  EXPECT_EQ(ExtPmBlend::MulDiv(1, 1, 0), -1);
-  EXPECT_EQ(ExtPmBlend::MulDiv(2000000000, 3, 4), 1500000000);
+  EXPECT_EQ(ExtMulDiv(7, 1, 2), 4);
+  EXPECT_EQ(ExtMulDiv(-7, 1, 2), -4);
+  EXPECT_EQ(ExtMulDiv(-7, 3, 5), -4);
+  EXPECT_EQ(ExtMulDiv(7, 3, -5), -4);
+  EXPECT_EQ(ExtMulDiv(1, 1, 0), -1);
+  EXPECT_EQ(ExtMulDiv(2000000000, 3, 4), 1500000000);
 }
 
 TEST(BlendTest, LevelsOfTheLightAndShadowPairs) {
