@@ -65,6 +65,32 @@ BOOL CLabMdiChild::PreCreateWindow(CREATESTRUCT& cs) {
   return CMDIChildWnd::PreCreateWindow(cs);
 }
 
+// Run-time bars' document frames ------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CLabDocumentFrame, CExtDynamicMDIChildWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+int CLabDocumentFrame::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CExtDynamicMDIChildWnd::OnCreate(lpcs) == -1) return -1;
+  m_hWndHeld = m_pBar != nullptr ? m_pBar->GetChildWindow() : NULL;
+  if (m_hWndHeld != NULL) ::SetParent(m_hWndHeld, m_hWnd);
+  return 0;
+}
+
+void CLabDocumentFrame::OnSize(UINT nType, int cx, int cy) {
+  CExtDynamicMDIChildWnd::OnSize(nType, cx, cy);
+  if (::IsWindow(m_hWndHeld) && ::GetParent(m_hWndHeld) == m_hWnd)
+    ::MoveWindow(m_hWndHeld, 0, 0, cx, cy, TRUE);
+}
+
+void CLabDocumentFrame::OnDestroy() {
+  if (m_pBar != nullptr && ::IsWindow(m_hWndHeld) && ::IsWindow(m_pBar->m_hWnd)) ::SetParent(m_hWndHeld, m_pBar->m_hWnd);
+  CExtDynamicMDIChildWnd::OnDestroy();
+}
+
 // The frame ----------------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CLabMdiFrame, CMDIFrameWnd)
@@ -111,6 +137,8 @@ int CLabMdiFrame::OnCreate(LPCREATESTRUCT lpcs) {
     return -1;
   m_menuBar.EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_menuBar, AFX_IDW_DOCKBAR_TOP);
+  m_site.m_nDocMode = 1;
+  m_site.m_hWndMdiClient = m_hWndMDIClient;
   RecalcLayout();
   for (int i = 0; i < 2; ++i)
     if (NewChild() == NULL) return -1;
@@ -144,6 +172,12 @@ void CLabMdiFrame::OnCloseChild() {
 BOOL CLabMdiFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == 0) Log("command 0x%04X", static_cast<unsigned>(LOWORD(wParam)));
   return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CLabMdiFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  // The run-time bars look for their site.
+  if (m_site.AnswerFindMessage(nMsg, wParam)) return 1;
+  return CMDIFrameWnd::WindowProc(nMsg, wParam, lParam);
 }
 
 LRESULT CLabMdiFrame::OnCopyDataMessage(WPARAM, LPARAM lParam) {

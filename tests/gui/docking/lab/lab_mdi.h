@@ -22,13 +22,20 @@
 //   tree                 the windows of LAB (the test kit's window tree)
 //   close                LAB closes
 //
-// Classes in this file: CLabMdiChild, CLabMdiFrame.
+// The frame is a bar site for run-time bars (CExtDynamicControlBar): its
+// document mode is 1 (MDI documents) unless a test sets m_site.m_nDocMode,
+// and its document frames (CLabDocumentFrame) hold the bar's window while
+// the bar is a document.
+//
+// Classes in this file: CLabMdiChild, CLabDocumentFrame, CLabBarSite,
+// CLabMdiFrame.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ExtDynamicControlBar.h"
 #include "ExtMenuControlBar.h"
 #include "afxwin.h"
 
@@ -42,6 +49,32 @@ class CLabMdiChild : public CMDIChildWnd {
  public:
   static const char* ClassName() { return "OrvoLabDocument"; }
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+};
+
+// A run-time bar's document frame: the bar's window moves in while it
+// lives and back into the bar when it goes.
+class CLabDocumentFrame : public CExtDynamicMDIChildWnd {
+ public:
+  explicit CLabDocumentFrame(CExtDynamicControlBar* pBar) : CExtDynamicMDIChildWnd(pBar) {}
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  HWND m_hWndHeld = NULL;
+};
+
+class CLabBarSite : public CExtDynamicBarSite {
+ public:
+  bool AllowsStateChanges() const override { return m_bStateChanges; }
+  bool AllowsHiding() const override { return m_bHiding; }
+  CExtDynamicMDIChildWnd* CreateDocumentFrame(CExtDynamicControlBar* pBar) override {
+    return new CLabDocumentFrame(pBar);
+  }
+  bool m_bStateChanges = true, m_bHiding = true;
 };
 
 class CLabMdiFrame : public CMDIFrameWnd {
@@ -60,8 +93,11 @@ class CLabMdiFrame : public CMDIFrameWnd {
   void Log(const char* pszFormat, ...);
   int m_nLook;
 
+  CLabBarSite m_site;
+
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
