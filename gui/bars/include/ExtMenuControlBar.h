@@ -45,8 +45,10 @@
 #include "ExtToolControlBar.h"
 #include "MenuBarKeyRules.h"
 #include "MenuBarState.h"
+#include "MdiButtonRules.h"
 
 class CExtMenuControlBar;
+class CExtBarMdiRightButton;
 // The thread message hook's list of bars (ExtMenuBarKeyboard.cpp).
 void ExtMenuBarKeyFeedAdd(CExtMenuControlBar* pBar);
 void ExtMenuBarKeyFeedRemove(CExtMenuControlBar* pBar);
@@ -78,7 +80,18 @@ class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink {
   // The process-wide key bytes shared by all menu bars.
   static menubarkeys::KeyBytes& KeyBytes();
 
+  // The document button's system menu records whether it was shown (the
+  // walk between menus starts from there).
+  void SetSystemMenuShown(bool bShown) {
+    m_nTrackState = static_cast<BYTE>(bShown ? (m_nTrackState | menubar::kTrackSystemMenuShown)
+                                             : (m_nTrackState & ~menubar::kTrackSystemMenuShown));
+  }
+
   // Own virtual operations, in slot order -------------------------------------
+  // The maximised active child's caption glyphs laid out in the button's
+  // rectangle (an invalid record without such a child).
+  virtual void QueryMdiRightButtonInfo(mdibuttons::RightButtonInfo& info, const CExtBarMdiRightButton* pButton,
+                                       bool bHorizontal) const;
   virtual void UpdateKeyboardHighlight(bool bRepaint);
   virtual void LeaveKeyboardMode(bool bRepaint);
   virtual bool IsMdiHost() const;
@@ -153,6 +166,14 @@ class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink {
   void Relayout();
   void AppendContentExpandButton();
   bool IsMdiDocButton(int nIndex) const;
+  // The caption button's index: the last button, or the one before the
+  // chevron; -1 when there is none.
+  int FindMdiRightButton() const;
+  // The MDI client creates or activates a child while one is maximised:
+  // the client does not redraw until the new one is maximised.
+  LRESULT CreateMdiChildWithoutFlash(WPARAM wParam, LPARAM lParam);
+  LRESULT ActivateMdiChildWithoutFlash(WPARAM wParam, LPARAM lParam);
+  void ShowClientBarsMenu();
   // Keyboard.
   menubarkeys::KeyFacts GatherKeyFacts(const MSG& msg) const;
   bool CarryOutKeyStep(const MSG& msg, const menubarkeys::KeyFacts& facts, menubarkeys::KeyStep step);

@@ -99,9 +99,12 @@ struct WalkStep {
   bool bConsumed = true;
   WalkStop eStop = WalkStop::kNone;
   int nIndex = -1;
-  // A system-menu stop that cannot be shown: the message goes on
-  // unconsumed (its option is set, or it would not be a stop).
-  bool bPassOnWhenNotShown = false;
+  // A system-menu stop that cannot be shown (a child without a system
+  // menu, a host whose menu fails): the walk goes on to this button, the
+  // one it reaches without the stop (-1: none, the key is still eaten).
+  // Handing the key on instead would leave the user with no menu open and
+  // the key spent on nothing.
+  int nFallback = -1;
 };
 
 WalkStep DecideWalk(const WalkFacts& facts);

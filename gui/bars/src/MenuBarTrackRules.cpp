@@ -47,7 +47,14 @@ HighlightStep DecideHighlight(const HighlightFacts& f) {
 
 namespace {
 
-WalkStep Stop(WalkStop eStop, int nIndex = -1) { return WalkStep{true, eStop, nIndex, eStop != WalkStop::kButton}; }
+WalkStep Stop(WalkStop eStop, int nIndex = -1) { return WalkStep{true, eStop, nIndex, -1}; }
+
+// A system-menu stop that falls back on a button when it cannot open.
+WalkStep SystemStop(WalkStop eStop, int nFallback) {
+  WalkStep s = Stop(eStop);
+  s.nFallback = nFallback;
+  return s;
+}
 
 // No button's menu is open: a system menu was the last one shown, or
 // nothing of the bar is.
@@ -55,7 +62,7 @@ WalkStep WalkFromNoButton(const WalkFacts& f) {
   if (!f.bSystemMenuShown) return WalkStep{};
   if (f.bNext) {
     if (f.bInFrame && !f.bPrintPreview && f.bChildMenuOption && f.bChildMaximised)
-      return Stop(WalkStop::kChildSystemMenu);
+      return SystemStop(WalkStop::kChildSystemMenu, f.nFirstVisible);
     return f.nFirstVisible >= 0 ? Stop(WalkStop::kButton, f.nFirstVisible) : WalkStep{};
   }
   return f.nLastVisible >= 0 ? Stop(WalkStop::kButton, f.nLastVisible) : WalkStep{};
@@ -65,11 +72,14 @@ WalkStep WalkFromNoButton(const WalkFacts& f) {
 
 WalkStep DecideWalk(const WalkFacts& f) {
   if (f.nTracked < 0) return WalkFromNoButton(f);
+  const int nNext = f.nStepTarget >= 0 && f.nStepTarget != f.nTracked ? f.nStepTarget : -1;
   if (f.bInFrame && !f.bPrintPreview) {
-    if (f.bNext && f.nTracked == f.nLastVisible && f.bFrameMenuOption) return Stop(WalkStop::kFrameSystemMenu);
+    if (f.bNext && f.nTracked == f.nLastVisible && f.bFrameMenuOption)
+      return SystemStop(WalkStop::kFrameSystemMenu, nNext);
     if (!f.bNext && f.nTracked == f.nFirstVisible) {
-      if (f.bChildMenuOption && f.bChildMaximised && !f.bFirstIsDocButton) return Stop(WalkStop::kChildSystemMenu);
-      if (f.bFrameMenuOption) return Stop(WalkStop::kFrameSystemMenu);
+      if (f.bChildMenuOption && f.bChildMaximised && !f.bFirstIsDocButton)
+        return SystemStop(WalkStop::kChildSystemMenu, nNext);
+      if (f.bFrameMenuOption) return SystemStop(WalkStop::kFrameSystemMenu, nNext);
     }
   }
   if (f.nStepTarget < 0 || f.nStepTarget == f.nTracked) return WalkStep{};

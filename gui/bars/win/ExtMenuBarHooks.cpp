@@ -7,6 +7,7 @@
 #include "ExtBarButton.h"
 #include "ExtCmdManager.h"
 #include "ExtControlBar.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "MenuBarTrackRules.h"
@@ -130,11 +131,34 @@ bool CExtMenuControlBar::HandleMdiClientMessage(LRESULT& lResult, UINT nMessage,
       HookActiveMdiChild();
       m_timers.ClearChildSync();
       return true;
+    case WM_MDICREATE: {
+      // The client activates a new child without a WM_MDIACTIVATE of its
+      // own: the bar follows it as it follows an activation.
+      if (!IsOleInPlaceActive()) PostMdiChildSync();
+      if (!g_PaintManager.m_bIsWinXPorLater) return false;
+      bool bMaximised = false;
+      GetActiveMdiChild(&bMaximised);
+      const auto* pCreate = reinterpret_cast<const MDICREATESTRUCTA*>(lParam);
+      if (!bMaximised && (pCreate == nullptr || (pCreate->style & WS_MAXIMIZE) == 0)) return false;
+      lResult = CreateMdiChildWithoutFlash(wParam, lParam);
+      return true;
+    }
     case WM_MDIACTIVATE:
+      if (!IsOleInPlaceActive()) PostMdiChildSync();
+      if (!g_PaintManager.m_bIsWinXPorLater) return false;
+      lResult = ActivateMdiChildWithoutFlash(wParam, lParam);
+      return true;
     case WM_MDIDESTROY:
     case WM_MDINEXT:
+    case WM_MDIMAXIMIZE:
+    case WM_MDIRESTORE:
       if (!IsOleInPlaceActive()) PostMdiChildSync();
       return false;
+    case WM_CONTEXTMENU:
+      if (::IsFrameInHelpMode(this)) return false;
+      ShowClientBarsMenu();
+      lResult = 0;
+      return true;
     default:
       return false;
   }
@@ -184,6 +208,7 @@ bool CExtMenuControlBar::HandleMdiChildMessage(LRESULT& lResult, UINT nMessage, 
 // Walk between open menus ---------------------------------------------------------------
 
 bool CExtMenuControlBar::WalkToNeighbour(bool bNext) {
+  const HWND hSelf = m_hWnd;
   menubartrack::WalkFacts f;
   f.bNext = bNext;
   f.nTracked = g_bExtMenuBarTracking ? GetTrackedIndex() : -1;
@@ -215,7 +240,9 @@ bool CExtMenuControlBar::WalkToNeighbour(bool bNext) {
       bShown = TrackMdiChildSystemMenu(nullptr, true);
       break;
   }
-  if (!bShown && step.bPassOnWhenNotShown) return false;
+  if (!bShown && step.eStop != menubartrack::WalkStop::kButton && step.nFallback >= 0 && IsLive(hSelf))
+    CExtToolControlBar::TrackButtonMenu(step.nFallback, true, false,
+                                        (GetMenuBarFlags() & menubar::kFlagKeyboardNoAnimation) != 0);
   return step.bConsumed;
 }
 
@@ -370,11 +397,3 @@ void CExtMenuControlBar::RemoveFrameMenu() {
   PostMenuRebuild();
 }
 
-bool CExtMenuControlBar::SyncMdiButtons(bool bRelayout) {
-  // The document and caption buttons of a maximised MDI child come with
-  // their own classes; until then the row only follows the layout.
-  if (bRelayout) Relayout();
-  return !bRelayout;
-}
-
-bool CExtMenuControlBar::IsMdiDocButton(int /*nIndex*/) const { return false; }

@@ -273,6 +273,9 @@ void CExtMenuControlBar::Relayout() {
   CFrameWnd* pParentFrame = GetParentFrame();
   if (!IsDialogHosted() && pParentFrame != nullptr) {
     pParentFrame->RecalcLayout();
+    // A row of the same size is not laid out again by the frame: the
+    // buttons of a rebuilt row still need their places.
+    ToolbarCalcLayout();
   } else {
     ToolbarCalcLayout();
   }
@@ -300,6 +303,10 @@ void CExtMenuControlBar::OnTimer(UINT_PTR nIDEvent) {
   switch (step.eAction) {
     case menubar::TimerAction::kHookActiveChild:
       HookActiveMdiChild();
+      // The child may have been maximised or restored before the bar
+      // hooked it (a child activated and maximised at once): its frame
+      // change was not seen, the row follows it here.
+      if (IsMdiHost() && !IsOleInPlaceActive() && IsLive(m_hWnd)) SyncMdiButtons(true);
       break;
     case menubar::TimerAction::kRebuild:
       RebuildButtonsFromMenu(true);
@@ -501,4 +508,3 @@ bool CExtMenuControlBar::IsMultiRowLayout() const {
 
 bool CExtMenuControlBar::OccupiesWholeRow() const { return true; }
 
-void CExtMenuControlBar::ToolbarCalcLayout() { CExtToolControlBar::ToolbarCalcLayout(); }

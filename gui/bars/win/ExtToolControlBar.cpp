@@ -7,6 +7,7 @@
 
 #include "BarButtonRectsQuery.h"
 #include "ExtBarButtonCmdUI.h"
+#include "ExtBarMdiRightButton.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -153,8 +154,9 @@ int CExtToolControlBar::FindNextVisibleButton(int nIndex, bool bForward, bool bS
   for (int n = 0; n < nCount; ++n) {
     i = (i + (bForward ? 1 : nCount - 1)) % nCount;
     const CExtBarButton* p = m_buttons[size_t(i)];
+    // The MDI child's caption glyphs are no stop of the keyboard's walk.
     if (p->IsVisible() && !(p->GetStyle() & ExtTbbs::kHidden) && !p->IsSeparator() &&
-        !(bSkipDisabled && p->IsDisabled()))
+        !p->IsKindOf(RUNTIME_CLASS(CExtBarMdiRightButton)) && !(bSkipDisabled && p->IsDisabled()))
       return i;
   }
   return nStart;
@@ -163,7 +165,8 @@ int CExtToolControlBar::FindNextVisibleButton(int nIndex, bool bForward, bool bS
 int CExtToolControlBar::FindButtonByMnemonic(char chKey) const {
   for (size_t i = 0; i < m_buttons.size(); ++i) {
     const CExtBarButton* p = m_buttons[i];
-    if (p->IsSeparator() || !p->IsVisible() || p == m_pChevron) continue;
+    if (p->IsSeparator() || !p->IsVisible() || p == m_pChevron || p->IsKindOf(RUNTIME_CLASS(CExtBarMdiDocButton)))
+      continue;
     const char ch = ExtBarMnemonicOf(p->GetText());
     if (ch == 0) continue;
     char szKey[2] = {ch, 0};

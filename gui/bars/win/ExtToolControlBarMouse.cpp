@@ -6,6 +6,7 @@
 
 #include <windowsx.h>
 
+#include "ExtBarMdiRightButton.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
@@ -132,13 +133,23 @@ bool CExtToolControlBar::OnMouseMoveTracking(UINT nFlags, CPoint point) {
     }
     m_nHover = nHit;
     CExtBarButton* pNew = ToolbarGetButton(nHit);
-    if (pNew != nullptr && !(ExtToolbarGlobals::g_bMenuTracking && pNew->IsDisabled())) {
+    const bool bCaptionGlyphs = pNew != nullptr && pNew->IsKindOf(RUNTIME_CLASS(CExtBarMdiRightButton));
+    if (pNew != nullptr && !(ExtToolbarGlobals::g_bMenuTracking && (pNew->IsDisabled() || bCaptionGlyphs))) {
       pNew->SetHover(true);
       pNew->RedrawButton();
       bool bSuppress = false;
       pNew->OnHover(point, true, bSuppress);
       if (!::IsWindow(hWnd)) return true;
       if (!bSuppress && !IsMenuTracking()) ShowButtonTip(nHit, point);
+    }
+  }
+  if (nHit >= 0 && nHit == m_nHover && !ExtToolbarGlobals::g_bMenuTracking) {
+    // The MDI child's caption glyphs share one button: each lights up and
+    // has its tip of its own.
+    CExtBarButton* pHover = ToolbarGetButton(nHit);
+    if (pHover->IsKindOf(RUNTIME_CLASS(CExtBarMdiRightButton))) {
+      pHover->RedrawButton();
+      if (!IsMenuTracking()) ShowButtonTip(nHit, point);
     }
   }
   // Hover keeps the mouse; once the pointer has left the bar with nothing

@@ -2,8 +2,9 @@
 # guard_init): LAB started in Wine's virtual desktop on the test's slot's
 # display, its requests, its dump and its log.
 #
-#   lab_start RUNNER BUILD ARCH LAB   starts LAB in $guard_dir and waits until it answers;
-#                                     $runner_pid is the desktop's process
+#   lab_start RUNNER BUILD ARCH LAB [ARGS...]
+#                                     starts LAB (with ARGS) in $guard_dir and waits until it
+#                                     answers; $runner_pid is the desktop's process
 #   ask REQUEST...                    LAB's answer (through its request file: the
 #                                     script runs outside Wine's virtual desktop,
 #                                     where messages to LAB do not reach it)
@@ -21,14 +22,15 @@
 # earlier run outside the guard left down.
 
 lab_start() {
-  local runner=$1 build=$2 arch=$3 lab=$4
+  local runner=$1 build=$2 arch=$3
+  shift 3
   # The test's slot (or the folder's own place run by hand): display and prefix.
   DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
   export DISPLAY
   xdotool mouseup 1 2>/dev/null
   cd "$guard_dir" || exit 2
   guard_log "$guard_dir/lab.log"
-  guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$lab"
+  guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$@"
   runner_pid=$guard_pid
   wait_for "LAB did not start" _lab_started
 }

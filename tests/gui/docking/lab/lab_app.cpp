@@ -1,14 +1,16 @@
 // LAB's application object. Command line:
-//   lab.exe [--look N] [--log PATH]
+//   lab.exe [--look N] [--log PATH] [--mdi]
 // N: 0 classic, 1 XP, 2 Office 2003, 3 Office 2007, 4 Office 2007 R1
 // (the default, the look the program installs); PATH: the log file
-// (lab.log in the working folder).
+// (lab.log in the working folder); --mdi: LAB's MDI variant (lab_mdi.h)
+// instead of the docking frame.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "ExtPopupMenuWnd.h"
 #include "lab_frame.h"
+#include "lab_mdi.h"
 
 namespace {
 
@@ -33,6 +35,14 @@ class CLabApp : public CWinApp {
     CExtPopupMenuWnd::g_bMenuHighlightRarely = false;
     const int nLook = std::atoi(Option(m_lpCmdLine, "--look", "4").c_str());
     const std::string strLog = Option(m_lpCmdLine, "--log", "lab.log");
+    if (std::string(static_cast<LPCTSTR>(m_lpCmdLine)).find("--mdi") != std::string::npos) {
+      auto* pMdi = new CLabMdiFrame(strLog.c_str(), nLook);
+      if (!pMdi->Create(nullptr, "LAB MDI", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 600))) return FALSE;
+      m_pMainWnd = pMdi;
+      pMdi->ShowWindow(SW_SHOW);
+      pMdi->UpdateWindow();
+      return TRUE;
+    }
     auto* pFrame = new CLabFrame(strLog.c_str(), nLook);
     if (!pFrame->Create(nullptr, "LAB", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 600))) return FALSE;
     m_pMainWnd = pFrame;

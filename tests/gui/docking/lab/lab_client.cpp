@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   HWND hLab = NULL;
   for (int i = 0; i < 600 && hLab == NULL; ++i) {
     hLab = ::FindWindowA("OrvoLab", NULL);
+    if (hLab == NULL) hLab = ::FindWindowA("OrvoLabMdi", NULL);  // lab.exe --mdi
     if (hLab == NULL) ::Sleep(100);
   }
   if (hLab == NULL) {

@@ -9,6 +9,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtTrackedArea.h"
+#include "lab_transport.h"
 #include "pm_looks.h"
 
 BEGIN_MESSAGE_MAP(CLabFrame, CFrameWnd)
@@ -63,24 +64,14 @@ CLabFrame::~CLabFrame() {
 }
 
 void CLabFrame::Log(const char* pszFormat, ...) {
-  if (m_pLog == nullptr) return;
   va_list args;
   va_start(args, pszFormat);
-  std::vfprintf(m_pLog, pszFormat, args);
+  LabLogV(m_pLog, pszFormat, args);
   va_end(args);
-  std::fputc('\n', m_pLog);
-  std::fflush(m_pLog);
 }
 
 BOOL CLabFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  WNDCLASS wc = {};
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = ClassName();
-  if (!AfxRegisterClass(&wc)) return FALSE;
+  if (!LabRegisterFrameClass(ClassName())) return FALSE;
   cs.lpszClass = ClassName();
   return CFrameWnd::PreCreateWindow(cs);
 }

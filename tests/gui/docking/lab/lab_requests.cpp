@@ -59,14 +59,13 @@
 #include "MenuTrackingState.h"
 #include "menu_probe.h"
 #include "lab_frame.h"
+#include "lab_transport.h"
 #include "png_file.h"
 #include "pm_looks.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
 namespace {
-
-constexpr ULONG_PTR kLabRequest = 0x4C41;
 
 UINT ParseId(const std::string& s) { return static_cast<UINT>(std::strtoul(s.c_str(), nullptr, 0)); }
 
@@ -239,15 +238,8 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
   std::string verb, a, b, c;
   in >> verb >> a >> b >> c;
   if (verb == "dump") return Dump();
-  if (verb == "look") {
-    const int nLook = std::atoi(a.c_str());
-    if (nLook < 0 || nLook > 4) return "error look 0-4";
-    m_nLook = nLook;
-    pmtest::InstallLook(pmtest::kLooks[nLook]);
-    RecalcLayout();
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return "ok";
-  }
+  std::string strCommon;
+  if (LabAnswerCommon(*this, verb, a, m_nLook, strCommon)) return strCommon;
   if (verb == "offer") {
     m_nOfferAnswer = std::atoi(a.c_str());
     return "ok";
@@ -273,13 +265,6 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     }
     return orvo::test::WritePng(a, orvo::test::CaptureScreen(rc)) ? "ok" : "error png";
   }
-  if (verb == "menu") {
-    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
-    const POINT pt = menuhost::ItemCentre(pMenu, 0);
-    return "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
-           std::to_string(pt.y);
-  }
   if (verb == "item" || verb == "cell") {
     CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
     if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
@@ -298,7 +283,6 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     }
     return std::to_string(pt.x) + " " + std::to_string(pt.y);
   }
-  if (verb == "tree") return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId()));
   if (verb == "close") {
     PostMessage(WM_CLOSE);
     return "ok";
@@ -380,20 +364,7 @@ std::string CLabFrame::AnswerDocking(const std::string& strVerb, CExtControlBar*
 }
 
 LRESULT CLabFrame::OnCopyDataMessage(WPARAM, LPARAM lParam) {
-  const COPYDATASTRUCT* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (pData == nullptr || pData->dwData != kLabRequest || pData->lpData == nullptr) return 0;
-  const std::string strText(static_cast<const char*>(pData->lpData), pData->cbData);
-  const size_t nLine = strText.find('\n');
-  if (nLine == std::string::npos) return 0;
-  const std::string strReplyPath = strText.substr(0, nLine);
-  std::string strCommand = strText.substr(nLine + 1);
-  while (!strCommand.empty() && (strCommand.back() == '\0' || strCommand.back() == '\n')) strCommand.pop_back();
-  const std::string strReply = Answer(strCommand);
-  FILE* pReply = std::fopen(strReplyPath.c_str(), "w");
-  if (pReply == nullptr) return 0;
-  std::fputs(strReply.c_str(), pReply);
-  std::fclose(pReply);
-  return 1;
+  return LabServeCopyData(lParam, [this](const std::string& strCommand) { return Answer(strCommand); });
 }
 
 void CLabFrame::OnTimer(UINT_PTR nIDEvent) {
@@ -401,19 +372,5 @@ void CLabFrame::OnTimer(UINT_PTR nIDEvent) {
     CFrameWnd::OnTimer(nIDEvent);
     return;
   }
-  FILE* pRequest = std::fopen("lab.request", "r");
-  if (pRequest == nullptr) return;
-  std::string strCommand;
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), pRequest)) > 0) strCommand.append(buffer, n);
-  std::fclose(pRequest);
-  ::DeleteFileA("lab.request");
-  while (!strCommand.empty() && (strCommand.back() == '\n' || strCommand.back() == '\r')) strCommand.pop_back();
-  const std::string strReply = Answer(strCommand);
-  FILE* pReply = std::fopen("lab.reply.tmp", "w");
-  if (pReply == nullptr) return;
-  std::fputs(strReply.c_str(), pReply);
-  std::fclose(pReply);
-  ::MoveFileExA("lab.reply.tmp", "lab.reply", MOVEFILE_REPLACE_EXISTING);
+  LabServeRequestFile([this](const std::string& strCommand) { return Answer(strCommand); });
 }

@@ -1,0 +1,344 @@
+#include "ExtDynamicControlBar.h"
+
+#include "ExtCmdManager.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
+#include "ExtResourceManager.h"
+
+IMPLEMENT_DYNAMIC(CExtDynamicMDIChildWnd, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CExtDynamicControlBar, CExtControlBar)
+
+const UINT& CExtDynamicBarSite::g_nMsgFindDynamicBarSite = g_nExtMsgIds[kExtMsgFindDynamicBarSite];
+
+namespace {
+
+bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+
+// The document frames' window class: redrawn on resizing, double clicks,
+// no cursor, brush or icon of its own.
+const char* DocumentFrameClass() {
+  static const char* s_pszClass = nullptr;
+  if (s_pszClass == nullptr) s_pszClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, NULL, NULL, NULL);
+  return s_pszClass;
+}
+
+constexpr DWORD kDocumentFrameStyle = 0x50CF8000;  // child, visible, overlapped window, title from the document
+
+}  // namespace
+
+// The site ----------------------------------------------------------------------------------------
+
+int CExtDynamicBarSite::GetDocMode() {
+  if (m_nDocMode == 4) m_nDocMode = QueryDocMode();
+  return m_nDocMode;
+}
+
+CExtDynamicMDIChildWnd* CExtDynamicBarSite::CreateDocumentFrame(CExtDynamicControlBar*) { return nullptr; }
+
+void CExtDynamicBarSite::OnBarDestroyed(CExtDynamicControlBar*) {}
+
+HWND CExtDynamicBarSite::GetMdiClientWindow() {
+  if (m_nDocMode == 4) GetDocMode();
+  return m_hWndMdiClient;
+}
+
+HWND CExtDynamicBarSite::GetActiveChildFrame(bool* pbMaximised, CMDIChildWnd** ppFrame) {
+  if (pbMaximised != nullptr) *pbMaximised = false;
+  if (ppFrame != nullptr) *ppFrame = nullptr;
+  const HWND hClient = GetMdiClientWindow();
+  if (!IsLive(hClient)) return NULL;
+  BOOL bMaximised = FALSE;
+  const HWND hActive =
+      reinterpret_cast<HWND>(::SendMessageA(hClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&bMaximised)));
+  if (pbMaximised != nullptr) *pbMaximised = bMaximised != FALSE;
+  if (hActive == NULL) return NULL;
+  CWnd* pWnd = CWnd::FromHandlePermanent(hActive);
+  CMDIChildWnd* pChild = pWnd != nullptr ? DYNAMIC_DOWNCAST(CMDIChildWnd, pWnd) : nullptr;
+  if (pChild != nullptr && pChild->m_bPseudoInactive && (::GetWindowLongA(hActive, GWL_STYLE) & WS_VISIBLE) == 0) {
+    if (pbMaximised != nullptr) *pbMaximised = false;
+  } else if (ppFrame != nullptr) {
+    *ppFrame = pChild;
+  }
+  return hActive;
+}
+
+bool CExtDynamicBarSite::AnswerFindMessage(UINT nMessage, WPARAM wParam) {
+  if (nMessage != g_nMsgFindDynamicBarSite || wParam == 0) return false;
+  // Only this thread's own question carries a pointer of ours.
+  if (!ExtIsOwnPointerMessage(nMessage, wParam, 0)) return false;
+  *reinterpret_cast<CExtDynamicBarSite**>(wParam) = this;
+  return true;
+}
+
+// The bar ------------------------------------------------------------------------------------------
+
+CExtDynamicControlBar::CExtDynamicControlBar() = default;
+
+CExtDynamicControlBar::~CExtDynamicControlBar() {
+  delete m_pDockContext;
+  m_pDockContext = nullptr;
+}
+
+CExtDynamicBarSite* CExtDynamicControlBar::FindSite() {
+  if (m_pSite != nullptr) return m_pSite;
+  if (!IsLive(m_hWnd)) return nullptr;
+  CWnd* pStart = m_pDockSite != nullptr ? static_cast<CWnd*>(m_pDockSite) : nullptr;
+  if (pStart == nullptr) pStart = GetParentFrame();
+  if (pStart != nullptr && pStart->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd))) pStart = pStart->GetParentFrame();
+  CExtDynamicBarSite* pSite = nullptr;
+  for (CWnd* pWnd = pStart; pWnd != nullptr && pSite == nullptr; pWnd = pWnd->GetParent())
+    ExtSendPointerMessage(pWnd->GetSafeHwnd(), kExtMsgFindDynamicBarSite, reinterpret_cast<WPARAM>(&pSite), 0);
+  m_pSite = pSite;
+  return m_pSite;
+}
+
+HWND CExtDynamicControlBar::GetChildWindow() {
+  if (IsLive(m_hWndChild)) return m_hWndChild;
+  m_hWndChild = IsLive(m_hWnd) ? ::GetWindow(m_hWnd, GW_CHILD) : NULL;
+  return m_hWndChild;
+}
+
+int CExtDynamicControlBar::GetBarState(bool* pbVisible) const {
+  if (pbVisible != nullptr) *pbVisible = (m_nHidden & 1) == 0;
+  return m_nState;
+}
+
+bool CExtDynamicControlBar::SetBarState(int nState, bool bShow) {
+  m_nRequestedState = nState;
+  m_bRequestedVisible = bShow;
+  switch (nState) {
+    case dynbar::kFloating:
+      ModifyBarFlags(0, kBarInBarsMenu);
+      LeaveDocumentMode();
+      if (!BarIsFloating()) FloatAtStoredPosition(CBRS_ALIGN_TOP);
+      if (m_pDockSite != nullptr) m_pDockSite->ShowControlBar(this, bShow ? TRUE : FALSE, FALSE);
+      break;
+    case dynbar::kDockable: {
+      ModifyBarFlags(0, kBarInBarsMenu);
+      LeaveDocumentMode();
+      const bool bVisible = IsLive(m_hWnd) && (GetStyle() & WS_VISIBLE) != 0;
+      if (bVisible != bShow) {
+        if (bShow) m_nState = dynbar::kDockable;
+        ToggleVisibility(true);
+        if (CFrameWnd* pFrame = GetParentFrame()) pFrame->RecalcLayout();
+      }
+      break;
+    }
+    case dynbar::kDocument:
+      if (GetChildWindow() == NULL) return false;
+      ModifyBarFlags(kBarInBarsMenu, 0);
+      if (IsLive(m_hWnd) && (GetStyle() & WS_VISIBLE) != 0) ToggleVisibility(true);
+      if (bShow) ShowAsDocument(true);
+      else LeaveDocumentMode();
+      break;
+    default:
+      return false;
+  }
+  m_nState = nState;
+  m_nHidden = bShow ? 0 : 1;
+  return true;
+}
+
+bool CExtDynamicControlBar::PopulateStateMenu(CExtPopupMenuWnd* pPopup, CWnd* pCmdWnd) {
+  CExtDynamicBarSite* pSite = FindSite();
+  if (pPopup == nullptr || pSite == nullptr || !dynbar::OffersStateMenu(true, pSite->GetDocMode())) return false;
+  const HWND hCmdWnd = pCmdWnd != nullptr ? pCmdWnd->GetSafeHwnd() : m_hWnd;
+  CMenu menu;
+  CExtResourceManager* pResources = ResourceManagerFromHolder();
+  if (pResources == nullptr || !pResources->LoadMenu(menu, MAKEINTRESOURCEA(dynbar::kStateMenu))) return false;
+  const HMENU hItems = ::GetSubMenu(menu.GetSafeHmenu(), 0);
+  if (hItems == NULL) return false;
+  if (pPopup->ItemGetCount() > 0 && pPopup->ItemGetCmdID(pPopup->ItemGetCount() - 1) != 0) pPopup->ItemInsert(0);
+  for (int i = 0; i < ::GetMenuItemCount(hItems); ++i) {
+    const UINT nId = ::GetMenuItemID(hItems, i);
+    if (nId == 0 || nId == UINT(-1)) continue;
+    char szText[256] = {0};
+    ::GetMenuStringA(hItems, static_cast<UINT>(i), szText, sizeof(szText), MF_BYPOSITION);
+    std::string strText = szText, strAccel;
+    const size_t nTab = strText.find('\t');
+    if (nTab != std::string::npos) {
+      strAccel = strText.substr(nTab + 1);
+      strText.resize(nTab);
+    }
+    pPopup->ItemInsertCommand(nId, -1, strText.c_str(), strAccel.empty() ? nullptr : strAccel.c_str(), nullptr, 0,
+                              hCmdWnd);
+  }
+  dynbar::StateMenuFacts facts;
+  facts.nState = m_nState;
+  facts.nSiteMode = pSite->GetDocMode();
+  facts.bStateChangesAllowed = pSite->AllowsStateChanges();
+  facts.bHideAllowed = pSite->AllowsHiding();
+  for (int i = pPopup->ItemGetCount() - 1; i >= 0; --i) {
+    const UINT nId = pPopup->ItemGetCmdID(i);
+    if (nId < dynbar::kCmdDockable || nId > dynbar::kCmdHide) continue;
+    const dynbar::StateMenuItem item = dynbar::DecideStateMenuItem(nId, facts);
+    if (item.bRemove) {
+      pPopup->ItemRemove(i);
+      continue;
+    }
+    if (ExtMenuItemData* pData = pPopup->ItemGetInfo(i)) pData->Check(item.bChecked);
+    pPopup->ItemEnable(i, item.bEnabled);
+  }
+  if (!facts.bHideAllowed) {
+    for (int i = pPopup->ItemGetCount() - 1; i >= 0; --i) {
+      if (pPopup->ItemGetCmdID(i) != SC_CLOSE) continue;
+      pPopup->ItemRemove(i);
+      if (i > 0 && pPopup->ItemGetCmdID(i - 1) == 0) pPopup->ItemRemove(--i);
+    }
+  }
+  return true;
+}
+
+CExtDynamicMDIChildWnd* CExtDynamicControlBar::CreateDocumentFrame() {
+  CExtDynamicBarSite* pSite = FindSite();
+  return pSite != nullptr ? pSite->CreateDocumentFrame(this) : nullptr;
+}
+
+void CExtDynamicControlBar::ShowAsDocument(bool) {
+  const HWND hChild = GetChildWindow();
+  if (hChild == NULL) return;
+  const HWND hParent = ::GetParent(hChild);
+  if (hParent != m_hWnd) {
+    CWnd* pParent = CWnd::FromHandlePermanent(hParent);
+    auto* pFrame = pParent != nullptr ? DYNAMIC_DOWNCAST(CExtDynamicMDIChildWnd, pParent) : nullptr;
+    if (pFrame == nullptr) return;
+    CExtDynamicBarSite* pSite = FindSite();
+    if (pSite != nullptr && pSite->GetActiveChildFrame() != pFrame->m_hWnd) pFrame->MDIActivate();
+    return;
+  }
+  CExtDynamicBarSite* pSite = FindSite();
+  if (pSite == nullptr || pSite->GetDocMode() == 0) return;
+  CString strCaption;
+  GetBarCaption(strCaption);
+  bool bMaximised = false;
+  const HWND hActive = pSite->GetActiveChildFrame(&bMaximised);
+  CExtDynamicMDIChildWnd* pFrame = CreateDocumentFrame();
+  if (pFrame == nullptr) return;
+  if (!m_icon.IsEmpty()) pFrame->m_icon = m_icon;
+  const DWORD dwStyle = kDocumentFrameStyle | ((hActive == NULL || bMaximised) ? WS_MAXIMIZE : 0);
+  auto* pMdiFrame = m_pDockSite != nullptr ? DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pDockSite) : nullptr;
+  // A frame that could not be made deletes itself.
+  if (pMdiFrame == nullptr ||
+      !pFrame->Create(DocumentFrameClass(), strCaption, dwStyle, CFrameWnd::rectDefault, pMdiFrame))
+    return;
+  pFrame->SetWindowText(strCaption);
+  pFrame->MDIActivate();
+}
+
+void CExtDynamicControlBar::LeaveDocumentMode() {
+  const HWND hChild = GetChildWindow();
+  if (hChild == NULL) return;
+  CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(hChild));
+  auto* pFrame = pParent != nullptr ? DYNAMIC_DOWNCAST(CExtDynamicMDIChildWnd, pParent) : nullptr;
+  CExtDynamicBarSite* pSite = FindSite();
+  if (pFrame != nullptr && pSite != nullptr && pSite->GetDocMode() != 0) pFrame->DestroyWindow();
+}
+
+bool CExtDynamicControlBar::InsertIntoPopup(CExtPopupMenuWnd* pPopup, int nPos) {
+  return pPopup != nullptr && IsLive(m_hWnd) && pPopup->ItemInsert(static_cast<UINT>(GetDlgCtrlID()), nPos);
+}
+
+// The stored record ------------------------------------------------------------------------------------
+
+void CExtDynamicControlBar::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<DWORD>(m_nState) << m_nHidden << static_cast<DWORD>(m_nDocResourceId)
+       << static_cast<DWORD>(m_nDocOption);
+    return;
+  }
+  // The whole record is read before anything changes: a short one throws
+  // with the bar and its windows as they were.
+  DWORD nState = 0, nHidden = 0, nDocId = 0, nDocOption = 0;
+  ar >> nState >> nHidden >> nDocId >> nDocOption;
+  const int nGoodState = dynbar::StateFromArchive(nState);
+  m_nDocResourceId = nDocId;
+  m_nDocOption = nDocOption;
+  m_nHidden = nHidden & 1;
+  ModifyBarFlags(nGoodState != dynbar::kDocument ? 0 : kBarInBarsMenu,
+                 nGoodState != dynbar::kDocument ? kBarInBarsMenu : 0);
+  if (!IsLive(m_hWnd)) {
+    m_nState = nGoodState;
+    return;
+  }
+  SetBarState(nGoodState, (m_nHidden & 1) == 0);
+}
+
+bool CExtDynamicControlBar::SerializeState(CArchive& ar) {
+  try {
+    Serialize(ar);
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+// Window procedure and overrides ---------------------------------------------------------------------------
+
+void CExtDynamicControlBar::UpdateHiddenBit() {
+  if (m_pDockSite != nullptr && IsFrameDockingLocked(m_pDockSite)) return;
+  if ((GetStyle() & WS_VISIBLE) != 0) m_nHidden &= ~1UL;
+  else if (m_nState == dynbar::kFloating || m_nState == dynbar::kDockable) m_nHidden |= 1;
+}
+
+LRESULT CExtDynamicControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  switch (nMsg) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case dynbar::kCmdDockable: SetBarState(dynbar::kDockable, true); return 0;
+        case dynbar::kCmdFloating: SetBarState(dynbar::kFloating, true); return 0;
+        case dynbar::kCmdTabbedDocument:
+        case dynbar::kCmdMdiDocument: SetBarState(dynbar::kDocument, true); return 0;
+        case dynbar::kCmdHide: SetBarState(m_nState, false); return 0;
+        default: break;
+      }
+      break;
+    case WM_DESTROY:
+      // The site forgets the bar; the control bar's own clean-up still runs.
+      if (CExtDynamicBarSite* pSite = FindSite()) pSite->OnBarDestroyed(this);
+      break;
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED: {
+      const LRESULT lResult = CExtControlBar::WindowProc(nMsg, wParam, lParam);
+      if (IsLive(m_hWnd)) UpdateHiddenBit();
+      return lResult;
+    }
+    default:
+      break;
+  }
+  return CExtControlBar::WindowProc(nMsg, wParam, lParam);
+}
+
+void CExtDynamicControlBar::OnDynamicBarNotify(bool bFlag) {
+  if (bFlag) return;
+  GetChildWindow();
+  if (m_nState == dynbar::kDocument && (m_nHidden & 1) == 0) ShowAsDocument(true);
+}
+
+void CExtDynamicControlBar::OnDragMove(const POINT& ptScreen, bool bCtrl) {
+  CExtControlBar::OnDragMove(ptScreen, bCtrl || dynbar::DragsWithoutDocking(m_nState));
+}
+
+bool CExtDynamicControlBar::MayDockWith(CExtControlBar* pOther) const {
+  const auto* pDynamic = pOther != nullptr ? DYNAMIC_DOWNCAST(CExtDynamicControlBar, pOther) : nullptr;
+  return dynbar::MayDockTogether(m_nState, pDynamic != nullptr, pDynamic != nullptr ? pDynamic->m_nState : 0);
+}
+
+bool CExtDynamicControlBar::AcceptsInnerMarkersWith(CExtControlBar* pOtherBar) const { return MayDockWith(pOtherBar); }
+
+bool CExtDynamicControlBar::IsDockableWith(CExtControlBar* pBar) const { return MayDockWith(pBar); }
+
+void CExtDynamicControlBar::GetBarCaption(CString& strCaption) const {
+  if (!m_strCaption.IsEmpty()) {
+    strCaption = m_strCaption;
+    return;
+  }
+  CExtControlBar::GetBarCaption(strCaption);
+}
+
+void CExtDynamicControlBar::CreateCaptionButtons() {
+  if (GetCaptionButtonCount() != 0) return;
+  AddCaptionButton(new (std::nothrow) CExtDynamicBarNcAreaButtonClose(this));
+  AddCaptionButton(new (std::nothrow) CExtDynamicBarNcAreaButtonMenu(this));
+}

@@ -1,0 +1,100 @@
+#include "lab_transport.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
+#include "menu_probe.h"
+#include "pm_looks.h"
+#include "window_tree.h"
+
+namespace {
+constexpr ULONG_PTR kLabRequest = 0x4C41;
+}
+
+LRESULT LabServeCopyData(LPARAM lParam, const LabAnswerFn& fnAnswer) {
+  const COPYDATASTRUCT* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (pData == nullptr || pData->dwData != kLabRequest || pData->lpData == nullptr) return 0;
+  const std::string strText(static_cast<const char*>(pData->lpData), pData->cbData);
+  const size_t nLine = strText.find('\n');
+  if (nLine == std::string::npos) return 0;
+  const std::string strReplyPath = strText.substr(0, nLine);
+  std::string strCommand = strText.substr(nLine + 1);
+  while (!strCommand.empty() && (strCommand.back() == '\0' || strCommand.back() == '\n')) strCommand.pop_back();
+  const std::string strReply = fnAnswer(strCommand);
+  FILE* pReply = std::fopen(strReplyPath.c_str(), "w");
+  if (pReply == nullptr) return 0;
+  std::fputs(strReply.c_str(), pReply);
+  std::fclose(pReply);
+  return 1;
+}
+
+void LabServeRequestFile(const LabAnswerFn& fnAnswer) {
+  FILE* pRequest = std::fopen("lab.request", "r");
+  if (pRequest == nullptr) return;
+  std::string strCommand;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), pRequest)) > 0) strCommand.append(buffer, n);
+  std::fclose(pRequest);
+  ::DeleteFileA("lab.request");
+  while (!strCommand.empty() && (strCommand.back() == '\n' || strCommand.back() == '\r')) strCommand.pop_back();
+  const std::string strReply = fnAnswer(strCommand);
+  FILE* pReply = std::fopen("lab.reply.tmp", "w");
+  if (pReply == nullptr) return;
+  std::fputs(strReply.c_str(), pReply);
+  std::fclose(pReply);
+  ::MoveFileExA("lab.reply.tmp", "lab.reply", MOVEFILE_REPLACE_EXISTING);
+}
+
+void LabLogV(FILE* pLog, const char* pszFormat, va_list args) {
+  if (pLog == nullptr) return;
+  std::vfprintf(pLog, pszFormat, args);
+  std::fputc('\n', pLog);
+  std::fflush(pLog);
+}
+
+bool LabRegisterFrameClass(const char* pszClassName) {
+  WNDCLASS wc = {};
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = pszClassName;
+  return AfxRegisterClass(&wc) != FALSE;
+}
+
+bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::string& strArg, int& nLook,
+                     std::string& strReply) {
+  if (strVerb == "look") {
+    const int n = std::atoi(strArg.c_str());
+    if (n < 0 || n > 4) {
+      strReply = "error look 0-4";
+      return true;
+    }
+    nLook = n;
+    pmtest::InstallLook(pmtest::kLooks[n]);
+    frame.RecalcLayout();
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    strReply = "ok";
+    return true;
+  }
+  if (strVerb == "menu") {
+    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) {
+      strReply = "none";
+      return true;
+    }
+    const POINT pt = menuhost::ItemCentre(pMenu, 0);
+    strReply = "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
+               std::to_string(pt.y);
+    return true;
+  }
+  if (strVerb == "tree") {
+    strReply = orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId()));
+    return true;
+  }
+  return false;
+}

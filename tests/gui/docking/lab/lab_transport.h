@@ -1,0 +1,33 @@
+// What LAB's two frames (the docking frame and the MDI variant) share: how
+// they take their requests, their log, their window class and the requests
+// they answer alike.
+//
+// Requests come as a WM_COPYDATA (dwData 0x4C41,
+// "LA") whose text holds the reply file's path on the first line and the
+// request on the second, or a file lab.request in the working folder
+// (for programs on another desktop) answered in lab.reply, written whole
+// and then renamed.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "afxwin.h"
+
+using LabAnswerFn = std::function<std::string(const std::string&)>;
+
+// Answers a WM_COPYDATA request; 1 when the reply was written.
+LRESULT LabServeCopyData(LPARAM lParam, const LabAnswerFn& fnAnswer);
+// Answers lab.request when it is there.
+void LabServeRequestFile(const LabAnswerFn& fnAnswer);
+
+// One line of the log, flushed at once (nothing without a log).
+void LabLogV(FILE* pLog, const char* pszFormat, va_list args);
+// The frame's window class (button-face background, double clicks).
+bool LabRegisterFrameClass(const char* pszClassName);
+// The requests both frames answer alike: "look <0-4>" (nLook follows),
+// "menu" and "tree"; false for any other verb.
+bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::string& strArg, int& nLook,
+                     std::string& strReply);
