@@ -23,7 +23,7 @@
 // barnc::Metrics, barnc::NcLayoutIn, barnc::NcLayoutOut, barnc::HitFacts,
 // barnc::SizeState. Functions: barnc::SideOfDockBarId, barnc::GetEdgeSplitters,
 // barnc::LayoutNonClient, barnc::HitTest, barnc::MinExtentHorz,
-// barnc::MinExtentVert, barnc::BarSizeForState, barnc::SizeParentMode,
+// barnc::MinExtentVert, barnc::LeadingSplitterShare, barnc::BarSizeForState, barnc::SizeParentMode,
 // barnc::IsAtMinimumLength.
 #ifndef ORVO_GUI_BARNCRULES_H
 #define ORVO_GUI_BARNCRULES_H
@@ -124,6 +124,12 @@ int HitTest(const HitFacts& f);
 // less counts as 10.
 int MinExtentHorz(int ncExtentX, int nLeadingWidth, bool bCaptionOnTopOption);
 int MinExtentVert(int ncExtentY, int nLeadingHeight);
+// What the leading splitter adds to those: the strip runs across the
+// bar's row, so only its thickness counts, and only along the row (its
+// width for a bar docked at the top or bottom, its height at the left or
+// right; nothing outside the four sides). Its length is the bar's whole
+// extent across the row and is no part of a minimum.
+SIZE LeadingSplitterShare(const RECT& rcLeading, Side eSide);
 
 // The stored sizes and what a docking state makes of them.
 struct SizeState {

@@ -48,6 +48,7 @@
 #include "ExtMouseCaptureSink.h"
 #include "ExtPmBridge.h"
 #include "ExtPmPaintData.h"
+#include "ExtTearOffBar.h"
 #include "afxext.h"
 #include "afxtempl.h"
 #include "afxwin.h"
@@ -61,7 +62,8 @@ class CExtDockBar;
 class CExtControlBar : public CControlBar,
                        public CExtMouseCaptureSink,
                        public CExtPmBridge,
-                       public ExtPmControlBarFacts {
+                       public ExtPmControlBarFacts,
+                       public ExtTearOffBar {
   DECLARE_DYNCREATE(CExtControlBar)
 
  public:
@@ -426,6 +428,14 @@ class CExtControlBar : public CControlBar,
   // one of the frame's side dock bars.
   bool IsBarGripperLike() const override { return IsFixedMode(); }
   bool IsBarDocked() const override;
+  // What a menu's tear-off does with the bar (ExtTearOffBar): shown and
+  // hidden through the dock site, floated top-aligned.
+  bool TearOffBarReady() const override { return m_pDockSite != nullptr && m_hWnd != NULL; }
+  bool TearOffBarVisible() const override { return m_hWnd != NULL && IsVisible() != FALSE; }
+  void TearOffBarShow(bool bShow) override;
+  void TearOffBarFloatAt(POINT ptScreen) override { FloatBar(ptScreen, CBRS_ALIGN_TOP); }
+  bool TearOffBarFloating() const override { return BarIsFloating(); }
+  HWND TearOffBarFrame() const override;
 
   // Framework overrides.
   void PreSubclassWindow() override;

@@ -214,6 +214,12 @@ int MinExtentHorz(int ncExtentX, int nLeadingWidth, bool bCaptionOnTopOption) {
 
 int MinExtentVert(int ncExtentY, int nLeadingHeight) { return ncExtentY + nLeadingHeight; }
 
+SIZE LeadingSplitterShare(const RECT& rcLeading, Side eSide) {
+  if (eSide == kSideNone) return SIZE{0, 0};
+  if (IsHorizontalSide(eSide)) return SIZE{rcLeading.right - rcLeading.left, 0};
+  return SIZE{0, rcLeading.bottom - rcLeading.top};
+}
+
 SIZE BarSizeForState(SizeState& s, bool bFloating, bool bHorizontal, bool bStretch, int nMinHorz, int nMinVert) {
   if (bFloating) return s.floating;
   if (bHorizontal) {

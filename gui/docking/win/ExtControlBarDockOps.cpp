@@ -246,6 +246,25 @@ bool CExtControlBar::ToggleFloating() {
   return FloatAtStoredPosition(CBRS_ALIGN_TOP);
 }
 
+// A menu torn off into the bar ---------------------------------------------------------------------------
+
+HWND CExtControlBar::TearOffBarFrame() const { return FrameWindowOf(this); }
+
+void CExtControlBar::TearOffBarShow(bool bShow) {
+  if (m_hWnd == NULL) return;
+  const HWND hWnd = m_hWnd;
+  ShowBar(bShow, false);
+  if (!::IsWindow(hWnd) || !BarIsFloating()) return;
+  // The frame that floats the bar shows exactly while a bar in it does
+  // (the dock site's layout leaves it alone).
+  CFrameWnd* pMini = GetParentFrame();
+  if (pMini == nullptr || pMini == m_pDockSite) return;
+  const HWND hWndMini = pMini->m_hWnd;
+  pMini->RecalcLayout(TRUE);
+  if (bShow && ::IsWindow(hWndMini) && ::IsWindow(hWnd) && IsVisible() && !pMini->IsWindowVisible())
+    pMini->ShowWindow(SW_SHOWNA);
+}
+
 // Docking at a side --------------------------------------------------------------------------------------
 
 bool CExtControlBar::DockAtFrameSide(UINT nDockBarId, bool bInner, CFrameWnd* pFrame, bool bRecalc) {

@@ -27,13 +27,15 @@ bool IsVerticalSide(UINT nId) { return nId == AFX_IDW_DOCKBAR_LEFT || nId == AFX
 
 // Sizes ----------------------------------------------------------------------------------------
 
+// The leading splitter was laid out for the dock bar the bar sat in then.
 int CExtControlBar::GetMinExtentHorz() const {
-  return barnc::MinExtentHorz(m_nNcExtentX, m_rcLeadingSplitter.right - m_rcLeadingSplitter.left,
-                              (m_nBarFlags & kBarCaptionOnTop) != 0);
+  const SIZE lead = barnc::LeadingSplitterShare(m_rcLeadingSplitter, barnc::SideOfDockBarId(m_nNcDockBarId));
+  return barnc::MinExtentHorz(m_nNcExtentX, lead.cx, (m_nBarFlags & kBarCaptionOnTop) != 0);
 }
 
 int CExtControlBar::GetMinExtentVert() const {
-  return barnc::MinExtentVert(m_nNcExtentY, m_rcLeadingSplitter.bottom - m_rcLeadingSplitter.top);
+  const SIZE lead = barnc::LeadingSplitterShare(m_rcLeadingSplitter, barnc::SideOfDockBarId(m_nNcDockBarId));
+  return barnc::MinExtentVert(m_nNcExtentY, lead.cy);
 }
 
 CSize CExtControlBar::GetDefaultSize() const { return CSize(80, 60); }

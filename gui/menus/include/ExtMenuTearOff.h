@@ -14,8 +14,15 @@
 // or pressing a key ends the drag; when it ended outside, the menu closes
 // and the floating window stays where it was dragged.
 //
-// The listener reads its menu only through the menu's saved HWND: the
-// receiver's answers may close the menu and delete it.
+// The floating window is normally a control bar (ExtTearOffBar.h): the drag
+// hides, floats and shows the bar through its dock site, and hooks its
+// floating frame. A bar without a dock site cancels the drag at its first
+// step. A plain window the receiver answers with is moved, shown and
+// hidden as it is.
+//
+// The listener reads its menu only through the menu's saved HWND, and the
+// bar only through its window's handle: the receiver's answers may close
+// the menu and delete it, and floating may destroy the bar's old frame.
 //
 // Classes in this file: CExtPopupMenuWnd::TEAROFFNOTIFICATON.
 #ifndef ORVO_GUI_EXTMENUTEAROFF_H
@@ -27,6 +34,7 @@
 
 #include "ExtHookSink.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtTearOffBar.h"
 #include "MenuTrackingState.h"
 #include "TearOffTracker.h"
 
@@ -74,10 +82,16 @@ class CExtPopupMenuWnd::TEAROFFNOTIFICATON : public CExtHookSink, public CExtPop
   void ShowMenuAgain(CExtPopupMenuWnd& menu);
   void RepaintCoveredPopups(CExtPopupMenuWnd& menu) const;
   void OnFloatingWindowChanged();
+  // The floating window's bar while it lives; null for a plain window.
+  ExtTearOffBar* Bar() const;
+  // The bar's floating frame hooked in place of whatever was hooked.
+  void HookBarFrame();
+  void ShowFloating(bool bShow);
 
   const HWND m_hWndMenu;
   const HWND m_hWndReceiver;
   HWND m_hWndHooked = NULL;
+  bool m_bIsBar = false;  // the floating window was a control bar at the start
   CExtPopupMenuWnd* const m_pMenu;
   const POINT m_ptStart;
   tearoff::TearOffTracker m_tracker;

@@ -1,8 +1,10 @@
 // The tear-off bar of a popup menu and the drag that tears the menu off.
-// Until the library has floating control bars, the floating window the
-// receiver answers with is moved, shown and hidden as a plain window, and
-// it is the window the drag hooks.
+// The floating window the receiver answers with is a control bar floated
+// through its dock site (ExtTearOffBar.h), or a plain window moved, shown
+// and hidden as it is.
 #include "ExtMenuTearOff.h"
+
+#include <climits>
 
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -177,9 +179,33 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::IsPointInTearOffArea(POINT ptScreen) 
   return m_tracker.IsPointInArea(ptScreen, bBar ? &rcBar : nullptr);
 }
 
+ExtTearOffBar* CExtPopupMenuWnd::TEAROFFNOTIFICATON::Bar() const {
+  CWnd* pWnd = IsLive(m_hWndFloating) ? CWnd::FromHandlePermanent(m_hWndFloating) : nullptr;
+  return pWnd != nullptr ? dynamic_cast<ExtTearOffBar*>(pWnd) : nullptr;
+}
+
+void CExtPopupMenuWnd::TEAROFFNOTIFICATON::HookBarFrame() {
+  ExtTearOffBar* pBar = Bar();
+  const HWND hWndFrame = pBar != nullptr && pBar->TearOffBarFloating() ? pBar->TearOffBarFrame() : NULL;
+  if (!IsLive(hWndFrame) || hWndFrame == m_hWndHooked) return;
+  // Floating a hidden bar makes it a new frame: the old one is left.
+  if (m_hWndHooked != NULL) DetachFromAllWindows();
+  m_hWndHooked = AttachToWindow(hWndFrame) ? hWndFrame : NULL;
+}
+
+void CExtPopupMenuWnd::TEAROFFNOTIFICATON::ShowFloating(bool bShow) {
+  if (!m_bIsBar) {
+    if (bShow) ShowNoActivate(m_hWndFloating);
+    else HideNoActivate(m_hWndFloating);
+  } else if (ExtTearOffBar* pBar = Bar()) {
+    pBar->TearOffBarShow(bShow);
+  }
+}
+
 bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::Start() {
   if (!Notify()) return false;  // phase 0: the receiver makes the floating window
   if (!m_tracker.OnStartAnswered(IsLive(m_hWndFloating))) return false;
+  m_bIsBar = Bar() != nullptr;
   return RunDragLoop();
 }
 
@@ -189,7 +215,10 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::RunDragLoop() {
     // every way out of it.
     tearoff::ActiveScope<CExtPopupMenuTearOffListener> active(g_pExtMenuTearOffListener, this);
     m_tracker.BeginLoop();
-    if (m_hWndHooked == NULL && AttachToWindow(m_hWndFloating)) m_hWndHooked = m_hWndFloating;
+    // A plain window is hooked itself, a bar by its floating frame (once
+    // it floats).
+    if (m_hWndHooked == NULL && !m_bIsBar && AttachToWindow(m_hWndFloating)) m_hWndHooked = m_hWndFloating;
+    if (m_hWndHooked == NULL && m_bIsBar) HookBarFrame();
     while (m_tracker.ShouldContinue(IsLive(m_hWndMenu), IsLive(m_hWndFloating))) {
       ::MsgWaitForMultipleObjectsEx(0, NULL, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       if (!PumpWaitingMessages(false)) {
@@ -225,24 +254,40 @@ void CExtPopupMenuWnd::TEAROFFNOTIFICATON::DragStep(bool) {
   const bool bCursorKnown = ::GetCursorPos(&pt) != FALSE;
   RECT rcBar;
   const bool bBar = GetTearOffBarScreenRect(rcBar);
-  RECT rcFloating;
-  ::GetWindowRect(m_hWndFloating, &rcFloating);
+  // Where the floating window's frame lies now: a docked bar lies nowhere
+  // yet (it is floated at the first step outside).
+  ExtTearOffBar* pBar = Bar();
+  const bool bUsable = !m_bIsBar || (pBar != nullptr && pBar->TearOffBarReady());
+  const bool bFloatingShown = m_bIsBar ? pBar != nullptr && pBar->TearOffBarVisible() : IsVisible(m_hWndFloating);
+  const HWND hWndPlaced =
+      !m_bIsBar ? m_hWndFloating : (pBar != nullptr && pBar->TearOffBarFloating() ? pBar->TearOffBarFrame() : NULL);
+  RECT rcPlaced{LONG_MIN, LONG_MIN, LONG_MIN, LONG_MIN};
+  if (hWndPlaced != NULL) ::GetWindowRect(hWndPlaced, &rcPlaced);
   const tearoff::StepActions a =
-      m_tracker.DragStep(pt, bCursorKnown, true, bBar ? &rcBar : nullptr, IsVisible(m_hWndMenu),
-                         IsVisible(m_hWndFloating), POINT{rcFloating.left, rcFloating.top}, m_hWndHooked != NULL);
+      m_tracker.DragStep(pt, bCursorKnown, bUsable, bBar ? &rcBar : nullptr, IsVisible(m_hWndMenu), bFloatingShown,
+                         POINT{rcPlaced.left, rcPlaced.top}, m_bIsBar ? false : m_hWndHooked != NULL);
   if (a.bCancel) return;
-  if (a.bHideBarFirst) HideNoActivate(m_hWndFloating);
+  if (a.bHideBarFirst) ShowFloating(false);
   if (a.bHideMenuTips) {
     pMenu->m_wndItemTip.Hide();
     if (CExtPopupMenuTipWnd* pTip = GetTrackingState().PeekTipWnd()) pTip->Hide();
   }
   if (a.bHideMenu) HideNoActivate(m_hWndMenu);
-  if (a.bMoveBar)
-    ::SetWindowPos(m_hWndFloating, NULL, a.ptBar.x, a.ptBar.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (a.bHookFrame && AttachToWindow(m_hWndFloating)) m_hWndHooked = m_hWndFloating;
-  if (a.bShowBar) ShowNoActivate(m_hWndFloating);
+  if (a.bMoveBar) {
+    if (!m_bIsBar)
+      ::SetWindowPos(m_hWndFloating, NULL, a.ptBar.x, a.ptBar.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if ((pBar = Bar()) != nullptr)
+      pBar->TearOffBarFloatAt(a.ptBar);
+  }
+  if (a.bHookFrame) {
+    if (m_bIsBar) HookBarFrame();
+    else if (AttachToWindow(m_hWndFloating)) m_hWndHooked = m_hWndFloating;
+  }
+  if (a.bShowBar) ShowFloating(true);
+  // Floating and showing the bar ran its frame's window procedures.
+  if (LiveMenu() == nullptr || !IsLive(m_hWndFloating)) return;
   if (a.bRepaintCoveredPopups) RepaintCoveredPopups(*pMenu);
-  if (a.bHideBar) HideNoActivate(m_hWndFloating);
+  if (a.bHideBar) ShowFloating(false);
   if (a.bShowMenu) ShowMenuAgain(*pMenu);
   if (a.bCapture && IsLive(m_hWndFloating) && ::GetCapture() != m_hWndFloating) ::SetCapture(m_hWndFloating);
 }
@@ -319,7 +364,8 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::HandleHookedMessage(LRESULT& lResult,
   switch (nMessage) {
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
-      bChanged = ::IsWindowVisible(hWndHooked) != FALSE;
+      // A bar's frame tells its moves with the custom float position.
+      bChanged = !m_bIsBar && ::IsWindowVisible(hWndHooked) != FALSE;
       break;
     case WM_SHOWWINDOW:
       if (wParam == FALSE) m_tracker.SetShowingAgain(true);

@@ -215,6 +215,32 @@ TEST(BarSizes, MinimumExtentsAndTheCaptionOnTopFloor) {
   EXPECT_EQ(23, barnc::MinExtentVert(20, 3));
 }
 
+// The leading splitter is a strip across the row: only its thickness
+// counts toward a minimum, never its length (the bar's whole width in a
+// vertical row, which made a bar's minimum its own width).
+TEST(BarSizes, TheLeadingSplitterAddsOnlyItsThicknessAlongTheRow) {
+  const RECT rcAcrossTop{0, 0, 146, 4};    // a bar in a vertical row
+  const RECT rcDownLeft{0, 0, 4, 239};     // a bar in a horizontal row
+  const struct {
+    const char* name;
+    RECT rc;
+    barnc::Side side;
+    LONG cx, cy;
+  } cases[] = {
+      {"left side", rcAcrossTop, barnc::kSideLeft, 0, 4},
+      {"right side", rcAcrossTop, barnc::kSideRight, 0, 4},
+      {"top side", rcDownLeft, barnc::kSideTop, 4, 0},
+      {"bottom side", rcDownLeft, barnc::kSideBottom, 4, 0},
+      {"no side", rcDownLeft, barnc::kSideNone, 0, 0},
+      {"no splitter", RECT{0, 0, 0, 0}, barnc::kSideLeft, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const SIZE share = barnc::LeadingSplitterShare(c.rc, c.side);
+    EXPECT_EQ(c.cx, share.cx) << c.name;
+    EXPECT_EQ(c.cy, share.cy) << c.name;
+  }
+}
+
 TEST(BarSizes, StateSizesRaiseTheStoredThickness) {
   barnc::SizeState s;
   EXPECT_EQ(200, barnc::BarSizeForState(s, true, true, false, 0, 0).cx);

@@ -63,13 +63,29 @@ struct Lab {
     Layout();
     return true;
   }
+  // Properties in ring 1 with Output docked above it: their container, or
+  // null.
+  CExtDynControlBar* OutputAboveProperties();
 };
+
+std::string BarText(CWnd* pBar) {
+  CString strText;
+  pBar->GetWindowText(strText);
+  return static_cast<const char*>(strText);
+}
 
 CExtDockDynBar* NestedDockBarOf(CExtControlBar* pBar) { return DYNAMIC_DOWNCAST(CExtDockDynBar, pBar->m_pDockBar); }
 
 CExtDynControlBar* ContainerOf(CExtControlBar* pBar) {
   CExtDockDynBar* pNested = NestedDockBarOf(pBar);
   return pNested != nullptr ? DYNAMIC_DOWNCAST(CExtDynControlBar, pNested->GetParent()) : nullptr;
+}
+
+CExtDynControlBar* Lab::OutputAboveProperties() {
+  if (!PropertiesInRing1() || !Bar(kLabOutput)->DockBesideBar(50, Bar(kLabProperties), AFX_IDW_DOCKBAR_TOP))
+    return nullptr;
+  Layout();
+  return ContainerOf(Bar(kLabProperties));
 }
 
 // "Output Properties": the bars of the nested dock bar in entry order (a
@@ -225,6 +241,107 @@ TEST(NestedDocking, AContainerSqueezedBelowItsBarsMinimumsStopsThere) {
   const RECT rcInner = WindowRect(pInner), rcProperties = WindowRect(pProperties);
   EXPECT_EQ((rcInner.bottom - rcInner.top) + (rcProperties.bottom - rcProperties.top), rcClient.bottom)
       << "inner container " << Str(rcInner) << ", Properties " << Str(rcProperties);
+}
+
+// The rectangles of LAB's resizable bars and of the containers that hold
+// them: "Output (x,y)-(x,y) in container (x,y)-(x,y); ...".
+std::string DumpBars(Lab& lab) {
+  std::string out;
+  for (UINT nId : {kLabOutput, kLabProperties, kLabTasks}) {
+    CExtControlBar* p = lab.Bar(nId);
+    out += (out.empty() ? "" : "; ") + BarText(p) + " " + Str(WindowRect(p));
+    for (CExtDynControlBar* pC = ContainerOf(p); pC != nullptr; pC = ContainerOf(pC))
+      out += " in container " + Str(WindowRect(pC));
+  }
+  return out;
+}
+
+// A second bar docked beside a bar that already shares a container: the
+// new inner container takes that bar's place, and the outer container
+// keeps its width, the two bars sharing it in halves.
+TEST(NestedDocking, ASecondNestKeepsTheOuterContainersSize) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtDynControlBar* pOuter = lab.OutputAboveProperties();
+  ASSERT_NE(nullptr, pOuter);
+  CExtControlBar* pProperties = lab.Bar(kLabProperties);
+  CExtControlBar* pTasks = lab.Bar(kLabTasks);
+  const RECT rcOuter = WindowRect(pOuter), rcProperties = WindowRect(pProperties);
+  const std::string strBefore = DumpBars(lab);
+  ASSERT_TRUE(pTasks->DockBesideBar(50, pProperties, AFX_IDW_DOCKBAR_RIGHT));
+  lab.Layout();
+  const std::string strDump = "before: " + strBefore + "\nafter: " + DumpBars(lab);
+  CExtDynControlBar* pInner = ContainerOf(pProperties);
+  ASSERT_NE(nullptr, pInner) << strDump;
+  ASSERT_EQ(pOuter, ContainerOf(pInner)) << strDump;
+  const RECT rcOuterNow = WindowRect(pOuter), rcInner = WindowRect(pInner);
+  EXPECT_TRUE(::EqualRect(&rcOuter, &rcOuterNow)) << strDump;
+  EXPECT_EQ(rcInner.left, rcProperties.left) << strDump;
+  EXPECT_EQ(rcInner.right, rcProperties.right) << strDump;
+  const RECT rcP = WindowRect(pProperties), rcT = WindowRect(pTasks);
+  EXPECT_EQ(rcP.left, rcInner.left) << strDump;
+  EXPECT_EQ(rcP.right, rcT.left) << strDump;
+  EXPECT_EQ(rcT.right, rcInner.right) << strDump;
+  EXPECT_LE(std::abs((rcP.right - rcP.left) - (rcT.right - rcT.left)), 1) << strDump;
+}
+
+// "Bar, |, Bar": a dock bar's entries from index 1 ("|" a row end, "#" a
+// placeholder).
+std::string Entries(CDockBar* pDock) {
+  std::string out;
+  for (int i = 1; i < pDock->m_arrBars.GetSize(); ++i) {
+    void* p = pDock->m_arrBars[i];
+    CControlBar* pBar = pDock->GetDockedControlBar(i);
+    std::string strEntry = p == nullptr ? "|" : "#";
+    if (pBar != nullptr) strEntry = DYNAMIC_DOWNCAST(CExtDynControlBar, pBar) != nullptr ? "container" : BarText(pBar);
+    out += (out.empty() ? "" : ", ") + strEntry;
+  }
+  return out;
+}
+
+// A container whose bars all left while its dock bars were locked is empty
+// once they are unlocked: it collapses to nothing, its nested dock bar
+// goes with it, the ring keeps no row for it, and the view takes the
+// room.
+TEST(NestedDocking, AnEmptiedContainerGoesWithoutLeavingARow) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtDynControlBar* pContainer = lab.OutputAboveProperties();
+  ASSERT_NE(nullptr, pContainer);
+  CExtControlBar* pProperties = lab.Bar(kLabProperties);
+  CExtControlBar* pOutput = lab.Bar(kLabOutput);
+  CExtDockDynBar* pNested = pContainer->GetNestedDockBar();
+  CExtDockBar* pRing1 = DYNAMIC_DOWNCAST(CExtDockBar, pContainer->m_pDockBar);
+  ASSERT_NE(nullptr, pRing1);
+  const HWND hWndContainer = pContainer->m_hWnd, hWndNested = pNested->m_hWnd;
+  const std::string strBefore = "ring 1: " + Entries(pRing1) + "; nested: " + Entries(pNested);
+  pNested->SetLocked(true);
+  ASSERT_TRUE(pRing1->IsLocked()) << "the lock reaches the dock bar holding the container";
+  ASSERT_TRUE(pOutput->FloatBar(POINT{420, 200}));
+  ASSERT_TRUE(pProperties->FloatBar(POINT{460, 320}));
+  ASSERT_TRUE(::IsWindow(hWndContainer)) << "collapsed while locked";
+  EXPECT_EQ(std::string::npos, Entries(pNested).find_first_not_of("|, ")) << "before: " << strBefore;
+  pNested->SetLocked(false);
+  pNested->CollapseNestedContainers();
+  lab.Layout();
+  const std::string strAfter = "ring 1: " + Entries(pRing1);
+  EXPECT_FALSE(::IsWindow(hWndContainer)) << strAfter;
+  EXPECT_FALSE(::IsWindow(hWndNested)) << strAfter;
+  EXPECT_EQ("", Entries(pRing1)) << "before: " << strBefore << "; after: " << strAfter;
+  // Compared as addresses only: both objects are gone.
+  EXPECT_EQ(nullptr, lab.pFrame->m_listControlBars.Find(pContainer)) << "the container is still listed";
+  EXPECT_EQ(nullptr, lab.pFrame->m_listControlBars.Find(pNested)) << "the nested dock bar is still listed";
+  EXPECT_TRUE(pProperties->BarIsFloating());
+  EXPECT_TRUE(pOutput->BarIsFloating());
+  // Nothing is docked at the left any more: the view begins at the
+  // client area's left edge.
+  CWnd* pView = lab.pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+  ASSERT_NE(nullptr, pView);
+  RECT rcClient;
+  lab.pFrame->GetClientRect(&rcClient);
+  lab.pFrame->ClientToScreen(&rcClient);
+  EXPECT_EQ(WindowRect(pView).left, rcClient.left) << "view " << Str(WindowRect(pView)) << ", ring 1 "
+                                                  << Str(WindowRect(pRing1));
 }
 
 TEST(NestedDocking, AContainerWhoseBarsAreAllHiddenHidesItself) {

@@ -2,7 +2,8 @@
 // by a thread timer: the drag runs its own message loop from the press on
 // the menu's tear-off bar until the release, so every later step of a
 // test comes from the timer. The "menuhost" receiver answers the phase-0
-// request with a window of its own, which stands for the floating bar.
+// request with a plain window of its own or with a control bar docked in
+// a frame of the test.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtControlBar.h"
 #include "ExtMenuTearOff.h"
 #include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
@@ -202,8 +204,8 @@ class TearOffWin : public menuhost::MenuHostTest {
     if (!bTornOff) return steps;
     const POINT ptWant{b.x - 30, b.y - 10};
     const HWND hMenu = m_hMenu;
-    steps.push_back({"torn off", nullptr, [hMenu, ptWant] {
-                       const POINT pt = TopLeft(g_hFloating);
+    steps.push_back({"torn off", nullptr, [this, hMenu, ptWant] {
+                       const POINT pt = TopLeft(PlacedWindow());
                        return !IsVisible(hMenu) && IsVisible(g_hFloating) && pt.x == ptWant.x && pt.y == ptWant.y;
                      }});
     // The menus' shadows see the window while it is being dragged.
@@ -217,6 +219,8 @@ class TearOffWin : public menuhost::MenuHostTest {
       if (phases.empty() || phases.back() != line.substr(6)) phases.push_back(line.substr(6));
     return Joined(phases);
   }
+  // The window the drag places (its top-left 30, 10 up-left of the cursor).
+  virtual HWND PlacedWindow() const { return g_hFloating; }
   HWND m_hMenu = NULL;
   POINT m_ptBar{0, 0};
   POINT m_ptOut{0, 0};
@@ -372,6 +376,152 @@ TEST_F(TearOffWin, TheBarShowsItsTip) {
     return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE);
   })) << "the menu and its tip are painted";
   EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
+}
+
+// A receiver that answers with a control bar of a dock site: the drag
+// floats the bar itself, top-aligned, in a floating frame whose top-left
+// follows the cursor, and shows it there.
+class CBarSiteFrame : public CFrameWnd {
+ public:
+  CExtControlBar m_bar;
+};
+
+class TearOffBarWin : public TearOffWin {
+ protected:
+  static constexpr UINT kBarId = 0xE900;
+  void SetUp() override {
+    TearOffWin::SetUp();
+    if (HasFatalFailure()) return;
+    m_pSite = new CBarSiteFrame;  // deletes itself with its window
+    ASSERT_TRUE(m_pSite->Create(nullptr, "dock site", WS_OVERLAPPEDWINDOW, CRect(20, 400, 420, 700)));
+    ASSERT_TRUE(CExtControlBar::FrameEnableDocking(m_pSite));
+    CExtControlBar& bar = m_pSite->m_bar;
+    ASSERT_TRUE(bar.CreateBar("Torn", m_pSite, kBarId,
+                              WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pSite->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    m_pSite->RecalcLayout();
+    m_pSite->ShowWindow(SW_SHOWNOACTIVATE);
+    m_hBar = bar.m_hWnd;
+    g_hFloating = m_hBar;  // the receiver answers with the bar
+  }
+  void TearDown() override {
+    g_hFloating = NULL;  // the bar goes with its dock site
+    if (m_pSite != nullptr && ::IsWindow(m_pSite->m_hWnd)) m_pSite->DestroyWindow();
+    m_pSite = nullptr;
+    TearOffWin::TearDown();
+  }
+  HWND PlacedWindow() const override {
+    return ::IsWindow(m_hBar) && Bar().BarIsFloating() ? Bar().GetParentFrame()->m_hWnd : NULL;
+  }
+  CExtControlBar& Bar() const { return m_pSite->m_bar; }
+  std::string BarState() const {
+    if (!::IsWindow(m_hBar)) return "the bar is gone";
+    const HWND hFrame = PlacedWindow();
+    return std::string(Bar().BarIsFloating() ? "floating" : "docked") + (Bar().IsVisible() ? ", shown" : ", hidden") +
+           (hFrame != NULL ? std::string(", frame at ") + Text(TopLeft(hFrame)) +
+                                 (IsVisible(hFrame) ? " shown" : " hidden")
+                           : std::string());
+  }
+  CBarSiteFrame* m_pSite = nullptr;
+  HWND m_hBar = NULL;
+};
+
+// Docked, hidden or floating in a frame of its own before the drag: torn
+// off, the bar floats, shown, where the drag left it, and the menu closes.
+// (The first step outside hides the bar before it floats it, so a bar
+// that floated alone may float into a new frame; the old one hides.)
+TEST_F(TearOffBarWin, TheTornOffBarFloatsShownWhereTheDragEnded) {
+  struct Case {
+    const char* pszBefore;
+    std::function<void(CBarSiteFrame&)> prepare;
+    bool bFloatedBefore;
+  };
+  const Case kCases[] = {
+      {"docked", [](CBarSiteFrame&) {}, false},
+      {"docked and hidden", [](CBarSiteFrame& site) { site.ShowControlBar(&site.m_bar, FALSE, FALSE); }, false},
+      {"floating alone", [](CBarSiteFrame& site) { site.m_bar.FloatBar(POINT{40, 60}); }, true},
+  };
+  bool bFirst = true;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszBefore);
+    if (!bFirst) SetUp();
+    bFirst = false;
+    c.prepare(*m_pSite);
+    PumpMessagesUntil([] { return false; }, 50);
+    const HWND hFrameBefore = PlacedWindow();
+    Script script;
+    script.steps = PressAndDragOut();
+    script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+    const bool bRan = Run(script);
+    EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(m_hMenu) << "; bar " << BarState()
+                      << "; log: " << Joined(menuhost::g_log);
+    EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); })) << "the menu is still tracked";
+    EXPECT_FALSE(::IsWindow(m_hMenu));
+    ASSERT_TRUE(::IsWindow(m_hBar));
+    EXPECT_TRUE(Bar().BarIsFloating()) << BarState();
+    EXPECT_TRUE(Bar().IsVisible()) << BarState();
+    const HWND hFrame = PlacedWindow();
+    EXPECT_TRUE(IsVisible(hFrame)) << BarState();
+    EXPECT_EQ(Text(POINT{m_ptOut.x - 30, m_ptOut.y - 10}), Text(TopLeft(hFrame))) << BarState();
+    EXPECT_EQ(Bar().GetBarStyle() & CBRS_ALIGN_ANY, static_cast<DWORD>(CBRS_ALIGN_TOP)) << "floated top-aligned";
+    if (c.bFloatedBefore && hFrameBefore != hFrame) {
+      EXPECT_FALSE(IsVisible(hFrameBefore)) << "the frame it left still shows";
+    }
+    EXPECT_EQ("0, 1, 2", Phases());
+    EXPECT_EQ(HWND(NULL), ::GetCapture());
+    EXPECT_EQ(nullptr, g_pExtMenuTearOffListener);
+    TearDown();
+  }
+}
+
+// Out and back onto the menu's bar: the bar hides with its floating
+// frame and the menu shows again.
+TEST_F(TearOffBarWin, DraggedBackTheBarHidesAndTheMenuShowsAgain) {
+  Script script;
+  script.steps = PressAndDragOut();
+  const POINT ptBar = m_ptBar;
+  const HWND hMenu = m_hMenu;
+  script.steps.push_back({"back", [ptBar] { MoveTo(ptBar); }, [hMenu] { return IsVisible(hMenu); }});
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  const bool bRan = Run(script);
+  EXPECT_TRUE(bRan) << script.strFailure << "; bar " << BarState() << "; log: " << Joined(menuhost::g_log);
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_TRUE(IsVisible(m_hMenu));
+  EXPECT_FALSE(Bar().IsVisible()) << BarState();
+  EXPECT_FALSE(IsVisible(PlacedWindow())) << BarState();
+  EXPECT_EQ("0, 1, 2", Phases());
+}
+
+// A bar without a dock site cannot float: the drag ends at its first step
+// and the menu stays.
+TEST_F(TearOffBarWin, ABarWithoutADockSiteTearsNothingOff) {
+  CExtControlBar loose;
+  ASSERT_TRUE(loose.CreateBar("Loose", CWnd::FromHandle(m_hHost), kBarId + 1, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+  ASSERT_EQ(nullptr, loose.m_pDockSite);
+  g_hFloating = loose.m_hWnd;
+  const POINT ptBar = m_ptBar, ptOut = m_ptOut;
+  Script script;
+  script.steps.push_back({"to the bar", [ptBar] { MoveTo(ptBar); }, nullptr});
+  script.steps.push_back({"press", [] { SendMouse(MOUSEEVENTF_LEFTDOWN); },
+                          [] { return !menuhost::LinesStartingWith("phase 2").empty(); }});
+  script.steps.push_back({"out", [ptOut] { MoveTo(ptOut); }, nullptr});
+  script.steps.push_back({"release", [] { SendMouse(MOUSEEVENTF_LEFTUP); }, nullptr});
+  const HWND hLoose = loose.m_hWnd;
+  const RECT rcBefore = [hLoose] {
+    RECT rc;
+    ::GetWindowRect(hLoose, &rc);
+    return rc;
+  }();
+  EXPECT_TRUE(Run(script)) << script.strFailure << "; log: " << Joined(menuhost::g_log);
+  EXPECT_EQ("0, 1, 2", Phases());
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_TRUE(IsVisible(m_hMenu));
+  EXPECT_EQ(Text(POINT{rcBefore.left, rcBefore.top}), Text(TopLeft(hLoose))) << "the bar did not move";
+  EXPECT_EQ(nullptr, g_pExtMenuTearOffListener);
+  EXPECT_EQ(HWND(NULL), ::GetCapture());
+  g_hFloating = NULL;
+  loose.DestroyWindow();
 }
 
 }  // namespace
