@@ -171,6 +171,10 @@ BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
+void CMiniFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
+  CalcBorders(lpClientRect, static_cast<DWORD>(GetStyle()), static_cast<DWORD>(GetExStyle()));
+}
+
 void PASCAL CMiniFrameWnd::CalcBorders(LPRECT lpClientRect, DWORD dwStyle, DWORD dwExStyle) {
   ::AdjustWindowRectEx(lpClientRect, dwStyle & ~(MFS_SYNCACTIVE | MFS_4THICKFRAME | MFS_THICKFRAME |
                                                  MFS_MOVEFRAME | MFS_BLOCKSYSMENU | FWS_SNAPTOBARS),
@@ -207,7 +211,7 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL) {
   CSize size = m_wndDockBar.CalcFixedLayout(FALSE, bHorz);  // also places the bars
   m_wndDockBar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   CRect rect(0, 0, size.cx, size.cy);
-  CalcBorders(&rect, static_cast<DWORD>(GetStyle()), static_cast<DWORD>(GetExStyle()));
+  CalcWindowRect(&rect);
   SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The caption names the bar when it holds one.
   CString strTitle;
