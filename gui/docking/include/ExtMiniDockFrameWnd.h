@@ -35,6 +35,7 @@
 #include "ExtMouseCaptureSink.h"
 #include "ExtPmBridge.h"
 #include "ExtPmPaintData.h"
+#include "FloatingFrameRules.h"
 #include "afxcmn.h"
 #include "afxext.h"
 #include "afxwin.h"
@@ -131,6 +132,8 @@ class CExtMiniDockFrameWnd : public CMiniDockFrameWnd,
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The system metrics of the border and the small caption.
+  static floatframe::Metrics FrameMetrics();
   // The caption and close-button rectangles for the frame's width.
   void UpdateCaptionRects();
   // Timer 1: the bar's caption buttons and floating size.

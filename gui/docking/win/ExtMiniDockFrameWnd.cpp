@@ -60,16 +60,6 @@ constexpr UINT kReframe = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW 
 constexpr UINT kReapply =
     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER;
 
-floatframe::Metrics SystemMetrics() {
-  floatframe::Metrics m;
-  m.cxFrame = ::GetSystemMetrics(SM_CXFRAME);
-  m.cyFrame = ::GetSystemMetrics(SM_CYFRAME);
-  m.cySmCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
-  m.cxSmSize = ::GetSystemMetrics(SM_CXSMSIZE);
-  m.cySmSize = ::GetSystemMetrics(SM_CYSMSIZE);
-  return m;
-}
-
 bool IsRightToLeftInterface() {
   CExtResourceManager* pResources = ResourceManagerFromHolder();
   return pResources != nullptr && pResources->GetLayoutDirection() == 1;
@@ -179,8 +169,18 @@ void CExtMiniDockFrameWnd::NotifyManagerReplaced(CExtPaintManager*) {
 
 // Geometry -----------------------------------------------------------------------------------------
 
+floatframe::Metrics CExtMiniDockFrameWnd::FrameMetrics() {
+  floatframe::Metrics m;
+  m.cxFrame = ::GetSystemMetrics(SM_CXFRAME);
+  m.cyFrame = ::GetSystemMetrics(SM_CYFRAME);
+  m.cySmCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
+  m.cxSmSize = ::GetSystemMetrics(SM_CXSMSIZE);
+  m.cySmSize = ::GetSystemMetrics(SM_CYSMSIZE);
+  return m;
+}
+
 void CExtMiniDockFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
-  const floatframe::Metrics m = SystemMetrics();
+  const floatframe::Metrics m = FrameMetrics();
   ::InflateRect(lpClientRect, m.cxFrame, m.cyFrame);
   lpClientRect->top -= m.cySmCaption;
 }
@@ -188,7 +188,7 @@ void CExtMiniDockFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
 void CExtMiniDockFrameWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
   // No look of the library computes a floating frame's client area: the
   // border and the small caption of the system metrics.
-  const floatframe::Metrics m = SystemMetrics();
+  const floatframe::Metrics m = FrameMetrics();
   RECT& rc = lpncsp->rgrc[0];
   ::InflateRect(&rc, -m.cxFrame, -m.cyFrame);
   rc.top += m.cySmCaption;
@@ -199,7 +199,7 @@ void CExtMiniDockFrameWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
 void CExtMiniDockFrameWnd::UpdateCaptionRects() {
   RECT rcWnd;
   GetWindowRect(&rcWnd);
-  const floatframe::Metrics m = SystemMetrics();
+  const floatframe::Metrics m = FrameMetrics();
   m_rcCaption = floatframe::CaptionRect(m, rcWnd.right - rcWnd.left);
   m_rcCloseButton = floatframe::CloseButtonRect(m, m_rcCaption);
 }

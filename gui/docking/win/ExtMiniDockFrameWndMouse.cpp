@@ -19,16 +19,6 @@ namespace {
 // The toolbar option that keeps a floating toolbar's frame from resizing.
 constexpr DWORD kToolbarNoFloatResize = 0x02;
 
-floatframe::Metrics HitMetrics() {
-  floatframe::Metrics m;
-  m.cxFrame = ::GetSystemMetrics(SM_CXFRAME);
-  m.cyFrame = ::GetSystemMetrics(SM_CYFRAME);
-  m.cySmCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
-  m.cxSmSize = ::GetSystemMetrics(SM_CXSMSIZE);
-  m.cySmSize = ::GetSystemMetrics(SM_CYSMSIZE);
-  return m;
-}
-
 bool IsKeyMessage(UINT n) { return n >= WM_KEYFIRST && n <= WM_KEYLAST; }
 
 // A point of the screen in window coordinates of hWnd.
@@ -54,7 +44,7 @@ LRESULT CExtMiniDockFrameWnd::OnNcHitTest(CPoint point) {
   if (GetStyle() & MFS_MOVEFRAME) ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG>(GetStyle() & ~MFS_MOVEFRAME));
   RECT rcWnd;
   GetWindowRect(&rcWnd);
-  int nCode = floatframe::HitTest(rcWnd, point, HitMetrics());
+  int nCode = floatframe::HitTest(rcWnd, point, FrameMetrics());
   if (nCode == HTNOWHERE) return HTNOWHERE;
   CExtControlBar* pBar = GetExtBar();
   if (pBar == nullptr) return nCode;
