@@ -89,9 +89,6 @@ class CMiniFrameWnd : public CFrameWnd {
   static void PASCAL CalcBorders(LPRECT lpClientRect, DWORD dwStyle = WS_THICKFRAME | WS_CAPTION,
                                  DWORD dwExStyle = 0);
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  // The window rectangle around a client rectangle for the frame's own
-  // styles (CalcBorders); frames that draw their own border override it.
-  void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0) override;
 };
 
 // The frame of floating bars.

@@ -171,10 +171,6 @@ BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
-void CMiniFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
-  CalcBorders(lpClientRect, static_cast<DWORD>(GetStyle()), static_cast<DWORD>(GetExStyle()));
-}
-
 void PASCAL CMiniFrameWnd::CalcBorders(LPRECT lpClientRect, DWORD dwStyle, DWORD dwExStyle) {
   ::AdjustWindowRectEx(lpClientRect, dwStyle & ~(MFS_SYNCACTIVE | MFS_4THICKFRAME | MFS_THICKFRAME |
                                                  MFS_MOVEFRAME | MFS_BLOCKSYSMENU | FWS_SNAPTOBARS),
@@ -210,6 +206,8 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL) {
   BOOL bHorz = (m_wndDockBar.m_dwStyle & CBRS_ORIENT_HORZ) != 0;
   CSize size = m_wndDockBar.CalcFixedLayout(FALSE, bHorz);  // also places the bars
   m_wndDockBar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame's own border round the dock bar: a frame class that draws
+  // its own border says how wide it is.
   CRect rect(0, 0, size.cx, size.cy);
   CalcWindowRect(&rect);
   SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
