@@ -62,7 +62,9 @@ add_subdirectory(${ORVO_GTEST_SRC} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_
 
 # The tests of the current folder that run in the build folder's own place
 # rather than in a slot (see "Slots" above), noted in the global property
-# ORVO_UNSLOTTED_TESTS for cmake/test-slots. Test properties are visible only
+# ORVO_UNSLOTTED_TESTS for cmake/test-slots, and the slotted tests behind
+# each shared lock (ORVO_LOCKED_BY_<lock>, the locks in ORVO_TEST_LOCKS),
+# whose order cmake/test-slots sets by the whole chain. Test properties are visible only
 # in the folder that added the test, so the helpers below that add or time a
 # test schedule this once per folder, at the end of the folder, when every
 # set_tests_properties of it has run.
@@ -73,6 +75,12 @@ function(orvo_note_unslotted_tests)
     get_test_property(${t} RUN_SERIAL serial)
     if(serial OR "orvo_display" IN_LIST locks)
       set_property(GLOBAL APPEND PROPERTY ORVO_UNSLOTTED_TESTS ${t})
+    elseif(locks)
+      # The tests behind each shared lock, for their order (cmake/test-slots).
+      foreach(lock IN LISTS locks)
+        set_property(GLOBAL APPEND PROPERTY ORVO_TEST_LOCKS ${lock})
+        set_property(GLOBAL APPEND PROPERTY ORVO_LOCKED_BY_${lock} ${t})
+      endforeach()
     endif()
   endforeach()
 endfunction()

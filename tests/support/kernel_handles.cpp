@@ -23,21 +23,24 @@ KernelHandles KernelHandles::Take() {
   return taken;
 }
 
+std::vector<std::uintptr_t> KernelHandles::NewSince(const KernelHandles& before) const {
+  std::vector<std::uintptr_t> fresh;
+  for (std::uintptr_t value : values_)
+    if (!std::binary_search(before.values_.begin(), before.values_.end(), value)) fresh.push_back(value);
+  return fresh;
+}
+
 std::string KernelHandles::DescribeNew(const KernelHandles& before) const {
   std::ostringstream out;
-  for (std::uintptr_t value : values_)
-    if (!std::binary_search(before.values_.begin(), before.values_.end(), value))
-      out << "  0x" << std::hex << value << std::dec << " " << KernelHandleType(reinterpret_cast<HANDLE>(value))
-          << "\n";
+  for (std::uintptr_t value : NewSince(before))
+    out << "  0x" << std::hex << value << std::dec << " " << KernelHandleType(reinterpret_cast<HANDLE>(value)) << "\n";
   return out.str();
 }
 
 std::size_t KernelHandles::CountNewOfType(const KernelHandles& before, const std::string& type) const {
   std::size_t count = 0;
-  for (std::uintptr_t value : values_)
-    if (!std::binary_search(before.values_.begin(), before.values_.end(), value) &&
-        KernelHandleType(reinterpret_cast<HANDLE>(value)) == type)
-      ++count;
+  for (std::uintptr_t value : NewSince(before))
+    if (KernelHandleType(reinterpret_cast<HANDLE>(value)) == type) ++count;
   return count;
 }
 

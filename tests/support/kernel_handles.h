@@ -27,6 +27,9 @@ class KernelHandles {
   std::size_t CountNewOfType(const KernelHandles& before, const std::string& type) const;
 
  private:
+  // The handles open now that were not in `before`.
+  std::vector<std::uintptr_t> NewSince(const KernelHandles& before) const;
+
   std::vector<std::uintptr_t> values_;
 };
 

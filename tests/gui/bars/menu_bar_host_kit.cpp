@@ -24,6 +24,21 @@ void BindProfile(HWND hWnd) {
 
 // Frames ------------------------------------------------------------------------------------
 
+namespace {
+// The menu bar made at the top of a frame whose docking is on, the frame
+// laid out and shown.
+bool DockMenuBarAtTop(CFrameWnd& frame, CExtMenuControlBar& bar, bool bActivate) {
+  if (!bar.CreateBar("Menu bar", &frame, AFX_IDW_TOOLBAR,
+                     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC))
+    return false;
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  frame.DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  frame.RecalcLayout();
+  frame.ShowWindow(bActivate ? SW_SHOW : SW_SHOWNA);
+  return true;
+}
+}  // namespace
+
 bool CBarFrame::CreateWithBar(const RECT& rc, bool bActivate, bool bLibraryDocking) {
   if (!Create(nullptr, "Menu bar frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc, nullptr,
               MAKEINTRESOURCEA(IDR_MB_FRAME_MENU)))
@@ -34,13 +49,7 @@ bool CBarFrame::CreateWithBar(const RECT& rc, bool bActivate, bool bLibraryDocki
   } else {
     EnableDocking(CBRS_ALIGN_ANY);
   }
-  if (!m_bar.CreateBar("Menu bar", this, AFX_IDW_TOOLBAR,
-                       WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC))
-    return false;
-  m_bar.EnableDocking(CBRS_ALIGN_ANY);
-  DockControlBar(&m_bar, AFX_IDW_DOCKBAR_TOP);
-  RecalcLayout();
-  ShowWindow(bActivate ? SW_SHOW : SW_SHOWNA);
+  if (!DockMenuBarAtTop(*this, m_bar, bActivate)) return false;
   UpdateWindow();
   return true;
 }
@@ -57,14 +66,7 @@ bool CBarMdiFrame::CreateWithBar(const RECT& rc) {
     return false;
   BindProfile(m_hWnd);
   EnableDocking(CBRS_ALIGN_ANY);
-  if (!m_bar.CreateBar("Menu bar", this, AFX_IDW_TOOLBAR,
-                       WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC))
-    return false;
-  m_bar.EnableDocking(CBRS_ALIGN_ANY);
-  DockControlBar(&m_bar, AFX_IDW_DOCKBAR_TOP);
-  RecalcLayout();
-  ShowWindow(SW_SHOWNA);
-  return true;
+  return DockMenuBarAtTop(*this, m_bar, false);
 }
 
 // The dialog ---------------------------------------------------------------------------------
