@@ -206,8 +206,10 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL) {
   BOOL bHorz = (m_wndDockBar.m_dwStyle & CBRS_ORIENT_HORZ) != 0;
   CSize size = m_wndDockBar.CalcFixedLayout(FALSE, bHorz);  // also places the bars
   m_wndDockBar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame's own border round the dock bar: a frame class that draws
+  // its own border says how wide it is.
   CRect rect(0, 0, size.cx, size.cy);
-  CalcBorders(&rect, static_cast<DWORD>(GetStyle()), static_cast<DWORD>(GetExStyle()));
+  CalcWindowRect(&rect);
   SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The caption names the bar when it holds one.
   CString strTitle;

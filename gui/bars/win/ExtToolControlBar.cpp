@@ -493,8 +493,17 @@ void CExtToolControlBar::OnFrameIdleCheck() {
 
 bool CExtToolControlBar::ToggleFloating() {
   if (m_pDockSite == nullptr || m_pDockBar == nullptr || m_pDockContext == nullptr) return false;
-  if (GetParentFrame() != m_pDockSite) ShowWindow(SW_HIDE);
-  m_pDockContext->ToggleDocking();
+  const bool bHide = GetParentFrame() != m_pDockSite;
+  if (bHide) ShowWindow(SW_HIDE);
+  // Floating makes a frame through CreateFloatingFrame, which throws when
+  // none can be made: the toolbar then stays where it was.
+  try {
+    m_pDockContext->ToggleDocking();
+  } catch (CException* e) {
+    e->Delete();
+    if (bHide && m_hWnd != NULL) ShowWindow(SW_SHOWNA);
+    return false;
+  }
   if (CFrameWnd* pFrame = GetParentFrame()) pFrame->DelayRecalcLayout();
   ApplyFrameChange();
   return true;

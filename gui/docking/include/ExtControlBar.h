@@ -204,6 +204,11 @@ class CExtControlBar : public CControlBar,
     m_nTrackFlags = static_cast<BYTE>((m_nTrackFlags & ~nRemove) | nAdd);
   }
   BYTE GetNcStateFlags() const { return m_nNcStateFlags; }
+  // The floating frame sets and clears the caption-button hover of the bar
+  // whose buttons it shows.
+  void ModifyNcStateFlags(BYTE nRemove, BYTE nAdd) {
+    m_nNcStateFlags = static_cast<BYTE>((m_nNcStateFlags & ~nRemove) | nAdd);
+  }
   BYTE GetLifeFlags() const { return m_nLifeFlags; }
   void SetOwnerManagedLifetime(bool bOn) {
     m_nLifeFlags = static_cast<BYTE>(bOn ? (m_nLifeFlags | kLifeOwnerManaged) : (m_nLifeFlags & ~kLifeOwnerManaged));

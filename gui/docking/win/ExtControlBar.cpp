@@ -11,6 +11,7 @@
 #include "ExtBarNcAreaButton.h"
 #include "ExtCmdManager.h"
 #include "ExtDockBar.h"
+#include "ExtMiniDockFrameWnd.h"
 #include "ExtPmHolder.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
@@ -275,11 +276,9 @@ bool CExtControlBar::FrameEnableDocking(CFrameWnd* pFrame, DWORD dwDockStyle, bo
     if ((dwSideStyle & dwDockStyle & CBRS_ALIGN_ANY) == 0) return false;
     if (!ReplaceDockBar(pFrame, nId, dwSideStyle)) return false;
   }
-  if (bReplaceFloatingClass) {
-    // The library's floating frame when the program carries it.
-    CRuntimeClass* pClass = CRuntimeClass::FromName("CExtMiniDockFrameWnd");
-    if (pClass != nullptr) pFrame->m_pFloatingFrameClass = pClass;
-  }
+  // The framework's own floating (its dock context) makes the library's
+  // frames too.
+  if (bReplaceFloatingClass) return CExtMiniDockFrameWnd::SetFloatingFrameClass(pFrame);
   return true;
 }
 

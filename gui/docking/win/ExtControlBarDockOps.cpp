@@ -176,7 +176,14 @@ bool CExtControlBar::FloatIntoNewFrame(POINT ptScreen, DWORD dwAlign) {
   DWORD dwStyle = dwAlign;
   if (m_dwStyle & CBRS_SIZE_DYNAMIC) dwStyle |= CBRS_SIZE_DYNAMIC;
   if (dwStyle & CBRS_ORIENT_VERT) dwStyle = (dwStyle & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_TOP;
-  CFrameWnd* pFloat = CreateFloatingFrame(dwStyle);
+  // A frame that cannot be made leaves the bar where it is.
+  CFrameWnd* pFloat = nullptr;
+  try {
+    pFloat = CreateFloatingFrame(dwStyle);
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
   if (pFloat == nullptr || pFloat->m_hWnd == NULL || !::IsWindow(hWnd)) return false;
   const HWND hWndFloat = pFloat->m_hWnd;
   pFloat->SetWindowPos(NULL, ptScreen.x, ptScreen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -235,7 +242,14 @@ bool CExtControlBar::ToggleFloating() {
     if (m_pDockContext == nullptr) return false;
     const HWND hWnd = m_hWnd;
     CFrameWnd* pSite = m_pDockSite;
-    m_pDockContext->ToggleDocking();
+    // The framework floats through CreateFloatingFrame, which throws when
+    // no frame can be made: the bar then stays docked.
+    try {
+      m_pDockContext->ToggleDocking();
+    } catch (CException* e) {
+      e->Delete();
+      return false;
+    }
     pSite->DelayRecalcLayout();
     if (::IsWindow(hWnd)) ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0, kReframe);
     return true;

@@ -486,7 +486,13 @@ void CExtControlBar::OnLButtonDown(UINT, CPoint point) {
   }
   ClientToScreen(&point);
   if (IsFixedMode() && !IsDockingWithMarkers()) {
-    if (m_pDockContext != nullptr) m_pDockContext->StartDrag(point);
+    // A floating frame that cannot be made ends the framework's drag with
+    // the bar in its place.
+    try {
+      if (m_pDockContext != nullptr) m_pDockContext->StartDrag(point);
+    } catch (CException* e) {
+      e->Delete();
+    }
     return;
   }
   const HWND hWnd = m_hWnd;

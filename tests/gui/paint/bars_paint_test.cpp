@@ -111,7 +111,7 @@ TEST_F(BarsPaintTest, CaptionTextIsShortenedForAFloatingToolbarAndNeverOverflows
     CExtPaintManager* pm = Look(nLook);
     PaintTestToolBar bar;
     bar.m_bDocked = false;
-    CExtMiniDockFrameWnd frame;
+    PaintTestMiniFrame frame;
     frame.m_pBar = &bar;
     // Rooms of 60 pixels and of 1: the text is cut one character at a
     // time and, drawn without clipping, still stays in its room.
@@ -144,14 +144,14 @@ TEST_F(BarsPaintTest, Office2007CaptionsTakeTheLooksColours) {
   EXPECT_TRUE(Near(inactive.At(100, 29), pm->m_clrDockCaptionInactive[1], 3)) << RgbText(inactive.At(100, 29));
   // A floating frame's caption becomes the look's floating caption, with
   // its third text colour, whatever the record said.
-  CExtMiniDockFrameWnd frame;
+  PaintTestMiniFrame frame;
   frame.m_pBar = &bar;
   DockingCaptionPaintData f(&frame, rc, RECT{14, 10, 206, 30}, true, true, false, true, "Contacts", false);
   pm->PaintDockingCaption(floating.dc, f);
   EXPECT_EQ(RgbText(floating.At(12, 12)), RgbText(pm->m_clrFloatingCaption));
   EXPECT_GT(InkOf(floating, rc, pm->m_clrDockCaptionText[2]).nCount, 20);
   // A frame without a bar goes to the Office 2003 drawing.
-  CExtMiniDockFrameWnd empty;
+  PaintTestMiniFrame empty;
   Canvas bare(240, 40);
   DockingCaptionPaintData e(&empty, rc, rc, true, true, false, true, "", false);
   pm->PaintDockingCaption(bare.dc, e);
@@ -164,7 +164,7 @@ TEST_F(BarsPaintTest, BordersLeaveTheClientAreaAndTheCallersClipAlone) {
   for (int nLook = 0; nLook < 5; ++nLook) {
     CExtPaintManager* pm = Look(nLook);
     CExtControlBar bar;
-    CExtMiniDockFrameWnd frame;
+    PaintTestMiniFrame frame;
     frame.m_pBar = &bar;
     for (bool bFloating : {false, true}) {
       Canvas canvas(120, 100);

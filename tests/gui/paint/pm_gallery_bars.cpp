@@ -41,7 +41,7 @@ void PaintCaptionCell(CExtPaintManager& pm, CDC& dc, const CaptionCell& cell, in
   PaintTestToolBar toolBar;
   CExtControlBar* pBar = cell.bGripper ? static_cast<CExtControlBar*>(&toolBar) : &captionBar;
   toolBar.m_bDocked = !cell.bFloating;
-  CExtMiniDockFrameWnd frame;
+  PaintTestMiniFrame frame;
   frame.m_pBar = pBar;
   CObject* pSource = cell.bFloating ? static_cast<CObject*>(&frame) : pBar;
   const RECT rcInside = Deflated(rcBar, kBorder);

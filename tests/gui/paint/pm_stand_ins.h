@@ -1,13 +1,13 @@
-// Stand-ins for the bar classes that the painters recognise by their
-// run-time class name and that the library does not carry yet (floating
-// frames), with the facts
-// the painters ask of them, for the paint tests and the gallery. Control
-// bars, their caption buttons, toolbars, the menu bar, toolbar buttons,
-// the colour button and the status bar are the library's own
+// Stand-ins without a window for the bar classes that the painters
+// recognise by their run-time class name, with the facts the painters ask
+// of them, for the paint tests and the gallery. Control bars, their
+// caption buttons, toolbars, the menu bar, toolbar buttons, the colour
+// button, the status bar and the floating frame are the library's own
 // (ExtControlBar.h, ExtToolControlBar.h, ExtMenuControlBar.h,
-// ExtBarColorButton.h, ExtStatusControlBar.h); PaintTestBar,
-// PaintTestToolBar, PaintTestMenuBar, PaintTestStatusBar, PaintTestBarButton
-// and PaintTestColorButton are ones without a window whose state a test sets.
+// ExtBarColorButton.h, ExtStatusControlBar.h, ExtMiniDockFrameWnd.h);
+// PaintTestBar, PaintTestToolBar, PaintTestMenuBar, PaintTestStatusBar,
+// PaintTestBarButton, PaintTestColorButton and PaintTestMiniFrame are ones
+// without a window whose state a test sets.
 #pragma once
 
 #include <vector>
@@ -46,6 +46,7 @@ class PaintTestColorButton : public CExtBarColorButton {
 #include "ExtBarNcAreaButton.h"
 #include "ExtControlBar.h"
 #include "ExtMenuControlBar.h"
+#include "ExtMiniDockFrameWnd.h"
 #include "ExtStatusControlBar.h"
 #include "ExtToolControlBar.h"
 
@@ -81,10 +82,9 @@ class PaintTestMenuBar : public CExtMenuControlBar {
   bool IsToolbarFloating() const override { return false; }
 };
 
-// A floating frame that has no window.
-class CExtMiniDockFrameWnd : public CWnd, public ExtPmMiniFrameFacts {
-  DECLARE_DYNAMIC(CExtMiniDockFrameWnd)
-
+// The library's floating frame without a window, holding the bar a test
+// gives it (the looks tell floating frames by their run-time class).
+class PaintTestMiniFrame : public CExtMiniDockFrameWnd {
  public:
   CObject* MiniFrameBar() const override { return m_pBar; }
   CObject* m_pBar = nullptr;

@@ -4,9 +4,10 @@
 // when it did. A file lab.request in LAB's working folder holds one request
 // the same way without the path; the reply goes to lab.reply (written
 // whole, then renamed). Requests:
-//   dump                       every bar and every dock bar's entry list (a nested
-//                              container's too), the drop target of a drag in progress
-//                              and the window the dock markers' cross stands over (JSON)
+//   dump                       every bar (with the library's floating frame that holds
+//                              it) and every dock bar's entry list (a nested container's
+//                              too), the drop target of a drag in progress and the window
+//                              the dock markers' cross stands over (JSON)
 //   look <0-4>                 classic, XP, Office 2003, Office 2007, Office 2007 R1
 //   float <bar id> <x> <y>     floats a bar at a screen point
 //   dock <bar id> <dock bar id>
@@ -54,6 +55,7 @@
 #include "ExtDynControlBar.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtLibraryStatics.h"
+#include "ExtMiniDockFrameWnd.h"
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
@@ -129,6 +131,16 @@ std::string BarJson(CControlBar& bar) {
   if (pExt != nullptr) {
     out += "," + Field("row", std::to_string(pExt->GetRowIndex()));
     out += "," + Field("floating", pExt->BarIsFloating() ? "true" : "false");
+    // The library's floating frame that holds the bar: its window, caption
+    // and close-button rectangles and the border resize in progress.
+    if (CExtMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pExt->GetParentFrame())) {
+      RECT rcFrame{0, 0, 0, 0};
+      pMini->GetWindowRect(&rcFrame);
+      out += "," + Field("miniFrame", "{" + Field("window", Json(rcFrame)) + "," +
+                                          Field("caption", Json(pMini->GetCaptionRect())) + "," +
+                                          Field("close", Json(pMini->GetCloseButtonRect())) + "," +
+                                          Field("resizeMode", std::to_string(pMini->GetResizeMode())) + "}");
+    }
     out += "," + Field("caption", Json(pExt->GetCaptionRect()));
     out += "," + Field("rowSplitter", Json(pExt->GetRowSplitterRect()));
     out += "," + Field("trailingSplitter", Json(pExt->GetTrailingSplitterRect()));

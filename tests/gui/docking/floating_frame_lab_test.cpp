@@ -1,0 +1,299 @@
+// The library's floating frame on LAB's bars in this process: a floated
+// bar lives in a CExtMiniDockFrameWnd that draws its own border and
+// caption (no system caption, client area inside the border and the small
+// caption), answers the hit test with its corner zones, comes back onto
+// its monitor when moved off it, keeps docking state on a double click in
+// its close button, opens the bars menu (event 5) on a caption right click
+// and lays the caption buttons out in its caption; a frame that cannot be
+// made leaves the bar docked, and the OLE routing pass visits the frames. A floating frame is
+// photographed in each look (floating-<look>.png in the test's folder).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ExtBarNcAreaButton.h"
+#include "ExtMiniDockFrameWnd.h"
+#include "ExtPmMonitor.h"
+#include "ExtPopupMenuWnd.h"
+#include "lab_test_kit.h"
+#include "pm_looks.h"
+#include "png_file.h"
+#include "screen_capture.h"
+
+namespace {
+
+class CTestApp : public CWinApp {
+ public:
+  CTestApp() : CWinApp("FloatingFrameTest") {}
+};
+CTestApp theApp;
+
+using labtest::PumpUntilIdle;
+
+constexpr const char* kLog = "floating_frame.log";
+
+std::string Str(const RECT& rc) {
+  return "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + "," +
+         std::to_string(rc.bottom) + ")";
+}
+
+RECT WindowRect(HWND hWnd) {
+  RECT rc{0, 0, 0, 0};
+  if (hWnd != NULL) ::GetWindowRect(hWnd, &rc);
+  return rc;
+}
+
+std::string ReadLog() {
+  std::ifstream in(kLog);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Pumps until the condition holds or the bound passes; the condition's
+// last answer.
+template <typename F>
+bool PumpUntil(F condition, DWORD dwBoundMs) {
+  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
+  while (!condition()) {
+    if (static_cast<LONG>(dwEnd - ::GetTickCount()) <= 0) return condition();
+    PumpUntilIdle(50);
+  }
+  return true;
+}
+
+// LAB opened for one case, closed (with its log) on every way out.
+struct Lab {
+  CLabFrame* pFrame = nullptr;
+  explicit Lab(int nLook = 0) { pFrame = labtest::OpenLab(kLog, nLook, CRect(20, 20, 820, 580), 1000); }
+  ~Lab() {
+    if (IsMenuTracking()) CancelMenuTracking();
+    labtest::CloseLab(pFrame, 2000);
+    std::remove(kLog);
+  }
+  CExtControlBar* Bar(UINT nId) { return pFrame->LabBar(nId); }
+  // The bar floated at a screen point; its frame, or null.
+  CExtMiniDockFrameWnd* Float(UINT nId, POINT pt) {
+    CExtControlBar* pBar = Bar(nId);
+    if (pBar == nullptr || !pBar->FloatBar(pt)) return nullptr;
+    PumpUntilIdle(2000);
+    return DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, pBar->GetParentFrame());
+  }
+};
+
+POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+// A point of the frame's window coordinates on the screen.
+POINT OnScreen(CWnd* pFrame, POINT ptWindow) {
+  const RECT rc = WindowRect(pFrame->m_hWnd);
+  return POINT{rc.left + ptWindow.x, rc.top + ptWindow.y};
+}
+
+TEST(FloatingFrame, AFloatedBarLivesInTheLibrarysFrameWithItsOwnCaption) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini) << "the bar's frame is not the library's floating frame";
+  EXPECT_EQ(pMini->GetExtBar(), lab.Bar(kLabTasks));
+  EXPECT_TRUE(pMini->IsWindowVisible());
+  EXPECT_EQ(pMini->GetStyle() & (WS_CAPTION | WS_THICKFRAME), 0u) << "the system caption and border stay off";
+  // The client area lies inside the border and the small caption.
+  const int cxFrame = ::GetSystemMetrics(SM_CXFRAME), cyFrame = ::GetSystemMetrics(SM_CYFRAME);
+  const int cyCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
+  const RECT rcWnd = WindowRect(pMini->m_hWnd);
+  RECT rcClient;
+  pMini->GetClientRect(&rcClient);
+  pMini->ClientToScreen(&rcClient);
+  EXPECT_EQ(rcClient.left - rcWnd.left, cxFrame) << Str(rcWnd) << " " << Str(rcClient);
+  EXPECT_EQ(rcClient.top - rcWnd.top, cyFrame + cyCaption) << Str(rcWnd) << " " << Str(rcClient);
+  EXPECT_EQ(rcWnd.right - rcClient.right, cxFrame);
+  EXPECT_EQ(rcWnd.bottom - rcClient.bottom, cyFrame);
+  // The bar fills the client area and shows no caption of its own.
+  EXPECT_FALSE(lab.Bar(kLabTasks)->HasGripper());
+  // The bar's close button lies in the frame's caption.
+  CExtBarNcAreaButton* pClose = nullptr;
+  for (int i = 0; i < lab.Bar(kLabTasks)->GetCaptionButtonCount() && pClose == nullptr; ++i) {
+    CExtBarNcAreaButton* p = lab.Bar(kLabTasks)->GetCaptionButton(i);
+    if (p != nullptr && p->IsVisible()) pClose = p;
+  }
+  ASSERT_NE(nullptr, pClose) << "no caption button shown";
+  const RECT rcButton = pClose->GetRect(), rcCaption = pMini->GetCaptionRect();
+  EXPECT_GE(rcButton.top, rcCaption.top - 2) << Str(rcButton) << " in " << Str(rcCaption);
+  EXPECT_LE(rcButton.bottom, rcCaption.bottom + 2) << Str(rcButton) << " in " << Str(rcCaption);
+  EXPECT_GT(rcButton.left, (rcCaption.left + rcCaption.right) / 2) << "at the caption's right end";
+}
+
+TEST(FloatingFrame, TheHitTestAnswersEdgesCornersCaptionAndButtons) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  const RECT w = WindowRect(pMini->m_hWnd);
+  const int cyCaption = ::GetSystemMetrics(SM_CYSMCAPTION), cyFrame = ::GetSystemMetrics(SM_CYFRAME);
+  struct Case {
+    POINT pt;
+    LRESULT nCode;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{w.left + 40, w.top}, HTTOP, "top edge"},
+      {{w.left + cyCaption - 1, w.top}, HTTOPLEFT, "top edge in the left corner zone"},
+      {{w.right - cyFrame, w.top}, HTTOPRIGHT, "top edge in the right corner zone"},
+      {{w.right - cyFrame - 1, w.top}, HTTOP, "top edge before the right corner zone"},
+      {{w.left, (w.top + w.bottom) / 2}, HTLEFT, "left edge"},
+      {{w.right - 1, w.bottom - 1}, HTBOTTOMRIGHT, "bottom-right corner"},
+      {{w.left + 20, w.top + cyFrame + 2}, HTCAPTION, "caption"},
+      {{w.left + 20, w.bottom - 30}, HTCLIENT, "client"},
+      {{w.left - 5, w.top + 20}, HTNOWHERE, "outside"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.pt.x, c.pt.y)), c.nCode) << c.what;
+  // Over the close button the bar's button answers (not the caption).
+  const POINT ptClose = OnScreen(pMini, Centre(pMini->GetCloseButtonRect()));
+  EXPECT_NE(pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptClose.x, ptClose.y)), HTCAPTION);
+}
+
+TEST(FloatingFrame, AFrameMovedOffItsMonitorComesBack) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  MonitorParms parms;
+  GetMonitorParmsForWindow(parms, pMini);
+  const RECT rcWork = parms.m_rcWorkArea;
+  ASSERT_GT(rcWork.right - rcWork.left, 0);
+  RECT rc = WindowRect(pMini->m_hWnd);
+  const int cx = rc.right - rc.left;
+  // Fully left of the work area: back with its left edge at the work
+  // area's left, the top and the size kept.
+  pMini->SetWindowPos(nullptr, rcWork.left - cx - 200, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(PumpUntil([&] { return WindowRect(pMini->m_hWnd).left == rcWork.left; }, 3000))
+      << Str(WindowRect(pMini->m_hWnd));
+  RECT rcBack = WindowRect(pMini->m_hWnd);
+  EXPECT_EQ(rcBack.top, rc.top);
+  EXPECT_EQ(rcBack.right - rcBack.left, cx);
+  // Partly off the left edge is left alone.
+  pMini->SetWindowPos(nullptr, rcWork.left - cx / 2, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpUntilIdle(500);
+  EXPECT_EQ(WindowRect(pMini->m_hWnd).left, rcWork.left - cx / 2);
+  // Wider than the work area: shrunk to its width.
+  pMini->SetWindowPos(nullptr, rcWork.left + 10, rcWork.top + 10, rcWork.right - rcWork.left + 300, 200,
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(PumpUntil([&] {
+    const RECT r = WindowRect(pMini->m_hWnd);
+    return r.right - r.left <= rcWork.right - rcWork.left;
+  }, 3000)) << Str(WindowRect(pMini->m_hWnd));
+}
+
+TEST(FloatingFrame, ADoubleClickInTheCloseButtonTogglesNothing) {
+  // A toolbar's double click docks it again: the toggle is seen.
+  for (bool bInClose : {true, false}) {
+    SCOPED_TRACE(bInClose ? "in the close button" : "on the caption");
+    Lab lab;
+    ASSERT_NE(nullptr, lab.pFrame);
+    CExtMiniDockFrameWnd* pMini = lab.Float(kLabStandard, POINT{300, 300});
+    ASSERT_NE(nullptr, pMini);
+    CExtControlBar* pBar = lab.Bar(kLabStandard);
+    const RECT rcCaption = pMini->GetCaptionRect(), rcClose = pMini->GetCloseButtonRect();
+    const POINT pt = OnScreen(pMini, bInClose ? Centre(rcClose) : POINT{rcCaption.left + 6, Centre(rcCaption).y});
+    pMini->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(pt.x, pt.y));
+    PumpUntilIdle(1000);
+    EXPECT_EQ(pBar->BarIsFloating(), bInClose) << "at " << pt.x << "," << pt.y << " close " << Str(rcClose);
+  }
+}
+
+TEST(FloatingFrame, ARightClickOnTheCaptionOpensTheBarsMenu) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  const RECT rcCaption = pMini->GetCaptionRect();
+  const POINT pt = OnScreen(pMini, POINT{rcCaption.left + 10, Centre(rcCaption).y});
+  ::SetCursorPos(pt.x, pt.y);
+  pMini->SendMessage(WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(pt.x, pt.y));
+  EXPECT_TRUE(PumpUntil([] { return IsMenuTracking(); }, 3000)) << "no menu is tracked";
+  const std::string strLog = ReadLog();
+  EXPECT_NE(strLog.find("offer 5 before"), std::string::npos) << strLog;
+  EXPECT_NE(strLog.find("offer 5 after"), std::string::npos) << strLog;
+  // The menu lists LAB's bars.
+  EXPECT_NE(strLog.find("Tasks"), std::string::npos) << strLog;
+  CancelMenuTracking();
+  PumpUntilIdle(500);
+  EXPECT_TRUE(::IsWindow(pMini->m_hWnd));
+}
+
+// A floating-frame class whose frames cannot be made: the framework's
+// CreateFloatingFrame throws its resource exception.
+class CFailingFloatingFrame : public CExtMiniDockFrameWnd {
+  DECLARE_DYNCREATE(CFailingFloatingFrame)
+
+ public:
+  BOOL Create(CWnd*, DWORD) override {
+    delete this;  // nothing else owns a frame without a window
+    return FALSE;
+  }
+};
+IMPLEMENT_DYNCREATE(CFailingFloatingFrame, CExtMiniDockFrameWnd)
+
+TEST(FloatingFrame, AFrameThatCannotBeMadeLeavesTheBarDocked) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CRuntimeClass* pWas = lab.pFrame->m_pFloatingFrameClass;
+  lab.pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CFailingFloatingFrame);
+  // A resizable bar floated by the library, a toolbar toggled through the
+  // framework's dock context.
+  for (UINT nId : {kLabTasks, kLabStandard}) {
+    CExtControlBar* pBar = lab.Bar(nId);
+    bool bThrew = false;
+    bool bResult = true;
+    try {
+      bResult = nId == kLabTasks ? pBar->FloatBar(POINT{300, 200}) : pBar->ToggleFloating();
+    } catch (...) {
+      bThrew = true;
+    }
+    PumpUntilIdle(500);
+    EXPECT_FALSE(bThrew) << nId;
+    EXPECT_FALSE(bResult) << nId;
+    EXPECT_TRUE(pBar->IsDocked()) << nId;
+    EXPECT_TRUE(pBar->IsWindowVisible()) << nId;
+  }
+  lab.pFrame->m_pFloatingFrameClass = pWas;
+  EXPECT_NE(nullptr, lab.Float(kLabTasks, POINT{300, 200})) << "floating works again";
+}
+
+TEST(FloatingFrame, TheOleRoutingPassVisitsTheFloatingFrames) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  // No OLE control in LAB: a flag left set on the floating frame is wrong.
+  pMini->m_nFlags |= WF_OLECTLCONTAINER;
+  EXPECT_FALSE(UpdateOleControlContainerFlags(lab.pFrame));
+  EXPECT_EQ(pMini->m_nFlags & WF_OLECTLCONTAINER, 0u);
+}
+
+TEST(FloatingFrame, AFloatingFrameInEachLookPhotographed) {
+  for (int nLook = 0; nLook < 5; ++nLook) {
+    SCOPED_TRACE(pmtest::kLooks[nLook].name);
+    Lab lab(nLook);
+    ASSERT_NE(nullptr, lab.pFrame);
+    CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 150});
+    ASSERT_NE(nullptr, pMini);
+    CExtMiniDockFrameWnd* pTool = lab.Float(kLabStandard, POINT{300, 450});
+    ASSERT_NE(nullptr, pTool);
+    pMini->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pTool->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle(1000);
+    RECT rcShot = WindowRect(pMini->m_hWnd);
+    const RECT rcTool = WindowRect(pTool->m_hWnd);
+    ::UnionRect(&rcShot, &rcShot, &rcTool);
+    ::InflateRect(&rcShot, 8, 8);
+    const std::string strPng = std::string("floating-") + pmtest::kLooks[nLook].name + ".png";
+    EXPECT_TRUE(orvo::test::WritePng(strPng, orvo::test::CaptureScreen(rcShot))) << strPng;
+  }
+}
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "pm_stand_ins.h"
-
-IMPLEMENT_DYNAMIC(CExtMiniDockFrameWnd, CWnd)
