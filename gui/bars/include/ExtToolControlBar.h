@@ -138,6 +138,9 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   bool IsToolbarMenuBar() const override;
   bool IsToolbarPanelBar() const override;
   bool ToolbarHasLiveDockSite() const override;
+  // A toolbar's gripper (or its bar edge) continues the gradient at its
+  // leading end, so that end stays square.
+  bool ToolbarKeepsSquareLeadingEnd() const override { return true; }
   bool IsToolbarDockedVertically() const override { return BarIsDockedVertically(); }
   RECT ToolbarClientRect() const override;
   int ToolbarOpenButton() const override {

@@ -350,6 +350,9 @@ class ExtPmToolbarFacts {
   virtual bool IsToolbarPanelBar() const = 0;
   // The toolbar has a dock site and is not hidden for the moment.
   virtual bool ToolbarHasLiveDockSite() const = 0;
+  // The docked toolbar's leading end keeps square corners in the Office
+  // looks' rounded background (where its gripper continues the gradient).
+  virtual bool ToolbarKeepsSquareLeadingEnd() const = 0;
   virtual bool IsToolbarDockedVertically() const = 0;
   virtual RECT ToolbarClientRect() const = 0;
 };

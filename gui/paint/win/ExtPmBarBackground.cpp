@@ -195,9 +195,9 @@ void CExtPaintManagerOffice2003::PaintControlBarClientArea(CDC& dc, const RECT& 
     if (corner.cy >= 1 && corner.cy <= 4) corner.cy += 3;
   }
   if (corner.cx > 0 && corner.cy > 0 && place.bDocked) {
-    // A bar whose gripper shows continues its gradient there: its leading
-    // end stays square.
-    HRGN hRegion = ToolbarRegion(rc, corner, bHorizontal, (BarStyle(pBar) & CBRS_GRIPPER) != 0);
+    // The toolbar says whether its leading end stays square.
+    const bool bSquareLeadingEnd = pToolbar != nullptr && pToolbar->ToolbarKeepsSquareLeadingEnd();
+    HRGN hRegion = ToolbarRegion(rc, corner, bHorizontal, bSquareLeadingEnd);
     if (hRegion != NULL) {
       ::ExtSelectClipRgn(hDC, hRegion, RGN_AND);
       ::DeleteObject(hRegion);

@@ -76,6 +76,7 @@ class FakeBar : public CWnd, public CExtBarButtonHost, public ExtPmControlBarFac
   bool IsToolbarMenuBar() const override { return false; }
   bool IsToolbarPanelBar() const override { return false; }
   bool ToolbarHasLiveDockSite() const override { return true; }
+  bool ToolbarKeepsSquareLeadingEnd() const override { return true; }
   bool IsToolbarDockedVertically() const override { return false; }
   RECT ToolbarClientRect() const override;
   int ToolbarOpenButton() const override;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "ExtColor.h"
@@ -68,6 +69,28 @@ class BarBackgroundsTest : public ::testing::Test {
     labtest::CloseLab(m_pFrame, 1000);
     std::remove(kLogPath);
   }
+  // The docked Standard toolbar's client area as the look paints it, and
+  // what the look paints of each of its layers alone: the gradient across
+  // the bar and the frame's docker fill.
+  struct ToolbarLayers {
+    explicit ToolbarLayers(const RECT& rcBar)
+        : rc(rcBar), painted(rc.right, rc.bottom), gradient(rc.right, rc.bottom), docker(rc.right, rc.bottom) {}
+    RECT rc;
+    orvo::test::DibCanvas painted, gradient, docker;
+  };
+  std::unique_ptr<ToolbarLayers> PaintStandardToolbar() {
+    auto layers = std::make_unique<ToolbarLayers>(ClientOf(*m_pStandard));
+    const RECT& rc = layers->rc;
+    if (rc.right <= 20 || rc.bottom <= 10 || !layers->painted.ok() || !layers->gradient.ok() || !layers->docker.ok()) {
+      ADD_FAILURE() << "the Standard toolbar's client area " << Str(rc) << " cannot be painted";
+      return nullptr;
+    }
+    m_pm->PaintControlBarClientArea(*CDC::FromHandle(layers->painted.dc()), rc, m_pStandard);
+    m_pm->PaintToolbarGradient(*CDC::FromHandle(layers->gradient.dc()), rc, true, m_pStandard, 0, COLORREF(-1),
+                               COLORREF(-1));
+    m_pm->FillDockerBackground(true, *CDC::FromHandle(layers->docker.dc()), ClientRectIn(*m_pFrame, *m_pStandard), rc);
+    return layers;
+  }
   CLabFrame* m_pFrame = nullptr;
   CExtPaintManager* m_pm = nullptr;
   CExtToolControlBar* m_pStandard = nullptr;
@@ -116,18 +139,10 @@ TEST_F(BarBackgroundsTest, ADockedToolbarIsARoundedGradientOverTheDockerFill) {
   for (int nLook : {kOffice2003, kOffice2007, kR1}) {
     Open(nLook);
     SCOPED_TRACE(pmtest::kLooks[nLook].name);
-    const RECT rc = ClientOf(*m_pStandard);
-    const int cx = rc.right, cy = rc.bottom;
-    ASSERT_GT(cx, 20);
-    ASSERT_GT(cy, 10);
-    orvo::test::DibCanvas painted(cx, cy), gradient(cx, cy), docker(cx, cy);
-    ASSERT_TRUE(painted.ok() && gradient.ok() && docker.ok());
-    m_pm->PaintControlBarClientArea(*CDC::FromHandle(painted.dc()), rc, m_pStandard);
-    // What the look paints of each layer alone.
-    m_pm->PaintToolbarGradient(*CDC::FromHandle(gradient.dc()), rc, true, m_pStandard, 0, COLORREF(-1),
-                               COLORREF(-1));
-    const RECT rcFrame = ClientRectIn(*m_pFrame, *m_pStandard);
-    m_pm->FillDockerBackground(true, *CDC::FromHandle(docker.dc()), rcFrame, rc);
+    const std::unique_ptr<ToolbarLayers> layers = PaintStandardToolbar();
+    ASSERT_NE(nullptr, layers);
+    const int cx = layers->rc.right, cy = layers->rc.bottom;
+    orvo::test::DibCanvas &painted = layers->painted, &gradient = layers->gradient, &docker = layers->docker;
     const bool bThemed = m_pm->IsThemedScheme();
     struct Probe {
       const char* pszWhere;
@@ -151,6 +166,24 @@ TEST_F(BarBackgroundsTest, ADockedToolbarIsARoundedGradientOverTheDockerFill) {
     EXPECT_NE(RgbText(gradient.Color(cx / 2, 0)), RgbText(gradient.Color(cx / 2, cy - 3)));
     EXPECT_NE(RgbText(gradient.Color(cx - 1, 0)), RgbText(docker.Color(cx - 1, 0)))
         << "the rounded corner shows the docker fill, not the gradient";
+    labtest::CloseLab(m_pFrame, 1000);
+  }
+}
+
+// The toolbar, not its style, decides the shape of its leading end: one
+// without a gripper keeps it square too.
+TEST_F(BarBackgroundsTest, AToolbarWithoutGripperKeepsItsSquareLeadingEnd) {
+  for (int nLook : {kOffice2003, kR1}) {
+    Open(nLook);
+    SCOPED_TRACE(pmtest::kLooks[nLook].name);
+    m_pStandard->SetBarStyle(m_pStandard->GetBarStyle() & ~CBRS_GRIPPER);
+    const std::unique_ptr<ToolbarLayers> layers = PaintStandardToolbar();
+    ASSERT_NE(nullptr, layers);
+    const int cx = layers->rc.right;
+    EXPECT_EQ(RgbText(layers->gradient.Color(0, 0)), RgbText(layers->painted.Color(0, 0)))
+        << "the leading top corner keeps the gradient";
+    EXPECT_EQ(RgbText(layers->docker.Color(cx - 1, 0)), RgbText(layers->painted.Color(cx - 1, 0)))
+        << "the trailing top corner is rounded";
     labtest::CloseLab(m_pFrame, 1000);
   }
 }

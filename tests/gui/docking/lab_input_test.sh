@@ -3,6 +3,8 @@
 # with LAB's dump, its log and the window tree:
 #  - hovering the docked Properties bar's Close button shows the tip "Hide"
 #    (in the window tree) and the bar's prompt on the status line;
+#  - the docked Output bar shows its Options button; hovering it shows the
+#    tip "Options";
 #  - the cursor over the caption and over the row splitters;
 #  - during a drag of the caption WM_NCHITTEST answers HTNOWHERE; Escape
 #    ends the drag with the bar where it was;
@@ -24,7 +26,7 @@ hit_is() { [ "$(ask hittest "$1" "$2" "$3")" = "$4" ]; }
 visible_is() { dump; [ "$(json "str($(bar "$1")['visible']).lower()")" = "$2" ]; }
 tree_has() { ask tree | grep -q "$1"; }
 
-properties=59408 tasks=59410 top_dock=59419
+properties=59408 output=59409 tasks=59410 top_dock=59419
 lab_start "$runner" "$build" "$arch" "$lab"
 sleep 1
 dump
@@ -42,6 +44,17 @@ sleep 0.3
 xdotool mousemove --sync $((close_x + 1)) "$close_y"
 wait_for "no tip \"Hide\" over the Close button" tree_has '"Hide"'
 wait_for "no prompt on the status line over the Close button" status_is "Shows or hides the properties"
+
+# The docked Output bar's Options button: shown, and its tip.
+[ "$(json "str($(bar $output)['captionButtons'][1]['visible']).lower()")" = true ] ||
+  guard_fail "lab_input_test: the docked Output bar shows no Options button"
+read -r ox oy <<<"$(json "' '.join(str(v) for v in $(bar $output)['window'][:2])")"
+read -r ol ot or ob <<<"$(json "' '.join(str(v) for v in $(bar $output)['captionButtons'][1]['rect'])")"
+options_x=$((ox + (ol + or) / 2)) options_y=$((oy + (ot + ob) / 2))
+xdotool mousemove --sync "$options_x" "$options_y"
+sleep 0.3
+xdotool mousemove --sync $((options_x + 1)) "$options_y"
+wait_for "no tip \"Options\" over the Output bar's Options button" tree_has '"Options"'
 
 # Cursors: the caption's arrow, the splitter's sizing arrows.
 xdotool mousemove --sync "$caption_x" "$caption_y"

@@ -274,6 +274,7 @@ class FakeJoinedToolbar : public CObject, public ExtPmToolbarFacts, public ExtPm
   bool IsToolbarMenuBar() const override { return bMenuBar; }
   bool IsToolbarPanelBar() const override { return false; }
   bool ToolbarHasLiveDockSite() const override { return bDockSite; }
+  bool ToolbarKeepsSquareLeadingEnd() const override { return true; }
   bool IsToolbarDockedVertically() const override { return false; }
   RECT ToolbarClientRect() const override { return RECT{0, 0, 200, 26}; }
   bool IsBarGripperLike() const override { return true; }

@@ -513,6 +513,7 @@ class FakeToolbar : public CObject, public ExtPmControlBarFacts, public ExtPmToo
   bool IsToolbarMenuBar() const override { return bMenuBar; }
   bool IsToolbarPanelBar() const override { return bPanelBar; }
   bool ToolbarHasLiveDockSite() const override { return bDockSite; }
+  bool ToolbarKeepsSquareLeadingEnd() const override { return true; }
   bool IsToolbarDockedVertically() const override { return false; }
   RECT ToolbarClientRect() const override { return RECT{0, 0, 100, 26}; }
 };

@@ -3,7 +3,9 @@
 #include "lab_frame.h"
 
 #include <cstdarg>
+#include <new>
 
+#include "ExtBarNcAreaButton.h"
 #include "ExtCmdManager.h"
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
@@ -47,6 +49,23 @@ int CLabPanelBar::HitTestForHelp(int x, int y) const {
   ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
   const POINT pt{x, y};
   return ::PtInRect(&rc, pt) ? static_cast<int>(kLabPanelChild) : -1;
+}
+
+namespace {
+
+// The options button that shows wherever the bar's caption does.
+class CLabOptionsButton : public CExtBarNcAreaButtonMenu {
+ public:
+  explicit CLabOptionsButton(CExtControlBar* pBar) : CExtBarNcAreaButtonMenu(pBar) {}
+  bool IsVisible() const override { return CExtBarNcAreaButton::IsVisible() && m_pBar->IsOptionsButtonAllowed(); }
+};
+
+}  // namespace
+
+void CLabOutputBar::CreateCaptionButtons() {
+  if (GetCaptionButtonCount() != 0) return;
+  AddCaptionButton(new (std::nothrow) CExtBarNcAreaButtonClose(this));
+  AddCaptionButton(new (std::nothrow) CLabOptionsButton(this));
 }
 
 namespace {

@@ -29,7 +29,7 @@
 // colour buttons (a square, a ring and the letter A) in a row of their own,
 // whose commands the frame enables as a program that offers colours does.
 //
-// Classes in this file: CLabPanelBar, CLabColourBar, CLabFrame.
+// Classes in this file: CLabPanelBar, CLabOutputBar, CLabColourBar, CLabFrame.
 #pragma once
 
 #include <cstdio>
@@ -86,6 +86,14 @@ class CLabPanelBar : public CExtControlBar {
 
  private:
   CListBox m_list;
+};
+
+// The Output bar: its caption shows the Options button beside Close also
+// while docked (the library shows it on floating fixed-size bars only), so
+// that the button's tip and its options menu can be tried on a docked bar.
+class CLabOutputBar : public CLabPanelBar {
+ public:
+  void CreateCaptionButtons() override;
 };
 
 // A toolbar whose colour commands (kLabCmdFill to kLabCmdText) are colour
@@ -153,7 +161,10 @@ class CLabFrame : public CFrameWnd {
   FILE* m_pLog = nullptr;
   CStatusBar m_status;
   CEdit m_view;
-  CLabPanelBar m_properties, m_output, m_tasks;
+  // In the order of the bars menu: the library lists bars as they were made.
+  CLabPanelBar m_properties;
+  CLabOutputBar m_output;
+  CLabPanelBar m_tasks;
   CExtToolControlBar m_standard, m_format;
   CLabColourBar m_colours;
   // What the toolbars' update handlers show.
