@@ -324,13 +324,17 @@ TEST_F(HubTest, DroppedHubsLeaveNoHandles) {
   // open: fewer is no leak, more is.
   // The bound counts time, not looks: with many handles open a look takes
   // long, and a leak must end in the failure below, not in the time-out.
+  // A handle that a system library opens once on first need and keeps (one
+  // File was seen after the cycles on a loaded machine) is no leak: up to
+  // two new ones pass, while a handle lost per hub gives kCycles.
+  constexpr std::size_t kMadeOnce = 2;
   orvo::test::KernelHandles after = orvo::test::KernelHandles::Take();
   const DWORD settling = ::GetTickCount();
-  while (after.Count() > before.Count() && ::GetTickCount() - settling < 30000) {
+  while (after.Count() > before.Count() + kMadeOnce && ::GetTickCount() - settling < 30000) {
     ::Sleep(100);
     after = orvo::test::KernelHandles::Take();
   }
-  EXPECT_LE(after.Count(), before.Count()) << kCycles << " hubs left open:\n" << after.DescribeNew(before);
+  EXPECT_LE(after.Count(), before.Count() + kMadeOnce) << kCycles << " hubs left open:\n" << after.DescribeNew(before);
 }
 
 }  // namespace
