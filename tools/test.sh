@@ -54,29 +54,10 @@ pids=()
 for cfg in native tsan i686 x86_64; do configure "$cfg" & pids+=($!); done
 for p in "${pids[@]}"; do wait "$p" || die "configuring failed"; done
 
-# Every process a test starts carries this run's id, and every temporary
-# folder lands in this run's own folder: what is left of them at the end was
-# left behind by a test.
-export ORVO_RUN_ID=t$$
-export TMPDIR=$root/build/tmp
-rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
-
 # The build the Windows tests run on comes first, alone: it is the longest
-# way to the end of the run. Its slots (a Wine prefix, server, display and
-# desktop each, made from the folder's template; see below) are made ready
-# meanwhile: they need Wine, not the build. A fresh wine server and display
-# for this run (a previous run's may still linger).
-export ORVO_WINE_SLOTS=$jobs
-"$here/wine-run.sh" --build "$root/build/$arch" --stop
-slots_log=$root/build/slots-$arch.log
-"$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS" >"$slots_log" 2>&1 &
-slots_pid=$!
+# way to the end of the run.
 step "build: $arch (the Windows tests run on it)"
-if ! ninja -C "$root/build/$arch" -j"$jobs"; then
-  wait "$slots_pid"
-  "$here/wine-run.sh" --build "$root/build/$arch" --stop
-  die "building $arch failed"
-fi
+ninja -C "$root/build/$arch" -j"$jobs" || die "building $arch failed"
 
 passed=0 failed=0
 counts=$root/build/test-counts
@@ -95,6 +76,13 @@ run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
   total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
   echo "$((total - bad)) $bad" >>"$counts"
 }
+
+# Every process a test starts carries this run's id, and every temporary
+# folder lands in this run's own folder: what is left of them at the end was
+# left behind by a test.
+export ORVO_RUN_ID=t$$
+export TMPDIR=$root/build/tmp
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 
 # Beside the Windows tests (which mostly wait: on Wine, on the programs'
 # timers, on the peers' time-outs) the other builds and their tests run at a
@@ -148,14 +136,14 @@ nice -n 10 bash -c "$(declare -f step native_chain other_chain others run_ctest)
 others_pid=$!
 
 step "Windows tests on $how"
-# The slots are ready (made during the build) before the tests start in
-# parallel, one slot per test that runs.
-if ! wait "$slots_pid"; then
-  cat "$slots_log"
-  "$here/wine-run.sh" --build "$root/build/$arch" --stop
-  wait "$others_pid"
-  die "the Wine prefixes of build/$arch could not be prepared"
-fi
+# A fresh wine server and display for this run (a previous run's may still
+# linger), and the slots made ready (each a prefix copied from the folder's
+# template, with its server, services and desktop started) before the tests
+# start in parallel, one slot per test that runs.
+export ORVO_WINE_SLOTS=$jobs
+"$here/wine-run.sh" --build "$root/build/$arch" --stop
+"$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS" \
+  || die "the Wine prefixes of build/$arch could not be prepared"
 run_ctest "$root/build/$arch" "${ctest_args[@]}"
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 
