@@ -98,8 +98,14 @@ RecorderInstall::~RecorderInstall() {
   RemoveDirectoryA(folder_.c_str());
 }
 
-bool RecorderInstall::RegisterWithRegExe() const {
-  return RunAndWait("reg.exe add HKCU\\Software\\Orvo5 /ve /d \"" + folder_ + "\" /f") == 0;
+::testing::AssertionResult RecorderInstall::RegisterWithRegExe() const {
+  std::string output;
+  const int code =
+      RunAndCapture("reg.exe add HKCU\\Software\\Orvo5 /ve /d \"" + folder_ + "\" /f", &output);
+  if (code == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "reg.exe add ended with " << code
+                                       << (code == -1 ? " (not started or timed out)" : "")
+                                       << ", its output: \"" << output << "\"";
 }
 
 bool RecorderInstall::SetValue(DWORD type, const void* data, DWORD size) {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -31,7 +33,8 @@ class RecorderInstall {
   const std::string& folder() const { return folder_; }
 
   // As a user's installer does: `reg add HKCU\Software\Orvo5 /ve /d <folder> /f`.
-  bool RegisterWithRegExe() const;
+  // A failure says reg.exe's exit code and what it wrote.
+  ::testing::AssertionResult RegisterWithRegExe() const;
   // The default value of the key with any type and bytes.
   static bool SetValue(DWORD type, const void* data, DWORD size);
   static void DeleteKey();

@@ -16,7 +16,11 @@ done
 [ -x "$check" ] || { echo "oracle missing: bcg729 harness (libbcg729-dev)" >&2; exit 1; }
 raw="-t raw -r 8000 -c 1 -b 16 -e signed"
 
-espeak-ng -w speech.wav "The quick brown fox jumps over the lazy dog. \
+# espeak-ng opens its sound output even when it writes a file: PulseAudio's
+# client would make its runtime folder in $TMPDIR and link it from the user's
+# ~/.config. Both stay in the work folder.
+mkdir -p voice
+HOME=$PWD/voice XDG_RUNTIME_DIR=$PWD/voice espeak-ng -w speech.wav "The quick brown fox jumps over the lazy dog. \
 Please call me back when you have a moment. I will be at the office until six o'clock tonight."
 sox speech.wav $raw speech.raw rate 8000
 sox -n $raw silence.raw trim 0 1

@@ -20,6 +20,7 @@
 #endif
 
 #include "BarCaptionRules.h"
+#include "ExtPmGlyphTable.h"
 #include "ExtPmPaintData.h"
 #include "afxwin.h"
 
@@ -39,8 +40,8 @@ class CExtBarNcAreaButton : public CObject, public ExtPmCaptionFacts {
   DECLARE_DYNCREATE(CExtBarNcAreaButton)
 
  public:
-  // Glyph kinds of the paint manager.
-  enum : int { kGlyphNone = 0, kGlyphClose = 1, kGlyphOptions = 3 };
+  // Glyph kinds of the paint manager (indexes of its built-in glyphs).
+  enum : int { kGlyphNone = 0, kGlyphClose = kExtGlyphClose, kGlyphOptions = kExtGlyphOptions };
   // Hit codes: inside a button, and none.
   enum : UINT { kHitButton = 8, kHitNone = 1 };
   // String ids and texts of the tips.

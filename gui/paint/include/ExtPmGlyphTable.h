@@ -1,6 +1,7 @@
 // The library's built-in glyphs, by index: the drop-down arrow (0), the
-// caption-button symbols (1 close, 6 minimize, 7 restore, 8 maximize,
-// 9 context help, 16 the close of light captions, 21 the classic close) and
+// caption-button symbols (1 close, 3 the options arrow, 6 minimize,
+// 7 restore, 8 maximize, 9 context help, 16 the close of light captions,
+// 21 the classic close) and
 // the arrows derived from them. An index without a glyph gives an empty
 // glyph, which paints nothing.
 #ifndef ORVO_GUI_EXTPMGLYPHTABLE_H
@@ -11,6 +12,7 @@
 enum : int {
   kExtGlyphDropDown = 0,
   kExtGlyphClose = 1,
+  kExtGlyphOptions = 3,
   kExtGlyphMinimize = 6,
   kExtGlyphRestore = 7,
   kExtGlyphMaximize = 8,

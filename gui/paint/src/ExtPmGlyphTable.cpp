@@ -13,6 +13,8 @@ struct GlyphPicture {
 
 const GlyphPicture kPictures[] = {
     {kExtGlyphClose, {"##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##"}},
+    // A bar caption's Options button: the arrow of the menu it opens.
+    {kExtGlyphOptions, {"#######", ".#####.", "..###..", "...#..."}},
     {kExtGlyphMinimize, {"........", "........", "........", "........", "........", "######..", "######.."}},
     {kExtGlyphRestore,
      {"..######", "..######", "..#....#", "######.#", "######.#", "#....###", "#....#..", "#....#..",

@@ -480,10 +480,13 @@ TEST_F(ServiceControlTest, LoginLogoutCyclesLeaveNothingBehind) {
   // threads meet at it and keeps it as long as it lives: on a busy machine
   // a long-lived mutex may first be contended during these cycles. One or
   // two such events are not a leak; one left by every cycle would be
-  // kCycles of them. Every other handle must be closed again.
+  // kCycles of them. Every other handle must be closed again: the count
+  // grows by those events at most (a handle of the first cycles that the
+  // library closed meanwhile makes it smaller, which is no leak; one seen
+  // here: an Event new, 81 handles before and after).
   const std::size_t newEvents = after.handles.CountNewOfType(before.handles, "Event");
   EXPECT_LE(newEvents, 2u) << "events opened and left open:\n" << after.handles.DescribeNew(before.handles);
-  EXPECT_EQ(before.handles.Count() + newEvents, after.handles.Count())
+  EXPECT_LE(after.handles.Count(), before.handles.Count() + newEvents)
       << "handles opened and left open:\n"
       << after.handles.DescribeNew(before.handles);
   EXPECT_EQ(before.gdi, after.gdi) << GdiObjectCount::Describe(before.gdi);

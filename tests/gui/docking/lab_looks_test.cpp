@@ -1,7 +1,9 @@
 // LAB in each of the five looks, photographed: a docked captioned bar
-// (Properties, left) and a floating one (Tasks) beside the fixed-size bars,
-// the status bar and the view. For each look the picture goes to
-// lab-<look>.png in the test's folder, and probes compare what the screen
+// (Properties, left), a floating one (Tasks) and the floating Standard
+// toolbar beside the other fixed-size bars, the status bar and the view.
+// For each look the picture goes to lab-<look>.png in the test's folder;
+// the Options arrows of the docked Output bar and of the floating toolbar
+// must show on the screen, and probes compare what the screen
 // shows of the docked bar's non-client area (caption band, caption text
 // area, Close button, splitter, border) with what the bar paints of it into
 // a DIB through the same paint manager: the bar's non-client painting must
@@ -84,6 +86,20 @@ int CaptionTextContrast(orvo::test::DibCanvas& canvas, const RECT& rcCaption, co
   return nMost;
 }
 
+// The pixels of rc (window coordinates of a window at (dx, dy) in the shot)
+// whose brightness differs from the first pixel of their row by more than
+// 40: a glyph drawn over a button's fill (a caption button's frames lie
+// outside its rectangle, its glyph is centred in it).
+int PixelsStandingOut(const orvo::test::Image& shot, const RECT& rc, int dx, int dy) {
+  int nCount = 0;
+  for (int y = rc.top; y < rc.bottom; ++y) {
+    const int nFill = Luma(At(shot, dx + rc.left, dy + y));
+    for (int x = rc.left; x < rc.right; ++x)
+      if (std::abs(Luma(At(shot, dx + x, dy + y)) - nFill) > 40) ++nCount;
+  }
+  return nCount;
+}
+
 TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
   for (int nLook = 0; nLook < 5; ++nLook) {
     SCOPED_TRACE(pmtest::kLooks[nLook].name);
@@ -91,10 +107,13 @@ TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
     ASSERT_NE(nullptr, pFrame);
     CExtControlBar* pTasks = pFrame->LabBar(kLabTasks);
     CExtControlBar* pProperties = pFrame->LabBar(kLabProperties);
+    CExtControlBar* pStandard = pFrame->LabBar(kLabStandard);
     ASSERT_TRUE(pTasks->FloatBar(POINT{420, 200}));
+    ASSERT_TRUE(pStandard->FloatBar(POINT{180, 330}));
     pFrame->RecalcLayout();
     PumpUntilIdle(10000);
     ASSERT_TRUE(pTasks->BarIsFloating());
+    ASSERT_TRUE(pStandard->BarIsFloating());
     ASSERT_TRUE(pProperties->HasGripper());
     RECT rcFrame;
     pFrame->GetWindowRect(&rcFrame);
@@ -127,6 +146,28 @@ TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {
           << p.name << " at " << p.pt.x << "," << p.pt.y << ": painted " << Hex(clrPainted) << ", screen "
           << Hex(clrScreen);
     }
+    // The docked Output bar's Options button shows its arrow on the screen:
+    // pixels that stand out of the button's fill.
+    CExtControlBar* pOutput = pFrame->LabBar(kLabOutput);
+    const CExtBarNcAreaButton* pOptions = pOutput->GetCaptionButton(1);
+    ASSERT_NE(nullptr, pOptions);
+    ASSERT_TRUE(pOptions->IsVisible());
+    RECT rcOutput;
+    pOutput->GetWindowRect(&rcOutput);
+    const RECT rcArrow = pOptions->GetRect();
+    const int nArrow = PixelsStandingOut(shot, rcArrow, rcOutput.left - rcFrame.left, rcOutput.top - rcFrame.top);
+    EXPECT_GE(nArrow, 10) << "the Options arrow in " << rcArrow.left << "," << rcArrow.top << "," << rcArrow.right
+                          << "," << rcArrow.bottom << " of the Output bar";
+    // So does the floating Standard toolbar's, in its floating frame.
+    const CExtBarNcAreaButton* pToolbarOptions = pStandard->GetCaptionButton(1);
+    ASSERT_NE(nullptr, pToolbarOptions);
+    ASSERT_TRUE(pToolbarOptions->IsVisible());
+    RECT rcMini;
+    pStandard->GetParentFrame()->GetWindowRect(&rcMini);
+    const RECT rcToolbarArrow = pToolbarOptions->GetRect();
+    EXPECT_GE(PixelsStandingOut(shot, rcToolbarArrow, rcMini.left - rcFrame.left, rcMini.top - rcFrame.top), 10)
+        << "the Options arrow in " << rcToolbarArrow.left << "," << rcToolbarArrow.top << "," << rcToolbarArrow.right
+        << "," << rcToolbarArrow.bottom << " of the floating Standard toolbar's frame";
     // The caption carries its text and its button: along its middle row
     // the screen shows more than the band's fill.
     std::set<COLORREF> colours;

@@ -321,6 +321,9 @@ TEST(GlyphTableTest, SystemCommandsHaveTheirGlyphs) {
   EXPECT_TRUE(ExtPmBuiltinGlyph(kExtGlyphTableSize).IsEmpty());
   EXPECT_FALSE(ExtPmBuiltinGlyph(kExtGlyphCloseClassic).IsEmpty());
   EXPECT_FALSE(ExtPmBuiltinGlyph(kExtGlyphCloseLight).IsEmpty());
+  // The two glyph kinds of bar caption buttons.
+  EXPECT_FALSE(ExtPmBuiltinGlyph(kExtGlyphClose).IsEmpty());
+  EXPECT_FALSE(ExtPmBuiltinGlyph(kExtGlyphOptions).IsEmpty());
 }
 
 // Check boxes and radio buttons ---------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,45 @@ TEST_F(FramesPaintTest, CaptionGlyphsInEveryStateAndDisabledNeverHovers) {
   NcAreaButtonPaintData l(nullptr, rc, kExtGlyphClose, false, false, true, true, false, false);
   pm->PaintNcAreaButton(light.dc, l);
   EXPECT_EQ(InkOf(light, rc, pm->GetColor(COLOR_3DDKSHADOW)).nCount, 13);  // the thin X of glyph 16
+}
+
+// A bar caption's Options button (glyph kind 3) shows the arrow of its menu
+// in every look and state: ink in the glyph's colour, wider than tall,
+// narrowing row by row downwards, centred in the button.
+TEST_F(FramesPaintTest, TheOptionsButtonShowsADownArrowInEveryLookAndState) {
+  CExtBarNcAreaButton source;
+  const RECT rc{10, 10, 26, 26};
+  for (int nLook = 0; nLook < 5; ++nLook) {
+    CExtPaintManager* pm = Look(nLook);
+    for (int nState = 0; nState < 4; ++nState) {
+      const std::string where = std::string(pmtest::kLooks[nLook].name) + " state " + std::to_string(nState);
+      const bool bEnabled = nState != 3;
+      Canvas canvas(40, 40, RGB(1, 2, 3));
+      NcAreaButtonPaintData d(&source, rc, kExtGlyphOptions, nState == 1, nState == 2, bEnabled, false, false, false);
+      pm->PaintNcAreaButton(canvas.dc, d);
+      COLORREF clrGlyph;
+      if (nLook >= kOffice2007)
+        clrGlyph = static_cast<CExtPaintManagerOffice2007_Impl*>(pm)
+                       ->m_clrNcAreaButtonGlyph[ExtPmCaptionButtonLogic::Office2007ColorIndex(d, false)];
+      else if (!bEnabled)
+        clrGlyph = nLook == kClassic ? ::GetSysColor(COLOR_3DSHADOW) : pm->GetColor(COLOR_3DSHADOW);
+      else
+        clrGlyph = nLook == kClassic || nState != 0 ? RGB(0, 0, 0) : pm->GetColor(COLOR_HIGHLIGHTTEXT);
+      const Ink ink = InkOf(canvas, rc, clrGlyph);
+      ASSERT_GE(ink.nCount, 10) << where << ": no arrow in " << RgbText(clrGlyph);
+      const RECT& box = ink.rcBox;
+      EXPECT_GT(box.right - box.left, box.bottom - box.top) << where << " " << RectText(box);
+      int nPrevious = 1 << 20;
+      for (int y = box.top; y < box.bottom; ++y) {
+        const int nRow = InkOf(canvas, RECT{box.left, y, box.right, y + 1}, clrGlyph).nCount;
+        EXPECT_LT(nRow, nPrevious) << where << " row " << y << " of " << RectText(box);
+        nPrevious = nRow;
+      }
+      EXPECT_EQ(1, nPrevious) << where << ": the arrow ends in its point";
+      const int nOffCentre = (box.left + box.right) - (rc.left + rc.right) + (d.Pushed && nLook == kClassic ? -2 : 0);
+      EXPECT_LE(std::abs(nOffCentre), 2) << where << " " << RectText(box);
+    }
+  }
 }
 
 // Edit rings -------------------------------------------------------------------------------
