@@ -236,6 +236,22 @@ function(orvo_i686_smoke name)
   orvo_test_timeout(${name} ${S_TIMEOUT})
 endfunction()
 
+# The smoke set of the i686 build in an emulated machine whose kernel runs
+# 32-bit code (label i686-vm-smoke, tools/vm-i686.sh): one test of each main
+# road of the product (the console host's login, a web-server request, a
+# relayed request, the framework's windows, G.729, a hand-over window, an
+# add-on). Called in the folder that adds the tests (CMake sets a test's
+# properties only there); only the i686 build has it.
+#   orvo_vm_smoke(<test>...)
+function(orvo_vm_smoke)
+  if(NOT ORVO_ARCH STREQUAL "i686")
+    return()
+  endif()
+  foreach(name IN LISTS ARGN)
+    set_property(TEST ${name} APPEND PROPERTY LABELS i686-vm-smoke)
+  endforeach()
+endfunction()
+
 # The slots' resource spec, written by ctest itself at the start of each run
 # of a Windows build folder (so that the count follows the machine the run
 # has, taskset included): one slot per processor, or ORVO_WINE_SLOTS.
