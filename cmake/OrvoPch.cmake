@@ -109,11 +109,24 @@ if(ORVO_WINDOWS AND ORVO_PCH)
         list(APPEND test_targets ${CMAKE_MATCH_1})
       endif()
     endforeach()
+    # The test programs' own code is compiled for debugging (-Og), the
+    # libraries they test as shipped: optimising the tests' units took most
+    # of their time (a test of the main window: 10.1 s of CPU at -O2, 5.4 s
+    # at -Og, without precompiled headers), and the test units are half of
+    # what a Windows build compiles. Their precompiled header is made with
+    # the same flags (GCC takes it only so). At -Og GCC warns of "maybe
+    # uninitialized" members inside the standard library's own templates
+    # (std::function in <regex>), which it proves initialised when it
+    # optimises: that warning stays on for the libraries.
     if(test_targets AND TARGET GTest::gtest)
       add_library(orvo_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/orvo_pch.cpp)
       target_link_libraries(orvo_test_pch PRIVATE GTest::gtest)
       target_precompile_headers(orvo_test_pch PRIVATE
         ${CMAKE_SOURCE_DIR}/cmake/pch/orvo_pch.h <gtest/gtest.h>)
+      list(REMOVE_DUPLICATES test_targets)
+      foreach(t IN LISTS test_targets orvo_test_pch)
+        target_compile_options(${t} PRIVATE -Og -Wno-maybe-uninitialized)
+      endforeach()
     else()
       set(test_targets "")
     endif()
