@@ -27,10 +27,12 @@
 # temporary folder) or to its screen (windows on top, the pointer, the keys
 # of xdotool) reaches another test: neither a display lock nor RUN_SERIAL is
 # needed for them, and a RESOURCE_LOCK names only what is shared across
-# slots, or orvo_real_input: the long real-input scripts on LAB and the
-# menu bar (xdotool through Wine's virtual desktop, each its own slot) run
-# one at a time beside the other tests, since several of them side by side
-# on a busy machine ran past their watchdogs. Run ctest from the build folder (not a subfolder) to get slots.
+# slots. The real-input scripts on LAB and the menu bar (xdotool through
+# Wine's virtual desktop, each in its own slot; orvo_real_input_test) also
+# take one of the resource "realinput": two lanes where there are four
+# slots or more, else one (ORVO_REAL_INPUT_LANES sets it), since many of
+# them side by side on a busy machine ran past their watchdogs. Run ctest
+# from the build folder (not a subfolder) to get slots.
 #
 # Tests written before the slots, which ask for the display lock
 # (RESOURCE_LOCK orvo_display) or to run alone (RUN_SERIAL), keep what they
@@ -134,6 +136,22 @@ function(orvo_test_timeout name timeout)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVO_WATCHDOG_SECONDS=${watchdog}")
 endfunction()
 
+# orvo_real_input_test(<name> SCRIPT <script in this folder> PROGRAM <program>
+#                      [ARGS ...] TIMEOUT <s>)
+#   A script that drives a program with real input (xdotool through Wine's
+#   virtual desktop), run as `bash SCRIPT wine-run.sh BUILD ARCH PROGRAM
+#   ARGS...`. Such tests take a "realinput" lane beside their slot (see
+#   "Slots" above): a few of them side by side, never all at once.
+function(orvo_real_input_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 R "" "SCRIPT;PROGRAM;TIMEOUT" "ARGS")
+  add_test(NAME ${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${R_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/wine-run.sh
+            ${CMAKE_BINARY_DIR} ${ORVO_ARCH} ${R_PROGRAM} ${R_ARGS})
+  set_tests_properties(${name} PROPERTIES LABELS "wine;gui;real-input")
+  set_property(GLOBAL APPEND PROPERTY ORVO_REAL_INPUT_TESTS ${name})
+  orvo_test_timeout(${name} ${R_TIMEOUT})
+endfunction()
+
 function(orvo_add_test name)
   cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY;GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(T_NATIVE_ONLY AND ORVO_WINDOWS)
@@ -218,6 +236,22 @@ function(orvo_i686_smoke name)
   orvo_test_timeout(${name} ${S_TIMEOUT})
 endfunction()
 
+# The smoke set of the i686 build in an emulated machine whose kernel runs
+# 32-bit code (label i686-vm-smoke, tools/vm-i686.sh): one test of each main
+# road of the product (the console host's login, a web-server request, a
+# relayed request, the framework's windows, G.729, a hand-over window, an
+# add-on). Called in the folder that adds the tests (CMake sets a test's
+# properties only there); only the i686 build has it.
+#   orvo_vm_smoke(<test>...)
+function(orvo_vm_smoke)
+  if(NOT ORVO_ARCH STREQUAL "i686")
+    return()
+  endif()
+  foreach(name IN LISTS ARGN)
+    set_property(TEST ${name} APPEND PROPERTY LABELS i686-vm-smoke)
+  endforeach()
+endfunction()
+
 # The slots' resource spec, written by ctest itself at the start of each run
 # of a Windows build folder (so that the count follows the machine the run
 # has, taskset included): one slot per processor, or ORVO_WINE_SLOTS.
@@ -233,17 +267,29 @@ else()
     set(orvo_slots 2)
   endif()
 endif()
-set(orvo_ids "")
-foreach(i RANGE 1 ${orvo_slots})
-  list(APPEND orvo_ids "{\"id\":\"${i}\",\"slots\":1}")
-endforeach()
-list(JOIN orvo_ids "," orvo_ids)
+if(DEFINED ENV{ORVO_REAL_INPUT_LANES} AND "$ENV{ORVO_REAL_INPUT_LANES}" MATCHES "^[1-9][0-9]*$")
+  set(orvo_lanes $ENV{ORVO_REAL_INPUT_LANES})
+elseif(orvo_slots GREATER_EQUAL 4)
+  set(orvo_lanes 2)
+else()
+  set(orvo_lanes 1)
+endif()
+function(orvo_resource_ids out count)
+  set(ids "")
+  foreach(i RANGE 1 ${count})
+    list(APPEND ids "{\"id\":\"${i}\",\"slots\":1}")
+  endforeach()
+  list(JOIN ids "," ids)
+  set(${out} "${ids}" PARENT_SCOPE)
+endfunction()
+orvo_resource_ids(orvo_ids ${orvo_slots})
+orvo_resource_ids(orvo_lane_ids ${orvo_lanes})
 # One file per count, replaced whole: two runs at once in one folder each
 # read a complete one.
-set(orvo_spec ${CMAKE_CURRENT_LIST_DIR}/slots-${orvo_slots}.json)
+set(orvo_spec ${CMAKE_CURRENT_LIST_DIR}/slots-${orvo_slots}-${orvo_lanes}.json)
 string(RANDOM LENGTH 8 orvo_tmp)
 file(WRITE ${orvo_spec}.${orvo_tmp}
-  "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wineslot\":[${orvo_ids}]}]}\n")
+  "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wineslot\":[${orvo_ids}],\"realinput\":[${orvo_lane_ids}]}]}\n")
 file(RENAME ${orvo_spec}.${orvo_tmp} ${orvo_spec})
 set(CTEST_RESOURCE_SPEC_FILE ${orvo_spec})
 ]=])

@@ -40,7 +40,11 @@ PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 l
 # Where the kernel refuses 32-bit code, the i686 build's smoke set runs its
 # 32-bit Wine under qemu-user (see emulation below): Wine's 32-bit loader
 # needs its preloader there, or it cannot map the shared user data.
-PKGS_I386_EMULATED=(wine32-preloader:i386)
+# The emulated machine whose own kernel runs 32-bit code (tools/vm-i686.sh):
+# qemu's whole-system emulator; depmod and cpio make its kernel's module
+# index and initramfs (its kernel itself is unpacked into a cache, not
+# installed).
+PKGS_I386_EMULATED=(wine32-preloader:i386 qemu-system-x86 kmod cpio)
 
 have_all() {
   local p

@@ -68,10 +68,6 @@ void CLabOutputBar::CreateCaptionButtons() {
   AddCaptionButton(new (std::nothrow) CLabOptionsButton(this));
 }
 
-namespace {
-enum : UINT_PTR { kRequestTimer = 1 };
-}
-
 // The frame ---------------------------------------------------------------------------------------
 
 CLabFrame::CLabFrame(const char* pszLogPath, int nLook) : m_nLook(nLook) {
@@ -139,7 +135,7 @@ int CLabFrame::OnCreate(LPCREATESTRUCT lpcs) {
   DockControlBar(&m_tasks, AFX_IDW_DOCKBAR_RIGHT);
   DockControlBar(&m_output, AFX_IDW_DOCKBAR_BOTTOM);
   RecalcLayout();
-  SetTimer(kRequestTimer, 100, nullptr);
+  SetTimer(kLabRequestTimer, kLabRequestTickMs, nullptr);
   return 0;
 }
 

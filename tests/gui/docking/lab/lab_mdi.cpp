@@ -17,7 +17,6 @@
 namespace {
 
 constexpr char kProfile[] = "LabMdi";
-enum : UINT_PTR { kRequestTimer = 1 };
 
 std::string Json(const RECT& rc) {
   return "[" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
@@ -142,7 +141,7 @@ int CLabMdiFrame::OnCreate(LPCREATESTRUCT lpcs) {
   RecalcLayout();
   for (int i = 0; i < 2; ++i)
     if (NewChild() == NULL) return -1;
-  SetTimer(kRequestTimer, 100, nullptr);
+  SetTimer(kLabRequestTimer, kLabRequestTickMs, nullptr);
   return 0;
 }
 
@@ -185,7 +184,7 @@ LRESULT CLabMdiFrame::OnCopyDataMessage(WPARAM, LPARAM lParam) {
 }
 
 void CLabMdiFrame::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent != kRequestTimer) {
+  if (nIDEvent != kLabRequestTimer) {
     CMDIFrameWnd::OnTimer(nIDEvent);
     return;
   }

@@ -380,7 +380,7 @@ LRESULT CLabFrame::OnCopyDataMessage(WPARAM, LPARAM lParam) {
 }
 
 void CLabFrame::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent != 1) {
+  if (nIDEvent != kLabRequestTimer) {
     CFrameWnd::OnTimer(nIDEvent);
     return;
   }

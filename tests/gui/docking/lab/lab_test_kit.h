@@ -5,11 +5,14 @@
 #define ORVO_TESTS_GUI_LAB_TEST_KIT_H
 
 #include "lab_frame.h"
+#include "lab_transport.h"
 
 namespace labtest {
 
 // Dispatches what is queued until the queue has stayed empty for twenty
-// turns (painting done) or the bound has passed.
+// turns (painting done) or the bound has passed. LAB's own request ticks
+// are dispatched but are no work: they come every 100 ms, and the queue
+// would never be quiet for twenty turns.
 inline void PumpUntilIdle(DWORD dwBoundMs) {
   const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
   int nQuietTurns = 0;
@@ -17,8 +20,8 @@ inline void PumpUntilIdle(DWORD dwBoundMs) {
     MSG msg;
     bool bAny = false;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      bAny = true;
       if (msg.message == WM_QUIT) return;
+      if (msg.message != WM_TIMER || msg.wParam != kLabRequestTimer) bAny = true;
       ::TranslateMessage(&msg);
       ::DispatchMessage(&msg);
     }

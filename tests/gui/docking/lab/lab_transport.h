@@ -22,6 +22,11 @@ using LabAnswerFn = std::function<std::string(const std::string&)>;
 LRESULT LabServeCopyData(LPARAM lParam, const LabAnswerFn& fnAnswer);
 // Answers lab.request when it is there.
 void LabServeRequestFile(const LabAnswerFn& fnAnswer);
+// Both frames look for lab.request on this timer of theirs, every 100 ms.
+// A test that pumps until LAB is idle dispatches its ticks but does not take
+// them for work (labtest::PumpUntilIdle): the id is LAB's own.
+constexpr UINT_PTR kLabRequestTimer = 0x4C41;
+constexpr UINT kLabRequestTickMs = 100;
 
 // One line of the log, flushed at once (nothing without a log).
 void LabLogV(FILE* pLog, const char* pszFormat, va_list args);

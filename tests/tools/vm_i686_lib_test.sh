@@ -1,0 +1,84 @@
+#!/bin/bash
+# The pure parts of the emulated machine's stage (tools/vm-i686-lib.sh):
+# the speed factor, the time-outs it scales in a build folder's CTest files, and the order
+# in which the initramfs loads its kernel modules.
+#   vm_i686_lib_test.sh SOURCE_DIR
+set -u
+src=$1
+. "$src/tools/vm-i686-lib.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5vm-test.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failed=0
+expect() {  # expect WHAT EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf '%s:\n  expected: %s\n  got:      %s\n' "$1" "$2" "$3"
+    failed=1
+  fi
+}
+
+# host ms, guest ms, factor
+while read -r host guest want; do
+  expect "speed factor of $host ms here, $guest ms in the guest" "$want" "$(vm_speed_factor "$host" "$guest")"
+done <<'CASES'
+100 100 1
+100 50 1
+100 101 2
+100 500 5
+100 501 6
+3 9000 30
+0 500 1
+x 500 1
+100 - 1
+CASES
+
+# Only the tests' time-outs and their watchdogs' budgets change; a factor
+# of 1 changes nothing; one that is no number is refused.
+mkdir -p "$work/sub/deeper"
+echo 'subdirs("sub")' >"$work/CTestTestfile.cmake"
+echo 'subdirs("deeper")' >"$work/sub/CTestTestfile.cmake"
+cat >"$work/sub/deeper/CTestTestfile.cmake" <<'EOF'
+add_test([=[a_test]=] "/b/a_test.exe")
+set_tests_properties([=[a_test]=] PROPERTIES  ENVIRONMENT "ORVO_TEST_DATA=/d;ORVO_WATCHDOG_SECONDS=270;X=7" LABELS "wine;gui" TIMEOUT "300" WORKING_DIRECTORY "/b/TIMEOUT 5")
+set_tests_properties([=[b_test]=] PROPERTIES  TIMEOUT "1.5" ENVIRONMENT "ORVO_WATCHDOG_SECONDS=45")
+EOF
+t=$work/sub/deeper/CTestTestfile.cmake
+cp "$t" "$work/orig"
+vm_scale_ctest_tree "$work" 1
+expect "factor 1" "$(cat "$work/orig")" "$(cat "$t")"
+vm_scale_ctest_tree "$work" 4
+expect "factor 4" \
+'add_test([=[a_test]=] "/b/a_test.exe")
+set_tests_properties([=[a_test]=] PROPERTIES  ENVIRONMENT "ORVO_TEST_DATA=/d;ORVO_WATCHDOG_SECONDS=1080;X=7" LABELS "wine;gui" TIMEOUT "1200" WORKING_DIRECTORY "/b/TIMEOUT 5")
+set_tests_properties([=[b_test]=] PROPERTIES  TIMEOUT "6" ENVIRONMENT "ORVO_WATCHDOG_SECONDS=180")' \
+  "$(cat "$t")"
+cp "$work/orig" "$t"
+vm_scale_ctest_tree "$work" 0 2>/dev/null && { echo "factor 0 was accepted"; failed=1; }
+expect "file after a refused factor" "$(cat "$work/orig")" "$(cat "$t")"
+
+# Dependencies first, each module once, whatever order modules.dep has;
+# an unknown module fails.
+cat >"$work/modules.dep" <<'EOF'
+kernel/fs/9p/9p.ko: kernel/fs/netfs/netfs.ko kernel/fs/fscache/fscache.ko kernel/net/9p/9pnet.ko
+kernel/net/9p/9pnet_virtio.ko: kernel/net/9p/9pnet.ko kernel/drivers/virtio/virtio.ko kernel/drivers/virtio/virtio_ring.ko
+kernel/drivers/virtio/virtio.ko: kernel/drivers/virtio/virtio_ring.ko
+kernel/drivers/virtio/virtio_ring.ko:
+kernel/net/9p/9pnet.ko:
+kernel/fs/fscache/fscache.ko: kernel/fs/netfs/netfs.ko
+kernel/fs/netfs/netfs.ko:
+kernel/fs/overlayfs/overlay.ko:
+EOF
+expect "module order" \
+'kernel/drivers/virtio/virtio_ring.ko
+kernel/drivers/virtio/virtio.ko
+kernel/net/9p/9pnet.ko
+kernel/net/9p/9pnet_virtio.ko
+kernel/fs/netfs/netfs.ko
+kernel/fs/fscache/fscache.ko
+kernel/fs/9p/9p.ko
+kernel/fs/overlayfs/overlay.ko' \
+  "$(vm_modules_order "$work" 9pnet-virtio 9p overlay)"
+vm_modules_order "$work" 9p nosuch >/dev/null 2>"$work/err" && { echo "an unknown module was accepted"; failed=1; }
+grep -q "no kernel module nosuch" "$work/err" || { echo "no message for an unknown module: $(cat "$work/err")"; failed=1; }
+
+[ $failed -eq 0 ] && echo "all cases passed"
+exit $failed

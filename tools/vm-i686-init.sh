@@ -1,0 +1,112 @@
+#!/bin/bash
+# The init (PID 1) of the emulated machine of tools/vm-i686.sh, started by
+# its initramfs (tools/vm-i686-initrd.sh) on the host's own root file system
+# (read-only, under a writable overlay of the guest's memory). Its kernel
+# runs 32-bit code: the i686 build's tests run here under 32-bit Wine as they
+# would on such a host.
+#
+# It reads the job the host wrote (BUILD/vm/job, seen at /mnt/orvo-out/vm:
+# the build folder, shared read-write), measures the machine's speed against
+# the host's, multiplies the tests' time-outs by it in its own copy of the
+# build folder, makes the Wine slots (from the cached template when there is
+# one), runs CTest with the job's arguments, writes its output, status and
+# times back to BUILD/vm and the files the tests wrote to BUILD/test-output,
+# and powers the machine off, on every path.
+export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+export LANG=C.UTF-8 HOME=/root
+out=/mnt/orvo-out/vm
+console=/dev/console
+
+say() { echo "vm: $*" | tee -a "$out/guest.log" >"$console"; }
+power_off() {
+  sync
+  umount /mnt/orvo-out 2>/dev/null
+  echo o >/proc/sysrq-trigger
+  sleep 60
+}
+trap power_off EXIT
+
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev 2>/dev/null
+mkdir -p /dev/pts /dev/shm
+mount -t devpts -o gid=5,mode=620,ptmxmode=666 devpts /dev/pts
+mount -t tmpfs -o mode=1777 tmpfs /dev/shm
+mount -t tmpfs -o mode=755 tmpfs /run
+mkdir -p /run/lock /run/user /run/netns && chmod 1777 /run/lock
+mount -t tmpfs -o mode=1777 tmpfs /tmp
+mount -t tmpfs -o mode=1777 tmpfs /var/tmp
+hostname orvo-vm
+ip link set lo up
+# Without systemd the kernel's default open-file limit (1024) applies: a
+# wine server then runs out of descriptors at about 258 threads of a prefix.
+ulimit -Hn 1048576
+ulimit -Sn 1048576
+
+# shellcheck disable=SC1091
+. "$out/job" || { echo "vm: no job in $out" >"$console"; exit 1; }
+# The job: SRC BUILD SLOTS HOST_MS FACTOR MODULES CACHE and CTEST_ARGS (an array).
+: >"$out/guest.log"
+say "up at $(date -u '+%F %T'), kernel $(uname -r), $(nproc) processors, $(awk '/MemTotal/ {print int($2 / 1024)}' /proc/meminfo) MB"
+echo "$(cut -d' ' -f1 /proc/uptime)" >"$out/boot-seconds"
+# The kernel's own modules (veth, nftables... for the tests that make
+# network namespaces) from the host's cache.
+if [ -d "$MODULES" ]; then
+  mkdir -p "/lib/modules/$(uname -r)"
+  mount --bind "$MODULES" "/lib/modules/$(uname -r)"
+fi
+
+. "$SRC/tools/vm-i686-lib.sh"
+if [ -z "${FACTOR:-}" ]; then
+  FACTOR=$(vm_speed_factor "$HOST_MS" "$(vm_calibrate)")
+fi
+echo "$FACTOR" >"$out/speed-factor"
+say "speed factor $FACTOR (time-outs and watchdogs multiplied by it)"
+
+# This machine's own Wine places: none of the host's prefixes, slots,
+# displays or test records of the folder (the overlay hides them).
+rm -rf "$BUILD/slots" "$BUILD/wine-template" "$BUILD/wine-template.lock" "$BUILD/wineprefix" \
+  "$BUILD/winehome" "$BUILD"/xvfb.* "$BUILD/wine-run.lock" "$BUILD/Testing"
+vm_scale_ctest_tree "$BUILD" "$FACTOR" || say "the time-outs could not be scaled"
+export ORVO_SPEED_FACTOR=$FACTOR
+stamp=/tmp/orvo-vm-stamp
+touch "$stamp"
+
+run() {
+  cd "$SRC" || return 1
+  export ORVO_RUN_ID=vm$$ TMPDIR=/tmp/orvo-run ORVO_WINE_SLOTS=$SLOTS
+  mkdir -p "$TMPDIR"
+  local start=$SECONDS
+  if [ -n "${CACHE:-}" ] && [ -f "$CACHE/wine-template.tar" ]; then
+    mkdir -p "$BUILD/wine-template" && tar -C "$BUILD/wine-template" -xf "$CACHE/wine-template.tar" \
+      || { say "the cached Wine template cannot be read: made anew"; rm -rf "$BUILD/wine-template"; }
+  fi
+  # The template (with the first slot), then the other slots side by side.
+  tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { say "the Wine template could not be made"; return 1; }
+  # A template made here is kept for the next boots (the host moves it
+  # into its cache).
+  if [ -n "${CACHE:-}" ] && [ ! -f "$CACHE/wine-template.tar" ]; then
+    say "Wine template made after $((SECONDS - start)) s"
+    tar -C "$BUILD/wine-template" -cf "$out/wine-template.tar.part" . \
+      && mv "$out/wine-template.tar.part" "$out/wine-template.tar"
+  fi
+  tools/wine-run.sh --build "$BUILD" --arch i686 --slots "$SLOTS" || { say "the Wine slots could not be made"; return 1; }
+  echo $((SECONDS - start)) >"$out/prefix-seconds"
+  say "Wine slots ready after $((SECONDS - start)) s"
+  start=$SECONDS
+  ctest --test-dir "$BUILD" -j"$SLOTS" --output-on-failure "${CTEST_ARGS[@]}"
+  local rc=$?
+  echo $((SECONDS - start)) >"$out/ctest-seconds"
+  tools/wine-run.sh --build "$BUILD" --stop
+  return $rc
+}
+# What runs, every 30 s: the host shows it when the guest fails.
+( while sleep 30; do ps -eo pid,etime,time,args --forest >"$out/ps.txt" 2>&1; done ) &
+run 2>&1 | tee "$out/ctest.log" >"$console"
+rc=${PIPESTATUS[0]}
+echo "$rc" >"$out/status"
+cp "$BUILD/Testing/Temporary/LastTest.log" "$out/" 2>/dev/null
+# What the tests wrote (pictures, logs) goes back to the host's folder.
+(cd "$BUILD" && find test-output -newer "$stamp" -type f -print0 2>/dev/null \
+  | tar --null -T - -cf - | tar -C /mnt/orvo-out -xf -) 2>>"$out/guest.log"
+say "done at $(date -u '+%F %T'), status $rc"

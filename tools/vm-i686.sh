@@ -1,0 +1,201 @@
+#!/bin/bash
+# Runs tests of the i686 build (the product) in an emulated machine whose
+# kernel runs 32-bit code, on a host whose kernel refuses it:
+#
+#   tools/vm-i686.sh [--build DIR] [--cpus N] [--memory MB] [--timeout S]
+#                    [--factor F] [--all] [CTEST ARGUMENTS...]
+#
+# CTest's arguments choose the tests (default: -L i686-vm-smoke, the smoke
+# set; --all: every test); e.g. `tools/vm-i686.sh -R framework_win` or, for
+# the whole i686 suite, `tools/vm-i686.sh --all --timeout 14400`. DIR defaults to build/i686 of this clone and must be
+# built (tools/configure.sh i686 build/i686 && ninja -C build/i686).
+#
+# The machine: qemu-system-x86_64 (TCG: no KVM is needed; it is used when
+# /dev/kvm is there) with Debian's own amd64 kernel (package
+# linux-image-amd64, unpacked into the cache, never installed). Its root is
+# this HOST's root file system, shared read-only over virtio-9p under a
+# writable overlay in the guest's memory: wine32 and everything
+# tools/setup.sh installed are there already. DIR is shared read-write: the
+# guest's init (tools/vm-i686-init.sh) reads its job from DIR/vm/job and
+# writes back DIR/vm/ctest.log (CTest's output), status, LastTest.log, its
+# times and speed factor, and the files the tests wrote into
+# DIR/test-output. The tests' time-outs are multiplied by the guest's
+# measured speed factor (--factor F sets it), never skipped.
+#
+# The cache (ORVO_VM_CACHE, else /opt/orvo5-vm when writable, else
+# ~/.cache/orvo5-vm) keeps the kernel, its modules, the initramfs and a
+# 32-bit Wine prefix template made by the first run. Prints CTest's output
+# as it comes; a guest that fails shows its console. Exit status: CTest's,
+# or 2 when the machine could not run the tests. The machine is ended and
+# the run's temporary files removed on every path, a time-out included
+# (--timeout S, default 3600, for the whole boot-to-power-off).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+. "$here/vm-i686-lib.sh"
+
+build=$root/build/i686 cpus=4 memory=4096 timeout=3600 factor= all=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
+    --memory) memory=$2; shift 2 ;;
+    --timeout) timeout=$2; shift 2 ;;
+    --factor) factor=$2; shift 2 ;;
+    --all) all=1; shift ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+ctest_args=("$@")
+[ ${#ctest_args[@]} -gt 0 ] || [ $all -eq 1 ] || ctest_args=(-L i686-vm-smoke)
+die() { echo "vm-i686: $*" >&2; exit 2; }
+for n in "$cpus" "$memory" "$timeout"; do [[ "$n" =~ ^[1-9][0-9]*$ ]] || die "not a number: $n"; done
+[ -z "$factor" ] || [[ "$factor" =~ ^[1-9][0-9]*$ ]] || die "--factor: a whole number"
+build=$(cd "$build" 2>/dev/null && pwd) || die "no build folder"
+[ -f "$build/CTestTestfile.cmake" ] || die "$build is no configured build folder (tools/configure.sh i686 $build)"
+grep -q "^CMAKE_CXX_COMPILER_AR:[A-Z]*=.*i686-w64-mingw32" "$build/CMakeCache.txt" || die "$build is not an i686 build"
+command -v qemu-system-x86_64 >/dev/null || die "qemu-system-x86_64 missing (tools/setup.sh packages)"
+
+cache=${ORVO_VM_CACHE:-}
+if [ -z "$cache" ]; then
+  if mkdir -p /opt/orvo5-vm 2>/dev/null && [ -w /opt/orvo5-vm ]; then cache=/opt/orvo5-vm
+  else cache=${XDG_CACHE_HOME:-$HOME/.cache}/orvo5-vm; fi
+fi
+mkdir -p "$cache" || die "cannot make the cache $cache"
+
+# The kernel, its modules and the initramfs, made once (under the cache's
+# lock: two runs may start together).
+kernel_ready() {
+  local k
+  k=$(cat "$cache/kernel/version" 2>/dev/null) || return 1
+  [ -f "$cache/kernel/vmlinuz" ] && [ -f "$cache/kernel/initrd.img" ] \
+    && [ -f "$cache/kernel/lib/modules/$k/modules.dep" ] \
+    && cmp -s "$here/vm-i686-initrd.sh" "$cache/kernel/initrd-init"
+}
+prepare_kernel() {
+  local work deb ver mod
+  work=$(mktemp -d "$cache/prepare.XXXXXX") || return 1
+  (
+    set -e
+    cd "$work"
+    # The newest amd64 kernel Debian has; apt-get download needs no root.
+    deb=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-[0-9]/ {print $2; exit}')
+    [ -n "$deb" ] || { echo "vm-i686: no linux-image-amd64 in the package lists" >&2; exit 1; }
+    apt-get download -q "$deb" >download.log 2>&1 || { cat download.log >&2; exit 1; }
+    mkdir x && dpkg-deb -x "$deb"_*.deb x
+    ver=$(ls x/lib/modules)
+    depmod -b x "$ver"
+    mkdir -p kernel/lib/modules initrd/bin initrd/modules initrd/dev initrd/proc initrd/sys
+    cp x/boot/vmlinuz-"$ver" kernel/vmlinuz
+    mv x/lib/modules/"$ver" kernel/lib/modules/
+    # The initramfs: busybox (with the libraries it needs), the modules of
+    # virtio's PCI transport, 9p and overlayfs, and its init.
+    cp /usr/bin/busybox initrd/bin/
+    for a in sh mount umount insmod mkdir cat echo sleep switch_root; do ln -s busybox "initrd/bin/$a"; done
+    ldd /usr/bin/busybox | grep -o '/[^ ]*' | while read -r l; do
+      mkdir -p "initrd$(dirname "$l")"; cp -L "$l" "initrd$l"
+    done
+    vm_modules_order "kernel/lib/modules/$ver" virtio_pci 9pnet_virtio 9p overlay >order
+    while read -r mod; do
+      cp "kernel/lib/modules/$ver/$mod" initrd/modules/
+      basename "$mod" >>initrd/modules.order
+    done <order
+    cp "$here/vm-i686-initrd.sh" initrd/init && chmod 755 initrd/init
+    cp "$here/vm-i686-initrd.sh" kernel/initrd-init
+    (cd initrd && find . | cpio --quiet -o -H newc) | gzip -1 >kernel/initrd.img
+    echo "$ver" >kernel/version
+  ) || { rm -rf "$work"; return 1; }
+  rm -rf "$cache/kernel"
+  mv "$work/kernel" "$cache/kernel"
+  rm -rf "$work"
+}
+exec 7>"$cache/lock"
+flock 7
+if ! kernel_ready; then
+  echo "vm-i686: preparing the machine's kernel in $cache (once)"
+  prepare_kernel || die "cannot prepare the kernel"
+fi
+flock -u 7
+kver=$(cat "$cache/kernel/version")
+
+# The run's place: BUILD/vm (the job, the guest's results) and, while the
+# machine runs, a folder of its own under the cache (qemu's pid).
+out=$build/vm
+rm -rf "$out" && mkdir -p "$out" || die "cannot make $out"
+run=$(mktemp -d "$cache/run.XXXXXX") || die "cannot make a run folder"
+qemu_pid= tail_pid=
+end_qemu() {   # ends the machine: asked first, killed after 5 s
+  [ -n "$qemu_pid" ] && kill -0 "$qemu_pid" 2>/dev/null || return 0
+  kill "$qemu_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$qemu_pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$qemu_pid" 2>/dev/null
+}
+cleanup() {
+  [ -n "$tail_pid" ] && kill "$tail_pid" 2>/dev/null
+  end_qemu
+  rm -rf "$run" "$out/wine-template.tar.part"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+{
+  echo "SRC=$(printf %q "$root")"
+  echo "BUILD=$(printf %q "$build")"
+  echo "SLOTS=$cpus"
+  echo "HOST_MS=$(vm_calibrate)"
+  echo "FACTOR=$factor"
+  echo "MODULES=$(printf %q "$cache/kernel/lib/modules/$kver")"
+  echo "CACHE=$(printf %q "$cache")"
+  printf 'CTEST_ARGS=('; [ ${#ctest_args[@]} -eq 0 ] || printf '%q ' "${ctest_args[@]}"; echo ')'
+} >"$out/job"
+
+accel=tcg,thread=multi,tb-size=512
+[ -w /dev/kvm ] && accel=kvm
+# -cpu max without SMAP: with it, this qemu's TCG faults the iretq of Wine's
+# 64-bit code in user mode (the guest kills wineboot).
+cpu=max,-smap,-la57
+[ "$accel" = kvm ] && cpu=host
+echo "vm-i686: booting ($accel, $cpus processors, $memory MB); CTest ${ctest_args[*]:-(every test)}"
+started=$SECONDS
+qemu-system-x86_64 \
+  -machine q35 -accel "$accel" -cpu "$cpu" -smp "$cpus" -m "$memory" \
+  -display none -monitor none -serial "file:$out/console.log" -no-reboot -nodefaults \
+  -kernel "$cache/kernel/vmlinuz" -initrd "$cache/kernel/initrd.img" \
+  -append "console=ttyS0 quiet loglevel=3 panic=-1 mitigations=off orvo.init=$here/vm-i686-init.sh" \
+  -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap,id=root \
+  -virtfs local,path="$build",mount_tag=out,security_model=none,multidevs=remap,id=out \
+  -rtc base=utc -pidfile "$run/qemu.pid" \
+  </dev/null >"$run/qemu.log" 2>&1 &
+qemu_pid=$!
+tail -n +1 -F "$out/ctest.log" 2>/dev/null &
+tail_pid=$!
+timed_out=0
+while kill -0 "$qemu_pid" 2>/dev/null; do
+  if [ $((SECONDS - started)) -ge "$timeout" ]; then timed_out=1; break; fi
+  sleep 1
+done
+[ $timed_out -eq 1 ] && end_qemu
+wait "$qemu_pid" 2>/dev/null
+qemu_rc=$?
+qemu_pid=
+sleep 0.5
+kill "$tail_pid" 2>/dev/null; tail_pid=
+wall=$((SECONDS - started))
+
+if [ -f "$out/wine-template.tar" ]; then
+  mv "$out/wine-template.tar" "$cache/wine-template.tar.new" && mv "$cache/wine-template.tar.new" "$cache/wine-template.tar"
+fi
+status=$(cat "$out/status" 2>/dev/null)
+echo
+echo "vm-i686: ${wall} s from boot to power-off (boot $(cut -d. -f1 "$out/boot-seconds" 2>/dev/null) s, Wine slots $(cat "$out/prefix-seconds" 2>/dev/null) s, tests $(cat "$out/ctest-seconds" 2>/dev/null) s; speed factor $(cat "$out/speed-factor" 2>/dev/null)); results in $out"
+if [ $timed_out -eq 1 ] || ! [[ "$status" =~ ^[0-9]+$ ]]; then
+  [ $timed_out -eq 1 ] && echo "vm-i686: the machine did not power off within $timeout s: ended"
+  [ $timed_out -eq 1 ] || echo "vm-i686: the machine ended (qemu status $qemu_rc) without the tests' status"
+  echo "--- qemu:"; cat "$run/qemu.log"
+  echo "--- the guest's console (last 100 lines):"; tail -100 "$out/console.log" 2>/dev/null
+  echo "--- the guest's log:"; cat "$out/guest.log" 2>/dev/null
+  exit 2
+fi
+[ "$status" -eq 0 ] || { echo "--- the guest's log:"; cat "$out/guest.log"; }
+exit "$status"
