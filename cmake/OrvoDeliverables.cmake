@@ -44,3 +44,14 @@ add_custom_target(deliverables)
 if(orvo_deliverables)
   add_dependencies(deliverables ${orvo_deliverables})
 endif()
+
+# The target "vm_smoke": the deliverables and the programs of the smoke set
+# that runs in the emulated machine (label i686-vm-smoke, tools/vm-i686.sh).
+get_property(orvo_vm_smoke_programs GLOBAL PROPERTY ORVO_VM_SMOKE_PROGRAMS)
+add_custom_target(vm_smoke)
+add_dependencies(vm_smoke deliverables)
+foreach(t IN LISTS orvo_vm_smoke_programs)
+  if(TARGET ${t})
+    add_dependencies(vm_smoke ${t})
+  endif()
+endforeach()

@@ -241,7 +241,8 @@ endfunction()
 # road of the product (the console host's login, a web-server request, a
 # relayed request, the framework's windows, G.729, a hand-over window, an
 # add-on). Called in the folder that adds the tests (CMake sets a test's
-# properties only there); only the i686 build has it.
+# properties only there); only the i686 build has it. A test's program of
+# the same name is built by the target "vm_smoke" (with the deliverables).
 #   orvo_vm_smoke(<test>...)
 function(orvo_vm_smoke)
   if(NOT ORVO_ARCH STREQUAL "i686")
@@ -249,6 +250,7 @@ function(orvo_vm_smoke)
   endif()
   foreach(name IN LISTS ARGN)
     set_property(TEST ${name} APPEND PROPERTY LABELS i686-vm-smoke)
+    set_property(GLOBAL APPEND PROPERTY ORVO_VM_SMOKE_PROGRAMS ${name})
   endforeach()
 endfunction()
 

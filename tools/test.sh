@@ -15,7 +15,9 @@
 #    add-ons, tools and their libraries: its test programs would not run
 #    here) and runs its build checks; their output follows.
 #    Where 32-bit code runs only through an emulator, a smoke set of the i686
-#    build (label i686-smoke) runs then.
+#    build (label i686-smoke) runs then; with ORVO_VM_STAGE=1 a smoke set
+#    (label i686-vm-smoke) runs instead in an emulated machine whose kernel
+#    runs 32-bit code (tools/vm-i686.sh), beside the Windows tests.
 # 4. reports (and ends, removes) any process or temporary folder that a test
 #    left behind: each counts as a failure.
 # Every build uses the compiler cache (ccache; its own folder with
@@ -39,6 +41,13 @@ step "set-up"
 arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-bit code"
 if [ "$arch" = i686 ]; then other=x86_64; how="the i686 build (the product) under 32-bit Wine"
 else other=i686; how="the x86_64 build under wine64 (this machine's kernel does not run 32-bit code)"; fi
+
+# ORVO_VM_STAGE=1, where the kernel refuses 32-bit code: the i686 build's
+# smoke set runs in an emulated machine whose kernel runs it
+# (tools/vm-i686.sh, label i686-vm-smoke), beside the Windows tests after the
+# i686 build, instead of the qemu-user smoke set after them.
+vm_stage= vm_cpus=$(( jobs < 4 ? jobs : 4 ))
+[ "${ORVO_VM_STAGE:-0}" = 1 ] && [ "$arch" = x86_64 ] && vm_stage=1
 
 mkdir -p "$root/build"
 # The four folders are configured side by side (each is a cmake run of its
@@ -66,7 +75,10 @@ run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
   local dir=$1; shift
   local log=$dir/ctest-summary.log
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@" 2>&1 | tee "$log"
-  local line total bad
+  count_ctest "$log"
+}
+count_ctest() {   # count_ctest LOG: adds the CTest run that LOG shows to the totals
+  local log=$1 line total bad
   line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
     grep -q "No tests were found" "$log" && return 0
@@ -112,14 +124,25 @@ native_chain() {
 }
 other_chain() {
   # Its test programs would never run here: the deliverables (the product,
-  # the add-ons, the tools, their libraries) and the smoke set's programs.
-  step "build: $other (deliverables)"
-  if ninja -C "$root/build/$other" -j"$jobs" deliverables; then
+  # the add-ons, the tools, their libraries) and the smoke set's programs
+  # (with the emulated machine's stage, that set's programs: vm_smoke).
+  local target=deliverables
+  [ -n "$vm_stage" ] && target=vm_smoke
+  step "build: $other ($target)"
+  if ninja -C "$root/build/$other" -j"$jobs" "$target"; then
     step "build checks of the $other build"
     run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
   else
     echo "test: building $other failed"; echo "0 1" >>"$counts"; return 1
   fi
+  [ -n "$vm_stage" ] || return 0
+  # The product's smoke set in the emulated machine (tools/vm-i686.sh),
+  # still beside the Windows tests and at their lower priority.
+  step "smoke set of the i686 build (the product) in an emulated machine whose kernel runs 32-bit code"
+  local log=$root/build/$other/vm-smoke.log
+  "$root/tools/vm-i686.sh" --build "$root/build/$other" --cpus "$vm_cpus" -- \
+    "${ctest_args[@]}" -L i686-vm-smoke 2>&1 | tee "$log"
+  count_ctest "$log"
 }
 others() {
   native_chain >"$others_log.native" 2>&1 &
@@ -131,7 +154,7 @@ others() {
   return $built
 }
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step native_chain other_chain others run_ctest); $(declare -p root jobs counts other ctest_args others_log); others" \
+nice -n 10 bash -c "$(declare -f step native_chain other_chain others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 
@@ -184,7 +207,7 @@ smoke_step() {
   trap - EXIT TERM INT HUP
 }
 smoke=
-if [ "$arch" = x86_64 ] && [ "$other_built" -eq 0 ] && "$here/arch-probe.sh" --emulated; then
+if [ "$arch" = x86_64 ] && [ -z "$vm_stage" ] && [ "$other_built" -eq 0 ] && "$here/arch-probe.sh" --emulated; then
   smoke=1
   step "smoke set of the i686 build (the product) under 32-bit Wine through qemu-user"
   exec 8>>"$("$here/emulation.sh" lock-file)"
@@ -231,7 +254,8 @@ read -r passed failed < <(awk '{p += $1; f += $2} END {print p + 0, f + 0}' "$co
 step "summary"
 echo "Windows code was tested on $how."
 if [ "$arch" = x86_64 ]; then
-  if [ -n "$smoke" ]; then echo "The i686 build's smoke set (label i686-smoke) ran under emulation."
+  if [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ]; then echo "The i686 build's smoke set (label i686-vm-smoke) ran in an emulated machine."
+  elif [ -n "$smoke" ]; then echo "The i686 build's smoke set (label i686-smoke) ran under emulation."
   elif [ "$other_built" -ne 0 ]; then echo "The i686 build did not run: it failed to build."
   else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi
 fi

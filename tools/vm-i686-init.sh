@@ -29,6 +29,11 @@ trap power_off EXIT
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev 2>/dev/null
+# What udev would make: process substitution <(...) needs /dev/fd.
+ln -sfn /proc/self/fd /dev/fd
+ln -sf /proc/self/fd/0 /dev/stdin
+ln -sf /proc/self/fd/1 /dev/stdout
+ln -sf /proc/self/fd/2 /dev/stderr
 mkdir -p /dev/pts /dev/shm
 mount -t devpts -o gid=5,mode=620,ptmxmode=666 devpts /dev/pts
 mount -t tmpfs -o mode=1777 tmpfs /dev/shm
@@ -108,5 +113,5 @@ echo "$rc" >"$out/status"
 cp "$BUILD/Testing/Temporary/LastTest.log" "$out/" 2>/dev/null
 # What the tests wrote (pictures, logs) goes back to the host's folder.
 (cd "$BUILD" && find test-output -newer "$stamp" -type f -print0 2>/dev/null \
-  | tar --null -T - -cf - | tar -C /mnt/orvo-out -xf -) 2>>"$out/guest.log"
+  | tar --null -T - -cf - | tar -C /mnt/orvo-out --warning=no-timestamp -xf -) 2>>"$out/guest.log"
 say "done at $(date -u '+%F %T'), status $rc"

@@ -15,15 +15,22 @@ vm_speed_factor() {
 }
 
 # vm_calibrate: milliseconds a fixed piece of work takes here: processes
-# started (what a test script and Wine do most) and a loop of the shell.
+# started (what a test script and Wine do most) and a loop of the shell;
+# the best of three rounds, so that a moment of load elsewhere does not
+# count.
 vm_calibrate() {
-  local start end i=0
-  start=$(date +%s%N)
-  while [ $i -lt 20 ]; do /bin/true; i=$((i + 1)); done
-  i=0
-  while [ $i -lt 20000 ]; do i=$((i + 1)); done
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000000 ))
+  local start end i round best=
+  for round in 1 2 3; do
+    start=$(date +%s%N)
+    i=0
+    while [ $i -lt 10 ]; do /bin/true; i=$((i + 1)); done
+    i=0
+    while [ $i -lt 5000 ]; do i=$((i + 1)); done
+    end=$(date +%s%N)
+    i=$(( (end - start) / 1000000 ))
+    [ -z "$best" ] || [ "$i" -lt "$best" ] && best=$i
+  done
+  echo "$best"
 }
 
 # vm_scale_ctest_tree BUILD FACTOR: multiplies every test's time-out

@@ -188,7 +188,12 @@ if [ -f "$out/wine-template.tar" ]; then
 fi
 status=$(cat "$out/status" 2>/dev/null)
 echo
-echo "vm-i686: ${wall} s from boot to power-off (boot $(cut -d. -f1 "$out/boot-seconds" 2>/dev/null) s, Wine slots $(cat "$out/prefix-seconds" 2>/dev/null) s, tests $(cat "$out/ctest-seconds" 2>/dev/null) s; speed factor $(cat "$out/speed-factor" 2>/dev/null)); results in $out"
+figures=
+for f in boot:boot-seconds "Wine slots:prefix-seconds" tests:ctest-seconds; do
+  v=$(cut -d. -f1 "$out/${f#*:}" 2>/dev/null) && [ -n "$v" ] && figures+="${figures:+, }${f%%:*} $v s"
+done
+v=$(cat "$out/speed-factor" 2>/dev/null) && figures+="${figures:+; }speed factor $v"
+echo "vm-i686: ${wall} s from boot to power-off${figures:+ ($figures)}; results in $out"
 if [ $timed_out -eq 1 ] || ! [[ "$status" =~ ^[0-9]+$ ]]; then
   [ $timed_out -eq 1 ] && echo "vm-i686: the machine did not power off within $timeout s: ended"
   [ $timed_out -eq 1 ] || echo "vm-i686: the machine ended (qemu status $qemu_rc) without the tests' status"

@@ -46,6 +46,9 @@ class BarButtonRectsQuery {
   // Installed into the paint layer by the toolbar: the whole query for one
   // docker-background request.
   static bool PaintBehindWindow(CDC& dc, CWnd* pWnd, bool bClientArea);
+  // The toolbar's own painting, where its look paints bar gradients: the
+  // gradient behind each of its shown buttons, in its client coordinates.
+  static void PaintBehindButtons(CDC& dc, CExtToolControlBar* pToolbar);
 
   std::vector<CRect> m_arrRects;
   std::vector<CExtBarButton*> m_arrButtons;
@@ -56,6 +59,7 @@ class BarButtonRectsQuery {
  private:
   void Empty();
   void CollectButtonRects();
+  void AppendShownButtons();
   bool WindowsAlive() const;
 };
 

@@ -63,7 +63,10 @@ bool PaintsFloatingButtonGradient(CExtToolControlBar* pBar) {
 }  // namespace
 
 void BarButtonRectsQuery::CollectButtonRects() {
-  if (!PaintsFloatingButtonGradient(m_pToolbar)) return;
+  if (PaintsFloatingButtonGradient(m_pToolbar)) AppendShownButtons();
+}
+
+void BarButtonRectsQuery::AppendShownButtons() {
   for (int i = 0; i < m_pToolbar->GetButtonsCount(); ++i) {
     CExtBarButton* pButton = m_pToolbar->ToolbarGetButton(i);
     if (pButton == nullptr || !pButton->IsVisible() || (pButton->GetStyle() & ExtTbbs::kHidden) != 0) continue;
@@ -116,4 +119,13 @@ bool BarButtonRectsQuery::PaintBehindWindow(CDC& dc, CWnd* pWnd, bool bClientAre
     query.RectsToWindow();
   query.PaintVisibleButtons(dc);
   return true;
+}
+
+void BarButtonRectsQuery::PaintBehindButtons(CDC& dc, CExtToolControlBar* pToolbar) {
+  if (pToolbar == nullptr || pToolbar->GetSafeHwnd() == NULL) return;
+  BarButtonRectsQuery query;
+  query.m_pToolbar = pToolbar;
+  query.m_hWndPainted = pToolbar->GetSafeHwnd();
+  query.AppendShownButtons();
+  query.PaintVisibleButtons(dc);
 }

@@ -350,6 +350,11 @@ void CExtBarButton::PaintButton(CDC& dc, bool bHorizontal) {
     data.PushedDropDown = 1;
   }
   data.ClrNormalText = QueryTextColor();
+  // A toolbar whose look paints bar gradients has painted the gradient
+  // behind its buttons: a button at rest leaves it showing.
+  CExtToolControlBar* pToolbar = m_pBar != nullptr ? m_pBar->HostToolBar() : nullptr;
+  data.TransparentBackground = !data.Hover && !data.Pushed && !data.PushedDropDown && pToolbar != nullptr &&
+                               CurrentPaintManager()->UsesBarGradient(pToolbar);
   CurrentPaintManager()->PaintPushButton(dc, data);
 }
 

@@ -520,6 +520,15 @@ void CExtToolControlBar::DoPaint(CDC* pDC) {
   CExtMemoryDC dc(pDC, &rcClient);
   ExcludeChildAreas(dc.GetSafeHdc(), m_hWnd);
   PaintClientBackground(dc);
+  // The buttons leave the Office looks' shadow line along the far edge.
+  CExtPaintManager* pPM = PaintManager();
+  if (auto* pOffice = DYNAMIC_DOWNCAST(CExtPaintManagerOffice2003, pPM)) {
+    const RECT rcLine = pOffice->ToolbarShadowLineRect(this, rcClient);
+    if (!::IsRectEmpty(&rcLine)) dc.ExcludeClipRect(&rcLine);
+  }
+  // Where the look paints bar gradients, the buttons stand on the gradient
+  // (at rest they draw no face of their own).
+  if (pPM->UsesBarGradient(this)) BarButtonRectsQuery::PaintBehindButtons(dc, this);
   PaintButtons(dc);
 }
 

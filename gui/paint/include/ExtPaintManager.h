@@ -574,6 +574,10 @@ class CExtPaintManagerOffice2003 : public CExtPaintManagerXP {
   COLORREF GetSchemeShadeColor() override;
   int GetBarNcBorder(CObject* pBar) override;
   bool UsesBarGradient(CObject* pBar) override;
+  // The line along a docked toolbar's far edge that the bar's background
+  // draws in the look's shadow colour, in the toolbar's client rectangle;
+  // empty when the look or the bar has none. The bar's buttons leave it.
+  RECT ToolbarShadowLineRect(CObject* pBar, const RECT& rcClient);
   SIZE GetBarButtonOffset() override;
   SIZE GetChevronMargin(CObject* pBar) override;
   void PaintDockingCaption(CDC& dc, DockingCaptionPaintData& data) override;

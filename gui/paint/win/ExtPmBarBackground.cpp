@@ -88,6 +88,21 @@ HRGN ToolbarRegion(const RECT& rc, SIZE corner, bool bHorizontal, bool bSquareLe
   return hRound;
 }
 
+// The shadow line along a docked toolbar's far edge: the row above the
+// bottom one, or the column left of the right one.
+RECT ShadowLineIn(const RECT& rc, bool bHorizontal) {
+  return bHorizontal ? RECT{rc.left, rc.bottom - 2, rc.right, rc.bottom - 1}
+                     : RECT{rc.right - 2, rc.top, rc.right - 1, rc.bottom};
+}
+
+// A toolbar whose rounded background gets its gradient (and the line):
+// docked with a live dock site, or one that asks for its own gradient.
+bool PaintsOwnGradient(CObject* pBar) {
+  const ExtPmToolbarFacts* pToolbar = dynamic_cast<const ExtPmToolbarFacts*>(pBar);
+  return (pToolbar != nullptr && pToolbar->ToolbarHasLiveDockSite()) ||
+         HasOption(pBar, ExtPmControlBarFacts::kToolbarOwnGradient);
+}
+
 }  // namespace
 
 ExtPmToolbarButtonsPainter g_pfnExtPmPaintToolbarButtons = nullptr;
@@ -184,9 +199,8 @@ void CExtPaintManagerOffice2003::PaintControlBarClientArea(CDC& dc, const RECT& 
     if (!bDocker) CExtPaintManager::PaintControlBarClientArea(dc, rc, pHelperSrc, lParam);
     return;
   }
+  if (!PaintsOwnGradient(pBar)) return;
   const ExtPmToolbarFacts* pToolbar = dynamic_cast<const ExtPmToolbarFacts*>(pHelperSrc);
-  const bool bLive = pToolbar != nullptr && pToolbar->ToolbarHasLiveDockSite();
-  if (!bLive && !HasOption(pBar, ExtPmControlBarFacts::kToolbarOwnGradient)) return;
   HDC hDC = dc.GetSafeHdc();
   ExtDcKeeper keep(hDC);
   SIZE corner = GetToolbarExtraSpace();
@@ -206,11 +220,15 @@ void CExtPaintManagerOffice2003::PaintControlBarClientArea(CDC& dc, const RECT& 
   PaintToolbarGradient(dc, rc, bHorizontal, pHelperSrc, lParam, COLORREF(-1), COLORREF(-1));
   const int nShadow = ToolbarShadowRole();
   if (!place.bDocked || nShadow < 0) return;
-  const COLORREF clrShadow = GetColor(nShadow, pHelperSrc, lParam);
-  if (bHorizontal)
-    ExtPmFillSolid(hDC, RECT{rc.left, rc.bottom - 2, rc.right, rc.bottom - 1}, clrShadow);
-  else
-    ExtPmFillSolid(hDC, RECT{rc.right - 2, rc.top, rc.right - 1, rc.bottom}, clrShadow);
+  ExtPmFillSolid(hDC, ShadowLineIn(rc, bHorizontal), GetColor(nShadow, pHelperSrc, lParam));
+}
+
+RECT CExtPaintManagerOffice2003::ToolbarShadowLineRect(CObject* pBar, const RECT& rcClient) {
+  if (ToolbarShadowRole() < 0 || !TakesRoundedPath(pBar) || IsMenuOrPanelBar(pBar) || !PaintsOwnGradient(pBar))
+    return RECT{0, 0, 0, 0};
+  const ExtPmBarPlace place = ExtPmBarPlaceOf(pBar);
+  if (!place.bDocked) return RECT{0, 0, 0, 0};
+  return ShadowLineIn(rcClient, !place.bDockedVertically);
 }
 
 void CExtPaintManagerOffice2003::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {

@@ -9,6 +9,7 @@
 // manager and compared with what the same manager paints on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -217,6 +218,80 @@ TEST_F(BarBackgroundsTest, ADockedToolbarsGripperContinuesItsRoundedGradient) {
   EXPECT_EQ(RgbText(docker.Color(0, 0)), RgbText(painted.Color(0, 0))) << "the rounded top corner of the leading end";
   EXPECT_EQ(RgbText(m_pm->GetColor(kExt2003ClrExpandDark)), RgbText(painted.Color(rcGripper.left + 1, rcClient.bottom - 2)))
       << "the shadow line under the gripper (" << rcGripper.left + 1 << "," << rcClient.bottom - 2 << ")";
+}
+
+// The toolbar paints its buttons over its background: in the themed looks
+// the buttons (and whatever they paint behind them) leave the shadow
+// line's row to the line. Every look's whole toolbar goes to
+// toolbar-<look>.png.
+TEST_F(BarBackgroundsTest, ADockedToolbarsButtonsLeaveItsShadowLine) {
+  int nThemed = 0;
+  for (int nLook : {kOffice2003, kOffice2007, kR1}) {
+    Open(nLook);
+    SCOPED_TRACE(pmtest::kLooks[nLook].name);
+    const RECT rc = ClientOf(*m_pStandard);
+    orvo::test::DibCanvas painted(rc.right, rc.bottom);
+    ASSERT_TRUE(painted.ok());
+    m_pStandard->DoPaint(CDC::FromHandle(painted.dc()));
+    painted.SavePng(std::string("toolbar-") + pmtest::kLooks[nLook].name + ".png");
+    if (m_pm->IsThemedScheme()) {
+      ++nThemed;
+      const std::string strShadow = RgbText(m_pm->GetColor(kExt2003ClrExpandDark));
+      const int y = rc.bottom - 2;
+      int nProbed = 0;
+      for (int i = 0; i < m_pStandard->GetButtonsCount(); ++i) {
+        const CExtBarButton* pButton = m_pStandard->ToolbarGetButton(i);
+        const CRect rcButton = pButton->GetRect();
+        if (!pButton->IsVisible() || pButton->IsSeparator() || rcButton.IsRectEmpty()) continue;
+        // The rounded trailing end leaves its last pixels to the docker fill.
+        for (int x = std::max<int>(rcButton.left, 4); x < std::min<int>(rcButton.right, rc.right - 5); ++x, ++nProbed)
+          ASSERT_EQ(strShadow, RgbText(painted.Color(x, y))) << "button " << i << " " << Str(rcButton) << " at (" << x
+                                                             << "," << y << ")";
+      }
+      EXPECT_GT(nProbed, 40) << "the buttons cover too little of the row to tell";
+    }
+    labtest::CloseLab(m_pFrame, 1000);
+  }
+  EXPECT_GT(nThemed, 0) << "no look drew a shadow line";
+}
+
+// Where the look paints bar gradients, the toolbar paints the gradient
+// behind each button and a button at rest draws no face over it: down a
+// column inside each button (clear of its icon and text, above the shadow
+// line's row) the bar shows what the look paints behind that button.
+TEST_F(BarBackgroundsTest, ADockedToolbarsButtonsAtRestStandOnTheGradientBehindThem) {
+  int nGradient = 0;
+  for (int nLook : {kOffice2003, kOffice2007, kR1}) {
+    Open(nLook);
+    SCOPED_TRACE(pmtest::kLooks[nLook].name);
+    if (!m_pm->UsesBarGradient(m_pStandard)) {
+      labtest::CloseLab(m_pFrame, 1000);
+      continue;
+    }
+    ++nGradient;
+    const RECT rc = ClientOf(*m_pStandard);
+    orvo::test::DibCanvas painted(rc.right, rc.bottom), behind(rc.right, rc.bottom);
+    ASSERT_TRUE(painted.ok() && behind.ok());
+    m_pStandard->DoPaint(CDC::FromHandle(painted.dc()));
+    int nProbed = 0;
+    for (int i = 0; i < m_pStandard->GetButtonsCount(); ++i) {
+      CExtBarButton* pButton = m_pStandard->ToolbarGetButton(i);
+      const CRect rcButton = pButton->GetRect();
+      if (!pButton->IsVisible() || pButton->IsSeparator() || m_pStandard->IsContentExpandButton(i) ||
+          rcButton.IsRectEmpty())
+        continue;
+      ASSERT_FALSE(pButton->IsHover() || pButton->IsPressed()) << "button " << i << " is not at rest";
+      m_pm->PaintBarBackgroundGradient(*CDC::FromHandle(behind.dc()), m_pStandard, reinterpret_cast<LPARAM>(pButton),
+                                       rcButton);
+      const int x = rcButton.left + 1;
+      for (int y = std::max<int>(rcButton.top, 0); y < std::min<int>(rcButton.bottom, rc.bottom - 2); ++y, ++nProbed)
+        ASSERT_EQ(RgbText(behind.Color(x, y)), RgbText(painted.Color(x, y)))
+            << "button " << i << " " << Str(rcButton) << " at (" << x << "," << y << ")";
+    }
+    EXPECT_GT(nProbed, 40) << "too few buttons at rest to tell";
+    labtest::CloseLab(m_pFrame, 1000);
+  }
+  EXPECT_GT(nGradient, 0) << "no look painted bar gradients";
 }
 
 TEST_F(BarBackgroundsTest, TheClassicLooksFillAToolbarWithTheBarFace) {
