@@ -113,8 +113,10 @@ if(ORVO_WINDOWS AND ORVO_PCH)
     # libraries they test as shipped: optimising the tests' units took most
     # of their time (a test of the main window: 10.1 s of CPU at -O2, 5.4 s
     # at -Og, without precompiled headers), and the test units are half of
-    # what a Windows build compiles. Their precompiled header is made with
-    # the same flags (GCC takes it only so). At -Og GCC warns of "maybe
+    # what a Windows build compiles. Their precompiled header stays as it is
+    # made (-O2): GCC takes it for -Og units, whose predefined macros are the
+    # same, and -Winvalid-pch with -Werror would stop a unit it refused (the
+    # whole suite passed on units built so). At -Og GCC warns of "maybe
     # uninitialized" members inside the standard library's own templates
     # (std::function in <regex>), which it proves initialised when it
     # optimises: that warning stays on for the libraries.
@@ -124,7 +126,7 @@ if(ORVO_WINDOWS AND ORVO_PCH)
       target_precompile_headers(orvo_test_pch PRIVATE
         ${CMAKE_SOURCE_DIR}/cmake/pch/orvo_pch.h <gtest/gtest.h>)
       list(REMOVE_DUPLICATES test_targets)
-      foreach(t IN LISTS test_targets orvo_test_pch)
+      foreach(t IN LISTS test_targets)
         target_compile_options(${t} PRIVATE -Og -Wno-maybe-uninitialized)
       endforeach()
     else()
