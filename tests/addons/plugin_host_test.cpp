@@ -18,6 +18,7 @@
 #include "png_file.h"
 #include "recorder_install.h"
 #include "screen_capture.h"
+#include "test_support.h"
 #include "version_block.h"
 
 namespace {
@@ -223,7 +224,7 @@ TEST_F(PluginHost, PaintsAFramedBoxInTheBrowsersWindowAndGivesItBack) {
     RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
     shot = orvo::test::CaptureScreen(r);
-  } while (at(0, 60) != RGB(0, 0, 0) && GetTickCount() - start < 10000);
+  } while (at(0, 60) != RGB(0, 0, 0) && GetTickCount() - start < orvo::test::ScaledWaitMs(10000));
   ASSERT_TRUE(orvo::test::WritePng("nporvo5_window.png", shot));
   // A one-pixel black frame round the white client area.
   EXPECT_EQ(at(0, 60), RGB(0, 0, 0));

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "dialog_driver.h"
+#include "test_support.h"
 #include "win_test_util.h"
 
 namespace {
@@ -391,9 +392,10 @@ TEST(FileDialog, SaveAsTakesTheTypedNameAndAsksBeforeReplacing) {
   bool asked = false;
   std::thread driver([&] {
     using namespace orvo::test;
-    DWORD began = ::GetTickCount();
+    const DWORD budget = ScaledWaitMs(60000);
+    const DWORD began = ::GetTickCount();
     bool chosen = false;
-    while (::GetTickCount() - began < 60000) {
+    while (::GetTickCount() - began < budget) {
       std::vector<WindowInfo> windows = ReadAllWindows(::GetCurrentProcessId());
       seen = FormatWindowTree(windows);
       bool dialogShown = false;

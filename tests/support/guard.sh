@@ -20,7 +20,18 @@
 #                               value), it stops the script too
 #   guard_wait_line FILE REGEX SECONDS
 #                               waits until a line of FILE matches REGEX
-#                               (true) or SECONDS have passed (false)
+#                               (true) or SECONDS (scaled, see guard_scaled)
+#                               have passed (false)
+#   guard_until SECONDS CMD [ARGS...]
+#                               runs CMD every 0.2 s until it succeeds
+#                               (true) or SECONDS (scaled) have passed (false)
+#   guard_scaled SECONDS        prints the script's own wait budget on this
+#                               machine: SECONDS (a whole number) times
+#                               ORVO_SPEED_FACTOR, a whole number from 1 to
+#                               30 that the emulated machine's stage
+#                               measures (1 when unset or anything else);
+#                               CTest's time-out and the watchdog are
+#                               scaled by the stage already
 #   guard_mousedown, guard_mouseup
 #                               the left mouse button down and up (xdotool on
 #                               $DISPLAY); the display outlives the test, so a
@@ -120,13 +131,24 @@ guard_fail() {
   exit 1
 }
 
+guard_scaled() {
+  local factor=${ORVO_SPEED_FACTOR:-1}
+  [[ "$factor" =~ ^[1-9][0-9]?$ ]] && [ "$factor" -le 30 ] || factor=1
+  echo $(($1 * factor))
+}
+
 # Counts seconds, not rounds: on a loaded machine one look takes a while.
-guard_wait_line() {
-  local file=$1 regex=$2 until=$((SECONDS + $3))
-  until grep -qE "$regex" "$file" 2>/dev/null; do
+guard_until() {
+  local until=$((SECONDS + $(guard_scaled "$1")))
+  shift
+  until "$@"; do
     [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.2
   done
+}
+
+guard_wait_line() {
+  guard_until "$3" grep -qE "$2" "$1" 2>/dev/null
 }
 
 # The flag file names the display: the watchdog, started before the script

@@ -33,6 +33,28 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
   return std::fclose(f) == 0 && ok;
 }
 
+int ParseSpeedFactor(const char* text) {
+  if (text == nullptr || *text < '1' || *text > '9') return 1;
+  int factor = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return 1;
+    factor = factor * 10 + (*c - '0');
+    if (factor > kMaxSpeedFactor) return 1;
+  }
+  return factor;
+}
+
+int SpeedFactor() { return ParseSpeedFactor(std::getenv("ORVO_SPEED_FACTOR")); }
+
+std::uint32_t ScaledWaitMs(std::uint32_t budgetMs) {
+  constexpr std::uint64_t kLongest = 0xFFFFFFFEu;
+  if (budgetMs == 0xFFFFFFFFu) return budgetMs;
+  const std::uint64_t scaled = static_cast<std::uint64_t>(budgetMs) * SpeedFactor();
+  return static_cast<std::uint32_t>(scaled < kLongest ? scaled : kLongest);
+}
+
+double ScaledWaitSeconds(double budgetSeconds) { return budgetSeconds * SpeedFactor(); }
+
 TempFolder::TempFolder(const std::string& tag) {
   static std::atomic<int> counter{0};
   const std::string name =

@@ -9,6 +9,17 @@ namespace {
 // The time a window may take to answer WM_GETTEXT.
 constexpr UINT kTextTimeoutMs = 500;
 
+// The text the window keeps as its own (what DefWindowProc answers), read
+// without a message: for a window whose thread was too busy to answer
+// WM_GETTEXT in time (a slow machine, a box being made).
+std::string StoredText(HWND hWnd) {
+  wchar_t wide[512] = L"";
+  if (::InternalGetWindowText(hWnd, wide, 512) <= 0) return std::string();
+  char narrow[1024] = "";
+  if (::WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr) <= 0) return std::string();
+  return narrow;
+}
+
 WindowInfo Describe(HWND hWnd, int depth) {
   WindowInfo info;
   info.hwnd = hWnd;
@@ -22,6 +33,8 @@ WindowInfo Describe(HWND hWnd, int depth) {
                             SMTO_ABORTIFHUNG | SMTO_BLOCK, kTextTimeoutMs, &copied) != 0) {
     buffer[sizeof buffer - 1] = '\0';
     info.text = buffer;
+  } else {
+    info.text = StoredText(hWnd);
   }
   ::GetWindowRect(hWnd, &info.rect);
   info.style = static_cast<DWORD>(::GetWindowLongPtrA(hWnd, GWL_STYLE));

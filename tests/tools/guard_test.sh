@@ -76,5 +76,30 @@ check_button button-success 'guard_mousedown; exit 0' "$down; $up"
 check_button button-time-out 'guard_mousedown; sleep 60' "$down; $up"
 check_button button-let-go 'guard_mousedown; guard_mouseup; guard_fail "after the drag"' "$down; $up"
 check_button no-button 'guard_fail "before any drag"' ""
+# The scripts' own waits on a slow machine: ORVO_SPEED_FACTOR counts only
+# as a whole number from 1 to 30 (VALUE "-": unset).
+. "$src/tests/support/guard.sh"
+while read -r value want; do
+  if [ "$value" = - ]; then got=$(unset ORVO_SPEED_FACTOR; guard_scaled 60)
+  else got=$(ORVO_SPEED_FACTOR=$value guard_scaled 60); fi
+  [ "$got" = "$want" ] || { echo "guard_scaled 60 with ORVO_SPEED_FACTOR '$value': $got, expected $want"; failed=1; }
+done <<'CASES'
+- 60
+1 60
+6 360
+30 1800
+31 60
+0 60
+06 60
+-6 60
+6x 60
+2.5 60
+999999999999999999999 60
+CASES
+# guard_until gives up once its scaled time is up: 1 s times 2.
+started=$SECONDS
+if ORVO_SPEED_FACTOR=2 guard_until 1 false; then echo "guard_until: false came true"; failed=1; fi
+[ $((SECONDS - started)) -ge 2 ] || { echo "guard_until 1 false gave up after $((SECONDS - started)) s, not 2"; failed=1; }
+ORVO_SPEED_FACTOR=2 guard_until 1 true || { echo "guard_until: true came false"; failed=1; }
 [ $failed -eq 0 ] && echo "guard_test: passed"
 exit $failed

@@ -1,5 +1,7 @@
 #include "orvo5_process.h"
 
+#include "test_support.h"
+
 #include <cstdlib>
 
 namespace orvo::test {
@@ -14,7 +16,7 @@ Orvo5Process::~Orvo5Process() {
   if (info_.hProcess != nullptr) {
     if (Running()) {
       ::TerminateProcess(info_.hProcess, 99);
-      ::WaitForSingleObject(info_.hProcess, kStepTimeoutMs);
+      ::WaitForSingleObject(info_.hProcess, ScaledWaitMs(kStepTimeoutMs));
     }
     ::CloseHandle(info_.hProcess);
     ::CloseHandle(info_.hThread);
@@ -40,26 +42,30 @@ bool Orvo5Process::StartCopy(const std::string& program, const std::string& argu
 
 const WindowInfo* Orvo5Process::WaitForWindow(const std::function<bool(const WindowInfo&)>& found,
                                               DWORD timeoutMs) {
-  DWORD began = ::GetTickCount();
+  const DWORD budget = ScaledWaitMs(timeoutMs);
+  const DWORD began = ::GetTickCount();
   for (;;) {
     tree_ = ReadAllWindows(Pid());
     for (const WindowInfo& w : tree_) {
       if (found(w)) return &w;
     }
-    if (!Running() || ::GetTickCount() - began > timeoutMs) return nullptr;
+    if (!Running() || ::GetTickCount() - began > budget) return nullptr;
     ::WaitForSingleObject(info_.hProcess, kPollMs);
   }
 }
 
 const WindowInfo* Orvo5Process::WaitForTopLevel(const std::string& className, const std::string& innerText,
                                                 DWORD timeoutMs) {
-  return WaitForWindow(
+  const WindowInfo* found = WaitForWindow(
       [&](const WindowInfo& w) {
         if (w.depth != 0 || !w.visible || w.className != className) return false;
         subtree_ = ReadWindowTree(w.hwnd);
         return FindInTree(subtree_, "", innerText) != nullptr;
       },
       timeoutMs);
+  // The window as read with its text, not as the listing before it saw it:
+  // that may have caught a box still being made, without its caption.
+  return found != nullptr ? &subtree_.front() : nullptr;
 }
 
 std::vector<WindowInfo> Orvo5Process::VisibleTopLevels() const {
@@ -71,7 +77,7 @@ std::vector<WindowInfo> Orvo5Process::VisibleTopLevels() const {
 }
 
 bool Orvo5Process::WaitForExit(DWORD timeoutMs) {
-  if (::WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+  if (::WaitForSingleObject(info_.hProcess, ScaledWaitMs(timeoutMs)) != WAIT_OBJECT_0) return false;
   ::GetExitCodeProcess(info_.hProcess, &exitCode_);
   return true;
 }

@@ -15,7 +15,9 @@ namespace orvo::test {
 
 class Orvo5Process {
  public:
-  // How long a step may take on a loaded machine before the test gives up.
+  // How long a step may take on a loaded machine before the test gives up;
+  // this and every budget given below is scaled by the machine's speed
+  // factor (ScaledWaitMs).
   static constexpr DWORD kStepTimeoutMs = 60000;
 
   Orvo5Process() = default;

@@ -1,5 +1,7 @@
 #include "peer_processes.h"
 
+#include "test_support.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -77,14 +79,14 @@ bool PeerProcess::Start(const std::string& exe, const std::string& arguments, co
 void PeerProcess::Stop() {
   if (info_.hProcess == nullptr) return;
   std::ofstream(stopFile_).put('x');
-  if (::WaitForSingleObject(info_.hProcess, kStopWaitMs) != WAIT_OBJECT_0) Kill();
+  if (::WaitForSingleObject(info_.hProcess, ScaledWaitMs(kStopWaitMs)) != WAIT_OBJECT_0) Kill();
   Close();
 }
 
 void PeerProcess::Kill() {
   if (info_.hProcess == nullptr) return;
   ::TerminateProcess(info_.hProcess, 99);
-  ::WaitForSingleObject(info_.hProcess, kStopWaitMs);
+  ::WaitForSingleObject(info_.hProcess, ScaledWaitMs(kStopWaitMs));
   Close();
 }
 
@@ -111,10 +113,11 @@ std::string PeerProcess::Log() const {
 }
 
 bool PeerProcess::WaitForLog(const std::string& text, DWORD timeoutMs) {
+  const DWORD budget = ScaledWaitMs(timeoutMs);
   const DWORD began = ::GetTickCount();
   for (;;) {
     if (Log().find(text) != std::string::npos) return true;
-    if (!Running() || ::GetTickCount() - began > timeoutMs) return Log().find(text) != std::string::npos;
+    if (!Running() || ::GetTickCount() - began > budget) return Log().find(text) != std::string::npos;
     ::Sleep(kPollMs);
   }
 }

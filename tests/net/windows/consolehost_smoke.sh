@@ -17,17 +17,18 @@ fail() { guard_fail "$@"; }
 guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
   --control-port 0 --user brisk:brisk --ready-file "$work/ready.json" --record-file "$work/standin-record.txt"
 guard_log "$work/standin-record.txt" "$build/wineserver.log"
-for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
-[ -s "$work/ready.json" ] || fail "stand-in did not start"
+guard_until 10 test -s "$work/ready.json" || fail "stand-in did not start"
+# The stand-in answers a wait once its event came or its time is up.
+reply_seconds=$(guard_scaled 200)
 ctl() {  # ctl METHOD PATH [BODY]: prints the answer
-  python3 - "$work/ready.json" "$@" <<'PY'
+  python3 - "$work/ready.json" "$reply_seconds" "$@" <<'PY'
 import json, sys, urllib.request
 p = json.load(open(sys.argv[1]))
-method, path = sys.argv[2], sys.argv[3]
-body = sys.argv[4].encode().decode("unicode_escape").encode("latin-1") if len(sys.argv) > 4 else None
+reply_seconds, method, path = int(sys.argv[2]), sys.argv[3], sys.argv[4]
+body = sys.argv[5].encode().decode("unicode_escape").encode("latin-1") if len(sys.argv) > 5 else None
 req = urllib.request.Request("http://127.0.0.1:%d%s" % (p["control_port"], path), data=body, method=method)
 try:
-    print(urllib.request.urlopen(req, timeout=200).read().decode())
+    print(urllib.request.urlopen(req, timeout=reply_seconds).read().decode())
 except Exception as e:
     print("ERROR", e)
 PY
@@ -44,16 +45,16 @@ guard_bg "$work/host.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arc
   --public-folder "Z:$(echo "$work/public" | tr / '\\')" --incoming-folder "Z:$(echo "$work/incoming" | tr / '\\')" \
   --stop-file "$stop" --exit-after-ms "$host_ms" --retry-interval-ms 500
 hostpid=$guard_pid
-ctl GET "/control/wait?kind=push-open&user=brisk&timeout=120" | grep -q '"push-open"' || fail "no push channel"
+ctl GET "/control/wait?kind=push-open&user=brisk&timeout=$(guard_scaled 120)" | grep -q '"push-open"' || fail "no push channel"
 ctl GET "/control/record?kind=command&name=informLocalWebPort" | grep -q '"exact": true' || fail "no informLocalWebPort"
 ctl POST "/control/push?user=brisk&type=61" '127.0.0.1\r\n5000\r\n' | grep -q '"ok": true' || fail "push refused"
-for _ in $(seq 300); do grep -q "server message 61" "$work/host.log" && break; sleep 0.1; done
+guard_wait_line "$work/host.log" "server message 61" 30
 grep -q 'server message 61 from the push channel: 127.0.0.1\\r\\n5000\\r\\n' "$work/host.log" || fail "message 61 not handled"
 # A friend's browser asks the user's page on the service: relayed as message 2,
 # answered from the public folder with its type.
-answer=$(python3 - "$web" <<'PY'
+answer=$(python3 - "$web" "$(guard_scaled 60)" <<'PY'
 import sys, urllib.request
-r = urllib.request.urlopen("http://127.0.0.1:%s/brisk/_PUB_/hello.txt" % sys.argv[1], timeout=60)
+r = urllib.request.urlopen("http://127.0.0.1:%s/brisk/_PUB_/hello.txt" % sys.argv[1], timeout=int(sys.argv[2]))
 print(r.headers["Content-Type"], repr(r.read()))
 PY
 )
@@ -62,19 +63,19 @@ grep -q "relayed request 1 /_PUB_/hello.txt" "$work/host.log" || fail "relayed r
 # Files pushed by the service land whole in the incoming folder.
 ctl POST "/control/download?user=brisk&subfolder=from%20friend" \
   '{"files":[{"name":"C:\\\\docs\\\\a.txt","data_b64":"aGVsbG8NCmZyaWVuZA=="}]}' | grep -q '"path"' || fail "download refused"
-for _ in $(seq 300); do [ -f "$work/incoming/from friend/a.txt" ] && break; sleep 0.1; done
+guard_until 30 test -f "$work/incoming/from friend/a.txt"
 [ "$(cat "$work/incoming/from friend/a.txt" 2>/dev/null)" = "$(printf 'hello\r\nfriend')" ] || fail "pushed download not stored"
 # A push channel refused once: the host stops and starts the service again.
 since=$(ctl GET "/control/record?since=999999999" | python3 -c "import json,sys;print(json.load(sys.stdin)['last'])")
 ctl POST "/control/push-mode?mode=status&status=503&count=1" >/dev/null
 ctl POST "/control/close-push?user=brisk" >/dev/null
-ctl GET "/control/wait?kind=push-refused&since=$since&timeout=60" | grep -q '"push-refused"' || fail "no refused push request"
-ctl GET "/control/wait?kind=push-open&since=$since&timeout=60" | grep -q '"push-open"' || fail "no push channel after the restart"
+ctl GET "/control/wait?kind=push-refused&since=$since&timeout=$(guard_scaled 60)" | grep -q '"push-refused"' || fail "no refused push request"
+ctl GET "/control/wait?kind=push-open&since=$since&timeout=$(guard_scaled 60)" | grep -q '"push-open"' || fail "no push channel after the restart"
 grep -q "restarting the service" "$work/host.log" || fail "no restart"
 touch "$work/stop"
 guard_wait "$hostpid"; code=$?
 [ $code -eq 0 ] || fail "host exit status $code"
-ctl GET "/control/wait?kind=command&name=logout&timeout=5" | grep -q '"logout"' || fail "no logout"
+ctl GET "/control/wait?kind=command&name=logout&timeout=$(guard_scaled 5)" | grep -q '"logout"' || fail "no logout"
 grep -q "^stopped" "$work/host.log" || fail "no clean stop"
 cat "$work/host.log"
 echo "console host smoke: 1 passed, 0 failed"

@@ -8,6 +8,7 @@
 #include "Communicator.h"
 #include "NetTrace.h"
 #include "standin_control.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 using namespace orvo::net;
 using orvo::test::Escape;
 using orvo::test::JsonField;
+using orvo::test::ScaledWaitSeconds;
 using orvo::test::StandinControl;
 
 namespace {
@@ -253,7 +255,7 @@ class RelayTest : public ::testing::Test {
   // Waits until the incoming folder holds `count` files (none of them a
   // part still being written) or the time is up.
   std::map<std::string, std::string> WaitForIncoming(std::size_t count, int seconds = 15) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScaledWaitSeconds(seconds));
     std::map<std::string, std::string> files;
     do {
       files = FilesUnder(work + "\\Incoming");
@@ -426,7 +428,8 @@ TEST_F(RelayTest, BurstOfRequestsIsAnsweredInFull) {
   for (int i = 0; i < kRequests; ++i) {
     ASSERT_EQ(200, standin.Post("/control/relay?user=brisk&path=" + Escape("/hello.txt")));
   }
-  for (int waited = 0; waited < 200 && standin.Count("upload", since) < kRequests; ++waited) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScaledWaitSeconds(20));
+  while (standin.Count("upload", since) < kRequests && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(kRequests, standin.Count("upload", since, "&expected=true"));
@@ -492,10 +495,11 @@ class DownloadTest : public RelayTest {
     return standin.Post(
         "/control/download-raw?user=brisk&subfolder=" + Escape(subfolder) + "&hold_at=" + std::to_string(holdAt), body);
   }
-  // Polls the incoming folder's names until `done` holds for them (or 15 s).
+  // Polls the incoming folder's names until `done` holds for them (or 15 s
+  // times the machine's speed factor).
   template <typename Done>
   std::set<std::string> WaitForNames(Done done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScaledWaitSeconds(15));
     std::set<std::string> names = NamesUnder(work + "\\Incoming");
     while (!done(names) && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,5 +1,7 @@
 #include "standin_control.h"
 
+#include "test_support.h"
+
 #include <wininet.h>
 
 #include <cstdio>
@@ -7,6 +9,9 @@
 
 namespace orvo::test {
 namespace {
+
+// How much longer than its wait a waiting request's answer may take.
+constexpr DWORD kReplyMarginMs = 30000;
 
 int EnvInt(const char* name) {
   const char* v = std::getenv(name);
@@ -25,10 +30,12 @@ StandinControl::StandinControl() {
 }
 
 int StandinControl::Request(const char* verb, const std::string& pathAndQuery, const std::string& body,
-                            std::string& reply) {
+                            std::string& reply, DWORD replyWaitMs) {
   reply.clear();
   HINTERNET session = ::InternetOpenA("standin-control", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   if (!session) return 0;
+  if (replyWaitMs != 0)
+    ::InternetSetOptionA(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &replyWaitMs, sizeof replyWaitMs);
   HINTERNET connection = ::InternetConnectA(session, host_, static_cast<INTERNET_PORT>(controlPort_), nullptr,
                                             nullptr, INTERNET_SERVICE_HTTP, 0, 0);
   HINTERNET request = connection ? ::HttpOpenRequestA(connection, verb, pathAndQuery.c_str(), "HTTP/1.1", nullptr,
@@ -57,10 +64,13 @@ long StandinControl::LastSeq() {
 }
 
 std::string StandinControl::Wait(const std::string& kind, long since, const std::string& extra, double seconds) {
+  const double budget = ScaledWaitSeconds(seconds);
   char query[256];
-  std::snprintf(query, sizeof(query), "/control/wait?kind=%s&since=%ld&timeout=%g", kind.c_str(), since, seconds);
+  std::snprintf(query, sizeof(query), "/control/wait?kind=%s&since=%ld&timeout=%g", kind.c_str(), since, budget);
   std::string reply;
-  if (Get(query + extra, reply) != 200) return std::string();
+  // The stand-in answers once the event came or its time is up.
+  const DWORD replyWaitMs = static_cast<DWORD>(budget * 1000) + kReplyMarginMs;
+  if (Request("GET", query + extra, "", reply, replyWaitMs) != 200) return std::string();
   return reply;
 }
 

@@ -21,8 +21,10 @@ class StandinControl {
   int RendezvousPort() const { return rendezvousPort_; }
 
   // One request to the control interface; returns the HTTP status (0 when
-  // it could not be sent) and fills `reply`.
-  int Request(const char* verb, const std::string& pathAndQuery, const std::string& body, std::string& reply);
+  // it could not be sent) and fills `reply`. `replyWaitMs`: how long its
+  // answer may take (0: WinINet's own limit).
+  int Request(const char* verb, const std::string& pathAndQuery, const std::string& body, std::string& reply,
+              DWORD replyWaitMs = 0);
   int Get(const std::string& pathAndQuery, std::string& reply) { return Request("GET", pathAndQuery, "", reply); }
   int Post(const std::string& pathAndQuery, const std::string& body = "") {
     std::string ignored;
@@ -31,7 +33,8 @@ class StandinControl {
   // Sequence number of the last recorded event.
   long LastSeq();
   // The first event after `since` of that kind matching the extra query
-  // ("&name=login"), waiting up to `seconds`; empty when none came.
+  // ("&name=login"), waiting up to `seconds` (times the machine's speed
+  // factor); empty when none came.
   std::string Wait(const std::string& kind, long since, const std::string& extra = "", double seconds = 5);
   // Number of events after `since` of that kind.
   int Count(const std::string& kind, long since, const std::string& extra = "");

@@ -376,7 +376,7 @@ TEST_F(ServerTest, PeerThatClosesEarlyIsDroppedAtOnce) {
   closesocket(s);
   const DWORD before = GetTickCount();
   EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
-  EXPECT_LT(GetTickCount() - before, 10000u);
+  EXPECT_LT(GetTickCount() - before, ScaledWaitMs(10000));
 }
 
 TEST_F(ServerTest, TricklingClientIsCutAtTheRequestTimeOut) {
@@ -399,7 +399,7 @@ TEST_F(ServerTest, TricklingClientIsCutAtTheRequestTimeOut) {
     if (select(0, &set, nullptr, nullptr, &zero) == 1 && recv(slow, &c, 1, 0) <= 0) closed = true;
   }
   EXPECT_TRUE(closed);
-  EXPECT_LT(GetTickCount() - before, 8000u);
+  EXPECT_LT(GetTickCount() - before, ScaledWaitMs(8000));
   closesocket(slow);
   EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
 }
@@ -415,7 +415,7 @@ TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
   Sleep(200);
   const DWORD before = GetTickCount();
   EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
-  EXPECT_LT(GetTickCount() - before, 15000u);
+  EXPECT_LT(GetTickCount() - before, ScaledWaitMs(15000));
   closesocket(stuck);
   DeleteFileA(big.c_str());
 }
@@ -425,7 +425,7 @@ TEST_F(ServerTest, StopWakesAConnectionBeingServed) {
   Sleep(300);
   const DWORD before = GetTickCount();
   EXPECT_EQ(server.Stop(), 1u);
-  EXPECT_LT(GetTickCount() - before, 5000u);
+  EXPECT_LT(GetTickCount() - before, ScaledWaitMs(5000));
   EXPECT_EQ(server.Wait(), 0u);  // joined: no listener left
   closesocket(held);
 }
