@@ -242,16 +242,19 @@ endfunction()
 # relayed request, the framework's windows, G.729, a hand-over window, an
 # add-on). Called in the folder that adds the tests (CMake sets a test's
 # properties only there); only the i686 build has it. A test's program of
-# the same name is built by the target "vm_smoke" (with the deliverables).
-#   orvo_vm_smoke(<test>...)
+# the same name, and the PROGRAMS named, are built by the target "vm_smoke"
+# (with the deliverables).
+#   orvo_vm_smoke(<test>... [PROGRAMS <target>...])
 function(orvo_vm_smoke)
   if(NOT ORVO_ARCH STREQUAL "i686")
     return()
   endif()
-  foreach(name IN LISTS ARGN)
+  cmake_parse_arguments(V "" "" "PROGRAMS" ${ARGN})
+  foreach(name IN LISTS V_UNPARSED_ARGUMENTS)
     set_property(TEST ${name} APPEND PROPERTY LABELS i686-vm-smoke)
     set_property(GLOBAL APPEND PROPERTY ORVO_VM_SMOKE_PROGRAMS ${name})
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY ORVO_VM_SMOKE_PROGRAMS ${V_PROGRAMS})
 endfunction()
 
 # The slots' resource spec, written by ctest itself at the start of each run

@@ -14,10 +14,12 @@
 #    time builds the deliverables of the other Windows build (the product,
 #    add-ons, tools and their libraries: its test programs would not run
 #    here) and runs its build checks; their output follows.
-#    Where 32-bit code runs only through an emulator, a smoke set of the i686
-#    build (label i686-smoke) runs then; with ORVO_VM_STAGE=1 a smoke set
-#    (label i686-vm-smoke) runs instead in an emulated machine whose kernel
-#    runs 32-bit code (tools/vm-i686.sh), beside the Windows tests.
+#    Where the kernel refuses 32-bit code, a smoke set of the i686 build
+#    (label i686-vm-smoke) runs in an emulated machine whose kernel runs it
+#    (tools/vm-i686.sh), beside the Windows tests once that build is done;
+#    where qemu-system-x86_64 is missing (or with ORVO_VM_STAGE=0), a smoke
+#    set (label i686-smoke) runs instead after them, its 32-bit code through
+#    qemu-user.
 # 4. reports (and ends, removes) any process or temporary folder that a test
 #    left behind: each counts as a failure.
 # Every build uses the compiler cache (ccache; its own folder with
@@ -42,12 +44,13 @@ arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-b
 if [ "$arch" = i686 ]; then other=x86_64; how="the i686 build (the product) under 32-bit Wine"
 else other=i686; how="the x86_64 build under wine64 (this machine's kernel does not run 32-bit code)"; fi
 
-# ORVO_VM_STAGE=1, where the kernel refuses 32-bit code: the i686 build's
-# smoke set runs in an emulated machine whose kernel runs it
-# (tools/vm-i686.sh, label i686-vm-smoke), beside the Windows tests after the
-# i686 build, instead of the qemu-user smoke set after them.
+# Where the kernel refuses 32-bit code: the i686 build's smoke set runs in
+# an emulated machine whose kernel runs it (tools/vm-i686.sh, label
+# i686-vm-smoke), beside the Windows tests after the i686 build; only where
+# qemu-system-x86_64 is missing (or ORVO_VM_STAGE=0) the qemu-user smoke set
+# after them instead.
 vm_stage= vm_cpus=$(( jobs < 4 ? jobs : 4 ))
-[ "${ORVO_VM_STAGE:-0}" = 1 ] && [ "$arch" = x86_64 ] && vm_stage=1
+[ "${ORVO_VM_STAGE:-1}" != 0 ] && [ "$arch" = x86_64 ] && command -v qemu-system-x86_64 >/dev/null && vm_stage=1
 
 mkdir -p "$root/build"
 # The four folders are configured side by side (each is a cmake run of its
@@ -62,6 +65,16 @@ configure() {  # configure CFG: once per folder
 pids=()
 for cfg in native tsan i686 x86_64; do configure "$cfg" & pids+=($!); done
 for p in "${pids[@]}"; do wait "$p" || die "configuring failed"; done
+
+# The emulated machine's kernel and its 32-bit Wine template (a few
+# minutes on a fresh machine, mostly waiting on the package registry and
+# on Wine) are made ready beside the builds; the stage's own run waits for
+# them (the cache's lock) and finds them ready.
+vm_prepare_log=$root/build/vm-prepare.log vm_prepare_pid=
+if [ -n "$vm_stage" ]; then
+  nice -n 10 "$here/vm-i686.sh" --build "$root/build/i686" --prepare >"$vm_prepare_log" 2>&1 &
+  vm_prepare_pid=$!
+fi
 
 # The build the Windows tests run on comes first, alone: it is the longest
 # way to the end of the run.
@@ -173,6 +186,9 @@ run_ctest "$root/build/$arch" "${ctest_args[@]}"
 wait "$others_pid"
 other_built=$?
 cat "$others_log"
+if [ -n "$vm_prepare_pid" ]; then
+  wait "$vm_prepare_pid" || { echo "test: the emulated machine could not be prepared:"; cat "$vm_prepare_log"; }
+fi
 
 # Where 32-bit code runs only through qemu-user (tools/setup.sh registers
 # it), the product itself still runs: a smoke set of the i686 build, under

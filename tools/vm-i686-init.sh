@@ -69,9 +69,12 @@ echo "$FACTOR" >"$out/speed-factor"
 say "speed factor $FACTOR (time-outs and watchdogs multiplied by it)"
 
 # This machine's own Wine places: none of the host's prefixes, slots,
-# displays or test records of the folder (the overlay hides them).
-rm -rf "$BUILD/slots" "$BUILD/wine-template" "$BUILD/wine-template.lock" "$BUILD/wineprefix" \
+# displays or test records of the folder (the overlay hides them), but the
+# 32-bit template the host made for it.
+rm -rf "$BUILD/slots" "$BUILD/wine-template.lock" "$BUILD/wineprefix" \
   "$BUILD/winehome" "$BUILD"/xvfb.* "$BUILD/wine-run.lock" "$BUILD/Testing"
+wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
+vm_template_ready "$BUILD/wine-template" "$wine_stamp" || rm -rf "$BUILD/wine-template"
 vm_scale_ctest_tree "$BUILD" "$FACTOR" || say "the time-outs could not be scaled"
 export ORVO_SPEED_FACTOR=$FACTOR
 stamp=/tmp/orvo-vm-stamp
@@ -81,16 +84,13 @@ run() {
   cd "$SRC" || return 1
   export ORVO_RUN_ID=vm$$ TMPDIR=/tmp/orvo-run ORVO_WINE_SLOTS=$SLOTS
   mkdir -p "$TMPDIR"
-  local start=$SECONDS
-  if [ -n "${CACHE:-}" ] && [ -f "$CACHE/wine-template.tar" ]; then
-    mkdir -p "$BUILD/wine-template" && tar -C "$BUILD/wine-template" -xf "$CACHE/wine-template.tar" \
-      || { say "the cached Wine template cannot be read: made anew"; rm -rf "$BUILD/wine-template"; }
-  fi
+  local start=$SECONDS made_here=1
+  vm_template_ready "$BUILD/wine-template" "$wine_stamp" && made_here=
   # The template (with the first slot), then the other slots side by side.
   tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { say "the Wine template could not be made"; return 1; }
-  # A template made here is kept for the next boots (the host moves it
-  # into its cache).
-  if [ -n "${CACHE:-}" ] && [ ! -f "$CACHE/wine-template.tar" ]; then
+  # A template made here (the host could not) is kept for the next boots
+  # (the host moves it into its cache).
+  if [ -n "$made_here" ]; then
     say "Wine template made after $((SECONDS - start)) s"
     tar -C "$BUILD/wine-template" -cf "$out/wine-template.tar.part" . \
       && mv "$out/wine-template.tar.part" "$out/wine-template.tar"

@@ -14,6 +14,18 @@ vm_speed_factor() {
   echo "$f"
 }
 
+# vm_template_ready DIR STAMP: true when DIR (a build folder's
+# wine-template) holds a finished 32-bit Wine template made by the Wine of
+# STAMP (tools/wine-run.sh's stamp, the time of Wine's wine.inf): the stamp
+# the template was finished with, and the 32-bit half of the prefix
+# (syswow64), which a prefix made where no 32-bit program could run lacks.
+vm_template_ready() {
+  local dir=$1 stamp=$2 made=
+  [ -n "$stamp" ] && [ -f "$dir/wineprefix/drive_c/windows/syswow64/kernel32.dll" ] || return 1
+  [ -f "$dir/wineprefix/.orvo-template" ] && IFS= read -r made <"$dir/wineprefix/.orvo-template"
+  [ "$made" = "$stamp" ]
+}
+
 # vm_calibrate: milliseconds a fixed piece of work takes here: processes
 # started (what a test script and Wine do most) and a loop of the shell;
 # the best of three rounds, so that a moment of load elsewhere does not

@@ -4,6 +4,11 @@
 #
 #   tools/vm-i686.sh [--build DIR] [--cpus N] [--memory MB] [--timeout S]
 #                    [--factor F] [--all] [CTEST ARGUMENTS...]
+#   tools/vm-i686.sh [--build DIR] --prepare
+#
+# --prepare only makes the machine's kernel and the folder's 32-bit Wine
+# template ready (below) and boots nothing: tools/test.sh does it while the
+# folder is still being built.
 #
 # CTest's arguments choose the tests (default: -L i686-vm-smoke, the smoke
 # set; --all: every test); e.g. `tools/vm-i686.sh -R framework_win` or, for
@@ -34,9 +39,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/vm-i686-lib.sh"
 
-build=$root/build/i686 cpus=4 memory=4096 timeout=3600 factor= all=0
+build=$root/build/i686 cpus=4 memory=4096 timeout=3600 factor= all=0 prepare=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --prepare) prepare=1; shift ;;
     --build) build=$2; shift 2 ;;
     --cpus) cpus=$2; shift 2 ;;
     --memory) memory=$2; shift 2 ;;
@@ -110,13 +116,64 @@ prepare_kernel() {
   mv "$work/kernel" "$cache/kernel"
   rm -rf "$work"
 }
+# The 32-bit Wine template that the guest's slots are copied from, in the
+# build folder (BUILD/wine-template, where the guest finds it through its
+# view of the host's files). Made here, not in the guest: the prefix is a
+# 64-bit one, whose set-up runs under wine64 at the host's full speed; only
+# its 32-bit half (wineboot's 32-bit set-up programs) needs 32-bit code,
+# which runs through qemu-user's entry (tools/emulation.sh), enabled for
+# that minute only. Kept in the cache as a tar for the next clones. Where
+# there is no such entry, the guest makes it (about 20 min) and the host
+# keeps that one.
+wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
+template=$build/wine-template
+make_template_here() {
+  local log=$cache/template.log rc
+  "$here/arch-probe.sh" --emulated || return 1
+  echo "vm-i686: making the 32-bit Wine template here (wine64, its 32-bit half through qemu-user)"
+  (
+    exec 8>>"$("$here/emulation.sh" lock-file)"
+    flock -w 900 8 || { echo "another run kept the emulator's lock for 15 minutes"; exit 1; }
+    trap '"$here/emulation.sh" off; "$here/wine-run.sh" --build "$build" --stop 8>&-' EXIT
+    trap 'exit 143' TERM INT HUP
+    "$here/emulation.sh" on || exit 1
+    "$here/wine-run.sh" --build "$build" --arch i686 --show prefix 8>&- >/dev/null
+  ) >"$log" 2>&1
+  rc=$?
+  vm_template_ready "$template" "$wine_stamp" && return 0
+  echo "vm-i686: the template could not be made here (status $rc; $log):"
+  tail -20 "$log"
+  tail -20 "$template/wineboot.log" 2>/dev/null
+  return 1
+}
+host_template() {
+  vm_template_ready "$template" "$wine_stamp" && return 0
+  if [ -f "$cache/wine-template.tar" ]; then
+    rm -rf "$template" && mkdir -p "$template" && tar -C "$template" -xf "$cache/wine-template.tar" \
+      && vm_template_ready "$template" "$wine_stamp" && return 0
+    echo "vm-i686: the cached Wine template is of another Wine or unreadable: made anew"
+    rm -rf "$template"
+  fi
+  make_template_here || { rm -rf "$template"; return 1; }
+  tar -C "$template" -cf "$cache/wine-template.tar.part" . \
+    && mv "$cache/wine-template.tar.part" "$cache/wine-template.tar"
+  return 0
+}
+
 exec 7>"$cache/lock"
 flock 7
 if ! kernel_ready; then
   echo "vm-i686: preparing the machine's kernel in $cache (once)"
   prepare_kernel || die "cannot prepare the kernel"
 fi
+prepared=$SECONDS
+if host_template; then
+  [ $((SECONDS - prepared)) -gt 1 ] && echo "vm-i686: the Wine template ready after $((SECONDS - prepared)) s"
+else
+  echo "vm-i686: the guest makes the Wine template"
+fi
 flock -u 7
+[ $prepare -eq 0 ] || exit 0
 kver=$(cat "$cache/kernel/version")
 
 # The run's place: BUILD/vm (the job, the guest's results) and, while the
@@ -134,7 +191,7 @@ end_qemu() {   # ends the machine: asked first, killed after 5 s
 cleanup() {
   [ -n "$tail_pid" ] && kill "$tail_pid" 2>/dev/null
   end_qemu
-  rm -rf "$run" "$out/wine-template.tar.part"
+  rm -rf "$run" "$out/wine-template.tar.part" "$cache/wine-template.tar.part"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The pure parts of the emulated machine's stage (tools/vm-i686-lib.sh):
-# the speed factor, the time-outs it scales in a build folder's CTest files, and the order
-# in which the initramfs loads its kernel modules.
+# the speed factor, the time-outs it scales in a build folder's CTest files, the order
+# in which the initramfs loads its kernel modules, and when a Wine template counts.
 #   vm_i686_lib_test.sh SOURCE_DIR
 set -u
 src=$1
@@ -79,6 +79,25 @@ kernel/fs/overlayfs/overlay.ko' \
   "$(vm_modules_order "$work" 9pnet-virtio 9p overlay)"
 vm_modules_order "$work" 9p nosuch >/dev/null 2>"$work/err" && { echo "an unknown module was accepted"; failed=1; }
 grep -q "no kernel module nosuch" "$work/err" || { echo "no message for an unknown module: $(cat "$work/err")"; failed=1; }
+
+# A template counts only when finished by this Wine and with its 32-bit
+# half: (stamp file, syswow64's kernel32.dll, stamp asked) -> ready.
+tpl=$work/tpl
+while read -r made wow asked want; do
+  rm -rf "$tpl" && mkdir -p "$tpl/wineprefix/drive_c/windows/syswow64"
+  [ "$made" = - ] || echo "$made" >"$tpl/wineprefix/.orvo-template"
+  [ "$wow" = yes ] && : >"$tpl/wineprefix/drive_c/windows/syswow64/kernel32.dll"
+  [ "$asked" = - ] && asked=
+  got=no; vm_template_ready "$tpl" "$asked" && got=yes
+  expect "template made by '$made', 32-bit half $wow, asked for '$asked'" "$want" "$got"
+done <<'CASES'
+1700000000 yes 1700000000 yes
+1700000000 no 1700000000 no
+1600000000 yes 1700000000 no
+- yes 1700000000 no
+1700000000 yes - no
+CASES
+vm_template_ready "$work/none" 1700000000 && { echo "a missing template counted"; failed=1; }
 
 [ $failed -eq 0 ] && echo "all cases passed"
 exit $failed
