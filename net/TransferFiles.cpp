@@ -1,5 +1,6 @@
 #include "TransferFiles.h"
 
+#include "LocalFiles.h"
 #include "TransferPaths.h"
 
 #ifdef _WIN32
@@ -17,8 +18,6 @@ namespace orvo::net {
 
 bool PathExists(const CString& path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-static void MakeFolder(const CString& path) { ::CreateDirectoryA(path, nullptr); }
-
 bool RemoveFileIfPresent(const CString& path) { return ::DeleteFileA(path) != 0 || !PathExists(path); }
 
 bool MoveFileTo(const CString& from, const CString& to, bool replace) {
@@ -31,8 +30,6 @@ bool PathExists(const CString& path) {
   struct stat st;
   return ::lstat(path, &st) == 0;
 }
-
-static void MakeFolder(const CString& path) { ::mkdir(path, 0777); }
 
 bool RemoveFileIfPresent(const CString& path) { return ::unlink(path) == 0 || !PathExists(path); }
 
@@ -48,7 +45,9 @@ bool MoveFileTo(const CString& from, const CString& to, bool replace) {
 
 void CreateFoldersBelow(const CString& root, const CString& path) {
   int from = TrimFolder(root).GetLength() + 1;
-  for (int slash = path.Find('/', from); slash >= 0; slash = path.Find('/', slash + 1)) MakeFolder(path.Left(slash));
+  for (int slash = path.Find('/', from); slash >= 0; slash = path.Find('/', slash + 1)) {
+    MakeFolder(path.Left(slash));  // a folder it cannot make shows when the file is opened
+  }
 }
 
 }  // namespace orvo::net

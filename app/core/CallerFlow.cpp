@@ -22,7 +22,7 @@ constexpr unsigned kVideoHangUp = F::kHangUpCall | F::kStopMedia | F::kHide | F:
 constexpr unsigned kVideoRefused = F::kHide | F::kEnd;
 constexpr unsigned kVideoEnded = F::kStopMedia | F::kHide | F::kEnd;
 
-struct Row {
+struct CallRow {
   Event event;
   unsigned from;  // phases the event acts in
   Phase to;
@@ -33,7 +33,7 @@ struct Row {
   int exitCode;
 };
 
-const Row kRows[] = {
+const CallRow kCallRows[] = {
     {Event::kConfirmed, Bit(Phase::kConfirming), Phase::kDialing, kCallDialingText, nullptr, F::kDial, F::kDial, 0},
     {Event::kClosed, Bit(Phase::kConfirming), Phase::kEnded, nullptr, nullptr, F::kEnd, F::kEnd, kExitCancelled},
     {Event::kClosed, kCallRuns, Phase::kEnded, nullptr, nullptr, kVoiceEnd, kVideoHangUp, kExitDone},
@@ -63,7 +63,7 @@ CString CallBoxText(const char* format, const CString& peer) {
 
 CallerFlow::Step CallerFlow::On(Event event) {
   Step step;
-  for (const Row& row : kRows) {
+  for (const CallRow& row : kCallRows) {
     if (row.event != event || (row.from & Bit(phase_)) == 0) continue;
     phase_ = row.to;
     step.changed = true;

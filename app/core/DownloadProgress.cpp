@@ -8,15 +8,10 @@ namespace orvo::app {
 namespace {
 
 constexpr int kFullPercent = 100;
-constexpr int kKilobyteShift = 10;
 
 // What the user reads for each reason the receiver gives; a reason not in
 // the table ends the window without a box.
-struct FailureText {
-  std::uint64_t reason;
-  const char* text;
-};
-const FailureText kFailureTexts[] = {
+const TransferFailureText kReceiveFailureTexts[] = {
     {net::kEndPeerSilent, kLostConnectionText},
     {net::kEndNotAvailable, kFileMissingText},
     {net::kEndStoppedByPeer, kCancelledBySenderText},
@@ -80,7 +75,7 @@ std::optional<HandOverEnd> DownloadProgress::Completed() {
 }
 
 std::optional<HandOverEnd> DownloadProgress::Failed(std::uint64_t reason) {
-  for (const FailureText& f : kFailureTexts) {
+  for (const TransferFailureText& f : kReceiveFailureTexts) {
     if (f.reason == reason) return End(HandOverEnd::kWindowNotice, f.text, kExitFailed);
   }
   return End(HandOverEnd::kNoBox, nullptr, kExitFailed);

@@ -20,6 +20,15 @@
 
 namespace orvo::app {
 
+// The progress counters of both transfer windows show kilobytes.
+constexpr int kKilobyteShift = 10;
+
+// What the user reads for one reason a transfer's peer gives for ending it.
+struct TransferFailureText {
+  std::uint64_t reason;
+  const char* text;
+};
+
 class DownloadProgress {
  public:
   enum class Phase { kConnecting, kRequested, kReceiving, kEnded };

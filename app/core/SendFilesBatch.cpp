@@ -8,15 +8,9 @@ namespace orvo::app {
 
 namespace {
 
-constexpr int kKilobyteShift = 10;
-
 // What the user reads for each reason the sender gives; a reason not in the
 // table ends the window without a box.
-struct FailureText {
-  std::uint64_t reason;
-  const char* text;
-};
-const FailureText kFailureTexts[] = {
+const TransferFailureText kSendFailureTexts[] = {
     {net::kEndPeerSilent, kLostReceiverText},
     {net::kEndNotAvailable, kFileOpenFailedText},
     {net::kEndStoppedByPeer, kCancelledByReceiverText},
@@ -140,7 +134,7 @@ SendFilesBatch::Next SendFilesBatch::FileFinished(std::uint64_t sent) {
 
 std::optional<HandOverEnd> SendFilesBatch::Failed(std::uint64_t reason) {
   if (phase_ != Phase::kSending) return std::nullopt;
-  for (const FailureText& f : kFailureTexts) {
+  for (const TransferFailureText& f : kSendFailureTexts) {
     if (f.reason == reason) return End(HandOverEnd::kWindowNotice, f.text, kExitFailed);
   }
   return End(HandOverEnd::kNoBox, nullptr, kExitFailed);

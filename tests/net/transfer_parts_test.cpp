@@ -20,7 +20,7 @@ using namespace orvo::net;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); }
+std::vector<std::uint8_t> BytesOf(const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); }
 
 TEST(FileTransferWire, FileInfoIsCheckedBeforeUse) {
   struct Case {
@@ -44,7 +44,7 @@ TEST(FileTransferWire, FileInfoIsCheckedBeforeUse) {
       {"", false, false},
   };
   for (const Case& c : cases) {
-    std::vector<std::uint8_t> b = Bytes(c.text);
+    std::vector<std::uint8_t> b = BytesOf(c.text);
     EXPECT_EQ(c.ok, ParseFileInfo(b.data(), static_cast<int>(b.size())).has_value()) << c.text;
     EXPECT_EQ(c.tooLarge, AnnouncesTooLargeFile(b.data(), static_cast<int>(b.size()))) << c.text;
   }

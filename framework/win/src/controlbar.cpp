@@ -3,6 +3,7 @@
 #include "winstate.h"
 
 #include "barlayout.h"
+#include "layrect_cast.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -29,8 +30,8 @@ static_assert(orvo_afx::bar::kAlignAny == CBRS_ALIGN_ANY && orvo_afx::bar::kBord
                   orvo_afx::kDelayShow == CControlBar::delayShow,
               "the layout arithmetic reads the bar styles by value");
 
-orvo_afx::LayRect Lay(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-CRect Rect(const orvo_afx::LayRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+using orvo_afx::Lay;
+using orvo_afx::Rect;
 
 orvo_afx::BarBorders Borders(const CControlBar& bar) {
   return {bar.m_cxLeftBorder, bar.m_cxRightBorder, bar.m_cyTopBorder, bar.m_cyBottomBorder};

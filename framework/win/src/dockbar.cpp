@@ -3,6 +3,7 @@
 
 #include "docklayout.h"
 #include "dockrows.h"
+#include "layrect_cast.h"
 
 IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
 
@@ -13,8 +14,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-orvo_afx::LayRect Lay(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-CRect Rect(const orvo_afx::LayRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+using orvo_afx::Lay;
+using orvo_afx::Rect;
 
 UINT BarId(const CControlBar* pBar) {
   return pBar->m_hWnd != nullptr ? static_cast<UINT>(::GetDlgCtrlID(pBar->m_hWnd)) : 0;

@@ -9,11 +9,12 @@
 #include "winstate.h"
 
 #include "docklayout.h"
+#include "layrect_cast.h"
 
 namespace {
 
-orvo_afx::LayRect Lay(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-CRect Rect(const orvo_afx::LayRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+using orvo_afx::Lay;
+using orvo_afx::Rect;
 
 const DWORD kFloatingFrameStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
 

@@ -5,6 +5,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "ExtWndChecks.h"
 #include "MenuTrackingState.h"
 
 IMPLEMENT_DYNCREATE(CExtBarMdiDocButton, CExtBarButton)
@@ -16,7 +17,7 @@ constexpr char kActiveDocumentFallback[] = "Active document";
 constexpr int kIconSide = 16;
 constexpr int kIconMargin = 3;
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 }  // namespace
 

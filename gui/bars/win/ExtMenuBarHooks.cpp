@@ -10,12 +10,13 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtWndChecks.h"
 #include "MenuBarTrackRules.h"
 #include "MenuTrackingState.h"
 
 namespace {
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 // Style-change notices, which the frame's own menu removal must not follow.
 bool IsStyleNotice(UINT nMessage) { return nMessage == WM_STYLECHANGING || nMessage == WM_STYLECHANGED; }

@@ -21,6 +21,7 @@
 #include "ExtBarButton.h"
 #include "ExtControlBar.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtWndChecks.h"
 #include "MenuTrackingState.h"
 
 using menubarkeys::KeyAction;
@@ -31,7 +32,7 @@ using menubarkeys::MnemonicHit;
 
 namespace {
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 bool IsKeyDown(int nVirtKey) { return ::GetKeyState(nVirtKey) < 0; }
 

@@ -10,11 +10,12 @@
 #include "ExtControlBar.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtWndChecks.h"
 #include "MenuBarLayoutRules.h"
 
 namespace {
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 bool IsCloseEnabledIn(HWND hWnd) {
   const HMENU hSysMenu = IsLive(hWnd) ? ::GetSystemMenu(hWnd, FALSE) : NULL;

@@ -8,6 +8,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "ExtWndChecks.h"
 #include "MenuBarTrackRules.h"
 #include "MenuTrackingState.h"
 
@@ -24,7 +25,7 @@ constexpr DWORD kMenuBarPopupCommand = 0x40;
 
 constexpr SIZE kMenuBarButtonSize = {23, 20};
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 }  // namespace
 

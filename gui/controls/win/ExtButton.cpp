@@ -16,8 +16,6 @@ IMPLEMENT_DYNCREATE(CExtButton, CButton)
 
 namespace {
 
-typedef ExtButtonLogic Logic;
-
 const TCHAR kMsgContinueTrackMenu[] = "CExtToolControlBar::g_nMsgContinueTrackMenu";
 const TCHAR kMsgPutToPopupMenu[] = "CExtControlBar::g_nMsgPutToPopupMenu";
 
@@ -148,7 +146,7 @@ bool CExtButton::IsMnemonicKey(UINT nVirtualKey) const {
   const bool bShiftOrCtrl = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0;
   CString strText;
   GetWindowText(strText);
-  return Logic::IsMnemonicKey(std::string(LPCTSTR(strText)), nVirtualKey, bShiftOrCtrl);
+  return ExtButtonLogic::IsMnemonicKey(std::string(LPCTSTR(strText)), nVirtualKey, bShiftOrCtrl);
 }
 
 int CExtButton::GetMultiLineTipWidth() const { return 250; }
@@ -271,12 +269,12 @@ bool CExtButton::SetBtnCursor(int nCursorId) {
 void CExtButton::SetBtnCursorShared(HCURSOR hCursor) { ReplaceCursor(hCursor, false); }
 
 void CExtButton::SetSplitMode(bool bSplit) {
-  ModifyStateBits(Logic::kStateSplit, bSplit ? BYTE(Logic::kStateSplit) : BYTE(0));
+  ModifyStateBits(ExtButtonLogic::kStateSplit, bSplit ? BYTE(ExtButtonLogic::kStateSplit) : BYTE(0));
   if (m_hWnd != NULL) Repaint();
 }
 
 void CExtButton::SetAdoptCommand(bool bAdopt, bool bTextAndIcon) {
-  ModifyStateBits(Logic::kStateAdoptCommand, bAdopt ? BYTE(Logic::kStateAdoptCommand) : BYTE(0));
+  ModifyStateBits(ExtButtonLogic::kStateAdoptCommand, bAdopt ? BYTE(ExtButtonLogic::kStateAdoptCommand) : BYTE(0));
   m_nAdopt = bTextAndIcon ? 1 : 0;
 }
 
@@ -286,7 +284,7 @@ void CExtButton::PreSubclassWindow() {
   CButton::PreSubclassWindow();
   const DWORD dwStyle = GetStyle();
   m_nButtonType = dwStyle & 15;
-  m_nTextAlign = Logic::TextAlignFromStyle(dwStyle);
+  m_nTextAlign = ExtButtonLogic::TextAlignFromStyle(dwStyle);
   // The standard control answers: subclassing has not begun yet, or the
   // framework's procedure already runs with the control's own behind it.
   const WNDPROC pfnSuper = *GetSuperWndProcAddr();
@@ -328,14 +326,14 @@ void CExtButton::EnsureCheckGlyph(bool bChecked) {
   CExtPaintManager* pPM = CurrentPaintManager();
   if (!bChecked)
     m_icon.CreateTransparent(pPM, COLORREF(-1), cx, cy);
-  else if (Logic::IsRadioType(m_nButtonType))
+  else if (ExtButtonLogic::IsRadioType(m_nButtonType))
     m_icon.CreateRadioDot(pPM, COLORREF(-1), COLORREF(-1), cx, cy);
   else
     m_icon.CreateCheckMark(pPM, COLORREF(-1), COLORREF(-1), cx, cy);
 }
 
-Logic::PaintFacts CExtButton::PaintFactsNow() const {
-  Logic::PaintFacts f;
+ExtButtonLogic::PaintFacts CExtButton::PaintFactsNow() const {
+  ExtButtonLogic::PaintFacts f;
   f.nButtonType = m_nButtonType;
   f.dwStyle = GetStyle();
   f.nStateBits = m_nState;
@@ -346,7 +344,7 @@ Logic::PaintFacts CExtButton::PaintFactsNow() const {
   f.bMenuTracking = IsMenuTracking();
   f.bInControlBar = IsControlBar(GetParent());
   f.bSplit = IsSplitMode();
-  f.nPressedPart = static_cast<Logic::EPart>(m_nPressedPart);
+  f.nPressedPart = static_cast<ExtButtonLogic::EPart>(m_nPressedPart);
   return f;
 }
 
@@ -354,8 +352,8 @@ void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {
   CExtPaintManager* pPM = CurrentPaintManager();
   CString strText;
   GetButtonText(strText);
-  const Logic::PaintFacts facts = PaintFactsNow();
-  const Logic::PaintState state = Logic::PaintStateOf(facts);
+  const ExtButtonLogic::PaintFacts facts = PaintFactsNow();
+  const ExtButtonLogic::PaintState state = ExtButtonLogic::PaintStateOf(facts);
   if (state.bCheckGlyph) EnsureCheckGlyph(facts.bChecked);
   CRect rcClient;
   GetClientRect(&rcClient);
@@ -395,14 +393,14 @@ void CExtButton::PaintIntoPopup(void* pCookie, CDC& dc, const CWnd& wndPopup, co
 
 // Mouse ------------------------------------------------------------------------------------
 
-Logic::EPart CExtButton::HitTestCursor() const {
+ExtButtonLogic::EPart CExtButton::HitTestCursor() const {
   POINT pt;
-  if (m_hWnd == NULL || !::GetCursorPos(&pt)) return Logic::kPartNone;
+  if (m_hWnd == NULL || !::GetCursorPos(&pt)) return ExtButtonLogic::kPartNone;
   const bool bOver = ::WindowFromPoint(pt) == m_hWnd;
   ::ScreenToClient(m_hWnd, &pt);
   CRect rcClient;
   GetClientRect(&rcClient);
-  return Logic::HitPart(rcClient, pt.x, pt.y, bOver, IsSplitMode());
+  return ExtButtonLogic::HitPart(rcClient, pt.x, pt.y, bOver, IsSplitMode());
 }
 
 void CExtButton::Press(bool bTakeFocus) {
@@ -418,16 +416,16 @@ void CExtButton::Press(bool bTakeFocus) {
   }
   if (!::IsWindow(hWnd)) return;
   m_nPressedPart = HitTestCursor();
-  if (m_nPressedPart == Logic::kPartNone) return;
-  m_nState |= Logic::kStateHover | Logic::kStatePushed | Logic::kStateTracking;
+  if (m_nPressedPart == ExtButtonLogic::kPartNone) return;
+  m_nState |= ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
   ::SetCapture(hWnd);
   Repaint();
 }
 
 void CExtButton::OnMouseMove(UINT nFlags) {
-  const bool bTracking = (m_nState & Logic::kStateTracking) != 0;
+  const bool bTracking = (m_nState & ExtButtonLogic::kStateTracking) != 0;
   const int nPart = HitTestCursor();
-  bool bHot = bTracking ? nPart == m_nPressedPart : nPart != Logic::kPartNone;
+  bool bHot = bTracking ? nPart == m_nPressedPart : nPart != ExtButtonLogic::kPartNone;
   if (bHot) {
     const HWND hActive = ::GetActiveWindow();
     bHot = hActive != NULL && ::GetAncestor(hActive, GA_ROOT) == ::GetAncestor(m_hWnd, GA_ROOT) &&
@@ -435,20 +433,20 @@ void CExtButton::OnMouseMove(UINT nFlags) {
   }
   if (bHot) {
     if (::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
-    if ((m_nState & Logic::kStateHover) != 0) return;
-    m_nState |= Logic::kStateHover;
+    if ((m_nState & ExtButtonLogic::kStateHover) != 0) return;
+    m_nState |= ExtButtonLogic::kStateHover;
     if ((nFlags & MK_LBUTTON) != 0 && bTracking)
-      m_nState |= Logic::kStatePushed;
+      m_nState |= ExtButtonLogic::kStatePushed;
     else
-      m_nState &= ~Logic::kStatePushed;
+      m_nState &= ~ExtButtonLogic::kStatePushed;
   } else {
     if (!bTracking && ::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if ((m_nState & Logic::kStateHover) == 0) return;
-    m_nState &= ~(Logic::kStateHover | Logic::kStatePushed);
+    if ((m_nState & ExtButtonLogic::kStateHover) == 0) return;
+    m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed);
   }
   Repaint();
   if (m_nTipStyle != 0 && (m_nTipActive & 1) != 0 && !m_strTooltip.IsEmpty() && !IsMenuTracking() &&
-      (m_nState & Logic::kStateHover) != 0) {
+      (m_nState & ExtButtonLogic::kStateHover) != 0) {
     CRect rcWindow;
     GetWindowRect(&rcWindow);
     ShowAdvancedTip(GetAdvancedTipWnd(), rcWindow);
@@ -458,19 +456,21 @@ void CExtButton::OnMouseMove(UINT nFlags) {
 void CExtButton::OnLButtonUp() {
   const int nPart = HitTestCursor();
   const int nPressed = m_nPressedPart;
-  const bool bClick = (m_nState & (Logic::kStatePushed | Logic::kStateTracking)) ==
-                          (Logic::kStatePushed | Logic::kStateTracking) &&
+  const bool bClick = (m_nState & (ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking)) ==
+                          (ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking) &&
                       nPart == nPressed;
-  m_nState &= ~(Logic::kStateHover | Logic::kStatePushed | Logic::kStateTracking);
-  m_nPressedPart = Logic::kPartNone;
+  m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking);
+  m_nPressedPart = ExtButtonLogic::kPartNone;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   Repaint();
-  if (bClick && IsButtonEnabled() && IsWindowVisible()) OnClick(false, IsSplitMode() && nPressed == Logic::kPartArrow);
+  if (bClick && IsButtonEnabled() && IsWindowVisible())
+    OnClick(false, IsSplitMode() && nPressed == ExtButtonLogic::kPartArrow);
 }
 
 void CExtButton::OnCancelMode() {
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  m_nState &= ~(Logic::kStateHover | Logic::kStatePushed | Logic::kStateTracking | Logic::kStateSpaceDown);
+  m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking |
+                ExtButtonLogic::kStateSpaceDown);
   Repaint();
 }
 
@@ -485,14 +485,15 @@ bool CExtButton::OnKey(const MSG* pMsg) {
     return true;
   }
   if (bDown) {
-    if ((m_nState & Logic::kStateTracking) == 0) {
-      m_nState |= Logic::kStatePushed | Logic::kStateTracking | Logic::kStateSpaceDown;
+    if ((m_nState & ExtButtonLogic::kStateTracking) == 0) {
+      m_nState |= ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking | ExtButtonLogic::kStateSpaceDown;
       Repaint();
     }
     return true;
   }
-  if ((m_nState & Logic::kStateSpaceDown) == 0) return true;  // a release without its press
-  m_nState &= ~(Logic::kStateHover | Logic::kStatePushed | Logic::kStateTracking | Logic::kStateSpaceDown);
+  if ((m_nState & ExtButtonLogic::kStateSpaceDown) == 0) return true;  // a release without its press
+  m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking |
+                ExtButtonLogic::kStateSpaceDown);
   Repaint();
   OnClick(true, false);
   return true;
@@ -520,10 +521,10 @@ BOOL CExtButton::OnClick(bool bSelectFirstItem, bool bAllowMenuInSplitMode) {
   if (pParent == nullptr || pParent->GetSafeHwnd() == NULL) return FALSE;
   const HWND hWnd = m_hWnd;
   const int nId = GetDlgCtrlID();
-  if (Logic::IsCheckType(m_nButtonType)) {
+  if (ExtButtonLogic::IsCheckType(m_nButtonType)) {
     SendMessage(BM_SETCHECK, SendMessage(BM_GETCHECK) != 0 ? BST_UNCHECKED : BST_CHECKED);
     pParent->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(hWnd));
-  } else if (Logic::IsPushType(m_nButtonType)) {
+  } else if (ExtButtonLogic::IsPushType(m_nButtonType)) {
     const bool bMenuAllowed = !IsSplitMode() || bAllowMenuInSplitMode;
     if (bMenuAllowed && TrackDropDownMenu(bSelectFirstItem)) return TRUE;
     if (!(HasDropDownMenu() && bMenuAllowed))
@@ -577,7 +578,7 @@ bool CExtButton::TrackDropDownMenu(bool bSelectFirstItem) {
   CRect rcWindow;
   GetWindowRect(&rcWindow);
   UINT nFlags = nAlign | kExtTrackJoinByLook | (bSelectFirstItem ? UINT(kExtTrackSelectFirst) : 0u);
-  const bool bAdopt = (m_nState & Logic::kStateAdoptCommand) != 0;
+  const bool bAdopt = (m_nState & ExtButtonLogic::kStateAdoptCommand) != 0;
   UINT nChosen = 0;
   if (bAdopt) nFlags |= kExtTrackReturnCommand | kExtTrackModal;
   m_hWndTrackedPopup = NULL;
@@ -650,7 +651,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // No exception may leave the window procedure; out-of-memory ends the
   // message with its neutral answer.
   try {
-    const bool bSpaceHeld = (m_nState & Logic::kStateSpaceDown) != 0;
+    const bool bSpaceHeld = (m_nState & ExtButtonLogic::kStateSpaceDown) != 0;
     switch (message) {
       case BM_GETCHECK:
         return m_nCheck;

@@ -10,8 +10,6 @@ IMPLEMENT_DYNCREATE(CExtGroupBox, CButton)
 
 namespace {
 
-typedef ExtGroupBoxLogic Logic;
-
 // A bold copy of a font, deleted on every way out.
 class BoldFont {
  public:
@@ -33,10 +31,10 @@ class BoldFont {
   HFONT m_hFont = NULL;
 };
 
-UINT AlignFormat(Logic::EAlign eAlign) {
+UINT AlignFormat(ExtGroupBoxLogic::EAlign eAlign) {
   switch (eAlign) {
-    case Logic::kAlignRight: return DT_RIGHT;
-    case Logic::kAlignCenter: return DT_CENTER;
+    case ExtGroupBoxLogic::kAlignRight: return DT_RIGHT;
+    case ExtGroupBoxLogic::kAlignCenter: return DT_CENTER;
     default: return DT_LEFT;
   }
 }
@@ -118,7 +116,7 @@ void CExtGroupBox::PaintCaptionBand(CDC& dc, const RECT& rcClient, bool bEnabled
   const HGDIOBJ hOld = ::SelectObject(dc.m_hDC, font.Get() != NULL ? font.Get() : GetButtonFont());
   const int nOldMode = dc.SetBkMode(TRANSPARENT);
   const COLORREF clrOld = dc.SetTextColor(clrWord != COLORREF(-1) ? clrWord : pPM->GetColor(COLOR_WINDOW, this));
-  UINT nFormat = AlignFormat(Logic::EffectiveAlign(m_nCaptionAlign, CButton::GetStyle())) | DT_SINGLELINE |
+  UINT nFormat = AlignFormat(ExtGroupBoxLogic::EffectiveAlign(m_nCaptionAlign, CButton::GetStyle())) | DT_SINGLELINE |
                  DT_VCENTER | DT_END_ELLIPSIS;
   if (strText.Find('\t') >= 0) nFormat |= DT_EXPANDTABS;
   CRect rcText(rcBand.left + 5, rcBand.top, rcBand.right - 4, rcBand.bottom);
@@ -162,9 +160,9 @@ void CExtGroupBox::PaintAll(CDC& dc) {
   CRect rcCalc(0, 0, rcClient.Width(), rcClient.Height());
   dc.DrawText(strText, &rcCalc, DT_CALCRECT | DT_SINGLELINE);
   ::SelectObject(dc.m_hDC, hOld);
-  const CRect rcCaption = Logic::CaptionRect(
-      rcClient, SIZE{rcCalc.Width(), rcCalc.Height()},
-      Logic::EffectiveAlign(m_nCaptionAlign, CButton::GetStyle()));
+  const CRect rcCaption =
+      ExtGroupBoxLogic::CaptionRect(rcClient, SIZE{rcCalc.Width(), rcCalc.Height()},
+                                    ExtGroupBoxLogic::EffectiveAlign(m_nCaptionAlign, CButton::GetStyle()));
   rcFrame.top += rcCalc.Height() / 2;
   {
     ExtDcKeeper keep(dc.m_hDC);

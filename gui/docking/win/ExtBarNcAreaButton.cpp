@@ -12,6 +12,7 @@
 #include "ExtPaintManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtResourceManager.h"
+#include "ExtWndChecks.h"
 
 IMPLEMENT_DYNCREATE(CExtBarNcAreaButton, CObject)
 IMPLEMENT_DYNCREATE(CExtBarNcAreaButtonClose, CExtBarNcAreaButton)
@@ -21,11 +22,8 @@ IMPLEMENT_DYNCREATE(CExtDynamicBarNcAreaButtonMenu, CExtBarNcAreaButtonMenu)
 
 namespace {
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-
-bool Inside(const RECT& rc, const POINT& pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
+using extchk::IsEmptyRc;
+using extchk::RectHolds;
 
 // The window the bar's caption buttons are measured in: the bar, or its
 // floating frame.
@@ -101,17 +99,17 @@ bool CExtBarNcAreaButton::IsVisible() const {
 void CExtBarNcAreaButton::OnPaint(CDC&) {}
 
 UINT CExtBarNcAreaButton::OnHitTest(const POINT& ptWnd) {
-  const bool bInside = Inside(m_rc, ptWnd);
+  const bool bInside = RectHolds(m_rc, ptWnd);
   m_nState = barcaption::ButtonStateAfterHit(m_nState, bInside, ::GetKeyState(VK_LBUTTON) < 0,
                                              ::GetKeyState(VK_RBUTTON) < 0, ::GetKeyState(VK_MBUTTON) < 0);
   return bInside ? static_cast<UINT>(HTNOWHERE) : static_cast<UINT>(kHitNone);
 }
 
 HCURSOR CExtBarNcAreaButton::OnQueryCursor(const POINT& ptWnd) {
-  return Inside(m_rc, ptWnd) ? ExtSharedCursor(kExtCursorArrow) : NULL;
+  return RectHolds(m_rc, ptWnd) ? ExtSharedCursor(kExtCursorArrow) : NULL;
 }
 
-bool CExtBarNcAreaButton::OnClick(const POINT& ptWnd) { return Inside(m_rc, ptWnd); }
+bool CExtBarNcAreaButton::OnClick(const POINT& ptWnd) { return RectHolds(m_rc, ptWnd); }
 
 INT_PTR CExtBarNcAreaButton::OnToolHitTest(const POINT&, TOOLINFO*) { return -1; }
 
@@ -196,7 +194,7 @@ UINT CExtBarNcAreaButtonClose::OnHitTest(const POINT& ptWnd) {
 }
 
 bool CExtBarNcAreaButtonClose::OnClick(const POINT& ptWnd) {
-  if (!Inside(m_rc, ptWnd)) return false;
+  if (!RectHolds(m_rc, ptWnd)) return false;
   m_nState = static_cast<BYTE>(m_nState & ~(barcaption::kHover | barcaption::kPressed));
   m_pBar->ShowBar(false, false);
   return true;
@@ -224,7 +222,7 @@ UINT CExtBarNcAreaButtonMenu::OnHitTest(const POINT& ptWnd) {
 bool CExtBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   m_nState = static_cast<BYTE>(m_nState & ~(barcaption::kHover | barcaption::kPressed));
   if (IsFrameInHelpMode(m_pBar)) return true;
-  if (!Inside(m_rc, ptWnd)) return false;
+  if (!RectHolds(m_rc, ptWnd)) return false;
   return TrackOptionsMenu();
 }
 
@@ -240,7 +238,7 @@ CExtDynamicBarNcAreaButtonClose::CExtDynamicBarNcAreaButtonClose(CExtControlBar*
 bool CExtDynamicBarNcAreaButtonClose::OnClick(const POINT& ptWnd) {
   ExtDynamicBarState* pState = dynamic_cast<ExtDynamicBarState*>(m_pBar);
   if (pState == nullptr || !ExtIsRunTimeBar(m_pBar)) return CExtBarNcAreaButtonClose::OnClick(ptWnd);
-  if (!Inside(m_rc, ptWnd)) return false;
+  if (!RectHolds(m_rc, ptWnd)) return false;
   m_nState = static_cast<BYTE>(m_nState & ~(barcaption::kHover | barcaption::kPressed));
   pState->SetBarState(pState->GetBarState(nullptr), false);
   return true;

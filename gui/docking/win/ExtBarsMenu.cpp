@@ -16,6 +16,7 @@
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "ExtShowHidePanelsMenu.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
@@ -63,11 +64,8 @@ void RegisterBarCommand(CFrameWnd* pFrame, UINT nId, const CString& strText) {
   pManager->SetupCommand(CmdProfileNameForWindow(pFrame->m_hWnd), item, true);
 }
 
-bool Inside(const RECT& rc, const POINT& pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-
-RECT Inflated(RECT rc, int d) { return RECT{rc.left - d, rc.top - d, rc.right + d, rc.bottom + d}; }
+using extchk::Inflated;
+using extchk::RectHolds;
 
 }  // namespace
 
@@ -217,7 +215,7 @@ bool CExtBarNcAreaButton::TrackOptionsMenu() {
 bool CExtDynamicBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   m_nState = static_cast<BYTE>(m_nState & ~(barcaption::kHover | barcaption::kPressed));
   if (IsFrameInHelpMode(m_pBar)) return true;
-  if (!Inside(m_rc, ptWnd)) return false;
+  if (!RectHolds(m_rc, ptWnd)) return false;
   ExtDynamicBarState* pState = dynamic_cast<ExtDynamicBarState*>(m_pBar);
   CFrameWnd* pFrame = m_pBar->FindDockingFrame();
   if (pState == nullptr || pFrame == nullptr) return false;

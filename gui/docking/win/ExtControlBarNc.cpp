@@ -17,6 +17,7 @@
 #include "ExtPopupShadow.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool IsRightToLeftInterface() {
   return pResources != nullptr && pResources->GetLayoutDirection() == 1;
 }
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 // The window and client rectangles of a window in its window coordinates.
 void WindowAndClient(HWND hWnd, RECT& rcWindow, RECT& rcClient) {

@@ -208,9 +208,7 @@ static std::vector<HWND> NestedDockBarsIn(CExtDockBar* pDock) {
   return nested;
 }
 
-static CExtDockBar* LiveDockBar(HWND hWnd) {
-  return ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
-}
+using extdockwin::LiveDockBar;
 
 void CExtDockBar::RelayoutNestedBars() {
   if (IsLocked() || (m_nRelayoutFlags & kRelayoutRunning)) return;

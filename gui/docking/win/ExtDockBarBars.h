@@ -36,6 +36,11 @@ void SetReparentMark(CControlBar* pBar, bool bOn);
 // window when that is a library dock bar; null for any other bar.
 CExtDockBar* NestedDockBarOf(CControlBar* pBar);
 
+// The library dock bar of a window handle, if it is one and still lives.
+inline CExtDockBar* LiveDockBar(HWND hWnd) {
+  return ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
+}
+
 inline orvo_afx::LayRect Lay(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 inline CRect Rect(const orvo_afx::LayRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 

@@ -27,9 +27,7 @@ namespace {
 
 constexpr UINT kNestedMove = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER;  // 0x0234
 
-CExtDockBar* LiveDockBar(HWND hWnd) {
-  return ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
-}
+using extdockwin::LiveDockBar;
 
 }  // namespace
 

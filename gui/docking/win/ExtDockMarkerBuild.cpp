@@ -11,21 +11,18 @@
 #include "ExtPmDockMarkerLayout.h"
 #include "ExtPmHolder.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-bool IsVisible(HWND hWnd) { return hWnd != NULL && (::GetWindowLong(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-bool WindowHolds(HWND hWnd, POINT pt) {
-  RECT rc;
-  return hWnd != NULL && ::GetWindowRect(hWnd, &rc) && ::PtInRect(&rc, pt);
-}
+using extchk::HasVisibleStyle;
+using extchk::WindowHolds;
 
 // The innermost visible bar under the pointer among a window's children;
 // a nested container is looked into.
 HWND InnermostBarAt(HWND hParent, POINT pt, const CExtControlBar* pDragged) {
   for (HWND h = ::GetTopWindow(hParent); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
-    if (!IsVisible(h) || !WindowHolds(h, pt)) continue;
+    if (!HasVisibleStyle(h) || !WindowHolds(h, pt)) continue;
     CWnd* pWnd = CWnd::FromHandlePermanent(h);
     if (ExtIsNestedContainer(pWnd) || ExtIsNestedDockBar(pWnd)) {
       const HWND hInner = InnermostBarAt(h, pt, pDragged);
@@ -44,11 +41,12 @@ HWND FloatingBarAt(CFrameWnd* pDockSite, POINT pt, const CExtControlBar* pDragge
   const int nCount = CExtControlBar::GetAllBarsCount();
   for (int i = 0; i < nCount; ++i) {
     CExtControlBar* pBar = CExtControlBar::GetAllBarsAt(i);
-    if (pBar == nullptr || pBar == pDragged || pBar->m_hWnd == NULL || !IsVisible(pBar->m_hWnd)) continue;
+    if (pBar == nullptr || pBar == pDragged || pBar->m_hWnd == NULL || !HasVisibleStyle(pBar->m_hWnd)) continue;
     if (pBar->IsFixedMode() || pBar->m_pDockSite != pDockSite || !pBar->BarIsFloating()) continue;
     if (DYNAMIC_DOWNCAST(CDockBar, pBar) != nullptr) continue;
     CFrameWnd* pFrame = pBar->GetParentFrame();
-    if (pFrame == nullptr || DYNAMIC_DOWNCAST(CMiniFrameWnd, pFrame) == nullptr || !IsVisible(pFrame->m_hWnd)) continue;
+    if (pFrame == nullptr || DYNAMIC_DOWNCAST(CMiniFrameWnd, pFrame) == nullptr || !HasVisibleStyle(pFrame->m_hWnd))
+      continue;
     if (!WindowHolds(pFrame->m_hWnd, pt) || !WindowHolds(pBar->m_hWnd, pt)) continue;
     if (ExtIsNestedContainer(pBar)) {
       const HWND hInner = InnermostBarAt(pBar->m_hWnd, pt, pDragged);
@@ -63,7 +61,7 @@ HWND FloatingBarAt(CFrameWnd* pDockSite, POINT pt, const CExtControlBar* pDragge
 // Step two: the view, or a bar in a ring of the dock site.
 HWND ChildAt(CFrameWnd* pDockSite, POINT pt, const CExtControlBar* pDragged) {
   for (HWND h = ::GetTopWindow(pDockSite->m_hWnd); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
-    if (!IsVisible(h) || !WindowHolds(h, pt)) continue;
+    if (!HasVisibleStyle(h) || !WindowHolds(h, pt)) continue;
     if (static_cast<UINT>(::GetDlgCtrlID(h)) == AFX_IDW_PANE_FIRST) return h;
     CExtDockBar* pDock = DYNAMIC_DOWNCAST(CExtDockBar, CWnd::FromHandlePermanent(h));
     if (pDock != nullptr && pDock->GetRingNo() >= 1) {

@@ -14,10 +14,12 @@
 #include "ExtBarLayerState.h"
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtDockBarBars.h"
 #include "ExtDraggingState.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtPmHolder.h"
 #include "ExtTrackedArea.h"
+#include "ExtWndChecks.h"
 
 using State = CExtControlBar::InternalDraggingState_t;
 
@@ -33,14 +35,7 @@ using orvo_afx::LaySize;
 constexpr UINT kSideIds[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
                               AFX_IDW_DOCKBAR_RIGHT};
 
-LayRect Lay(const RECT& r) {
-  LayRect x;
-  x.left = r.left;
-  x.top = r.top;
-  x.right = r.right;
-  x.bottom = r.bottom;
-  return x;
-}
+using extdockwin::Lay;
 
 RECT Win(const LayRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
@@ -50,10 +45,7 @@ RECT WindowRectOf(HWND hWnd) {
   return rc;
 }
 
-bool WindowHolds(HWND hWnd, POINT pt) {
-  const RECT rc = WindowRectOf(hWnd);
-  return hWnd != NULL && ::PtInRect(&rc, pt);
-}
+using extchk::WindowHolds;
 
 // Resizable bars of the frame under the pointer, visible, docked anywhere
 // or floating.

@@ -5,10 +5,12 @@
 #include "DropSearch.h"
 #include "ExtBarLayerState.h"
 #include "ExtControlBar.h"
+#include "ExtDockBarBars.h"
 #include "ExtDraggingState.h"
 #include "ExtPaintManager.h"
 #include "ExtPmDockMarkerLayout.h"
 #include "ExtPmHolder.h"
+#include "ExtWndChecks.h"
 
 IMPLEMENT_DYNAMIC(CExtDynDockMarkerWnd, CWnd)
 IMPLEMENT_DYNAMIC(CExtDynDockHighlightWnd, CWnd)
@@ -57,13 +59,13 @@ std::vector<std::unique_ptr<CExtDynDockMarkerWnd>>& Fading() {
   return s_list;
 }
 
-bool IsVisible(HWND hWnd) { return hWnd != NULL && (::GetWindowLong(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+using extchk::HasVisibleStyle;
 
 // The area of a shown marker's window that holds a screen point (its shape
 // where it has one), or 0.
 long AreaHolding(HWND hWnd, POINT pt) {
   RECT rc{0, 0, 0, 0};
-  if (!IsVisible(hWnd) || !::GetWindowRect(hWnd, &rc) || !::PtInRect(&rc, pt)) return 0;
+  if (!HasVisibleStyle(hWnd) || !::GetWindowRect(hWnd, &rc) || !::PtInRect(&rc, pt)) return 0;
   HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
   bool bIn = true;
   if (hRgn != NULL) {
@@ -73,14 +75,7 @@ long AreaHolding(HWND hWnd, POINT pt) {
   return bIn ? static_cast<long>(rc.right - rc.left) * (rc.bottom - rc.top) : 0;
 }
 
-orvo_afx::LayRect Lay(const RECT& r) {
-  orvo_afx::LayRect x;
-  x.left = r.left;
-  x.top = r.top;
-  x.right = r.right;
-  x.bottom = r.bottom;
-  return x;
-}
+using extdockwin::Lay;
 
 }  // namespace
 
@@ -189,7 +184,7 @@ void CExtDynDockMarkerWnd::LightIfDropTarget(POINT pt) {
 
 void CExtDynDockMarkerWnd::OnHoverTimer() {
   const HWND hWnd = GetSafeHwnd();
-  if (!IsVisible(hWnd)) return;
+  if (!HasVisibleStyle(hWnd)) return;
   if (m_hWndDock != NULL && !::IsWindow(m_hWndDock)) {
     // What the cross docks into is gone: the cross hides and the drag looks
     // again where the pointer is. The 0x11 for Ctrl is what the bar's own
@@ -269,8 +264,10 @@ void CExtDynDockMarkerWnd::EndFade() {
   if (hWnd == NULL) return;
   KillTimer(kFadeTimer);
   const bool bIn = (m_nAnimation & kFadingIn) != 0;
-  if (!bIn && IsVisible(hWnd)) ShowWindow(SW_HIDE);
-  else if (bIn && !IsVisible(hWnd)) ShowWindow(SW_SHOWNOACTIVATE);
+  if (!bIn && HasVisibleStyle(hWnd))
+    ShowWindow(SW_HIDE);
+  else if (bIn && !HasVisibleStyle(hWnd))
+    ShowWindow(SW_SHOWNOACTIVATE);
   ModifyStyleEx(WS_EX_LAYERED, 0);
   ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
   m_nAnimation = static_cast<BYTE>(m_nAnimation & ~kFading);
@@ -280,7 +277,7 @@ void CExtDynDockMarkerWnd::EndFade() {
 void CExtDynDockMarkerWnd::ShowMarker(bool bShow, bool bAnimate) {
   const HWND hWnd = GetSafeHwnd();
   if (hWnd == NULL) return;
-  const bool bVisible = IsVisible(hWnd);
+  const bool bVisible = HasVisibleStyle(hWnd);
   if (bShow == bVisible) return;
   if (bAnimate && CanFade()) StartFade(bShow);
   else ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);

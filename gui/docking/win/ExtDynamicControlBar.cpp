@@ -4,6 +4,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "ExtWndChecks.h"
 
 IMPLEMENT_DYNAMIC(CExtDynamicMDIChildWnd, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(CExtDynamicControlBar, CExtControlBar)
@@ -12,7 +13,7 @@ const UINT& CExtDynamicBarSite::g_nMsgFindDynamicBarSite = g_nExtMsgIds[kExtMsgF
 
 namespace {
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 // The document frames' window class: redrawn on resizing, double clicks,
 // no cursor, brush or icon of its own.

@@ -5,12 +5,13 @@
 #include <cstddef>
 
 #include "ExtMulDiv.h"
+#include "ExtWndChecks.h"
 
 namespace popupshadow {
 
 namespace {
 
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+using extchk::IsEmptyRc;
 
 class Darkener {
  public:
@@ -59,7 +60,7 @@ void PaintCorners(const Darkener& dk, int w, int h, const ShadowLook& look, int 
 
 JoinRules ComputeJoinRules(const RECT& a, const RECT& b, int nWidth, int nSize, int nWindowTop) {
   JoinRules j;
-  if (IsEmptyRect(a) || IsEmptyRect(b)) return j;
+  if (IsEmptyRc(a) || IsEmptyRc(b)) return j;
   if (a.right == b.right) {
     if (a.top >= b.top)
       j.bShortTopRight = true;

@@ -6,12 +6,13 @@
 #include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtPmPaintData.h"
+#include "ExtWndChecks.h"
 
 using colormenu::ColorMenuModel;
 
 namespace {
 
-bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 void PaintButton(CDC& dc, CExtPaintManager& pm, const RECT& rc, const CString& strText, bool bHot, CObject* pSource) {
   HFONT hFont = static_cast<HFONT>(pm.Font(CExtPaintManager::kFontNormal).GetSafeHandle());
@@ -49,12 +50,12 @@ void ColorMenuPainter::Paint(CDC& dc, const ColorMenuModel& model, const colorme
   const SIZE grid = model.GetGridSize();
   const int nGridBottom = layout.ptGrid.y + colormenu::kCellPitch * grid.cy;
   // Each separator lies in the gap between its button and the grid.
-  if ((model.m_dwButtons & ColorMenuModel::kShowDefault) != 0 && !IsEmptyRect(layout.rcDefault)) {
+  if ((model.m_dwButtons & ColorMenuModel::kShowDefault) != 0 && !IsEmptyRc(layout.rcDefault)) {
     PaintButton(dc, *pPM, layout.rcDefault, model.m_strDefault, model.m_nSelected == colormenu::kIndexDefault, pSource);
     const RECT rcLine{layout.rcDefault.left, layout.rcDefault.bottom, layout.rcDefault.right, layout.ptGrid.y};
     pPM->PaintSeparator(dc, rcLine, false, true, pSource, 0);
   }
-  if ((model.m_dwButtons & ColorMenuModel::kShowCustom) != 0 && !IsEmptyRect(layout.rcCustom)) {
+  if ((model.m_dwButtons & ColorMenuModel::kShowCustom) != 0 && !IsEmptyRc(layout.rcCustom)) {
     const RECT rcLine{layout.rcCustom.left, nGridBottom, layout.rcCustom.right, layout.rcCustom.top};
     pPM->PaintSeparator(dc, rcLine, false, true, pSource, 0);
     PaintButton(dc, *pPM, layout.rcCustom, model.m_strCustom, model.m_nSelected == colormenu::kIndexCustom, pSource);

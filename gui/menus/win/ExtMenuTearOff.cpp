@@ -9,10 +9,11 @@
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 bool IsVisible(HWND hWnd) { return IsLive(hWnd) && ::IsWindowVisible(hWnd); }
 

@@ -14,6 +14,7 @@
 #include "ExtSelectedBitmapDC.h"
 #include "ExtSharedCursor.h"
 #include "ExtSoundPlayer.h"
+#include "ExtWndChecks.h"
 #include "PopupAnimation.h"
 
 IMPLEMENT_DYNCREATE(CExtPopupBaseWnd, CWnd)
@@ -38,7 +39,7 @@ long long CExtPopupBaseWnd::g_nLastAnimationTick = 0;
 namespace {
 
 // The C run-time clock in milliseconds, the time base of the animation.
-long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
+using extchk::ClockMs;
 
 int RandomDraw() { return std::rand(); }
 

@@ -5,6 +5,7 @@
 #include "ColorMenuPainter.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtSoundPlayer.h"
+#include "ExtWndChecks.h"
 
 using colormenu::ColorKeyResult;
 using colormenu::ColorNotification;
@@ -18,7 +19,7 @@ int CExtPopupColorMenuWnd::g_nColorMenuTipStyle = CExtPopupMenuTipWnd::kStyleBox
 
 namespace {
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 CPoint ToClientOf(HWND hFrom, HWND hTo, CPoint pt) {
   POINT p = pt;

@@ -11,10 +11,11 @@
 
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-bool IsLiveWnd(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 // The edit's callbacks find their item when they run: the records may have
 // moved since the edit was made.
@@ -29,7 +30,7 @@ struct EditBinding {
 bool ExtMenuItemData::CreateInplaceEdit(CExtPopupMenuWnd* pParentPopup, const RECT& rcEdit) {
   if (m_pBoundText == nullptr || pParentPopup == nullptr || pParentPopup->GetSafeHwnd() == NULL) return false;
   m_pInplaceEdit = nullptr;
-  if (IsLiveWnd(m_hWndCmdReceiver)) {
+  if (IsLive(m_hWndCmdReceiver)) {
     CExtPopupMenuWnd::InplaceEditCreateRequest request{&m_pInplaceEdit, pParentPopup,    this,  m_pBoundText,
                                                        m_pfnValidate,   m_pfnTextChanged, m_pfnFilter,
                                                        m_lCallbackCookie, rcEdit};
@@ -108,7 +109,7 @@ bool CExtPopupMenuWnd::ShowInplaceEdit(int nIndex) {
   ExtMenuItemData* pItem = ItemGetInfo(nIndex);
   const HWND hEdit = pItem != nullptr && pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd()
                                                                           : HWND(NULL);
-  if (!IsLiveWnd(hEdit) || !::IsWindowEnabled(hEdit)) return false;
+  if (!IsLive(hEdit) || !::IsWindowEnabled(hEdit)) return false;
   RECT rcItem{0, 0, 0, 0}, rcEdit{0, 0, 0, 0};
   GetItemRect(nIndex, rcItem, true);
   pItem->CalcEditRect(rcEdit, rcItem, IsLayoutRightToLeft());
@@ -122,7 +123,7 @@ bool CExtPopupMenuWnd::HideInplaceEdit(int nIndex) {
   const ExtMenuItemData* pItem = ItemGetInfo(nIndex);
   const HWND hEdit = pItem != nullptr && pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd()
                                                                           : HWND(NULL);
-  if (!IsLiveWnd(hEdit)) return false;
+  if (!IsLive(hEdit)) return false;
   if (::IsWindowVisible(hEdit)) ::ShowWindow(hEdit, SW_HIDE);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtWndChecks.h"
 #include "MenuKeyRules.h"
 #include "MenuNavigation.h"
 
@@ -30,7 +31,7 @@ char KeyToCharThroughLayout(UINT nVirtKey, UINT nScanCode) {
   return n == 1 ? static_cast<char>(chars[0] & 0xFF) : 0;
 }
 
-bool IsLiveWnd(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 }  // namespace
 
@@ -118,7 +119,7 @@ bool CExtPopupMenuWnd::OnKeyboardInput(UINT nVirtKey, UINT nRepeat, UINT nFlags,
       return true;
     case menukeys::KeyAction::kPostPrev:
     case menukeys::KeyAction::kPostNext:
-      if (IsLiveWnd(m_hWndCmdReceiver))
+      if (IsLive(m_hWndCmdReceiver))
         ::PostMessageA(m_hWndCmdReceiver,
                        decision.eAction == menukeys::KeyAction::kPostNext ? g_nMsgPopupNext : g_nMsgPopupPrev, 0,
                        reinterpret_cast<LPARAM>(this));
@@ -190,7 +191,7 @@ bool CExtPopupMenuWnd::OnEnterKey(bool& bPassOn) {
   const HWND hEdit = pCurrent != nullptr && pCurrent->m_pInplaceEdit != nullptr
                          ? pCurrent->m_pInplaceEdit->GetSafeHwnd()
                          : HWND(NULL);
-  ctx.bEditExists = IsLiveWnd(hEdit);
+  ctx.bEditExists = IsLive(hEdit);
   ctx.bEditEnabled = ctx.bEditExists && ::IsWindowEnabled(hEdit);
   ctx.bEditVisible = ctx.bEditExists && ::IsWindowVisible(hEdit);
   switch (menukeys::DecideEnter(ctx)) {
@@ -228,7 +229,7 @@ void CExtPopupMenuWnd::ActivateItemByKey(int nIndex) {
   switch (ItemKindOf(nIndex)) {
     case menukeys::kItemInplaceEdit: {
       const HWND hEdit = pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd() : HWND(NULL);
-      if (IsLiveWnd(hEdit) && ::IsWindowEnabled(hEdit) && !::IsWindowVisible(hEdit)) ShowInplaceEdit(nIndex);
+      if (IsLive(hEdit) && ::IsWindowEnabled(hEdit) && !::IsWindowVisible(hEdit)) ShowInplaceEdit(nIndex);
       return;
     }
     case menukeys::kItemSubMenu:

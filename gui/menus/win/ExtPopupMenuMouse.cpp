@@ -15,8 +15,9 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
-#include "ExtSoundPlayer.h"
 #include "ExtSelectedBitmapDC.h"
+#include "ExtSoundPlayer.h"
+#include "ExtWndChecks.h"
 #include "MenuMouseRules.h"
 #include "MenuNavigation.h"
 #include "MenuScroll.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 }  // namespace
 
@@ -127,7 +128,7 @@ bool CExtPopupMenuWnd::IsItemTipVisible() const {
 
 namespace {
 
-bool IsLive(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 bool IsButtonUp(UINT nMessage) {
   switch (nMessage) {

@@ -9,6 +9,7 @@
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtWndChecks.h"
 
 IMPLEMENT_DYNCREATE(CExtPopupMenuTipWnd, CExtPopupBaseWnd)
 
@@ -33,7 +34,7 @@ constexpr UINT kShowFlags = SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_N
 // appears at once.
 long long g_nLastTipTime = -CExtPopupMenuTipWnd::kImmediateWindowMs - 1;
 
-long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
+using extchk::ClockMs;
 
 // The built-in 16 by 16 image: a blue disc with a white "i", on the key
 // colour.

@@ -10,16 +10,17 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtSoundPlayer.h"
+#include "ExtWndChecks.h"
 #include "MenuNavigation.h"
 #include "PopupPlacement.h"
 
 namespace {
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 bool IsWin2000OrLater() { return g_PaintManager.m_bIsWin2000orLater; }
 
-bool IsLiveWnd(HWND hWnd) { return hWnd != NULL && ::IsWindow(hWnd); }
+using extchk::IsLive;
 
 // True when the window or a frame above it is in context-help mode.
 bool IsFrameInHelpMode(HWND hWnd) {
@@ -276,7 +277,7 @@ void CExtPopupMenuWnd::RefreshSystemCommands() {
     const UINT nId = pItem->GetCmdID();
     if (!pItem->IsCommand() || nId < 0xF000 || nId > 0xF1EF) continue;
     const HWND hWnd = pItem->m_hWndCmdReceiver != NULL ? pItem->m_hWndCmdReceiver : m_hWndCmdReceiver;
-    if (!IsLiveWnd(hWnd)) continue;
+    if (!IsLive(hWnd)) continue;
     const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE));
     const bool bMin = ::IsIconic(hWnd) != FALSE, bMax = ::IsZoomed(hWnd) != FALSE;
     bool bOn = ItemIsEnabled(i);
@@ -418,12 +419,11 @@ bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {
   if (IsEmptyRc(rc)) return false;
   const char* pszClass =
       AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  if (IsLiveWnd(hWndParent))
-    ExtSendPointerMessage(hWndParent, kExtMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
+  if (IsLive(hWndParent)) ExtSendPointerMessage(hWndParent, kExtMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
   DWORD dwExStyle = WS_EX_TOPMOST | (IsWin2000OrLater() ? DWORD(WS_EX_NOINHERITLAYOUT) : 0u);
   if (QueryModeFlag()) dwExStyle = 0;
   if (!CreateEx(dwExStyle, pszClass, "", WS_POPUP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                IsLiveWnd(hWndParent) ? hWndParent : NULL, NULL))
+                IsLive(hWndParent) ? hWndParent : NULL, NULL))
     return false;
   if (bHasEdit) {
     // The receiver is asked for each edit: it may end the menu.
@@ -444,7 +444,7 @@ void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver) {
   // Without a waiting caller the command is delivered whatever the flags
   // say: a message is then its only report.
   const bool bDeliver = (m_dwTrackFlags & kReturnCommand) == 0 || pnSlot == nullptr;
-  const HWND hReceiver = IsLiveWnd(hWndReceiver) ? hWndReceiver : m_hWndCmdReceiver;
+  const HWND hReceiver = IsLive(hWndReceiver) ? hWndReceiver : m_hWndCmdReceiver;
   CExtCmdManager* pManager = CmdManagerFromHolder();
   CExtCmdItem* pItem = (bDeliver && nCmdId != 0 && pManager != nullptr)
                            ? pManager->GetCommand(CmdProfileNameForWindow(hReceiver), nCmdId)
@@ -460,7 +460,7 @@ void CExtPopupMenuWnd::EndTrackingWithCommand(UINT nCmdId, HWND hWndReceiver) {
   if (g_bExtMenuBarTracking) CancelBarTrackingAll();
   // Nothing of this object is read from here on: delivering may run code
   // that ends the tracking.
-  if (!IsLiveWnd(hReceiver) || bNoTrack) return;
+  if (!IsLive(hReceiver) || bNoTrack) return;
   if (bDeliver && pItem != nullptr) {
     pItem->Deliver(hReceiver, false);
   } else if (bDeliver && nCmdId != 0) {

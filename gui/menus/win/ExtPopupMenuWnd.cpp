@@ -4,13 +4,14 @@
 
 #include "ExtCmdManager.h"
 #include "ExtDcKeeper.h"
-#include "ExtMenuSourceWin.h"
 #include "ExtMemoryDC.h"
+#include "ExtMenuSourceWin.h"
 #include "ExtPaintManager.h"
 #include "ExtPaletteSelection.h"
 #include "ExtPmHolder.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "ExtWndChecks.h"
 #include "afxadv.h"
 #include "afxwin_mdi.h"
 
@@ -28,7 +29,7 @@ int LastItemIconArea(CObject* pMenu) {
   return 0;
 }
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "ExtPopupMenuWnd.h"
+#include "ExtWndChecks.h"
 #include "MenuHookRules.h"
 #include "MenuKeyFilter.h"
 #include "MenuTrackingState.h"
@@ -72,7 +73,7 @@ LRESULT CALLBACK ClosingClickEater::HookProc(int nCode, WPARAM wParam, LPARAM lP
 
 void CALLBACK ClosingClickEater::OnTimeout(HWND, UINT, UINT_PTR, DWORD) { g_closingClick.Disarm(); }
 
-long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
+using extchk::ClockMs;
 
 bool IsLive(const CExtPopupMenuWnd* pMenu) {
   return pMenu != nullptr && pMenu->GetSafeHwnd() != NULL && ::IsWindow(pMenu->GetSafeHwnd());

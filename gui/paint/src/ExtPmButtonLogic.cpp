@@ -1,4 +1,5 @@
 #include "ExtPmButtonLogic.h"
+#include "ExtWndChecks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +8,8 @@ namespace {
 
 const COLORREF kNone = COLORREF(-1);
 
-bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-
-RECT Inflated(const RECT& rc, int d) { return RECT{rc.left - d, rc.top - d, rc.right + d, rc.bottom + d}; }
+using extchk::Inflated;
+using extchk::IsEmptyRc;
 
 }  // namespace
 
@@ -176,7 +176,7 @@ bool ExtPmPushButtonLogic::ClassicUsesBlendBrush(const PushButtonPaintData& d, b
 std::vector<ExtPmFrame3d> ExtPmPushButtonLogic::ClassicFrames(const PushButtonPaintData& d, const RECT& rcFace,
                                                               const RECT& rcDropDown) {
   std::vector<ExtPmFrame3d> frames;
-  if (d.DropDown && d.SeparatedDropDown && !IsEmptyRect(rcDropDown)) {
+  if (d.DropDown && d.SeparatedDropDown && !IsEmptyRc(rcDropDown)) {
     const bool bPressed = IsPressedLook(d);
     if (bPressed && (!d.Flat || d.DrawBorder))
       frames.push_back({rcDropDown, kExtClr3dShadowIn, kExtClr3dHilightIn});
@@ -251,7 +251,7 @@ std::vector<ExtPmFrame3d> ExtPmPushButtonLogic::XpFrames(const PushButtonPaintDa
   } else if (!d.Flat || d.DrawBorder) {
     frames.push_back({rcFace, nColor, nColor});
   }
-  if (d.DropDown && d.SeparatedDropDown && !IsEmptyRect(rcDropDown) &&
+  if (d.DropDown && d.SeparatedDropDown && !IsEmptyRc(rcDropDown) &&
       (!d.Flat || (d.DrawBorder && (IsPressedLook(d) || d.Hover)))) {
     // The drop-down part shares its border line with the caption part.
     RECT rc = rcDropDown;

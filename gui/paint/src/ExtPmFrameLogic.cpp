@@ -4,10 +4,11 @@
 
 #include "ExtMulDiv.h"
 #include "ExtPmGlyphTable.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-RECT Inflated(const RECT& rc, int d) { return RECT{rc.left - d, rc.top - d, rc.right + d, rc.bottom + d}; }
+using extchk::Inflated;
 RECT Offset(const RECT& rc, int dx, int dy) { return RECT{rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy}; }
 RECT Square(LONG x, LONG y, LONG n) { return RECT{x, y, x + n, y + n}; }
 

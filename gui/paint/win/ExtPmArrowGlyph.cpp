@@ -6,8 +6,6 @@
 
 namespace {
 
-typedef ExtPmArrowGlyphLogic Logic;
-
 // A "Marlett" font of a size in tenths of a point, for the screen.
 HFONT CreateMarlett(int nTenths) {
   HDC hScreen = ::GetDC(NULL);
@@ -30,18 +28,18 @@ void CExtPaintManager::PaintArrowGlyph(CDC& dc, const RECT& rc, bool bReverse, b
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   const int nDpi = ::GetDeviceCaps(hDC, LOGPIXELSX);
-  const int nTenths = Logic::PointSizeTenths(Logic::GlyphSize(rc), nDpi);
+  const int nTenths = ExtPmArrowGlyphLogic::PointSizeTenths(ExtPmArrowGlyphLogic::GlyphSize(rc), nDpi);
   HFONT hFont = CreateMarlett(nTenths);
   if (hFont == NULL) return;
   {
     ExtDcKeeper keep(hDC);
     ::SetBkMode(hDC, TRANSPARENT);
     ::SelectObject(hDC, hFont);
-    const char text[2] = {Logic::Character(bReverse, bHorizontal), 0};
+    const char text[2] = {ExtPmArrowGlyphLogic::Character(bReverse, bHorizontal), 0};
     RECT rcMeasure = rc;
     ::DrawTextA(hDC, text, 1, &rcMeasure, DT_SINGLELINE | DT_CALCRECT);
-    RECT rcText = Logic::Place(
-        rc, SIZE{rcMeasure.right - rcMeasure.left, rcMeasure.bottom - rcMeasure.top});
+    RECT rcText =
+        ExtPmArrowGlyphLogic::Place(rc, SIZE{rcMeasure.right - rcMeasure.left, rcMeasure.bottom - rcMeasure.top});
     if (bPushed) {
       const SIZE d = GetPushedOffset();
       ::OffsetRect(&rcText, d.cx, d.cy);

@@ -8,12 +8,11 @@
 #include "ExtPmDraw.h"
 #include "ExtPmFrameLogic.h"
 #include "ExtPmGlyphTable.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-typedef ExtPmCaptionButtonLogic Logic;
-
-bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 // An empty rectangle in either orientation paints nothing.
 bool IsEmptyEitherWay(const RECT& rc) { return rc.right == rc.left || rc.bottom == rc.top; }
@@ -27,7 +26,7 @@ void OneColourFrame(HDC hDC, const RECT& rc, COLORREF clr) { ExtPmDraw3dFrame(hD
 void CExtPaintManager::PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyEitherWay(d.Rect)) return;
-  const Logic::Classic plan = Logic::PlanClassic(d);
+  const ExtPmCaptionButtonLogic::Classic plan = ExtPmCaptionButtonLogic::PlanClassic(d);
   d.GlyphIndex = plan.nGlyph;
   ExtDcKeeper keep(hDC);
   ExtPmFillSolid(hDC, plan.rcFill, GetSystemColor(COLOR_3DFACE));
@@ -44,7 +43,7 @@ void CExtPaintManagerXP::PaintNcAreaButton(CDC& dc, NcAreaButtonPaintData& d) {
 void CExtPaintManagerXP::PaintNcAreaButtonXp(CDC& dc, NcAreaButtonPaintData& d, COLORREF clrGlyph) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL || IsEmptyEitherWay(d.Rect)) return;
-  const Logic::Xp plan = Logic::PlanXp(d);
+  const ExtPmCaptionButtonLogic::Xp plan = ExtPmCaptionButtonLogic::PlanXp(d);
   ExtDcKeeper keep(hDC);
   if (plan.bFill) {
     ExtPmFillSolid(hDC, plan.rcFill, GetColor(plan.nFillId, d.Source, d.LParam));
@@ -62,14 +61,14 @@ void CExtPaintManagerOffice2007_Impl::PaintNcAreaButton(CDC& dc, NcAreaButtonPai
   }
   const ExtPmCaptionFacts* pFacts = dynamic_cast<const ExtPmCaptionFacts*>(d.Source);
   const bool bHighlighted = pFacts != nullptr && pFacts->IsBarCaptionHighlighted();
-  PaintNcAreaButtonXp(dc, d, m_clrNcAreaButtonGlyph[Logic::Office2007ColorIndex(d, bHighlighted)]);
+  PaintNcAreaButtonXp(dc, d, m_clrNcAreaButtonGlyph[ExtPmCaptionButtonLogic::Office2007ColorIndex(d, bHighlighted)]);
 }
 
 // The tear-off strip ----------------------------------------------------------------------
 
 void CExtPaintManager::PaintGripStrip(CDC& dc, const RECT& rc, bool, bool, LPARAM, LPARAM) {
   HDC hDC = dc.GetSafeHdc();
-  if (hDC == NULL || IsEmptyRect(rc)) return;
+  if (hDC == NULL || IsEmptyRc(rc)) return;
   ExtDcKeeper keep(hDC);
   ExtPmFillSolid(hDC, RECT{rc.left + 1, rc.top, rc.right, rc.bottom - 1}, GetColor(COLOR_HIGHLIGHT));
 }
@@ -77,7 +76,7 @@ void CExtPaintManager::PaintGripStrip(CDC& dc, const RECT& rc, bool, bool, LPARA
 void CExtPaintManagerXP::PaintGripStrip(CDC& dc, const RECT& rcIn, bool bHover, bool bPushed, LPARAM, LPARAM) {
   HDC hDC = dc.GetSafeHdc();
   const RECT rc{rcIn.left, rcIn.top, rcIn.right, rcIn.bottom - 1};
-  if (hDC == NULL || IsEmptyRect(rc)) return;
+  if (hDC == NULL || IsEmptyRc(rc)) return;
   const bool bHot = bHover || bPushed;
   ExtDcKeeper keep(hDC);
   ExtPmFillSolid(hDC, rc, GetColor(bHot ? kExtClr3dFaceIn : kExtXpClrBarFace));
@@ -93,7 +92,7 @@ void CExtPaintManagerOffice2003::PaintGripStrip(CDC& dc, const RECT& rcIn, bool 
                                                 LPARAM) {
   HDC hDC = dc.GetSafeHdc();
   const RECT rc{rcIn.left, rcIn.top, rcIn.right, rcIn.bottom - 1};
-  if (hDC == NULL || IsEmptyRect(rc)) return;
+  if (hDC == NULL || IsEmptyRc(rc)) return;
   const bool bHot = bHover || bPushed;
   ExtDcKeeper keep(hDC);
   ExtPmFillSolid(hDC, rc, GetColor(bHot ? kExtClr3dFaceIn : kExtXpClrBarFace));

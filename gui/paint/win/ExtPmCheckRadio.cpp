@@ -5,12 +5,11 @@
 #include "ExtPaintManager.h"
 #include "ExtPmDraw.h"
 #include "ExtPmHolder.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-typedef ExtPmCheckRadioLogic Logic;
-
-bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 // The window of a source that is a button, else null.
 HWND ButtonWindowOf(CObject* pSource) {
@@ -27,7 +26,7 @@ int CExtPaintManager::GetTearOffBarHeight() { return 8; }
 void CExtPaintManager::EmptyPaintHook(CDC&, const RECT&, CObject*, LPARAM, LPARAM, LPARAM) {}
 
 void CExtPaintManager::PaintCheckButton(CDC& dc, CheckRadioPaintData& d) {
-  if (IsEmptyRect(d.Rect) || dc.GetSafeHdc() == NULL) return;
+  if (IsEmptyRc(d.Rect) || dc.GetSafeHdc() == NULL) return;
   if (!d.Enabled) {
     d.Hover = 0;
     d.DrawFocusRect = 0;
@@ -37,7 +36,7 @@ void CExtPaintManager::PaintCheckButton(CDC& dc, CheckRadioPaintData& d) {
 }
 
 void CExtPaintManager::PaintRadioButton(CDC& dc, CheckRadioPaintData& d) {
-  if (IsEmptyRect(d.Rect) || dc.GetSafeHdc() == NULL) return;
+  if (IsEmptyRc(d.Rect) || dc.GetSafeHdc() == NULL) return;
   if (!d.Enabled) {
     d.Hover = 0;
     d.DrawFocusRect = 0;
@@ -48,29 +47,29 @@ void CExtPaintManager::PaintRadioButton(CDC& dc, CheckRadioPaintData& d) {
 
 void CExtPaintManager::PaintCheckOrRadioButtonText(CDC& dc, CheckRadioPaintData& d, SIZE sizeBox, RECT& rcBox) {
   HDC hDC = dc.GetSafeHdc();
-  const RECT rcArea = Logic::TextArea(d, sizeBox);
-  const bool bText = d.Text != nullptr && d.Text[0] != 0 && !IsEmptyRect(rcArea);
+  const RECT rcArea = ExtPmCheckRadioLogic::TextArea(d, sizeBox);
+  const bool bText = d.Text != nullptr && d.Text[0] != 0 && !IsEmptyRc(rcArea);
   HFONT hFont = d.Font != NULL ? d.Font : static_cast<HFONT>(m_fonts[kFontNormal].GetSafeHandle());
   SIZE sizeText{0, 0};
   if (bText) {
     sizeText = d.MultiLine ? MeasureTextRect(dc, d.Text, hFont, DT_WORDBREAK, rcArea.right - rcArea.left)
                            : MeasureTextRect(dc, d.Text, hFont, DT_SINGLELINE);
   }
-  const Logic::Layout layout = Logic::Place(d, sizeBox, sizeText);
+  const ExtPmCheckRadioLogic::Layout layout = ExtPmCheckRadioLogic::Place(d, sizeBox, sizeText);
   rcBox = layout.rcBox;
   if (!bText) return;
 
   ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
   COLORREF clrText = GetCustomTextColor(d.Source, d.LParam);
-  if (clrText == COLORREF(-1)) clrText = ExtPmResolve(*this, Logic::TextColor(d), d.Source, d.LParam);
+  if (clrText == COLORREF(-1)) clrText = ExtPmResolve(*this, ExtPmCheckRadioLogic::TextColor(d), d.Source, d.LParam);
   ::SetTextColor(hDC, clrText);
   ::SelectObject(hDC, hFont);
   RECT rcText = layout.rcText;
   ::DrawTextA(hDC, d.Text, -1, &rcText, layout.nDrawFlags);
   if (d.DrawFocusRect) {
-    const RECT rcFocus = Logic::FocusRect(d, layout);
-    if (!IsEmptyRect(rcFocus)) {
+    const RECT rcFocus = ExtPmCheckRadioLogic::FocusRect(d, layout);
+    if (!IsEmptyRc(rcFocus)) {
       ::SetTextColor(hDC, RGB(0, 0, 0));
       ::SetBkColor(hDC, RGB(255, 255, 255));
       ::DrawFocusRect(hDC, &rcFocus);
@@ -83,16 +82,17 @@ void CExtPaintManager::PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& d) { Pa
 
 void CExtPaintManager::PaintThemedButtonBox(CDC& dc, CheckRadioPaintData& d, bool bRadio) {
   HDC hDC = dc.GetSafeHdc();
-  if (hDC == NULL || IsEmptyRect(d.Rect) || d.Source == nullptr || IsEmptyRect(d.BoxRect)) return;
+  if (hDC == NULL || IsEmptyRc(d.Rect) || d.Source == nullptr || IsEmptyRc(d.BoxRect)) return;
   ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
-  const Logic::StateRow& row = Logic::Row(d.State);
+  const ExtPmCheckRadioLogic::StateRow& row = ExtPmCheckRadioLogic::Row(d.State);
   const HWND hWnd = ButtonWindowOf(d.Source);
   UxThemeApi& ux = g_PaintManager.m_UxTheme;
   if (ux.IsUsable(true) && ux.Open(hWnd, L"BUTTON")) {
     const int nState = bRadio ? row.nRadioThemeState : row.nCheckThemeState;
     const HRESULT hr =
-        ux.DrawPart(hWnd, hDC, bRadio ? Logic::kPartRadio : Logic::kPartCheck, nState, &d.BoxRect, &d.BoxRect);
+        ux.DrawPart(hWnd, hDC, bRadio ? ExtPmCheckRadioLogic::kPartRadio : ExtPmCheckRadioLogic::kPartCheck, nState,
+                    &d.BoxRect, &d.BoxRect);
     ux.Close(false);
     if (hr == S_OK) return;
   }
@@ -104,13 +104,13 @@ void CExtPaintManager::PaintThemedButtonBox(CDC& dc, CheckRadioPaintData& d, boo
 
 bool CExtPaintManager::PaintGroupBoxFrame(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
-  if (hDC == NULL || IsEmptyRect(rc)) return true;
+  if (hDC == NULL || IsEmptyRc(rc)) return true;
   UxThemeApi& ux = g_PaintManager.m_UxTheme;
   const HWND hWnd = ExtPmHwndOf(pHelperSrc);
   if (ux.IsUsable(true) && ux.Open(hWnd, L"BUTTON")) {
     ExtDcKeeper keep(hDC);
     const bool bEnabled = hWnd == NULL || ::IsWindowEnabled(hWnd);
-    const HRESULT hr = ux.DrawPart(hWnd, hDC, Logic::kPartGroupBox, bEnabled ? 1 : 2, &rc, &rc);
+    const HRESULT hr = ux.DrawPart(hWnd, hDC, ExtPmCheckRadioLogic::kPartGroupBox, bEnabled ? 1 : 2, &rc, &rc);
     ux.Close(false);
     if (hr == S_OK) return true;
   }
@@ -168,7 +168,7 @@ bool PaintBoxFrame(CDC& dc, const CExtBitmap* pStrip, int nState, bool bRadio, c
   const CSize size = pStrip->GetSize();
   const int nFrames = size.cy / sizeBox.cy;
   if (nFrames <= 0) return false;
-  const int nFrame = Logic::SkinFrame(nState, bRadio, nFrames);
+  const int nFrame = ExtPmCheckRadioLogic::SkinFrame(nState, bRadio, nFrames);
   const RECT rcSrc{0, nFrame * sizeBox.cy, sizeBox.cx, (nFrame + 1) * sizeBox.cy};
   pStrip->AlphaBlendRects(dc.GetSafeHdc(), rcBox, rcSrc, 255);
   return true;
@@ -177,13 +177,13 @@ bool PaintBoxFrame(CDC& dc, const CExtBitmap* pStrip, int nState, bool bRadio, c
 }  // namespace
 
 void CExtPaintManagerOffice2007_Impl::PaintCheckButtonBox(CDC& dc, CheckRadioPaintData& d) {
-  if (IsEmptyRect(d.BoxRect) || dc.GetSafeHdc() == NULL) return;
+  if (IsEmptyRc(d.BoxRect) || dc.GetSafeHdc() == NULL) return;
   if (!PaintBoxFrame(dc, Skin(29041), d.State, false, GetCheckButtonBoxSize(), d.BoxRect))
     PaintThemedButtonBox(dc, d, false);
 }
 
 void CExtPaintManagerOffice2007_Impl::PaintRadioButtonBox(CDC& dc, CheckRadioPaintData& d) {
-  if (IsEmptyRect(d.BoxRect) || dc.GetSafeHdc() == NULL) return;
+  if (IsEmptyRc(d.BoxRect) || dc.GetSafeHdc() == NULL) return;
   if (!PaintBoxFrame(dc, Skin(29086), d.State, true, GetRadioButtonBoxSize(), d.BoxRect))
     PaintThemedButtonBox(dc, d, true);
 }

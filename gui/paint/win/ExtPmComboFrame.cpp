@@ -11,8 +11,6 @@
 
 namespace {
 
-typedef ExtPmComboFrameLogic Logic;
-
 const COLORREF kNone = COLORREF(-1);
 
 void Frame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight) {
@@ -20,7 +18,7 @@ void Frame(HDC hDC, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight
 }
 
 // The drop-down button of the classic, XP and Office 2003 forms.
-void PaintButton(CExtPaintManager& pm, CDC& dc, const RECT& rc, const Logic::Button& b) {
+void PaintButton(CExtPaintManager& pm, CDC& dc, const RECT& rc, const ExtPmComboFrameLogic::Button& b) {
   PushButtonPaintData d(&pm, true, rc, "", nullptr, true, b.bHover, b.bPushed, false, b.bEnabled, true, false, false,
                         0, nullptr, false, 0, b.bTransparent);
   pm.PaintPushButton(dc, d);
@@ -39,8 +37,8 @@ bool IsMenu(CObject* p) { return ExtPmIsKindOfNamed(p, "CExtPopupMenuWnd"); }
 // the caller's), a combo box gets its parent's background, and the field's
 // rim and the gap to the button take the window colour. False when the
 // parent's background could not be painted.
-bool PaintOwnFrameSurroundings(CExtPaintManager& pm, CDC& dc, const ComboFramePaintData& d, const Logic::OwnFrame& f,
-                               bool bInMenu, int w) {
+bool PaintOwnFrameSurroundings(CExtPaintManager& pm, CDC& dc, const ComboFramePaintData& d,
+                               const ExtPmComboFrameLogic::OwnFrame& f, bool bInMenu, int w) {
   HDC hDC = dc.GetSafeHdc();
   CObject* pSrc = d.m_pSource;
   if (!bInMenu) {
@@ -96,7 +94,7 @@ void CExtPaintManager::PaintComboFrameClassic(CDC& dc, ComboFramePaintData& d) {
   RECT rcButton{rc.right - w, rc.top, rc.right, rc.bottom};
   if (bHot) Frame(hDC, rcButton, clrRimEnabled, clrRimEnabled);
   rcButton = ExtPmDeflated(rcButton, 1);
-  PaintButton(*this, dc, rcButton, Logic::ButtonOf(d, Logic::kClassic));
+  PaintButton(*this, dc, rcButton, ExtPmComboFrameLogic::ButtonOf(d, ExtPmComboFrameLogic::kClassic));
   if (!bHot) Frame(hDC, rcButton, clrFill, clrFill);
   RECT rcArrow = rcButton;
   if (d.m_bPushed) ::OffsetRect(&rcArrow, 1, 1);
@@ -137,7 +135,7 @@ void CExtPaintManagerXP::PaintComboFrameXp(CDC& dc, ComboFramePaintData& d) {
     rcButton.right -= 1;
     rcButton.bottom -= 1;
   }
-  PaintButton(*this, dc, rcButton, Logic::ButtonOf(d, Logic::kXp));
+  PaintButton(*this, dc, rcButton, ExtPmComboFrameLogic::ButtonOf(d, ExtPmComboFrameLogic::kXp));
   if (!bHot) Frame(hDC, rcButton, clrFill, clrFill);
   if (bShrunk) {
     rcButton.top -= 1;
@@ -185,7 +183,7 @@ void CExtPaintManagerOffice2003::PaintComboFrame2003(CDC& dc, ComboFramePaintDat
   CObject* pSrc = d.m_pSource;
   const bool bInMenu = IsMenu(pSrc);
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
-  const Logic::OwnFrame f = Logic::PlanOwnFrame(d.m_rcField, w, bInMenu, false);
+  const ExtPmComboFrameLogic::OwnFrame f = ExtPmComboFrameLogic::PlanOwnFrame(d.m_rcField, w, bInMenu, false);
   {
     ExtDcKeeper keep(hDC);
     if (!PaintOwnFrameSurroundings(*this, dc, d, f, bInMenu, w)) {
@@ -203,7 +201,7 @@ void CExtPaintManagerOffice2003::PaintComboFrame2003(CDC& dc, ComboFramePaintDat
                      GetColor(kExtXpClrControlBorder, pSrc, d.m_lParam));
     }
   }
-  PaintButton(*this, dc, f.rcButton, Logic::ButtonOf(d, Logic::kOffice2003));
+  PaintButton(*this, dc, f.rcButton, ExtPmComboFrameLogic::ButtonOf(d, ExtPmComboFrameLogic::kOffice2003));
   PaintArrow(*this, dc, f.rcButton, GetColor(d.m_bPushed ? kExtXpClrPushedText : kExtSysClrBtnText, pSrc, d.m_lParam));
 }
 
@@ -219,16 +217,16 @@ void CExtPaintManagerOffice2007_Impl::PaintComboFrame(CDC& dc, ComboFramePaintDa
   CObject* pSrc = d.m_pSource;
   const bool bInMenu = IsMenu(pSrc);
   const int w = GetDropDownButtonWidth(pSrc, d.m_lParam);
-  const Logic::OwnFrame f = Logic::PlanOwnFrame(d.m_rcField, w, bInMenu, true);
+  const ExtPmComboFrameLogic::OwnFrame f = ExtPmComboFrameLogic::PlanOwnFrame(d.m_rcField, w, bInMenu, true);
   ExtDcKeeper keep(hDC);
   if (!PaintOwnFrameSurroundings(*this, dc, d, f, bInMenu, w)) {
     keep.Restore();
     PaintComboFrameXp(dc, d);
     return;
   }
-  const int nIndex = Logic::StateIndex(d);
+  const int nIndex = ExtPmComboFrameLogic::StateIndex(d);
   const CSize sizeStrip = m_bmpComboDropDown.GetSize();
-  const RECT rcCell = Logic::CellRect(nIndex, m_sizeComboDropDownCell, sizeStrip.cy);
+  const RECT rcCell = ExtPmComboFrameLogic::CellRect(nIndex, m_sizeComboDropDownCell, sizeStrip.cy);
   if (rcCell.right > rcCell.left)
     m_bmpComboDropDown.AlphaBlendNineGrid(hDC, f.rcButton, rcCell, m_rcComboDropDownPadding, 2, true, false, 255);
   const COLORREF clrFrame = m_clrComboDropDownFrame[nIndex];

@@ -8,11 +8,9 @@
 
 namespace {
 
-typedef ExtPmControlFrameLogic Logic;
-
-void PaintRings(CExtPaintManager& pm, HDC hDC, const ControlFramePaintData& d, Logic::ELook eLook,
+void PaintRings(CExtPaintManager& pm, HDC hDC, const ControlFramePaintData& d, ExtPmControlFrameLogic::ELook eLook,
                 const COLORREF* pclrFrames2007) {
-  for (const ExtPmFrameChoice& ring : Logic::Rings(d, eLook, pclrFrames2007))
+  for (const ExtPmFrameChoice& ring : ExtPmControlFrameLogic::Rings(d, eLook, pclrFrames2007))
     ExtPmDraw3dFrame(hDC, ring.rc, ExtPmResolve(pm, ring.topLeft, d.Source, d.LParam),
                      ExtPmResolve(pm, ring.bottomRight, d.Source, d.LParam));
 }
@@ -23,14 +21,14 @@ void CExtPaintManager::PaintControlFrame(CDC& dc, ControlFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   ExtDcKeeper keep(hDC);
-  PaintRings(*this, hDC, d, Logic::kClassic, nullptr);
+  PaintRings(*this, hDC, d, ExtPmControlFrameLogic::kClassic, nullptr);
 }
 
 void CExtPaintManagerXP::PaintControlFrame(CDC& dc, ControlFramePaintData& d) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   ExtDcKeeper keep(hDC);
-  PaintRings(*this, hDC, d, Logic::kXp, nullptr);
+  PaintRings(*this, hDC, d, ExtPmControlFrameLogic::kXp, nullptr);
 }
 
 void CExtPaintManagerOffice2003::PaintControlFrame(CDC& dc, ControlFramePaintData& d) {
@@ -46,11 +44,13 @@ void CExtPaintManagerOffice2003::PaintControlFrameRings(CDC& dc, ControlFramePai
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return;
   ExtDcKeeper keep(hDC);
-  PaintRings(*this, hDC, d, pclrFrames2007 != nullptr ? Logic::kOffice2007 : Logic::kXp, pclrFrames2007);
+  PaintRings(*this, hDC, d,
+             pclrFrames2007 != nullptr ? ExtPmControlFrameLogic::kOffice2007 : ExtPmControlFrameLogic::kXp,
+             pclrFrames2007);
   if (d.Source == nullptr || !d.Source->IsKindOf(RUNTIME_CLASS(CEdit)) || ExtPmHwndOf(d.Source) == NULL) return;
   // The edit's background over everything outside the kept rings; the
   // keeper puts the caller's clip region back.
-  const RECT rcKept = Logic::KeptArea(d);
+  const RECT rcKept = ExtPmControlFrameLogic::KeptArea(d);
   ::ExcludeClipRect(hDC, rcKept.left, rcKept.top, rcKept.right, rcKept.bottom);
   PaintDockerBackground(true, dc, static_cast<CWnd*>(d.Source), d.LParam);
 }

@@ -8,19 +8,18 @@
 #include "ExtPmDraw.h"
 #include "ExtPmFrameLogic.h"
 #include "ExtPmHolder.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-typedef ExtPmGlyphButtonLogic Logic;
-
-bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 // The face of a glyph button in a look.
-void PaintGlyphButtonFace(CExtPaintManager& pm, CDC& dc, Logic::ELook eLook, const RECT& rc, bool bGlyphOption,
-                          bool bEnabled, bool bStyleA, bool bStyleB, bool bPushed, bool bHover, CObject* pSrc,
-                          LPARAM lParam) {
+void PaintGlyphButtonFace(CExtPaintManager& pm, CDC& dc, ExtPmGlyphButtonLogic::ELook eLook, const RECT& rc,
+                          bool bGlyphOption, bool bEnabled, bool bStyleA, bool bStyleB, bool bPushed, bool bHover,
+                          CObject* pSrc, LPARAM lParam) {
   HDC hDC = dc.GetSafeHdc();
-  const Logic::Face face = Logic::FaceOf(eLook, rc, bEnabled, bStyleA, bPushed, bHover);
+  const ExtPmGlyphButtonLogic::Face face = ExtPmGlyphButtonLogic::FaceOf(eLook, rc, bEnabled, bStyleA, bPushed, bHover);
   bool bPainted = false;
   if (face.bGradient) {
     const COLORREF clrFirst = pm.GetColor(face.nFirstId, pSrc, lParam);
@@ -36,7 +35,7 @@ void PaintGlyphButtonFace(CExtPaintManager& pm, CDC& dc, Logic::ELook eLook, con
   }
   if (face.bFill && !bPainted) ExtPmFillSolid(hDC, rc, pm.GetColor(face.nFillId, pSrc, lParam));
   for (const ExtPmFrame3d& f :
-       Logic::Frames(eLook, rc, bEnabled, bGlyphOption, bStyleA, bStyleB, bPushed, bHover))
+       ExtPmGlyphButtonLogic::Frames(eLook, rc, bEnabled, bGlyphOption, bStyleA, bStyleB, bPushed, bHover))
     ExtPmDraw3dFrame(hDC, f.rc, pm.GetColor(f.nTopLeft, pSrc, lParam), pm.GetColor(f.nBottomRight, pSrc, lParam));
 }
 
@@ -44,19 +43,19 @@ void PaintGlyphButtonFace(CExtPaintManager& pm, CDC& dc, Logic::ELook eLook, con
 
 // Glyph buttons -------------------------------------------------------------------------------
 
-int CExtPaintManager::GetGlyphButtonLook() const { return Logic::kClassic; }
-int CExtPaintManagerXP::GetGlyphButtonLook() const { return Logic::kXp; }
-int CExtPaintManagerOffice2003::GetGlyphButtonLook() const { return Logic::kOffice2003; }
+int CExtPaintManager::GetGlyphButtonLook() const { return ExtPmGlyphButtonLogic::kClassic; }
+int CExtPaintManagerXP::GetGlyphButtonLook() const { return ExtPmGlyphButtonLogic::kXp; }
+int CExtPaintManagerOffice2003::GetGlyphButtonLook() const { return ExtPmGlyphButtonLogic::kOffice2003; }
 
 void CExtPaintManager::PaintGlyphButton(CDC& dc, const RECT& rc, bool bGlyph, bool bGlyphOption, bool bEnabled,
                                         bool bStyleA, bool bStyleB, bool bPushed, bool bHover, bool bGlyphExtra,
                                         CObject* pHelperSrc, LPARAM lParam) {
-  if (dc.GetSafeHdc() == NULL || IsEmptyRect(rc)) return;
+  if (dc.GetSafeHdc() == NULL || IsEmptyRc(rc)) return;
   if (!bEnabled) bPushed = bHover = false;
   {
     ExtDcKeeper keep(dc.GetSafeHdc());
-    PaintGlyphButtonFace(*this, dc, Logic::ELook(GetGlyphButtonLook()), rc, bGlyphOption, bEnabled, bStyleA,
-                         bStyleB, bPushed, bHover, pHelperSrc, lParam);
+    PaintGlyphButtonFace(*this, dc, ExtPmGlyphButtonLogic::ELook(GetGlyphButtonLook()), rc, bGlyphOption, bEnabled,
+                         bStyleA, bStyleB, bPushed, bHover, pHelperSrc, lParam);
   }
   PaintArrowGlyph(dc, rc, bGlyph, bGlyphOption, bEnabled, bPushed, bHover, bGlyphExtra, pHelperSrc, lParam);
 }
@@ -71,7 +70,7 @@ void CExtPaintManagerOffice2003::PaintBarButtonBackground(CDC& dc, CObject* pBar
   if (hDC == NULL || pFacts == nullptr || ExtPmDeviceBits(hDC) <= 8) return;
   const RECT rcButton = pFacts->BarButtonRect();
   const RECT rc{rcButton.left + 1, rcButton.top + 1, rcButton.right - 1, rcButton.bottom - 1};
-  if (IsEmptyRect(rc)) return;
+  if (IsEmptyRc(rc)) return;
   ExtDcKeeper keep(hDC);
   // kExt2003ClrGradientLight at the top, kExt2003ClrGradientDark at the bottom.
   PaintGradientRect(dc, rc, GetColor(kExt2003ClrGradientDark, pBarButton, lParam),
@@ -132,7 +131,7 @@ void CExtPaintManagerOffice2007_Impl::PaintMenuItemLeftArea(CDC& dc, CObject*, c
 }
 
 bool CExtPaintManagerOffice2007_Impl::PaintMenuItemSelection(CDC& dc, CObject*, const RECT& rc) {
-  if (dc.GetSafeHdc() == NULL || m_bmpMenuSelection.IsEmpty() || IsEmptyRect(rc)) return false;
+  if (dc.GetSafeHdc() == NULL || m_bmpMenuSelection.IsEmpty() || IsEmptyRc(rc)) return false;
   const CSize size = m_bmpMenuSelection.GetSize();
   m_bmpMenuSelection.AlphaBlendNineGrid(dc.GetSafeHdc(), rc, RECT{0, 0, size.cx, size.cy},
                                         m_rcMenuSelectionPadding, 2, true, false, 255);
@@ -148,6 +147,7 @@ bool CExtPaintManagerOffice2007_Impl::PaintMenuItemIconFrame(CDC& dc, const Menu
   // Two frames one above the other: the upper one for the marked state.
   const int nFrame = (pItem != nullptr && pItem->UsesUpperFrame()) ? 0 : 1;
   const RECT rcSrc = ExtPmPushButtonLogic::StripFrameRect(nFrame, 2, size.cx, size.cy * 2);
-  if (!IsEmptyRect(rc)) bmp.AlphaBlendNineGrid(dc.GetSafeHdc(), rc, rcSrc, m_rcMenuIconFramePadding[nSkin], 1, true, false, 255);
+  if (!IsEmptyRc(rc))
+    bmp.AlphaBlendNineGrid(dc.GetSafeHdc(), rc, rcSrc, m_rcMenuIconFramePadding[nSkin], 1, true, false, 255);
   return true;
 }

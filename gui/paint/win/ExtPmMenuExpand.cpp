@@ -1,17 +1,18 @@
 // The expand row at the bottom of a popup menu with hidden items, and the
 // built-in tree boxes.
 #include "ExtCmdIcon.h"
+#include "ExtColor.h"
 #include "ExtPaintManager.h"
 #include "ExtPmDraw.h"
 #include "ExtPmGlyphTable.h"
 #include "ExtPmMenuArt.h"
-#include "ExtColor.h"
+#include "ExtWndChecks.h"
 
 #include <algorithm>
 
 namespace {
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 // The icon-column width of the expand row: that of the menu's last item.
 int MenuLeftAreaWidth(CObject* pSource) {

@@ -1,10 +1,11 @@
 // Menu frames, metrics and separators of every look.
 #include "ExtPaintManager.h"
 #include "ExtPmDraw.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 RECT Deflated(const RECT& rc, int n) { return RECT{rc.left + n, rc.top + n, rc.right - n, rc.bottom - n}; }
 
 // Excludes a rectangle from the clip region (no clip region yet: all of

@@ -5,12 +5,13 @@
 #include "ExtPmDraw.h"
 #include "ExtPmGlyphTable.h"
 #include "ExtPmMenuArt.h"
+#include "ExtWndChecks.h"
 
 #include <algorithm>
 
 namespace {
 
-bool IsEmptyRc(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 int Width(const RECT& rc) { return rc.right - rc.left; }
 int Height(const RECT& rc) { return rc.bottom - rc.top; }

@@ -10,14 +10,13 @@
 #include "ExtPmGlyphTable.h"
 #include "ExtPmHolder.h"
 #include "ExtResourceManager.h"
+#include "ExtWndChecks.h"
 
 namespace {
 
-typedef ExtPmPushButtonLogic Logic;
-
 const COLORREF kNone = COLORREF(-1);
 
-bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 RECT Offset(const RECT& rc, const SIZE& d) { return RECT{rc.left + d.cx, rc.top + d.cy, rc.right + d.cx, rc.bottom + d.cy}; }
 
@@ -76,7 +75,7 @@ SIZE CExtPaintManager::GetPushedOffset() { return SIZE{1, 1}; }
 bool CExtPaintManager::IsRaisedHotGlyph() const { return false; }
 COLORREF CExtPaintManager::GetDropDownArrowColor(bool) { return kNone; }
 bool CExtPaintManager::PaintButtonCustom(CDC&, CObject*, LPARAM) { return false; }
-int CExtPaintManager::GetPushButtonLook() const { return Logic::kClassic; }
+int CExtPaintManager::GetPushButtonLook() const { return ExtPmPushButtonLogic::kClassic; }
 
 SIZE CExtPaintManager::MeasureTextRect(CDC& dc, const char* pszText, HFONT hFont, UINT nFlags, int nWidth) {
   HDC hDC = dc.GetSafeHdc();
@@ -97,8 +96,8 @@ void CExtPaintManager::PaintPushButtonIcon(CDC& dc, bool bHorizontal, const char
   if (pIcon == nullptr || pIcon->IsEmpty()) return;
   const CSize size = pIcon->GetSize();
   const bool bHasText = pszText != nullptr && *pszText != 0;
-  Logic::IconPlace place = Logic::PlaceIcon(bHorizontal, bHasText, rcArea, SIZE{size.cx, size.cy}, nTextFormat,
-                                            bRightToLeft);
+  ExtPmPushButtonLogic::IconPlace place =
+      ExtPmPushButtonLogic::PlaceIcon(bHorizontal, bHasText, rcArea, SIZE{size.cx, size.cy}, nTextFormat, bRightToLeft);
   rcText = place.rcText;
   POINT pt = place.ptIcon;
   if (bPushed) {
@@ -147,7 +146,7 @@ void CExtPaintManager::PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& rcI
 
 void CExtPaintManager::PaintPushButtonSimple(CDC& dc, bool bStateA, bool bStateB, bool bGlyphChoice,
                                              const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
-  const bool bSkinned = GetPushButtonLook() >= Logic::kOffice2007;
+  const bool bSkinned = GetPushButtonLook() >= ExtPmPushButtonLogic::kOffice2007;
   PushButtonPaintData data(pHelperSrc, true, rc, bGlyphChoice ? "t" : "u", nullptr, true, false, bStateA || bStateB,
                            false, true, true, false, false, kExtTextCenter | kExtTextVCenter, m_fonts[kFontGlyph], false, 0,
                            bSkinned);
@@ -161,8 +160,8 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
                                               const RECT& rcDropDown, bool bRightToLeft, bool bArrowPressed) {
   HDC hDC = dc.GetSafeHdc();
   const int eLook = GetPushButtonLook();
-  const bool bClassic = eLook == Logic::kClassic;
-  if (d.DropDown && !IsEmptyRect(rcDropDown)) {
+  const bool bClassic = eLook == ExtPmPushButtonLogic::kClassic;
+  if (d.DropDown && !IsEmptyRc(rcDropDown)) {
     RECT rcArrow = bArrowPressed ? Offset(rcDropDown, GetPushedOffset()) : rcDropDown;
     const bool bOdd = ((rcArrow.right - rcArrow.left) & 1) != 0;
     if (bRightToLeft && (bClassic ? bOdd : !bOdd)) rcArrow.right += 1;
@@ -178,11 +177,12 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
   }
 
   RECT rcCaption = rcCaptionIn;
-  if (IsEmptyRect(rcCaption)) return;
+  if (IsEmptyRc(rcCaption)) return;
   RECT rcText = rcCaption;
   if (d.Icon != nullptr && !d.Icon->IsEmpty()) {
-    PaintPushButtonIcon(dc, d.Horizontal, d.Text, d.Icon, rcCaption, rcText, d.Pushed, !Logic::IsIconGreyed(d),
-                        d.Hover, d.TextFormat, d.ForceRightToLeft && d.Horizontal, d.ClrDisabledIcon);
+    PaintPushButtonIcon(dc, d.Horizontal, d.Text, d.Icon, rcCaption, rcText, d.Pushed,
+                        !ExtPmPushButtonLogic::IsIconGreyed(d), d.Hover, d.TextFormat,
+                        d.ForceRightToLeft && d.Horizontal, d.ClrDisabledIcon);
     if (d.Horizontal && ExtPmIsKindOfNamed(d.Source, "CExtPopupMenuWnd")) {
       if (bRightToLeft)
         rcText.right -= 3;
@@ -200,11 +200,12 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
     PaintSysCmdGlyph(dc, d.SysCmdId, rcText, false, d.Pushed, d.Enabled);
   }
 
-  if (d.Text != nullptr && d.Text[0] != 0 && !IsEmptyRect(rcText)) {
+  if (d.Text != nullptr && d.Text[0] != 0 && !IsEmptyRc(rcText)) {
     const bool bTextPushed = bClassic ? bool(d.Pushed) : (d.Pushed || d.PushedDropDown);
     if (bTextPushed) rcText = Offset(rcText, GetPushedOffset());
-    const COLORREF clrText = ExtPmResolve(*this, Logic::TextColor(d, Logic::ELook(eLook)), d.Source, d.LParam);
-    const bool bEmboss = Logic::IsEmbossed(d, Logic::ELook(eLook));
+    const COLORREF clrText =
+        ExtPmResolve(*this, ExtPmPushButtonLogic::TextColor(d, ExtPmPushButtonLogic::ELook(eLook)), d.Source, d.LParam);
+    const bool bEmboss = ExtPmPushButtonLogic::IsEmbossed(d, ExtPmPushButtonLogic::ELook(eLook));
     const COLORREF clrEmbossLight = GetColor(COLOR_3DHILIGHT, d.Source, d.LParam);
     const COLORREF clrEmbossShadow = GetColor(COLOR_3DSHADOW, d.Source, d.LParam);
 
@@ -228,7 +229,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
       nFlags |= d.WordBreak ? DT_WORDBREAK : DT_SINGLELINE;
       const SIZE size =
           MeasureTextRect(dc, d.Text, hFont, nFlags, d.WordBreak ? rcText.right - rcText.left : 0);
-      RECT rcDraw = Logic::PlaceText(rcText, size, d.ContentAlign);
+      RECT rcDraw = ExtPmPushButtonLogic::PlaceText(rcText, size, d.ContentAlign);
       if (d.WordBreak) rcDraw.right = rcDraw.left + (rcText.right - rcText.left);
       if (bEmboss) {
         ::SetTextColor(hDC, clrEmbossLight);
@@ -242,7 +243,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
     } else {
       // Turned text, centred in the caption; the mnemonic is underlined by hand.
       int nMarked = -1;
-      const std::string copy = Logic::StripPrefix(d.Text, &nMarked);
+      const std::string copy = ExtPmPushButtonLogic::StripPrefix(d.Text, &nMarked);
       SIZE ext{0, 0};
       ::GetTextExtentPoint32A(hDC, copy.c_str(), static_cast<int>(copy.size()), &ext);
       const LONG x = rcText.left + ((rcText.right - rcText.left) - ext.cy) / 2 + ext.cy;
@@ -270,7 +271,7 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
 
   if (d.DrawFocusRect) {
     RECT rcFocus{d.Rect.left + 3, d.Rect.top + 3, d.Rect.right - 3, d.Rect.bottom - 3};
-    if (!IsEmptyRect(rcFocus)) {
+    if (!IsEmptyRc(rcFocus)) {
       ExtDcKeeper keep(hDC);
       ::SetTextColor(hDC, RGB(0, 0, 0));
       ::SetBkColor(hDC, RGB(255, 255, 255));
@@ -282,37 +283,37 @@ void CExtPaintManager::PaintPushButtonContent(CDC& dc, PushButtonPaintData& d, c
 // Classic ------------------------------------------------------------------------------
 
 void CExtPaintManager::PaintPushButton(CDC& dc, PushButtonPaintData& d) {
-  if (IsEmptyRect(d.Rect) || dc.GetSafeHdc() == NULL) return;
+  if (IsEmptyRc(d.Rect) || dc.GetSafeHdc() == NULL) return;
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
-  Logic::NormalizeFlags(d, Logic::kClassic);
+  ExtPmPushButtonLogic::NormalizeFlags(d, ExtPmPushButtonLogic::kClassic);
   ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
 
   RECT rcDropDown, rcCaption;
-  Logic::SplitDropDown(d, bRtl, DropDownExtent(d.Horizontal), rcDropDown, rcCaption);
+  ExtPmPushButtonLogic::SplitDropDown(d, bRtl, DropDownExtent(d.Horizontal), rcDropDown, rcCaption);
   const RECT rcFace = (d.DropDown && d.SeparatedDropDown) ? rcCaption : d.Rect;
   const bool bFill = !(d.TransparentBackground && d.ClrBackground == kNone);
-  const COLORREF clrBack = ExtPmResolve(*this, Logic::ClassicBackground(d), d.Source, d.LParam);
+  const COLORREF clrBack = ExtPmResolve(*this, ExtPmPushButtonLogic::ClassicBackground(d), d.Source, d.LParam);
   auto fillPart = [&](const RECT& rc, bool bDropDownPart) {
-    if (!bFill || IsEmptyRect(rc)) return;
-    if (Logic::ClassicUsesBlendBrush(d, bDropDownPart) && m_brushBlend[0].GetSafeHandle() != NULL)
+    if (!bFill || IsEmptyRc(rc)) return;
+    if (ExtPmPushButtonLogic::ClassicUsesBlendBrush(d, bDropDownPart) && m_brushBlend[0].GetSafeHandle() != NULL)
       ::FillRect(hDC, &rc, m_brushBlend[0]);
     else
       ExtPmFillSolid(hDC, rc, clrBack);
   };
   if (d.DropDown) fillPart(rcDropDown, true);
   fillPart(rcFace, false);
-  for (const ExtPmFrame3d& f : Logic::ClassicFrames(d, rcFace, rcDropDown))
+  for (const ExtPmFrame3d& f : ExtPmPushButtonLogic::ClassicFrames(d, rcFace, rcDropDown))
     ExtPmDraw3dFrame(hDC, f.rc, GetColor(f.nTopLeft, d.Source, d.LParam), GetColor(f.nBottomRight, d.Source, d.LParam));
-  PaintPushButtonContent(dc, d, rcCaption, rcDropDown, bRtl, Logic::IsPressedLook(d));
+  PaintPushButtonContent(dc, d, rcCaption, rcDropDown, bRtl, ExtPmPushButtonLogic::IsPressedLook(d));
 }
 
 // XP and Office 2003 -----------------------------------------------------------------
 
 SIZE CExtPaintManagerXP::GetPushedOffset() { return SIZE{0, 0}; }
 bool CExtPaintManagerXP::IsRaisedHotGlyph() const { return (m_nLookOptions & kXpOption0) != 0; }
-int CExtPaintManagerXP::GetPushButtonLook() const { return Logic::kXp; }
+int CExtPaintManagerXP::GetPushButtonLook() const { return ExtPmPushButtonLogic::kXp; }
 
 const int* CExtPaintManagerXP::GetButtonGradientIds() const {
   return static_cast<const ExtPmLookColorsXP&>(*m_pLook).m_arrClrIds2;
@@ -341,22 +342,22 @@ void CExtPaintManagerXP::PaintSysCmdGlyph(CDC& dc, UINT nSysCmdId, const RECT& r
 void CExtPaintManagerXP::PaintPushButton(CDC& dc, PushButtonPaintData& d) { PaintPushButtonXp(dc, d); }
 
 void CExtPaintManagerXP::PaintPushButtonXp(CDC& dc, PushButtonPaintData& d) {
-  if (IsEmptyRect(d.Rect) || dc.GetSafeHdc() == NULL) return;
+  if (IsEmptyRc(d.Rect) || dc.GetSafeHdc() == NULL) return;
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
-  Logic::NormalizeFlags(d, Logic::kXp);
+  ExtPmPushButtonLogic::NormalizeFlags(d, ExtPmPushButtonLogic::kXp);
   ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
 
   RECT rcDropDown, rcCaption;
-  Logic::SplitDropDown(d, bRtl, DropDownExtent(d.Horizontal), rcDropDown, rcCaption);
+  ExtPmPushButtonLogic::SplitDropDown(d, bRtl, DropDownExtent(d.Horizontal), rcDropDown, rcCaption);
   const bool bSeparated = d.DropDown && d.SeparatedDropDown;
   const RECT rcFace = bSeparated ? rcCaption : d.Rect;
   const int* pIds = GetButtonGradientIds();
   auto fillPart = [&](const RECT& rc, bool bDropDownPart) {
-    if (IsEmptyRect(rc) || !Logic::XpFillsPart(d, bDropDownPart)) return;
+    if (IsEmptyRc(rc) || !ExtPmPushButtonLogic::XpFillsPart(d, bDropDownPart)) return;
     int nFirst, nSecond;
-    if (Logic::XpGradientIds(d, bDropDownPart, pIds, nFirst, nSecond)) {
+    if (ExtPmPushButtonLogic::XpGradientIds(d, bDropDownPart, pIds, nFirst, nSecond)) {
       const COLORREF clrFirst = GetColor(nFirst, d.Source, d.LParam);
       const COLORREF clrSecond = GetColor(nSecond, d.Source, d.LParam);
       // Vertical: the first colour at the top; horizontal: at the left.
@@ -366,32 +367,33 @@ void CExtPaintManagerXP::PaintPushButtonXp(CDC& dc, PushButtonPaintData& d) {
         PaintGradientRect(dc, rc, clrFirst, clrSecond, false, 256);
       return;
     }
-    ExtPmFillSolid(hDC, rc, ExtPmResolve(*this, Logic::XpBackground(d, bDropDownPart), d.Source, d.LParam));
+    ExtPmFillSolid(hDC, rc,
+                   ExtPmResolve(*this, ExtPmPushButtonLogic::XpBackground(d, bDropDownPart), d.Source, d.LParam));
   };
   if (bSeparated) fillPart(rcDropDown, true);
   fillPart(rcFace, false);
-  for (const ExtPmFrame3d& f : Logic::XpFrames(d, rcFace, rcDropDown)) {
+  for (const ExtPmFrame3d& f : ExtPmPushButtonLogic::XpFrames(d, rcFace, rcDropDown)) {
     const COLORREF clr = GetColor(f.nTopLeft, d.Source, d.LParam);
     ExtPmDraw3dFrame(hDC, f.rc, clr, clr);
   }
-  PaintPushButtonContent(dc, d, rcCaption, rcDropDown, bRtl, Logic::IsPressedLook(d));
+  PaintPushButtonContent(dc, d, rcCaption, rcDropDown, bRtl, ExtPmPushButtonLogic::IsPressedLook(d));
 }
 
 // Office 2007 ---------------------------------------------------------------------------
 
-int CExtPaintManagerOffice2007_Impl::GetPushButtonLook() const { return Logic::kOffice2007; }
-int CExtPaintManagerOffice2007_R1::GetPushButtonLook() const { return Logic::kOffice2007R1; }
+int CExtPaintManagerOffice2007_Impl::GetPushButtonLook() const { return ExtPmPushButtonLogic::kOffice2007; }
+int CExtPaintManagerOffice2007_R1::GetPushButtonLook() const { return ExtPmPushButtonLogic::kOffice2007R1; }
 
 bool CExtPaintManagerOffice2007_Impl::PaintSkinFrame(CDC& dc, const CExtBitmap& bmp, int nFrame, int nFrames,
                                                      const RECT& rc, const RECT& rcPadding) {
-  if (bmp.IsEmpty() || IsEmptyRect(rc)) return false;
+  if (bmp.IsEmpty() || IsEmptyRc(rc)) return false;
   const CSize size = bmp.GetSize();
-  const RECT rcSrc = Logic::StripFrameRect(nFrame, nFrames, size.cx, size.cy);
+  const RECT rcSrc = ExtPmPushButtonLogic::StripFrameRect(nFrame, nFrames, size.cx, size.cy);
   return bmp.AlphaBlendNineGrid(dc.GetSafeHdc(), rc, rcSrc, rcPadding, 2, true, false, 255);
 }
 
 void CExtPaintManagerOffice2007_Impl::PaintPushButton(CDC& dc, PushButtonPaintData& d) {
-  if (IsEmptyRect(d.Rect) || dc.GetSafeHdc() == NULL) return;
+  if (IsEmptyRc(d.Rect) || dc.GetSafeHdc() == NULL) return;
   const bool bBarOrMenu =
       ExtPmIsKindOfNamed(d.Source, "CExtBarButton") || ExtPmIsKindOfNamed(d.Source, "CExtPopupMenuWnd");
   const CExtBitmap& bmpFace = (d.DropDown && d.SeparatedDropDown) ? m_bmpPushButtonSplit : m_bmpPushButton;
@@ -401,15 +403,15 @@ void CExtPaintManagerOffice2007_Impl::PaintPushButton(CDC& dc, PushButtonPaintDa
   }
   HDC hDC = dc.GetSafeHdc();
   const bool bRtl = d.IsRightToLeft();
-  Logic::NormalizeFlags(d, Logic::kOffice2007);
+  ExtPmPushButtonLogic::NormalizeFlags(d, ExtPmPushButtonLogic::kOffice2007);
   ExtDcKeeper keep(hDC);
   ::SetBkMode(hDC, TRANSPARENT);
   CWnd* pWnd = ExtPmHwndOf(d.Source) != NULL ? static_cast<CWnd*>(d.Source) : nullptr;
   if (pWnd != nullptr && g_pButtonPaintingOwnDc == nullptr) PaintDockerBackground(true, dc, pWnd, d.LParam);
 
   RECT rcDropDown, rcCaption;
-  Logic::SplitDropDown(d, bRtl, DropDownExtent(d.Horizontal), rcDropDown, rcCaption);
-  const Logic::SkinFrames frames = Logic::SkinFramesFor(d, kPushButtonFrames);
+  ExtPmPushButtonLogic::SplitDropDown(d, bRtl, DropDownExtent(d.Horizontal), rcDropDown, rcCaption);
+  const ExtPmPushButtonLogic::SkinFrames frames = ExtPmPushButtonLogic::SkinFramesFor(d, kPushButtonFrames);
   if (d.DropDown && d.SeparatedDropDown) {
     PaintSkinFrame(dc, m_bmpPushButtonDropDown, frames.nDropDown, kPushButtonFrames, rcDropDown,
                    m_rcPushButtonPadding);
@@ -422,7 +424,7 @@ void CExtPaintManagerOffice2007_Impl::PaintPushButton(CDC& dc, PushButtonPaintDa
 
 void CExtPaintManagerOffice2007_Impl::PaintPushButtonSimple(CDC& dc, bool bStateA, bool bStateB, bool bGlyphChoice,
                                                             const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
-  const bool bSkin = !m_bmpArrowButtonBk.IsEmpty() && !IsEmptyRect(rc);
+  const bool bSkin = !m_bmpArrowButtonBk.IsEmpty() && !IsEmptyRc(rc);
   if (bSkin) PaintSkinFrame(dc, m_bmpArrowButtonBk, (bStateA || bStateB) ? 1 : 0, 2, rc, m_rcArrowButtonBkPadding);
   PushButtonPaintData data(pHelperSrc, true, rc, bGlyphChoice ? "t" : "u", nullptr, true, false,
                            !bSkin && (bStateA || bStateB), false, true, true, false, false, kExtTextCenter | kExtTextVCenter,

@@ -10,7 +10,7 @@ namespace orvo::test {
 namespace {
 
 constexpr char kProgramKey[] = "Software\\Orvo5";
-constexpr DWORD kPollMs = 100;
+constexpr DWORD kPeerPollMs = 100;
 
 }  // namespace
 
@@ -118,7 +118,7 @@ bool PeerProcess::WaitForLog(const std::string& text, DWORD timeoutMs) {
   for (;;) {
     if (Log().find(text) != std::string::npos) return true;
     if (!Running() || ::GetTickCount() - began > budget) return Log().find(text) != std::string::npos;
-    ::Sleep(kPollMs);
+    ::Sleep(kPeerPollMs);
   }
 }
 

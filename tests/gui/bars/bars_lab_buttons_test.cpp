@@ -34,13 +34,13 @@
 
 namespace {
 
-constexpr char kLogPath[] = "bars_lab_buttons.log";
+constexpr char kButtonsLogPath[] = "bars_lab_buttons.log";
 constexpr UINT kCmdColourFirst = kLabCmdFill;  // three colour buttons, glyph kinds 0, 1 and 2
 
 using labtest::PumpUntilIdle;
 
 std::string ReadLog() {
-  std::ifstream in(kLogPath);
+  std::ifstream in(kButtonsLogPath);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -50,7 +50,7 @@ bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + lin
 class BarsLabButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), 1000);
+    m_pFrame = labtest::OpenLab(kButtonsLogPath, 1, CRect(20, 20, 820, 580), 1000);
     ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
   }
@@ -58,7 +58,7 @@ class BarsLabButtonsTest : public ::testing::Test {
     if (IsMenuTracking()) CancelMenuTracking();
     orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
     labtest::CloseLab(m_pFrame, 500);
-    std::remove(kLogPath);
+    std::remove(kButtonsLogPath);
   }
   // LAB's "Colours" bar, in a row of its own: all three buttons shown.
   void MakeColourBar() {

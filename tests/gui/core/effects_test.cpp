@@ -18,7 +18,7 @@ std::vector<RECT> Runs(const CExtBitmap& bmp, COLORREF key, COLORREF tolerance) 
   return out;
 }
 
-bool Same(const RECT& a, const RECT& b) {
+bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -37,7 +37,7 @@ TEST(EffectsTest, ColorKeyRunsRowByRow) {
   const std::vector<RECT> runs = Runs(bmp, 0x0000FF, 0);
   const RECT expected[] = {{1, 0, 3, 1}, {5, 0, 6, 1}, {0, 2, 6, 3}};
   ASSERT_EQ(runs.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Same(runs[i], expected[i])) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameRect(runs[i], expected[i])) << i;
 
   // Filled with the key: nothing.
   TestBitmap keyed(5, 5, 32, kMasks32Alpha);
@@ -47,7 +47,7 @@ TEST(EffectsTest, ColorKeyRunsRowByRow) {
   TestBitmap wide(4500, 2, 32, kMasks32Alpha);
   const std::vector<RECT> wideRuns = Runs(wide, RGB(1, 1, 1), RGB(0, 0, 0));
   ASSERT_EQ(wideRuns.size(), 2u);
-  EXPECT_TRUE(Same(wideRuns[1], RECT{0, 1, 4500, 2}));
+  EXPECT_TRUE(SameRect(wideRuns[1], RECT{0, 1, 4500, 2}));
 }
 
 TEST(EffectsTest, ColorKeyToleranceAndOtherDepths) {
@@ -57,7 +57,7 @@ TEST(EffectsTest, ColorKeyToleranceAndOtherDepths) {
   // Low byte 10..15 (tolerance 5), the others exactly 0.
   const std::vector<RECT> runs = Runs(bmp, RGB(10, 0, 0), RGB(5, 0, 0));
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_TRUE(Same(runs[0], RECT{2, 0, 4, 1}));
+  EXPECT_TRUE(SameRect(runs[0], RECT{2, 0, 4, 1}));
   EXPECT_EQ(bmp.GetBitsPerPixel(), 24);  // scanned from a 32-bit copy
   // An upper bound past 255 stops at 255.
   EXPECT_TRUE(Runs(bmp, RGB(5, 0, 0), RGB(255, 0, 0)).empty());

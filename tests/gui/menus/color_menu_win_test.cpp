@@ -42,7 +42,7 @@ std::string Rgb(COLORREF clr) {
   return Hex(static_cast<WPARAM>((GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr)));
 }
 
-LRESULT Answer(const std::string& strName, WPARAM wParam, LPARAM lParam) {
+LRESULT AnswerColor(const std::string& strName, WPARAM wParam, LPARAM lParam) {
   std::string strKind;
   if (strName == "g_nMsgNotifyColorChanged") strKind = "Changed";
   if (strName == "g_nMsgNotifyColorChangedFinally") strKind = "Finally";
@@ -63,7 +63,7 @@ class ColorMenuWin : public menuhost::MenuHostTest {
   void SetUp() override {
     MenuHostTest::SetUp();
     CExtSoundPlayer::SetPlaySoundProc(&CountingPlaySound);
-    menuhost::g_answer = Answer;
+    menuhost::g_answer = AnswerColor;
     g_colours.clear();
     g_nCommandSounds = 0;
   }

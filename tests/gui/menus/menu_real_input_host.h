@@ -51,6 +51,11 @@
 
 namespace realinput {
 
+// Where the scenarios track their menus, and a point on the host window away
+// from every menu.
+constexpr POINT kTrackAt{200, 150};
+constexpr POINT kOutside{600, 450};
+
 // One line of the log (the time is added).
 void Say(const std::string& strLine);
 // "at NAME X Y".

@@ -15,8 +15,6 @@ namespace realinput {
 
 namespace {
 
-const POINT kTrackAt{200, 150};
-const POINT kOutside{600, 450};
 const int kEditRow = 1;
 
 CString g_strBound = "old";

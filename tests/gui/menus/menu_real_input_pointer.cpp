@@ -26,7 +26,6 @@ namespace realinput {
 
 namespace {
 
-const POINT kTrackAt{200, 150};
 const UINT kStateMs = 20;
 
 // Tracks the menu at kTrackAt without an opening animation; the tracked

@@ -28,9 +28,6 @@ bool InplaceEditCommand(const std::string& strCommand);
 
 namespace {
 
-const POINT kTrackAt{200, 150};
-const POINT kOutside{600, 450};  // on the host window, away from every menu
-
 // A menu of commands 100, 101, ... for the host window, tracked at the
 // point without a modal loop; says where its items are. With a tip text
 // every item has that tip, shown as a balloon.

@@ -12,7 +12,7 @@ using namespace menuscroll;
 
 namespace {
 
-std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+std::vector<LONG> EdgesOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 TEST(MenuScroll, MinScrollOffset) {
   struct Case {
@@ -121,14 +121,14 @@ TEST(MenuScroll, ExpandBandsGrowBetweenTheOldItems) {
       {{2, 2, 102, 22}, false}, {{2, 22, 102, 42}, true}, {{2, 42, 102, 62}, true}, {{2, 62, 102, 80}, false}};
   std::vector<ExpandEffectRects> bands = ComputeExpandBands(entries, content, 50, false);
   ASSERT_EQ(bands.size(), 4u);
-  EXPECT_EQ(Edges(bands[0].rcDest), (std::vector<LONG>{2, 2, 102, 22}));
-  EXPECT_EQ(Edges(bands[1].rcDest), (std::vector<LONG>{2, 22, 102, 32})) << "a new item at half height";
-  EXPECT_EQ(Edges(bands[2].rcDest), (std::vector<LONG>{2, 32, 102, 42}));
-  EXPECT_EQ(Edges(bands[3].rcSource), (std::vector<LONG>{2, 62, 102, 102})) << "the last band reaches the bottom";
-  EXPECT_EQ(Edges(bands[3].rcDest), (std::vector<LONG>{2, 42, 102, 82})) << "the old item moved up, uncut";
+  EXPECT_EQ(EdgesOf(bands[0].rcDest), (std::vector<LONG>{2, 2, 102, 22}));
+  EXPECT_EQ(EdgesOf(bands[1].rcDest), (std::vector<LONG>{2, 22, 102, 32})) << "a new item at half height";
+  EXPECT_EQ(EdgesOf(bands[2].rcDest), (std::vector<LONG>{2, 32, 102, 42}));
+  EXPECT_EQ(EdgesOf(bands[3].rcSource), (std::vector<LONG>{2, 62, 102, 102})) << "the last band reaches the bottom";
+  EXPECT_EQ(EdgesOf(bands[3].rcDest), (std::vector<LONG>{2, 42, 102, 82})) << "the old item moved up, uncut";
   // Joined above its button: the same bands end at the bottom edge.
   bands = ComputeExpandBands(entries, content, 50, true);
-  EXPECT_EQ(Edges(bands[0].rcDest), (std::vector<LONG>{2, 22, 102, 42}));
+  EXPECT_EQ(EdgesOf(bands[0].rcDest), (std::vector<LONG>{2, 22, 102, 42}));
   EXPECT_EQ(bands[3].rcDest.bottom, 102);
   // At 100 every band has its full height; at 0 the new ones are empty.
   bands = ComputeExpandBands(entries, content, 100, false);
@@ -136,8 +136,8 @@ TEST(MenuScroll, ExpandBandsGrowBetweenTheOldItems) {
     EXPECT_EQ(pair.rcDest.bottom - pair.rcDest.top, pair.rcSource.bottom - pair.rcSource.top);
   bands = ComputeExpandBands(entries, content, 0, false);
   EXPECT_EQ(bands[1].rcDest.bottom, bands[1].rcDest.top);
-  EXPECT_EQ(Edges(ExpandGrowRect(content, 30)), (std::vector<LONG>{2, 2, 102, 32}));
-  EXPECT_EQ(Edges(ExpandGrowRect(content, 120)), (std::vector<LONG>{2, 2, 102, 102})) << "a late tick's step";
+  EXPECT_EQ(EdgesOf(ExpandGrowRect(content, 30)), (std::vector<LONG>{2, 2, 102, 32}));
+  EXPECT_EQ(EdgesOf(ExpandGrowRect(content, 120)), (std::vector<LONG>{2, 2, 102, 102})) << "a late tick's step";
 }
 
 }  // namespace

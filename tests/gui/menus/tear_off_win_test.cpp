@@ -46,7 +46,7 @@ HWND MakeFloating() {
                            NULL, wc.hInstance, NULL);
 }
 
-LRESULT Answer(const std::string& strName, WPARAM wParam, LPARAM lParam) {
+LRESULT AnswerTearOff(const std::string& strName, WPARAM wParam, LPARAM lParam) {
   if (strName != "g_nMsgTearOff") return 0;
   if (!ExtIsOwnPointerMessage(ExtMsgId(kExtMsgTearOff), wParam, lParam)) {
     menuhost::g_log.push_back("tear-off not from this thread");
@@ -130,7 +130,7 @@ class TearOffWin : public menuhost::MenuHostTest {
     MenuHostTest::SetUp();
     if (HasFatalFailure()) return;
     g_hHost = m_hHost;
-    menuhost::g_answer = Answer;
+    menuhost::g_answer = AnswerTearOff;
     g_bAnswerWithWindow = true;
     g_hFloating = NULL;
     g_hCaptureSeen = NULL;

@@ -11,12 +11,12 @@
 
 namespace {
 
-std::string Text(const RECT& rc) {
+std::string TextOf(const RECT& rc) {
   return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
          std::to_string(rc.bottom);
 }
 
-std::string Text(const ExtPmColorChoice& c) {
+std::string TextOf(const ExtPmColorChoice& c) {
   return c.clr != COLORREF(-1) ? "rgb" + std::to_string(c.clr) : "id" + std::to_string(c.nId);
 }
 
@@ -31,12 +31,12 @@ TEST(CaptionButtonLogicTest, ClassicCloseIsGlyph21AndFramesFollowTheState) {
   const NcAreaButtonPaintData d = Nc(RECT{10, 10, 25, 25}, kExtGlyphClose, true, false, true);
   ExtPmCaptionButtonLogic::Classic plan = ExtPmCaptionButtonLogic::PlanClassic(d);
   EXPECT_EQ(plan.nGlyph, kExtGlyphCloseClassic);
-  EXPECT_EQ(Text(plan.rcFill), "9,9,26,26");
+  EXPECT_EQ(TextOf(plan.rcFill), "9,9,26,26");
   ASSERT_EQ(plan.frames.size(), 2u);
   EXPECT_EQ(plan.frames[0].nTopLeft, 15);
   EXPECT_EQ(plan.frames[0].nBottomRight, 21);
   EXPECT_EQ(plan.frames[1].nTopLeft, 20);
-  EXPECT_EQ(Text(plan.frames[1].rc), "10,10,25,25");
+  EXPECT_EQ(TextOf(plan.frames[1].rc), "10,10,25,25");
 
   const struct {
     bool bHover, bPushed, bEnabled, bNoExpand;
@@ -57,7 +57,7 @@ TEST(CaptionButtonLogicTest, ClassicCloseIsGlyph21AndFramesFollowTheState) {
     ASSERT_EQ(static_cast<int>(plan.frames.size()), c.nFrames) << what;
     EXPECT_EQ(plan.frames[0].nTopLeft, c.nTopLeft) << what;
     EXPECT_EQ(plan.frames[0].nBottomRight, c.nBottomRight) << what;
-    EXPECT_EQ(Text(plan.rcGlyph), c.glyphRect) << what;
+    EXPECT_EQ(TextOf(plan.rcGlyph), c.glyphRect) << what;
     EXPECT_EQ(plan.bGlyphBlack, c.bBlack) << what;
     EXPECT_EQ(plan.nGlyph, 6);
   }
@@ -85,7 +85,7 @@ TEST(CaptionButtonLogicTest, XpGlyphColourFillAndLightClose) {
         Nc(RECT{30, 4, 15, 19}, kExtGlyphClose, c.bHover, c.bPushed, c.bEnabled, c.bLight, c.bActive, c.bNoExpand));
     const std::string what = std::string(c.glyph) + " " + std::to_string(c.bHover) + std::to_string(c.bPushed) +
                              std::to_string(c.bEnabled) + std::to_string(c.bLight) + std::to_string(c.bActive);
-    EXPECT_EQ(Text(plan.glyph), c.glyph) << what;
+    EXPECT_EQ(TextOf(plan.glyph), c.glyph) << what;
     EXPECT_EQ(plan.bFill, c.bFill) << what;
     if (plan.bFill) {
       EXPECT_EQ(plan.nFillId, c.nFill) << what;
@@ -94,9 +94,9 @@ TEST(CaptionButtonLogicTest, XpGlyphColourFillAndLightClose) {
     EXPECT_EQ(plan.nGlyph, c.nGlyph) << what;
     // Normalised; the frame lies one pixel outside; the glyph's box loses
     // the odd column and row.
-    EXPECT_EQ(Text(plan.rcFill), "15,4,30,19");
-    EXPECT_EQ(Text(plan.rcFrame), "14,3,31,20");
-    EXPECT_EQ(Text(plan.rcGlyph), "16,5,30,19");
+    EXPECT_EQ(TextOf(plan.rcFill), "15,4,30,19");
+    EXPECT_EQ(TextOf(plan.rcFrame), "14,3,31,20");
+    EXPECT_EQ(TextOf(plan.rcGlyph), "16,5,30,19");
   }
   // The eight Office 2007 colours: disabled, pushed, hover, normal.
   EXPECT_EQ(ExtPmCaptionButtonLogic::Office2007ColorIndex(Nc(RECT{}, 1, true, true, false), true), 0);
@@ -126,14 +126,14 @@ TEST(ControlFrameLogicTest, RingsLieAtTwoThreeAndFourPixelsOutByState) {
     for (int nLook = 0; nLook < 3; ++nLook) {
       const auto rings = ExtPmControlFrameLogic::Rings(d, ExtPmControlFrameLogic::ELook(nLook), k2007);
       ASSERT_EQ(rings.size(), 3u);
-      EXPECT_EQ(Text(rings[0].rc), "18,18,102,42") << c.what;
-      EXPECT_EQ(Text(rings[0].topLeft), "id5") << c.what;
+      EXPECT_EQ(TextOf(rings[0].rc), "18,18,102,42") << c.what;
+      EXPECT_EQ(TextOf(rings[0].topLeft), "id5") << c.what;
       EXPECT_EQ(rings[1].rc.left, rc.left - c.nSecondOut) << c.what;
       EXPECT_EQ(rings[2].rc.bottom, rc.bottom + c.nThirdOut) << c.what;
-      const std::string second = Text(rings[1].topLeft), third = Text(rings[2].topLeft);
+      const std::string second = TextOf(rings[1].topLeft), third = TextOf(rings[2].topLeft);
       if (nLook == 0) {
-        EXPECT_EQ(second + "/" + Text(rings[1].bottomRight), c.classicSecond) << c.what;
-        EXPECT_EQ(third + "/" + Text(rings[2].bottomRight), c.classicThird) << c.what;
+        EXPECT_EQ(second + "/" + TextOf(rings[1].bottomRight), c.classicSecond) << c.what;
+        EXPECT_EQ(third + "/" + TextOf(rings[2].bottomRight), c.classicThird) << c.what;
       } else if (nLook == 1) {
         EXPECT_EQ(second, c.xpSecond) << c.what;
         EXPECT_EQ(third, c.xpThird) << c.what;
@@ -144,29 +144,32 @@ TEST(ControlFrameLogicTest, RingsLieAtTwoThreeAndFourPixelsOutByState) {
     }
   }
   // The area an edit's background repaint keeps.
-  EXPECT_EQ(Text(ExtPmControlFrameLogic::KeptArea(ControlFramePaintData(nullptr, rc, 0, 0, 1, 0, 0))), "18,18,102,42");
-  EXPECT_EQ(Text(ExtPmControlFrameLogic::KeptArea(ControlFramePaintData(nullptr, rc, 0, 1, 1, 1, 0))), "17,17,103,43");
-  EXPECT_EQ(Text(ExtPmControlFrameLogic::KeptArea(ControlFramePaintData(nullptr, rc, 0, 1, 0, 0, 0))), "19,19,101,41");
+  EXPECT_EQ(TextOf(ExtPmControlFrameLogic::KeptArea(ControlFramePaintData(nullptr, rc, 0, 0, 1, 0, 0))),
+            "18,18,102,42");
+  EXPECT_EQ(TextOf(ExtPmControlFrameLogic::KeptArea(ControlFramePaintData(nullptr, rc, 0, 1, 1, 1, 0))),
+            "17,17,103,43");
+  EXPECT_EQ(TextOf(ExtPmControlFrameLogic::KeptArea(ControlFramePaintData(nullptr, rc, 0, 1, 0, 0, 0))),
+            "19,19,101,41");
 }
 
 TEST(GripLogicTest, TearOffDotsEveryFourPixelsWithTheirLightCopyBelowRight) {
   const RECT rc{0, 0, 120, 7};  // the bar less its bottom row
   const RECT strip = ExtPmGripLogic::OfficeStrip(rc);
-  EXPECT_EQ(Text(strip), "36,2,84,5");
+  EXPECT_EQ(TextOf(strip), "36,2,84,5");
   const auto dots = ExtPmGripLogic::OfficeStripDots(strip);
   ASSERT_EQ(dots.size(), 24u);  // 12 positions
   for (size_t i = 0; i < dots.size(); i += 2) {
     const LONG x = 36 + static_cast<LONG>(i / 2) * 4;
     EXPECT_EQ(dots[i].nColorId, kExt2003ClrGripperLight);
-    EXPECT_EQ(Text(dots[i].rc), Text(RECT{x + 1, 3, x + 3, 5}));
+    EXPECT_EQ(TextOf(dots[i].rc), TextOf(RECT{x + 1, 3, x + 3, 5}));
     EXPECT_EQ(dots[i + 1].nColorId, kExt2003ClrGripperDark);
-    EXPECT_EQ(Text(dots[i + 1].rc), Text(RECT{x, 2, x + 2, 4}));
+    EXPECT_EQ(TextOf(dots[i + 1].rc), TextOf(RECT{x, 2, x + 2, 4}));
   }
   // A narrow bar keeps 10 pixels on each side instead.
-  EXPECT_EQ(Text(ExtPmGripLogic::OfficeStrip(RECT{0, 0, 60, 7})), "10,2,50,5");
+  EXPECT_EQ(TextOf(ExtPmGripLogic::OfficeStrip(RECT{0, 0, 60, 7})), "10,2,50,5");
   // XP: a strip 33 wide, lines on every second row.
   const RECT xp = ExtPmGripLogic::XpStrip(RECT{0, 0, 101, 7}, false);
-  EXPECT_EQ(Text(xp), "34,1,67,6");
+  EXPECT_EQ(TextOf(xp), "34,1,67,6");
   EXPECT_EQ(ExtPmGripLogic::XpStripLines(xp).size(), 3u);
 }
 
@@ -208,8 +211,8 @@ TEST(ArrowGlyphLogicTest, CharactersSizesAndPlacement) {
   EXPECT_EQ(ExtPmArrowGlyphLogic::GlyphSize(RECT{0, 0, 40, 3}), 6);
   EXPECT_EQ(ExtPmArrowGlyphLogic::GlyphSize(RECT{10, 10, 0, 0}), 6);
   // Centred; an even width moves one pixel right.
-  EXPECT_EQ(Text(ExtPmArrowGlyphLogic::Place(RECT{0, 0, 30, 30}, SIZE{13, 20})), "8,5,21,25");
-  EXPECT_EQ(Text(ExtPmArrowGlyphLogic::Place(RECT{0, 0, 30, 30}, SIZE{12, 20})), "10,5,22,25");
+  EXPECT_EQ(TextOf(ExtPmArrowGlyphLogic::Place(RECT{0, 0, 30, 30}, SIZE{13, 20})), "8,5,21,25");
+  EXPECT_EQ(TextOf(ExtPmArrowGlyphLogic::Place(RECT{0, 0, 30, 30}, SIZE{12, 20})), "10,5,22,25");
 }
 
 TEST(GlyphButtonLogicTest, DisabledButtonsNeverShowHoverOrPushed) {
@@ -258,7 +261,7 @@ TEST(ComboFrameLogicTest, CellIndexIsClampedToTheStrip) {
   } cases[] = {{0, 76, "0,0,15,19"},  {2, 76, "0,38,15,57"}, {3, 76, "0,57,15,76"}, {4, 76, "0,57,15,76"},
                {9, 76, "0,57,15,76"}, {-1, 76, "0,0,15,19"}, {2, 40, "0,19,15,38"}, {0, 10, "0,0,0,0"}};
   for (const auto& c : cases)
-    EXPECT_EQ(Text(ExtPmComboFrameLogic::CellRect(c.nIndex, cell, c.nStrip)), c.rect) << c.nIndex << " " << c.nStrip;
+    EXPECT_EQ(TextOf(ExtPmComboFrameLogic::CellRect(c.nIndex, cell, c.nStrip)), c.rect) << c.nIndex << " " << c.nStrip;
   ComboFramePaintData d(nullptr, RECT{0, 0, 120, 22}, false, false, true);
   EXPECT_EQ(ExtPmComboFrameLogic::StateIndex(d), 0);
   d.m_bHover = 1;
@@ -268,11 +271,11 @@ TEST(ComboFrameLogicTest, CellIndexIsClampedToTheStrip) {
   // In a menu the 2007 button sits 3 pixels in from its left edge and 1
   // from the others.
   const auto own = ExtPmComboFrameLogic::PlanOwnFrame(RECT{0, 0, 120, 22}, 15, true, true);
-  EXPECT_EQ(Text(own.rcButton), "108,1,119,21");
+  EXPECT_EQ(TextOf(own.rcButton), "108,1,119,21");
   const auto plain = ExtPmComboFrameLogic::PlanOwnFrame(RECT{0, 0, 120, 22}, 15, false, true);
-  EXPECT_EQ(Text(plain.rcField), "1,1,119,21");
-  EXPECT_EQ(Text(plain.rcButton), "104,1,119,21");
-  EXPECT_EQ(Text(plain.rcEdit), "2,2,102,20");
+  EXPECT_EQ(TextOf(plain.rcField), "1,1,119,21");
+  EXPECT_EQ(TextOf(plain.rcButton), "104,1,119,21");
+  EXPECT_EQ(TextOf(plain.rcEdit), "2,2,102,20");
 }
 
 TEST(BarServicesLogicTest, EdgeInsets) {
@@ -281,7 +284,7 @@ TEST(BarServicesLogicTest, EdgeInsets) {
     const char* insets;
   } cases[] = {{false, false, false, "0,3,0,3"}, {false, false, true, "0,3,0,3"}, {true, false, false, "0,3,3,3"},
                {true, true, true, "2,3,3,3"},    {false, true, false, "3,3,0,3"}, {false, true, true, "3,3,2,3"}};
-  for (const auto& c : cases) EXPECT_EQ(Text(ExtPmBarServicesLogic::EdgeInsets(c.a, c.b, c.c)), c.insets);
+  for (const auto& c : cases) EXPECT_EQ(TextOf(ExtPmBarServicesLogic::EdgeInsets(c.a, c.b, c.c)), c.insets);
 }
 
 }  // namespace

@@ -18,12 +18,8 @@ namespace {
 
 constexpr char kProfile[] = "LabMdi";
 
-std::string Json(const RECT& rc) {
-  return "[" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
-         std::to_string(rc.bottom) + "]";
-}
-
-std::string Field(const char* pszName, const std::string& value) { return std::string("\"") + pszName + "\":" + value; }
+using labjson::Field;
+using labjson::Json;
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 

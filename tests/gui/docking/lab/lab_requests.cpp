@@ -80,10 +80,7 @@ std::string Quoted(const CString& s) {
   return out + "\"";
 }
 
-std::string Json(const RECT& rc) {
-  return "[" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
-         std::to_string(rc.bottom) + "]";
-}
+using labjson::Json;
 
 std::string WindowRect(CWnd& wnd) {
   RECT rc{0, 0, 0, 0};
@@ -93,7 +90,7 @@ std::string WindowRect(CWnd& wnd) {
 
 std::string Json(SIZE size) { return "[" + std::to_string(size.cx) + "," + std::to_string(size.cy) + "]"; }
 
-std::string Field(const char* pszName, const std::string& value) { return std::string("\"") + pszName + "\":" + value; }
+using labjson::Field;
 
 // A dock bar's entries: null, a bar's id, or "#id" for a placeholder.
 std::string Entries(CDockBar& dock) {

@@ -36,3 +36,17 @@ bool LabRegisterFrameClass(const char* pszClassName);
 // "menu" and "tree"; false for any other verb.
 bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::string& strArg, int& nLook,
                      std::string& strReply);
+
+// Pieces of LAB's JSON replies.
+namespace labjson {
+
+inline std::string Json(const RECT& rc) {
+  return "[" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+         std::to_string(rc.bottom) + "]";
+}
+
+inline std::string Field(const char* pszName, const std::string& value) {
+  return std::string("\"") + pszName + "\":" + value;
+}
+
+}  // namespace labjson
