@@ -5,6 +5,7 @@
 #include "ExtPaletteSelection.h"
 #include "ExtPmMonitor.h"
 #include "ExtSelectedBitmapDC.h"
+#include "ExtWndChecks.h"
 #include "PopupShadowGeometry.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int kStippleMaxDepth = 4;
 // What the shadow prints of a captured window.
 constexpr DWORD kCaptureFlags = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN;
 
-bool IsEmpty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+using extchk::IsEmptyRc;
 
 // A bitmap holding a copy of the DC's area (x, y, cx, cy); null on failure.
 HBITMAP CopyArea(HDC hDC, int x, int y, int cx, int cy) {
@@ -167,7 +168,7 @@ void PopupShadow::DropKeptStrips() {
 }
 
 void PopupShadow::SaveBackgroundFrom(CDC& dcSource, const RECT& rcWnd, int nSize) {
-  if (!HasSavedBackground() && nSize > 0 && !IsEmpty(rcWnd) && dcSource.GetSafeHdc() != NULL)
+  if (!HasSavedBackground() && nSize > 0 && !IsEmptyRc(rcWnd) && dcSource.GetSafeHdc() != NULL)
     SaveBackground(dcSource.GetSafeHdc(), rcWnd, nSize);
 }
 
@@ -214,8 +215,7 @@ bool PopupShadow::KeepStrips(CDC& dc, int w, int h, int s) {
 bool PopupShadow::Paint(CExtPaintManager* pPM, CDC& dc, const RECT& rcWnd, const RECT& rcJoinA, const RECT& rcJoinB,
                         int nSize, int nDarkest, int nLightest, bool bKeep, bool bTint, bool bOffScreen,
                         CWnd* pWndHost, CWnd* pWndCaptured, const RECT* pRcCaptured) {
-  if (nSize <= 0 || IsEmpty(rcWnd))
-    return true;
+  if (nSize <= 0 || IsEmptyRc(rcWnd)) return true;
   const HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL)
     return false;
@@ -236,7 +236,7 @@ bool PopupShadow::Paint(CExtPaintManager* pPM, CDC& dc, const RECT& rcWnd, const
 
   if (!HasSavedBackground())
     SaveBackground(hDC, rcWnd, s);
-  if (m_rgnClip.GetSafeHandle() == NULL && !IsEmpty(rcJoinA) && !IsEmpty(rcJoinB)) {
+  if (m_rgnClip.GetSafeHandle() == NULL && !IsEmptyRc(rcJoinA) && !IsEmptyRc(rcJoinB)) {
     CRgn rgnBottom;
     if (m_rgnClip.CreateRectRgn(rcWnd.right, rcWnd.top, rcWnd.right + s, rcWnd.bottom + s) &&
         rgnBottom.CreateRectRgn(rcWnd.left, rcWnd.bottom, rcWnd.right + s, rcWnd.bottom + s))
@@ -253,7 +253,7 @@ bool PopupShadow::Paint(CExtPaintManager* pPM, CDC& dc, const RECT& rcWnd, const
 
   RECT rcCaptured{};
   if (pWndCaptured != nullptr) {
-    if (pRcCaptured != nullptr && !IsEmpty(*pRcCaptured))
+    if (pRcCaptured != nullptr && !IsEmptyRc(*pRcCaptured))
       rcCaptured = *pRcCaptured;
     else
       ::GetWindowRect(pWndCaptured->GetSafeHwnd(), &rcCaptured);

@@ -6,7 +6,6 @@
 namespace {
 
 using extchk::IsEmptyRc;
-RECT Deflated(const RECT& rc, int n) { return RECT{rc.left + n, rc.top + n, rc.right - n, rc.bottom - n}; }
 
 // Excludes a rectangle from the clip region (no clip region yet: all of
 // the DC but it).
@@ -182,7 +181,8 @@ void CExtPaintManager::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LP
                                    {kExtClr3dFaceOut, kExtClr3dFaceOut},
                                    {kExtClr3dFaceOut, kExtClr3dFaceOut}};
   for (int i = 0; i < 4; ++i)
-    ExtPmDraw3dFrame(hDC, Deflated(rc, i), GetColor(kRings[i][0], src, lParam), GetColor(kRings[i][1], src, lParam));
+    ExtPmDraw3dFrame(hDC, ExtPmDeflated(rc, i), GetColor(kRings[i][0], src, lParam),
+                     GetColor(kRings[i][1], src, lParam));
 }
 
 void CExtPaintManagerXP::PaintMenuBorder(CDC& dc, const RECT& rc, CObject* src, LPARAM lParam) {
@@ -214,7 +214,7 @@ void CExtPaintManager::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, const
   // Two rings edge by edge, the attach side left open.
   const int kOuter[2] = {kExtClr3dFaceOut, kExtClr3dShadowOut}, kInner[2] = {kExtClr3dHilightOut, kExtClr3dDkShadowOut};
   for (int nRing = 0; nRing < 2; ++nRing) {
-    const RECT r = Deflated(W, nRing);
+    const RECT r = ExtPmDeflated(W, nRing);
     const int* ids = nRing == 0 ? kOuter : kInner;
     const COLORREF clrTopLeft = GetColor(ids[0], src, lParam), clrBottomRight = GetColor(ids[1], src, lParam);
     if (nSide != 2) ExtPmFillSolid(hDC, RECT{r.left, r.top, r.right, r.top + 1}, clrTopLeft);
@@ -233,7 +233,7 @@ void CExtPaintManagerXP::PaintMenuCombinedBorder(CDC& dc, const RECT& rcWnd, con
   ::SelectClipRgn(hDC, NULL);
   ExtPmFillSolid(hDC, rcWnd, GetColor(kExtXpClrBarFace, src, lParam));
   const RECT W = GrownToward(rcWnd, nSide, 1);
-  ExcludeRect(hDC, Deflated(rcAttach, 1));
+  ExcludeRect(hDC, ExtPmDeflated(rcAttach, 1));
   const COLORREF clr = GetColor(kExtXpClrMenuBorder, src, lParam);
   ExtPmDraw3dFrame(hDC, W, clr, clr);
   ::SelectClipRgn(hDC, NULL);
@@ -292,7 +292,7 @@ void CExtPaintManagerOffice2003::PaintMenuCombinedBorder(CDC& dc, const RECT& rc
     return;
   }
   RECT W = GrownToward(rcWnd, nSide, 1);
-  RECT A = Deflated(rcAttach, 1);
+  RECT A = ExtPmDeflated(rcAttach, 1);
   // A menu joined to a toolbar button that shows no icon continues the
   // button's own frame: the frame is closed and the button's face is left
   // out of the fill. The menu bar's items and buttons with icons open the

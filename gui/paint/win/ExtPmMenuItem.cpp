@@ -71,7 +71,7 @@ void ShiftTrailing(RECT& rc, int n, bool bRtl) {
   rc.right += dx;
 }
 
-RECT Inflated(const RECT& rc, int n) { return RECT{rc.left - n, rc.top - n, rc.right + n, rc.bottom + n}; }
+using extchk::Inflated;
 
 // The square of the icon-area check box at the leading end of the row.
 RECT IconAreaCheckRect(const MenuItemPaintData& d, bool bRtl) {
