@@ -88,6 +88,19 @@ if(ORVO_WINDOWS)
   # Programs run from any folder under Wine and on users' machines without
   # shipping the MinGW runtime DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # The x86_64 build, whose programs the Windows tests run, can link with
+  # lld (GCC's own linker step is swapped for it: see
+  # cmake/mingw-lld-wrapper.sh), about four times faster than GNU ld. Off by
+  # default: with it, the real-input drag tests of the docking layer stall
+  # after the first drops (cause not found yet). The product (i686) keeps
+  # GNU ld.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    find_program(ORVO_LLD ld.lld)
+    option(ORVO_WINDOWS_LLD "Link the x86_64 Windows build with lld" OFF)
+    if(ORVO_WINDOWS_LLD AND ORVO_LLD)
+      add_link_options("SHELL:-wrapper ${CMAKE_SOURCE_DIR}/cmake/mingw-lld-wrapper.sh,${ORVO_LLD}")
+    endif()
+  endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(ORVO_ARCH i686)
     # Doubles in SSE2 registers, as the x86_64 build and the native one

@@ -18,7 +18,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 PKGS_COMMON=(
   # build
-  cmake ninja-build ccache pkg-config python3 clang libclang-rt-14-dev file procps
+  cmake ninja-build ccache pkg-config python3 clang libclang-rt-14-dev lld file procps
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   googletest gcc-multilib g++-multilib qemu-user dpkg-dev
   # wine and display
