@@ -34,6 +34,23 @@ if(ORVO_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVO_CCACHE})
 endif()
 
+# The targets of every folder of the tree, folder by folder as they were
+# added (for the passes that run after every area). GoogleTest's are not
+# among them: it keeps flags of its own.
+function(orvo_tree_targets out)
+  set(all "")
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+    list(APPEND all ${targets})
+    get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
+    list(FILTER subdirs INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/")
+    list(PREPEND dirs ${subdirs})
+  endwhile()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
 # Warnings: high everywhere; errors when asked (the test command asks).
 add_compile_options(-Wall -Wextra)
 if(ORVO_WERROR)

@@ -46,8 +46,8 @@ if(ORVO_WINDOWS AND ORVO_PCH)
 
   # The C++ units of every target of the tree: ORVO_PCH_UNITS holds
   # "target|unit" pairs.
-  function(orvo_pch_collect dir)
-    get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+  function(orvo_pch_collect)
+    orvo_tree_targets(targets)
     foreach(t IN LISTS targets)
       get_target_property(type ${t} TYPE)
       get_target_property(sources ${t} SOURCES)
@@ -63,13 +63,6 @@ if(ORVO_WINDOWS AND ORVO_PCH)
           set_property(GLOBAL APPEND PROPERTY ORVO_PCH_UNITS "${t}|${abs}")
         endif()
       endforeach()
-    endforeach()
-    get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
-    foreach(sub IN LISTS subdirs)
-      # GoogleTest keeps flags of its own.
-      if(sub MATCHES "^${CMAKE_SOURCE_DIR}/")
-        orvo_pch_collect(${sub})
-      endif()
     endforeach()
   endfunction()
 
@@ -123,7 +116,7 @@ if(ORVO_WINDOWS AND ORVO_PCH)
   # boolean is an int, <rpcndr.h>'s an unsigned char; rpcndr.h defines
   # small, interface, ...).
   function(orvo_pch_apply)
-    orvo_pch_collect(${CMAKE_SOURCE_DIR})
+    orvo_pch_collect()
     get_property(pairs GLOBAL PROPERTY ORVO_PCH_UNITS)
     set(units "")
     foreach(pair IN LISTS pairs)
