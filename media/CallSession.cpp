@@ -37,6 +37,7 @@ void CallSession::SetCallerCheck(CallerCheck check) {
 void CallSession::SetTimings(const CallTimings& timings) {
   std::lock_guard<std::mutex> hold(lock_);
   timings_ = timings;
+  requests_.SetAnswerKeptMs(timings.answerKeptMs);
 }
 
 void CallSession::SetTickSource(TickSource ticks) {
@@ -70,27 +71,68 @@ bool CallSession::SendText(const PeerRecord& peer, std::uint8_t type, const char
   return sender != nullptr && sender->SendCStr(peer, type, text);
 }
 
+bool CallSession::SendRequest(const PeerRecord& peer, const CString& body) {
+  net::P2PSender* sender = sender_.load();
+  return sender != nullptr &&
+         sender->SendTyped(peer, kind_.requestType, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(body)),
+                           body.GetLength());
+}
+
 bool CallSession::Request(const PeerRecord& peer, const CString& body) {
   std::lock_guard<std::mutex> transition(transition_);
   if (InCall()) {
     return false;  // one call at a time: the peer of this one stays
   }
+  resender_.Stop();  // a request that still waits is replaced
   {
     std::lock_guard<std::mutex> hold(lock_);
     peer_ = peer;
+    request_ = body;
     echoFrom_.Empty();
   }
   // Waiting before the send: the answer may come back before it returns.
   MoveTo(CallState::Calling, "request");
-  net::P2PSender* sender = sender_.load();
-  const bool sent =
-      sender != nullptr &&
-      sender->SendTyped(peer, kind_.requestType, reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(body)),
-                        body.GetLength());
-  if (!sent) {
+  if (!SendRequest(peer, body)) {
     MoveTo(CallState::Idle, "request not sent");
+    return false;
   }
-  return sent;
+  resender_.Start([this](StoppableThread& self) { Resend(self); });
+  return true;
+}
+
+void CallSession::Resend(StoppableThread& self) {
+  std::uint32_t every;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    every = timings_.requestResendMs;
+  }
+  // Whoever moves the state on stops this thread; it never takes the
+  // transition lock, which they hold meanwhile.
+  while (!self.WaitFor(every)) {
+    if (state_.load() != CallState::Calling) {
+      return;
+    }
+    PeerRecord peer;
+    CString body;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      peer = peer_;
+      body = request_;
+    }
+    net::NetTrace("%s call: no answer yet, request sent again to %s\r\n", kind_.name,
+                  static_cast<const char*>(AddressText(peer)));
+    SendRequest(peer, body);
+  }
+}
+
+bool CallSession::Answer(const PeerRecord& peer, const char* answer) {
+  if (!SendText(peer, kind_.answerType, answer)) {
+    return false;
+  }
+  const std::uint32_t now = Now();
+  std::lock_guard<std::mutex> hold(lock_);
+  requests_.Answered(AddressText(peer), answer, now);
+  return true;
 }
 
 void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
@@ -110,24 +152,39 @@ void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
   }
   {
     std::lock_guard<std::mutex> transition(transition_);
+    const std::uint32_t now = Now();
+    CallRequestMemory::Lookup seen;
+    bool ringingHere = false;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      seen = requests_.Find(source, now);
+      ringingHere = ringingFrom_ == source;
+    }
+    if (seen.seen == CallRequestMemory::Seen::Answered) {
+      SendText(from, kind_.answerType, seen.answer);  // the first answer may have been lost
+      return;
+    }
+    if (seen.seen == CallRequestMemory::Seen::Held) {
+      return;  // the window holds this request already
+    }
     if (accept_.load() == 0) {
-      SendText(from, kind_.answerType, kAnswerDenied);
+      Answer(from, kAnswerDenied);
       return;
     }
     if (InCall()) {
-      SendText(from, kind_.answerType, kAnswerBusy);
+      Answer(from, kAnswerBusy);
       return;
     }
     if (ring_.IsRinging()) {
-      std::lock_guard<std::mutex> hold(lock_);
-      if (ringingFrom_ != source) {
-        SendText(from, kind_.answerType, kAnswerBusy);
+      if (!ringingHere) {
+        Answer(from, kAnswerBusy);
       }
       return;  // the same caller again: its ring goes on
     }
     {
       std::lock_guard<std::mutex> hold(lock_);
       ringingFrom_ = source;
+      requests_.Held(source, now);
     }
     // Reset here, not on the ring thread, so that an answer given before
     // the thread runs still ends the ring.
@@ -164,7 +221,7 @@ bool CallSession::Accept(const PeerRecord& peer) {
   if (InCall()) {
     return false;
   }
-  if (!SendText(peer, kind_.answerType, kAnswerAccepted)) {
+  if (!Answer(peer, kAnswerAccepted)) {
     StopRinging();
     return false;
   }
@@ -174,7 +231,7 @@ bool CallSession::Accept(const PeerRecord& peer) {
 
 bool CallSession::Refuse(const PeerRecord& peer, const char* answer) {
   callEvent_.Set();
-  const bool sent = SendText(peer, kind_.answerType, answer);
+  const bool sent = Answer(peer, answer);
   ring_.Join();
   return sent;
 }
@@ -200,6 +257,7 @@ void CallSession::OnAnswer(const PeerRecord& from, const CString& body) {
     if (answer == CallAnswer::Other) {
       return;
     }
+    resender_.Stop();
     if (answer == CallAnswer::Accepted) {
       BeginCall(called, "accepted by the peer");
     } else {
@@ -218,6 +276,7 @@ void CallSession::EndCall(bool sendHangUp, bool echoExpected, const char* why) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     peer = peer_;
+    requests_.Forget(AddressText(peer));  // the peer's next request is a new call
     if (echoExpected) {
       echoFrom_ = AddressText(peer);
     }
@@ -232,6 +291,7 @@ void CallSession::HangUp() {
   if (InCall()) {
     EndCall(true, true, "hung up here");
   } else if (state_.load() == CallState::Calling) {
+    resender_.Stop();
     MoveTo(CallState::Idle, "request withdrawn");  // a late "Accepted" then starts nothing
   }
 }
@@ -343,7 +403,10 @@ void CallSession::Shutdown() {
       EndCall(true, false, "shut down");
     }
     MoveTo(CallState::Idle, "shut down");
+    std::lock_guard<std::mutex> hold(lock_);
+    requests_.Clear();
   }
+  resender_.Stop();
   callEvent_.Set();
   ring_.Join();
   watchdog_.Stop();

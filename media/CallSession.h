@@ -2,6 +2,10 @@
 // call managers: at most one call with one peer, its request, answer and
 // hang-up messages, the ring thread and the no-media watchdog.
 //
+// A request is sent again until it is answered or withdrawn; the called
+// side knows a repeat by its caller's address and answers it as it answered
+// the first (CallRequestMemory).
+//
 // What a message may do depends on who sent it:
 //   - requests only from addresses the service announced to this hub;
 //   - an answer only from the peer this side called, while it waits;
@@ -15,6 +19,7 @@
 
 #include "CallEvent.h"
 #include "CallMedia.h"
+#include "CallRequestMemory.h"
 #include "CallSignals.h"
 #include "CallThreads.h"
 #include "CallTimings.h"
@@ -76,7 +81,8 @@ class CallSession {
   // The feature switch: 0 refuses every request with "Denied".
   std::atomic<std::uint8_t>& AcceptFlag() { return accept_; }
 
-  // Sends the request body; the session then waits for the peer's answer.
+  // Sends the request body; the session then waits for the peer's answer,
+  // sending the request again meanwhile.
   bool Request(const PeerRecord& peer, const CString& body);
   void OnRequest(const PeerRecord& from, const CString& body);
   bool Accept(const PeerRecord& peer);
@@ -110,7 +116,12 @@ class CallSession {
   void BeginCall(const PeerRecord& peer, const char* why);
   void EndCall(bool sendHangUp, bool echoExpected, const char* why);
   void Watch(StoppableThread& self);
+  bool SendRequest(const PeerRecord& peer, const CString& body);
+  // Sends the waiting request again until the state leaves Calling.
+  void Resend(StoppableThread& self);
   bool SendText(const PeerRecord& peer, std::uint8_t type, const char* text);
+  // Answers a request and remembers the answer for the request's repeats.
+  bool Answer(const PeerRecord& peer, const char* answer);
   // Ends the ring and answers the request with `answer`.
   bool Refuse(const PeerRecord& peer, const char* answer);
   std::uint32_t Now() const;
@@ -122,10 +133,13 @@ class CallSession {
   std::atomic<CallState> state_{CallState::Idle};
   std::atomic<std::uint32_t> lastHeard_{0};
 
-  mutable std::mutex lock_;  // guards peer_, ringingFrom_, echoFrom_, callerCheck_, timings_, ticks_, ringSound_
+  // guards peer_, request_, ringingFrom_, echoFrom_, requests_, callerCheck_, timings_, ticks_, ringSound_
+  mutable std::mutex lock_;
   PeerRecord peer_;          // the peer called, or of the call
+  CString request_;          // the body of the request that waits for its answer
   CString ringingFrom_;      // the caller of the current ring
   CString echoFrom_;         // the peer just hung up on, whose echo is awaited
+  CallRequestMemory requests_{kAnswerKeptMs};
   CallerCheck callerCheck_;
   CallTimings timings_;
   TickSource ticks_;
@@ -137,6 +151,7 @@ class CallSession {
   CallEvent callEvent_;
   RingThread ring_;
   StoppableThread watchdog_;
+  StoppableThread resender_;
 };
 
 }  // namespace orvo::media

@@ -15,12 +15,21 @@ constexpr std::uint32_t kWatchdogPollMs = 1000;
 // The ring tone plays at most this many times, each followed by a wait.
 constexpr int kRingRounds = 10;
 constexpr std::uint32_t kRingWaitMs = 2000;
+// A request goes out again this often until the peer answers it or the
+// caller withdraws it: a datagram may be lost, above all at a peer whose
+// socket a running video call fills.
+constexpr std::uint32_t kRequestResendMs = 1000;
+// The called side gives its answer again to a repeat of the request for
+// this long after it last gave it.
+constexpr std::uint32_t kAnswerKeptMs = 15000;
 
 struct CallTimings {
   std::uint32_t noMediaTimeoutMs = kNoMediaTimeoutMs;
   std::uint32_t watchdogPollMs = kWatchdogPollMs;
   int ringRounds = kRingRounds;
   std::uint32_t ringWaitMs = kRingWaitMs;
+  std::uint32_t requestResendMs = kRequestResendMs;
+  std::uint32_t answerKeptMs = kAnswerKeptMs;
 };
 
 // Milliseconds of a clock that may wrap (the system tick count by default).

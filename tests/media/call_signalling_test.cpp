@@ -60,6 +60,8 @@ struct Side {
     manager.SetAudioPath(std::move(path));
     CallTimings timings;
     timings.watchdogPollMs = 2;
+    // A request goes out once unless a test asks for its repeats.
+    timings.requestResendMs = 3600000;
     manager.Session().SetTimings(timings);
     manager.Session().SetTickSource([this] { return clock.load(); });
     manager.Session().SetRingSoundFactory(&MakeCountingRing);
@@ -349,6 +351,203 @@ TEST(VideoCall, AnswerTable) {
   }
 }
 
+// Everything `from` sent until `count` messages of `type` came; the rest
+// is kept in `others`.
+template <class S>
+std::vector<SentMessage> SentUntil(S& from, int type, std::size_t count, std::vector<SentMessage>* others = nullptr) {
+  std::vector<SentMessage> matching;
+  Eventually([&] {
+    for (auto& m : from.Sent()) {
+      if (m.type == type) {
+        matching.push_back(std::move(m));
+      } else if (others != nullptr) {
+        others->push_back(std::move(m));
+      }
+    }
+    return matching.size() >= count;
+  });
+  return matching;
+}
+
+template <class S>
+void SetResend(S& side, std::uint32_t ms) {
+  CallTimings timings;
+  timings.watchdogPollMs = 2;
+  timings.requestResendMs = ms;
+  side.manager.Session().SetTimings(timings);
+}
+
+// A datagram may be lost: the request goes out again, unchanged, until an
+// answer comes or the caller gives up; then no more.
+TEST(VideoCall, RequestGoesOutAgainUntilAnswered) {
+  struct Case {
+    const char* what;
+    const char* answer;  // nullptr: the caller hangs up
+    CallState after;
+  };
+  const Case cases[] = {
+      {"accepted", "Accepted", CallState::InCall},
+      {"busy", "Busy", CallState::Idle},
+      {"denied", "Denied", CallState::Idle},
+      {"withdrawn", nullptr, CallState::Idle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoSide alice(kAlice);
+    SetResend(alice, 1);
+    alice.manager.SetBandwidth(20);
+    ASSERT_TRUE(alice.manager.RequestCall(kBob, "hi"));
+    const auto requests = SentUntil(alice, 80, 3);
+    ASSERT_GE(requests.size(), 3u) << "the request went out " << requests.size() << " times";
+    for (const auto& m : requests) {
+      EXPECT_EQ(m.to, "10.0.0.2:5002");
+      EXPECT_EQ(m.body, "bw:20\r\nmsg:hi");
+    }
+    if (c.answer != nullptr) {
+      Deliver(alice, kBob, 81, c.answer);
+    } else {
+      alice.manager.HangUp();
+    }
+    EXPECT_EQ(alice.manager.Session().State(), c.after);
+    alice.Sent();
+    // The sending thread is joined before the answer's handling returns:
+    // a repeat now would be one too many. (A short look: a fault shows
+    // within it; a loaded machine can only hide it, never fake it.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto late = alice.Sent();
+    EXPECT_TRUE(late.empty()) << Describe(late);
+  }
+}
+
+// What Bob answers to Alice's request when it comes again, after what he
+// did with the first.
+TEST(VideoCall, RepeatedRequestTable) {
+  enum First { Rings, AskedAfterTheRing, Denied, RefusedBusy, Accepted, BusyInAnEndedCall, SwitchedOff,
+               DeniedLongAgo, CallEnded };
+  struct Case {
+    const char* what;
+    First first;
+    const char* answer;  // to the repeat; "" = none
+    bool rings;          // the repeat is a new request for the window
+  };
+  const Case cases[] = {
+      {"still ringing", Rings, "", false},
+      {"the ring has ended, the window still asks", AskedAfterTheRing, "", false},
+      {"denied", Denied, "Denied", false},
+      {"refused as busy by the window", RefusedBusy, "Busy", false},
+      {"accepted: the call goes on", Accepted, "Accepted", false},
+      {"busy with a call that has ended since", BusyInAnEndedCall, "Busy", false},
+      {"denied by the switch, switched on since", SwitchedOff, "Denied", false},
+      {"denied long ago", DeniedLongAgo, "", true},
+      {"a new call after the last one ended", CallEnded, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoSide bob(kBob);
+    bob.Announce(kAlice);
+    bob.Announce(kMallory);
+    CallTimings timings;
+    timings.watchdogPollMs = 2;
+    timings.ringRounds = c.first == AskedAfterTheRing ? 1 : kRingRounds;
+    timings.ringWaitMs = c.first == AskedAfterTheRing ? 1 : kRingWaitMs;
+    bob.manager.Session().SetTimings(timings);
+    const std::string request = "bw:10\r\nmsg:hi";
+    if (c.first == BusyInAnEndedCall) {
+      Deliver(bob, kMallory, 80, request);
+      bob.manager.AcceptCall(kMallory);
+    }
+    if (c.first == SwitchedOff) bob.manager.SetAccept(0);
+    Deliver(bob, kAlice, 80, request);
+    switch (c.first) {
+      case AskedAfterTheRing:
+        ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+        break;
+      case Denied:
+        bob.manager.DenyCall(kAlice);
+        break;
+      case RefusedBusy:
+        bob.manager.RefuseCallBusy(kAlice);
+        break;
+      case Accepted:
+        bob.manager.AcceptCall(kAlice);
+        break;
+      case BusyInAnEndedCall:
+        Deliver(bob, kMallory, 82, "HangUp");
+        break;
+      case SwitchedOff:
+        bob.manager.SetAccept(1);
+        break;
+      case DeniedLongAgo:
+        bob.manager.DenyCall(kAlice);
+        bob.clock += kAnswerKeptMs + 1;
+        break;
+      case CallEnded:
+        bob.manager.AcceptCall(kAlice);
+        Deliver(bob, kAlice, 82, "HangUp");
+        break;
+      case Rings:
+        break;
+    }
+    bob.Sent();
+    bob.window.Take();
+    Deliver(bob, kAlice, 80, request);
+    const auto sent = bob.Sent();
+    if (*c.answer == '\0') {
+      EXPECT_TRUE(sent.empty()) << Describe(sent);
+    } else {
+      ASSERT_EQ(sent.size(), 1u) << Describe(sent);
+      EXPECT_EQ(sent[0].type, 81);
+      EXPECT_EQ(sent[0].body, c.answer);
+      EXPECT_EQ(sent[0].to, "10.0.0.1:5001");
+    }
+    const auto events = bob.window.Take();
+    EXPECT_EQ(events.size(), c.rings ? 1u : 0u) << (events.empty() ? "" : events[0]);
+    EXPECT_EQ(bob.manager.InCall(), c.first == Accepted);
+    bob.manager.DenyCall(kAlice);
+  }
+}
+
+// Alice's first request and Bob's first answer are lost on the way: the
+// repeats still bring both into the call, and Bob is asked once.
+template <class S>
+void LostRequestAndLostAnswer(int requestType, int answerType) {
+  S alice(kAlice), bob(kBob);
+  bob.Announce(kAlice);
+  SetResend(alice, 1);
+  if constexpr (std::is_same_v<S, VideoSide>) {
+    ASSERT_TRUE(alice.manager.RequestCall(kBob, "hi"));
+  } else {
+    ASSERT_TRUE(alice.manager.RequestChat(kBob, "hi"));
+  }
+  auto requests = SentUntil(alice, requestType, 2);  // the first is lost
+  ASSERT_GE(requests.size(), 2u) << "the request never went out again";
+  Deliver(bob, kAlice, requestType, requests[1].body);
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hi"});
+  if constexpr (std::is_same_v<S, VideoSide>) {
+    bob.manager.AcceptCall(kAlice);
+  } else {
+    bob.manager.AcceptChat(kAlice);
+  }
+  const auto answer = bob.Sent();  // lost
+  ASSERT_EQ(answer.size(), 1u) << Describe(answer);
+  EXPECT_EQ(answer[0].body, "Accepted");
+  requests = SentUntil(alice, requestType, 1);
+  ASSERT_FALSE(requests.empty()) << "the request never went out again";
+  Deliver(bob, kAlice, requestType, requests[0].body);
+  EXPECT_TRUE(bob.window.Take().empty()) << "Bob was asked twice";
+  const auto again = bob.Sent();
+  ASSERT_EQ(again.size(), 1u) << Describe(again);
+  EXPECT_EQ(again[0].type, answerType);
+  EXPECT_EQ(again[0].body, "Accepted");
+  Deliver(alice, kBob, answerType, again[0].body);
+  EXPECT_EQ(alice.window.Take(), Strings{"accepted"});
+  EXPECT_EQ(alice.manager.Session().State(), CallState::InCall);
+  EXPECT_EQ(bob.manager.Session().State(), CallState::InCall);
+}
+
+TEST(VideoCall, LostRequestAndLostAnswerStillConnect) { LostRequestAndLostAnswer<VideoSide>(80, 81); }
+TEST(VoiceCall, LostRequestAndLostAnswerStillConnect) { LostRequestAndLostAnswer<VoiceSide>(70, 71); }
+
 TEST(VideoCall, HangUpEchoGivesOneDisconnectedEachSide) {
   VideoSide alice(kAlice), bob(kBob);
   Connect(alice, bob, 80);
@@ -510,8 +709,9 @@ TEST(VideoCall, RingPlaysItsRoundsAndAnAnswerEndsIt) {
   timings.ringWaitMs = 60000;
   bob.manager.Session().SetTimings(timings);
   g_ringPlays = 0;
-  Deliver(bob, kAlice, 80, "msg:again");
-  bob.manager.AcceptCall(kAlice);  // joins the ring: it must end at once
+  bob.Announce(kMallory);  // Alice's request again would be the one the window holds
+  Deliver(bob, kMallory, 80, "msg:again");
+  bob.manager.AcceptCall(kMallory);  // joins the ring: it must end at once
   EXPECT_FALSE(bob.manager.Session().IsRinging());
   EXPECT_LE(g_ringPlays.load(), 1);
 }
