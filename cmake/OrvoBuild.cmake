@@ -28,10 +28,16 @@ else()
   set(ORVO_FUZZ OFF)
 endif()
 
+# The compiler cache, with its inode cache: the hash of a file it has read
+# once is kept by device, inode, size and times, not read again. A unit's
+# hit otherwise hashes every header it includes, the 130-160 MB precompiled
+# header too: a Windows build whose every unit hit still took 830 s of CPU
+# (ccache 4.7, whose default leaves it off), 250 s with it.
 find_program(ORVO_CCACHE ccache)
+set(ORVO_CCACHE_ENV CCACHE_INODECACHE=true)
 if(ORVO_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ORVO_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVO_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER env ${ORVO_CCACHE_ENV} ${ORVO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER env ${ORVO_CCACHE_ENV} ${ORVO_CCACHE})
 endif()
 
 # The targets of every folder of the tree, folder by folder as they were

@@ -33,7 +33,7 @@ set(ORVO_UNITY 8 CACHE STRING "Units per unity batch in the Windows builds (0: n
 if(ORVO_WINDOWS AND ORVO_PCH)
   if(ORVO_CCACHE)
     foreach(lang C CXX)
-      set(CMAKE_${lang}_COMPILER_LAUNCHER env
+      set(CMAKE_${lang}_COMPILER_LAUNCHER env ${ORVO_CCACHE_ENV}
           CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
           ${ORVO_CCACHE})
     endforeach()

@@ -115,7 +115,9 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 # Two chains side by side: the other Windows build (the longest of them; run
 # after the native chain it was the last thing the run waited for) and the
 # native folders' builds and tests; each gets every processor, the lower
-# priority lets the Windows tests go first.
+# priority lets the Windows tests go first. The other Windows build goes
+# before the native chain (which runs lower still): with the emulated
+# machine's stage after it, it is the longer way to the run's end.
 others_log=$root/build/others.log
 native_chain() {
   step "build: native"
@@ -158,7 +160,7 @@ other_chain() {
   count_ctest "$log"
 }
 others() {
-  native_chain >"$others_log.native" 2>&1 &
+  ( renice -n 15 -p "$BASHPID" >/dev/null; native_chain ) >"$others_log.native" 2>&1 &
   local native_pid=$! built=0
   other_chain >"$others_log.$other" 2>&1 || built=1
   wait "$native_pid"
