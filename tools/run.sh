@@ -40,6 +40,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 . "$here/env.sh"
 . "$here/procs.sh"
+. "$here/speed.sh"
 
 say() { echo "run: $*"; }
 die() { echo "run: $*" >&2; exit 1; }
@@ -196,9 +197,12 @@ if [ "$joined" -eq 0 ]; then
   standin=$!
   standin_start=$(start_of "$standin")
   echo "$standin $standin_start" >"$run/standin/pid"
+  # Counted from the stand-in's own start: the set-up and build before it
+  # take their own time.
+  until=$((SECONDS + $(orvo_scaled 120)))
   until [ -s "$run/standin/ready.json" ]; do
     kill -0 "$standin" 2>/dev/null || { cat "$run/standin/standin.log" >&2; flock -u 9; die "the stand-in did not start"; }
-    [ $((SECONDS - started)) -lt 120 ] || { flock -u 9; die "the stand-in did not start within 120 s"; }
+    [ "$SECONDS" -lt "$until" ] || { flock -u 9; die "the stand-in did not start within $(orvo_scaled 120) s"; }
     sleep 0.1
   done
 fi
@@ -271,10 +275,10 @@ port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 # wait_listening PORT PID WHAT: until PORT answers, while PID runs.
 wait_listening() {
-  local until=$((SECONDS + 120))
+  local until=$((SECONDS + $(orvo_scaled 120)))
   while port_free "$1"; do
     kill -0 "$2" 2>/dev/null || die "$3 ended at its start (see $home/$3.log)"
-    [ "$SECONDS" -lt "$until" ] || die "$3 did not listen on port $1 within 120 s (see $home/$3.log)"
+    [ "$SECONDS" -lt "$until" ] || die "$3 did not listen on port $1 within $(orvo_scaled 120) s (see $home/$3.log)"
     sleep 0.1
   done
 }
@@ -347,9 +351,10 @@ except Exception:
 sys.exit(0 if any(x["user"] == sys.argv[2] and x["push_open"] for x in s["sessions"]) else 1)
 PY
 }
+login_until=$((SECONDS + $(orvo_scaled 600)))
 until logged_in; do
   kill -0 "$program" 2>/dev/null || die "Orvo5 ended before it logged in (see $home/orvo5.log)"
-  [ $((SECONDS - started)) -lt 600 ] || die "Orvo5 did not log in within 600 s (see $home/orvo5.log)"
+  [ "$SECONDS" -lt "$login_until" ] || die "Orvo5 did not log in within $(orvo_scaled 600) s (see $home/orvo5.log)"
   sleep 0.5
 done
 say "Orvo5 logged in as $user after $((SECONDS - started)) s; its first login shows a box with its address (answer OK)"

@@ -80,9 +80,13 @@ export ORVO_SPEED_FACTOR=$FACTOR
 stamp=/tmp/orvo-vm-stamp
 touch "$stamp"
 
+# The tests' temporary folder lies on the root's overlay, where the build
+# folder's Wine template is: a test's own prefix is made of hard links to
+# the template's system files, which cannot cross to another file system
+# (/tmp is one).
 run() {
   cd "$SRC" || return 1
-  export ORVO_RUN_ID=vm$$ TMPDIR=/tmp/orvo-run ORVO_WINE_SLOTS=$SLOTS
+  export ORVO_RUN_ID=vm$$ TMPDIR=/var/lib/orvo-run ORVO_WINE_SLOTS=$SLOTS
   mkdir -p "$TMPDIR"
   local start=$SECONDS made_here=1
   vm_template_ready "$BUILD/wine-template" "$wine_stamp" && made_here=
@@ -106,7 +110,13 @@ run() {
   return $rc
 }
 # What runs, every 30 s: the host shows it when the guest fails.
-( while sleep 30; do ps -eo pid,etime,time,args --forest >"$out/ps.txt" 2>&1; done ) &
+# And how full its memory and the root's overlay (the tests' files, the Wine
+# prefixes) are: one line, MB used, every 30 s.
+( while sleep 30; do
+    ps -eo pid,etime,time,args --forest >"$out/ps.txt" 2>&1
+    echo "$(cut -d' ' -f1 /proc/uptime) s: memory $(free -m | awk '/^Mem:/ {print $3 "/" $2}')," \
+      "root $(df -m / | awk 'NR == 2 {print $3 "/" $2}')" >>"$out/memory.log"
+  done ) &
 run 2>&1 | tee "$out/ctest.log" >"$console"
 rc=${PIPESTATUS[0]}
 echo "$rc" >"$out/status"

@@ -39,7 +39,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/vm-i686-lib.sh"
 
-build=$root/build/i686 cpus=4 memory=4096 timeout=3600 factor= all=0 prepare=0
+build=$root/build/i686 cpus=4 memory= timeout=3600 factor= all=0 prepare=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --prepare) prepare=1; shift ;;
@@ -55,6 +55,11 @@ while [ $# -gt 0 ]; do
 done
 ctest_args=("$@")
 [ ${#ctest_args[@]} -gt 0 ] || [ $all -eq 1 ] || ctest_args=(-L i686-vm-smoke)
+# The guest's files live in its memory (the root's overlay may take half of
+# it): four Wine slots take 1.6 GB there, and the whole suite's tests make
+# Wine prefixes of their own beside them (the NAT test's peers, the run
+# command's users), so it gets more.
+[ -n "$memory" ] || { [ $all -eq 1 ] && memory=6144 || memory=4096; }
 die() { echo "vm-i686: $*" >&2; exit 2; }
 for n in "$cpus" "$memory" "$timeout"; do [[ "$n" =~ ^[1-9][0-9]*$ ]] || die "not a number: $n"; done
 [ -z "$factor" ] || [[ "$factor" =~ ^[1-9][0-9]*$ ]] || die "--factor: a whole number"

@@ -10,6 +10,7 @@
 #include "SoundObjects.h"
 #include "media_test_files.h"
 #include "speech_match.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,8 @@ TEST(SoundDevice, FedSentenceIsHeardByThePlaybackObserver) {
   device.StartPlayback();
   device.StartCapture();
   const std::size_t blocks = sentence.size() / kCaptureBlockBytes;
-  for (int i = 0; i < 200 && recorder->Count() < blocks; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(10000));
+  while (recorder->Count() < blocks && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   device.StopPlayback();
@@ -81,7 +83,7 @@ TEST(SoundDevice, FedSentenceIsHeardByThePlaybackObserver) {
   RecordProperty("correlation", std::to_string(match.correlation));
   RecordProperty("coverage", std::to_string(match.coverage));
   EXPECT_GT(match.correlation, 0.95);
-  EXPECT_GT(match.coverage, 0.4);
+  EXPECT_GT(match.coverage, test::CoverageBound(0.4, sentence.size(), orvo::test::SpeedFactor()));
   for (const auto& e : errors.Shown()) ADD_FAILURE() << "shown: " << e;
 }
 

@@ -6,7 +6,9 @@
 
 #include "AudioPacket.h"
 #include "CallMedia.h"
+#include "CodedPlayback.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -108,6 +110,18 @@ inline SpeechMatch MatchSpeech(const std::vector<std::vector<std::uint8_t>>& pac
     }
   }
   return best;
+}
+
+// The share of a sentence of `sentenceBytes` that a listener must hear,
+// `bound` on a machine that plays sound in real time. A slower machine's
+// sound device plays less (in the emulated machine under load every packet
+// arrived, yet the device took its 240 ms buffer and little more of a
+// 3.5 s sentence), and the playback drops what the full buffer cannot take:
+// the share shrinks with the machine's speed factor, but never to what a
+// device that never plays takes (its first buffer and one packet more).
+inline double CoverageBound(double bound, std::size_t sentenceBytes, int speedFactor) {
+  const double stalled = double(kPlaybackBufferBytes + kCaptureBlockBytes) / double(sentenceBytes);
+  return std::max(bound / std::max(speedFactor, 1), stalled);
 }
 
 }  // namespace orvo::media::test

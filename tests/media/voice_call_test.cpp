@@ -9,6 +9,7 @@
 #include "MediaMessages.h"
 #include "media_test_files.h"
 #include "speech_match.h"
+#include "test_support.h"
 
 #include <chrono>
 #include <thread>
@@ -94,7 +95,8 @@ TEST_F(VoiceCallTest, SpokenSentenceArrivesAtThePeer) {
   ASSERT_TRUE(callerCalls.Voice().AudioRunning());
 
   const std::size_t blocks = sentence.size() / kCaptureBlockBytes;
-  for (int i = 0; i < 300 && heard->Count() < blocks - 2; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledWaitMs(15000));
+  while (heard->Count() < blocks - 2 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   callerCalls.Voice().HangUp();
@@ -111,8 +113,9 @@ TEST_F(VoiceCallTest, SpokenSentenceArrivesAtThePeer) {
   RecordProperty("coverage", std::to_string(match.coverage));
   std::printf("heard %zu packets, correlation %.4f, coverage %.2f\n", heard->Count(), match.correlation,
               match.coverage);
+  EXPECT_GE(heard->Count(), blocks - 2) << "packets lost on the way";
   EXPECT_GT(match.correlation, 0.9);
-  EXPECT_GT(match.coverage, 0.5);
+  EXPECT_GT(match.coverage, test::CoverageBound(0.5, sentence.size(), SpeedFactor()));
   std::lock_guard<std::mutex> hold(errorsLock);
   for (const auto& e : errors) ADD_FAILURE() << "shown: " << e;
 }

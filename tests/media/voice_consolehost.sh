@@ -52,7 +52,10 @@ grep -q "voice call disconnected" "$work/callee.log" || fail "the callee did not
 cp "$sentence" "$work/sentence.raw"
 toast -l -c "$work/sentence.raw" >"$work/sentence.gsm" && untoast -l -c "$work/sentence.gsm" >"$work/reference.raw" \
   || fail "toast/untoast failed"
-python3 - "$work/heard.raw" "$work/reference.raw" <<'PY' || fail "the recording is not the sentence"
+# A slower machine's sound device plays less of it in real time: the share
+# it must cover shrinks with the speed factor, never to what a device that
+# never plays takes (its first 240 ms buffer and one 80 ms packet more).
+python3 - "$work/heard.raw" "$work/reference.raw" "$(orvo_speed_factor)" <<'PY' || fail "the recording is not the sentence"
 import array, math, sys
 heard = array.array('h', open(sys.argv[1], 'rb').read())
 ref = array.array('h', open(sys.argv[2], 'rb').read())
@@ -73,8 +76,10 @@ for start in range(len(ref) // block):
             xy += h * r; xx += h * h; yy += r * r; covered += 1
     if xx > 0 and yy > 0 and xy / math.sqrt(xx * yy) > best[0]:
         best = (xy / math.sqrt(xx * yy), covered / len(ref))
-print("heard %d packets; correlation with the GSM round trip %.4f, coverage %.2f" % (n, best[0], best[1]))
-sys.exit(0 if best[0] > 0.9 and best[1] > 0.3 else 1)
+bound = max(0.3 / int(sys.argv[3]), (3840 + 1280) / 2 / len(ref))
+print("heard %d packets; correlation with the GSM round trip %.4f, coverage %.2f (at least %.2f)"
+      % (n, best[0], best[1], bound))
+sys.exit(0 if n >= len(ref) // block - 2 and best[0] > 0.9 and best[1] > bound else 1)
 PY
 grep "^voice" "$work/callee.log" "$work/caller.log" | tr -d '\r'
 echo "voice call between two console hosts: the sentence arrived"

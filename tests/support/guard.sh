@@ -46,6 +46,7 @@
 # removed.
 _guard_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$_guard_root/tools/procs.sh"
+. "$_guard_root/tools/speed.sh"
 
 guard_init() {
   local name=$1 seconds=${ORVO_WATCHDOG_SECONDS:-${2:-0}}
@@ -131,11 +132,7 @@ guard_fail() {
   exit 1
 }
 
-guard_scaled() {
-  local factor=${ORVO_SPEED_FACTOR:-1}
-  [[ "$factor" =~ ^[1-9][0-9]?$ ]] && [ "$factor" -le 30 ] || factor=1
-  echo $(($1 * factor))
-}
+guard_scaled() { orvo_scaled "$1"; }
 
 # Counts seconds, not rounds: on a loaded machine one look takes a while.
 guard_until() {

@@ -107,8 +107,8 @@ run_curl "$guard_dir/brisk.log" '^A friend.s browser through the service'
 run_curl "$guard_dir/brisk.log" '^A file the service pushes'
 grep -q '"path"' <<<"$out" || fail "the push curl line was refused: $out"
 note="$dir/brisk/Incoming/from friend/note.txt"
-for _ in $(seq 600); do [ "$(cat "$note" 2>/dev/null)" = "$(printf 'Hello from a friend\r')" ] && break; sleep 0.2; done
-[ "$(cat "$note" 2>/dev/null)" = "$(printf 'Hello from a friend\r')" ] ||
+note_whole() { [ "$(cat "$note" 2>/dev/null)" = "$(printf 'Hello from a friend\r')" ]; }
+guard_until 120 note_whole ||
   fail "the pushed file did not arrive whole: '$(cat "$note" 2>&1)'"
 DISPLAY=$(cat "$dir/brisk/wine/xvfb.display") import -window root "$PWD/run-command-brisk.png" 2>/dev/null
 brisk_procs=$(processes_of brisk "$guard_dir/brisk.log")

@@ -11,7 +11,8 @@ runs=()
 end_runs() {
   local p
   for p in "${runs[@]}"; do kill -TERM "$p" 2>/dev/null; done
-  for _ in $(seq 600); do
+  local until=$((SECONDS + $(guard_scaled 60)))
+  while [ "$SECONDS" -lt "$until" ]; do
     local alive=0
     for p in "${runs[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
     [ $alive -eq 0 ] && break
@@ -38,9 +39,12 @@ os.execvp(sys.argv[1], sys.argv[1:])' "$src/tools/run.sh" --dir "$dir" --build "
   runs+=("$guard_pid")
 }
 
+# The waits below count seconds scaled with the machine's speed factor
+# (guard_scaled): a run makes its Wine prefix and starts the program, which
+# take many times longer on a slow machine.
 # wait_ready LOG PID: until the run says it is ready (false when it ended).
 wait_ready() {
-  local until=$((SECONDS + 700))
+  local until=$((SECONDS + $(guard_scaled 700)))
   until grep -q 'ready after' "$1"; do
     kill -0 "$2" 2>/dev/null || return 1
     [ "$SECONDS" -lt "$until" ] || return 1
@@ -50,7 +54,7 @@ wait_ready() {
 
 # ended_within PID SECONDS: the process has ended in time; its status in $status.
 ended_within() {
-  local until=$((SECONDS + $2))
+  local until=$((SECONDS + $(guard_scaled "$2")))
   while kill -0 "$1" 2>/dev/null; do
     [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.2
@@ -68,7 +72,7 @@ tree() {
     "$build/tests/support/orvo-wintree.exe" 2>/dev/null | tr -d '\r' | tr -c '\n\t -~' '?'
 }
 wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tree in $last
-  local until=$((SECONDS + 180))
+  local until=$((SECONDS + $(guard_scaled 180)))
   while :; do
     last=$(tree "$1")
     grep -qE "$2" <<<"$last" && return 0
@@ -77,7 +81,7 @@ wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tre
   done
 }
 wait_gone() {  # wait_gone USER REGEX: until no line of the tree matches; the tree in $last
-  local until=$((SECONDS + 180))
+  local until=$((SECONDS + $(guard_scaled 180)))
   while :; do
     last=$(tree "$1")
     grep -qE "$2" <<<"$last" || return 0

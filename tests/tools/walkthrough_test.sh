@@ -122,8 +122,7 @@ browse "http://127.0.0.1:90/_PUB_/rose.jpg" "$pictures/13-browser-directly-pictu
 line=$(grep -A1 '^A file the service pushes' "$guard_dir/brisk.log" | sed -n 's/^  \$ \(curl .*\)$/\1/p')
 out=$(bash -c "$line --noproxy '*' -s -m 60")
 grep -q '"path"' <<<"$out" || fail "the push was refused: $out"
-for _ in $(seq 600); do [ -s "$dir/brisk/Incoming/from friend/note.txt" ] && break; sleep 0.2; done
-[ -s "$dir/brisk/Incoming/from friend/note.txt" ] || fail "the pushed file did not arrive"
+guard_until 120 test -s "$dir/brisk/Incoming/from friend/note.txt" || fail "the pushed file did not arrive"
 
 # --- tovik fetches one of brisk's pictures
 start_run "$guard_dir/tovik.log" --user tovik

@@ -35,6 +35,9 @@ cases=${NAT_CASES:-neither callee caller both lost}
 router_input=${NAT_ROUTER_INPUT:-drop}
 limit=${NAT_TEST_LIMIT_S:-${ORVO_WATCHDOG_SECONDS:-1080}}  # below CTest's time-out of 1200 s
 tag=o34$(( $$ % 10000 ))
+# The test's own waits count seconds times the machine's speed factor.
+. "$src/tools/speed.sh"
+speed=$(orvo_speed_factor)
 # Skipped where namespaces or translation cannot be made (not root, no
 # nft, a container without the right to make namespaces).
 if [ "$(id -u)" != 0 ] || ! command -v nft >/dev/null || ! ip netns add ${tag}t 2>/dev/null; then
@@ -185,7 +188,7 @@ run_case() {
   nsx $pub python3 "$src/tools/standin/standin.py" --bind 0.0.0.0 --web-port 0 --rendezvous-port 0 --control-port 0 \
     --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
   started+=($!)
-  for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+  for _ in $(seq $((100 * speed))); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
   [ -s "$work/ready.json" ] || fail "stand-in did not start"
   read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
   ctl() { nsx $pub curl -s -m 100 -X "$1" "http://127.0.0.1:$control$2"; }
@@ -202,10 +205,14 @@ run_case() {
   nsx $nb "$src/tools/wine-run.sh" --build "$work/wb" --arch "$arch" "$host" --user tovik --password lumo \
     $(service 10.61.2.254) --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
     --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
-    --stop-file "$(winpath "$work/stop")" --exit-after-ms 240000 >"$work/main.log" 2>&1 &
+    --stop-file "$(winpath "$work/stop")" --exit-after-ms $((240000 * speed)) >"$work/main.log" 2>&1 &
   local mainpid=$!
   started+=($mainpid)
-  ctl GET "/control/wait?kind=push-open&user=tovik&timeout=90" | grep -q '"push-open"' || fail "the main host holds no push channel"
+  # The stand-in answers a wait within 120 s at the most: a slow machine asks again.
+  local until=$((SECONDS + 90 * speed))
+  until ctl GET "/control/wait?kind=push-open&user=tovik&timeout=90" | grep -q '"push-open"'; do
+    [ "$SECONDS" -lt "$until" ] || fail "the main host holds no push channel"
+  done
   short() {  # short LOG ARGS...: a short host as brisk in the caller's namespace
     local log=$1 p
     shift
