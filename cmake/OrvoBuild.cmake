@@ -38,6 +38,11 @@ set(ORVO_CCACHE_ENV CCACHE_INODECACHE=true)
 if(ORVO_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER env ${ORVO_CCACHE_ENV} ${ORVO_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER env ${ORVO_CCACHE_ENV} ${ORVO_CCACHE})
+  # The launcher of units that load a precompiled header: the cache must be
+  # told they use one (cmake/OrvoPch.cmake, cmake/OrvoNativePch.cmake).
+  set(ORVO_CCACHE_PCH_LAUNCHER env ${ORVO_CCACHE_ENV}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${ORVO_CCACHE})
 endif()
 
 # The targets of every folder of the tree, folder by folder as they were

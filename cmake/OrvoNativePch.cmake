@@ -108,9 +108,7 @@ if(ORVO_NATIVE AND ORVO_NATIVE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"
         endif()
       endforeach()
       if(ORVO_CCACHE)
-        set_property(TARGET ${t} PROPERTY CXX_COMPILER_LAUNCHER env ${ORVO_CCACHE_ENV}
-          CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-          ${ORVO_CCACHE})
+        set_property(TARGET ${t} PROPERTY CXX_COMPILER_LAUNCHER ${ORVO_CCACHE_PCH_LAUNCHER})
       endif()
     endforeach()
   endfunction()

@@ -33,9 +33,7 @@ set(ORVO_UNITY 8 CACHE STRING "Units per unity batch in the Windows builds (0: n
 if(ORVO_WINDOWS AND ORVO_PCH)
   if(ORVO_CCACHE)
     foreach(lang C CXX)
-      set(CMAKE_${lang}_COMPILER_LAUNCHER env ${ORVO_CCACHE_ENV}
-          CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-          ${ORVO_CCACHE})
+      set(CMAKE_${lang}_COMPILER_LAUNCHER ${ORVO_CCACHE_PCH_LAUNCHER})
     endforeach()
   endif()
   # Where the cross compiler's own headers are: those that only it has are

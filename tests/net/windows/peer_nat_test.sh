@@ -212,6 +212,7 @@ run_case() {
   local until=$((SECONDS + 90 * speed))
   until ctl GET "/control/wait?kind=push-open&user=tovik&timeout=90" | grep -q '"push-open"'; do
     [ "$SECONDS" -lt "$until" ] || fail "the main host holds no push channel"
+    sleep 1  # the stand-in may refuse at once rather than wait
   done
   short() {  # short LOG ARGS...: a short host as brisk in the caller's namespace
     local log=$1 p
