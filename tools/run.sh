@@ -353,7 +353,10 @@ PY
 }
 login_until=$((SECONDS + $(orvo_scaled 600)))
 until logged_in; do
-  kill -0 "$program" 2>/dev/null || die "Orvo5 ended before it logged in (see $home/orvo5.log)"
+  if ! kill -0 "$program" 2>/dev/null; then
+    wait "$program"
+    die "Orvo5 ended before it logged in, with exit status $? (see $home/orvo5.log)"
+  fi
   [ "$SECONDS" -lt "$login_until" ] || die "Orvo5 did not log in within $(orvo_scaled 600) s (see $home/orvo5.log)"
   sleep 0.5
 done

@@ -92,6 +92,25 @@ wait_gone() {  # wait_gone USER REGEX: until no line of the tree matches; the tr
     sleep 0.5
   done
 }
+# wait_focus USER REGEX...: until every REGEX matches a line of what the
+# user's desktop says of its foreground window and that window's keyboard
+# focus ("foreground ..." and "focus ...", as tree lines); that in $last.
+# Keys typed next then reach that window: a window may be shown some time
+# before it is activated and its dialog has set its focus (on a slow machine,
+# seconds), and until then keys go to the window behind it.
+wait_focus() {
+  local user=$1 pattern matched until=$((SECONDS + $(guard_scaled 180)))
+  shift
+  while :; do
+    last=$("$src/tools/wine-run.sh" --build "$dir/$user/wine" --template "$build" --arch "$arch" \
+      "$build/tests/support/orvo-wintree.exe" --focus 2>/dev/null | tr -d '\r' | tr -c '\n\t -~' '?')
+    matched=1
+    for pattern in "$@"; do grep -qE "$pattern" <<<"$last" || matched=; done
+    [ -n "$matched" ] && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.5
+  done
+}
 box_of() {  # box_of REGEX: "left top right bottom" of the first line of $last that matches
   grep -E "$1" <<<"$last" | head -1 |
     sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/'

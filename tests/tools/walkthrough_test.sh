@@ -109,7 +109,7 @@ page 0
 web=$(sed -n 's|.*curl http://127.0.0.1:\([0-9]*\)/brisk/_PUB_/readme.txt$|\1|p' "$guard_dir/brisk.log")
 [ -n "$web" ] || fail "no curl line through the stand-in"
 browse() {  # browse URL FILE: headless Chromium's picture of the page
-  timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=800,500 \
+  timeout "$(guard_scaled 120)" chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=800,500 \
     --user-data-dir="$guard_dir/chromium" --screenshot="$2" "$1" >"$guard_dir/chromium.log" 2>&1
   [ -s "$2" ] || fail "no picture of $1"
 }
@@ -120,7 +120,7 @@ browse "http://127.0.0.1:90/_PUB_/rose.jpg" "$pictures/13-browser-directly-pictu
 
 # --- a file pushed by the service lands in the incoming folder
 line=$(grep -A1 '^A file the service pushes' "$guard_dir/brisk.log" | sed -n 's/^  \$ \(curl .*\)$/\1/p')
-out=$(bash -c "$line --noproxy '*' -s -m 60")
+out=$(bash -c "$line --noproxy '*' -s -m $(guard_scaled 60)")
 grep -q '"path"' <<<"$out" || fail "the push was refused: $out"
 guard_until 120 test -s "$dir/brisk/Incoming/from friend/note.txt" || fail "the pushed file did not arrive"
 
@@ -135,9 +135,16 @@ download=$guard_pid
 wait_tree tovik '^0x[0-9A-F]+ "#32770" "Save As" .* visible$' || fail "no Save As for the download; windows:
 $last"
 
+# The file name box takes the keys once Save As is the foreground window
+# and has set its focus; a plain name is saved where Save As opened: the
+# run's Downloads folder of tovik, not the caller's folder.
+wait_focus tovik '^foreground .*"#32770" "Save As"' '^focus .*"Edit"' || {
+  shot tovik "$pictures/14-download-save-as.png"
+  fail "Save As does not take the keys; foreground and focus:
+$last"
+}
+wait_tree tovik '^0x[0-9A-F]+ "#32770" "Save As" .* visible$' || fail "Save As went away"
 shot tovik "$pictures/14-download-save-as.png" '^0x[0-9A-F]+ "#32770" "Save As" .* visible$'
-# The file name box has the focus; a plain name is saved where Save As
-# opened: the run's Downloads folder of tovik, not the caller's folder.
 xdo tovik key --delay 50 ctrl+a
 xdo tovik type --delay 50 "rose.jpg"
 xdo tovik key --delay 50 Return
@@ -157,6 +164,12 @@ send=$guard_pid
 chooser='^0x[0-9A-F]+ "#32770" "Please Choose Files to Send - Orvo5" .* visible$'
 wait_tree tovik "$chooser" || fail "no file chooser for the send; windows:
 $last"
+wait_focus tovik '^foreground .*"#32770" "Please Choose Files to Send - Orvo5"' '^focus .*"Edit"' || {
+  shot tovik "$pictures/16-send-files-choose.png"
+  fail "the file chooser does not take the keys; foreground and focus:
+$last"
+}
+wait_tree tovik "$chooser" || fail "the file chooser went away"
 shot tovik "$pictures/16-send-files-choose.png" "$chooser"
 xdo tovik type --delay 50 "rose.jpg"
 xdo tovik key --delay 50 Return
