@@ -51,6 +51,7 @@ case "$0" in */*) here=${0%/*} ;; *) here=. ;; esac
 here=$(cd "$here" && pwd)
 . "$here/env.sh"
 . "$here/procs.sh"
+. "$here/speed.sh"
 
 # The runner starts with every program of every test and with every poll of
 # a test script, and on a loaded machine each process it starts costs a
@@ -476,11 +477,12 @@ setup_prefix() {
     # the desktop has been seen to come to nothing (no desktop, no error): it
     # is started whenever none is running or starting, at most every 5 s.
     # The bound counts seconds, not rounds: on a loaded machine one round of
-    # process scans takes most of a second.
-    local_start=$SECONDS launched=
+    # process scans takes most of a second; on a slow one (ORVO_SPEED_FACTOR)
+    # the desktop takes that many times longer.
+    local_start=$SECONDS launched= desktop_wait=$(orvo_scaled 60)
     until prefix_scan; [ -n "$run_keeper" ] && [ -n "$run_desktop" ]; do
-      if [ $((SECONDS - local_start)) -ge 60 ]; then
-        echo "wine-run: Wine's desktop did not start within 60 s (see $state/wineboot.log)" >&2
+      if [ $((SECONDS - local_start)) -ge "$desktop_wait" ]; then
+        echo "wine-run: Wine's desktop did not start within $desktop_wait s (see $state/wineboot.log)" >&2
         break
       fi
       if [ -z "$run_explorer" ] && { [ -z "$launched" ] || [ $((SECONDS - launched)) -ge 5 ]; }; then
