@@ -23,6 +23,9 @@
 #                                      slot chosen: of that slot only)
 #   wine-run.sh --build DIR --arch A --slots N
 #                                      makes slots 1..N ready side by side
+# ORVO_WINE_LAYERS=DIR lays each slot's prefix over the template instead of
+# copying it (a mount: root only; see layer_template); ORVO_WINE_TIMES=FILE
+# records how long each step of making a place ready took.
 #   wine-run.sh --build DIR --arch A --show display|prefix|dir
 #                                      prints the (slot's) display, prefix or
 #                                      folder (its logs), made ready
