@@ -116,16 +116,20 @@ run() {
   mkdir -p "$TMPDIR"
   local start=$SECONDS made_here=1
   vm_template_ready "$BUILD/wine-template" "$wine_stamp" && made_here=
-  # The template (with the first slot), then the other slots side by side.
-  tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { say "the Wine template could not be made"; return 1; }
-  # A template made here (the host could not) is kept for the next boots
-  # (the host moves it into its cache).
+  # Each slot's prefix is the template seen through a layer of its own (a
+  # copy would first copy the host's 1.2 GB of system files through 9p).
+  export ORVO_WINE_LAYERS=/run/orvo-wine-layers ORVO_WINE_TIMES=$out/slot-times.log
+  echo "slots begin $(cut -d' ' -f1 /proc/uptime) s after boot" >"$ORVO_WINE_TIMES"
+  # A template made here (the host could not: it is made with the first
+  # slot) is kept for the next boots (the host moves it into its cache).
   if [ -n "$made_here" ]; then
+    tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { say "the Wine template could not be made"; return 1; }
     say "Wine template made after $((SECONDS - start)) s"
     tar -C "$BUILD/wine-template" -cf "$out/wine-template.tar.part" . \
       && mv "$out/wine-template.tar.part" "$out/wine-template.tar"
   fi
   tools/wine-run.sh --build "$BUILD" --arch i686 --slots "$SLOTS" || { say "the Wine slots could not be made"; return 1; }
+  unset ORVO_WINE_TIMES
   echo $((SECONDS - start)) >"$out/prefix-seconds"
   say "Wine slots ready after $((SECONDS - start)) s"
   await_go
