@@ -14,6 +14,15 @@
 #                               CMD ended); its pid is $guard_pid
 #   guard_wait PID              waits for a process of guard_bg; its status
 #   guard_log FILE...           more files to show on failure
+#   guard_keep DIR              on failure, every log left under $guard_dir
+#                               (a text file *.log outside Wine prefixes and
+#                               HOMEs; of a larger one its last 4 MB) is
+#                               copied into DIR, in its place below
+#                               $guard_dir, before the folder goes: for a
+#                               test's output folder, which outlives the test
+#                               (the emulated machine's stage brings it
+#                               back). DIR is emptied here: it holds the logs
+#                               of the last run only, and only if it failed
 #   guard_filter REGEX          lines of the logs not to show (traces)
 #   guard_fail MESSAGE          says what failed and exits 1; called in a
 #                               subshell (a helper run in $(...) for its
@@ -76,6 +85,12 @@ guard_init() {
 guard_log() {
   local f
   for f in "$@"; do echo "$f" >>"$guard_dir/.guard-logs"; done
+}
+
+guard_keep() {
+  rm -rf "$1"
+  # A file: the watchdog, started before, reads it too.
+  echo "$1" >"$guard_dir/.guard-keep"
 }
 
 guard_filter() { echo "$1" >"$guard_dir/.guard-filter"; }
@@ -199,9 +214,23 @@ _guard_exit() {
   [ "$status" -eq 0 ] || _guard_note_status
   _guard_release_button
   _guard_end_processes
-  [ "$status" -eq 0 ] || _guard_show_logs
+  [ "$status" -eq 0 ] || { _guard_show_logs; _guard_keep_logs; }
   rm -rf "$guard_dir"
   exit "$status"
+}
+
+# A browser's profile has binary *.log files (its databases' journals):
+# only text is kept.
+_guard_keep_logs() {
+  local keep= f
+  [ -f "$guard_dir/.guard-keep" ] && IFS= read -r keep <"$guard_dir/.guard-keep"
+  [ -n "$keep" ] || return 0
+  (cd "$guard_dir" && find . \( -name wineprefix -o -name winehome \) -prune -o -name '*.log' -type f -print) |
+    while IFS= read -r f; do
+      LC_ALL=C grep -Iq . "$guard_dir/$f" || continue
+      mkdir -p "$keep/${f%/*}" && tail -c 4M "$guard_dir/$f" >"$keep/$f"
+    done
+  echo "$_guard_name: its logs are kept in $keep"
 }
 
 # The watchdog (a subshell): after SECONDS it says so and stops the script,
@@ -231,6 +260,7 @@ _guard_arm() {
   _guard_release_button
   ORVO_RUN_ID=$id _guard_end_processes
   _guard_show_logs
+  _guard_keep_logs
   kill -KILL "$main" 2>/dev/null
   rm -rf "$guard_dir"
   exit 0

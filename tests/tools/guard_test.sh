@@ -76,6 +76,46 @@ check_button button-success 'guard_mousedown; exit 0' "$down; $up"
 check_button button-time-out 'guard_mousedown; sleep 60' "$down; $up"
 check_button button-let-go 'guard_mousedown; guard_mouseup; guard_fail "after the drag"' "$down; $up"
 check_button no-button 'guard_fail "before any drag"' ""
+# What a failed test keeps (guard_keep): the text logs below its folder,
+# wherever a run put them, in their places; not a Wine prefix's or HOME's,
+# not a browser profile's binary journals, no other file, of a large log its
+# end; nothing, and no earlier run's, when the test passed.
+# check_keep NAME BODY WANT: BODY in a guarded script (3 s budget) that
+# keeps its logs in $work/NAME.kept (where an earlier run's log lies);
+# the files kept ("path:size", sorted) must be WANT.
+check_keep() {
+  local name=$1 body=$2 want=$3 kept=$work/$1.kept got
+  mkdir -p "$kept" && echo "an earlier run" >"$kept/earlier.log"
+  cat >"$work/$name.sh" <<SCRIPT
+. "$src/tests/support/guard.sh"
+guard_init guardtest 3
+guard_keep "$kept"
+cd "\$guard_dir" && mkdir -p run/brisk/wine/wineprefix run/brisk/wine/winehome run/standin chromium
+echo "brisk's run" >brisk.log
+printf 'logged in\r\n' >run/brisk/orvo5.log
+echo "made" >run/brisk/wine/wineprefix/setup.log
+echo "home" >run/brisk/wine/winehome/home.log
+printf 'journal\0' >chromium/000003.log
+echo "arch=i686" >run/brisk/session
+{ head -c 5000000 /dev/zero | tr '\\0' x; echo; echo "the end"; } >run/standin/standin.log
+$body
+SCRIPT
+  TMPDIR=$work bash "$work/$name.sh" >"$work/$name.out" 2>&1
+  got=$(find "$kept" -type f -printf '%P:%s\n' 2>/dev/null | sort | paste -sd' ')
+  if [ "$got" != "$want" ]; then
+    echo "$name: kept '$got', expected '$want'; the script's output:"
+    sed 's/^/  /' "$work/$name.out"
+    failed=1
+  elif [ -n "$want" ] && [ "$(tail -1 "$kept/run/standin/standin.log")" != "the end" ]; then
+    echo "$name: the large log kept does not end as the log did: $(tail -c 40 "$kept/run/standin/standin.log")"
+    failed=1
+  fi
+}
+kept_logs="brisk.log:12 run/brisk/orvo5.log:11 run/standin/standin.log:4194304"
+check_keep keep-failure 'guard_fail "no login"' "$kept_logs"
+check_keep keep-time-out 'sleep 60' "$kept_logs"
+check_keep keep-success 'exit 0' ""
+
 # The scripts' own waits on a slow machine: ORVO_SPEED_FACTOR counts only
 # as a whole number from 1 to 30 (VALUE "-": unset).
 . "$src/tests/support/guard.sh"

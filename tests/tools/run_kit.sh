@@ -4,6 +4,9 @@
 # windows of a user's Wine desktop.
 dir=$guard_dir/run
 fail() { guard_fail "$@"; }
+# The runs' logs (the program's, Wine's, the stand-in's) go with the test's
+# folder; a failure keeps them in the test's output.
+guard_keep "$PWD/failed-logs"
 # Whatever path the test ends on, the runs end first (their own clean-up
 # takes a few seconds: more than the guard gives a process group), then
 # what they may have left of their Wine places.
