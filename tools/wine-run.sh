@@ -323,6 +323,18 @@ prepare_prefix() {
       && touch "$WINEPREFIX/.orvo-sound-devices"
     rm -f "$WINEPREFIX/drive_c/windows/temp/orvo-dxdiag.txt"
   fi
+  # Wine's bus of human-interface devices (winebus) reads game controllers
+  # through SDL where the library is installed, and SDL's event loop wakes
+  # about every millisecond: it kept 5 to 7 per cent of a processor busy for
+  # each prefix while its services ran (a quarter or more in the emulated
+  # machine), beside every test. No program here reads game controllers:
+  # the prefix turns SDL off; the bus keeps its other sources (hidraw and
+  # input devices). A template has it before its copies start a service.
+  if [ ! -f "$WINEPREFIX/.orvo-sdl-off" ]; then
+    setsid "$system" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' \
+      /t REG_DWORD /d 0 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
+      && touch "$WINEPREFIX/.orvo-sdl-off"
+  fi
   # The fonts and the bridge again only when one of them has changed (a
   # package update): their sizes and times, one process, against the
   # prefix's record of the last copy.
