@@ -276,6 +276,8 @@ prefix_scan() {
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
 # brings it to what the tests expect; each step once (stamps in the prefix),
 # so that prefixes made before a step get it too.
+# The marks of its steps, in the prefix's folder:
+prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off)
 prepare_prefix() {
   local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
@@ -361,9 +363,16 @@ make_template() {
     flock 8
     export WINEPREFIX=$tdir/wineprefix HOME=$tdir/winehome
     read_line made "$WINEPREFIX/.orvo-template"
-    [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ] && exit 0
-    rm -rf "$tdir"
-    mkdir -p "$HOME"
+    if [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ]; then
+      # A template made before a step of prepare_prefix gets it here, once,
+      # rather than in each of its copies.
+      local mark
+      for mark in "${prefix_marks[@]}"; do [ -f "$WINEPREFIX/$mark" ] || break; done
+      [ -f "$WINEPREFIX/$mark" ] && exit 0
+    else
+      rm -rf "$tdir"
+      mkdir -p "$HOME"
+    fi
     sound_config "$HOME"
     prepare_prefix "$tdir/wineboot.log" || exit 1
     "$server" -w 9>&- 8>&-
