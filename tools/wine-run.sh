@@ -276,6 +276,8 @@ prefix_scan() {
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
 # brings it to what the tests expect; each step once (stamps in the prefix),
 # so that prefixes made before a step get it too.
+# The marks of its steps, in the prefix's folder:
+prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off)
 prepare_prefix() {
   local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
@@ -323,6 +325,18 @@ prepare_prefix() {
       && touch "$WINEPREFIX/.orvo-sound-devices"
     rm -f "$WINEPREFIX/drive_c/windows/temp/orvo-dxdiag.txt"
   fi
+  # Wine's bus of human-interface devices (winebus) reads game controllers
+  # through SDL where the library is installed, and SDL's event loop wakes
+  # about every millisecond: it kept 5 to 7 per cent of a processor busy for
+  # each prefix while its services ran (a quarter or more in the emulated
+  # machine), beside every test. No program here reads game controllers:
+  # the prefix turns SDL off; the bus keeps its other sources (hidraw and
+  # input devices). A template has it before its copies start a service.
+  if [ ! -f "$WINEPREFIX/.orvo-sdl-off" ]; then
+    setsid "$system" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' \
+      /t REG_DWORD /d 0 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
+      && touch "$WINEPREFIX/.orvo-sdl-off"
+  fi
   # The fonts and the bridge again only when one of them has changed (a
   # package update): their sizes and times, one process, against the
   # prefix's record of the last copy.
@@ -349,9 +363,16 @@ make_template() {
     flock 8
     export WINEPREFIX=$tdir/wineprefix HOME=$tdir/winehome
     read_line made "$WINEPREFIX/.orvo-template"
-    [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ] && exit 0
-    rm -rf "$tdir"
-    mkdir -p "$HOME"
+    if [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ]; then
+      # A template made before a step of prepare_prefix gets it here, once,
+      # rather than in each of its copies.
+      local mark
+      for mark in "${prefix_marks[@]}"; do [ -f "$WINEPREFIX/$mark" ] || break; done
+      [ -f "$WINEPREFIX/$mark" ] && exit 0
+    else
+      rm -rf "$tdir"
+      mkdir -p "$HOME"
+    fi
     sound_config "$HOME"
     prepare_prefix "$tdir/wineboot.log" || exit 1
     "$server" -w 9>&- 8>&-

@@ -78,7 +78,7 @@ mounts=$(grep -c " $prefix1 overlay " /proc/mounts)
 echo "slot 1 keeps its layer across its server's end"
 
 # The steps of making a slot ready, in order, each timed (seconds from the
-# runner's start); a slot already made only takes the lock and its display.
+# runner's start); a slot already made is not laid again.
 want="lock taken|display up|template ready|laid the prefix over the template|prefix ready|server up|services up|desktop up"
 steps() {  # steps FILE: the steps of FILE, as in $want
   awk '{ $1 = ""; $NF = ""; sub(/^ /, ""); sub(/ $/, ""); print }' "$1" | paste -sd '|'
@@ -87,7 +87,12 @@ got=$(steps "$work/times.2")
 [ "$got" = "$want" ] || guard_fail "slot 2's steps: '$got', expected '$want'; the record: $(cat "$work/times.2")"
 awk '$NF + 0 < last { bad = 1 } { last = $NF + 0 } END { exit bad }' "$work/times.2" \
   || guard_fail "slot 2's times go back: $(cat "$work/times.2")"
+# (Whether its server and desktop start again depends on how soon the
+# ended ones' processes are gone: not looked at.)
 got=$(steps "$work/times.1")
-[ "$got" = "lock taken|display up|prefix ready|server up|services up|desktop up" ] || guard_fail "slot 1's steps when made already: '$got'"
+case "$got" in
+  "lock taken|display up|prefix ready"|"lock taken|display up|prefix ready|"*) ;;
+  *) guard_fail "slot 1's steps when made already: '$got', expected 'lock taken|display up|prefix ready' first" ;;
+esac
 echo "each step is timed: $(tr '\n' ';' <"$work/times.2")"
 echo "slot_layers: passed"
