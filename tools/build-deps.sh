@@ -7,6 +7,10 @@
 #             xvidcore.dll made by dlltool
 # Each step leaves a stamp that names the inputs it was built from, so a second
 # run does nothing and a change to this script rebuilds.
+#   build-deps.sh          all of it
+#   build-deps.sh cross    only the MinGW libraries (needs only the cross
+#                          compilers, cmake, ninja, dpkg-dev, libxvidcore-dev)
+#   build-deps.sh bridge   only the Wine bridge
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/env.sh"
@@ -102,13 +106,36 @@ build_bridge() {
   mark "$name"
 }
 
-for t in "${TRIPLES[@]}"; do
-  build_gsm "$t"
-  build_jpeg "$t"
-  build_xvid_import "$t"
-done
-build_bridge 64
-if [ "$("$here/arch-probe.sh")" = i686 ] || "$here/arch-probe.sh" --emulated; then
-  build_bridge 32
-fi
+# The sources first (both targets build from them), then each target's
+# libraries side by side: each is mostly one serial configure step.
+cross() {
+  local t pid pids=() failed=0
+  fetch_source libgsm >/dev/null &
+  pids+=($!)
+  fetch_source libjpeg-turbo >/dev/null &
+  pids+=($!)
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ $failed -eq 0 ] || exit 1
+  pids=()
+  for t in "${TRIPLES[@]}"; do
+    ( build_gsm "$t"; build_jpeg "$t"; build_xvid_import "$t" ) &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ $failed -eq 0 ] || exit 1
+}
+
+bridge() {
+  build_bridge 64
+  if [ "$("$here/arch-probe.sh")" = i686 ] || "$here/arch-probe.sh" --emulated; then
+    build_bridge 32
+  fi
+}
+
+case "${1:-all}" in
+  cross) cross ;;
+  bridge) bridge ;;
+  all) cross; bridge ;;
+  *) echo "usage: $0 [cross|bridge]" >&2; exit 2 ;;
+esac
 echo "build-deps: ready in $ORVO_DEPS"

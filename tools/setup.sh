@@ -45,6 +45,8 @@ PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 l
 # index and initramfs (its kernel itself is unpacked into a cache, not
 # installed).
 PKGS_I386_EMULATED=(wine32-preloader:i386 qemu-system-x86 kmod cpio)
+# What tools/build-deps.sh cross needs (all of them in PKGS_COMMON).
+PKGS_CROSS=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev libxvidcore-dev)
 
 have_all() {
   local p
@@ -62,21 +64,75 @@ enable_deb_src() {
   return 1
 }
 
-packages() {
-  local arch need_update=0
-  arch=$("$here/arch-probe.sh")
-  local want=("${PKGS_COMMON[@]}" "${PKGS_I386[@]}")
+# dpkg syncs every file it unpacks: on a fresh machine (2 cores) its
+# unpacking of about 800 packages took 450 s of set-up's 673 s, and 300 s
+# without. Debian's --force-unsafe-io leaves those syncs out, and one sync
+# after the install writes it all out. An install cut off half-way is
+# mended by running set-up again, as before.
+apt_install() {
+  local rc=0
+  $SUDO apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "$@" || rc=$?
+  sync
+  return $rc
+}
+
+want=()
+# Makes apt ready for what this machine wants (the i386 architecture, the
+# source lists) and reads the archive's lists anew when anything is to be
+# installed. Returns 0 when everything is installed already, 1 when the
+# install is to run, 2 on failure.
+prepare() {
+  local need_update=0 arch
+  arch=$("$here/arch-probe.sh") || return 2
+  want=("${PKGS_COMMON[@]}" "${PKGS_I386[@]}")
   [ "$arch" = i686 ] || want+=("${PKGS_I386_EMULATED[@]}")
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $SUDO dpkg --add-architecture i386
+    $SUDO dpkg --add-architecture i386 || return 2
     need_update=1
   fi
   enable_deb_src && need_update=1
   if [ $need_update -eq 0 ] && have_all "${want[@]}"; then
     return 0
   fi
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${want[@]}"
+  $SUDO apt-get update -q || return 2
+  return 1
+}
+
+packages() {
+  local rc=0
+  prepare || rc=$?
+  [ $rc -eq 1 ] || return $rc
+  apt_install "${want[@]}"
+}
+
+# All of set-up. The cross-built libraries need only PKGS_CROSS: those go
+# in first, and the libraries build while the other packages resolve and
+# download. dpkg itself waits for the builds (a hook before each dpkg run
+# takes the lock they hold), so that no library or compiler they use is
+# replaced under them: a fresh machine's own libc6 and perl-base are
+# upgraded with the other packages.
+lock=
+all() {
+  local rc=0 cross
+  prepare || rc=$?
+  [ $rc -ne 2 ] || exit 1
+  if [ $rc -eq 1 ]; then
+    apt_install "${PKGS_CROSS[@]}" || exit 1
+    lock=$(mktemp "${TMPDIR:-/tmp}/orvo5-setup.XXXXXX") || exit 1
+    trap '[ -z "$lock" ] || rm -f "$lock"' EXIT
+    # The builds inherit the locked descriptor; the lock ends with them.
+    exec 9>"$lock"
+    flock 9
+    "$here/build-deps.sh" cross &
+    cross=$!
+    exec 9>&-
+    rc=0
+    apt_install -o DPkg::Pre-Invoke::="flock '$lock' true" "${want[@]}" || rc=$?
+    wait "$cross" || { echo "setup: the cross-built libraries failed (see above)" >&2; rc=1; }
+    [ $rc -eq 0 ] || exit 1
+  fi
+  emulation
+  deps
 }
 
 deps() {
@@ -94,6 +150,6 @@ case "${1:-all}" in
   packages) packages ;;
   deps) deps ;;
   emulation) emulation ;;
-  all) packages; emulation; deps ;;
+  all) all ;;
   *) echo "usage: $0 [packages|deps|emulation|all]" >&2; exit 2 ;;
 esac

@@ -6,8 +6,9 @@
 #    builds the Windows build that the tests run on: the i686 build (the
 #    product) under 32-bit Wine where this machine runs 32-bit code, else the
 #    x86_64 build under wine64. It says which one was tested.
-# 3. runs the Windows tests, one slot per processor (tools/wine-run.sh: a
-#    Wine prefix, server and Xvfb display of each slot's own), and beside
+# 3. runs the Windows tests, one slot per processor (ORVO_WINE_SLOTS=N
+#    sets N; tools/wine-run.sh: a Wine prefix, server and Xvfb display of
+#    each slot's own), and beside
 #    them, at a lower priority, builds the native folder and runs its tests
 #    (sanitizers, fuzzers), builds the ThreadSanitizer folder and runs the
 #    tests of the classes that own threads (label "threads"), and at the same
@@ -16,7 +17,10 @@
 #    here) and runs its build checks; their output follows.
 #    Where the kernel refuses 32-bit code, a smoke set of the i686 build
 #    (label i686-vm-smoke) runs in an emulated machine whose kernel runs it
-#    (tools/vm-i686.sh), beside the Windows tests once that build is done;
+#    (tools/vm-i686.sh), beside the Windows tests: the machine boots while
+#    that build runs and starts its tests once it is done (with fewer than
+#    four processors: it boots after that build, its tests after the
+#    Windows tests);
 #    where qemu-system-x86_64 is missing (or with ORVO_VM_STAGE=0), a smoke
 #    set (label i686-smoke) runs instead after them, its 32-bit code through
 #    qemu-user.
@@ -46,10 +50,11 @@ else other=i686; how="the x86_64 build under wine64 (this machine's kernel does 
 
 # Where the kernel refuses 32-bit code: the i686 build's smoke set runs in
 # an emulated machine whose kernel runs it (tools/vm-i686.sh, label
-# i686-vm-smoke), beside the Windows tests after the i686 build; only where
-# qemu-system-x86_64 is missing (or ORVO_VM_STAGE=0) the qemu-user smoke set
-# after them instead.
-vm_stage= vm_cpus=$(( jobs < 4 ? jobs : 4 ))
+# i686-vm-smoke), beside the Windows tests, booted while the i686 build
+# runs; only where qemu-system-x86_64 is missing (or ORVO_VM_STAGE=0) the
+# qemu-user smoke set after them instead.
+vm_stage= vm_cpus=$(( jobs < 4 ? jobs : 4 )) vm_alone=
+[ "$jobs" -lt 4 ] && vm_alone=1
 [ "${ORVO_VM_STAGE:-1}" != 0 ] && [ "$arch" = x86_64 ] && command -v qemu-system-x86_64 >/dev/null && vm_stage=1
 
 mkdir -p "$root/build"
@@ -119,6 +124,9 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 # before the native chain (which runs lower still): with the emulated
 # machine's stage after it, it is the longer way to the run's end.
 others_log=$root/build/others.log
+# The Windows tests' end, for the chain that waits for it (vm_alone).
+windows_done=$root/build/windows-tests.done main_pid=$$
+rm -f "$windows_done"
 native_chain() {
   step "build: native"
   if ninja -C "$root/build/native" -j"$jobs"; then
@@ -141,23 +149,46 @@ other_chain() {
   # Its test programs would never run here: the deliverables (the product,
   # the add-ons, the tools, their libraries) and the smoke set's programs
   # (with the emulated machine's stage, that set's programs: vm_smoke).
-  local target=deliverables
+  local target=deliverables vm_pid= go=$root/build/$other.vm-go log=$root/build/$other/vm-smoke.log
   [ -n "$vm_stage" ] && target=vm_smoke
+  rm -f "$go"
+  # The product's smoke set in the emulated machine (tools/vm-i686.sh), at
+  # the lower priority of this chain: the machine boots and makes its Wine
+  # slots while the folder is built, and its tests start once the build
+  # says go. On a machine of fewer than four processors it boots once the
+  # folder is built, and its tests wait for the Windows tests' end: beside
+  # them it got so little of the processors that its tests ran out of
+  # time, though their time-outs scale with the speed it measured.
+  [ -n "$vm_stage" ] && [ -z "$vm_alone" ] && vm_start
   step "build: $other ($target)"
   if ninja -C "$root/build/$other" -j"$jobs" "$target"; then
+    [ -n "$vm_stage" ] && [ -n "$vm_alone" ] && vm_start
+    [ -n "$vm_pid" ] && [ -z "$vm_alone" ] && vm_word go
     step "build checks of the $other build"
     run_ctest "$root/build/$other" -L build "${ctest_args[@]}"
   else
-    echo "test: building $other failed"; echo "0 1" >>"$counts"; return 1
+    echo "test: building $other failed"; echo "0 1" >>"$counts"
+    [ -z "$vm_pid" ] || { vm_word stop; wait "$vm_pid"; rm -f "$go"; }
+    return 1
   fi
   [ -n "$vm_stage" ] || return 0
-  # The product's smoke set in the emulated machine (tools/vm-i686.sh),
-  # still beside the Windows tests and at their lower priority.
+  if [ -n "$vm_alone" ]; then
+    while [ ! -f "$windows_done" ] && kill -0 "$main_pid" 2>/dev/null; do sleep 2; done
+    vm_word go
+  fi
   step "smoke set of the i686 build (the product) in an emulated machine whose kernel runs 32-bit code"
-  local log=$root/build/$other/vm-smoke.log
-  "$root/tools/vm-i686.sh" --build "$root/build/$other" --cpus "$vm_cpus" -- \
-    "${ctest_args[@]}" -L i686-vm-smoke 2>&1 | tee "$log"
+  wait "$vm_pid"
+  rm -f "$go"
+  cat "$log"
   count_ctest "$log"
+}
+vm_start() {    # boots the emulated machine; its tests wait for vm_word go
+  "$root/tools/vm-i686.sh" --build "$root/build/$other" --cpus "$vm_cpus" --go-file "$go" -- \
+    "${ctest_args[@]}" -L i686-vm-smoke >"$log" 2>&1 &
+  vm_pid=$!
+}
+vm_word() {     # vm_word go|stop: tells the machine
+  echo "$1" >"$go.part" && mv "$go.part" "$go"
 }
 others() {
   ( renice -n 15 -p "$BASHPID" >/dev/null; native_chain ) >"$others_log.native" 2>&1 &
@@ -169,7 +200,7 @@ others() {
   return $built
 }
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step native_chain other_chain others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus); others" \
+nice -n 10 bash -c "$(declare -f step native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done main_pid); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 
@@ -178,15 +209,18 @@ step "Windows tests on $how"
 # linger), and the slots made ready (each a prefix copied from the folder's
 # template, with its server, services and desktop started) before the tests
 # start in parallel, one slot per test that runs.
-export ORVO_WINE_SLOTS=$jobs
+# ORVO_WINE_SLOTS=N sets another number of slots.
+export ORVO_WINE_SLOTS=${ORVO_WINE_SLOTS:-$jobs}
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 "$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS" \
   || die "the Wine prefixes of build/$arch could not be prepared"
 run_ctest "$root/build/$arch" "${ctest_args[@]}"
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
+: >"$windows_done"
 
 wait "$others_pid"
 other_built=$?
+rm -f "$windows_done"
 cat "$others_log"
 if [ -n "$vm_prepare_pid" ]; then
   wait "$vm_prepare_pid" || { echo "test: the emulated machine could not be prepared:"; cat "$vm_prepare_log"; }

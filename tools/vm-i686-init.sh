@@ -7,11 +7,13 @@
 #
 # It reads the job the host wrote (BUILD/vm/job, seen at /mnt/orvo-out/vm:
 # the build folder, shared read-write), measures the machine's speed against
-# the host's, multiplies the tests' time-outs by it in its own copy of the
-# build folder, makes the Wine slots (from the cached template when there is
-# one), runs CTest with the job's arguments, writes its output, status and
-# times back to BUILD/vm and the files the tests wrote to BUILD/test-output,
-# and powers the machine off, on every path.
+# the host's, makes the Wine slots (from the cached template when there is
+# one), waits for the host's word when the host is still building the
+# folder (AWAIT_GO: BUILD/vm/go says "go"), multiplies the tests' time-outs
+# by the speed factor in its own copy of the build folder, runs CTest with
+# the job's arguments, writes its output, status and times back to BUILD/vm
+# and the files the tests wrote to BUILD/test-output, and powers the
+# machine off, on every path.
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export LANG=C.UTF-8 HOME=/root
 out=/mnt/orvo-out/vm
@@ -50,7 +52,8 @@ ulimit -Sn 1048576
 
 # shellcheck disable=SC1091
 . "$out/job" || { echo "vm: no job in $out" >"$console"; exit 1; }
-# The job: SRC BUILD SLOTS HOST_MS FACTOR MODULES CACHE and CTEST_ARGS (an array).
+# The job: SRC BUILD SLOTS HOST_MS FACTOR MODULES CACHE AWAIT_GO and CTEST_ARGS
+# (an array).
 : >"$out/guest.log"
 say "up at $(date -u '+%F %T'), kernel $(uname -r), $(nproc) processors, $(awk '/MemTotal/ {print int($2 / 1024)}' /proc/meminfo) MB"
 echo "$(cut -d' ' -f1 /proc/uptime)" >"$out/boot-seconds"
@@ -62,11 +65,18 @@ if [ -d "$MODULES" ]; then
 fi
 
 . "$SRC/tools/vm-i686-lib.sh"
-if [ -z "${FACTOR:-}" ]; then
+# The speed factor, measured (unless the job sets it) at boot for the
+# slots' waits and again for the tests when the machine waited for the
+# build: while the host builds, its compilers leave the machine little of
+# the processors, which is not what the tests will have.
+measure_factor() {
+  [ -n "${JOB_FACTOR:-}" ] && { FACTOR=$JOB_FACTOR; return 0; }
   FACTOR=$(vm_speed_factor "$HOST_MS" "$(vm_calibrate)")
-fi
+}
+JOB_FACTOR=${FACTOR:-}
+measure_factor
+export ORVO_SPEED_FACTOR=$FACTOR
 echo "$FACTOR" >"$out/speed-factor"
-say "speed factor $FACTOR (time-outs and watchdogs multiplied by it)"
 
 # This machine's own Wine places: none of the host's prefixes, slots,
 # displays or test records of the folder (the overlay hides them), but the
@@ -75,10 +85,26 @@ rm -rf "$BUILD/slots" "$BUILD/wine-template.lock" "$BUILD/wineprefix" \
   "$BUILD/winehome" "$BUILD"/xvfb.* "$BUILD/wine-run.lock" "$BUILD/Testing"
 wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
 vm_template_ready "$BUILD/wine-template" "$wine_stamp" || rm -rf "$BUILD/wine-template"
-vm_scale_ctest_tree "$BUILD" "$FACTOR" || say "the time-outs could not be scaled"
-export ORVO_SPEED_FACTOR=$FACTOR
 stamp=/tmp/orvo-vm-stamp
 touch "$stamp"
+
+# await_go: waits (AWAIT_GO) until the host says the folder is built;
+# false when it never will be. The word comes through the results' share,
+# which the guest does not cache.
+await_go() {
+  [ -n "${AWAIT_GO:-}" ] || return 0
+  local start=$SECONDS word=
+  say "waiting for the host to finish building the folder"
+  while :; do
+    word=
+    [ -r "$out/go" ] && IFS= read -r word <"$out/go"
+    [ "$word" = go ] && break
+    sleep 1
+  done
+  echo $((SECONDS - start)) >"$out/wait-seconds"
+  say "the folder is built: the tests start after a wait of $((SECONDS - start)) s"
+  measure_factor
+}
 
 # The tests' temporary folder lies on the root's overlay, where the build
 # folder's Wine template is: a test's own prefix is made of hard links to
@@ -90,18 +116,27 @@ run() {
   mkdir -p "$TMPDIR"
   local start=$SECONDS made_here=1
   vm_template_ready "$BUILD/wine-template" "$wine_stamp" && made_here=
-  # The template (with the first slot), then the other slots side by side.
-  tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { say "the Wine template could not be made"; return 1; }
-  # A template made here (the host could not) is kept for the next boots
-  # (the host moves it into its cache).
+  # Each slot's prefix is the template seen through a layer of its own (a
+  # copy would first copy the host's 1.2 GB of system files through 9p).
+  export ORVO_WINE_LAYERS=/run/orvo-wine-layers ORVO_WINE_TIMES=$out/slot-times.log
+  echo "slots begin $(cut -d' ' -f1 /proc/uptime) s after boot" >"$ORVO_WINE_TIMES"
+  # A template made here (the host could not: it is made with the first
+  # slot) is kept for the next boots (the host moves it into its cache).
   if [ -n "$made_here" ]; then
+    tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { say "the Wine template could not be made"; return 1; }
     say "Wine template made after $((SECONDS - start)) s"
     tar -C "$BUILD/wine-template" -cf "$out/wine-template.tar.part" . \
       && mv "$out/wine-template.tar.part" "$out/wine-template.tar"
   fi
   tools/wine-run.sh --build "$BUILD" --arch i686 --slots "$SLOTS" || { say "the Wine slots could not be made"; return 1; }
+  unset ORVO_WINE_TIMES
   echo $((SECONDS - start)) >"$out/prefix-seconds"
   say "Wine slots ready after $((SECONDS - start)) s"
+  await_go
+  echo "$FACTOR" >"$out/speed-factor"
+  say "speed factor $FACTOR (time-outs and watchdogs multiplied by it)"
+  export ORVO_SPEED_FACTOR=$FACTOR
+  vm_scale_ctest_tree "$BUILD" "$FACTOR" || say "the time-outs could not be scaled"
   start=$SECONDS
   ctest --test-dir "$BUILD" -j"$SLOTS" --output-on-failure "${CTEST_ARGS[@]}"
   local rc=$?

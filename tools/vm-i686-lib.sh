@@ -18,10 +18,14 @@ vm_speed_factor() {
 # wine-template) holds a finished 32-bit Wine template made by the Wine of
 # STAMP (tools/wine-run.sh's stamp, the time of Wine's wine.inf): the stamp
 # the template was finished with, and the 32-bit half of the prefix
-# (syswow64), which a prefix made where no 32-bit program could run lacks.
+# (syswow64), which a prefix made where no 32-bit program could run lacks;
+# and SDL turned off for Wine's device bus (.orvo-sdl-off): a template made
+# before that step is made anew here rather than bringing the step to every
+# slot of the machine, which would start Wine's services once more each.
 vm_template_ready() {
   local dir=$1 stamp=$2 made=
-  [ -n "$stamp" ] && [ -f "$dir/wineprefix/drive_c/windows/syswow64/kernel32.dll" ] || return 1
+  [ -n "$stamp" ] && [ -f "$dir/wineprefix/drive_c/windows/syswow64/kernel32.dll" ] \
+    && [ -f "$dir/wineprefix/.orvo-sdl-off" ] || return 1
   [ -f "$dir/wineprefix/.orvo-template" ] && IFS= read -r made <"$dir/wineprefix/.orvo-template"
   [ "$made" = "$stamp" ]
 }

@@ -3,12 +3,19 @@
 # kernel runs 32-bit code, on a host whose kernel refuses it:
 #
 #   tools/vm-i686.sh [--build DIR] [--cpus N] [--memory MB] [--timeout S]
-#                    [--factor F] [--all] [CTEST ARGUMENTS...]
+#                    [--factor F] [--go-file FILE] [--all] [CTEST ARGUMENTS...]
 #   tools/vm-i686.sh [--build DIR] --prepare
 #
 # --prepare only makes the machine's kernel and the folder's 32-bit Wine
 # template ready (below) and boots nothing: tools/test.sh does it while the
 # folder is still being built.
+#
+# --go-file FILE boots the machine and makes its Wine slots while DIR is
+# still being built, and starts the tests only once FILE holds "go" (the
+# build is done): "stop" (the build failed) ends the machine without tests
+# (exit status 3). Until then the guest looks at none of the folder's
+# programs: it sees the host's files through a cache, which would keep what
+# it had seen of a program that was still being linked.
 #
 # CTest's arguments choose the tests (default: -L i686-vm-smoke, the smoke
 # set; --all: every test); e.g. `tools/vm-i686.sh -R framework_win` or, for
@@ -33,13 +40,14 @@
 # as it comes; a guest that fails shows its console. Exit status: CTest's,
 # or 2 when the machine could not run the tests. The machine is ended and
 # the run's temporary files removed on every path, a time-out included
-# (--timeout S, default 3600, for the whole boot-to-power-off).
+# (--timeout S, default 3600, for the whole boot-to-power-off; with
+# --go-file, as much again for the wait and counted from "go" after it).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/vm-i686-lib.sh"
 
-build=$root/build/i686 cpus=4 memory= timeout=3600 factor= all=0 prepare=0
+build=$root/build/i686 cpus=4 memory= timeout=3600 factor= all=0 prepare=0 go_file=
 while [ $# -gt 0 ]; do
   case "$1" in
     --prepare) prepare=1; shift ;;
@@ -48,6 +56,7 @@ while [ $# -gt 0 ]; do
     --memory) memory=$2; shift 2 ;;
     --timeout) timeout=$2; shift 2 ;;
     --factor) factor=$2; shift 2 ;;
+    --go-file) go_file=$2; shift 2 ;;
     --all) all=1; shift ;;
     --) shift; break ;;
     *) break ;;
@@ -209,6 +218,7 @@ trap 'exit 143' TERM INT HUP
   echo "FACTOR=$factor"
   echo "MODULES=$(printf %q "$cache/kernel/lib/modules/$kver")"
   echo "CACHE=$(printf %q "$cache")"
+  echo "AWAIT_GO=${go_file:+1}"
   printf 'CTEST_ARGS=('; [ ${#ctest_args[@]} -eq 0 ] || printf '%q ' "${ctest_args[@]}"; echo ')'
 } >"$out/job"
 
@@ -218,7 +228,7 @@ accel=tcg,thread=multi,tb-size=512
 # 64-bit code in user mode (the guest kills wineboot).
 cpu=max,-smap,-la57
 [ "$accel" = kvm ] && cpu=host
-echo "vm-i686: booting ($accel, $cpus processors, $memory MB); CTest ${ctest_args[*]:-(every test)}"
+echo "vm-i686: booting ($accel, $cpus processors, $memory MB); CTest ${ctest_args[*]:-(every test)}${go_file:+, once $go_file says go}"
 started=$SECONDS
 qemu-system-x86_64 \
   -machine q35 -accel "$accel" -cpu "$cpu" -smp "$cpus" -m "$memory" \
@@ -232,11 +242,34 @@ qemu-system-x86_64 \
 qemu_pid=$!
 tail -n +1 -F "$out/ctest.log" 2>/dev/null &
 tail_pid=$!
-timed_out=0
+timed_out=0 stopped=0 clock=$started
+# pass_go: hands the go file's word to the guest (BUILD/vm/go, which it
+# reads uncached) once there is one; true once handed.
+go_passed=
+pass_go() {
+  [ -z "$go_file" ] || [ -n "$go_passed" ] && return 0
+  local word=
+  [ -r "$go_file" ] && IFS= read -r word <"$go_file"
+  case "$word" in
+    go) echo go >"$out/go.part" && mv "$out/go.part" "$out/go" || return 1
+        go_passed=go clock=$SECONDS
+        echo "vm-i686: the build is done: the tests start after $((SECONDS - started)) s" ;;
+    stop) go_passed=stop ;;
+    *) return 1 ;;
+  esac
+}
 while kill -0 "$qemu_pid" 2>/dev/null; do
-  if [ $((SECONDS - started)) -ge "$timeout" ]; then timed_out=1; break; fi
+  if ! pass_go; then
+    # Still waiting: the wait has a time-out of its own.
+    if [ $((SECONDS - started)) -ge "$timeout" ]; then timed_out=1; break; fi
+  elif [ "$go_passed" = stop ]; then
+    stopped=1; break
+  elif [ $((SECONDS - clock)) -ge "$timeout" ]; then
+    timed_out=1; break
+  fi
   sleep 1
 done
+[ $stopped -eq 1 ] && { end_qemu; echo "vm-i686: the build failed: the machine was ended without tests"; exit 3; }
 [ $timed_out -eq 1 ] && end_qemu
 wait "$qemu_pid" 2>/dev/null
 qemu_rc=$?
@@ -251,7 +284,7 @@ fi
 status=$(cat "$out/status" 2>/dev/null)
 echo
 figures=
-for f in boot:boot-seconds "Wine slots:prefix-seconds" tests:ctest-seconds; do
+for f in boot:boot-seconds "Wine slots:prefix-seconds" "wait for the build:wait-seconds" tests:ctest-seconds; do
   v=$(cut -d. -f1 "$out/${f#*:}" 2>/dev/null) && [ -n "$v" ] && figures+="${figures:+, }${f%%:*} $v s"
 done
 v=$(cat "$out/speed-factor" 2>/dev/null) && figures+="${figures:+; }speed factor $v"

@@ -23,6 +23,9 @@
 #                                      slot chosen: of that slot only)
 #   wine-run.sh --build DIR --arch A --slots N
 #                                      makes slots 1..N ready side by side
+# ORVO_WINE_LAYERS=DIR lays each slot's prefix over the template instead of
+# copying it (a mount: root only; see layer_template); ORVO_WINE_TIMES=FILE
+# records how long each step of making a place ready took.
 #   wine-run.sh --build DIR --arch A --show display|prefix|dir
 #                                      prints the (slot's) display, prefix or
 #                                      folder (its logs), made ready
@@ -63,6 +66,21 @@ read_line() {
   _line=
   [ -r "$2" ] && IFS= read -r _line <"$2" 2>/dev/null
   return 0
+}
+
+# With ORVO_WINE_TIMES=FILE, making a place ready appends one line per step
+# to FILE: the place, the step, and the seconds since the runner started
+# (where a slow machine's slot making goes). One append each, no process.
+#   usecs VAR: microseconds of the clock ($EPOCHREALTIME has six decimals)
+usecs() { local -n _us=$1; _us=${EPOCHREALTIME//[.,]/}; }
+usecs runner_start
+step_done() {
+  [ -n "${ORVO_WINE_TIMES:-}" ] || return 0
+  local now
+  usecs now
+  now=$(( (now - runner_start) / 10000 ))
+  printf '%s %s %d.%02d\n' "${slot:-folder}" "$1" $((now / 100)) $((now % 100)) \
+    >>"$ORVO_WINE_TIMES"
 }
 
 # The slot: chosen by hand, or handed to the test by CTest
@@ -129,14 +147,26 @@ if [ $stop -eq 1 ]; then
   exit 0
 fi
 
-# --slots N: the template, then slots 1..N made ready side by side (each
-# copies the template and starts its display, server and desktop).
+# Which Wine made a prefix: Wine brings a prefix up to date when it was
+# made by another version (by the date of its wine.inf), and rewrites the
+# system files as it does, which copies share with their template. A
+# template of another Wine is made anew, and so is a copy of one.
+wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
+
+# --slots N: slots 1..N made ready side by side (each copies the template
+# and starts its display, server and desktop). Where the template is still
+# to be made, slot 1 makes it first, alone.
 if [ -n "$slots" ]; then
   [[ "$slots" =~ ^[1-9][0-9]*$ ]] || { echo "wine-run: --slots N: a number" >&2; exit 2; }
   [ -n "$arch" ] || { echo "wine-run: --arch i686|x86_64 missing" >&2; exit 2; }
-  ORVO_WINE_SLOT=1 "$0" --build "$build" --arch "$arch" || exit 2
+  read_line made "$tdir/wineprefix/.orvo-template"
+  first=1
+  if [ ! -f "$tdir/wineprefix/.orvo-template" ] || [ "$made" != "$wine_stamp" ]; then
+    ORVO_WINE_SLOT=1 "$0" --build "$build" --arch "$arch" || exit 2
+    first=2
+  fi
   pids=()
-  for i in $(seq 2 "$slots"); do
+  for i in $(seq "$first" "$slots"); do
     ORVO_WINE_SLOT=$i "$0" --build "$build" --arch "$arch" &
     pids+=($!)
   done
@@ -246,6 +276,8 @@ prefix_scan() {
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
 # brings it to what the tests expect; each step once (stamps in the prefix),
 # so that prefixes made before a step get it too.
+# The marks of its steps, in the prefix's folder:
+prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off)
 prepare_prefix() {
   local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
@@ -293,6 +325,18 @@ prepare_prefix() {
       && touch "$WINEPREFIX/.orvo-sound-devices"
     rm -f "$WINEPREFIX/drive_c/windows/temp/orvo-dxdiag.txt"
   fi
+  # Wine's bus of human-interface devices (winebus) reads game controllers
+  # through SDL where the library is installed, and SDL's event loop wakes
+  # about every millisecond: it kept 5 to 7 per cent of a processor busy for
+  # each prefix while its services ran (a quarter or more in the emulated
+  # machine), beside every test. No program here reads game controllers:
+  # the prefix turns SDL off; the bus keeps its other sources (hidraw and
+  # input devices). A template has it before its copies start a service.
+  if [ ! -f "$WINEPREFIX/.orvo-sdl-off" ]; then
+    setsid "$system" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' \
+      /t REG_DWORD /d 0 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
+      && touch "$WINEPREFIX/.orvo-sdl-off"
+  fi
   # The fonts and the bridge again only when one of them has changed (a
   # package update): their sizes and times, one process, against the
   # prefix's record of the last copy.
@@ -319,9 +363,16 @@ make_template() {
     flock 8
     export WINEPREFIX=$tdir/wineprefix HOME=$tdir/winehome
     read_line made "$WINEPREFIX/.orvo-template"
-    [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ] && exit 0
-    rm -rf "$tdir"
-    mkdir -p "$HOME"
+    if [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ]; then
+      # A template made before a step of prepare_prefix gets it here, once,
+      # rather than in each of its copies.
+      local mark
+      for mark in "${prefix_marks[@]}"; do [ -f "$WINEPREFIX/$mark" ] || break; done
+      [ -f "$WINEPREFIX/$mark" ] && exit 0
+    else
+      rm -rf "$tdir"
+      mkdir -p "$HOME"
+    fi
     sound_config "$HOME"
     prepare_prefix "$tdir/wineboot.log" || exit 1
     "$server" -w 9>&- 8>&-
@@ -338,17 +389,42 @@ copy_template() {
   mkdir -p "$new" || return 1
   tar -C "$src" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
     --exclude=./.orvo-template -cf - . | tar -C "$new" -xf - || return 1
+  step_done "copied the files"
   for d in system32 syswow64; do
     [ -d "$src/drive_c/windows/$d" ] && { cp -al "$src/drive_c/windows/$d" "$new/drive_c/windows/" || return 1; }
   done
+  step_done "linked the system files"
   return 0
 }
 
-# Which Wine made a prefix: Wine brings a prefix up to date when it was
-# made by another version (by the date of its wine.inf), and rewrites the
-# system files as it does, which copies share with their template. A
-# template of another Wine is made anew, and so is a copy of one.
-wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
+# With ORVO_WINE_LAYERS=DIR (a folder on a memory file system; the emulated
+# machine's init sets it, and runs as root), a slot's prefix is the template
+# itself seen through an overlay mount, whose changes go to a layer of the
+# slot's own in DIR. There the template lies on the host's files, shared
+# read-only under the machine's own overlay, where each hard link of
+# copy_template first copies its file whole: 1.2 GB through the machine's
+# file sharing for the first slot, a minute or more of its time. The layer
+# takes only the files that the slot's programs change. Slots only: a
+# test's own prefix lies in a folder that the test removes, which a mount
+# would outlive.
+layered() { [ -n "$slot" ] && [ -n "${ORVO_WINE_LAYERS:-}" ]; }
+#   layer_template DIR: DIR shows the template's prefix, changes in a layer
+layer_template() {
+  local new=$1 layer=$ORVO_WINE_LAYERS/${state//\//_}
+  rm -rf "$layer" && mkdir -p "$layer/upper" "$layer/work" "$new" || return 1
+  echo "$wine_stamp" >"$layer/upper/.orvo-copy" || return 1
+  mount -t overlay overlay -o "lowerdir=$tdir/wineprefix,upperdir=$layer/upper,workdir=$layer/work" "$new" \
+    || return 1
+  # A copy does not carry the template's mark; neither does a layer.
+  rm -f "$new/.orvo-template"
+  step_done "laid the prefix over the template"
+}
+
+#   remove_prefix DIR: a copy of the template, or a layer over it, removed
+remove_prefix() {
+  layered && umount "$1" 2>/dev/null
+  rm -rf "$1"
+}
 
 setup_prefix() {
   local made
@@ -356,17 +432,25 @@ setup_prefix() {
   if [ -f "$WINEPREFIX/.orvo-copy" ] && [ "$made" != "$wine_stamp" ]; then
     "$server" -k 9>&- 2>/dev/null
     timeout 30 "$server" -w 9>&- 2>/dev/null
-    rm -rf "$WINEPREFIX"
+    remove_prefix "$WINEPREFIX"
   fi
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
     # A copy of the template: a second, where wineboot takes tens of them.
     make_template || { echo "wine-run: no template prefix in $tdir" >&2; return 1; }
-    rm -rf "$WINEPREFIX" "$WINEPREFIX.new"
-    copy_template "$WINEPREFIX.new" && echo "$wine_stamp" >"$WINEPREFIX.new/.orvo-copy" \
-      && mv "$WINEPREFIX.new" "$WINEPREFIX" \
-      || { echo "wine-run: cannot copy the template prefix $tdir/wineprefix" >&2; return 1; }
+    step_done "template ready"
+    remove_prefix "$WINEPREFIX"
+    rm -rf "$WINEPREFIX.new"
+    if layered; then
+      layer_template "$WINEPREFIX" \
+        || { echo "wine-run: cannot lay $WINEPREFIX over the template prefix $tdir/wineprefix (layer in $ORVO_WINE_LAYERS)" >&2; return 1; }
+    else
+      copy_template "$WINEPREFIX.new" && echo "$wine_stamp" >"$WINEPREFIX.new/.orvo-copy" \
+        && mv "$WINEPREFIX.new" "$WINEPREFIX" \
+        || { echo "wine-run: cannot copy the template prefix $tdir/wineprefix" >&2; return 1; }
+    fi
   fi
-  prepare_prefix "$state/wineboot.log"
+  prepare_prefix "$state/wineboot.log" || return 1
+  step_done "prefix ready"
 }
 
 (
@@ -375,7 +459,9 @@ setup_prefix() {
   unset ORVO_RUN_ID
   export WINELOADER=$system
   flock 9
+  step_done "lock taken"
   start_xvfb || exit 1
+  step_done "display up"
   # Wine's desktop process starts with the first program and serves every
   # later one: it must see the display, or no window can ever be created.
   read_line DISPLAY "$xdisp"
@@ -391,10 +477,12 @@ setup_prefix() {
     # in their exchange (a protocol error) shows nothing of it itself.
     echo "wine-run: server started $(date -u '+%F %T')" >>"$state/wineserver.log"
     "$server" -p600 9>&- </dev/null >>"$state/wineserver.log" 2>&1
+    step_done "server up"
     # Wine's system services (services.exe, winedevice, rpcss...) start with
     # the first program and outlive it; started by a test they would inherit
     # its output pipe and keep CTest waiting. Start them here, detached.
     setsid "$system" cmd.exe /c exit 9>&- </dev/null >>"$state/wineboot.log" 2>&1
+    step_done "services up"
     prefix_scan
   fi
   # Wine's desktop process starts with the first program that needs it and
@@ -427,6 +515,7 @@ setup_prefix() {
       fi
       sleep 0.2
     done
+    step_done "desktop up"
   fi
   exit 0
 ) 9>"$state/wine-run.lock" || exit 2

@@ -414,6 +414,11 @@ TEST(FileDialog, SaveAsTakesTheTypedNameAndAsksBeforeReplacing) {
       if (chosen && !dialogShown) return;
       ::Sleep(50);
     }
+    // Out of time: the dialogs still open are cancelled, so that DoModal
+    // returns and the test fails with what it saw instead of waiting for
+    // its watchdog.
+    for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
+      if (w.depth == 0 && w.className == "#32770") PressDialogButton(w.hwnd, IDCANCEL);
   });
   CFileDialog dlg(FALSE, nullptr, "proposed.bin", OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
                   "All Files (*.*)|*.*||");

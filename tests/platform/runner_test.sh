@@ -11,7 +11,8 @@
 #   the first time a program lists them; two programs that do so at once in
 #   a fresh prefix (a caller and its peer as a call begins) name it twice,
 #   and the one whose name was overwritten can open no sound for the rest
-#   of its life.
+#   of its life;
+# - and has SDL off for Wine's device bus.
 #   runner_test.sh SOURCE_DIR BUILD_DIR ARCH CRASH.exe
 set -u
 src=$1 build=$2 arch=$3 crash=$4
@@ -61,4 +62,11 @@ for flow in Render Capture; do
     || guard_fail "a fresh prefix knows no $flow device; the registry shows: $(tr -d '\r' <"$work/$flow.txt")"
   echo "a fresh prefix knows $devices $flow device(s) before its first program"
 done
+# Wine's device bus reads no game controllers through SDL, whose event loop
+# would keep a processor busy for as long as the prefix's services run.
+"$src/tools/wine-run.sh" --build "$own" --template "$build" --arch "$arch" \
+  reg query 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /reg:64 >"$work/sdl.txt" 2>&1
+grep -qiE "Enable SDL[[:space:]]+REG_DWORD[[:space:]]+0x0\b" "$work/sdl.txt" \
+  || guard_fail "SDL is not off for the device bus of a fresh prefix; the registry shows: $(tr -d '\r' <"$work/sdl.txt")"
+echo "a fresh prefix has SDL off for its device bus"
 echo "runner: passed"

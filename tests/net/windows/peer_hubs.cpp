@@ -1,5 +1,7 @@
 #include "peer_hubs.h"
 
+#include "test_support.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +9,12 @@
 using namespace orvo::net;
 
 namespace orvo::test {
+
+namespace {
+// How long the rendezvous of two hubs on this machine may take (times the
+// machine's speed factor).
+constexpr std::uint32_t kConnectWaitMs = 20000;
+}  // namespace
 
 TransferNotifier TransferLog::Notifier() {
   return [this](UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,10 +150,19 @@ void PeerHubsTest::TearDown() {
   main.Stop();
 }
 
-bool PeerHubsTest::Connect(Communicator& hub, RendezvousWaiter& w) {
+::testing::AssertionResult PeerHubsTest::Connect(Communicator& hub, RendezvousWaiter& w) {
+  const long since = standin.LastSeq();
   hub.SetHP2PCallback(&w);
-  if (!hub.StartHP2P("tovik")) return false;
-  return w.Wait(20) == 1;
+  if (!hub.StartHP2P("tovik")) return ::testing::AssertionFailure() << "the rendezvous did not start";
+  const int seconds = static_cast<int>(ScaledWaitMs(kConnectWaitMs) / 1000);
+  const int result = w.Wait(seconds);
+  if (result == 1) return ::testing::AssertionSuccess();
+  std::string record;
+  standin.Get("/control/record?since=" + std::to_string(since), record);
+  return ::testing::AssertionFailure()
+         << (result == 2 ? std::string("the rendezvous failed")
+                         : "no rendezvous result within " + std::to_string(seconds) + " s")
+         << "; the stand-in recorded since its start:\n" << record;
 }
 
 UINT PeerHubsTest::Fetch(const std::string& request, const std::string& target, WPARAM& wParam, int seconds) {

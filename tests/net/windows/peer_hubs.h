@@ -60,8 +60,9 @@ class PeerHubsTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   void Configure(orvo::net::Communicator& hub, const char* user, const char* password);
-  // Caller's rendezvous with the main hub; true when both know each other.
-  bool Connect(orvo::net::Communicator& caller, RendezvousWaiter& waiter);
+  // Caller's rendezvous with the main hub: success when both know each
+  // other; else what went wrong and what the stand-in saw of it.
+  ::testing::AssertionResult Connect(orvo::net::Communicator& caller, RendezvousWaiter& waiter);
   // Fetches `request` from the main hub into `target`; the end message.
   UINT Fetch(const std::string& request, const std::string& target, WPARAM& wParam, int seconds = 120);
 

@@ -345,7 +345,11 @@ TEST_F(RelayTest, TenMillionBytesWholeOneMoreGivesTheSize) {
   Upload whole = Relay("/ten.bin");
   EXPECT_EQ(10000000, whole.length);
   EXPECT_EQ("application/octet-stream", whole.contentType);
-  EXPECT_EQ(std::string(10000000, 'T'), whole.body);
+  // Compared whole but reported short: a failure must not print ten
+  // million bytes.
+  EXPECT_EQ(10000000u, whole.body.size());
+  const std::size_t stray = whole.body.find_first_not_of('T');
+  EXPECT_EQ(std::string::npos, stray) << "the body differs first at byte " << stray;
   Upload size = Relay("/_PUB_/more.bin");
   EXPECT_EQ("10000001", size.body);
   EXPECT_EQ("text/qjsize", size.contentType);
