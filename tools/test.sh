@@ -56,6 +56,12 @@ else other=i686; how="the x86_64 build under wine64 (this machine's kernel does 
 vm_stage= vm_cpus=$(( jobs < 4 ? jobs : 4 )) vm_alone=
 [ "$jobs" -lt 4 ] && vm_alone=1
 [ "${ORVO_VM_STAGE:-1}" != 0 ] && [ "$arch" = x86_64 ] && command -v qemu-system-x86_64 >/dev/null && vm_stage=1
+# The emulated machine's speed factor compares it with this machine as it
+# runs now, before the builds and tests load it.
+if [ -n "$vm_stage" ]; then
+  . "$here/vm-i686-lib.sh"
+  ORVO_VM_HOST_MS=$(vm_calibrate) && export ORVO_VM_HOST_MS
+fi
 
 mkdir -p "$root/build"
 # The four folders are configured side by side (each is a cmake run of its

@@ -210,11 +210,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
+# The host's speed for the guest's factor: measured here, unless the caller
+# measured it before its builds and tests loaded the host
+# (ORVO_VM_HOST_MS): a busy host's figure made the guest look faster than
+# it would run beside them.
+host_ms=${ORVO_VM_HOST_MS:-}
+[[ "$host_ms" =~ ^[1-9][0-9]*$ ]] || host_ms=$(vm_calibrate)
 {
   echo "SRC=$(printf %q "$root")"
   echo "BUILD=$(printf %q "$build")"
   echo "SLOTS=$cpus"
-  echo "HOST_MS=$(vm_calibrate)"
+  echo "HOST_MS=$host_ms"
   echo "FACTOR=$factor"
   echo "MODULES=$(printf %q "$cache/kernel/lib/modules/$kver")"
   echo "CACHE=$(printf %q "$cache")"
