@@ -235,20 +235,27 @@ accel=tcg,thread=multi,tb-size=512
 cpu=max,-smap,-la57
 [ "$accel" = kvm ] && cpu=host
 echo "vm-i686: booting ($accel, $cpus processors, $memory MB); CTest ${ctest_args[*]:-(every test)}${go_file:+, once $go_file says go}"
+# no_timer_check: the kernel's early test of its timer interrupt waits a few
+# ticks by the clock; a TCG machine whose process gets little of a busy
+# host's processors (it boots at a lower priority beside the builds) missed
+# them and the kernel stopped with "IO-APIC + timer doesn't work!".
+boot() {
+  qemu-system-x86_64 \
+    -machine q35 -accel "$accel" -cpu "$cpu" -smp "$cpus" -m "$memory" \
+    -display none -monitor none -serial "file:$out/console.log" -no-reboot -nodefaults \
+    -kernel "$cache/kernel/vmlinuz" -initrd "$cache/kernel/initrd.img" \
+    -append "console=ttyS0 quiet loglevel=3 panic=-1 mitigations=off no_timer_check orvo.init=$here/vm-i686-init.sh" \
+    -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap,id=root \
+    -virtfs local,path="$build",mount_tag=out,security_model=none,multidevs=remap,id=out \
+    -rtc base=utc -pidfile "$run/qemu.pid" \
+    </dev/null >"$run/qemu.log" 2>&1 &
+  qemu_pid=$!
+}
 started=$SECONDS
-qemu-system-x86_64 \
-  -machine q35 -accel "$accel" -cpu "$cpu" -smp "$cpus" -m "$memory" \
-  -display none -monitor none -serial "file:$out/console.log" -no-reboot -nodefaults \
-  -kernel "$cache/kernel/vmlinuz" -initrd "$cache/kernel/initrd.img" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1 mitigations=off orvo.init=$here/vm-i686-init.sh" \
-  -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap,id=root \
-  -virtfs local,path="$build",mount_tag=out,security_model=none,multidevs=remap,id=out \
-  -rtc base=utc -pidfile "$run/qemu.pid" \
-  </dev/null >"$run/qemu.log" 2>&1 &
-qemu_pid=$!
+boot
 tail -n +1 -F "$out/ctest.log" 2>/dev/null &
 tail_pid=$!
-timed_out=0 stopped=0 clock=$started
+timed_out=0 stopped=0 clock=$started reboots=0
 # pass_go: hands the go file's word to the guest (BUILD/vm/go, which it
 # reads uncached) once there is one; true once handed.
 go_passed=
@@ -264,22 +271,40 @@ pass_go() {
     *) return 1 ;;
   esac
 }
-while kill -0 "$qemu_pid" 2>/dev/null; do
-  if ! pass_go; then
-    # Still waiting: the wait has a time-out of its own.
-    if [ $((SECONDS - started)) -ge "$timeout" ]; then timed_out=1; break; fi
-  elif [ "$go_passed" = stop ]; then
-    stopped=1; break
-  elif [ $((SECONDS - clock)) -ge "$timeout" ]; then
-    timed_out=1; break
-  fi
-  sleep 1
+# panicked_early: the guest's kernel stopped before the guest's init began
+# (its first act is writing boot-seconds): nothing of the job has run.
+panicked_early() {
+  [ ! -f "$out/boot-seconds" ] && grep -q "Kernel panic" "$out/console.log" 2>/dev/null
+}
+while :; do
+  while kill -0 "$qemu_pid" 2>/dev/null; do
+    if ! pass_go; then
+      # Still waiting: the wait has a time-out of its own.
+      if [ $((SECONDS - started)) -ge "$timeout" ]; then timed_out=1; break; fi
+    elif [ "$go_passed" = stop ]; then
+      stopped=1; break
+    elif [ $((SECONDS - clock)) -ge "$timeout" ]; then
+      timed_out=1; break
+    fi
+    sleep 1
+  done
+  [ $((timed_out + stopped)) -eq 0 ] || break
+  wait "$qemu_pid" 2>/dev/null
+  qemu_rc=$? qemu_pid=
+  [ $reboots -eq 0 ] && panicked_early || break
+  # A kernel that stops while it starts says nothing of the tests: booted
+  # once more, its console kept beside the new one.
+  echo "vm-i686: the guest's kernel stopped while starting, booted again: $(grep -m1 'Kernel panic' "$out/console.log")"
+  mv "$out/console.log" "$out/console-first-boot.log"
+  reboots=1
+  boot
 done
 [ $stopped -eq 1 ] && { end_qemu; echo "vm-i686: the build failed: the machine was ended without tests"; exit 3; }
-[ $timed_out -eq 1 ] && end_qemu
-wait "$qemu_pid" 2>/dev/null
-qemu_rc=$?
-qemu_pid=
+if [ $timed_out -eq 1 ]; then
+  end_qemu
+  wait "$qemu_pid" 2>/dev/null
+  qemu_rc=$? qemu_pid=
+fi
 sleep 0.5
 kill "$tail_pid" 2>/dev/null; tail_pid=
 wall=$((SECONDS - started))

@@ -1,0 +1,81 @@
+#!/bin/bash
+# The emulated machine's stage (tools/vm-i686.sh) around its boot, with a
+# stand-in for qemu that plays one guest per boot: a kernel that stops
+# while it starts is booted once more; one that stops again, or stops after
+# the guest's init began, fails the stage with the guest's console.
+#   vm_i686_boot_test.sh SOURCE_DIR
+set -u
+src=$1
+stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null) || { echo "no Wine here: skipped"; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5vm-boot.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# The cache with a kernel that counts as made, a configured i686 folder
+# with a finished Wine template: nothing is prepared.
+cache=$work/cache build=$work/build
+mkdir -p "$cache/kernel/lib/modules/6.1-test" "$build/wine-template/wineprefix/drive_c/windows/syswow64" "$work/bin"
+echo 6.1-test >"$cache/kernel/version"
+: >"$cache/kernel/vmlinuz"; : >"$cache/kernel/initrd.img"; : >"$cache/kernel/lib/modules/6.1-test/modules.dep"
+cp "$src/tools/vm-i686-initrd.sh" "$cache/kernel/initrd-init"
+: >"$build/CTestTestfile.cmake"
+echo "CMAKE_CXX_COMPILER_AR:FILEPATH=/usr/bin/i686-w64-mingw32-gcc-ar" >"$build/CMakeCache.txt"
+tpl=$build/wine-template/wineprefix
+: >"$tpl/drive_c/windows/syswow64/kernel32.dll"; : >"$tpl/.orvo-sdl-off"; echo "$stamp" >"$tpl/.orvo-template"
+
+# The stand-in: each boot takes the next word of the plan.
+#   panic       the kernel stops before the guest's init begins
+#   panic-late  the init began (boot-seconds), then the kernel stopped
+#   pass        the guest ran its tests, status 0
+cat >"$work/bin/qemu-system-x86_64" <<'EOF'
+#!/bin/bash
+console= out=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -serial) console=${2#file:}; shift ;;
+    -virtfs) case "$2" in *mount_tag=out,*) out=${2#local,path=}; out=${out%%,*}/vm ;; esac; shift ;;
+  esac
+  shift
+done
+n=$(( $(cat "$PLAN_DIR/boots" 2>/dev/null || echo 0) + 1 ))
+echo $n >"$PLAN_DIR/boots"
+word=$(sed -n "${n}p" "$PLAN_DIR/plan")
+case "$word" in
+  panic) echo "[    0.044000] Kernel panic - not syncing: IO-APIC + timer doesn't work!" >"$console" ;;
+  panic-late) echo 4.2 >"$out/boot-seconds"
+              echo "[   30.000000] Kernel panic - not syncing: Attempted to kill init!" >"$console" ;;
+  pass) echo 4.2 >"$out/boot-seconds"; echo "100% tests passed" >"$out/ctest.log"
+        echo 0 >"$out/status"; echo "vm: up" >"$console" ;;
+esac
+exit 0
+EOF
+chmod +x "$work/bin/qemu-system-x86_64"
+
+# plan, exit status wanted, boots wanted, "booted again" said (yes/no)
+while read -r plan want boots again; do
+  rm -rf "$work/plan.d" && mkdir "$work/plan.d"
+  tr , '\n' <<<"$plan" >"$work/plan.d/plan"
+  PATH=$work/bin:$PATH PLAN_DIR=$work/plan.d ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 \
+    timeout 60 bash "$src/tools/vm-i686.sh" --build "$build" --timeout 30 >"$work/out" 2>&1
+  rc=$?
+  got_boots=$(cat "$work/plan.d/boots" 2>/dev/null || echo 0)
+  said=no; grep -q "booted again" "$work/out" && said=yes
+  if [ "$rc" != "$want" ] || [ "$got_boots" != "$boots" ] || [ "$said" != "$again" ]; then
+    printf 'plan %s: wanted status %s, %s boots, "booted again" %s; got %s, %s, %s. It printed:\n' \
+      "$plan" "$want" "$boots" "$again" "$rc" "$got_boots" "$said"
+    sed 's/^/  /' "$work/out"
+    failed=1
+  fi
+  if [ "$again" = yes ] && ! grep -q "IO-APIC" "$build/vm/console-first-boot.log" 2>/dev/null; then
+    echo "plan $plan: the first boot's console was not kept"; failed=1
+  fi
+  compgen -G "$cache/run.*" >/dev/null && { echo "plan $plan: a run folder was left in the cache"; failed=1; }
+done <<'CASES'
+pass 0 1 no
+panic,pass 0 2 yes
+panic,panic 2 2 yes
+panic-late,pass 2 1 no
+CASES
+
+[ $failed -eq 0 ] && echo "all cases passed"
+exit $failed
