@@ -277,7 +277,7 @@ prefix_scan() {
 # brings it to what the tests expect; each step once (stamps in the prefix),
 # so that prefixes made before a step get it too.
 # The marks of its steps, in the prefix's folder:
-prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off)
+prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off .orvo-own-folders)
 prepare_prefix() {
   local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
@@ -336,6 +336,21 @@ prepare_prefix() {
     setsid "$system" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' \
       /t REG_DWORD /d 0 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
       && touch "$WINEPREFIX/.orvo-sdl-off"
+  fi
+  # wineboot makes the user's folders (Desktop, Documents, Downloads...)
+  # links to the HOME it ran with: the template's. Every copy of the
+  # template would share that one folder, and a template unpacked in
+  # another folder (the emulated machine's cache) links to a HOME that is
+  # not there: the shell then has no Desktop, its namespace fails, and a
+  # file dialog opens with no folder and saves nothing. The prefix holds
+  # them as folders of its own.
+  if [ ! -f "$WINEPREFIX/.orvo-own-folders" ]; then
+    local link ok=1
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+      [ -L "$link" ] || continue
+      { rm -f "$link" && mkdir "$link"; } || ok=0
+    done
+    [ $ok -eq 1 ] && touch "$WINEPREFIX/.orvo-own-folders"
   fi
   # The fonts and the bridge again only when one of them has changed (a
   # package update): their sizes and times, one process, against the
