@@ -79,6 +79,18 @@ if(ORVO_THREAD_SANITIZER)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The native folders link with lld where clang can use it: a test program
+# with the sanitizers' runtime linked in 0.4 s of CPU against GNU ld's 0.8 s,
+# and a native folder links some ninety programs. --warn-backrefs keeps GNU
+# ld's rule that a library comes after those that use it (lld would
+# otherwise accept an order the Windows builds, linked by GNU ld, refuse).
+if(ORVO_NATIVE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  find_program(ORVO_NATIVE_LLD ld.lld)
+  if(ORVO_NATIVE_LLD)
+    add_link_options(-fuse-ld=lld -Wl,--warn-backrefs)
+  endif()
+endif()
+
 if(ORVO_WINDOWS)
   # Debug information makes MinGW objects several times larger and links slow;
   # the Windows builds are tested under Wine, where no debugger reads it.

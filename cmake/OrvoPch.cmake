@@ -17,18 +17,8 @@
 # it must be told that units use one (sloppiness pch_defines,time_macros),
 # which the launcher below does for the compiles of this build only.
 option(ORVO_PCH "Precompiled headers in the Windows builds" ON)
-# Unity builds: the units that take the precompiled header are compiled
-# ORVO_UNITY at a time, as one unit that includes them (orvo_unity_batches
-# below). Loading the 130-160 MB precompiled header and starting the
-# compiler was most of what such a unit cost (a paint unit: 1.5 s of CPU,
-# 0.7 s of it the header's load; eight paint units: 23 s of CPU one by one,
-# 6.5 s as one), on machines where each page the compiler touches is dear.
-# The units of a target therefore keep no two helpers of the same name in
-# their anonymous namespaces: a helper every layer needs has one definition
-# (gui/core's ExtWndChecks.h, the framework's layrect_cast.h).
-# -DORVO_UNITY=0 compiles every unit alone (the way to tell a unit's own
-# fault from its batch's).
-set(ORVO_UNITY 8 CACHE STRING "Units per unity batch in the Windows builds (0: none)")
+# Unity builds (cmake/OrvoUnity.cmake): the units that take the precompiled
+# header are compiled ORVO_UNITY at a time, as one unit that includes them.
 
 if(ORVO_WINDOWS AND ORVO_PCH)
   if(ORVO_CCACHE)
@@ -62,45 +52,6 @@ if(ORVO_WINDOWS AND ORVO_PCH)
         endif()
       endforeach()
     endforeach()
-  endfunction()
-
-  # A target's units that take the precompiled header, ORVO_UNITY at a time
-  # in source order, each batch a unit of the build folder that includes
-  # them by their path in the tree (the tree's root is on the target's
-  # include path). CMake's own unity build names them by absolute paths,
-  # which the compiler cache hashes: a clone in another folder would never
-  # hit. A batch file is rewritten only when its list changes. A unit
-  # marked SKIP_UNITY_BUILD_INCLUSION, or with compile flags of its own,
-  # keeps an object of its own.
-  function(orvo_unity_batches t units)
-    list(LENGTH units count)
-    if(count LESS 2)
-      return()
-    endif()
-    set(dir ${CMAKE_BINARY_DIR}/unity/${t})
-    set(batches "")
-    set(text "")
-    set(n 0)
-    foreach(unit IN LISTS units)
-      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${unit})
-      string(APPEND text "#include \"${rel}\"\n")
-      math(EXPR n "${n} + 1")
-      math(EXPR last "${n} % ${ORVO_UNITY}")
-      if(last EQUAL 0 OR n EQUAL count)
-        list(LENGTH batches made)
-        set(batch ${dir}/batch_${made}.cpp)
-        file(CONFIGURE OUTPUT ${batch} CONTENT "// Generated: units of ${t}.\n${text}" @ONLY)
-        list(APPEND batches ${batch})
-        set(text "")
-      endif()
-    endforeach()
-    set_source_files_properties(${units} TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
-    target_sources(${t} PRIVATE ${batches})
-    target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR})
-    # A fixture of a test's anonymous namespace is a base of GoogleTest's
-    # classes; GCC warns of that only in an included file, which a batch's
-    # units are.
-    target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
   endfunction()
 
   # Only the units that parse Windows' headers or GoogleTest's anyway get a
@@ -182,13 +133,7 @@ if(ORVO_WINDOWS AND ORVO_PCH)
       if(unit IN_LIST windows_units)
         list(APPEND with_pch ${t})
         # A unit with flags of its own keeps them, alone.
-        set(alone OFF)
-        foreach(prop SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_FLAGS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES)
-          get_source_file_property(value ${unit} TARGET_DIRECTORY ${t} ${prop})
-          if(value)
-            set(alone ON)
-          endif()
-        endforeach()
+        orvo_unity_alone(${t} ${unit} alone)
         if(NOT alone)
           set_property(GLOBAL APPEND PROPERTY ORVO_BATCH_UNITS_${t} ${unit})
         endif()
@@ -198,10 +143,8 @@ if(ORVO_WINDOWS AND ORVO_PCH)
     endforeach()
     list(REMOVE_DUPLICATES with_pch)
     foreach(t IN LISTS with_pch)
-      if(ORVO_UNITY GREATER 0)
-        get_property(units GLOBAL PROPERTY ORVO_BATCH_UNITS_${t})
-        orvo_unity_batches(${t} "${units}")
-      endif()
+      get_property(units GLOBAL PROPERTY ORVO_BATCH_UNITS_${t})
+      orvo_unity_batches(${t} "${units}")
       if(t IN_LIST test_targets)
         set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM orvo_test_pch)
       else()

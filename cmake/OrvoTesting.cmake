@@ -61,6 +61,25 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ORVO_GTEST_SRC} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+# In the native folders GoogleTest's own libraries are compiled without
+# optimisation: they are not under test, and gtest-all.cc alone, at -O2
+# with AddressSanitizer and UBSan, took 46 s of CPU (the largest unit of
+# the folder; gmock-all.cc 13 s); at -O0 without them 6 s. The templates
+# that the tests instantiate (the assertions, the matchers, the printers)
+# are compiled in the tests' own units with the tests' flags, and every
+# heap block is still watched: the allocator and its checks are the
+# sanitizer's runtime, whatever unit calls it. ThreadSanitizer keeps its
+# instrumentation in them (it must see the library's locks and threads to
+# judge the tests' own).
+if(ORVO_NATIVE)
+  set(orvo_gtest_options -O0)
+  if(ORVO_SANITIZE)
+    list(APPEND orvo_gtest_options -fno-sanitize=all)
+  endif()
+  foreach(t gtest gtest_main gmock gmock_main)
+    target_compile_options(${t} PRIVATE ${orvo_gtest_options})
+  endforeach()
+endif()
 
 # The tests of the current folder that run in the build folder's own place
 # rather than in a slot (see "Slots" above), noted in the global property

@@ -69,14 +69,15 @@ fi
 # slots' waits and again for the tests when the machine waited for the
 # build: while the host builds, its compilers leave the machine little of
 # the processors, which is not what the tests will have.
+# It is exported for the tests and written back for the host's summary.
 measure_factor() {
-  [ -n "${JOB_FACTOR:-}" ] && { FACTOR=$JOB_FACTOR; return 0; }
-  FACTOR=$(vm_speed_factor "$HOST_MS" "$(vm_calibrate)")
+  if [ -n "${JOB_FACTOR:-}" ]; then FACTOR=$JOB_FACTOR
+  else FACTOR=$(vm_speed_factor "$HOST_MS" "$(vm_calibrate)"); fi
+  export ORVO_SPEED_FACTOR=$FACTOR
+  echo "$FACTOR" >"$out/speed-factor"
 }
 JOB_FACTOR=${FACTOR:-}
 measure_factor
-export ORVO_SPEED_FACTOR=$FACTOR
-echo "$FACTOR" >"$out/speed-factor"
 
 # This machine's own Wine places: none of the host's prefixes, slots,
 # displays or test records of the folder (the overlay hides them), but the
@@ -133,9 +134,7 @@ run() {
   echo $((SECONDS - start)) >"$out/prefix-seconds"
   say "Wine slots ready after $((SECONDS - start)) s"
   await_go
-  echo "$FACTOR" >"$out/speed-factor"
   say "speed factor $FACTOR (time-outs and watchdogs multiplied by it)"
-  export ORVO_SPEED_FACTOR=$FACTOR
   vm_scale_ctest_tree "$BUILD" "$FACTOR" || say "the time-outs could not be scaled"
   start=$SECONDS
   ctest --test-dir "$BUILD" -j"$SLOTS" --output-on-failure "${CTEST_ARGS[@]}"

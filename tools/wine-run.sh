@@ -152,6 +152,20 @@ fi
 # system files as it does, which copies share with their template. A
 # template of another Wine is made anew, and so is a copy of one.
 wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
+# The marks of prepare_prefix's steps (below), in the prefix's folder:
+prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off .orvo-own-folders)
+#   template_made PREFIX: PREFIX is a template finished by this Wine
+template_made() {
+  local made
+  read_line made "$1/.orvo-template"
+  [ -f "$1/.orvo-template" ] && [ "$made" = "$wine_stamp" ]
+}
+#   template_current PREFIX: ... and has every step (its copies need none)
+template_current() {
+  local mark
+  template_made "$1" || return 1
+  for mark in "${prefix_marks[@]}"; do [ -f "$1/$mark" ] || return 1; done
+}
 
 # --slots N: slots 1..N made ready side by side (each copies the template
 # and starts its display, server and desktop). Where the template is still
@@ -159,9 +173,8 @@ wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
 if [ -n "$slots" ]; then
   [[ "$slots" =~ ^[1-9][0-9]*$ ]] || { echo "wine-run: --slots N: a number" >&2; exit 2; }
   [ -n "$arch" ] || { echo "wine-run: --arch i686|x86_64 missing" >&2; exit 2; }
-  read_line made "$tdir/wineprefix/.orvo-template"
   first=1
-  if [ ! -f "$tdir/wineprefix/.orvo-template" ] || [ "$made" != "$wine_stamp" ]; then
+  if ! template_current "$tdir/wineprefix"; then
     ORVO_WINE_SLOT=1 "$0" --build "$build" --arch "$arch" || exit 2
     first=2
   fi
@@ -276,8 +289,7 @@ prefix_scan() {
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
 # brings it to what the tests expect; each step once (stamps in the prefix),
 # so that prefixes made before a step get it too.
-# The marks of its steps, in the prefix's folder:
-prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off .orvo-own-folders)
+# Its steps' marks: prefix_marks (above).
 prepare_prefix() {
   local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
@@ -377,17 +389,10 @@ make_template() {
   (
     flock 8
     export WINEPREFIX=$tdir/wineprefix HOME=$tdir/winehome
-    read_line made "$WINEPREFIX/.orvo-template"
-    if [ -f "$WINEPREFIX/.orvo-template" ] && [ "$made" = "$wine_stamp" ]; then
-      # A template made before a step of prepare_prefix gets it here, once,
-      # rather than in each of its copies.
-      local mark
-      for mark in "${prefix_marks[@]}"; do [ -f "$WINEPREFIX/$mark" ] || break; done
-      [ -f "$WINEPREFIX/$mark" ] && exit 0
-    else
-      rm -rf "$tdir"
-      mkdir -p "$HOME"
-    fi
+    template_current "$WINEPREFIX" && exit 0
+    # A template made before a step of prepare_prefix gets it here, once,
+    # rather than in each of its copies; one of another Wine is made anew.
+    template_made "$WINEPREFIX" || { rm -rf "$tdir"; mkdir -p "$HOME"; }
     sound_config "$HOME"
     prepare_prefix "$tdir/wineboot.log" || exit 1
     "$server" -w 9>&- 8>&-

@@ -3,6 +3,7 @@
 // central area with their rings, docking beside another bar, staying, Ctrl
 // and the floating outline, and the marker look where only markers dock.
 #include "DropSearch.h"
+#include "lay_rect_names.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,8 @@ namespace {
 
 using namespace extdock;
 
-constexpr auto R = orvo_afx::LayRectOf;
-
-constexpr auto Str = orvo_afx::LayRectText;
+using docktest::R;
+using docktest::Str;
 
 // A frame at (100, 50)-(900, 650). The outer dock bars leave the inner area
 // (104, 110)-(896, 620); a bar docked in ring 1 at the left (the dragged

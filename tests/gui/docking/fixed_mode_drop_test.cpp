@@ -4,6 +4,7 @@
 // still takes a bar, where the rows change places and where a floated bar's
 // corner goes.
 #include "FixedModeDrop.h"
+#include "lay_rect_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,8 @@ namespace {
 
 using namespace extdock;
 
-constexpr auto R = orvo_afx::LayRectOf;
-
-constexpr auto Str = orvo_afx::LayRectText;
+using docktest::R;
+using docktest::Str;
 
 // An 800 x 600 frame area: visible dock bars at the top (30 thick, below a
 // 20-pixel caption) and bottom, hidden (zero-thick) ones at the left and

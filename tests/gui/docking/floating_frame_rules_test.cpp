@@ -23,7 +23,7 @@ Metrics TestMetrics() {
   return m;
 }
 
-std::string Str(const RECT& rc) {
+std::string RectText(const RECT& rc) {
   return "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + "," +
          std::to_string(rc.bottom) + ")";
 }
@@ -35,9 +35,9 @@ bool Same(const RECT& a, const RECT& b) {
 TEST(FloatingFrameRules, CaptionAndCloseButtonSitInsideTheBorder) {
   const Metrics m = TestMetrics();
   const RECT rcCaption = CaptionRect(m, 200);
-  EXPECT_TRUE(Same(rcCaption, RECT{4, 5, 196, 21})) << Str(rcCaption);
+  EXPECT_TRUE(Same(rcCaption, RECT{4, 5, 196, 21})) << RectText(rcCaption);
   const RECT rcClose = CloseButtonRect(m, rcCaption);
-  EXPECT_TRUE(Same(rcClose, RECT{181, 7, 193, 19})) << Str(rcClose);
+  EXPECT_TRUE(Same(rcClose, RECT{181, 7, 193, 19})) << RectText(rcClose);
 }
 
 TEST(FloatingFrameRules, HitTestFindsEdgesCornersCaptionAndClient) {
@@ -117,7 +117,7 @@ TEST(FloatingFrameRules, TheFrameFitsItsWorkAreaOrGoesBackOntoIt) {
     const MonitorFit fit = FitToWorkArea(c.rc, work);
     EXPECT_EQ(fit.bShrink, c.bShrink) << c.what;
     EXPECT_EQ(fit.bMove, c.bMove) << c.what;
-    EXPECT_TRUE(Same(fit.rcMoved, c.rcEnd)) << c.what << ": " << Str(fit.rcMoved);
+    EXPECT_TRUE(Same(fit.rcMoved, c.rcEnd)) << c.what << ": " << RectText(fit.rcMoved);
   }
   // No work area known: nothing changes.
   const MonitorFit none = FitToWorkArea(RECT{-400, 100, -200, 300}, RECT{0, 0, 0, 0});
@@ -177,7 +177,7 @@ TEST(FloatingFrameRules, AResizeStepFollowsThePointerWithinTheLimits) {
     in.cyMin = 40;
     in.bFixedMode = c.bFixed;
     const RECT rc = ResizeRect(in);
-    EXPECT_TRUE(Same(rc, c.rcExpected)) << c.what << ": " << Str(rc);
+    EXPECT_TRUE(Same(rc, c.rcExpected)) << c.what << ": " << RectText(rc);
   }
 }
 

@@ -5,6 +5,7 @@
 // thickness of a line, a row widened again after it wrapped, and the row
 // order brought to the front.
 #include "OuterRowLayout.h"
+#include "lay_rect_names.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,8 @@ std::string Along(const LayRect& r, bool bHorz) {
   return std::to_string(NearEdge(r, bHorz)) + ".." + std::to_string(FarEdge(r, bHorz));
 }
 
-constexpr auto Rect = orvo_afx::LayRectText;
-
-constexpr auto R = orvo_afx::LayRectOf;
+using docktest::R;
+using docktest::Str;
 
 // A horizontal toolbar of the given length placed at `at`, 26 pixels thick.
 struct Bar {
@@ -31,10 +31,10 @@ struct Bar {
   int preferredLength;  // 0: none
 };
 
-struct Row {
+struct OuterRow {
   std::array<RowPositionRecord, 8> records{};
   std::vector<OuterLayoutItem> items;
-  explicit Row(const std::vector<Bar>& bars) {
+  explicit OuterRow(const std::vector<Bar>& bars) {
     for (size_t i = 0; i < bars.size(); ++i) {
       const Bar& b = bars[i];
       OuterLayoutItem it;
@@ -57,7 +57,7 @@ struct Row {
   }
   std::string PlacedRects() const {
     std::string out;
-    for (const OuterLayoutItem& it : items) out += (out.empty() ? "" : " ") + Rect(it.rcPlaced);
+    for (const OuterLayoutItem& it : items) out += (out.empty() ? "" : " ") + Str(it.rcPlaced);
     return out;
   }
 };
@@ -88,7 +88,7 @@ TEST(OuterRowFit, PacksBackThenCompressesLastFirstAndFailsBelowTheMinimalLengths
       {"a lone toolbar compresses but is not flagged", {{0, 300, 60, false, 0}}, 200, true, true, false, "0..200"},
   };
   for (const Case& c : cases) {
-    Row row(c.bars);
+    OuterRow row(c.bars);
     const std::vector<int> order = BuildRowOrder(row.items);
     for (OuterLayoutItem& it : row.items) it.rcPlaced = it.rcCurrent;
     bool canReposition = true, compressed = false;
@@ -114,7 +114,7 @@ TEST(OuterRowFit, AToolbarOfHigherPriorityGetsItsPreferredLengthBackFromLowerOne
       {"the first has priority", 1, 2, "0..100 100..150"},
   };
   for (const Case& c : cases) {
-    Row row({{0, 100, 40, true, 100}, {100, 100, 40, true, 100}});
+    OuterRow row({{0, 100, 40, true, 100}, {100, 100, 40, true, 100}});
     row.records[0].nOrder = c.firstOrder;
     row.records[1].nOrder = c.secondOrder;
     const std::vector<int> order = BuildRowOrder(row.items);
@@ -157,7 +157,7 @@ TEST(OuterRowLayout, RowsCompressBeforeTheyWrapAndKeepPlacesAndPreferences) {
        "(0,0,640,26)", {640, 25}},
   };
   for (const Case& c : cases) {
-    Row row(c.bars);
+    OuterRow row(c.bars);
     OuterRowInput in;
     in.available = {c.length, 400};
     in.bFloating = c.floating;
@@ -175,7 +175,7 @@ TEST(OuterRowLayout, RowsCompressBeforeTheyWrapAndKeepPlacesAndPreferences) {
 }
 
 TEST(OuterRowLayout, AWrappedRowComesBackToOneLineWhenTheFrameWidensAgain) {
-  Row row({{0, 200, 80, true, 0}, {200, 200, 80, true, 0}});
+  OuterRow row({{0, 200, 80, true, 0}, {200, 200, 80, true, 0}});
   OuterRowInput in;
   in.available = {150, 400};
   LaySize size;
@@ -207,7 +207,7 @@ TEST(OuterRowLayout, PreferredPlacesPushNeighboursWithinTheRow) {
   };
   for (const Case& c : cases) {
     // A non-toolbar spacer of no length keeps the row's first item still.
-    Row row({{0, 0, 0, false, 0}, {0, 100, 40, true, 0}, {100, 120, 40, true, 0}});
+    OuterRow row({{0, 0, 0, false, 0}, {0, 100, 40, true, 0}, {100, 120, 40, true, 0}});
     const int prefs[2] = {c.preferredFirst, c.preferredSecond};
     const int orders[2] = {c.orderFirst, c.orderSecond};
     for (size_t k = 0; k < 2; ++k) {
@@ -228,7 +228,7 @@ TEST(OuterRowLayout, PreferredPlacesPushNeighboursWithinTheRow) {
 }
 
 TEST(OuterRowLayout, ThicknessIsEqualisedAmongToolbarsThatMatchIt) {
-  Row row({{0, 100, 40, false, 0}, {100, 100, 40, false, 0}, {200, 100, 40, false, 0}});
+  OuterRow row({{0, 100, 40, false, 0}, {100, 100, 40, false, 0}, {200, 100, 40, false, 0}});
   row.items[1].sizeCalc.cy = 22;
   row.items[2].sizeCalc.cy = 30;
   row.items[2].matchesRowThickness = false;
@@ -258,20 +258,20 @@ TEST(OuterRowLayout, AVerticalRowRunsDownward) {
   const OuterRowState st = LayoutRow(items, in, &size, &pt);
   EXPECT_EQ(1, st.lines);
   EXPECT_TRUE(st.compressed);
-  EXPECT_EQ("(0,0,26,200)", Rect(items[0].rcPlaced));
-  EXPECT_EQ("(0,200,26,300)", Rect(items[1].rcPlaced));
+  EXPECT_EQ("(0,0,26,200)", Str(items[0].rcPlaced));
+  EXPECT_EQ("(0,200,26,300)", Str(items[1].rcPlaced));
   EXPECT_EQ(25, size.cx);
   EXPECT_EQ(300, size.cy);
 }
 
 TEST(OuterRowLayout, RecordsAreCompletedInRowOrder) {
-  Row row({{0, 100, 40, true, 0}, {100, 120, 40, false, 0}, {220, 80, 40, true, 500}});
+  OuterRow row({{0, 100, 40, true, 0}, {100, 120, 40, false, 0}, {220, 80, 40, true, 500}});
   row.records[0].nOrder = 9;
   const std::vector<int> order = BuildRowOrder(row.items);
   EXPECT_EQ(std::vector<int>({0, 2, 1}), order);
   EXPECT_EQ(9, row.records[0].nOrder);
   EXPECT_EQ(10, row.records[2].nOrder);
-  EXPECT_EQ("(0,0,100,26)", Rect(row.records[0].rcPreferred));
+  EXPECT_EQ("(0,0,100,26)", Str(row.records[0].rcPreferred));
   EXPECT_EQ(100, row.records[0].nPreferredLengthHorz);
   EXPECT_EQ(80, row.records[2].nPreferredLengthHorz) << "a preferred length is cut to what the bar asks for";
 }
