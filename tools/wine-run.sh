@@ -153,7 +153,7 @@ fi
 # template of another Wine is made anew, and so is a copy of one.
 wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
 # The marks of prepare_prefix's steps (below), in the prefix's folder:
-prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off)
+prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off .orvo-own-folders)
 #   template_made PREFIX: PREFIX is a template finished by this Wine
 template_made() {
   local made
@@ -348,6 +348,21 @@ prepare_prefix() {
     setsid "$system" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' \
       /t REG_DWORD /d 0 /f 9>&- 8>&- </dev/null >>"$log" 2>&1 \
       && touch "$WINEPREFIX/.orvo-sdl-off"
+  fi
+  # wineboot makes the user's folders (Desktop, Documents, Downloads...)
+  # links to the HOME it ran with: the template's. Every copy of the
+  # template would share that one folder, and a template unpacked in
+  # another folder (the emulated machine's cache) links to a HOME that is
+  # not there: the shell then has no Desktop, its namespace fails, and a
+  # file dialog opens with no folder and saves nothing. The prefix holds
+  # them as folders of its own.
+  if [ ! -f "$WINEPREFIX/.orvo-own-folders" ]; then
+    local link ok=1
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+      [ -L "$link" ] || continue
+      { rm -f "$link" && mkdir "$link"; } || ok=0
+    done
+    [ $ok -eq 1 ] && touch "$WINEPREFIX/.orvo-own-folders"
   fi
   # The fonts and the bridge again only when one of them has changed (a
   # package update): their sizes and times, one process, against the

@@ -12,7 +12,8 @@
 #   a fresh prefix (a caller and its peer as a call begins) name it twice,
 #   and the one whose name was overwritten can open no sound for the rest
 #   of its life;
-# - and has SDL off for Wine's device bus.
+# - has SDL off for Wine's device bus;
+# - and holds its user's folders (Desktop, Documents, Downloads...) itself.
 #   runner_test.sh SOURCE_DIR BUILD_DIR ARCH CRASH.exe
 set -u
 src=$1 build=$2 arch=$3 crash=$4
@@ -69,4 +70,15 @@ done
 grep -qiE "Enable SDL[[:space:]]+REG_DWORD[[:space:]]+0x0\b" "$work/sdl.txt" \
   || guard_fail "SDL is not off for the device bus of a fresh prefix; the registry shows: $(tr -d '\r' <"$work/sdl.txt")"
 echo "a fresh prefix has SDL off for its device bus"
+# wineboot links the user's folders to the HOME it ran with, the template's;
+# a template unpacked in another folder (the emulated machine's cache) links
+# to one that is not there, and its prefixes' shell has no Desktop: file
+# dialogs open without a folder and save nothing.
+users=$own/wineprefix/drive_c/users
+links=$(find "$users" -mindepth 2 -maxdepth 2 -type l -printf '%P -> %l\n')
+[ -z "$links" ] || guard_fail "a fresh prefix's user folders lead out of it:
+$links"
+desktops=$(find "$users" -mindepth 2 -maxdepth 2 -type d -name Desktop -not -path "*/Public/*" | wc -l)
+[ "$desktops" -ge 1 ] || guard_fail "a fresh prefix has no Desktop folder of its user: $(ls -l "$users"/*)"
+echo "a fresh prefix holds its user's folders"
 echo "runner: passed"
