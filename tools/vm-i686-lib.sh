@@ -19,13 +19,16 @@ vm_speed_factor() {
 # STAMP (tools/wine-run.sh's stamp, the time of Wine's wine.inf): the stamp
 # the template was finished with, and the 32-bit half of the prefix
 # (syswow64), which a prefix made where no 32-bit program could run lacks;
-# and SDL turned off for Wine's device bus (.orvo-sdl-off): a template made
-# before that step is made anew here rather than bringing the step to every
-# slot of the machine, which would start Wine's services once more each.
+# SDL turned off for Wine's device bus (.orvo-sdl-off), and the user's
+# folders its own (.orvo-own-folders: wineboot's links lead to the HOME
+# that made it, gone once the template is unpacked elsewhere, and without
+# a Desktop the guest's file dialogs show no folder). A template made before
+# those steps is made anew here, and the cache keeps the new one, rather
+# than each boot bringing the steps to it in the guest.
 vm_template_ready() {
   local dir=$1 stamp=$2 made=
   [ -n "$stamp" ] && [ -f "$dir/wineprefix/drive_c/windows/syswow64/kernel32.dll" ] \
-    && [ -f "$dir/wineprefix/.orvo-sdl-off" ] || return 1
+    && [ -f "$dir/wineprefix/.orvo-sdl-off" ] && [ -f "$dir/wineprefix/.orvo-own-folders" ] || return 1
   [ -f "$dir/wineprefix/.orvo-template" ] && IFS= read -r made <"$dir/wineprefix/.orvo-template"
   [ "$made" = "$stamp" ]
 }

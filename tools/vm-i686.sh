@@ -165,7 +165,7 @@ host_template() {
   if [ -f "$cache/wine-template.tar" ]; then
     rm -rf "$template" && mkdir -p "$template" && tar -C "$template" -xf "$cache/wine-template.tar" \
       && vm_template_ready "$template" "$wine_stamp" && return 0
-    echo "vm-i686: the cached Wine template is of another Wine or unreadable: made anew"
+    echo "vm-i686: the cached Wine template is of another Wine, lacks a step of the runner or is unreadable: made anew"
     rm -rf "$template"
   fi
   make_template_here || { rm -rf "$template"; return 1; }

@@ -21,7 +21,8 @@ cp "$src/tools/vm-i686-initrd.sh" "$cache/kernel/initrd-init"
 : >"$build/CTestTestfile.cmake"
 echo "CMAKE_CXX_COMPILER_AR:FILEPATH=/usr/bin/i686-w64-mingw32-gcc-ar" >"$build/CMakeCache.txt"
 tpl=$build/wine-template/wineprefix
-: >"$tpl/drive_c/windows/syswow64/kernel32.dll"; : >"$tpl/.orvo-sdl-off"; echo "$stamp" >"$tpl/.orvo-template"
+: >"$tpl/drive_c/windows/syswow64/kernel32.dll"; : >"$tpl/.orvo-sdl-off"; : >"$tpl/.orvo-own-folders"
+echo "$stamp" >"$tpl/.orvo-template"
 
 # The stand-in: each boot takes the next word of the plan.
 #   panic       the kernel stops before the guest's init begins
@@ -60,6 +61,8 @@ while read -r plan want boots again; do
   rc=$?
   got_boots=$(cat "$work/plan.d/boots" 2>/dev/null || echo 0)
   said=no; grep -q "booted again" "$work/out" && said=yes
+  # The fixture's template must count as made: nothing is prepared.
+  grep -q "Wine template" "$work/out" && { echo "plan $plan: the template was not taken as made:"; sed 's/^/  /' "$work/out"; failed=1; }
   if [ "$rc" != "$want" ] || [ "$got_boots" != "$boots" ] || [ "$said" != "$again" ]; then
     printf 'plan %s: wanted status %s, %s boots, "booted again" %s; got %s, %s, %s. It printed:\n' \
       "$plan" "$want" "$boots" "$again" "$rc" "$got_boots" "$said"

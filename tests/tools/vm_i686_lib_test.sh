@@ -80,25 +80,27 @@ kernel/fs/overlayfs/overlay.ko' \
 vm_modules_order "$work" 9p nosuch >/dev/null 2>"$work/err" && { echo "an unknown module was accepted"; failed=1; }
 grep -q "no kernel module nosuch" "$work/err" || { echo "no message for an unknown module: $(cat "$work/err")"; failed=1; }
 
-# A template counts only when finished by this Wine, with its 32-bit half
-# and with SDL off: (stamp file, syswow64's kernel32.dll, SDL-off mark,
-# stamp asked) -> ready.
+# A template counts only when finished by this Wine, with its 32-bit half,
+# SDL off and its user's folders its own: (stamp file, syswow64's
+# kernel32.dll, SDL-off mark, own-folders mark, stamp asked) -> ready.
 tpl=$work/tpl
-while read -r made wow sdl asked want; do
+while read -r made wow sdl folders asked want; do
   rm -rf "$tpl" && mkdir -p "$tpl/wineprefix/drive_c/windows/syswow64"
   [ "$made" = - ] || echo "$made" >"$tpl/wineprefix/.orvo-template"
   [ "$wow" = yes ] && : >"$tpl/wineprefix/drive_c/windows/syswow64/kernel32.dll"
   [ "$sdl" = off ] && : >"$tpl/wineprefix/.orvo-sdl-off"
+  [ "$folders" = own ] && : >"$tpl/wineprefix/.orvo-own-folders"
   [ "$asked" = - ] && asked=
   got=no; vm_template_ready "$tpl" "$asked" && got=yes
-  expect "template made by '$made', 32-bit half $wow, SDL $sdl, asked for '$asked'" "$want" "$got"
+  expect "template made by '$made', 32-bit half $wow, SDL $sdl, folders $folders, asked for '$asked'" "$want" "$got"
 done <<'CASES'
-1700000000 yes off 1700000000 yes
-1700000000 no off 1700000000 no
-1600000000 yes off 1700000000 no
-- yes off 1700000000 no
-1700000000 yes off - no
-1700000000 yes on 1700000000 no
+1700000000 yes off own 1700000000 yes
+1700000000 no off own 1700000000 no
+1600000000 yes off own 1700000000 no
+- yes off own 1700000000 no
+1700000000 yes off own - no
+1700000000 yes on own 1700000000 no
+1700000000 yes off linked 1700000000 no
 CASES
 vm_template_ready "$work/none" 1700000000 && { echo "a missing template counted"; failed=1; }
 
