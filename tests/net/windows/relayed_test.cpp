@@ -524,6 +524,16 @@ std::string Binary(std::size_t size, unsigned seed) {
   return s;
 }
 
+// How bytes received differ from those sent, for a failure's message:
+// empty when they are the same (a part of 300,000 bytes is not printed).
+std::string BytesDiffer(const std::string& got, const std::string& sent) {
+  if (got == sent) return std::string();
+  std::size_t at = 0;
+  while (at < got.size() && at < sent.size() && got[at] == sent[at]) ++at;
+  return std::to_string(got.size()) + " bytes where " + std::to_string(sent.size()) +
+         " were sent, the first difference at byte " + std::to_string(at);
+}
+
 TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
   const std::string a = Binary(300000, 1), b = "text\r\nwith\r\nlines\r\n", c = Binary(8191, 2);
   std::string spec = "{\"files\":[{\"name\":\"a.bin\",\"data_b64\":\"" + Base64Encode(a) +
@@ -534,9 +544,9 @@ TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
                               spec));
   std::map<std::string, std::string> files = WaitForIncoming(3);
   ASSERT_EQ(3u, files.size());
-  EXPECT_TRUE(files["from friend/2026/a.bin"] == a);
+  EXPECT_EQ("", BytesDiffer(files["from friend/2026/a.bin"], a)) << "a.bin";
   EXPECT_EQ(b, files["from friend/2026/b.txt"]);
-  EXPECT_TRUE(files["from friend/2026/c.bin"] == c);
+  EXPECT_EQ("", BytesDiffer(files["from friend/2026/c.bin"], c)) << "c.bin";
   std::string fetch = standin.Wait("download-fetch", since);
   EXPECT_EQ("BFQJ", JsonField(fetch, "agent"));
 }
