@@ -84,7 +84,6 @@ measure_factor
 # 32-bit template the host made for it.
 rm -rf "$BUILD/slots" "$BUILD/wine-template.lock" "$BUILD/wineprefix" \
   "$BUILD/winehome" "$BUILD"/xvfb.* "$BUILD/wine-run.lock" "$BUILD/Testing"
-wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
 vm_template_ready "$BUILD/wine-template" "$wine_stamp" || rm -rf "$BUILD/wine-template"
 stamp=/tmp/orvo-vm-stamp
 touch "$stamp"

@@ -1,6 +1,7 @@
 # The pure parts of the emulated machine's stage (tools/vm-i686.sh), kept
 # apart so that tests/tools/vm_i686_lib_test.sh checks them natively:
 # sourced by the host script and by the guest's init (tools/vm-i686-init.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/wine-template.sh"
 
 # vm_speed_factor HOST_MS GUEST_MS: how many times slower the guest ran the
 # same calibration (vm_calibrate), rounded up, at least 1 and at most 30.
@@ -15,22 +16,15 @@ vm_speed_factor() {
 }
 
 # vm_template_ready DIR STAMP: true when DIR (a build folder's
-# wine-template) holds a finished 32-bit Wine template made by the Wine of
-# STAMP (tools/wine-run.sh's stamp, the time of Wine's wine.inf): the stamp
-# the template was finished with, and the 32-bit half of the prefix
-# (syswow64), which a prefix made where no 32-bit program could run lacks;
-# SDL turned off for Wine's device bus (.orvo-sdl-off), and the user's
-# folders its own (.orvo-own-folders: wineboot's links lead to the HOME
-# that made it, gone once the template is unpacked elsewhere, and without
-# a Desktop the guest's file dialogs show no folder). A template made before
-# those steps is made anew here, and the cache keeps the new one, rather
-# than each boot bringing the steps to it in the guest.
+# wine-template) holds a Wine template finished by the Wine of STAMP with
+# every step of the runner (tools/wine-template.sh: among them SDL turned
+# off for Wine's device bus, and the user's folders its own, without which
+# the guest's file dialogs show no folder), and its 32-bit half
+# (syswow64), which a prefix made where no 32-bit program could run lacks.
+# A template made before a step is made anew here, and the cache keeps the
+# new one, rather than each boot bringing the step to it in the guest.
 vm_template_ready() {
-  local dir=$1 stamp=$2 made=
-  [ -n "$stamp" ] && [ -f "$dir/wineprefix/drive_c/windows/syswow64/kernel32.dll" ] \
-    && [ -f "$dir/wineprefix/.orvo-sdl-off" ] && [ -f "$dir/wineprefix/.orvo-own-folders" ] || return 1
-  [ -f "$dir/wineprefix/.orvo-template" ] && IFS= read -r made <"$dir/wineprefix/.orvo-template"
-  [ "$made" = "$stamp" ]
+  [ -f "$1/wineprefix/drive_c/windows/syswow64/kernel32.dll" ] && template_current "$1/wineprefix" "$2"
 }
 
 # vm_calibrate: milliseconds a fixed piece of work takes here: processes

@@ -139,7 +139,6 @@ prepare_kernel() {
 # that minute only. Kept in the cache as a tar for the next clones. Where
 # there is no such entry, the guest makes it (about 20 min) and the host
 # keeps that one.
-wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
 template=$build/wine-template
 make_template_here() {
   local log=$cache/template.log rc

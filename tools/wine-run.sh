@@ -55,6 +55,7 @@ here=$(cd "$here" && pwd)
 . "$here/env.sh"
 . "$here/procs.sh"
 . "$here/speed.sh"
+. "$here/wine-template.sh"
 
 # The runner starts with every program of every test and with every poll of
 # a test script, and on a loaded machine each process it starts costs a
@@ -146,26 +147,6 @@ if [ $stop -eq 1 ]; then
   fi
   exit 0
 fi
-
-# Which Wine made a prefix: Wine brings a prefix up to date when it was
-# made by another version (by the date of its wine.inf), and rewrites the
-# system files as it does, which copies share with their template. A
-# template of another Wine is made anew, and so is a copy of one.
-wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)
-# The marks of prepare_prefix's steps (below), in the prefix's folder:
-prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off .orvo-own-folders)
-#   template_made PREFIX: PREFIX is a template finished by this Wine
-template_made() {
-  local made
-  read_line made "$1/.orvo-template"
-  [ -f "$1/.orvo-template" ] && [ "$made" = "$wine_stamp" ]
-}
-#   template_current PREFIX: ... and has every step (its copies need none)
-template_current() {
-  local mark
-  template_made "$1" || return 1
-  for mark in "${prefix_marks[@]}"; do [ -f "$1/$mark" ] || return 1; done
-}
 
 # --slots N: slots 1..N made ready side by side (each copies the template
 # and starts its display, server and desktop). Where the template is still
@@ -289,7 +270,7 @@ prefix_scan() {
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
 # brings it to what the tests expect; each step once (stamps in the prefix),
 # so that prefixes made before a step get it too.
-# Its steps' marks: prefix_marks (above).
+# Its steps' marks: prefix_marks (tools/wine-template.sh).
 prepare_prefix() {
   local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then

@@ -206,7 +206,11 @@ _guard_end_processes() {
 
 _guard_exit() {
   local status=$?
-  trap - EXIT TERM INT HUP USR1
+  # The clean-up runs to its end: a signal now (the watchdog's, which may
+  # follow the end of the command it stopped) would leave a mouse button
+  # down on the display and the test's processes and folder behind.
+  trap - EXIT
+  trap '' TERM INT HUP USR1
   if [ -n "$_guard_watchdog" ]; then
     kill "$_guard_watchdog" 2>/dev/null
     wait "$_guard_watchdog" 2>/dev/null

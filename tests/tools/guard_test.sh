@@ -45,26 +45,38 @@ check in-the-script 'guard_fail "no value"'
 check in-a-value 'v=$(value ""); echo "the value: $v"'
 check in-a-condition 'while [ "$(value "")" -lt 5 ]; do sleep 0.1; done'
 mkdir -p "$work/bin"
+# With XDOTOOL_TERM_UP set, letting the button go also sends the script
+# TERM, as a watchdog's late signal would arrive during the clean-up.
 cat >"$work/bin/xdotool" <<'FAKE'
 #!/bin/bash
 echo "$DISPLAY $*" >>"$XDOTOOL_LOG"
+[ -n "${XDOTOOL_TERM_UP:-}" ] && [ "$1" = mouseup ] && kill -TERM "$PPID"
+exit 0
 FAKE
 chmod +x "$work/bin/xdotool"
 
-# check_button NAME BODY CALLS: runs BODY in a guarded script (3 s budget)
-# on display :42; the stand-in's calls, joined by "; ", must be CALLS.
+# check_button NAME BODY CALLS [TERM_UP]: runs BODY in a guarded script (3 s
+# budget) on display :42; the stand-in's calls, joined by "; ", must be
+# CALLS, and the clean-up must have run to its end (no guard folder left).
 check_button() {
   local name=$1 body=$2 want=$3 got
   cat >"$work/$name.sh" <<SCRIPT
 . "$src/tests/support/guard.sh"
 guard_init guardtest 3
+echo "\$guard_dir" >"$work/$name.dir"
 export DISPLAY=:42
 $body
 SCRIPT
-  PATH="$work/bin:$PATH" XDOTOOL_LOG="$work/$name.calls" TMPDIR=$work bash "$work/$name.sh" >"$work/$name.out" 2>&1
+  PATH="$work/bin:$PATH" XDOTOOL_LOG="$work/$name.calls" XDOTOOL_TERM_UP=${4:-} TMPDIR=$work \
+    bash "$work/$name.sh" >"$work/$name.out" 2>&1
   got=$(paste -sd';' "$work/$name.calls" 2>/dev/null | sed 's/;/; /g')
   if [ "$got" != "$want" ]; then
     echo "$name: xdotool calls '$got', expected '$want'; the script's output:"
+    sed 's/^/  /' "$work/$name.out"
+    failed=1
+  fi
+  if [ -d "$(cat "$work/$name.dir" 2>/dev/null)" ]; then
+    echo "$name: the guard folder was left behind (the clean-up did not end); the script's output:"
     sed 's/^/  /' "$work/$name.out"
     failed=1
   fi
@@ -76,6 +88,8 @@ check_button button-success 'guard_mousedown; exit 0' "$down; $up"
 check_button button-time-out 'guard_mousedown; sleep 60' "$down; $up"
 check_button button-let-go 'guard_mousedown; guard_mouseup; guard_fail "after the drag"' "$down; $up"
 check_button no-button 'guard_fail "before any drag"' ""
+check_button term-in-clean-up 'guard_mousedown; guard_fail "mid-drag"' "$down; $up" 1
+check_button term-in-time-out 'guard_mousedown; sleep 60' "$down; $up" 1
 # What a failed test keeps (guard_keep): the text logs below its folder,
 # wherever a run put them, in their places; not a Wine prefix's or HOME's,
 # not a browser profile's binary journals, no other file, of a large log its

@@ -21,7 +21,9 @@ cp "$src/tools/vm-i686-initrd.sh" "$cache/kernel/initrd-init"
 : >"$build/CTestTestfile.cmake"
 echo "CMAKE_CXX_COMPILER_AR:FILEPATH=/usr/bin/i686-w64-mingw32-gcc-ar" >"$build/CMakeCache.txt"
 tpl=$build/wine-template/wineprefix
-: >"$tpl/drive_c/windows/syswow64/kernel32.dll"; : >"$tpl/.orvo-sdl-off"; : >"$tpl/.orvo-own-folders"
+. "$src/tools/wine-template.sh"
+: >"$tpl/drive_c/windows/syswow64/kernel32.dll"
+for mark in "${prefix_marks[@]}"; do : >"$tpl/$mark"; done
 echo "$stamp" >"$tpl/.orvo-template"
 
 # The stand-in: each boot takes the next word of the plan.

@@ -80,27 +80,28 @@ kernel/fs/overlayfs/overlay.ko' \
 vm_modules_order "$work" 9p nosuch >/dev/null 2>"$work/err" && { echo "an unknown module was accepted"; failed=1; }
 grep -q "no kernel module nosuch" "$work/err" || { echo "no message for an unknown module: $(cat "$work/err")"; failed=1; }
 
-# A template counts only when finished by this Wine, with its 32-bit half,
-# SDL off and its user's folders its own: (stamp file, syswow64's
-# kernel32.dll, SDL-off mark, own-folders mark, stamp asked) -> ready.
+# A template counts only when finished by this Wine, with its 32-bit half
+# and every step of the runner, SDL off and its user's folders its own
+# among them: (stamp file, syswow64's kernel32.dll, the step's mark left
+# out, stamp asked) -> ready.
 tpl=$work/tpl
-while read -r made wow sdl folders asked want; do
+while read -r made wow missing asked want; do
   rm -rf "$tpl" && mkdir -p "$tpl/wineprefix/drive_c/windows/syswow64"
   [ "$made" = - ] || echo "$made" >"$tpl/wineprefix/.orvo-template"
   [ "$wow" = yes ] && : >"$tpl/wineprefix/drive_c/windows/syswow64/kernel32.dll"
-  [ "$sdl" = off ] && : >"$tpl/wineprefix/.orvo-sdl-off"
-  [ "$folders" = own ] && : >"$tpl/wineprefix/.orvo-own-folders"
+  for mark in "${prefix_marks[@]}"; do [ "$mark" = "$missing" ] || : >"$tpl/wineprefix/$mark"; done
   [ "$asked" = - ] && asked=
   got=no; vm_template_ready "$tpl" "$asked" && got=yes
-  expect "template made by '$made', 32-bit half $wow, SDL $sdl, folders $folders, asked for '$asked'" "$want" "$got"
+  expect "template made by '$made', 32-bit half $wow, without '$missing', asked for '$asked'" "$want" "$got"
 done <<'CASES'
-1700000000 yes off own 1700000000 yes
-1700000000 no off own 1700000000 no
-1600000000 yes off own 1700000000 no
-- yes off own 1700000000 no
-1700000000 yes off own - no
-1700000000 yes on own 1700000000 no
-1700000000 yes off linked 1700000000 no
+1700000000 yes - 1700000000 yes
+1700000000 no - 1700000000 no
+1600000000 yes - 1700000000 no
+- yes - 1700000000 no
+1700000000 yes - - no
+1700000000 yes .orvo-sdl-off 1700000000 no
+1700000000 yes .orvo-own-folders 1700000000 no
+1700000000 yes .orvo-ready 1700000000 no
 CASES
 vm_template_ready "$work/none" 1700000000 && { echo "a missing template counted"; failed=1; }
 
