@@ -221,8 +221,11 @@ bool CallSession::Accept(const PeerRecord& peer) {
   if (InCall()) {
     return false;
   }
+  // The ring ends before the answer leaves: the caller talks as soon as it
+  // has the answer, and what comes before this side is in the call is lost.
+  // Ending a ring that is still loading its sound may take a while.
+  StopRinging();
   if (!Answer(peer, kAnswerAccepted)) {
-    StopRinging();
     return false;
   }
   BeginCall(peer, "accepted here");

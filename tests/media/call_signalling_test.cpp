@@ -861,6 +861,46 @@ TEST(VoiceCall, TheRingHasEndedBeforeTheVoicePathOpens) {
   EXPECT_EQ(g_witness.soundsAlive, 0);
 }
 
+// Notes, when the answer leaves, whether the callee still rings.
+class AnswerWitness : public RecordingSender {
+ public:
+  explicit AnswerWitness(std::uint8_t answerType) : answerType_(answerType) {}
+  bool SendCStr(const net::PeerRecord& peer, std::uint8_t type, const char* text) override {
+    if (type == answerType_ && session != nullptr) ringingAtAnswer = session->IsRinging();
+    return RecordingSender::SendCStr(peer, type, text);
+  }
+  CallSession* session = nullptr;
+  std::atomic<bool> ringingAtAnswer{false};
+
+ private:
+  std::uint8_t answerType_;
+};
+
+// The caller talks as soon as it has the answer: a callee still ending a
+// ring that is slow to load its sound would lose the first words.
+template <class S>
+void TheRingHasEndedBeforeTheAnswerLeaves(int requestType, int answerType) {
+  AnswerWitness witness(static_cast<std::uint8_t>(answerType));  // outlives bob, who hangs up
+  S bob(kBob);
+  bob.Announce(kAlice);
+  witness.session = &bob.manager.Session();
+  bob.manager.SetSender(&witness);
+  Deliver(bob, kAlice, requestType, requestType == 80 ? "bw:10\r\nmsg:hi" : "hi");
+  ASSERT_TRUE(bob.manager.Session().IsRinging());
+  if constexpr (std::is_same_v<S, VideoSide>) {
+    bob.manager.AcceptCall(kAlice);
+  } else {
+    bob.manager.AcceptChat(kAlice);
+  }
+  const auto sent = witness.Take();
+  ASSERT_EQ(sent.size(), 1u) << Describe(sent);
+  EXPECT_EQ(sent[0].body, "Accepted");
+  EXPECT_FALSE(witness.ringingAtAnswer.load()) << "the answer left while the ring went on";
+  EXPECT_TRUE(bob.manager.Session().InCall());
+}
+TEST(VideoCall, TheRingHasEndedBeforeTheAnswerLeaves) { TheRingHasEndedBeforeTheAnswerLeaves<VideoSide>(80, 81); }
+TEST(VoiceCall, TheRingHasEndedBeforeTheAnswerLeaves) { TheRingHasEndedBeforeTheAnswerLeaves<VoiceSide>(70, 71); }
+
 // The hub's receive thread between two programs: whatever one side sends,
 // the other one gets, on this thread, while the test's thread plays the
 // users (and the caller's capture).

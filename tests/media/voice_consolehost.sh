@@ -61,7 +61,7 @@ heard = array.array('h', open(sys.argv[1], 'rb').read())
 ref = array.array('h', open(sys.argv[2], 'rb').read())
 block = 640
 n = len(heard) // block
-best = (0.0, 0.0)
+best = (0.0, 0.0, 0)
 for start in range(len(ref) // block):
     xy = xx = yy = 0.0
     covered = 0
@@ -75,10 +75,10 @@ for start in range(len(ref) // block):
             r = ref[(start + k) * block + i]
             xy += h * r; xx += h * h; yy += r * r; covered += 1
     if xx > 0 and yy > 0 and xy / math.sqrt(xx * yy) > best[0]:
-        best = (xy / math.sqrt(xx * yy), covered / len(ref))
+        best = (xy / math.sqrt(xx * yy), covered / len(ref), start)
 bound = max(0.3 / int(sys.argv[3]), (3840 + 1280) / 2 / len(ref))
-print("heard %d packets; correlation with the GSM round trip %.4f, coverage %.2f (at least %.2f)"
-      % (n, best[0], best[1], bound))
+print("heard %d packets of %d, from the sentence's block %d on; correlation with the GSM round trip %.4f,"
+      " coverage %.2f (at least %.2f)" % (n, len(ref) // block, best[2], best[0], best[1], bound))
 sys.exit(0 if n >= len(ref) // block - 2 and best[0] > 0.9 and best[1] > bound else 1)
 PY
 grep "^voice" "$work/callee.log" "$work/caller.log" | tr -d '\r'

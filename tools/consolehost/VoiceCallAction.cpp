@@ -37,8 +37,7 @@ class VoiceRecorder : public orvo::media::PlaybackObserver {
   unsigned played_ = 0;
 };
 
-namespace {
-
+// Talks a file's PCM in place of the microphone, counting what was taken.
 class FileSource : public orvo::media::PcmSource {
  public:
   explicit FileSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
@@ -49,12 +48,19 @@ class FileSource : public orvo::media::PcmSource {
     at_ += n;
     return n;
   }
+  void Summary() {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::printf("voice summary: %u of %u source bytes talked\n", static_cast<unsigned>(at_),
+                static_cast<unsigned>(bytes_.size()));
+  }
 
  private:
   std::mutex lock_;  // guards at_
   std::vector<std::uint8_t> bytes_;
   std::size_t at_ = 0;
 };
+
+namespace {
 
 // A WAVE file gives its samples (when they are 8000 Hz 16-bit mono); any
 // other file is taken as raw PCM of that format.
@@ -83,7 +89,8 @@ void VoiceCallAction::Attach(orvo::media::CallingHub& hub) {
     std::vector<std::uint8_t> speech = ReadSpeech(options_.source);
     std::printf("voice source %s: %u bytes\n", static_cast<const char*>(options_.source),
                 static_cast<unsigned>(speech.size()));
-    hub.VoiceCalls().Audio().SetCaptureSource(std::make_shared<FileSource>(std::move(speech)));
+    source_ = std::make_shared<FileSource>(std::move(speech));
+    hub.VoiceCalls().Audio().SetCaptureSource(source_);
   }
   if (!options_.record.IsEmpty()) {
     if (!recorder_) recorder_ = std::make_shared<VoiceRecorder>(options_.record);
@@ -163,5 +170,6 @@ bool VoiceCallAction::Poll() {
 void VoiceCallAction::Finish() {
   if (hub_ != nullptr && hub_->VoiceCalls().InChat()) hub_->VoiceCalls().HangUp();
   if (recorder_) recorder_->Summary();
+  if (source_) source_->Summary();
   std::fflush(stdout);
 }

@@ -53,6 +53,7 @@ class VoiceCallAction : public orvo::media::CallBackAudioChat, public orvo::net:
   bool ringing_ = false;
   DWORD callStarted_ = 0;
   std::shared_ptr<class VoiceRecorder> recorder_;
+  std::shared_ptr<class FileSource> source_;
 };
 
 #endif  // ORVO_CONSOLEHOST_VOICECALLACTION_H

@@ -39,22 +39,36 @@ head -c 507 /dev/urandom >"$work/pub/f507.bin"
 head -c 65000 /dev/urandom >"$work/pub/f65k.bin"
 head -c 2000000 /dev/urandom >"$work/pub/f2m.bin"
 echo secret >"$work/secret.txt"
-guard_bg "$work/main.log" "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user tovik --password lumo \
+# host_bg LOG ARGS...: starts a console host under the guard. Its log says
+# when its process started and Wine's own errors: a host has been seen to
+# end at its start with exit status 1 and an empty log.
+host_bg() {
+  local log=$1
+  shift
+  guard_bg "$log" env ORVO_WINEDEBUG=err+all,fixme-all bash -c \
+    'echo "host: process $$ started at $(date -u +%T.%N)"; exec "$@"' host \
+    "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" "$@"
+}
+host_bg "$work/main.log" --user tovik --password lumo \
   "${service[@]}" --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
   --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
   --stop-file "$(winpath "$work/stop")" --exit-after-ms 580000
 mainpid=$guard_pid
-ctl GET "/control/wait?kind=push-open&user=tovik&timeout=60" | grep -q '"push-open"' || fail "the main host holds no push channel"
+# The wait asks every 10 s while the host runs: a host that ends first is
+# named at once, and one that starts slowly in a loaded slot is not taken
+# for one that failed.
+wait_push=$(guard_scaled 240)
+until=$((SECONDS + wait_push))
+until ctl GET "/control/wait?kind=push-open&user=tovik&timeout=10" | grep -q '"push-open"'; do
+  kill -0 "$mainpid" 2>/dev/null || fail "the main host ended before it held a push channel"
+  [ "$SECONDS" -lt "$until" ] || fail "the main host holds no push channel after $wait_push s"
+  sleep 1  # the stand-in may refuse at once rather than wait
+done
 
 short() {  # short LOG ARGS...: runs a short host as brisk; its exit status
   local log=$1
   shift
-  # Its log says when its process started and Wine's own errors: a short
-  # host has been seen to end at its start with an empty log.
-  guard_bg "$work/$log.log" env ORVO_WINEDEBUG=err+all,fixme-all bash -c \
-    'echo "short host: process $$ started at $(date -u +%T.%N)"; exec "$@"' short \
-    "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" --user brisk \
-    --password brisk "${service[@]}" --connect-timeout-ms 30000 "$@"
+  host_bg "$work/$log.log" --user brisk --password brisk "${service[@]}" --connect-timeout-ms 30000 "$@"
   guard_wait "$guard_pid"
 }
 same() { [ "$(sha256sum <"$1")" = "$(sha256sum <"$2")" ]; }
