@@ -106,6 +106,20 @@ await_go() {
   measure_factor
 }
 
+# end_when_asked PID: the host's time for the run is almost up
+# (BUILD/vm/stop, read uncached as the go word is): CTest (PID) is ended,
+# the tests it ran with it, so that what the ended ones wrote still goes
+# back before the host ends the machine.
+end_when_asked() {
+  while sleep 2; do
+    [ -e "$out/stop" ] || continue
+    say "the host's time is almost up: the tests are ended"
+    pkill -TERM -P "$1"
+    kill -TERM "$1"
+    return
+  done
+}
+
 # The tests' temporary folder lies on the root's overlay, where the build
 # folder's Wine template is: a test's own prefix is made of hard links to
 # the template's system files, which cannot cross to another file system
@@ -136,8 +150,13 @@ run() {
   say "speed factor $FACTOR (time-outs and watchdogs multiplied by it)"
   vm_scale_ctest_tree "$BUILD" "$FACTOR" || say "the time-outs could not be scaled"
   start=$SECONDS
-  ctest --test-dir "$BUILD" -j"$SLOTS" --output-on-failure "${CTEST_ARGS[@]}"
+  ctest --test-dir "$BUILD" -j"$SLOTS" --output-on-failure "${CTEST_ARGS[@]}" &
+  local ctest_pid=$!
+  end_when_asked "$ctest_pid" &
+  local asker=$!
+  wait "$ctest_pid"
   local rc=$?
+  kill "$asker" 2>/dev/null
   echo $((SECONDS - start)) >"$out/ctest-seconds"
   tools/wine-run.sh --build "$BUILD" --stop
   return $rc

@@ -42,6 +42,9 @@
 # the run's temporary files removed on every path, a time-out included
 # (--timeout S, default 3600, for the whole boot-to-power-off; with
 # --go-file, as much again for the wait and counted from "go" after it).
+# A tenth of that time (at most 5 minutes) before it, the guest is asked to
+# end its tests (BUILD/vm/stop): it stops CTest and still brings back what
+# the tests that ended wrote (their kept logs, pictures, LastTest.log).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -254,7 +257,16 @@ started=$SECONDS
 boot
 tail -n +1 -F "$out/ctest.log" 2>/dev/null &
 tail_pid=$!
-timed_out=0 stopped=0 clock=$started reboots=0
+timed_out=0 stopped=0 clock=$started reboots=0 asked=0
+grace=$((timeout / 10)); [ $grace -le 300 ] || grace=300
+# ask_to_end: the time is almost up: the guest ends its tests and powers
+# off with their results.
+ask_to_end() {
+  [ $asked -eq 0 ] && [ $((SECONDS - clock)) -ge $((timeout - grace)) ] || return 0
+  asked=1
+  echo stop >"$out/stop.part" && mv "$out/stop.part" "$out/stop"
+  echo "vm-i686: the time is almost up ($((timeout - grace)) of $timeout s): the guest is asked to end its tests"
+}
 # pass_go: hands the go file's word to the guest (BUILD/vm/go, which it
 # reads uncached) once there is one; true once handed.
 go_passed=
@@ -284,6 +296,8 @@ while :; do
       stopped=1; break
     elif [ $((SECONDS - clock)) -ge "$timeout" ]; then
       timed_out=1; break
+    else
+      ask_to_end
     fi
     sleep 1
   done

@@ -1,5 +1,7 @@
 #include "dialog_driver.h"
 
+#include "test_support.h"
+
 #include <dlgs.h>
 
 #include <vector>
@@ -9,6 +11,15 @@ namespace orvo::test {
 namespace {
 
 constexpr UINT kTextTimeoutMs = 2000;
+
+// A file dialog still making its folder view takes no message for a while:
+// on a slow machine longer than the 5 s after which Wine counts a window
+// as hung, so the texts wait the scaled budget instead of giving up on a
+// "hung" dialog at once.
+bool SendWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
+  return ::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, ScaledWaitMs(kTextTimeoutMs), result) !=
+         0;
+}
 
 }  // namespace
 
@@ -41,8 +52,7 @@ std::string ProposedFileName(HWND fileDialog) {
   if (box == nullptr) return std::string();
   std::vector<char> text(32768, '\0');
   DWORD_PTR copied = 0;
-  ::SendMessageTimeoutA(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, kTextTimeoutMs, &copied);
+  SendWithin(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), &copied);
   text.back() = '\0';
   return text.data();
 }
@@ -51,9 +61,7 @@ bool ChooseFileName(HWND fileDialog, const std::string& name) {
   HWND box = FileNameBox(fileDialog);
   if (box == nullptr) return false;
   DWORD_PTR ignored = 0;
-  if (::SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_ABORTIFHUNG,
-                            kTextTimeoutMs, &ignored) == 0)
-    return false;
+  if (!SendWithin(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()), &ignored)) return false;
   PressDialogButton(fileDialog, IDOK);
   return true;
 }

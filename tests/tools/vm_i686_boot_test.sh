@@ -30,6 +30,9 @@ echo "$stamp" >"$tpl/.orvo-template"
 #   panic       the kernel stops before the guest's init begins
 #   panic-late  the init began (boot-seconds), then the kernel stopped
 #   pass        the guest ran its tests, status 0
+#   asked       the guest's tests run until the host asks it to end them
+#               (BUILD/vm/stop, before the run's time is up); it ends them
+#               (status 143) and powers off
 cat >"$work/bin/qemu-system-x86_64" <<'EOF'
 #!/bin/bash
 console= out=
@@ -49,6 +52,10 @@ case "$word" in
               echo "[   30.000000] Kernel panic - not syncing: Attempted to kill init!" >"$console" ;;
   pass) echo 4.2 >"$out/boot-seconds"; echo "100% tests passed" >"$out/ctest.log"
         echo 0 >"$out/status"; echo "vm: up" >"$console" ;;
+  asked) echo 4.2 >"$out/boot-seconds"
+         for _ in $(seq 600); do [ -e "$out/stop" ] && break; sleep 0.1; done
+         [ -e "$out/stop" ] || exit 0
+         echo "the tests were ended" >"$out/ctest.log"; echo 143 >"$out/status" ;;
 esac
 exit 0
 EOF
@@ -63,6 +70,10 @@ while read -r plan want boots again; do
   rc=$?
   got_boots=$(cat "$work/plan.d/boots" 2>/dev/null || echo 0)
   said=no; grep -q "booted again" "$work/out" && said=yes
+  # Only a guest still testing near the time limit is asked to end.
+  case "$plan" in *asked*) ask=yes ;; *) ask=no ;; esac
+  told=no; grep -q "the guest is asked to end its tests" "$work/out" && told=yes
+  [ "$told" = "$ask" ] || { echo "plan $plan: asked to end: wanted $ask, got $told:"; sed 's/^/  /' "$work/out"; failed=1; }
   # The fixture's template must count as made: nothing is prepared.
   grep -q "Wine template" "$work/out" && { echo "plan $plan: the template was not taken as made:"; sed 's/^/  /' "$work/out"; failed=1; }
   if [ "$rc" != "$want" ] || [ "$got_boots" != "$boots" ] || [ "$said" != "$again" ]; then
@@ -80,6 +91,7 @@ pass 0 1 no
 panic,pass 0 2 yes
 panic,panic 2 2 yes
 panic-late,pass 2 1 no
+asked 143 1 no
 CASES
 
 [ $failed -eq 0 ] && echo "all cases passed"
