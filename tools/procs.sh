@@ -112,13 +112,21 @@ orvo_end_run() {
 
 # The start time of process PID (clock ticks since boot; empty when it has
 # ended): with the pid, it names one process, whose pid may be reused later.
-orvo_start_time() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-  stat=${stat##*) }
+#   orvo_start_of VAR PID: into VAR, with the shell's builtins only (for
+#   callers that look often: a process started costs hundredths of a second)
+orvo_start_of() {
+  local -n _start=$1
+  local stat=
+  _start=
+  { IFS= read -r stat <"/proc/$2/stat"; } 2>/dev/null
   # The fields after the name; the start time is the 22nd of the whole line.
-  set -- $stat
-  echo "${20}"
+  [[ "${stat##*) }" =~ ^([^ ]+ ){19}([0-9]+) ]] && _start=${BASH_REMATCH[2]}
+  return 0
+}
+orvo_start_time() {
+  local start
+  orvo_start_of start "$1"
+  echo "$start"
 }
 
 # Ends a process group: TERM, then KILL after 5 s. With START (the leader's

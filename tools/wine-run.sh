@@ -49,18 +49,34 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -n "$build" ] || { echo "wine-run: --build DIR missing" >&2; exit 2; }
-build=$(cd "$build" && pwd)
+# The runner starts with every program of every test and with every poll of
+# a test script, and on a loaded machine each process it starts costs a
+# tenth of a second or more (a fork alone some hundredths): what it only
+# reads it reads with the shell's own builtins, and where it can it starts
+# nothing.
+#   full_dir VAR: the folder in VAR as an absolute path without "." or ".."
+#   (a subshell only where VAR is relative or not plain)
+full_dir() {
+  local -n _dir=$1
+  case "$_dir" in
+    /*/) ;;
+    /*) [[ "$_dir" == *//* || "$_dir" == */./* || "$_dir" == */../* || "$_dir" == */. || "$_dir" == */.. ]] \
+          || { [ -d "$_dir" ] && return 0; } ;;
+  esac
+  _dir=$(cd "$_dir" && pwd)
+}
+full_dir build
 case "$0" in */*) here=${0%/*} ;; *) here=. ;; esac
-here=$(cd "$here" && pwd)
+full_dir here
 . "$here/env.sh"
 . "$here/procs.sh"
 . "$here/speed.sh"
+# The stamp of this Wine is read where a place is made ready (read_wine_stamp),
+# not for a place found ready: its reading starts a process.
+wine_stamp=
 . "$here/wine-template.sh"
+read_wine_stamp() { wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null); }
 
-# The runner starts with every program of every test and with every poll of
-# a test script, and on a loaded machine each process it starts costs a
-# tenth of a second or more: what it only reads it reads with the shell's
-# own builtins.
 #   read_line VAR FILE: the first line of FILE (empty when there is none)
 read_line() {
   local -n _line=$1
@@ -96,7 +112,8 @@ state=$build
 [ -n "$slot" ] && state=$build/slots/$slot
 # The prefix that new prefixes of this folder are copied from.
 tdir=${template:-$build}
-tdir=$(cd "$tdir" && pwd)/wine-template
+full_dir tdir
+tdir=$tdir/wine-template
 
 export WINEPREFIX=$state/wineprefix
 export WINEARCH=win64
@@ -127,6 +144,7 @@ if [ $stop -eq 1 ]; then
   stop_state() {  # stop_state DIR: the server and display of one place
     local WINEPREFIX=$1/wineprefix xpid=$1/xvfb.pid xdisp=$1/xvfb.display
     export WINEPREFIX
+    rm -f "$1/residents"
     if [ -d "$WINEPREFIX" ]; then
       "$server" -k 2>/dev/null
       timeout 30 "$server" -w 2>/dev/null || echo "wine-run: the wine server of $WINEPREFIX did not end within 30 s" >&2
@@ -154,6 +172,7 @@ fi
 if [ -n "$slots" ]; then
   [[ "$slots" =~ ^[1-9][0-9]*$ ]] || { echo "wine-run: --slots N: a number" >&2; exit 2; }
   [ -n "$arch" ] || { echo "wine-run: --arch i686|x86_64 missing" >&2; exit 2; }
+  read_wine_stamp
   first=1
   if ! template_current "$tdir/wineprefix"; then
     ORVO_WINE_SLOT=1 "$0" --build "$build" --arch "$arch" || exit 2
@@ -245,26 +264,69 @@ install_fonts() {
 # Which of the prefix's own programs run: sets run_services (Wine's system
 # services), run_keeper (the desktop's keeper below), run_desktop (the
 # desktop's explorer) and run_explorer (any explorer, the desktop's while it
-# starts) to 1 or empty. Two processes in all, however many prefixes the
-# machine runs (a process per candidate took seconds on a loaded machine).
+# starts) to the pid of one such program, or empty. It reads the command
+# lines, and the environment of those that match, with the shell's own
+# builtins: no process, however many prefixes the machine runs (pgrep and
+# grep took a tenth of a second or more at each look, and the desktop's
+# start is looked at every 0.2 s).
 keeper='ping -n 4000000 127.0.0.1'
 prefix_scan() {
   run_services= run_keeper= run_desktop= run_explorer=
-  local pids files f cmd args
-  pids=$(pgrep -f 'services\.exe|ping -n 4000000 127\.0\.0\.1|explorer\.exe' 2>/dev/null) || return 0
-  # shellcheck disable=SC2046
-  files=$(grep -lzsxF "WINEPREFIX=$WINEPREFIX" $(printf '/proc/%s/environ ' $pids) 2>/dev/null)
-  for f in $files; do
-    mapfile -t -d '' args <"${f%environ}cmdline" 2>/dev/null || continue
+  local f pid cmd args vars var ours
+  for f in /proc/[0-9]*/cmdline; do
+    mapfile -t -d '' args <"$f" 2>/dev/null || continue
     # Wine pads the command lines of its programs with empty arguments.
     cmd="${args[*]}"
     cmd=${cmd%"${cmd##*[! ]}"}
-    case "$cmd" in *services.exe*) run_services=1 ;; esac
-    case "$cmd" in *"$keeper"*) run_keeper=1 ;; esac
-    case "$cmd" in *explorer.exe*) run_explorer=1 ;; esac
-    case "$cmd" in *'explorer.exe /desktop') run_desktop=1 ;; esac
+    case "$cmd" in *services.exe* | *"$keeper"* | *explorer.exe*) ;; *) continue ;; esac
+    pid=${f#/proc/}
+    pid=${pid%/cmdline}
+    mapfile -t -d '' vars <"/proc/$pid/environ" 2>/dev/null || continue
+    ours=
+    for var in "${vars[@]}"; do
+      [ "$var" = "WINEPREFIX=$WINEPREFIX" ] && { ours=1; break; }
+    done
+    [ -n "$ours" ] || continue
+    case "$cmd" in *services.exe*) run_services=$pid ;; esac
+    case "$cmd" in *"$keeper"*) run_keeper=$pid ;; esac
+    case "$cmd" in *explorer.exe*) run_explorer=$pid ;; esac
+    case "$cmd" in *'explorer.exe /desktop') run_desktop=$pid ;; esac
   done
   return 0
+}
+
+# The place's resident programs (its display, Wine's services, the desktop's
+# keeper and the desktop) as the runner last found them all running, one
+# "PID START" a line. While each of them still runs, the place is as the
+# runner left it ready: a program starts without the lock, the scans and
+# the checks of the prefix, which cost a few tenths of a second of processor
+# at every start (a test script's polls start hundreds). A Wine or font
+# update is therefore seen when the place's server starts anew (--stop, or
+# any of them ended).
+residents=$state/residents
+#   residents_up: each program of the record still runs
+residents_up() {
+  local pid start now n=0
+  [ -f "$residents" ] || return 1
+  while read -r pid start; do
+    [[ "$pid" =~ ^[0-9]+$ ]] || return 1
+    orvo_start_of now "$pid"
+    [ -n "$now" ] && [ "$now" = "$start" ] || return 1
+    n=$((n + 1))
+  done <"$residents" 2>/dev/null
+  [ "$n" -eq 4 ]
+}
+#   record_residents: the record made anew from prefix_scan's pids (none
+#   when one of them is missing)
+record_residents() {
+  local pid shown lines= now
+  read_line shown "$xpid"
+  for pid in "$shown" "$run_services" "$run_keeper" "$run_desktop"; do
+    orvo_start_of now "$pid"
+    [ -n "$now" ] || { rm -f "$residents"; return 0; }
+    lines+="$pid $now"$'\n'
+  done
+  printf '%s' "$lines" >"$residents.new" && mv -f "$residents.new" "$residents"
 }
 
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
@@ -454,13 +516,16 @@ setup_prefix() {
   step_done "prefix ready"
 }
 
-(
+if residents_up; then
+  step_done "found ready"
+else (
   # The server, Xvfb and the system programs serve every test of the build
   # folder: none of them belongs to the run that happened to start it.
   unset ORVO_RUN_ID
   export WINELOADER=$system
   flock 9
   step_done "lock taken"
+  read_wine_stamp
   start_xvfb || exit 1
   step_done "display up"
   # Wine's desktop process starts with the first program and serves every
@@ -518,8 +583,10 @@ setup_prefix() {
     done
     step_done "desktop up"
   fi
+  [ -n "$run_services" ] && [ -n "$run_keeper" ] && [ -n "$run_desktop" ] && xvfb_up && record_residents
   exit 0
 ) 9>"$state/wine-run.lock" || exit 2
+fi
 
 # The run command shows windows on the user's own display when there is one.
 read_line DISPLAY "$xdisp"
@@ -550,7 +617,7 @@ show_prefix() {
 }
 
 export ORVO_RUN_ID=${ORVO_RUN_ID:+$ORVO_RUN_ID/}w$$
-export ORVO_PROCS_LABEL="wine-run ($(basename "$1"))"
+export ORVO_PROCS_LABEL="wine-run (${1##*/})"
 program=
 ended() {  # ended STATUS: ends what is left of the program's run, exits
   trap - TERM INT HUP

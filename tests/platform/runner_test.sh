@@ -13,7 +13,9 @@
 #   and the one whose name was overwritten can open no sound for the rest
 #   of its life;
 # - has SDL off for Wine's device bus;
-# - and holds its user's folders (Desktop, Documents, Downloads...) itself.
+# - and holds its user's folders (Desktop, Documents, Downloads...) itself;
+# - a place found ready (its programs start without its checks) is made
+#   ready again when one of the programs it was left with has ended.
 #   runner_test.sh SOURCE_DIR BUILD_DIR ARCH CRASH.exe
 set -u
 src=$1 build=$2 arch=$3 crash=$4
@@ -81,4 +83,24 @@ $links"
 desktops=$(find "$users" -mindepth 2 -maxdepth 2 -type d -name Desktop -not -path "*/Public/*" | wc -l)
 [ "$desktops" -ge 1 ] || guard_fail "a fresh prefix has no Desktop folder of its user: $(ls -l "$users"/*)"
 echo "a fresh prefix holds its user's folders"
+
+# The desktop's keeper of the test's own place (the ping and its cmd).
+keepers() {
+  local p
+  for p in $(orvo_prefix_pids "$own/wineprefix"); do
+    tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q 'ping.* -n 4000000 ' && echo "$p"
+  done
+}
+gone() { ! kill -0 "$@" 2>/dev/null; }
+before=$(keepers)
+[ -n "$before" ] || guard_fail "the test's own place has no keeper of its desktop; its processes: $(orvo_describe_pids $(orvo_prefix_pids "$own/wineprefix"))"
+# shellcheck disable=SC2086
+kill -KILL $before
+# shellcheck disable=SC2086
+guard_until 30 gone $before || guard_fail "the keeper ($before) did not end"
+"$src/tools/wine-run.sh" --build "$own" --template "$build" --arch "$arch" cmd /c exit >"$work/again.txt" 2>&1 \
+  || guard_fail "a program after the keeper's end failed: $(tr -d '\r' <"$work/again.txt")"
+after=$(keepers)
+[ -n "$after" ] || guard_fail "the runner took the place for ready with its keeper ended ($before); its record: $(cat "$own/residents" 2>&1)"
+echo "a place whose keeper ended was made ready again (keeper $before, then $after)"
 echo "runner: passed"

@@ -67,8 +67,9 @@ mountpoint -q "$prefix2" || guard_fail "slot 2's prefix is no mount"
 echo "slot 2 does not see slot 1's change"
 
 # The slot's server and desktop end; the next program finds the same layer
-# (laid once, not over itself).
-"$src/tools/wine-run.sh" --build "$folder" --stop >"$work/stop.log" 2>&1
+# (laid once, not over itself). The slot is named: the slot CTest handed
+# this test would be the one stopped otherwise.
+ORVO_WINE_SLOT=1 "$src/tools/wine-run.sh" --build "$folder" --stop >"$work/stop.log" 2>&1
 rm -f "$work/times.1"
 in_slot 1 cmd.exe /c rmdir 'C:\orvo-layer-probe' >"$work/again.log" 2>&1 \
   || guard_fail "slot 1's second program failed (did it find its folder?): $(cat "$work/again.log")"
