@@ -172,7 +172,12 @@ run() {
 run 2>&1 | tee "$out/ctest.log" >"$console"
 rc=${PIPESTATUS[0]}
 echo "$rc" >"$out/status"
-cp "$BUILD/Testing/Temporary/LastTest.log" "$out/" 2>/dev/null
+# CTest ended before its end keeps its log under a temporary name: the
+# first of LastTest* is LastTest.log itself when there is one.
+for f in "$BUILD"/Testing/Temporary/LastTest*; do
+  [ -f "$f" ] && cp "$f" "$out/LastTest.log"
+  break
+done
 # What the tests wrote (pictures, logs) goes back to the host's folder.
 (cd "$BUILD" && find test-output -newer "$stamp" -type f -print0 2>/dev/null \
   | tar --null -T - -cf - | tar -C /mnt/orvo-out --warning=no-timestamp -xf -) 2>>"$out/guest.log"
