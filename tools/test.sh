@@ -92,13 +92,15 @@ fi
 step "build: $arch (the Windows tests run on it)"
 ninja -C "$root/build/$arch" -j"$jobs" || die "building $arch failed"
 
+export ORVO_WINE_SLOTS=${ORVO_WINE_SLOTS:-$jobs}
 passed=0 failed=0
 counts=$root/build/test-counts
 : >"$counts"
 run_ctest() {     # run_ctest <build> <ctest args...>; adds to the totals
   local dir=$1; shift
   local log=$dir/ctest-summary.log
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@" 2>&1 | tee "$log"
+  # Tests at once: one per processor, or per Wine slot (at_once=N).
+  ctest --test-dir "$dir" -j"${at_once:-$jobs}" --output-on-failure "$@" 2>&1 | tee "$log"
   count_ctest "$log"
 }
 count_ctest() {   # count_ctest LOG: adds the CTest run that LOG shows to the totals
@@ -215,12 +217,11 @@ step "Windows tests on $how"
 # linger), and the slots made ready (each a prefix copied from the folder's
 # template, with its server, services and desktop started) before the tests
 # start in parallel, one slot per test that runs.
-# ORVO_WINE_SLOTS=N sets another number of slots.
-export ORVO_WINE_SLOTS=${ORVO_WINE_SLOTS:-$jobs}
+# ORVO_WINE_SLOTS=N sets another number of slots (and of tests at once).
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 "$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS" \
   || die "the Wine prefixes of build/$arch could not be prepared"
-run_ctest "$root/build/$arch" "${ctest_args[@]}"
+at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/$arch" "${ctest_args[@]}"
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 : >"$windows_done"
 
@@ -256,7 +257,7 @@ smoke_step() {
   trap 'exit 143' TERM INT HUP
   "$here/wine-run.sh" --build "$root/build/i686" --stop
   if "$here/wine-run.sh" --build "$root/build/i686" --arch i686 --slots "$ORVO_WINE_SLOTS"; then
-    run_ctest "$root/build/i686" -L i686-smoke "${ctest_args[@]}"
+    at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/i686" -L i686-smoke "${ctest_args[@]}"
   else
     echo "test: the Wine prefixes of build/i686 could not be prepared"
     echo "0 1" >>"$counts"

@@ -26,9 +26,12 @@ TransferNotifier TransferLog::Notifier() {
   };
 }
 
+// `seconds` is this machine's budget: a slower one (the emulated machine)
+// carries a transfer that many times slower.
 bool TransferLog::WaitFor(std::vector<UINT> messages, UINT& message, WPARAM& wParam, int seconds) {
   std::unique_lock<std::mutex> guard(lock_);
-  bool got = cv_.wait_for(guard, std::chrono::seconds(seconds), [&] {
+  const std::chrono::duration<double> budget(ScaledWaitSeconds(seconds));
+  bool got = cv_.wait_for(guard, budget, [&] {
     for (auto& [m, w] : seen_)
       for (UINT wanted : messages)
         if (m == wanted) {

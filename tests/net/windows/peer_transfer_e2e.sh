@@ -49,10 +49,14 @@ host_bg() {
     'echo "host: process $$ started at $(date -u +%T.%N)"; exec "$@"' host \
     "$src/tools/wine-run.sh" --build "$build" --arch "$arch" "$host" "$@"
 }
+# The main host's own time limit never cuts a slow run short (in the
+# emulated machine it ended before the lossy fetches): the watchdog, scaled
+# with the machine, comes first.
+host_ms=$(( (guard_seconds > 0 ? guard_seconds + 30 : 600) * 1000 ))
 host_bg "$work/main.log" --user tovik --password lumo \
   "${service[@]}" --local-web-port 0 --web-server 0 --public-folder "$(winpath "$work/pub")/" \
   --incoming-folder "$(winpath "$work/in")/" --incoming-user friend --incoming-password letmein \
-  --stop-file "$(winpath "$work/stop")" --exit-after-ms 580000
+  --stop-file "$(winpath "$work/stop")" --exit-after-ms "$host_ms"
 mainpid=$guard_pid
 # The wait asks every 10 s while the host runs: a host that ends first is
 # named at once, and one that starts slowly in a loaded slot is not taken
