@@ -6,7 +6,8 @@
 #    builds the Windows build that the tests run on: the i686 build (the
 #    product) under 32-bit Wine where this machine runs 32-bit code, else the
 #    x86_64 build under wine64. It says which one was tested.
-# 3. runs the Windows tests, one slot per processor (ORVO_WINE_SLOTS=N
+# 3. runs the Windows tests, one slot per processor (two per processor
+#    below four; ORVO_WINE_SLOTS=N
 #    sets N; tools/wine-run.sh: a Wine prefix, server and Xvfb display of
 #    each slot's own), and beside
 #    them, at a lower priority, builds the native folder and runs its tests
@@ -92,7 +93,11 @@ fi
 step "build: $arch (the Windows tests run on it)"
 ninja -C "$root/build/$arch" -j"$jobs" || die "building $arch failed"
 
-export ORVO_WINE_SLOTS=${ORVO_WINE_SLOTS:-$jobs}
+# Wine slots (tests at once): one per processor; below four processors two
+# per processor, as the tests there mostly wait (on Wine, timers, peers):
+# with one per processor two cores stood half idle (2,562 s of Windows
+# tests, busy 49-85%), with two per processor busy throughout (1,297 s).
+export ORVO_WINE_SLOTS=${ORVO_WINE_SLOTS:-$(( jobs < 4 ? 2 * jobs : jobs ))}
 passed=0 failed=0
 counts=$root/build/test-counts
 : >"$counts"

@@ -274,14 +274,15 @@ prefix_scan() {
   run_services= run_keeper= run_desktop= run_explorer=
   local f pid cmd args vars var ours
   for f in /proc/[0-9]*/cmdline; do
-    mapfile -t -d '' args <"$f" 2>/dev/null || continue
+    # (A process that ends meanwhile: its file is gone, said to nobody.)
+    { mapfile -t -d '' args <"$f"; } 2>/dev/null || continue
     # Wine pads the command lines of its programs with empty arguments.
     cmd="${args[*]}"
     cmd=${cmd%"${cmd##*[! ]}"}
     case "$cmd" in *services.exe* | *"$keeper"* | *explorer.exe*) ;; *) continue ;; esac
     pid=${f#/proc/}
     pid=${pid%/cmdline}
-    mapfile -t -d '' vars <"/proc/$pid/environ" 2>/dev/null || continue
+    { mapfile -t -d '' vars <"/proc/$pid/environ"; } 2>/dev/null || continue
     ours=
     for var in "${vars[@]}"; do
       [ "$var" = "WINEPREFIX=$WINEPREFIX" ] && { ours=1; break; }
