@@ -71,11 +71,11 @@ full_dir here
 . "$here/env.sh"
 . "$here/procs.sh"
 . "$here/speed.sh"
-# The stamp of this Wine is read where a place is made ready (read_wine_stamp),
-# not for a place found ready: its reading starts a process.
+# The stamp of this Wine is read where a place is made ready (read_wine_stamp,
+# tools/wine-template.sh), not for a place found ready: its reading starts a
+# process.
 wine_stamp=
 . "$here/wine-template.sh"
-read_wine_stamp() { wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null); }
 
 #   read_line VAR FILE: the first line of FILE (empty when there is none)
 read_line() {

@@ -6,9 +6,10 @@
 # made by another version (by the date of its wine.inf), and rewrites the
 # system files as it does, which copies share with their template. A
 # template of another Wine is made anew, and so is a copy of one. A caller
-# that sets wine_stamp (empty) before it sources this reads it itself, when
-# it needs it.
-wine_stamp=${wine_stamp-$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null)}
+# that sets wine_stamp (empty) before it sources this reads it with
+# read_wine_stamp when it needs it.
+read_wine_stamp() { wine_stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null); }
+[ -n "${wine_stamp+set}" ] || read_wine_stamp
 # The marks of wine-run.sh's prepare_prefix steps, in the prefix's folder:
 prefix_marks=(.orvo-ready .orvo-crash-ends .orvo-theme-pinned .orvo-sound-devices .orvo-sdl-off .orvo-own-folders)
 
