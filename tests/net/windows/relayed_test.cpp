@@ -83,10 +83,28 @@ std::string ReadFile(const std::string& path) {
   if (f == INVALID_HANDLE_VALUE) return "<missing>";
   std::string out;
   char buffer[65536];
-  DWORD got = 0;
-  while (::ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) out.append(buffer, got);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(f, buffer, sizeof(buffer), &got, nullptr)) {
+      // Never mistaken for an empty file in a failure's message.
+      out = "<read failed: error " + std::to_string(::GetLastError()) + " after " + std::to_string(out.size()) +
+            " bytes>";
+      break;
+    }
+    if (got == 0) break;
+    out.append(buffer, got);
+  }
   ::CloseHandle(f);
   return out;
+}
+
+// The size the folder's listing gives a file, -1 when it is not listed.
+long long ListedSize(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = ::FindFirstFileA(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return -1;
+  ::FindClose(find);
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 void RemoveTree(const std::string& path) {
@@ -539,12 +557,27 @@ TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
   std::string spec = "{\"files\":[{\"name\":\"a.bin\",\"data_b64\":\"" + Base64Encode(a) +
                      "\"},{\"name\":\"C:\\\\Users\\\\friend\\\\b.txt\",\"data_b64\":\"" + Base64Encode(b) +
                      "\"},{\"name\":\"c.bin\",\"data_b64\":\"" + Base64Encode(c) + "\"}]}";
+  // The hub's trace of the download, shown when a part does not land whole.
+  std::mutex traceLock;
+  std::string trace;
+  SetNetTraceSink([&](const char* text) {
+    std::lock_guard<std::mutex> guard(traceLock);
+    if (trace.size() < 20000) trace += text;
+  });
+  struct SinkReset {
+    ~SinkReset() { SetNetTraceSink({}); }
+  } sinkReset;
   long since = standin.LastSeq();
   ASSERT_EQ(200, standin.Post("/control/download?user=brisk&subfolder=" + Escape("from friend/2026") + "&boundary=Bnd0",
                               spec));
   std::map<std::string, std::string> files = WaitForIncoming(3);
+  SetNetTraceSink({});
   ASSERT_EQ(3u, files.size());
-  EXPECT_EQ("", BytesDiffer(files["from friend/2026/a.bin"], a)) << "a.bin";
+  const std::string aPath = work + "\\Incoming\\from friend\\2026\\a.bin";
+  const std::string aDiffers = BytesDiffer(files["from friend/2026/a.bin"], a);
+  EXPECT_EQ("", aDiffers) << "a.bin; the listing's size " << ListedSize(aPath) << ", read again: "
+                          << BytesDiffer(ReadFile(aPath), a) << "; the hub's trace:\n"
+                          << (aDiffers.empty() ? std::string() : trace);
   EXPECT_EQ(b, files["from friend/2026/b.txt"]);
   EXPECT_EQ("", BytesDiffer(files["from friend/2026/c.bin"], c)) << "c.bin";
   std::string fetch = standin.Wait("download-fetch", since);
