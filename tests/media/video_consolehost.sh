@@ -51,7 +51,7 @@ guard_bg "$work/caller.log" "$src/tools/wine-run.sh" --build "$build" --arch "$a
   --stop-file "$(win "$work/caller-stop")" --exit-after-ms "${VIDEO_CALLER_MS:-$host_ms}"
 caller=$guard_pid
 if guard_wait_line "$work/callee.log" "video call running" 150; then
-  until=$((SECONDS + 120))
+  until=$((SECONDS + $(guard_scaled 120)))
   while [ "$(grep -c '^video frame' "$work/callee.log")" -lt $want ] && [ $SECONDS -lt $until ] &&
         kill -0 "$caller" 2>/dev/null; do
     sleep 0.2

@@ -37,7 +37,7 @@ click_until "$cx" "$cy" "a click on the close glyph left Document 2 open: $(titl
 wait_for "Document 1's buttons did not come: $(cat mdi.json 2>/dev/null)" maximised_row "Document 1"
 read -r ix iy <<<"$(centre_of "d['buttons'][0]['screen']")"
 xdotool mousemove --sync "$ix" "$iy"
-until=$((SECONDS + 30))
+until=$((SECONDS + $(guard_scaled 30)))
 until gone "Document 1"; do
   [ "$SECONDS" -lt "$until" ] || guard_fail "mdi_input_test: a double click on the icon left Document 1 open: $(titles)"
   # A menu the first click opened and a lost click give way to the next try.

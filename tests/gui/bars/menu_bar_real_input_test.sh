@@ -32,7 +32,7 @@ command() { echo "$*" >>menu_bar_real_input.in; }
 wait_line() { guard_wait_line "$log" "$1" "${2:-60}" || fail "no line '$1' came"; }
 count() { tail -n "+${2:-1}" "$log" 2>/dev/null | tr -d '\r' | grep -cE "$1"; }
 wait_count() {
-  local until=$((SECONDS + 60))
+  local until=$((SECONDS + $(guard_scaled 60)))
   until [ "$(count "$1" "${3:-1}")" -ge "$2" ]; do
     [ "$SECONDS" -lt "$until" ] || fail "$2 lines '$1' expected from line ${3:-1}, $(count "$1" "${3:-1}") came"
     sleep 0.1
@@ -55,7 +55,7 @@ sync_host() {
 last_state() { tr -d '\r' <"$log" | grep '^state ' | tail -1 | sed 's/ t=[0-9]*$//'; }
 # expect_state REGEX WHAT: after a sync, the latest state matches.
 expect_state() {
-  local until=$((SECONDS + 30))
+  local until=$((SECONDS + $(guard_scaled 30)))
   sync_host
   until last_state | grep -qE "$1"; do
     [ "$SECONDS" -lt "$until" ] || fail "$2: state '$(last_state)' does not match '$1'"

@@ -62,7 +62,7 @@ dragging() { dump; [ "$(field "$1" "b['trackFlags'] & 4")" = 4 ]; }
 not_dragging() { ! dragging "$1"; }
 # wait_ctrl WHAT COMMAND...: wait_for that lets go of Ctrl before failing
 wait_ctrl() {
-  local what=$1 until=$((SECONDS + 30))
+  local what=$1 until=$((SECONDS + $(guard_scaled 30)))
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$until" ] || fail "$what"

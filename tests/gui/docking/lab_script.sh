@@ -11,7 +11,7 @@
 #   dump                              LAB's dump into dump.json
 #   json EXPR                         a value of the last dump, by a Python expression over d
 #   bar ID                            the Python expression of a bar of the dump
-#   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s) until it succeeds, else fails with WHAT
+#   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s, scaled: guard_scaled) until it succeeds, else fails with WHAT
 #   log_has LINE                      LAB's log holds that line
 #   press X Y                         the pointer to a point, the left button down there
 #   move_to X0 Y0 X1 Y1               the pointer moved from the first point to the second
@@ -38,7 +38,7 @@ lab_start() {
 _lab_started() { ask dump >/dev/null; }
 
 ask() {
-  local until=$((SECONDS + 30))
+  local until=$((SECONDS + $(guard_scaled 30)))
   rm -f lab.reply
   printf '%s' "$*" >lab.request.tmp && mv lab.request.tmp lab.request
   until [ -f lab.reply ]; do
@@ -53,7 +53,7 @@ dump() { ask dump >dump.json || guard_fail "$_guard_name: LAB gave no dump"; }
 bar() { echo "[b for b in d['bars'] if b['id']==$1][0]"; }
 
 wait_for() {
-  local what=$1 until=$((SECONDS + 30))
+  local what=$1 until=$((SECONDS + $(guard_scaled 30)))
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$until" ] || guard_fail "$_guard_name: $what"
@@ -63,9 +63,9 @@ wait_for() {
 
 # click_until X Y WHAT COMMAND...: clicks at a point until COMMAND holds (a
 # click that comes while a menu still animates in may be lost; clicking
-# again is harmless where it is used), up to 30 s
+# again is harmless where it is used), up to 30 s (scaled)
 click_until() {
-  local x=$1 y=$2 what=$3 until=$((SECONDS + 30)) turn
+  local x=$1 y=$2 what=$3 until=$((SECONDS + $(guard_scaled 30))) turn
   shift 3
   xdotool mousemove --sync "$x" "$y"
   while :; do

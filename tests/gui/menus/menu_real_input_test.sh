@@ -41,7 +41,7 @@ count() { tail -n "+${2:-1}" "$log" 2>/dev/null | tr -d '\r' | grep -cE "$1"; }
 
 # wait_count REGEX N [FROM]: until N lines match (from line FROM on).
 wait_count() {
-  local until=$((SECONDS + 60))
+  local until=$((SECONDS + $(guard_scaled 60)))
   until [ "$(count "$1" "${3:-1}")" -ge "$2" ]; do
     [ "$SECONDS" -lt "$until" ] || fail "$2 lines '$1' expected from line ${3:-1}, $(count "$1" "${3:-1}") came"
     sleep 0.1
@@ -242,7 +242,7 @@ arrived_at() {
 # the host answers a sync only when no input waits. A sync first: a scenario
 # that has not synced yet has no clock to read.
 wait_host_time() {
-  local until=$((SECONDS + 60))
+  local until=$((SECONDS + $(guard_scaled 60)))
   sync_host
   while [ "$(time_of '^synced ')" -lt "$1" ]; do
     [ "$SECONDS" -lt "$until" ] || fail "the host's clock never reached $1 ms"

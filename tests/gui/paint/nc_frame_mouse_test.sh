@@ -27,7 +27,7 @@ read -r _ kx ky <<<"$(grep '^client ' "$out" | tr -d '\r')"
 # step WHAT X Y EXPECTED-LINE: moves there (and does WHAT), then waits up
 # to 30 s for the line among the lines written after that.
 step() {
-  local what=$1 x=$2 y=$3 line=$4 seen until=$((SECONDS + 30))
+  local what=$1 x=$2 y=$3 line=$4 seen until=$((SECONDS + $(guard_scaled 30)))
   seen=$(wc -l <"$out")
   xdotool mousemove --sync "$x" "$y"
   sleep 0.2
