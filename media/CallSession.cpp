@@ -393,10 +393,57 @@ void CallSession::Watch(StoppableThread& self) {
       transition.unlock();
       owner_.Disconnected();
     } else {
+      // Read before the hang-up leaves: its echo can come at once.
+      const std::uint32_t endedAt = Now();
       EndCall(true, true, "no media");
+      CString peer;
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        peer = echoFrom_;
+      }
+      echoWait_.Start([this, peer, endedAt](StoppableThread& echo) { AwaitHangUpEcho(echo, peer, endedAt); });
     }
     return;
   }
+}
+
+void CallSession::AwaitHangUpEcho(StoppableThread& self, const CString& peer, std::uint32_t since) {
+  CallTimings timings;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    timings = timings_;
+  }
+  for (;;) {
+    if (self.WaitFor(timings.watchdogPollMs)) {
+      return;  // the hub stops
+    }
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (echoFrom_ != peer) {
+        return;  // the echo raised the event, or another call began
+      }
+    }
+    if (net::TransferElapsed(Now(), since) > timings.hangUpEchoWaitMs) {
+      break;
+    }
+  }
+  // The echo and this wait both take the awaited peer under the transition
+  // lock: whichever comes first raises the one event.
+  while (!transition_.try_lock()) {
+    if (self.WaitFor(5)) return;
+  }
+  std::unique_lock<std::mutex> transition(transition_, std::adopt_lock);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (peer.IsEmpty() || echoFrom_ != peer) {
+      return;
+    }
+    echoFrom_.Empty();
+  }
+  transition.unlock();
+  net::NetTrace("%s call: %s never answered the hang-up, the call has ended here\r\n", kind_.name,
+                static_cast<const char*>(peer));
+  owner_.Disconnected();
 }
 
 void CallSession::Shutdown() {
@@ -413,6 +460,7 @@ void CallSession::Shutdown() {
   callEvent_.Set();
   ring_.Join();
   watchdog_.Stop();
+  echoWait_.Stop();  // after the watchdog, which starts it
 }
 
 }  // namespace orvo::media

@@ -12,6 +12,12 @@
 //   - a hang-up only from the call's peer (or, once, as the echo of our own
 //     hang-up from the peer we just left);
 //   - media only from the call's peer during the call.
+//
+// A hang-up is one datagram, sent once; the peer answers it with its own.
+// A call that ends for silence therefore cannot count on hearing back: the
+// silent peer may have hung up and gone, its hang-up lost on the way. A
+// voice call waits a while for that echo and then tells its window all the
+// same, or the window would show a call that no longer runs.
 #ifndef ORVO_MEDIA_CALLSESSION_H
 #define ORVO_MEDIA_CALLSESSION_H
 
@@ -56,7 +62,8 @@ struct CallSessionKind {
   std::uint8_t answerType;
   std::uint8_t hangUpType;
   // Whether the no-media watchdog raises "disconnected" itself (a video
-  // call does; a voice call only hangs up).
+  // call does; a voice call hangs up and leaves it to the peer's echo, or
+  // to the end of the wait for it).
   bool watchdogRaisesDisconnected;
   const char* name;  // "voice" or "video", for traces
 };
@@ -116,6 +123,10 @@ class CallSession {
   void BeginCall(const PeerRecord& peer, const char* why);
   void EndCall(bool sendHangUp, bool echoExpected, const char* why);
   void Watch(StoppableThread& self);
+  // After the watchdog's hang-up of a voice call at `since`: raises
+  // "disconnected" once the echo of `peer` is overdue, unless it came (or
+  // another call began) meanwhile.
+  void AwaitHangUpEcho(StoppableThread& self, const CString& peer, std::uint32_t since);
   bool SendRequest(const PeerRecord& peer, const CString& body);
   // Sends the waiting request again until the state leaves Calling.
   void Resend(StoppableThread& self);
@@ -152,6 +163,7 @@ class CallSession {
   RingThread ring_;
   StoppableThread watchdog_;
   StoppableThread resender_;
+  StoppableThread echoWait_;  // started by the watchdog only
 };
 
 }  // namespace orvo::media

@@ -10,6 +10,10 @@ namespace orvo::media {
 
 // A call that hears no media for longer than this is hung up.
 constexpr std::uint32_t kNoMediaTimeoutMs = 30000;
+// A voice call that the no-media watchdog hung up waits this long for the
+// peer's echo of its hang-up before it tells its window that the call is
+// over: a peer that went silent may be gone, and its own hang-up lost.
+constexpr std::uint32_t kHangUpEchoWaitMs = 5000;
 // How often the watchdog looks.
 constexpr std::uint32_t kWatchdogPollMs = 1000;
 // The ring tone plays at most this many times, each followed by a wait.
@@ -30,6 +34,7 @@ struct CallTimings {
   std::uint32_t ringWaitMs = kRingWaitMs;
   std::uint32_t requestResendMs = kRequestResendMs;
   std::uint32_t answerKeptMs = kAnswerKeptMs;
+  std::uint32_t hangUpEchoWaitMs = kHangUpEchoWaitMs;
 };
 
 // Milliseconds of a clock that may wrap (the system tick count by default).

@@ -781,6 +781,106 @@ TEST(VoiceCall, WatchdogHangsUpWithoutAnEvent) {
   EXPECT_TRUE(alice.window.Take().empty());
 }
 
+// Collects what a side sends until something came (a watchdog sends on its
+// own thread).
+std::vector<SentMessage> SentEventually(VoiceSide& side) {
+  std::vector<SentMessage> sent;
+  Eventually([&] {
+    for (auto& m : side.Sent()) sent.push_back(std::move(m));
+    return !sent.empty();
+  });
+  return sent;
+}
+
+Strings EventsEventually(VoiceSide& side) {
+  Strings events;
+  Eventually([&] {
+    for (auto& e : side.window.Take()) events.push_back(std::move(e));
+    return !events.empty();
+  });
+  return events;
+}
+
+// Alice hangs up and her program ends at once; her hang-up, one datagram,
+// is lost on the way. Bob hears nothing more: his watchdog ends the silent
+// call, nobody is left to answer its hang-up, and his call window must
+// still learn that the call is over rather than say "Connected." for good.
+TEST(VoiceCall, AHangUpLostOnTheWayStillEndsTheCallAtThePeersWindow) {
+  VoiceSide bob(kBob);
+  {
+    VoiceSide alice(kAlice);
+    Connect(alice, bob, 70);
+    alice.manager.HangUp();
+    const auto lost = alice.Sent();
+    ASSERT_EQ(lost.size(), 1u) << Describe(lost);
+    EXPECT_EQ(lost[0].type, 72);
+  }  // Alice's program has ended
+  ASSERT_TRUE(bob.manager.InChat());
+  bob.clock += kNoMediaTimeoutMs + 1;
+  const auto sent = SentEventually(bob);
+  ASSERT_EQ(sent.size(), 1u) << "Bob's watchdog hung up: " << Describe(sent);
+  EXPECT_EQ(sent[0].type, 72);
+  EXPECT_FALSE(bob.manager.InChat());
+  EXPECT_TRUE(bob.window.Take().empty()) << "the echo may still come";
+  bob.clock += kHangUpEchoWaitMs + 1;
+  EXPECT_EQ(EventsEventually(bob), Strings{"disconnected"}) << "Bob's window was never told that the call is over";
+  bob.manager.Shutdown();
+  EXPECT_TRUE(bob.window.Take().empty()) << "a second event";
+}
+
+// After the watchdog's hang-up the window hears of the end once: from the
+// peer's echo, or when the echo is overdue; a new call meanwhile keeps it.
+TEST(VoiceCall, TheWatchdogsHangUpEndsTheCallAtTheWindowOnce) {
+  enum class Then { EchoAtOnce, NoEcho, EchoAfterTheWait, CalledAgain };
+  struct Case {
+    const char* what;
+    Then then;
+    Strings events;  // the window's, after the wait has ended and the manager stopped
+    bool inChat;     // when the wait has ended
+  };
+  const Case cases[] = {
+      {"the peer echoes the hang-up", Then::EchoAtOnce, {"disconnected"}, false},
+      {"no echo", Then::NoEcho, {"disconnected"}, false},
+      {"the echo comes too late", Then::EchoAfterTheWait, {"disconnected"}, false},
+      {"the peer calls again and is answered", Then::CalledAgain, {"request:10.0.0.1:5001:again"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VoiceSide alice(kAlice), bob(kBob);
+    Connect(alice, bob, 70);
+    bob.clock += kNoMediaTimeoutMs + 1;
+    const auto sent = SentEventually(bob);
+    ASSERT_EQ(sent.size(), 1u) << Describe(sent);
+    ASSERT_EQ(sent[0].type, 72);
+    Strings events;
+    switch (c.then) {
+      case Then::EchoAtOnce:
+        Deliver(bob, kAlice, 72, "HangUp");
+        events = bob.window.Take();
+        EXPECT_EQ(events, Strings{"disconnected"}) << "the echo raises it at once";
+        break;
+      case Then::CalledAgain:
+        Deliver(bob, kAlice, 70, "again");
+        bob.manager.AcceptChat(kAlice);
+        break;
+      case Then::NoEcho:
+      case Then::EchoAfterTheWait:
+        break;
+    }
+    bob.clock += kHangUpEchoWaitMs + 1;
+    if (c.then == Then::NoEcho || c.then == Then::EchoAfterTheWait) {
+      events = EventsEventually(bob);
+    }
+    if (c.then == Then::EchoAfterTheWait) {
+      Deliver(bob, kAlice, 72, "HangUp");
+    }
+    EXPECT_EQ(bob.manager.InChat(), c.inChat);
+    bob.manager.Shutdown();  // joins the wait: whatever it raises is here now
+    for (auto& e : bob.window.Take()) events.push_back(std::move(e));
+    EXPECT_EQ(events, c.events);
+  }
+}
+
 // A ring tone that is slow to load (a sound card that takes its time):
 // loading waits, up to a bound, for the voice path to open, so that a
 // voice path opened while the ring still holds its sound object is seen.
