@@ -162,7 +162,8 @@ TEST_F(MainWindowCallsTest, RelayedRequestAndPushedFile) {
 // the main window; "Deny" refuses (the caller hears "denied"); "Answer"
 // starts the call and shows the call window with the caller's text and
 // "Connected."; a second caller meanwhile hears "busy"; "Hang Up" ends the
-// call at the caller. A caller that hangs up itself ends the call window.
+// call at the caller. A caller that hangs up itself ends the call window,
+// and so does one that ends at once without its hang-up.
 TEST_F(MainWindowCallsTest, VoiceCallsDeniedAnsweredBusyAndHungUp) {
   const std::string folder = Install("voice");
   Orvo5Process p;
@@ -211,6 +212,19 @@ TEST_F(MainWindowCallsTest, VoiceCallsDeniedAnsweredBusyAndHungUp) {
     ASSERT_TRUE(brief.WaitForLog("voice call running", kStepMs)) << brief.Log();
     ASSERT_TRUE(brief.WaitForLog("voice call: hung up", kStepMs)) << brief.Log();
     EXPECT_TRUE(WaitHidden(p, call)) << "the call window stays after the caller hung up:\n" << p.LastTreeText();
+  }
+  {
+    SCOPED_TRACE("the caller ends at once and its hang-up never comes");
+    PeerProcess gone;
+    StartCaller(gone, "--voice-call brisk --voice-seconds 600", "voice-gone");
+    question = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
+    ASSERT_NE(nullptr, question) << p.LastTreeText() << "\ncaller:\n" << gone.Log();
+    PressDialogButton(question, kAnswer);
+    ASSERT_TRUE(gone.WaitForLog("voice call running", kStepMs)) << gone.Log();
+    ASSERT_TRUE(WaitForCallWindow(p, kVoiceCaption, kVoiceCallText) != nullptr) << p.LastTreeText();
+    gone.Kill();
+    // The silence ends the call (30 s), and nobody answers its hang-up.
+    EXPECT_TRUE(WaitHidden(p, call)) << "the call window stays after its caller went:\n" << p.LastTreeText();
   }
   Exit(p, main);
 }
