@@ -650,4 +650,18 @@ if [ "$first" != "$program" ]; then
 fi
 kill "$timer" 2>/dev/null
 program=
+# A test program that CTest started through the runner and that failed is
+# named with its status and time: one that ends at its start prints nothing
+# itself, and CTest shows neither. (Wine ends a program whose start failed
+# with the low byte of the NT status: 0x35 a missing DLL, 0x42 a DLL whose
+# start failed, 1 an unsuccessful call.)
+if [ "$status" -ne 0 ]; then
+  read_line parent "/proc/$PPID/comm"
+  if [ "$parent" = ctest ]; then
+    usecs now
+    now=$(( (now - runner_start) / 10000 ))
+    printf 'wine-run: %s ended with status %d after %d.%02d s\n' "${1##*/}" "$status" \
+      $((now / 100)) $((now % 100)) >&2
+  fi
+fi
 ended "$status"
