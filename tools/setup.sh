@@ -47,6 +47,11 @@ PKGS_I386=(wine32:i386 libwine-dev:i386 libxvidcore4:i386 libxvidcore-dev:i386 l
 PKGS_I386_EMULATED=(wine32-preloader:i386 qemu-system-x86 kmod cpio)
 # What tools/build-deps.sh cross needs (all of them in PKGS_COMMON).
 PKGS_CROSS=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev libxvidcore-dev)
+# What configuring and building a Windows folder needs besides: the compiler
+# cache, GoogleTest's sources, widl with Wine's IDL files and stdole2.tlb
+# (the add-on's type library), ImageMagick (a test's bitmap), Python (the
+# precompiled headers' units).
+PKGS_WINDOWS_BUILD=("${PKGS_CROSS[@]}" ccache googletest mingw-w64-tools libwine-dev imagemagick python3)
 
 have_all() {
   local p
@@ -105,25 +110,39 @@ packages() {
   apt_install "${want[@]}"
 }
 
-# All of set-up. The cross-built libraries need only PKGS_CROSS: those go
-# in first, and the libraries build while the other packages resolve and
-# download. dpkg itself waits for the builds (a hook before each dpkg run
-# takes the lock they hold), so that no library or compiler they use is
-# replaced under them: a fresh machine's own libc6 and perl-base are
-# upgraded with the other packages.
+# The installed packages that installing WANT would upgrade.
+upgrades() {
+  apt-get install -s -q --no-install-recommends "${want[@]}" 2>/dev/null \
+    | awk '$1 == "Inst" && $3 ~ /^\[/ {print $2}'
+}
+
+# All of set-up. The cross-built libraries and the Windows folders' builds
+# need only PKGS_WINDOWS_BUILD: those go in first, after every upgrade that
+# the whole install makes (a fresh machine's own libc6, libstdc++6, zlib...),
+# so that what is installed later only adds packages and replaces no library
+# or compiler that a build runs meanwhile. The libraries build while the
+# other packages resolve and download; dpkg itself waits for them (a hook
+# before each dpkg run takes the lock they hold).
+# With ORVO_SETUP_WINDOWS_READY=FILE set-up makes FILE once the libraries
+# are built: from then on a Windows folder can be configured and built while
+# the other packages install (tools/test.sh does so).
 lock=
 all() {
-  local rc=0 cross
+  local rc=0 cross up
   prepare || rc=$?
   [ $rc -ne 2 ] || exit 1
   if [ $rc -eq 1 ]; then
-    apt_install "${PKGS_CROSS[@]}" || exit 1
+    mapfile -t up < <(upgrades)
+    if [ ${#up[@]} -gt 0 ]; then
+      apt_install --only-upgrade "${up[@]}" || exit 1
+    fi
+    apt_install "${PKGS_WINDOWS_BUILD[@]}" || exit 1
     lock=$(mktemp "${TMPDIR:-/tmp}/orvo5-setup.XXXXXX") || exit 1
     trap '[ -z "$lock" ] || rm -f "$lock"' EXIT
     # The builds inherit the locked descriptor; the lock ends with them.
     exec 9>"$lock"
     flock 9
-    "$here/build-deps.sh" cross &
+    { "$here/build-deps.sh" cross && windows_ready; } &
     cross=$!
     exec 9>&-
     rc=0
@@ -137,6 +156,10 @@ all() {
 
 deps() {
   "$here/build-deps.sh"
+}
+
+windows_ready() {
+  [ -z "${ORVO_SETUP_WINDOWS_READY:-}" ] || : >"$ORVO_SETUP_WINDOWS_READY"
 }
 
 # Where the kernel refuses 32-bit code, registers Debian's qemu-i386 for

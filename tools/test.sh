@@ -5,7 +5,9 @@
 # 2. configures the four build folders (native, tsan, i686, x86_64) and
 #    builds the Windows build that the tests run on: the i686 build (the
 #    product) under 32-bit Wine where this machine runs 32-bit code, else the
-#    x86_64 build under wine64. It says which one was tested.
+#    x86_64 build under wine64. It says which one was tested. On a fresh
+#    machine that build starts during set-up, as soon as what it needs is
+#    installed.
 # 3. runs the Windows tests, one slot per processor (two per processor
 #    below four; ORVO_WINE_SLOTS=N
 #    sets N; tools/wine-run.sh: a Wine prefix, server and Xvfb display of
@@ -42,12 +44,44 @@ export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 step() { printf '\n== %s\n' "$*"; }
 die() { echo "test: $*" >&2; exit 1; }
 
-step "set-up"
-"$here/setup.sh" || die "set-up failed"
-
 arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-bit code"
 if [ "$arch" = i686 ]; then other=x86_64; how="the i686 build (the product) under 32-bit Wine"
 else other=i686; how="the x86_64 build under wine64 (this machine's kernel does not run 32-bit code)"; fi
+# The emulated machine's speed factor (below) compares it with this machine
+# as it runs now, before set-up, the builds and the tests load it.
+host_ms=
+if [ "$arch" = x86_64 ]; then
+  . "$here/vm-i686-lib.sh"
+  host_ms=$(vm_calibrate)
+fi
+
+mkdir -p "$root/build"
+configure() {  # configure CFG: once per folder
+  local cfg=$1 dir=$root/build/$1
+  [ -f "$dir/build.ninja" ] && return 0
+  "$here/configure.sh" "$cfg" "$dir" >"$root/build/configure-$cfg.log" 2>&1 \
+    || { tail -30 "$root/build/configure-$cfg.log"; echo "test: configuring $cfg failed" >&2; return 1; }
+}
+
+# On a fresh machine set-up installs what the Windows folders' builds need
+# first; the build the Windows tests run on (the longest way to the end of
+# the run) then starts while the other packages install, which take minutes
+# of a single processor (dpkg). Its output goes to a log until set-up ends.
+step "set-up"
+early_log=$root/build/early-$arch.log ready=$root/build/setup-windows.ready early_pid=
+rm -f "$ready"
+ORVO_SETUP_WINDOWS_READY=$ready "$here/setup.sh" &
+setup_pid=$!
+while [ ! -e "$ready" ] && kill -0 "$setup_pid" 2>/dev/null; do sleep 1; done
+if [ -e "$ready" ]; then
+  { configure "$arch" && ninja -C "$root/build/$arch" -j"$jobs"; } >"$early_log" 2>&1 &
+  early_pid=$!
+fi
+if ! wait "$setup_pid"; then
+  [ -z "$early_pid" ] || { pkill -P "$early_pid"; kill "$early_pid"; wait "$early_pid"; }
+  die "set-up failed"
+fi
+rm -f "$ready"
 
 # Where the kernel refuses 32-bit code: the i686 build's smoke set runs in
 # an emulated machine whose kernel runs it (tools/vm-i686.sh, label
@@ -57,25 +91,13 @@ else other=i686; how="the x86_64 build under wine64 (this machine's kernel does 
 vm_stage= vm_cpus=$(( jobs < 4 ? jobs : 4 )) vm_alone=
 [ "$jobs" -lt 4 ] && vm_alone=1
 [ "${ORVO_VM_STAGE:-1}" != 0 ] && [ "$arch" = x86_64 ] && command -v qemu-system-x86_64 >/dev/null && vm_stage=1
-# The emulated machine's speed factor compares it with this machine as it
-# runs now, before the builds and tests load it.
-if [ -n "$vm_stage" ]; then
-  . "$here/vm-i686-lib.sh"
-  ORVO_VM_HOST_MS=$(vm_calibrate) && export ORVO_VM_HOST_MS
-fi
+[ -n "$vm_stage" ] && [ -n "$host_ms" ] && export ORVO_VM_HOST_MS=$host_ms
 
-mkdir -p "$root/build"
-# The four folders are configured side by side (each is a cmake run of its
-# own, a few seconds of one processor).
+# The folders are configured side by side (each is a cmake run of its own,
+# a few seconds of one processor).
 step "configure: native, tsan, i686, x86_64"
-configure() {  # configure CFG: once per folder
-  local cfg=$1 dir=$root/build/$1
-  [ -f "$dir/build.ninja" ] && return 0
-  "$here/configure.sh" "$cfg" "$dir" >"$root/build/configure-$cfg.log" 2>&1 \
-    || { tail -30 "$root/build/configure-$cfg.log"; echo "test: configuring $cfg failed" >&2; return 1; }
-}
 pids=()
-for cfg in native tsan i686 x86_64; do configure "$cfg" & pids+=($!); done
+for cfg in native tsan i686 x86_64; do [ "$cfg" = "$arch" ] && [ -n "$early_pid" ] || { configure "$cfg" & pids+=($!); }; done
 for p in "${pids[@]}"; do wait "$p" || die "configuring failed"; done
 
 # The emulated machine's kernel and its 32-bit Wine template (a few
@@ -88,9 +110,14 @@ if [ -n "$vm_stage" ]; then
   vm_prepare_pid=$!
 fi
 
-# The build the Windows tests run on comes first, alone: it is the longest
-# way to the end of the run.
+# The build the Windows tests run on comes first, alone (when set-up did not
+# start it already): it is the longest way to the end of the run.
 step "build: $arch (the Windows tests run on it)"
+if [ -n "$early_pid" ]; then
+  wait "$early_pid"
+  echo "test: begun during set-up (its output until then: $early_log)"
+  configure "$arch" || die "configuring failed"
+fi
 ninja -C "$root/build/$arch" -j"$jobs" || die "building $arch failed"
 
 # Wine slots (tests at once): one per processor; below four processors two
