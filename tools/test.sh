@@ -67,6 +67,9 @@ configure() {  # configure CFG: once per folder
 # first; the build the Windows tests run on (the longest way to the end of
 # the run) then starts while the other packages install, which take minutes
 # of a single processor (dpkg). Its output goes to a log until set-up ends.
+# It runs at a lower priority, so that dpkg keeps its processor: at the same
+# priority set-up took twice as long (7:50 against 4:00 on 8 processors)
+# and ended after the build.
 step "set-up"
 early_log=$root/build/early-$arch.log ready=$root/build/setup-windows.ready early_pid=
 rm -f "$ready"
@@ -74,7 +77,7 @@ ORVO_SETUP_WINDOWS_READY=$ready "$here/setup.sh" &
 setup_pid=$!
 while [ ! -e "$ready" ] && kill -0 "$setup_pid" 2>/dev/null; do sleep 1; done
 if [ -e "$ready" ]; then
-  { configure "$arch" && ninja -C "$root/build/$arch" -j"$jobs"; } >"$early_log" 2>&1 &
+  { configure "$arch" && nice -n 10 ninja -C "$root/build/$arch" -j"$jobs"; } >"$early_log" 2>&1 &
   early_pid=$!
 fi
 if ! wait "$setup_pid"; then

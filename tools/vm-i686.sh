@@ -156,6 +156,10 @@ make_template_here() {
     "$here/wine-run.sh" --build "$build" --arch i686 --show prefix 8>&- >/dev/null
   ) >"$log" 2>&1
   rc=$?
+  # The folder's own prefix, made from the template on the way, serves no
+  # one here; left, the guest would remove it (its first minutes, file by
+  # file through its overlay).
+  rm -rf "$build/wineprefix" "$build/winehome"
   vm_template_ready "$template" "$wine_stamp" && return 0
   echo "vm-i686: the template could not be made here (status $rc; $log):"
   tail -20 "$log"

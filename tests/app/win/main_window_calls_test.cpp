@@ -87,6 +87,17 @@ class MainWindowCallsTest : public ResidentProgramTest {
         << exe << " did not start";
   }
 
+  // A voice caller of `seconds` ("--voice-call brisk --voice-seconds ..."):
+  // started, its question answered in the program, and the call running
+  // on the caller's side.
+  void AnswerVoiceCaller(Orvo5Process& p, PeerProcess& caller, const char* seconds, const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(StartCaller(caller, std::string("--voice-call brisk --voice-seconds ") + seconds, name));
+    HWND question = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
+    ASSERT_NE(nullptr, question) << p.LastTreeText() << "\ncaller:\n" << caller.Log();
+    PressDialogButton(question, kAnswer);
+    ASSERT_TRUE(caller.WaitForLog("voice call running", kStepMs)) << caller.Log();
+  }
+
   // The question for a call (a top-level dialog of the program with that
   // caption and the caller's text); null after the time-out.
   static HWND WaitForCallWindow(Orvo5Process& p, const char* caption, const char* text) {
@@ -182,11 +193,7 @@ TEST_F(MainWindowCallsTest, VoiceCallsDeniedAnsweredBusyAndHungUp) {
     EXPECT_TRUE(caller.WaitForLog("voice call refused (denied)", kStepMs)) << caller.Log();
   }
   PeerProcess caller;
-  StartCaller(caller, "--voice-call brisk --voice-seconds 600", "voice-answered");
-  HWND question = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
-  ASSERT_NE(nullptr, question) << p.LastTreeText() << "\ncaller:\n" << caller.Log();
-  PressDialogButton(question, kAnswer);
-  ASSERT_TRUE(caller.WaitForLog("voice call running", kStepMs)) << caller.Log();
+  ASSERT_NO_FATAL_FAILURE(AnswerVoiceCaller(p, caller, "600", "voice-answered"));
   HWND call = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
   ASSERT_NE(nullptr, call) << p.LastTreeText();
   EXPECT_EQ(kCallConnectedText, ChildText(call, kStatus));
@@ -205,22 +212,14 @@ TEST_F(MainWindowCallsTest, VoiceCallsDeniedAnsweredBusyAndHungUp) {
   {
     SCOPED_TRACE("the caller hangs up");
     PeerProcess brief;
-    StartCaller(brief, "--voice-call brisk --voice-seconds 2", "voice-brief");
-    question = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
-    ASSERT_NE(nullptr, question) << p.LastTreeText() << "\ncaller:\n" << brief.Log();
-    PressDialogButton(question, kAnswer);
-    ASSERT_TRUE(brief.WaitForLog("voice call running", kStepMs)) << brief.Log();
+    ASSERT_NO_FATAL_FAILURE(AnswerVoiceCaller(p, brief, "2", "voice-brief"));
     ASSERT_TRUE(brief.WaitForLog("voice call: hung up", kStepMs)) << brief.Log();
     EXPECT_TRUE(WaitHidden(p, call)) << "the call window stays after the caller hung up:\n" << p.LastTreeText();
   }
   {
     SCOPED_TRACE("the caller ends at once and its hang-up never comes");
     PeerProcess gone;
-    StartCaller(gone, "--voice-call brisk --voice-seconds 600", "voice-gone");
-    question = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
-    ASSERT_NE(nullptr, question) << p.LastTreeText() << "\ncaller:\n" << gone.Log();
-    PressDialogButton(question, kAnswer);
-    ASSERT_TRUE(gone.WaitForLog("voice call running", kStepMs)) << gone.Log();
+    ASSERT_NO_FATAL_FAILURE(AnswerVoiceCaller(p, gone, "600", "voice-gone"));
     ASSERT_TRUE(WaitForCallWindow(p, kVoiceCaption, kVoiceCallText) != nullptr) << p.LastTreeText();
     gone.Kill();
     // The silence ends the call (30 s), and nobody answers its hang-up.
