@@ -65,10 +65,12 @@ if [ -d "$MODULES" ]; then
 fi
 
 . "$SRC/tools/vm-i686-lib.sh"
-# The speed factor, measured (unless the job sets it) at boot for the
-# slots' waits and again for the tests when the machine waited for the
-# build: while the host builds, its compilers leave the machine little of
-# the processors, which is not what the tests will have.
+# The speed factor, measured (unless the job sets it) for the tests: at
+# boot, or once the host says go when the machine waits for the build.
+# While the host builds, its compilers leave the machine little of the
+# processors, which is not what the tests will have; the slots made
+# meanwhile wait as long as the largest factor allows (a measurement then
+# took 83 s of the machine's way to its tests).
 # It is exported for the tests and written back for the host's summary.
 measure_factor() {
   if [ -n "${JOB_FACTOR:-}" ]; then FACTOR=$JOB_FACTOR
@@ -77,7 +79,12 @@ measure_factor() {
   echo "$FACTOR" >"$out/speed-factor"
 }
 JOB_FACTOR=${FACTOR:-}
-measure_factor
+if [ -n "${AWAIT_GO:-}" ] && [ -z "$JOB_FACTOR" ]; then
+  FACTOR=$VM_MAX_FACTOR
+  export ORVO_SPEED_FACTOR=$FACTOR
+else
+  measure_factor
+fi
 
 # This machine's own Wine places: none of the host's prefixes, slots,
 # displays or test records of the folder (the overlay hides them), but the

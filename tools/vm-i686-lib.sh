@@ -4,14 +4,15 @@
 . "$(dirname "${BASH_SOURCE[0]}")/wine-template.sh"
 
 # vm_speed_factor HOST_MS GUEST_MS: how many times slower the guest ran the
-# same calibration (vm_calibrate), rounded up, at least 1 and at most 30.
-# Budgets that only measure speed are multiplied by it.
+# same calibration (vm_calibrate), rounded up, at least 1 and at most
+# VM_MAX_FACTOR. Budgets that only measure speed are multiplied by it.
+VM_MAX_FACTOR=30
 vm_speed_factor() {
   local host=$1 guest=$2 f
   [[ "$host" =~ ^[0-9]+$ ]] && [[ "$guest" =~ ^[0-9]+$ ]] && [ "$host" -gt 0 ] || { echo 1; return; }
   f=$(( (guest + host - 1) / host ))
   [ "$f" -lt 1 ] && f=1
-  [ "$f" -gt 30 ] && f=30
+  [ "$f" -gt "$VM_MAX_FACTOR" ] && f=$VM_MAX_FACTOR
   echo "$f"
 }
 
