@@ -14,6 +14,7 @@
 #include "menu_probe.h"
 #include "pm_looks.h"
 #include "real_input_kit.h"
+#include "test_support.h"
 
 namespace realinput {
 
@@ -25,6 +26,9 @@ const char kLogFile[] = "menu_real_input.txt";
 const char kCommandFile[] = "menu_real_input.in";
 const UINT_PTR kPollTimer = 1;
 const UINT kPollMs = 20;
+// Without input or commands for this long (at this machine's speed: a
+// slow machine's menu scrolls a minute and more with the pointer at rest)
+// the host ends itself.
 const DWORD kIdleLimitMs = 60000;
 const UINT_PTR kAnimationTimer = 0x29A;
 const RECT kHostRect{0, 0, 800, 600};
@@ -137,7 +141,7 @@ void OnPoll() {
   }
   const DWORD dwInput = orvo::test::RealInputWitness::LastInputTick();
   if (dwInput != 0 && static_cast<LONG>(dwInput - g_host.dwLastActivity) > 0) g_host.dwLastActivity = dwInput;
-  if (::GetTickCount() - g_host.dwLastActivity > kIdleLimitMs) {
+  if (::GetTickCount() - g_host.dwLastActivity > orvo::test::ScaledWaitMs(kIdleLimitMs)) {
     Say("end timeout");
     ::DestroyWindow(g_host.hWnd);
   }
