@@ -321,18 +321,24 @@ TEST_F(MenuTrack, KeysComingSoonerThan20msAreEaten) {
   // 20 ms at most.
   int nSteps = 0, nKeys = 0, nLast = pMenu->GetCurrentItem();
   const long long t0 = ClockMs();
-  long long tNext = t0;
+  long long tNext = t0, tStep = t0;
   while (ClockMs() - t0 < 100) {
     if (ClockMs() < tNext) continue;
     tNext += 5;
     KeyDown(VK_DOWN);
     ++nKeys;
-    if (pMenu->GetCurrentItem() != nLast) ++nSteps;
+    if (pMenu->GetCurrentItem() != nLast) ++nSteps, tStep = ClockMs();
     nLast = pMenu->GetCurrentItem();
   }
   const long long nElapsed = ClockMs() - t0;
-  EXPECT_GE(nSteps, 2) << nKeys << " keys";
   EXPECT_LE(nSteps, nElapsed / 20 + 1) << nKeys << " keys in " << nElapsed << " ms";
+  // Not every key is eaten: one well after the last step moves the
+  // selection. (On a loaded machine the burst's keys may all come within
+  // a few milliseconds of one step, so its own count proves nothing.)
+  while (ClockMs() - tStep < 60) {
+  }
+  KeyDown(VK_DOWN);
+  EXPECT_NE(nLast, pMenu->GetCurrentItem()) << nKeys << " keys, " << nSteps << " steps before";
 }
 
 // The modal loop leaves on WM_QUIT, closes the menu and leaves one WM_QUIT
