@@ -67,9 +67,10 @@ configure() {  # configure CFG: once per folder
 # first; the build the Windows tests run on (the longest way to the end of
 # the run) then starts while the other packages install, which take minutes
 # of a single processor (dpkg). Its output goes to a log until set-up ends.
-# It runs at a lower priority, so that dpkg keeps its processor: at the same
-# priority set-up took twice as long (7:50 against 4:00 on 8 processors)
-# and ended after the build.
+# It runs at a lower priority, so that dpkg keeps its processor. Beside it
+# set-up still takes about twice as long (7:22 against 4:00 on 8
+# processors; 7:50 with the build at the same priority), and ends after
+# the build: dpkg waits on the disk behind the build's writes, it seems.
 step "set-up"
 early_log=$root/build/early-$arch.log ready=$root/build/setup-windows.ready early_pid=
 rm -f "$ready"

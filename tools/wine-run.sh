@@ -91,13 +91,19 @@ read_line() {
 #   usecs VAR: microseconds of the clock ($EPOCHREALTIME has six decimals)
 usecs() { local -n _us=$1; _us=${EPOCHREALTIME//[.,]/}; }
 usecs runner_start
-step_done() {
-  [ -n "${ORVO_WINE_TIMES:-}" ] || return 0
+#   since_start VAR: the seconds since the runner started, two decimals
+since_start() {
+  local -n _since=$1
   local now
   usecs now
   now=$(( (now - runner_start) / 10000 ))
-  printf '%s %s %d.%02d\n' "${slot:-folder}" "$1" $((now / 100)) $((now % 100)) \
-    >>"$ORVO_WINE_TIMES"
+  printf -v _since '%d.%02d' $((now / 100)) $((now % 100))
+}
+step_done() {
+  [ -n "${ORVO_WINE_TIMES:-}" ] || return 0
+  local took
+  since_start took
+  printf '%s %s %s\n' "${slot:-folder}" "$1" "$took" >>"$ORVO_WINE_TIMES"
 }
 
 # The slot: chosen by hand, or handed to the test by CTest
@@ -660,10 +666,8 @@ program=
 if [ "$status" -ne 0 ]; then
   read_line parent "/proc/$PPID/comm"
   if [ "$parent" = ctest ]; then
-    usecs now
-    now=$(( (now - runner_start) / 10000 ))
-    printf 'wine-run: %s ended with status %d after %d.%02d s\n' "${1##*/}" "$status" \
-      $((now / 100)) $((now % 100)) >&2
+    since_start took
+    printf 'wine-run: %s ended with status %d after %s s\n' "${1##*/}" "$status" "$took" >&2
   fi
 fi
 ended "$status"
