@@ -3,12 +3,19 @@
 #include "NetTrace.h"
 #include "UrlMapping.h"
 
+#include <chrono>
+#include <thread>
+
 namespace orvo::net {
 
 namespace {
 
 // Renames of a finished part try this many free names before giving up.
 constexpr int kMaxNameAttempts = 1000;
+// A name refused for another reason than being taken (another program has
+// the part open) is tried again this often, this long apart.
+constexpr int kBusyRetries = 60;
+constexpr int kBusyPauseMs = 50;
 
 bool IsPlainName(const CString& name) { return !name.IsEmpty() && !orvo::web::IsHostilePath("\\" + name); }
 
@@ -123,13 +130,32 @@ void IncomingFolderWriter::EndPart(bool complete) {
   const CString folder = partPath_.Left(slash + 1);
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     const CString target = folder + NumberedName(finalName_, attempt);
-    if (RenameNoReplace(partPath_, target)) {
-      stored_.push_back(target);
-      return;
+    switch (RenameToWhenFree(target)) {
+      case RenameResult::Renamed:
+        stored_.push_back(target);
+        return;
+      case RenameResult::NameTaken:
+        continue;
+      case RenameResult::Failed:
+        // Kept under its temporary name: whole, but never lost.
+        NetTrace("Pushed download: a finished part cannot take its name; it stays a part.\r\n");
+        return;
     }
   }
   NetTrace("Can not open file.\r\n");
   RemoveLocalFile(partPath_);
+}
+
+// A program that opened the part (a virus scanner, a reader) refuses its
+// rename for a moment; the part waits for it rather than take the next
+// number, which belongs to a file of the same name.
+RenameResult IncomingFolderWriter::RenameToWhenFree(const CString& target) {
+  RenameResult result = RenameNoReplace(partPath_, target);
+  for (int retry = 0; result == RenameResult::Failed && retry < kBusyRetries; ++retry) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPauseMs));
+    result = RenameNoReplace(partPath_, target);
+  }
+  return result;
 }
 
 }  // namespace orvo::net

@@ -2,7 +2,8 @@
 // subfolder that the service names. Nothing is written outside the
 // incoming folder: the subfolder's segments and each file name are checked,
 // a part is written under a temporary name and takes its own name only when
-// it arrived whole, and an existing file is never replaced.
+// it arrived whole, and an existing file is never replaced (a whole part
+// that cannot be renamed stays under its temporary name).
 //
 // Classes in this file: IncomingFolderWriter.
 #ifndef ORVO_NET_INCOMINGFOLDERWRITER_H
@@ -49,6 +50,7 @@ class IncomingFolderWriter : public PartSink {
  private:
   bool MakeFolders();
   void Discard();
+  RenameResult RenameToWhenFree(const CString& target);
 
   CString incomingFolder_;  // without a final "/"
   CString subfolder_;

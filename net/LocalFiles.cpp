@@ -26,7 +26,11 @@ bool MakeFolder(const CString& path) {
 
 // MoveFile refuses an existing target, which is what keeps a finished file
 // from being replaced.
-bool RenameNoReplace(const CString& from, const CString& to) { return ::MoveFileA(from, to) != 0; }
+RenameResult RenameNoReplace(const CString& from, const CString& to) {
+  if (::MoveFileA(from, to)) return RenameResult::Renamed;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::NameTaken : RenameResult::Failed;
+}
 
 bool RemoveLocalFile(const CString& path) { return ::DeleteFileA(path) != 0; }
 
@@ -92,10 +96,10 @@ bool MakeFolder(const CString& path) {
 }
 
 // A hard link fails on an existing name, as MoveFile does on Windows.
-bool RenameNoReplace(const CString& from, const CString& to) {
-  if (::link(from, to) != 0) return false;
+RenameResult RenameNoReplace(const CString& from, const CString& to) {
+  if (::link(from, to) != 0) return errno == EEXIST ? RenameResult::NameTaken : RenameResult::Failed;
   ::unlink(from);
-  return true;
+  return RenameResult::Renamed;
 }
 
 bool RemoveLocalFile(const CString& path) { return ::unlink(path) == 0; }

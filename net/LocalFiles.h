@@ -22,8 +22,12 @@ PathKind ProbePath(const CString& path);
 // Creates one folder; true when it exists afterwards.
 bool MakeFolder(const CString& path);
 
-// Renames without replacing: false when the new name is taken.
-bool RenameNoReplace(const CString& from, const CString& to);
+enum class RenameResult { Renamed, NameTaken, Failed };
+
+// Renames without replacing: NameTaken when something has the new name;
+// Failed for any other refusal (on Windows, a program that has the file
+// open without letting it be renamed: a virus scanner, a reader).
+RenameResult RenameNoReplace(const CString& from, const CString& to);
 
 bool RemoveLocalFile(const CString& path);
 

@@ -14,7 +14,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace orvo::net;
 namespace fs = std::filesystem;
@@ -301,6 +306,48 @@ TEST_F(IncomingFolder, HostileSubfoldersAndNames) {
                                                  {"Incoming/safe/ok.txt", "7"}};
   EXPECT_EQ(expected, files);
 }
+
+#ifdef _WIN32
+// Another program (a virus scanner, a reader) that has the finished part
+// open keeps Windows from renaming it: the part waits for its own name
+// rather than take the next number, and when the name stays refused the
+// part is kept, not deleted.
+TEST_F(IncomingFolder, APartHeldOpenByAnotherProgramKeepsItsName) {
+  struct Case {
+    const char* name;
+    bool released;  // the other program lets go while the writer waits
+    const char* landsAs;
+  } cases[] = {{"held.txt", true, "s/held.txt"}, {"kept.txt", false, "s/kept.txt.part"}};
+  for (const Case& c : cases) {
+    IncomingFolderWriter writer((incoming.generic_string() + "/").c_str(), "s");
+    ASSERT_TRUE(writer.BeginPart(c.name));
+    const std::string data = Binary(3000, 7);
+    ASSERT_TRUE(writer.Write(reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size())));
+    const std::string part = (incoming / "s" / (std::string(c.name) + ".part")).string();
+    HANDLE reader = ::CreateFileA(part.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader) << part;
+    // The other program lets go a moment after the writer began to rename
+    // (when the writer is that late, its first rename works: no failure).
+    std::thread release;
+    if (c.released) {
+      release = std::thread([reader] {
+        ::Sleep(300);
+        ::CloseHandle(reader);
+      });
+    }
+    writer.EndPart(true);
+    if (release.joinable()) release.join();
+    else ::CloseHandle(reader);
+    std::map<std::string, std::string> files = FilesUnder(incoming);
+    std::map<std::string, std::string> expected = {{c.landsAs, data}};
+    EXPECT_EQ(1u, files.size()) << c.name;
+    EXPECT_TRUE(files == expected) << c.name << ": " << files.size() << " files, the first "
+                                   << (files.empty() ? std::string("none") : files.begin()->first);
+    fs::remove_all(incoming / "s");
+  }
+}
+#endif
 
 TEST_F(IncomingFolder, NoIncomingFolderReadsAndDropsEverything) {
   ChunkSource source(Body({{"a.txt", "a"}}), 0);
