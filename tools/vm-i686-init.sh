@@ -63,6 +63,12 @@ if [ -d "$MODULES" ]; then
   mkdir -p "/lib/modules/$(uname -r)"
   mount --bind "$MODULES" "/lib/modules/$(uname -r)"
 fi
+# A network of the machine's own besides the loopback, as every machine the
+# program runs on has (the machine has no network card: it reaches nothing,
+# but its programs see a local address of their own).
+if modprobe dummy 2>/dev/null && ip link add orvo0 type dummy \
+  && ip addr add 10.77.0.2/24 dev orvo0 && ip link set orvo0 up; then :
+else say "no local network besides the loopback (the dummy device could not be made)"; fi
 
 . "$SRC/tools/vm-i686-lib.sh"
 # The speed factor, measured (unless the job sets it) for the tests: at

@@ -11,10 +11,13 @@
 #include "dialogs.h"
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
 const COLORREF kOwnerDrawFill = RGB(0x20, 0x90, 0x40);
+constexpr UINT_PTR kTimeoutTimer = 1;
+constexpr UINT_PTR kReadyTimer = 2;
 // How long the screen may take to show the painted dialog.
 constexpr DWORD kPaintWaitMs = 20000;
 
@@ -54,7 +57,26 @@ class CEveryControlDialog : public CDialog {
     m_nCheckOnExit = m_check.GetCheck();
     CDialog::OnOK();
   }
-  afx_msg void OnTimer(UINT_PTR) { EndDialog(99); }
+  // With keys to come: "keys.ready" is written once the dialog is the
+  // foreground window with the focus on one of its controls, so that the
+  // script types only into a dialog that takes keys (on a slow machine the
+  // window is on the screen well before that).
+  bool m_bSayReady = false;
+
+  afx_msg void OnTimer(UINT_PTR id) {
+    if (id == kReadyTimer) {
+      SayReadyOnceActive();
+      return;
+    }
+    EndDialog(99);
+  }
+
+  void SayReadyOnceActive() {
+    HWND hFocus = ::GetFocus();
+    if (::GetForegroundWindow() != m_hWnd || hFocus == nullptr || !::IsChild(m_hWnd, hFocus)) return;
+    KillTimer(kReadyTimer);
+    if (FILE* f = std::fopen("keys.ready", "w")) std::fclose(f);
+  }
 
   void DoDataExchange(CDataExchange* pDX) override {
     DDX_Control(pDX, IDC_EDIT, m_edit);
@@ -88,7 +110,8 @@ class CEveryControlDialog : public CDialog {
     m_tips.Create(this);
     m_tips.AddTool(&m_edit, "Your name");
     m_tips.Activate(TRUE);
-    if (m_nTimeoutMs != 0) SetTimer(1, m_nTimeoutMs);
+    if (m_nTimeoutMs != 0) SetTimer(kTimeoutTimer, m_nTimeoutMs, nullptr);
+    if (m_bSayReady) SetTimer(kReadyTimer, 50, nullptr);
     return TRUE;
   }
 
@@ -212,7 +235,8 @@ class CDemoApp : public CWinApp {
 
   int RunKeys() {
     CEveryControlDialog dlg;
-    dlg.m_nTimeoutMs = 30000;  // ends itself when no key comes
+    dlg.m_nTimeoutMs = orvo::test::ScaledWaitMs(30000);  // ends itself when no key comes
+    dlg.m_bSayReady = true;
     INT_PTR result = dlg.DoModal();
     FILE* f = std::fopen("keys.txt", "w");
     if (f == nullptr) return 6;

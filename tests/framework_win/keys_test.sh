@@ -9,25 +9,18 @@ set -u
 runner=$1 build=$2 arch=$3 prog=$4
 . "$(dirname "$runner")/../tests/support/guard.sh"
 guard_init keys 160
-rm -f keys.txt
+rm -f keys.txt keys.ready
 # The display and prefix of the test's slot, made ready.
 DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
 export DISPLAY
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvokeys,1024x768 "$prog" --keys
 runner_pid=$guard_pid
-win=
-for i in $(seq 150); do
-  win=$(xdotool search --name "^Every control$" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || guard_fail "keys_test: the dialog did not appear"
-sleep 1
+# The program says when its dialog is the foreground window with a focused
+# control: keys typed before that reach no dialog.
+guard_until 60 test -e keys.ready || guard_fail "keys_test: the dialog did not become the active window"
+rm -f keys.ready
 xdotool key --delay 80 Tab Tab Tab space Return
-for i in $(seq 100); do
-  [ -s keys.txt ] && break
-  sleep 0.2
-done
+guard_until 40 test -s keys.txt || guard_fail "keys_test: the dialog wrote no keys.txt after the keys"
 guard_wait "$runner_pid" 2>/dev/null
 cat keys.txt 2>/dev/null || { echo "keys_test: no keys.txt"; exit 1; }
 expected=$'result 1\nfocus 1003 1002 1004\ncheck 1'

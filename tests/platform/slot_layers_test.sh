@@ -53,10 +53,21 @@ mountpoint -q "$prefix1" || guard_fail "slot 1's prefix is no mount: $(ls -a "$p
 [ -d "$prefix1/$probe" ] || guard_fail "slot 1 does not see what its program made"
 [ -e "$template/$probe" ] && guard_fail "what slot 1's program made reached the template"
 # (A template made where 32-bit code cannot run has no syswow64.)
-for f in drive_c/windows/system32/kernel32.dll drive_c/windows/syswow64/kernel32.dll system.reg; do
+for f in drive_c/windows/system32/kernel32.dll drive_c/windows/syswow64/kernel32.dll; do
   [ -f "$template/$f" ] || [ "${f%/*}" = drive_c/windows/syswow64 ] || guard_fail "the template has no $f"
   [ -f "$template/$f" ] && ! cmp -s "$template/$f" "$prefix1/$f" && guard_fail "slot 1 does not show the template's $f"
 done
+# The registry: Wine saves it again while a program runs (every 30 s, and
+# at the server's end), so the file need not stay the template's byte for
+# byte; but every key keeps the time it was last written, and a prefix
+# made anew has other times. Nearly all of the template's keys (a program's
+# start writes a few dozen) are in the slot's registry as they were.
+reg_keys() { grep '^\[' "$1" | sort -u; }
+[ -f "$template/system.reg" ] || guard_fail "the template has no system.reg"
+keys=$(reg_keys "$template/system.reg" | wc -l)
+kept=$(comm -12 <(reg_keys "$template/system.reg") <(reg_keys "$prefix1/system.reg") | wc -l)
+[ "$keys" -gt 1000 ] && [ $((kept * 10)) -ge $((keys * 9)) ] \
+  || guard_fail "slot 1 does not show the template's registry: $kept of its $keys keys as they were"
 layer_mb=$(du -sm "$layers" | cut -f1)
 [ "$layer_mb" -lt 50 ] || guard_fail "the layers hold $layer_mb MB: the template was copied ($(du -sm "$layers"/*/upper/* | sort -rn | head -5 | tr '\n' ' '))"
 echo "slot 1 shows the template and its own change; its layer holds $layer_mb MB"
