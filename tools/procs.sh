@@ -123,6 +123,19 @@ orvo_start_of() {
   [[ "${stat##*) }" =~ ^([^ ]+ ){19}([0-9]+) ]] && _start=${BASH_REMATCH[2]}
   return 0
 }
+# The same for a process that still runs: empty too when it has ended and
+# only waits for its parent to collect it (a zombie keeps its pid and start
+# time, but no program runs in it).
+#   orvo_running_start_of VAR PID
+orvo_running_start_of() {
+  local -n _running=$1
+  local stat=
+  _running=
+  { IFS= read -r stat <"/proc/$2/stat"; } 2>/dev/null
+  [[ "${stat##*) }" =~ ^([^ ]+)\ ([^ ]+ ){18}([0-9]+) ]] || return 0
+  case ${BASH_REMATCH[1]} in Z | X | x) ;; *) _running=${BASH_REMATCH[3]} ;; esac
+  return 0
+}
 orvo_start_time() {
   local start
   orvo_start_of start "$1"

@@ -313,13 +313,14 @@ prefix_scan() {
 # update is therefore seen when the place's server starts anew (--stop, or
 # any of them ended).
 residents=$state/residents
-#   residents_up: each program of the record still runs
+#   residents_up: each program of the record still runs (one that has ended
+#   and waits to be collected does not)
 residents_up() {
   local pid start now n=0
   [ -f "$residents" ] || return 1
   while read -r pid start; do
     [[ "$pid" =~ ^[0-9]+$ ]] || return 1
-    orvo_start_of now "$pid"
+    orvo_running_start_of now "$pid"
     [ -n "$now" ] && [ "$now" = "$start" ] || return 1
     n=$((n + 1))
   done <"$residents" 2>/dev/null
@@ -331,7 +332,7 @@ record_residents() {
   local pid shown lines= now
   read_line shown "$xpid"
   for pid in "$shown" "$run_services" "$run_keeper" "$run_desktop"; do
-    orvo_start_of now "$pid"
+    orvo_running_start_of now "$pid"
     [ -n "$now" ] || { rm -f "$residents"; return 0; }
     lines+="$pid $now"$'\n'
   done

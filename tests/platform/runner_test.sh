@@ -88,7 +88,7 @@ echo "a fresh prefix holds its user's folders"
 keepers() {
   local p
   for p in $(orvo_prefix_pids "$own/wineprefix"); do
-    tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q 'ping.* -n 4000000 ' && echo "$p"
+    tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline" | grep -q 'ping.* -n 4000000 ' && echo "$p"
   done
 }
 gone() { ! kill -0 "$@" 2>/dev/null; }
@@ -101,6 +101,15 @@ guard_until 30 gone $before || guard_fail "the keeper ($before) did not end"
 "$src/tools/wine-run.sh" --build "$own" --template "$build" --arch "$arch" cmd /c exit >"$work/again.txt" 2>&1 \
   || guard_fail "a program after the keeper's end failed: $(tr -d '\r' <"$work/again.txt")"
 after=$(keepers)
-[ -n "$after" ] || guard_fail "the runner took the place for ready with its keeper ended ($before); its record: $(cat "$own/residents" 2>&1)"
+# Each program of the runner's record: its pid, state and command line.
+described_record() {
+  local pid start
+  while read -r pid start; do
+    echo "$pid (started $start): $(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null || echo gone)" \
+      "$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | cut -c1-100)"
+  done <"$own/residents"
+}
+[ -n "$after" ] || guard_fail "the runner took the place for ready with its keeper ended ($before); its record:
+$(described_record 2>&1)"
 echo "a place whose keeper ended was made ready again (keeper $before, then $after)"
 echo "runner: passed"

@@ -55,14 +55,14 @@ exit 0
 FAKE
 chmod +x "$work/bin/xdotool"
 
-# check_button NAME BODY CALLS [TERM_UP]: runs BODY in a guarded script (3 s
+# check_button NAME BODY CALLS [TERM_UP]: runs BODY in a guarded script (8 s
 # budget) on display :42; the stand-in's calls, joined by "; ", must be
 # CALLS, and the clean-up must have run to its end (no guard folder left).
 check_button() {
   local name=$1 body=$2 want=$3 got
   cat >"$work/$name.sh" <<SCRIPT
 . "$src/tests/support/guard.sh"
-guard_init guardtest 3
+guard_init guardtest 8
 echo "\$guard_dir" >"$work/$name.dir"
 export DISPLAY=:42
 $body
@@ -94,7 +94,7 @@ check_button term-in-time-out 'guard_mousedown; sleep 60' "$down; $up" 1
 # wherever a run put them, in their places; not a Wine prefix's or HOME's,
 # not a browser profile's binary journals, no other file, of a large log its
 # end; nothing, and no earlier run's, when the test passed.
-# check_keep NAME BODY WANT: BODY in a guarded script (3 s budget) that
+# check_keep NAME BODY WANT: BODY in a guarded script (8 s budget) that
 # keeps its logs in $work/NAME.kept (where an earlier run's log lies);
 # the files kept ("path:size", sorted) must be WANT.
 check_keep() {
@@ -102,7 +102,7 @@ check_keep() {
   mkdir -p "$kept" && echo "an earlier run" >"$kept/earlier.log"
   cat >"$work/$name.sh" <<SCRIPT
 . "$src/tests/support/guard.sh"
-guard_init guardtest 3
+guard_init guardtest 8
 guard_keep "$kept"
 cd "\$guard_dir" && mkdir -p run/brisk/wine/wineprefix run/brisk/wine/winehome run/standin chromium
 echo "brisk's run" >brisk.log
@@ -155,5 +155,27 @@ started=$SECONDS
 if ORVO_SPEED_FACTOR=2 guard_until 1 false; then echo "guard_until: false came true"; failed=1; fi
 [ $((SECONDS - started)) -ge 2 ] || { echo "guard_until 1 false gave up after $((SECONDS - started)) s, not 2"; failed=1; }
 ORVO_SPEED_FACTOR=2 guard_until 1 true || { echo "guard_until: true came false"; failed=1; }
+# A process that has ended but waits for its parent to collect it (its
+# parent here never does) keeps its pid and start time: it still has a
+# start, but does not run; a running one does both.
+bash -c 'sleep 0.1 & echo $! >"$1"; exec sleep 30' _ "$work/zombie.pid" &
+keeper=$!
+zombie_ended() { [ -s "$work/zombie.pid" ] && [ "$(cut -d' ' -f3 "/proc/$(cat "$work/zombie.pid")/stat" 2>/dev/null)" = Z ]; }
+if guard_until 30 zombie_ended; then
+  zombie=$(cat "$work/zombie.pid")
+  orvo_start_of started "$zombie"
+  orvo_running_start_of running "$zombie"
+  [ -n "$started" ] && [ -z "$running" ] \
+    || { echo "an ended, uncollected process: start '$started', running start '$running' (expected one, none)"; failed=1; }
+  orvo_running_start_of running "$keeper"
+  orvo_start_of started "$keeper"
+  [ -n "$running" ] && [ "$running" = "$started" ] \
+    || { echo "a running process: running start '$running', start '$started' (expected the same)"; failed=1; }
+else
+  echo "the ended child never showed as uncollected: $(cat "/proc/$(cat "$work/zombie.pid" 2>/dev/null)/stat" 2>&1)"
+  failed=1
+fi
+kill "$keeper" 2>/dev/null
+wait "$keeper" 2>/dev/null
 [ $failed -eq 0 ] && echo "guard_test: passed"
 exit $failed

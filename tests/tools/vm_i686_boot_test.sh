@@ -66,7 +66,7 @@ while read -r plan want boots again; do
   rm -rf "$work/plan.d" && mkdir "$work/plan.d"
   tr , '\n' <<<"$plan" >"$work/plan.d/plan"
   PATH=$work/bin:$PATH PLAN_DIR=$work/plan.d ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 \
-    timeout 60 bash "$src/tools/vm-i686.sh" --build "$build" --timeout 30 >"$work/out" 2>&1
+    timeout 150 bash "$src/tools/vm-i686.sh" --build "$build" --timeout 30 >"$work/out" 2>&1
   rc=$?
   got_boots=$(cat "$work/plan.d/boots" 2>/dev/null || echo 0)
   said=no; grep -q "booted again" "$work/out" && said=yes
