@@ -10,12 +10,13 @@ namespace orvo::test {
 
 namespace {
 
-constexpr UINT kTextTimeoutMs = 2000;
+constexpr UINT kTextTimeoutMs = 15000;
 
 // A file dialog still making its folder view takes no message for a while:
 // on a slow machine longer than the 5 s after which Wine counts a window
-// as hung, so the texts wait the scaled budget instead of giving up on a
-// "hung" dialog at once.
+// as hung (on two busy processors more than 2 s were seen), so the texts
+// wait the scaled budget instead of giving up on a "hung" dialog at once.
+// A dialog that answers ends the wait at once.
 bool SendWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
   return ::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, ScaledWaitMs(kTextTimeoutMs), result) !=
          0;

@@ -109,14 +109,21 @@ class SendFilesTest : public HandOverTest {
     const std::string folder = WindowsPath(root_ + "/src");
     auto inside = [&](const WindowInfo&) { return ChildText(chooser, kLookInBox) == "src"; };
     for (int attempt = 0; attempt < kFolderAttempts && p.WaitForWindow(inside, 0) == nullptr; ++attempt) {
-      if (!ChooseFileName(chooser, folder)) return false;
+      if (!ChooseFileName(chooser, folder)) return NoNameTaken(chooser, folder);
       p.WaitForWindow(inside, kFolderWaitMs);
     }
     if (p.WaitForWindow(inside, 0) == nullptr) {
       ADD_FAILURE() << "the chooser did not go into the folder:\n" << FormatWindowTree(ReadWindowTree(chooser));
       return false;
     }
-    return ChooseFileName(chooser, names);
+    return ChooseFileName(chooser, names) || NoNameTaken(chooser, names);
+  }
+
+  static bool NoNameTaken(HWND chooser, const std::string& name) {
+    ADD_FAILURE() << "the chooser took no name (\"" << name << "\"): no file-name box, or it did not answer; "
+                  << (::IsWindow(chooser) ? "its windows:\n" + FormatWindowTree(ReadWindowTree(chooser))
+                                          : std::string("it is gone"));
+    return false;
   }
 };
 
