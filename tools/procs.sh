@@ -110,30 +110,36 @@ orvo_end_run() {
   return 1
 }
 
-# The start time of process PID (clock ticks since boot; empty when it has
-# ended): with the pid, it names one process, whose pid may be reused later.
-#   orvo_start_of VAR PID: into VAR, with the shell's builtins only (for
-#   callers that look often: a process started costs hundredths of a second)
-orvo_start_of() {
-  local -n _start=$1
+# The state letter and start time of process PID (clock ticks since boot;
+# both empty when it has ended), with the shell's builtins only (for callers
+# that look often: a process started costs hundredths of a second).
+#   _orvo_stat STATE_VAR START_VAR PID
+_orvo_stat() {
+  local -n _state=$1 _started=$2
   local stat=
-  _start=
-  { IFS= read -r stat <"/proc/$2/stat"; } 2>/dev/null
-  # The fields after the name; the start time is the 22nd of the whole line.
-  [[ "${stat##*) }" =~ ^([^ ]+ ){19}([0-9]+) ]] && _start=${BASH_REMATCH[2]}
+  _state= _started=
+  { IFS= read -r stat <"/proc/$3/stat"; } 2>/dev/null
+  # The fields after the name: the state first; the start time is the 22nd
+  # of the whole line.
+  [[ "${stat##*) }" =~ ^([^ ]+)\ ([^ ]+ ){18}([0-9]+) ]] || return 0
+  _state=${BASH_REMATCH[1]} _started=${BASH_REMATCH[3]}
   return 0
+}
+# The start time of process PID (empty when it has ended): with the pid, it
+# names one process, whose pid may be reused later.
+#   orvo_start_of VAR PID
+orvo_start_of() {
+  local _state_of
+  _orvo_stat _state_of "$1" "$2"
 }
 # The same for a process that still runs: empty too when it has ended and
 # only waits for its parent to collect it (a zombie keeps its pid and start
 # time, but no program runs in it).
 #   orvo_running_start_of VAR PID
 orvo_running_start_of() {
-  local -n _running=$1
-  local stat=
-  _running=
-  { IFS= read -r stat <"/proc/$2/stat"; } 2>/dev/null
-  [[ "${stat##*) }" =~ ^([^ ]+)\ ([^ ]+ ){18}([0-9]+) ]] || return 0
-  case ${BASH_REMATCH[1]} in Z | X | x) ;; *) _running=${BASH_REMATCH[3]} ;; esac
+  local _state_of
+  _orvo_stat _state_of "$1" "$2"
+  case $_state_of in Z | X | x) printf -v "$1" '' ;; esac
   return 0
 }
 orvo_start_time() {

@@ -64,8 +64,9 @@ done
 # start writes a few dozen) are in the slot's registry as they were.
 reg_keys() { grep '^\[' "$1" | sort -u; }
 [ -f "$template/system.reg" ] || guard_fail "the template has no system.reg"
-keys=$(reg_keys "$template/system.reg" | wc -l)
-kept=$(comm -12 <(reg_keys "$template/system.reg") <(reg_keys "$prefix1/system.reg") | wc -l)
+reg_keys "$template/system.reg" >"$work/template.keys"
+keys=$(wc -l <"$work/template.keys")
+kept=$(comm -12 "$work/template.keys" <(reg_keys "$prefix1/system.reg") | wc -l)
 [ "$keys" -gt 1000 ] && [ $((kept * 10)) -ge $((keys * 9)) ] \
   || guard_fail "slot 1 does not show the template's registry: $kept of its $keys keys as they were"
 layer_mb=$(du -sm "$layers" | cut -f1)
