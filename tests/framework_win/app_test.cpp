@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,9 +26,11 @@ class CAppUnderTest : public CWinApp {
  public:
   CAppUnderTest() : CWinApp("FrameworkAppTest") {}
   std::vector<LONG> m_idleCounts;
+  std::function<void(LONG)> m_onIdle;  // the test's step at each idle call
   int m_nAppCommands = 0;
   BOOL OnIdle(LONG lCount) override {
     m_idleCounts.push_back(lCount);
+    if (m_onIdle) m_onIdle(lCount);
     return CWinApp::OnIdle(lCount);
   }
   afx_msg void OnAppCommand() { ++m_nAppCommands; }
@@ -105,21 +111,42 @@ TEST(Application, ProfileInAnIniFileWithoutARegistryKey) {
 
 TEST(Application, RunCallsIdleWithRisingCountsAndEndsOnQuit) {
   theApp.m_idleCounts.clear();
-  // A window message and then the end: idle runs before each wait.
-  HWND hWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  SetTimer(hWnd, 1, 30, nullptr);
-  struct Ender {
-    static void CALLBACK Proc(HWND h, UINT, UINT_PTR id, DWORD) {
-      KillTimer(h, id);
+  // Idle runs until it has nothing more to do (count 1), then the loop
+  // waits; a message starts idle again from 0. The messages are posted from
+  // the idle calls themselves, so no clock decides the order.
+  const DWORD thread = GetCurrentThreadId();
+  int endsOfIdle = 0;
+  theApp.m_onIdle = [&](LONG lCount) {
+    if (lCount != 1) return;
+    if (++endsOfIdle == 1) {
+      PostThreadMessageA(thread, WM_APP + 7, 0, 0);
+    } else {
       PostQuitMessage(42);
     }
   };
-  SetTimer(hWnd, 2, 120, Ender::Proc);
-  EXPECT_EQ(theApp.Run(), 42);  // ExitInstance answers the quit code
-  ASSERT_GE(theApp.m_idleCounts.size(), 2u);
-  EXPECT_EQ(theApp.m_idleCounts[0], 0);
-  EXPECT_EQ(theApp.m_idleCounts[1], 1);  // then nothing until a message comes
-  DestroyWindow(hWnd);
+  // A loop that never idles again would wait for ever: a guard ends it.
+  std::mutex guardLock;  // guards released
+  std::condition_variable guardWake;
+  bool released = false;
+  std::thread guard([&] {
+    std::unique_lock<std::mutex> lock(guardLock);
+    if (!guardWake.wait_for(lock, std::chrono::milliseconds(orvo::test::ScaledWaitMs(20000)),
+                            [&] { return released; })) {
+      PostThreadMessageA(thread, WM_QUIT, 43, 0);
+    }
+  });
+  const int code = theApp.Run();
+  {
+    std::lock_guard<std::mutex> lock(guardLock);
+    released = true;
+  }
+  guardWake.notify_one();
+  guard.join();
+  theApp.m_onIdle = nullptr;
+  EXPECT_EQ(code, 42) << "ExitInstance answers the quit code (43: the guard ended a loop that waited)";
+  std::string seen;
+  for (LONG n : theApp.m_idleCounts) seen += std::to_string(n) + " ";
+  EXPECT_EQ(seen, "0 1 0 1 ") << "idle counts in the order they came";
 }
 
 TEST(Application, IdleFilterIgnoresRepeatedMouseMovesAndPaint) {
