@@ -4,8 +4,11 @@
 // working folder, with the screen point the next step needs:
 //   docked <dock bar id> <x> <y>     x y: a point on the bar's gripper
 //   floating <dock bar id> <x> <y>   x y: a point on the floating caption
-// and "target <x> <y>" once: where a drag re-docks the bar at the top. It
-// ends after the fifth change, or after 90 s without one.
+// and "target <x> <y>" once: where a drag re-docks the bar at the top. The
+// first line "docked" comes once the frame is the foreground window (on a
+// slow machine it is on the screen well before that), so the script's first
+// drag meets an active frame. It ends after the fifth change, or after 90 s
+// without one.
 #include "afxext.h"
 
 #include <cstdio>
@@ -43,7 +46,9 @@ class CDragFrame : public CFrameWnd {
   afx_msg void OnTimer(UINT_PTR) {
     UINT nDock = m_bar.m_pDockBar != nullptr ? static_cast<UINT>(m_bar.m_pDockBar->GetDlgCtrlID()) : 0;
     bool bTimedOut = ::GetTickCount() - m_dwLastChange > kIdleLimitMs;
-    if (nDock != m_nLastDock) {
+    // The first state once the frame is the foreground window.
+    bool bMaySay = m_nChanges > 0 || ::GetForegroundWindow() == m_hWnd;
+    if (bMaySay && nDock != m_nLastDock) {
       m_nLastDock = nDock;
       m_dwLastChange = ::GetTickCount();
       CRect rect;

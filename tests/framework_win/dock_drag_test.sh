@@ -18,19 +18,17 @@ guard_log "$guard_dir/dock_drag.txt"
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvodock,1024x768 "$prog"
 runner_pid=$guard_pid
 
-# Waits until dock_drag.txt has N state lines; prints the last one.
+# Waits until dock_drag.txt has N state lines; prints the last one. The
+# first comes once the frame is the active window: a drag before that may
+# meet a frame that does not take it yet.
+states_came() {
+  local seen
+  seen=$(grep -cE '^(docked|floating)' dock_drag.txt 2>/dev/null)
+  [ "${seen:-0}" -ge "$1" ]
+}
 wait_state() {
-  local n=$1 i
-  for i in $(seq 300); do
-    local seen
-    seen=$(grep -cE '^(docked|floating)' dock_drag.txt 2>/dev/null)
-    if [ "${seen:-0}" -ge "$n" ]; then
-      grep -E '^(docked|floating)' dock_drag.txt | sed -n "${n}p" | tr -d '\r'
-      return 0
-    fi
-    sleep 0.2
-  done
-  guard_fail "dock_drag_test: state $n did not come"
+  guard_until 60 states_came "$1" || guard_fail "dock_drag_test: state $1 did not come"
+  grep -E '^(docked|floating)' dock_drag.txt | sed -n "$1p" | tr -d '\r'
 }
 
 # drag X1 Y1 X2 Y2: button down at the first point, moves in steps, up at the second.
@@ -57,7 +55,6 @@ doubleclick() {
 read -r _ id gx gy <<<"$(wait_state 1)"
 [ "$id" = 59419 ] || guard_fail "dock_drag_test: the bar starts in dock bar $id, expected 59419"
 read -r _ tx ty <<<"$(grep '^target' dock_drag.txt | tr -d '\r')"
-sleep 1
 drag "$gx" "$gy" $((gx + 150)) $((gy + 150))
 read -r what id cx cy <<<"$(wait_state 2)"
 [ "$what $id" = "floating 59423" ] || guard_fail "dock_drag_test: after the drag: $what $id, expected floating 59423"

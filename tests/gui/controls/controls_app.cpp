@@ -1,7 +1,9 @@
 // The themed controls' modal test dialog as a program of its own, for real
 // input from xdotool through Wine's virtual desktop (controls_keys_test.sh).
 // It writes to controls.txt in the working folder: "at <name> <x> <y>"
-// lines with the screen points the script clicks, then "ready"; every
+// lines with the screen points the script clicks, then "ready" once the
+// dialog is the foreground window with the focus on one of its controls
+// (input before that may reach no dialog on a slow machine); every
 // WM_COMMAND the dialog receives as "cmd <id> <code>"; "menu open" when a
 // drop-down takes keys and "menu closed" when it is gone; "end <result>" when the
 // dialog has ended (Escape), or after 90 s without a command.
@@ -35,6 +37,7 @@ void Say(const std::string& strLine) {
 class CLoggingDialog : public orvo::test::CControlsDialog {
  public:
   bool m_bMenuOpen = false;
+  bool m_bReady = false;
   BOOL OnInitDialog() override {
     orvo::test::CControlsDialog::OnInitDialog();
     SetTimer(7, 50, nullptr);
@@ -60,6 +63,10 @@ class CLoggingDialog : public orvo::test::CControlsDialog {
         SayPoint("split-main", POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
         SayPoint("edit", orvo::test::CentreOf(Item(IDC_CT_EDIT)));
         SayPoint("away", orvo::test::ClientPoint(m_hWnd, 5, 400));
+      }
+      const HWND hFocus = ::GetFocus();
+      if (!m_bReady && ::GetForegroundWindow() == m_hWnd && hFocus != NULL && ::IsChild(m_hWnd, hFocus)) {
+        m_bReady = true;
         Say("ready");
       }
       // "menu open" once the menu takes keys (its opening animation holds

@@ -20,12 +20,7 @@ runner_pid=$guard_pid
 
 # Waits until controls.txt has a line matching the pattern.
 wait_line() {
-  local i
-  for i in $(seq 150); do
-    grep -qE "$1" controls.txt 2>/dev/null && return 0
-    sleep 0.2
-  done
-  guard_fail "controls_keys_test: no line '$1'"
+  guard_wait_line controls.txt "$1" 30 || guard_fail "controls_keys_test: no line '$1'"
 }
 point() { grep "^at $1 " controls.txt | tr -d '\r' | awk '{print $3, $4}'; }
 commands() { grep '^cmd' controls.txt 2>/dev/null | grep -vc '^cmd 1116 '; }
@@ -43,8 +38,8 @@ click() {
   xdotool click 1
 }
 
+# "ready": the dialog is the active window, its focus on a control.
 wait_line '^ready'
-sleep 1
 click $(point push)
 wait_commands 1
 click $(point check)

@@ -8,7 +8,8 @@
 //   resizable_drag_app.exe STATES
 //
 // It writes to drag.txt in the working folder, each time the dialog has
-// settled (at the start and after every sizing loop):
+// settled (at the start, once it is the foreground window, and after every
+// sizing loop):
 //   state <n> window <l> <t> <r> <b> client <x> <y> <cx> <cy> gripper <x> <y> min <cx> <cy>
 // (screen coordinates; client: the client area's screen origin and size;
 // gripper: the centre of the size gripper; min: the minimum tracking size),
@@ -93,8 +94,10 @@ class CDragDialog : public CExtResizableDialog {
         return 0;
       case WM_TIMER:
         if (wParam != kWatchTimer) break;
-        // The first state once the dialog shows.
-        if (m_nStates == 0 && IsWindowVisible()) SayState();
+        // The first state once the dialog shows as the active window: on a
+        // slow machine it is on the screen well before that, and the
+        // script's first drag comes after this state.
+        if (m_nStates == 0 && IsWindowVisible() && ::GetForegroundWindow() == m_hWnd) SayState();
         if (::GetTickCount() - m_dwLast > kIdleLimitMs) {
           Say("timed out");
           EndDialog(IDABORT);

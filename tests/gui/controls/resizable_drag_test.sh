@@ -96,13 +96,13 @@ drag() {
 }
 
 # First run: five states, three drags of the gripper and one of the caption.
+# The first state comes once the dialog is the active window.
 start 5
 wait_state 1
 w0=$((wr - wl)) h0=$((wb - wt))
 [ "$mx $my" = "$w0 $h0" ] || guard_fail "resizable_drag_test: minimum size $mx x $my, the first size is $w0 x $h0"
 take_offsets
 check_controls 1
-sleep 1
 # Out: the dialog grows by the drag.
 drag 150 100
 wait_state 2

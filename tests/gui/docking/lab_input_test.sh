@@ -25,11 +25,14 @@ cursor_is() { [ "$(ask cursor)" = "\"$1\"" ]; }
 hit_is() { [ "$(ask hittest "$1" "$2" "$3")" = "$4" ]; }
 visible_is() { dump; [ "$(json "str($(bar "$1")['visible']).lower()")" = "$2" ]; }
 tree_has() { ask tree | grep -q "$1"; }
+frame_active() { dump; [ "$(json "str(d['foreground']).lower()")" = true ]; }
+menu_input() { [ "$(ask menuinput)" = "$1" ]; }
+menu_takes_input() { ask menuinput | grep -q '^current '; }
 
 properties=59408 output=59409 tasks=59410 top_dock=59419
 lab_start "$runner" "$build" "$arch" "$lab"
-sleep 1
-dump
+# Tips and prompts come to the active frame: LAB answers before it is.
+wait_for "LAB's frame did not become the active window" frame_active
 read -r px py <<<"$(json "' '.join(str(v) for v in $(bar $properties)['window'][:2])")"
 read -r cl ct cr cb <<<"$(json "' '.join(str(v) for v in $(bar $properties)['captionButtons'][0]['rect'])")"
 read -r al at ar ab <<<"$(json "' '.join(str(v) for v in $(bar $properties)['caption'])")"
@@ -99,9 +102,11 @@ wait_for "no finished menu" log_has "items Properties;Output;Tasks;-;Standard;Fo
 wait_for "the bars menu is not tracked" menu_tracked
 read -r _ items mx my <menu.txt
 [ "$items" = 6 ] || guard_fail "lab_input_test: the bars menu has $items items"
-sleep 1  # the menu's animation
+# The menu's opening animation holds input back; the click comes once the
+# menu has seen the pointer on its first item.
+wait_for "the bars menu's opening did not end" menu_takes_input
 xdotool mousemove --sync "$mx" "$my"
-sleep 0.3
+wait_for "the bars menu did not take the pointer on its first item" menu_input "current 0"
 xdotool click 1
 wait_for "choosing Properties sent no command" log_has "command 0xE810"
 wait_for "choosing Properties did not show it" visible_is $properties true

@@ -2,6 +2,8 @@
 // Wine's virtual desktop (nc_frame_mouse_test.sh). The program writes to
 // nc_frame_mouse.txt in the working folder:
 //   close <x> <y>, maximize <x> <y>, client <x> <y>   screen points to use
+//   ready                        once the window is the foreground window:
+//                                the script's input comes after this
 //   state <hovered> <pressed>    each change of the caption buttons' state
 //                                (system command ids, 0 for none)
 //   command <id>                 each system command the window receives
@@ -69,10 +71,18 @@ int main() {
   SayPoint("client %d %d\n", hWnd, RECT{100, 100, 200, 150});
   ::SetTimer(NULL, kPollTimer, 30, NULL);
   UINT nHovered = 0, nPressed = 0;
+  bool bReady = false;
   DWORD dwLastChange = ::GetTickCount();
   MSG msg;
   while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
     if (msg.message == WM_TIMER && msg.hwnd == NULL) {
+      // On a slow machine the window is on the screen well before it is
+      // the active one.
+      if (!bReady && ::GetForegroundWindow() == hWnd && ::IsWindowVisible(hWnd)) {
+        bReady = true;
+        std::fprintf(g_pOut, "ready\n");
+        std::fflush(g_pOut);
+      }
       if (::IsWindow(hWnd) && (frame.GetHoveredButton() != nHovered || frame.GetPressedButton() != nPressed)) {
         nHovered = frame.GetHoveredButton();
         nPressed = frame.GetPressedButton();

@@ -23,6 +23,9 @@ guard_wait_line "$out" '^client ' 120 || guard_fail "nc_frame_mouse_test: the pr
 read -r _ cx cy <<<"$(grep '^close ' "$out" | tr -d '\r')"
 read -r _ mx my <<<"$(grep '^maximize ' "$out" | tr -d '\r')"
 read -r _ kx ky <<<"$(grep '^client ' "$out" | tr -d '\r')"
+# The program says when its window is the active one: the first move comes
+# after that.
+guard_wait_line "$out" '^ready' 60 || guard_fail "nc_frame_mouse_test: the window did not become the active window"
 
 # step WHAT X Y EXPECTED-LINE: moves there (and does WHAT), then waits up
 # to 30 s for the line among the lines written after that.
@@ -41,7 +44,6 @@ step() {
   done
 }
 
-sleep 1
 step move "$mx" "$my" "state $maximize 0"
 step move "$cx" "$cy" "state $close 0"
 step down "$cx" "$cy" "state $close $close"

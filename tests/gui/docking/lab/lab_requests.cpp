@@ -7,7 +7,8 @@
 //   dump                       every bar (with the library's floating frame that holds
 //                              it) and every dock bar's entry list (a nested container's
 //                              too), the drop target of a drag in progress and the window
-//                              the dock markers' cross stands over (JSON)
+//                              the dock markers' cross stands over, and whether the frame is
+//                              the foreground window (JSON)
 //   look <0-4>                 classic, XP, Office 2003, Office 2007, Office 2007 R1
 //   float <bar id> <x> <y>     floats a bar at a screen point
 //   dock <bar id> <dock bar id>
@@ -20,6 +21,9 @@
 //   tree                       LAB's windows (the test kit's window tree)
 //   menu                       "tracked <items> <x> <y>" while a popup menu is tracked (the
 //                              screen centre of its first item), else "none"
+//   menuinput                  "current <n>" once the tracked popup menu takes input (its
+//                              opening animation has ended; n: its current item, -1 none),
+//                              "opening" before that, "none" without a menu
 //   item <command id>          "<x> <y>": the screen centre of the tracked menu's item of that
 //                              command, else "none"
 //   cell <n>                   "<x> <y>": the screen centre of cell n of the tracked colour menu,
@@ -236,6 +240,7 @@ std::string CLabFrame::Dump() {
                               Field("cross", std::to_string(reinterpret_cast<UINT_PTR>(ExtDockMarkers::CrossWnd()))) +
                               "}";
   return "{" + Field("pid", std::to_string(::GetCurrentProcessId())) + "," + Field("frame", Json(rcFrame)) + "," +
+         Field("foreground", ::GetForegroundWindow() == m_hWnd ? "true" : "false") + "," +
          Field("look", std::to_string(m_nLook)) + "," + Field("drag", strDrag) + "," +
          Field("view", std::to_string(reinterpret_cast<UINT_PTR>(m_view.m_hWnd))) + "," +
          Field("status", Quoted(strStatus)) + "," + Field("bars", "[" + bars + "]") + "," +
@@ -273,6 +278,12 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
       ::UnionRect(&rc, &rc, &rcMini);
     }
     return orvo::test::WritePng(a, orvo::test::CaptureScreen(rc)) ? "ok" : "error png";
+  }
+  if (verb == "menuinput") {
+    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
+    if (ExtMenuTrackingState().GetInputLock() != nullptr) return "opening";
+    return "current " + std::to_string(pMenu->GetCurrentItem());
   }
   if (verb == "item" || verb == "cell") {
     CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
