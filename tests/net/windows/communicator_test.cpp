@@ -5,6 +5,7 @@
 #include "Communicator.h"
 #include "kernel_handles.h"
 #include "standin_control.h"
+#include "test_support.h"
 
 #include <tlhelp32.h>
 
@@ -55,7 +56,8 @@ class Inbox {
   }
   bool WaitFor(std::size_t count, int seconds = 5) {
     std::unique_lock<std::mutex> guard(lock_);
-    return cv_.wait_for(guard, std::chrono::seconds(seconds), [&] { return got_.size() >= count; });
+    const std::chrono::duration<double> budget(orvo::test::ScaledWaitSeconds(seconds));
+    return cv_.wait_for(guard, budget, [&] { return got_.size() >= count; });
   }
   struct Item {
     int type;
