@@ -15,7 +15,8 @@ import unittest
 
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                        "..", "..", "..", "tools", "standin", "standin.py")
-# How long the stand-in may take to start or to stop: a bound for a hang,
+# How long the stand-in may take to start, to stop or to run a command of
+# its own (an account line, a program against itself): a bound for a hang,
 # not a speed. Its start costs a third of a second of a processor; the
 # whole suite runs this at a lower priority beside the Windows tests, where
 # a start has been seen to take over 10 s.
@@ -59,10 +60,10 @@ class Process(unittest.TestCase):
 
     def test_start_login_control_and_stop(self):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            self.addCleanup(os.unlink, f.name)  # first: a failed run below leaves it too
             f.write(subprocess.run([sys.executable, STANDIN, "--make-account", "brisk"],
                                    input=b"brisk\n", capture_output=True,
-                                   check=True, timeout=30).stdout.decode())
-        self.addCleanup(os.unlink, f.name)
+                                   check=True, timeout=PROCESS_TIMEOUT_S).stdout.decode())
         ports = self.start("--accounts", f.name, "--user", "tovik:lumo")
         self.assertEqual(ports["bind"], "127.0.0.1")
         self.assertEqual(ports["web_port"], ports["push_port"])
@@ -98,14 +99,15 @@ class Process(unittest.TestCase):
         proc = subprocess.run([sys.executable, STANDIN, "--user", "tovik:lumo",
                                "--web-port", "0", "--rendezvous-port", "0",
                                "--control-port", "0", "--", sys.executable, "-c", child],
-                              capture_output=True, timeout=60, env=env)
+                              capture_output=True, timeout=PROCESS_TIMEOUT_S, env=env)
         self.assertEqual(proc.returncode, 7, proc.stderr.decode())
         self.assertTrue(proc.stdout.decode().endswith("standin stopped\n"))
 
     def test_bad_user_option_fails(self):
         proc = subprocess.run([sys.executable, STANDIN, "--user", "nopassword",
                                "--web-port", "0", "--rendezvous-port", "0",
-                               "--control-port", "0"], capture_output=True, timeout=30)
+                               "--control-port", "0"], capture_output=True,
+                              timeout=PROCESS_TIMEOUT_S)
         self.assertEqual(proc.returncode, 2)
 
 
