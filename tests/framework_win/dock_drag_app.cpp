@@ -8,7 +8,9 @@
 // first line "docked" comes once the frame is the foreground window (on a
 // slow machine it is on the screen well before that), so the script's first
 // drag meets an active frame. It ends after the fifth change, or after 90 s
-// without one.
+// without one. Each mouse button message the program takes is written too,
+//   input <message> <x> <y> <time>   (its screen point and message time)
+// so that a step that changed nothing shows what reached the program.
 #include "afxext.h"
 
 #include <cstdio>
@@ -42,6 +44,19 @@ class CDragFrame : public CFrameWnd {
   void Say(const char* pszFormat, int a, int b, int c) {
     std::fprintf(m_pOut, pszFormat, a, b, c);
     std::fflush(m_pOut);
+  }
+  void SayInput(const MSG& msg) {
+    static const struct {
+      UINT nMessage;
+      const char* pszName;
+    } kNames[] = {{WM_LBUTTONDOWN, "down"},     {WM_LBUTTONUP, "up"},         {WM_LBUTTONDBLCLK, "dblclk"},
+                  {WM_NCLBUTTONDOWN, "ncdown"}, {WM_NCLBUTTONUP, "ncup"},     {WM_NCLBUTTONDBLCLK, "ncdblclk"}};
+    for (const auto& name : kNames) {
+      if (name.nMessage != msg.message || m_pOut == nullptr) continue;
+      std::fprintf(m_pOut, "input %s %d %d %lu\n", name.pszName, static_cast<int>(msg.pt.x),
+                   static_cast<int>(msg.pt.y), static_cast<unsigned long>(msg.time));
+      std::fflush(m_pOut);
+    }
   }
   afx_msg void OnTimer(UINT_PTR) {
     UINT nDock = m_bar.m_pDockBar != nullptr ? static_cast<UINT>(m_bar.m_pDockBar->GetDlgCtrlID()) : 0;
@@ -80,9 +95,17 @@ BEGIN_MESSAGE_MAP(CDragFrame, CFrameWnd)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
+LRESULT CALLBACK TakenMessage(int nCode, WPARAM wParam, LPARAM lParam);
+
 class CDragApp : public CWinApp {
  public:
   CDragApp() : CWinApp("Dock drag") {}
+  HHOOK m_hInputHook = nullptr;
+  int ExitInstance() override {
+    if (m_hInputHook != nullptr) ::UnhookWindowsHookEx(m_hInputHook);
+    m_hInputHook = nullptr;
+    return CWinApp::ExitInstance();
+  }
   BOOL InitInstance() override {
     CWinApp::InitInstance();
     FILE* pOut = std::fopen("dock_drag.txt", "w");
@@ -107,11 +130,20 @@ class CDragApp : public CWinApp {
     pFrame->ClientToScreen(&target);
     std::fprintf(pOut, "target %d %d\n", static_cast<int>(target.x), static_cast<int>(target.y));
     pFrame->m_dwLastChange = ::GetTickCount();
+    m_hInputHook = ::SetWindowsHookExA(WH_GETMESSAGE, TakenMessage, nullptr, ::GetCurrentThreadId());
     pFrame->SetTimer(kPollTimer, 50, nullptr);
     return TRUE;  // runs the message loop
   }
 };
 
 CDragApp theApp;
+
+// Every message the thread takes, the drag loops' own included.
+LRESULT CALLBACK TakenMessage(int nCode, WPARAM wParam, LPARAM lParam) {
+  auto* pFrame = static_cast<CDragFrame*>(theApp.m_pMainWnd);
+  if (nCode == HC_ACTION && wParam == PM_REMOVE && pFrame != nullptr)
+    pFrame->SayInput(*reinterpret_cast<const MSG*>(lParam));
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
 
 }  // namespace
