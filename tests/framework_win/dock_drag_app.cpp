@@ -15,12 +15,16 @@
 
 #include <cstdio>
 
+#include "test_support.h"
+
 namespace {
 
 const UINT kIdBar = AFX_IDW_TOOLBAR + 0x30;
 const UINT_PTR kPollTimer = 1;
 const int kMaxChanges = 5;
-const DWORD kIdleLimitMs = 90000;
+// How long the program waits for the script's next step before it ends
+// itself: a minute and a half here, longer on a slower machine.
+const DWORD kIdleLimitMs = orvo::test::ScaledWaitMs(90000);
 
 class CGripBar : public CControlBar {
  public:

@@ -14,10 +14,13 @@
 #include "MenuTrackingState.h"
 #include "controls_dialog.h"
 #include "controls_test_kit.h"
+#include "test_support.h"
 
 namespace {
 
-const DWORD kIdleLimitMs = 90000;
+// How long the program waits for the script's next step before it ends
+// itself: a minute and a half here, longer on a slower machine.
+const DWORD kIdleLimitMs = orvo::test::ScaledWaitMs(90000);
 
 class CControlsApp : public CWinApp {
  public:

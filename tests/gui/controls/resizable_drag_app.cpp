@@ -23,10 +23,13 @@
 #include "ExtResizableDialog.h"
 #include "resizable_dialog.h"
 #include "window_tree.h"
+#include "test_support.h"
 
 namespace {
 
-const DWORD kIdleLimitMs = 90000;
+// How long the program waits for the script's next step before it ends
+// itself: a minute and a half here, longer on a slower machine.
+const DWORD kIdleLimitMs = orvo::test::ScaledWaitMs(90000);
 const UINT_PTR kWatchTimer = 7;
 const UINT kMsgSettled = WM_APP + 1;
 

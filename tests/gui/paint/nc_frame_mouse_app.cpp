@@ -16,11 +16,14 @@
 #include "ExtPmHolder.h"
 #include "framed_window.h"
 #include "pm_looks.h"
+#include "test_support.h"
 
 namespace {
 
 const UINT_PTR kPollTimer = 1;
-const DWORD kIdleLimitMs = 90000;
+// How long the program waits for the script's next step before it ends
+// itself: a minute and a half here, longer on a slower machine.
+const DWORD kIdleLimitMs = orvo::test::ScaledWaitMs(90000);
 FILE* g_pOut = nullptr;
 
 void Say(const char* pszFormat, int a, int b) {
