@@ -188,6 +188,12 @@ const char* CursorName() {
   return "other";
 }
 
+// The popup menu being tracked, once it is on the screen; else null.
+CExtPopupMenuWnd* ShownTrackedMenu() {
+  CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+  return pMenu != nullptr && pMenu->m_hWnd != NULL && pMenu->IsWindowVisible() ? pMenu : nullptr;
+}
+
 }  // namespace
 
 std::string CLabFrame::ToolbarDump(CExtToolControlBar& bar) {
@@ -280,14 +286,14 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     return orvo::test::WritePng(a, orvo::test::CaptureScreen(rc)) ? "ok" : "error png";
   }
   if (verb == "menuinput") {
-    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
+    CExtPopupMenuWnd* pMenu = ShownTrackedMenu();
+    if (pMenu == nullptr) return "none";
     if (ExtMenuTrackingState().GetInputLock() != nullptr) return "opening";
     return "current " + std::to_string(pMenu->GetCurrentItem());
   }
   if (verb == "item" || verb == "cell") {
-    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) return "none";
+    CExtPopupMenuWnd* pMenu = ShownTrackedMenu();
+    if (pMenu == nullptr) return "none";
     POINT pt{0, 0};
     if (verb == "cell") {
       auto* pColours = DYNAMIC_DOWNCAST(CExtPopupColorMenuWnd, pMenu);
