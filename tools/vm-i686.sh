@@ -42,9 +42,11 @@
 # the run's temporary files removed on every path, a time-out included
 # (--timeout S, default 3600, for the whole boot-to-power-off; with
 # --go-file, as much again for the wait and counted from "go" after it).
-# A tenth of that time (at most 5 minutes) before it, the guest is asked to
-# end its tests (BUILD/vm/stop): it stops CTest and still brings back what
-# the tests that ended wrote (their kept logs, pictures, LastTest.log).
+# A tenth of that time (at least 10 s, at most 5 minutes) before it, the
+# guest is asked to end its tests (BUILD/vm/stop): it stops CTest and still
+# brings back what the tests that ended wrote (their kept logs, pictures,
+# LastTest.log). It always gets that time after the ask: a host too busy to
+# look in time asks late and waits that much longer.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -261,15 +263,22 @@ started=$SECONDS
 boot
 tail -n +1 -F "$out/ctest.log" 2>/dev/null &
 tail_pid=$!
-timed_out=0 stopped=0 clock=$started reboots=0 asked=0
-grace=$((timeout / 10)); [ $grace -le 300 ] || grace=300
+timed_out=0 stopped=0 clock=$started reboots=0 asked=0 asked_at=
+grace=$((timeout / 10)); [ $grace -ge 10 ] || grace=10; [ $grace -le 300 ] || grace=300
 # ask_to_end: the time is almost up: the guest ends its tests and powers
 # off with their results.
 ask_to_end() {
   [ $asked -eq 0 ] && [ $((SECONDS - clock)) -ge $((timeout - grace)) ] || return 0
-  asked=1
+  asked=1 asked_at=$SECONDS
   echo stop >"$out/stop.part" && mv "$out/stop.part" "$out/stop"
-  echo "vm-i686: the time is almost up ($((timeout - grace)) of $timeout s): the guest is asked to end its tests"
+  echo "vm-i686: the time is almost up ($((SECONDS - clock)) of $timeout s): the guest is asked to end its tests"
+}
+# time_is_up: past the time, and the guest has had its grace since it was
+# asked. On a busy host this loop may look late, past the moment to ask:
+# the guest is asked then and still gets its grace, so that what its ended
+# tests wrote comes back.
+time_is_up() {
+  [ $((SECONDS - clock)) -ge "$timeout" ] && [ $asked -eq 1 ] && [ $((SECONDS - asked_at)) -ge $grace ]
 }
 # pass_go: hands the go file's word to the guest (BUILD/vm/go, which it
 # reads uncached) once there is one; true once handed.
@@ -298,10 +307,9 @@ while :; do
       if [ $((SECONDS - started)) -ge "$timeout" ]; then timed_out=1; break; fi
     elif [ "$go_passed" = stop ]; then
       stopped=1; break
-    elif [ $((SECONDS - clock)) -ge "$timeout" ]; then
-      timed_out=1; break
     else
       ask_to_end
+      if time_is_up; then timed_out=1; break; fi
     fi
     sleep 1
   done

@@ -2,13 +2,18 @@
 # The emulated machine's stage (tools/vm-i686.sh) around its boot, with a
 # stand-in for qemu that plays one guest per boot: a kernel that stops
 # while it starts is booted once more; one that stops again, or stops after
-# the guest's init began, fails the stage with the guest's console.
+# the guest's init began, fails the stage with the guest's console. A guest
+# still testing near the time limit is asked to end its tests, also when
+# the host was too busy to ask in time.
 #   vm_i686_boot_test.sh SOURCE_DIR
 set -u
 src=$1
 stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null) || { echo "no Wine here: skipped"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5vm-boot.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
+# A case cut off while it holds the host's loop lets it go on first (a
+# held process would stay behind), then ends it.
+stalled= run_pid=
+trap '[ -n "$stalled" ] && kill -CONT "$stalled" 2>/dev/null; [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null; rm -rf "$work"' EXIT
 failed=0
 
 # The cache with a kernel that counts as made, a configured i686 folder
@@ -61,13 +66,33 @@ exit 0
 EOF
 chmod +x "$work/bin/qemu-system-x86_64"
 
-# plan, exit status wanted, boots wanted, "booted again" said (yes/no)
-while read -r plan want boots again; do
+# stall_host PID: the host's loop is held (as a host too busy to run it
+# would be) from 5 s after the boot, before the moment to ask the guest
+# (20 s), until past the whole time (30 s): it looks again only then.
+stall_host() {
+  local t0
+  until [ -s "$work/plan.d/boots" ]; do kill -0 "$1" 2>/dev/null || return; sleep 0.1; done
+  t0=$SECONDS
+  while [ $((SECONDS - t0)) -lt 5 ]; do sleep 0.2; done
+  stalled=$(pgrep -P "$1" -f vm-i686.sh | head -1)
+  [ -n "$stalled" ] || return
+  kill -STOP "$stalled"
+  while [ $((SECONDS - t0)) -lt 35 ]; do sleep 0.2; done
+  kill -CONT "$stalled"
+  stalled=
+}
+
+# plan, exit status wanted, boots wanted, "booted again" said (yes/no),
+# the host's loop held past the time (stall) or not (-)
+while read -r plan want boots again stall; do
   rm -rf "$work/plan.d" && mkdir "$work/plan.d"
   tr , '\n' <<<"$plan" >"$work/plan.d/plan"
   PATH=$work/bin:$PATH PLAN_DIR=$work/plan.d ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 \
-    timeout 150 bash "$src/tools/vm-i686.sh" --build "$build" --timeout 30 >"$work/out" 2>&1
-  rc=$?
+    timeout 150 bash "$src/tools/vm-i686.sh" --build "$build" --timeout 30 >"$work/out" 2>&1 &
+  run_pid=$!
+  [ "$stall" = stall ] && stall_host "$run_pid"
+  wait "$run_pid"
+  rc=$? run_pid=
   got_boots=$(cat "$work/plan.d/boots" 2>/dev/null || echo 0)
   said=no; grep -q "booted again" "$work/out" && said=yes
   # Only a guest still testing near the time limit is asked to end.
@@ -77,8 +102,8 @@ while read -r plan want boots again; do
   # The fixture's template must count as made: nothing is prepared.
   grep -q "Wine template" "$work/out" && { echo "plan $plan: the template was not taken as made:"; sed 's/^/  /' "$work/out"; failed=1; }
   if [ "$rc" != "$want" ] || [ "$got_boots" != "$boots" ] || [ "$said" != "$again" ]; then
-    printf 'plan %s: wanted status %s, %s boots, "booted again" %s; got %s, %s, %s. It printed:\n' \
-      "$plan" "$want" "$boots" "$again" "$rc" "$got_boots" "$said"
+    printf 'plan %s (%s): wanted status %s, %s boots, "booted again" %s; got %s, %s, %s. It printed:\n' \
+      "$plan" "$stall" "$want" "$boots" "$again" "$rc" "$got_boots" "$said"
     sed 's/^/  /' "$work/out"
     failed=1
   fi
@@ -87,11 +112,12 @@ while read -r plan want boots again; do
   fi
   compgen -G "$cache/run.*" >/dev/null && { echo "plan $plan: a run folder was left in the cache"; failed=1; }
 done <<'CASES'
-pass 0 1 no
-panic,pass 0 2 yes
-panic,panic 2 2 yes
-panic-late,pass 2 1 no
-asked 143 1 no
+pass 0 1 no -
+panic,pass 0 2 yes -
+panic,panic 2 2 yes -
+panic-late,pass 2 1 no -
+asked 143 1 no -
+asked 143 1 no stall
 CASES
 
 [ $failed -eq 0 ] && echo "all cases passed"
