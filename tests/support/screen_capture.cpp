@@ -2,7 +2,17 @@
 
 namespace orvo::test {
 
+void FlushPaintedWindows() {
+  // A message no one posts: the look finds nothing, which is what makes
+  // Wine put the painted windows on the display. A filter that let other
+  // messages match would return one of them instead, and flush nothing.
+  static const UINT kNeverPosted = ::RegisterWindowMessageA("Orvo5.Test.CaptureFlush");
+  MSG msg;
+  ::PeekMessageA(&msg, nullptr, kNeverPosted, kNeverPosted, PM_NOREMOVE);
+}
+
 Image CaptureScreen(const RECT& r) {
+  FlushPaintedWindows();
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);

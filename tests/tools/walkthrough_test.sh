@@ -74,8 +74,11 @@ $last"
 wait_tree brisk ' id=1035 visible$' || fail "no menu bar; windows:
 $last"
 read -r _ bar_top _ bar_bottom <<<"$(box_of ' id=1035 visible$')"
-help_x=$(menu_title_x 2)
-[ -n "$help_x" ] || fail "brisk's menu bar shows fewer than three titles"
+# The bar is in the tree as soon as it is made; its titles reach the screen
+# once the program has painted it and gone idle (Wine hands a program's
+# painted windows to X only then): the screen is read until they show.
+help_title_shown() { help_x=$(menu_title_x 2); [ -n "$help_x" ]; }
+guard_until 60 help_title_shown || fail "brisk's menu bar shows fewer than three titles"
 xdo brisk mousemove --sync "$help_x" $(((bar_top + bar_bottom) / 2)) click 1
 popup='^0x[0-9A-F]+ "Afx:[^"]*:800:[^"]*" "" .* visible$'
 wait_tree brisk "$popup" || fail "a click on Help opens no menu; windows:
