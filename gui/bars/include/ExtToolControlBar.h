@@ -17,7 +17,7 @@
 // covering notice and the button's hosted-control questions only from its
 // own thread (see ExtBarButton.h).
 //
-// Classes in this file: CExtToolControlBar.
+// Classes in this file: CExtToolControlBar. Functions: ExtBarsInstallResizeCanceller.
 #ifndef ORVO_GUI_EXTTOOLCONTROLBAR_H
 #define ORVO_GUI_EXTTOOLCONTROLBAR_H
 
@@ -200,5 +200,12 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   // more under Wine than measuring every button).
   CDC m_dcMeasure;
 };
+
+// Hands the docking layer what the bars end when a row or bar resize
+// starts (ExtBarsResizeCanceller.cpp): every toolbar's button tracking,
+// and the keyboard mode of the resized bar's frame's menu bars. Every
+// toolbar's constructor calls it, so it is in place whenever a bar exists
+// that it would end.
+void ExtBarsInstallResizeCanceller();
 
 #endif  // ORVO_GUI_EXTTOOLCONTROLBAR_H

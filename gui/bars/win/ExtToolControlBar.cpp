@@ -28,6 +28,7 @@ CExtToolControlBar::CExtToolControlBar() {
   ModifyBarFlags(kBarCaptionOnTop | kBarEraseAroundChildren, kBarFixedSize);
   // Windows placed on a floating toolbar show its buttons' gradients.
   g_pfnExtPmPaintToolbarButtons = BarButtonRectsQuery::PaintBehindWindow;
+  ExtBarsInstallResizeCanceller();
 }
 
 CExtToolControlBar::~CExtToolControlBar() { RemoveAllButtons(); }

@@ -179,6 +179,13 @@ class CExtControlBar : public CControlBar,
   static bool IsGuiThread();
   // The bar of the library's current drag, or null.
   static CExtControlBar* GetDraggedBar();
+  // What a row or bar resize ends in the layers above this one as it
+  // starts: the bars layer installs the function that ends every
+  // toolbar's button tracking and takes the dock site's menu bars out of
+  // keyboard mode (null: nothing to end). It is called with the resized
+  // bar's dock site.
+  typedef void (*ResizeStartCanceller)(CFrameWnd* pDockSite);
+  static void SetResizeStartCanceller(ResizeStartCanceller pfnCancel);
   // The window class; false when it cannot be registered.
   static bool RegisterControlBarClass();
   static const char* ControlBarClassName() { return "Velmora-ControlBar"; }

@@ -62,13 +62,23 @@ bool CancelsResize(UINT nMsg, UINT endButton) {
 // ---------------------------------------------------------------------------
 // The loop shared by both resizes
 
-// Before any resize: tips, tracked menus and other tracking end. (Toolbar
-// button tracking and the menu bar's keyboard mode join here once the bar
-// layer has them.)
-static void CancelOtherTracking() {
+namespace {
+
+CExtControlBar::ResizeStartCanceller g_pfnResizeStartCanceller = nullptr;
+
+// Before any resize the other tracking of the bar's frame ends: its tips,
+// the tracked menu, and what the bars layer above tracks (a toolbar
+// button shown open, a menu bar lit from the keyboard), which would else
+// stay so through the drag and after it.
+void CancelOtherTracking(CFrameWnd* pDockSite) {
   CWnd::CancelToolTips(FALSE);
   CancelMenuTracking();
+  if (g_pfnResizeStartCanceller != nullptr) g_pfnResizeStartCanceller(pDockSite);
 }
+
+}  // namespace
+
+void CExtControlBar::SetResizeStartCanceller(ResizeStartCanceller pfnCancel) { g_pfnResizeStartCanceller = pfnCancel; }
 
 void CExtControlBar::RunResizeLoop(BYTE nTrackBit, UINT nEndButton) {
   const HWND hWnd = m_hWnd;
@@ -116,7 +126,7 @@ int CExtControlBar::CurrentRowThickness() const {
 }
 
 void CExtControlBar::RowResizingStart() {
-  CancelOtherTracking();
+  CancelOtherTracking(m_pDockSite);
   if (!CanResizeRows() || m_hWnd == NULL) return;
   m_nTrackFlags |= kTrackRowResizing;
   SetCapture();
@@ -249,7 +259,7 @@ void CExtControlBar::DrawRowResizeTracker(bool bErase) {
 bool CExtControlBar::IsLeadingResize() const { return (m_nNcStateFlags & kNcLeadingResize) != 0; }
 
 void CExtControlBar::BarResizingStart() {
-  CancelOtherTracking();
+  CancelOtherTracking(m_pDockSite);
   if (!CanResizeBars() || m_hWnd == NULL) return;
   m_nTrackFlags |= kTrackBarResizing;
   SetCapture();

@@ -205,6 +205,47 @@ TEST_F(FrameBarTest, TheWindowListPopupIsFoundByItsName) {
   bar.ModifyMenuBarFlags(menubar::kFlagMdiHost, 0);
 }
 
+// A row or bar resize that starts in the frame takes the frame's menu bar
+// out of keyboard mode (after Alt it would else stay lit, taking the keys,
+// through the drag and after it) and ends every toolbar's open button; a
+// menu bar in another window keeps its keyboard mode.
+TEST_F(MenuBarTest, AResizeStartEndsTheBarsTracking) {
+  for (const bool bRowResize : {true, false}) {
+    SCOPED_TRACE(bRowResize ? "row resize" : "bar resize");
+    auto* pFrame = new CBarFrame;
+    ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}, false, true));
+    CExtControlBar panel;
+    panel.SetOwnerManagedLifetime(true);
+    ASSERT_TRUE(panel.CreateBar("Panel", pFrame, 0xE940));
+    panel.EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->DockControlBar(&panel, AFX_IDW_DOCKBAR_LEFT);
+    pFrame->RecalcLayout();
+    CBarDialog dialog;
+    ASSERT_TRUE(dialog.CreateAt(POINT{700, 60}, false));
+    Drain();
+    CExtMenuControlBar& frameBar = pFrame->m_bar;
+    CExtMenuControlBar& otherBar = dialog.m_bar;
+    frameBar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
+    otherBar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 1, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return frameBar.IsKeyboardMode() && otherBar.IsKeyboardMode(); }));
+    otherBar.ToolbarTrackButton(2);
+    ASSERT_EQ(2, otherBar.GetTrackedIndex());
+    ASSERT_NE(0u, frameBar.GetButtonStyle(0) & kPressed) << "lit from the keyboard";
+    // Escape, waiting in the queue, ends the resize loop at once.
+    panel.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    if (bRowResize) panel.RowResizingStart();
+    else panel.BarResizingStart();
+    EXPECT_FALSE(frameBar.IsKeyboardMode()) << "the frame's menu bar is still in keyboard mode";
+    EXPECT_EQ(0u, frameBar.GetButtonStyle(0) & kPressed) << "the frame's menu bar still shows its lit button";
+    EXPECT_EQ(-1, otherBar.GetTrackedIndex()) << "a toolbar's button is still tracked";
+    EXPECT_TRUE(otherBar.IsKeyboardMode()) << "the menu bar of another window left keyboard mode";
+    Drain();
+    dialog.DestroyWindow();
+    pFrame->DestroyWindow();  // deletes the frame
+    Drain();
+  }
+}
+
 // MDI -------------------------------------------------------------------------------------
 
 TEST_F(MenuBarTest, AFrameMenuSetThroughTheMdiClientRebuildsTheRow) {
