@@ -453,7 +453,11 @@ void CExtDockBar::DoPaint(CDC* pDC) {
   CRect rect;
   GetClientRect(&rect);
   CExtMemoryDC dc(pDC, &rect, CExtMemoryDC::kBuffer | CExtMemoryDC::kFillBackground);
-  CurrentPaintManager()->PaintDockBarClientArea(dc, rect, this);
+  CExtPaintManager* pPM = CurrentPaintManager();
+  pPM->PaintDockBarClientArea(dc, rect, this);
+  // The look hears that the dock bar's painting is done before the buffer
+  // reaches the screen, as it does after a bar's.
+  pPM->OnPaintSessionComplete(this);
 }
 
 void CExtDockBar::DrawBorders(CDC* pDC, CRect& rect) {

@@ -7,6 +7,7 @@
 // the frame is offered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -641,6 +642,34 @@ TEST_F(DockBarFixture, ADockBarPaintsItsBackgroundAroundItsBarsThroughThePaintMa
   EXPECT_EQ(painted.Color(rcA.right + 5, rcA.top + 5), expected.Color(rcA.right + 5, rcA.top + 5));
   EXPECT_EQ(painted.Color(rc.right - 1, rc.bottom - 1), expected.Color(rc.right - 1, rc.bottom - 1));
   EXPECT_NE(painted.Color(rc.right - 1, rc.bottom - 1), kUntouched);
+}
+
+// A look that records whose painting it heard was done.
+class CAfterPaintLook : public CExtPaintManager {
+ public:
+  std::vector<CObject*> done;
+  void OnPaintSessionComplete(CObject* pSource, LPARAM lParam) override {
+    done.push_back(pSource);
+    CExtPaintManager::OnPaintSessionComplete(pSource, lParam);
+  }
+};
+
+TEST_F(DockBarFixture, ADockBarTellsTheLookWhenItsPaintingIsDone) {
+  CPlainBar* a = Plain("A");
+  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+  top->DockControlBar(a);
+  frame->RecalcLayout();
+  auto* pLook = new CAfterPaintLook;
+  ASSERT_TRUE(InstallPaintManager(pLook));
+  CRect rc;
+  top->GetClientRect(&rc);
+  orvo::test::DibCanvas painted(rc.Width(), rc.Height());
+  ASSERT_TRUE(painted.ok());
+  top->DoPaint(CDC::FromHandle(painted.dc()));
+  const std::vector<CObject*> done = pLook->done;
+  InstallPaintManager(nullptr);  // the default look again; pLook is gone
+  EXPECT_EQ(1, std::count(done.begin(), done.end(), static_cast<CObject*>(top)))
+      << "the look heard of " << done.size() << " paintings, none or more of the dock bar's";
 }
 
 }  // namespace
