@@ -170,4 +170,49 @@ TEST_F(DockMarkersWinTest, TheMarkerAtAPointIsFoundByItsShapeUnderAWindowAbove) 
   ::DestroyWindow(hAbove);
 }
 
+// The centre of a cross shows which arm the pointer rests on: each arm's
+// hover timer (every 50 ms) sees the pointer come and go and sets or
+// clears the centre's hot arm; an arm the pointer left clears it only while
+// it is still that arm.
+TEST_F(DockMarkersWinTest, TheHoverTimersTellTheCentreWhichArmIsHot) {
+  g_PaintManager.SetScreenBitsOverride(8);  // shown at once, no fade
+  CExtDynDockMarkerWndArray& inner = ShowCross();
+  ASSERT_EQ(5u, inner.size());
+  CExtDynDockMarkerWnd* pCentre = nullptr;
+  std::vector<CExtDynDockMarkerWnd*> arms;
+  for (const auto& p : inner) {
+    if (p->GetMarkerType() == ExtPmDockMarker::kCentre) pCentre = p.get();
+    else arms.push_back(p.get());
+  }
+  ASSERT_NE(nullptr, pCentre);
+  ASSERT_GE(arms.size(), 2u);
+  CExtDynDockMarkerWnd* pFirst = arms[0];
+  CExtDynDockMarkerWnd* pSecond = arms[1];
+  auto restOn = [](CExtDynDockMarkerWnd* pArm) {
+    RECT rc;
+    ::GetWindowRect(pArm->GetSafeHwnd(), &rc);
+    ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  };
+  auto hotArm = [&] { return pCentre->GetHotArrowWnd(); };
+
+  restOn(pFirst);
+  EXPECT_TRUE(PumpUntil([&] { return hotArm() == pFirst->GetSafeHwnd(); }))
+      << "the first arm never became the centre's hot arm (" << hotArm() << ")";
+  EXPECT_EQ(CExtDynDockMarkerWnd::kHovered, pFirst->GetHoverState());
+
+  // To the second arm: it becomes the hot one; the first, left, does not
+  // clear what is no longer its own.
+  restOn(pSecond);
+  EXPECT_TRUE(PumpUntil([&] {
+    return pSecond->GetHoverState() == CExtDynDockMarkerWnd::kHovered &&
+           pFirst->GetHoverState() == CExtDynDockMarkerWnd::kNotHovered;
+  })) << "the timers did not see the pointer move between the arms";
+  EXPECT_EQ(pSecond->GetSafeHwnd(), hotArm());
+
+  // Away from the cross: the second arm clears it.
+  ::SetCursorPos(kArea.left + 2, kArea.top + 2);
+  EXPECT_TRUE(PumpUntil([&] { return hotArm() == NULL; })) << "the hot arm stayed " << hotArm();
+  EXPECT_EQ(CExtDynDockMarkerWnd::kNotHovered, pSecond->GetHoverState());
+}
+
 }  // namespace
