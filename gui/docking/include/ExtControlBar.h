@@ -512,13 +512,14 @@ class CExtControlBar : public CControlBar,
   LRESULT OnPrint(HDC hDC, LPARAM lFlags);
   void OnNcMouseMoveTip();
   void RelaySystemNotice(UINT nMsg, WPARAM wParam, LPARAM lParam);
-  // The paint-manager notice: metrics again; a new manager re-frames.
-  void OnPaintManagerChanged(bool bNewManager);
   // The splitter loops: the bar holds the capture and pumps the thread's
   // messages until the end button goes up or a cancelling message comes.
   void RunResizeLoop(BYTE nTrackBit, UINT nEndButton);
   int CurrentRowThickness() const;
   bool IsLeadingResize() const;
+  // Before a drop at the left or right frame edge: a new ring 1 on the
+  // frame when that side's ring 1 holds other bars (ExtDropTarget.cpp).
+  void PrepareRingsForVerticalDocking(CFrameWnd* pSite, UINT nDockBarId);
   // Sets the dragged bar (the drag-and-dock code; null ends it).
   static void SetDraggedBar(CExtControlBar* pBar);
   // The drag loop: the threshold phase, then a step at every pointer move

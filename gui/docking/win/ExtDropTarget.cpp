@@ -269,6 +269,21 @@ constexpr UINT kMarkerSides[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, A
 
 }  // namespace
 
+// A drop at the left or right frame edge puts the bar along that edge in
+// a column of its own. The side's dock bars lay columns out from the edge
+// inward, and a bar dropped on ring 1's column would share it (stacked with
+// the bars there, each with part of the height): when ring 1 of the side
+// holds other bars, a new ring 1 is opened first and they move one ring
+// inward. (The top and bottom rings lay out before the side rings and run
+// along the frame's whole width; there the bar takes its place in ring 1's
+// rows where its outline lies.)
+void CExtControlBar::PrepareRingsForVerticalDocking(CFrameWnd* pSite, UINT nDockBarId) {
+  CExtDockBar* pRing1 = CExtDockBar::FindRingDockBar(pSite, 1, nDockBarId, false);
+  if (pRing1 == nullptr || pRing1->IsEmptyDockBar()) return;
+  const bool bOnlyThisBar = pRing1->GetDockedCount() == 1 && pRing1->FindBar(this) > 0;
+  if (!bOnlyThisBar) CExtDockBar::InsertRing(pSite, 1);
+}
+
 bool CExtControlBar::ApplyDropTarget(const InternalDraggingState_t& state, bool bFinal) {
   if (state.IsEmpty() || IsFixedModeForLayout() || state.m_nKind < 0 || state.m_nKind > extdock::kDropKindLast)
     return false;
@@ -310,6 +325,7 @@ bool CExtControlBar::ApplyDropTarget(const InternalDraggingState_t& state, bool 
     if (nSide < 2) SetSizeHorzDocked(SIZE{GetSizeHorzDocked().cx, state.m_rc.bottom - state.m_rc.top});
     else SetSizeVertDocked(SIZE{state.m_rc.right - state.m_rc.left, GetSizeVertDocked().cy});
   }
+  if (nKind >= extdock::kDropEdgeTop && nSide >= 2) PrepareRingsForVerticalDocking(pSite, kMarkerSides[nSide]);
   const bool bHadDockBar = m_pDockBar != nullptr;
   CFrameWnd* pOldFrame = GetParentFrame();
   const HWND hWndOldFrame = pOldFrame != nullptr ? pOldFrame->m_hWnd : NULL;

@@ -15,6 +15,7 @@
 
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtDraggingState.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
@@ -670,6 +671,50 @@ TEST_F(DockBarFixture, ADockBarTellsTheLookWhenItsPaintingIsDone) {
   InstallPaintManager(nullptr);  // the default look again; pLook is gone
   EXPECT_EQ(1, std::count(done.begin(), done.end(), static_cast<CObject*>(top)))
       << "the look heard of " << done.size() << " paintings, none or more of the dock bar's";
+}
+
+// A drop at the left or right frame edge (drop kinds 11 and 12): the bar
+// runs along the edge in a column of its own, the side's other resizable
+// bars moved one ring inward, instead of being stacked into their column.
+// A bar already alone in that column stays there.
+TEST_F(DockBarFixture, ALeftOrRightEdgeDropGivesTheBarAColumnOfItsOwn) {
+  for (const UINT nSide : {UINT(AFX_IDW_DOCKBAR_LEFT), UINT(AFX_IDW_DOCKBAR_RIGHT)}) {
+    const bool bLeft = nSide == AFX_IDW_DOCKBAR_LEFT;
+    SCOPED_TRACE(bLeft ? "left" : "right");
+    CExtControlBar* a = Resizable("A");
+    CExtControlBar* b = Resizable("B");
+    Ring(1, nSide)->DockControlBar(a);
+    frame->RecalcLayout();
+    // The outline the drop search gives at that edge: the bar's docked
+    // width along the inner edge of the side's outer dock bar.
+    const CRect rcOuter = ScreenRect(*Ring(0, nSide)), rcA = ScreenRect(*a);
+    const int cx = b->GetSizeVertDocked().cx;
+    CExtControlBar::InternalDraggingState_t state;
+    state.SetEmpty(false);
+    state.m_pBar = b;
+    state.m_nKind = bLeft ? 11 : 12;
+    state.m_nRing = 1;
+    state.m_rc = bLeft ? RECT{rcOuter.right, rcA.top, rcOuter.right + cx, rcA.bottom}
+                       : RECT{rcOuter.left - cx, rcA.top, rcOuter.left, rcA.bottom};
+    ASSERT_TRUE(b->ApplyDropTarget(state, true));
+    frame->RecalcLayout();
+    ASSERT_NE(nullptr, Ring(2, nSide, false)) << "no ring made for the bars already there";
+    EXPECT_EQ("[B]", Rows(Ring(1, nSide)));
+    EXPECT_EQ("[A]", Rows(Ring(2, nSide, false)));
+    const CRect rcB = ScreenRect(*b), rcA2 = ScreenRect(*a);
+    EXPECT_EQ(bLeft ? rcOuter.right : rcOuter.left, bLeft ? rcB.left : rcB.right) << "B is not at the edge";
+    EXPECT_EQ(rcA2.Height(), rcB.Height()) << "B does not run along the whole side";
+    EXPECT_TRUE(bLeft ? rcA2.left >= rcB.right : rcA2.right <= rcB.left) << "A is not inside B";
+    // Dropped at the edge again, alone in its column: nothing moves.
+    ASSERT_TRUE(b->ApplyDropTarget(state, true));
+    frame->RecalcLayout();
+    EXPECT_EQ(nullptr, Ring(3, nSide, false));
+    EXPECT_EQ("[B]", Rows(Ring(1, nSide)));
+    a->DestroyWindow();
+    b->DestroyWindow();
+    CExtDockBar::RemoveEmptyRings(frame);
+    frame->RecalcLayout();
+  }
 }
 
 }  // namespace
