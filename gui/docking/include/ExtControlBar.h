@@ -25,12 +25,15 @@
 // that run menus or pump messages keep the window handle and test it after
 // each such call, never the object.
 //
-// Operations whose logic belongs to the drag-and-dock, docking-operation
-// and floating-frame parts of the layer are declared here in their slots;
-// until those parts fill them, the drag slots run the framework's dock
-// context and the docking slots use the framework's own docking
-// (FloatControlBar, DockControlBar). The row and bar resizing loops and the
-// row helpers are ExtControlBarResize.cpp's and ExtControlBarRows.cpp's.
+// Where the operations live: a drag runs the library's own loop and steps
+// (ExtControlBarDocking.cpp; the drop target of a resizable bar is
+// ExtDropTarget.cpp's, the live move of a toolbar or menu bar
+// ExtFixedModeDrag.cpp's); only a fixed-size bar that docks without
+// markers hands its drag to the framework's dock context. The docking
+// operations (floating, docking at a side, into a ring, beside a bar) are
+// ExtControlBarDockOps.cpp's, on the library's dock bars and floating
+// frames. The row and bar resizing loops and the row helpers are
+// ExtControlBarResize.cpp's and ExtControlBarRows.cpp's.
 //
 // Classes in this file: CExtControlBar (with POPUP_MENU_EVENT_DATA,
 // NcAreaMetricsQuery, FocusQueryRecord, RepositionCalcEffectQuery).

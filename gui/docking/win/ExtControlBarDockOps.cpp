@@ -447,7 +447,8 @@ bool CExtControlBar::DockNextToBar(CExtControlBar* pBar, bool bSideways, bool bA
   if (drop.bSecondOrientation) state.m_nFlags |= InternalDraggingState_t::kSecondOrientation;
   GetWindowRect(&state.m_rc);
   state.SetTarget(this);
-  // This bar carries the drop out for pBar (kinds 1-4 dock it beside).
+  // pBar is the bar that moves, so it carries the drop out; this bar is
+  // its target (kinds 1-4 dock pBar beside this bar).
   const bool bDone = pBar->ApplyDropTarget(state, true);
   CFrameWnd* pLive = LiveFrame(hWndFrame);
   if (pLive != nullptr) {
