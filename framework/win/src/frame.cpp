@@ -45,7 +45,10 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     if (hMenu != nullptr) ::DestroyMenu(hMenu);
     return FALSE;
   }
-  m_hMenuDefault = ::GetMenu(m_hWnd);
+  // The menu the window was made with; an MDI frame took it while it was
+  // being made, before a menu bar made in its OnCreate took it off the
+  // window.
+  if (m_hMenuDefault == nullptr) m_hMenuDefault = ::GetMenu(m_hWnd);
   return TRUE;
 }
 

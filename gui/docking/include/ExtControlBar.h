@@ -467,6 +467,10 @@ class CExtControlBar : public CControlBar,
   void DelayShow(BOOL bShow) override;
 
  protected:
+  // The paint-manager notice (a new manager, or a system change the
+  // manager heard of): metrics again; a new manager re-frames the bar.
+  virtual void OnPaintManagerChanged(bool bNewManager);
+
   afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
   afx_msg void OnNcPaint();
   afx_msg LRESULT OnNcHitTest(CPoint point);

@@ -35,17 +35,36 @@
 class CExtDynamicControlBar;
 class CExtPopupMenuWnd;
 
-// A document frame made by a site for a bar in document state.
+// A document frame made by a site for a bar in document state. While it
+// is the active document the MDI frame shows the document's menu (the
+// bar's document resource) and takes the document's keys; both belong to
+// this frame alone.
 class CExtDynamicMDIChildWnd : public CMDIChildWnd {
   DECLARE_DYNAMIC(CExtDynamicMDIChildWnd)
 
  public:
   explicit CExtDynamicMDIChildWnd(CExtDynamicControlBar* pBar = nullptr) : m_pBar(pBar) {}
+  ~CExtDynamicMDIChildWnd() override;
   CExtDynamicControlBar* GetBar() const { return m_pBar; }
   CExtCmdIcon m_icon;
 
+  // Gives the frame the document's menu (its shared menu) and key table;
+  // the frame destroys both when it goes. Null: none.
+  void SetDocumentHandles(HMENU hMenu, HACCEL hAccel);
+  HACCEL GetDocumentAccelerators() const { return m_hDocAccel; }
+  // The document's keys become commands of the MDI frame.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
  protected:
+  // A document without a menu of its own activated after this one shows
+  // the frame's own menu again, not this document's.
+  void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
+
   CExtDynamicControlBar* m_pBar;
+
+ private:
+  HMENU m_hDocMenu = NULL;
+  HACCEL m_hDocAccel = NULL;
 };
 
 class CExtDynamicBarSite {
@@ -89,6 +108,9 @@ class CExtDynamicControlBar : public CExtControlBar, public ExtDynamicBarState {
   CExtDynamicBarSite* FindSite();
   CString m_strCaption;
   CExtCmdIcon m_icon;
+  // The menu the MDI frame shows while the bar's document frame is active
+  // (0: the frame's own shared menu); with the option set, the key table of
+  // the same id is the document's keys.
   UINT m_nDocResourceId = 0;
   UINT m_nDocOption = 0;
 
@@ -119,7 +141,19 @@ class CExtDynamicControlBar : public CExtControlBar, public ExtDynamicBarState {
   void GetBarCaption(CString& strCaption) const override;
   void CreateCaptionButtons() override;
 
+ protected:
+  // A new look: the icon's images made for the old one go first.
+  void OnPaintManagerChanged(bool bNewManager) override;
+
  private:
+  // The document's menu and keys for a new document frame, and the MDI
+  // frame's menu switched to them.
+  void SwitchToDocumentMenu(CMDIFrameWnd* pMdiFrame, CExtDynamicMDIChildWnd* pFrame);
+  // The state menu's items: all of them in an empty menu; after the items
+  // a menu already has, a separator and the state commands the receiver's
+  // profile knows. The items carry their own state (the bar decides it,
+  // not command handlers).
+  bool AppendStateCommands(CExtPopupMenuWnd* pPopup, HWND hCmdWnd);
   bool MayDockWith(CExtControlBar* pOther) const;
   void UpdateHiddenBit();
 

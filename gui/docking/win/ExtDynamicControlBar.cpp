@@ -27,6 +27,47 @@ constexpr DWORD kDocumentFrameStyle = 0x50CF8000;  // child, visible, overlapped
 
 }  // namespace
 
+// The document frame ----------------------------------------------------------------------------------
+
+CExtDynamicMDIChildWnd::~CExtDynamicMDIChildWnd() {
+  if (m_hMenuShared == m_hDocMenu) m_hMenuShared = NULL;
+  if (m_hDocMenu != NULL) ::DestroyMenu(m_hDocMenu);
+  if (m_hDocAccel != NULL) ::DestroyAcceleratorTable(m_hDocAccel);
+}
+
+void CExtDynamicMDIChildWnd::SetDocumentHandles(HMENU hMenu, HACCEL hAccel) {
+  if (m_hMenuShared == m_hDocMenu) m_hMenuShared = NULL;
+  if (m_hDocMenu != NULL && m_hDocMenu != hMenu) ::DestroyMenu(m_hDocMenu);
+  if (m_hDocAccel != NULL && m_hDocAccel != hAccel) ::DestroyAcceleratorTable(m_hDocAccel);
+  m_hDocMenu = hMenu;
+  m_hDocAccel = hAccel;
+  if (hMenu != NULL) m_hMenuShared = hMenu;
+}
+
+BOOL CExtDynamicMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
+  // As the frame's own keys: the command goes to the MDI frame, which
+  // offers it to the active document first.
+  if (m_hDocAccel != NULL && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+    CMDIFrameWnd* pMdiFrame = GetMDIFrame();
+    const HWND hTarget = pMdiFrame != nullptr ? pMdiFrame->GetSafeHwnd() : m_hWnd;
+    if (IsLive(hTarget) && ::TranslateAcceleratorA(hTarget, m_hDocAccel, pMsg)) return TRUE;
+  }
+  return CMDIChildWnd::PreTranslateMessage(pMsg);
+}
+
+void CExtDynamicMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) {
+  CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+  // Without a next document the base put the frame's menu back.
+  if (bActivate || m_hDocMenu == NULL || pActivateWnd == nullptr) return;
+  CWnd* pNext = CWnd::FromHandlePermanent(pActivateWnd->GetSafeHwnd());
+  const CMDIChildWnd* pNextChild = pNext != nullptr ? DYNAMIC_DOWNCAST(CMDIChildWnd, pNext) : nullptr;
+  if (pNextChild != nullptr && pNextChild->m_hMenuShared != NULL) return;  // it shows its own
+  CMDIFrameWnd* pMdiFrame = GetMDIFrame();
+  if (pMdiFrame == nullptr || pMdiFrame->m_hMenuDefault == NULL) return;
+  const HMENU hDefault = pMdiFrame->m_hMenuDefault;
+  pMdiFrame->MDISetMenu(CMenu::FromHandle(hDefault), CMenu::FromHandle(pMdiFrame->GetWindowMenuPopup(hDefault)));
+}
+
 // The site ----------------------------------------------------------------------------------------
 
 int CExtDynamicBarSite::GetDocMode() {
@@ -144,26 +185,7 @@ bool CExtDynamicControlBar::PopulateStateMenu(CExtPopupMenuWnd* pPopup, CWnd* pC
   CExtDynamicBarSite* pSite = FindSite();
   if (pPopup == nullptr || pSite == nullptr || !dynbar::OffersStateMenu(true, pSite->GetDocMode())) return false;
   const HWND hCmdWnd = pCmdWnd != nullptr ? pCmdWnd->GetSafeHwnd() : m_hWnd;
-  CMenu menu;
-  CExtResourceManager* pResources = ResourceManagerFromHolder();
-  if (pResources == nullptr || !pResources->LoadMenu(menu, MAKEINTRESOURCEA(dynbar::kStateMenu))) return false;
-  const HMENU hItems = ::GetSubMenu(menu.GetSafeHmenu(), 0);
-  if (hItems == NULL) return false;
-  if (pPopup->ItemGetCount() > 0 && pPopup->ItemGetCmdID(pPopup->ItemGetCount() - 1) != 0) pPopup->ItemInsert(0);
-  for (int i = 0; i < ::GetMenuItemCount(hItems); ++i) {
-    const UINT nId = ::GetMenuItemID(hItems, i);
-    if (nId == 0 || nId == UINT(-1)) continue;
-    char szText[256] = {0};
-    ::GetMenuStringA(hItems, static_cast<UINT>(i), szText, sizeof(szText), MF_BYPOSITION);
-    std::string strText = szText, strAccel;
-    const size_t nTab = strText.find('\t');
-    if (nTab != std::string::npos) {
-      strAccel = strText.substr(nTab + 1);
-      strText.resize(nTab);
-    }
-    pPopup->ItemInsertCommand(nId, -1, strText.c_str(), strAccel.empty() ? nullptr : strAccel.c_str(), nullptr, 0,
-                              hCmdWnd);
-  }
+  if (!AppendStateCommands(pPopup, hCmdWnd)) return false;
   dynbar::StateMenuFacts facts;
   facts.nState = m_nState;
   facts.nSiteMode = pSite->GetDocMode();
@@ -186,6 +208,41 @@ bool CExtDynamicControlBar::PopulateStateMenu(CExtPopupMenuWnd* pPopup, CWnd* pC
       pPopup->ItemRemove(i);
       if (i > 0 && pPopup->ItemGetCmdID(i - 1) == 0) pPopup->ItemRemove(--i);
     }
+  }
+  return true;
+}
+
+bool CExtDynamicControlBar::AppendStateCommands(CExtPopupMenuWnd* pPopup, HWND hCmdWnd) {
+  CMenu menu;
+  CExtResourceManager* pResources = ResourceManagerFromHolder();
+  if (pResources == nullptr || !pResources->LoadMenu(menu, MAKEINTRESOURCEA(dynbar::kStateMenu))) return false;
+  const HMENU hItems = ::GetSubMenu(menu.GetSafeHmenu(), 0);
+  if (hItems == NULL) return false;
+  // An empty menu becomes the state menu as the resource has it. A menu the
+  // application filled gets a separator and then only the state commands
+  // that the receiver's profile knows: those the application set up.
+  const bool bFilled = pPopup->ItemGetCount() > 0;
+  if (bFilled && pPopup->ItemGetCmdID(pPopup->ItemGetCount() - 1) != 0) pPopup->ItemInsert(0);
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  const CString strProfile = CmdProfileNameForWindow(hCmdWnd);
+  for (int i = 0; i < ::GetMenuItemCount(hItems); ++i) {
+    const UINT nId = ::GetMenuItemID(hItems, i);
+    if (nId == UINT(-1)) continue;
+    if (nId == 0) {
+      if (!bFilled) pPopup->ItemInsert(0);
+      continue;
+    }
+    if (bFilled && (pManager == nullptr || pManager->GetCommand(strProfile, nId) == nullptr)) continue;
+    char szText[256] = {0};
+    ::GetMenuStringA(hItems, static_cast<UINT>(i), szText, sizeof(szText), MF_BYPOSITION);
+    std::string strText = szText, strAccel;
+    const size_t nTab = strText.find('\t');
+    if (nTab != std::string::npos) {
+      strAccel = strText.substr(nTab + 1);
+      strText.resize(nTab);
+    }
+    pPopup->ItemInsertCommand(nId, -1, strText.c_str(), strAccel.empty() ? nullptr : strAccel.c_str(), nullptr, 0,
+                              hCmdWnd);
   }
   return true;
 }
@@ -223,7 +280,25 @@ void CExtDynamicControlBar::ShowAsDocument(bool) {
       !pFrame->Create(DocumentFrameClass(), strCaption, dwStyle, CFrameWnd::rectDefault, pMdiFrame))
     return;
   pFrame->SetWindowText(strCaption);
+  pFrame->m_nIdleFlags |= CFrameWnd::idleTitle;
+  SwitchToDocumentMenu(pMdiFrame, pFrame);
   pFrame->MDIActivate();
+}
+
+void CExtDynamicControlBar::SwitchToDocumentMenu(CMDIFrameWnd* pMdiFrame, CExtDynamicMDIChildWnd* pFrame) {
+  if (m_nDocResourceId != 0) {
+    CExtResourceManager* pResources = ResourceManagerFromHolder();
+    CMenu menu;
+    if (pResources != nullptr && pResources->LoadMenu(menu, MAKEINTRESOURCEA(m_nDocResourceId))) {
+      const HACCEL hAccel = m_nDocOption != 0 ? pResources->LoadAccelerators(MAKEINTRESOURCEA(m_nDocResourceId)) : NULL;
+      pFrame->SetDocumentHandles(menu.Detach(), hAccel);
+    }
+  }
+  // Without a menu of the document's own the frame's shared menu (a site
+  // may give its frames one); without either the MDI frame keeps its menu.
+  const HMENU hMenu = pFrame->m_hMenuShared;
+  if (hMenu == NULL) return;
+  pMdiFrame->MDISetMenu(CMenu::FromHandle(hMenu), CMenu::FromHandle(pMdiFrame->GetWindowMenuPopup(hMenu)));
 }
 
 void CExtDynamicControlBar::LeaveDocumentMode() {
@@ -309,6 +384,11 @@ LRESULT CExtDynamicControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lPara
       break;
   }
   return CExtControlBar::WindowProc(nMsg, wParam, lParam);
+}
+
+void CExtDynamicControlBar::OnPaintManagerChanged(bool bNewManager) {
+  m_icon.OnSyncSysColors();
+  CExtControlBar::OnPaintManagerChanged(bNewManager);
 }
 
 void CExtDynamicControlBar::OnDynamicBarNotify(bool bFlag) {

@@ -1,21 +1,30 @@
 // Run-time bars in LAB's MDI variant (the frame is their bar site) under
-// Wine: the state menu that each document mode of the site offers, a bar
-// in the floating state that is dragged over a side of the frame and stays
-// floating, and the stored record of two bars read back into two new bars,
-// with damaged records refused or read as the default.
+// Wine: the state menu that each document mode of the site offers (and
+// what a menu the application filled gets of it), a bar in the floating
+// state that is dragged over a side of the frame and stays floating, the
+// stored record of two bars read back into two new bars, with damaged
+// records refused or read as the default; the document state, whose frame
+// shows the document's menu and takes its keys while it is active; hiding
+// in each state; the bar's icon under a new look.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DropSearch.h"
+#include "ExtCmdManager.h"
 #include "ExtDraggingState.h"
 #include "ExtDynamicControlBar.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "afx.h"
 #include "lab_mdi.h"
 #include "lab_test_kit.h"
+#include "pm_looks.h"
 
 namespace {
 
@@ -71,11 +80,16 @@ class DynamicBarLabTest : public ::testing::Test {
   std::vector<std::unique_ptr<CListBox>> m_lists;
 };
 
-// The state menu's items: text, then [x] checked and "-" greyed.
+// The state menu's items: text, then [x] checked and "-" greyed; a
+// separator is "-".
 std::string Items(CExtPopupMenuWnd& popup) {
   std::string out;
   for (int i = 0; i < popup.ItemGetCount(); ++i) {
-    out += out.empty() ? "" : "|";
+    out += i == 0 ? "" : "|";
+    if (popup.ItemGetCmdID(i) == 0) {
+      out += "-";
+      continue;
+    }
     out += std::string(popup.ItemGetText(i));
     const ExtMenuItemData* pData = popup.ItemGetInfo(i);
     if (pData != nullptr && (pData->m_nStateFlags & ExtMenuItemData::kStateChecked)) out += "[x]";
@@ -107,6 +121,37 @@ TEST_F(DynamicBarLabTest, StateMenuPerSiteMode) {
     EXPECT_EQ(c.bOffered, pBar->PopulateStateMenu(&popup, m_pFrame)) << "mode " << c.nMode;
     EXPECT_EQ(c.want, Items(popup)) << "mode " << c.nMode;
   }
+}
+
+// A menu that the application filled gets a separator and then only the
+// state commands that the receiver's command profile knows; an empty menu
+// is the state menu itself.
+TEST_F(DynamicBarLabTest, AFilledMenuGetsTheStateCommandsTheProfileKnows) {
+  CExtDynamicControlBar* pBar = NewBar("Run-time");
+  ASSERT_NE(nullptr, pBar);
+  m_pFrame->m_site.m_nDocMode = 1;
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  ASSERT_NE(nullptr, pManager);
+  const CString strProfile = CmdProfileNameForWindow(m_pFrame->m_hWnd);
+  for (UINT nId = dynbar::kCmdDockable; nId <= dynbar::kCmdHide; ++nId) pManager->RemoveCommand(strProfile, nId);
+  auto filled = [&](const char* pszWhat) {
+    CExtPopupMenuWnd popup;
+    EXPECT_TRUE(popup.CreatePopupMenu(m_pFrame->m_hWnd));
+    EXPECT_TRUE(popup.ItemInsertCommand(kLabMdiCmdNew, -1, "&New"));
+    EXPECT_TRUE(pBar->PopulateStateMenu(&popup, m_pFrame)) << pszWhat;
+    return Items(popup);
+  };
+  EXPECT_EQ("&New|-", filled("no state command known"));
+  for (UINT nId : {UINT(dynbar::kCmdFloating), UINT(dynbar::kCmdHide)}) {
+    CExtCmdItem cmd(nId);
+    cmd.m_sMenuText = nId == dynbar::kCmdFloating ? "&Floating" : "&Hide";
+    ASSERT_TRUE(pManager->SetupCommand(strProfile, cmd));
+  }
+  EXPECT_EQ("&New|-|&Floating|&Hide", filled("two known"));
+  CExtPopupMenuWnd empty;
+  ASSERT_TRUE(empty.CreatePopupMenu(m_pFrame->m_hWnd));
+  ASSERT_TRUE(pBar->PopulateStateMenu(&empty, m_pFrame));
+  EXPECT_EQ("&Floating|&Dockable[x]|&MDI Document|&Hide", Items(empty));
 }
 
 // The drop target a drag of the bar shows at a point (the step itself,
@@ -214,6 +259,151 @@ TEST_F(DynamicBarLabTest, StoredRecordsRoundTripAndDamagedOnesAreRefused) {
     EXPECT_EQ(c.nState, pNewFirst->GetBarState()) << c.name;
     EXPECT_TRUE(::IsWindow(pNewFirst->m_hWnd)) << c.name;
   }
+}
+
+// The document resource of dynamic_bar_lab_test.rc: a menu
+// "&Document|&Window" and F7 for its command.
+constexpr UINT kDocumentResource = 0x7A10;
+constexpr UINT kDocumentCommand = 0x8150;
+
+// The menu bar's titles (separators and the document buttons, which have no
+// text, left out).
+std::string MenuTitles(CExtMenuControlBar& bar) {
+  std::string out;
+  for (int i = 0; i < bar.GetButtonsCount(); ++i) {
+    CExtBarButton* p = bar.ToolbarGetButton(i);
+    if (p == nullptr || p->IsSeparator() || CString(p->GetText()).IsEmpty()) continue;
+    out += (out.empty() ? "" : "|") + std::string(p->GetText());
+  }
+  return out;
+}
+
+bool PumpUntilMenu(CExtMenuControlBar& bar, const std::string& want) {
+  const DWORD dwEnd = ::GetTickCount() + 5000;
+  while (MenuTitles(bar) != want && static_cast<LONG>(dwEnd - ::GetTickCount()) > 0) PumpUntilIdle(100);
+  return MenuTitles(bar) == want;
+}
+
+std::string LogText() {
+  std::ifstream in(kLogPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// F7 for a window as the thread's loop takes it; true when the frame got
+// the document's command from it (LAB logs commands of keys so).
+bool PressF7(HWND hWnd) {
+  const size_t nBefore = LogText().size();
+  MSG msg{hWnd, WM_KEYDOWN, VK_F7, 0x00410001, ::GetTickCount(), {0, 0}};
+  if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  char szCommand[32];
+  std::snprintf(szCommand, sizeof(szCommand), "key-command 0x%04X", kDocumentCommand);
+  return LogText().find(szCommand, nBefore) != std::string::npos;
+}
+
+// Shown as a document, the bar's window moves into a document frame of the
+// site that becomes the active document with the bar's caption and a
+// delayed title update; while it is active the frame's menu bar shows the
+// document's menu and, with the document option, F7 of the document's keys
+// gives its command. Back to dockable, the window returns to the bar, the
+// frame goes and the frame's own menu comes back.
+TEST_F(DynamicBarLabTest, TheDocumentShowsItsMenuAndTakesItsKeys) {
+  CExtMenuControlBar& menuBar = m_pFrame->MenuBar();
+  ASSERT_EQ("&File|&Window", MenuTitles(menuBar));
+  for (const UINT nOption : {1u, 0u}) {
+    SCOPED_TRACE(nOption != 0 ? "with the document's keys" : "without them");
+    CExtDynamicControlBar* pBar = NewBar(nOption != 0 ? "Keys" : "No keys");
+    ASSERT_NE(nullptr, pBar);
+    pBar->m_nDocResourceId = kDocumentResource;
+    pBar->m_nDocOption = nOption;
+    const HWND hList = pBar->GetChildWindow();
+    ASSERT_NE(HWND(NULL), hList);
+    ASSERT_TRUE(pBar->SetBarState(dynbar::kDocument, true));
+    CWnd* pHolder = CWnd::FromHandlePermanent(::GetParent(hList));
+    auto* pDocument = pHolder != nullptr ? DYNAMIC_DOWNCAST(CExtDynamicMDIChildWnd, pHolder) : nullptr;
+    ASSERT_NE(nullptr, pDocument) << "the bar's window is not in a document frame";
+    const HWND hDocument = pDocument->m_hWnd;
+    EXPECT_NE(0u, pDocument->m_nIdleFlags & CFrameWnd::idleTitle) << "no delayed title update";
+    EXPECT_EQ(static_cast<CMDIChildWnd*>(pDocument), m_pFrame->MDIGetActive());
+    CString strTitle;
+    pDocument->GetWindowText(strTitle);
+    EXPECT_EQ(nOption != 0 ? "Keys" : "No keys", std::string(strTitle));
+    EXPECT_TRUE(PumpUntilMenu(menuBar, "&Document|&Window")) << MenuTitles(menuBar);
+
+    EXPECT_EQ(nOption != 0, PressF7(hList));
+
+    // Another document without a menu of its own shows the frame's menu,
+    // and the document's keys are its own.
+    ::SendMessageA(m_pFrame->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_pFrame->Children()[0]), 0);
+    EXPECT_TRUE(PumpUntilMenu(menuBar, "&File|&Window")) << MenuTitles(menuBar);
+    EXPECT_FALSE(PressF7(m_pFrame->Children()[0]));
+    pDocument->MDIActivate();
+    EXPECT_TRUE(PumpUntilMenu(menuBar, "&Document|&Window")) << MenuTitles(menuBar);
+
+    ASSERT_TRUE(pBar->SetBarState(dynbar::kDockable, true));
+    PumpUntilIdle(500);
+    EXPECT_EQ(pBar->m_hWnd, ::GetParent(hList)) << "the window did not come back to the bar";
+    EXPECT_FALSE(::IsWindow(hDocument)) << "the document frame stayed";
+    EXPECT_TRUE(PumpUntilMenu(menuBar, "&File|&Window")) << MenuTitles(menuBar);
+    EXPECT_FALSE(PressF7(hList));
+  }
+}
+
+// "&Hide" hides the bar in the state it has: shown again (through the
+// frame's bars menu, or for a document by the application), it is in that
+// state again, where it was.
+TEST_F(DynamicBarLabTest, HideKeepsTheState) {
+  CExtDynamicControlBar* pBar = NewBar("Hidden");
+  ASSERT_NE(nullptr, pBar);
+  const HWND hList = pBar->GetChildWindow();
+  const UINT nId = static_cast<UINT>(pBar->GetDlgCtrlID());
+  // A turn of the application's loop: messages, then the idle update that
+  // shows and hides floating frames.
+  auto settle = [] {
+    PumpUntilIdle(300);
+    AfxGetApp()->OnIdle(0);
+    PumpUntilIdle(300);
+  };
+  for (const int nState : {int(dynbar::kDockable), int(dynbar::kFloating), int(dynbar::kDocument)}) {
+    SCOPED_TRACE("state " + std::to_string(nState));
+    ASSERT_TRUE(pBar->SetBarState(nState, true));
+    settle();
+    const bool bFloating = pBar->BarIsFloating();
+    pBar->SendMessage(WM_COMMAND, dynbar::kCmdHide);
+    settle();
+    bool bVisible = true;
+    EXPECT_EQ(nState, pBar->GetBarState(&bVisible));
+    EXPECT_FALSE(bVisible);
+    EXPECT_FALSE(::IsWindowVisible(hList)) << "the bar's window is still shown";
+    if (nState == dynbar::kDocument) ASSERT_TRUE(pBar->SetBarState(pBar->GetBarState(), true));
+    else ASSERT_TRUE(CExtControlBar::ToggleBarById(m_pFrame, nId, true));
+    settle();
+    EXPECT_EQ(nState, pBar->GetBarState(&bVisible));
+    EXPECT_TRUE(bVisible);
+    EXPECT_TRUE(::IsWindowVisible(hList));
+    CWnd* pHolder = CWnd::FromHandlePermanent(::GetParent(hList));
+    EXPECT_EQ(nState == dynbar::kDocument,
+              pHolder != nullptr && pHolder->IsKindOf(RUNTIME_CLASS(CExtDynamicMDIChildWnd)));
+    EXPECT_EQ(bFloating, pBar->BarIsFloating());
+  }
+}
+
+// A new look: the images the bar's icon made for the old one (its
+// disabled image) go, to be made again in the new look.
+TEST_F(DynamicBarLabTest, ANewLookDropsTheImagesTheIconMadeForTheOldOne) {
+  CExtDynamicControlBar* pBar = NewBar("Icon");
+  ASSERT_NE(nullptr, pBar);
+  pBar->m_icon.AssignFromHICON(::LoadIcon(nullptr, IDI_INFORMATION), true);
+  ASSERT_FALSE(pBar->m_icon.IsEmpty());
+  pBar->m_icon.GetStateImage(1, CurrentPaintManager());
+  ASSERT_FALSE(pBar->m_icon.m_bmpDisabled.IsEmpty()) << "no disabled image made";
+  pmtest::InstallLook(pmtest::kLooks[3]);
+  EXPECT_TRUE(pBar->m_icon.m_bmpDisabled.IsEmpty()) << "the old look's disabled image stayed";
+  pmtest::InstallLook(pmtest::kLooks[0]);
 }
 
 }  // namespace

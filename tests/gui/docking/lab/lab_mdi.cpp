@@ -166,6 +166,7 @@ void CLabMdiFrame::OnCloseChild() {
 
 BOOL CLabMdiFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == 0) Log("command 0x%04X", static_cast<unsigned>(LOWORD(wParam)));
+  else if (HIWORD(wParam) == 1) Log("key-command 0x%04X", static_cast<unsigned>(LOWORD(wParam)));
   return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
