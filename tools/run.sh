@@ -104,13 +104,34 @@ if [ -n "$start" ]; then
     "$(winpath "$home/program/Orvo5.exe")" "${words[@]}"
 fi
 
-"$here/setup.sh" >/dev/null || die "set-up failed (run tools/setup.sh to see why)"
+# Set-up and the build say what they do: on a fresh clone they take
+# minutes before the program starts. Their whole output goes to logs.
+mkdir -p "$root/build" || die "cannot make $root/build"
+setup_log=$root/build/setup.log
+say "set-up: what Orvo5 needs, from Debian's packages (a fresh machine installs them and cross-builds two libraries: several minutes; log: $setup_log)"
+"$here/setup.sh" >"$setup_log" 2>&1 || { tail -20 "$setup_log" >&2; die "set-up failed (see $setup_log)"; }
 arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-bit code"
 [ -n "$build" ] || build=$root/build/$arch
 if [ ! -f "$build/build.ninja" ]; then
-  "$here/configure.sh" "$arch" "$build" >/dev/null || die "configuring $build failed"
+  say "configuring the $arch build in $build"
+  "$here/configure.sh" "$arch" "$build" >"$root/build/configure-run.log" 2>&1 ||
+    { tail -20 "$root/build/configure-run.log" >&2; die "configuring $build failed (see $root/build/configure-run.log)"; }
 fi
-ninja -C "$build" Orvo5 >/dev/null || die "building Orvo5 failed (ninja -C $build Orvo5)"
+build_log=$root/build/build-run.log
+steps=$(ninja -C "$build" -n Orvo5 2>/dev/null | grep -c '^\[')
+if [ "${steps:-0}" -gt 0 ]; then
+  say "building Orvo5 ($steps steps; a fresh clone takes a few minutes; log: $build_log)"
+  # ninja's "[done/all]" lines, told at each further tenth.
+  ninja -C "$build" Orvo5 2>&1 | tee "$build_log" | awk '
+    match($0, /^\[[0-9]+\/[0-9]+\]/) {
+      split(substr($0, 2, RLENGTH - 2), n, "/")
+      p = int(n[1] * 10 / n[2]) * 10
+      if (p > told) { told = p; printf "run: building Orvo5: %d%% (%d of %d)\n", p, n[1], n[2]; fflush() }
+    }'
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { tail -30 "$build_log" >&2; die "building Orvo5 failed (see $build_log)"; }
+else
+  ninja -C "$build" Orvo5 >"$build_log" 2>&1 || { tail -30 "$build_log" >&2; die "building Orvo5 failed (see $build_log)"; }
+fi
 build=$(cd "$build" && pwd)
 
 mkdir -p "$run" || die "cannot make the run folder $run"
@@ -147,7 +168,12 @@ cleaning=0
 cleanup() {
   [ "$cleaning" -eq 1 ] && return
   cleaning=1
-  trap '' INT TERM HUP
+  # The run's output may have no reader any more: piped into tee or a
+  # pager, the same Ctrl+C ended that reader, and a write to the pipe would
+  # end this shell half way through. Its words are lost then, never the
+  # clean-up.
+  trap '' INT TERM HUP PIPE
+  say() { echo "run: $*" 2>/dev/null; }
   say "ending Orvo5 and what this run started..."
   [ -n "$program" ] && orvo_end_group "$program" "$program_start"
   if [ -d "$wine/wineprefix" ]; then
@@ -175,6 +201,9 @@ cleanup() {
 }
 trap 'cleanup; exit 130' INT
 trap 'cleanup; exit 143' TERM HUP
+# The reader of the output went away (its pipe closed): nobody follows the
+# run any more, and it ends as it would on Ctrl+C.
+trap 'cleanup; exit 141' PIPE
 trap cleanup EXIT
 
 
@@ -369,12 +398,28 @@ for _ in $(seq 50); do
   [ "${code:-000}" != 000 ] && { direct=1; break; }
   sleep 0.2
 done
+# Port 90 may answer for another program: the first user's, when this is
+# the second run. Only a port that this run's Wine prefix holds is this
+# program's web server (Wine's server holds its programs' sockets: the
+# holder is a process of the prefix, if not the program itself).
+holders=
+[ "$direct" -eq 1 ] && holders=$(ss -Hltnp 'sport = :90' 2>/dev/null | grep -o 'pid=[0-9]*' | cut -d= -f2)
+ours=0
+for p in $holders; do orvo_prefix_pids "$wine" | grep -qx "$p" && ours=1; done
 echo
-echo "Its web server directly (its shared folder $home/Shared):"
-if [ "$direct" -eq 1 ]; then
+if [ "$ours" -eq 1 ]; then
+  echo "Its web server directly (its shared folder $home/Shared):"
+  echo "  \$ curl http://127.0.0.1:90/_PUB_/readme.txt"
+elif [ -n "$holders" ]; then
+  whose=$(orvo_prefixes_of $holders | head -1)
+  echo "Its web server does not answer directly: port 90 is another program's"
+  echo "  (${whose:+the one in the Wine prefix $whose, }process $(echo $holders | tr ' ' ',')),"
+  echo "  found taken when this program started; it answers through the service (below)."
+elif [ "$direct" -eq 1 ]; then
+  echo "Its web server directly (its shared folder $home/Shared; the port's holder could not be told):"
   echo "  \$ curl http://127.0.0.1:90/_PUB_/readme.txt"
 else
-  echo "  (not answering on port 90: another program holds the port, or Wine may not bind it without root)"
+  echo "Its web server does not answer on port 90: another program holds the port, or Wine may not bind it without root."
 fi
 echo "A friend's browser through the service (the stand-in relays to the program):"
 echo "  \$ curl http://127.0.0.1:$sweb/$user/_PUB_/readme.txt"

@@ -10,7 +10,8 @@
 # asks with the caller's text), and ends on SIGTERM with everything it
 # started while the first runs on. Ctrl+C then
 # ends the first: no Wine server or program, Xvfb, x11vnc, websockify or
-# stand-in of the run is left.
+# stand-in of the run is left. The same holds for a run whose output is
+# piped into tee, which the same Ctrl+C ends.
 #   run_command_test.sh SOURCE_DIR BUILD_DIR ARCH
 set -u
 src=$1 build=$2 arch=$3
@@ -125,6 +126,12 @@ grep -q "the one of the run already going" "$guard_dir/tovik.log" || fail "the s
 check_page "$guard_dir/tovik.log"
 run_curl "$guard_dir/tovik.log" '^A friend.s browser through the service'
 [ "$out" = "$(cat "$dir/tovik/Shared/readme.txt")" ] || fail "tovik's curl line through the stand-in gave '$out'"
+# Port 90 is brisk's program's: tovik's run does not offer it as its own
+# web server, and says whose it is.
+! grep -q '^Its web server directly' "$guard_dir/tovik.log" ||
+  fail "tovik's run offers port 90, brisk's program's, as its own web server"
+grep -A1 "port 90 is another program's" "$guard_dir/tovik.log" | grep -qF "prefix $dir/brisk/wine/" ||
+  fail "tovik's run does not say that port 90 is brisk's program's: $(grep -A2 '^Its web server' "$guard_dir/tovik.log")"
 tovik_procs=$(processes_of tovik "$guard_dir/tovik.log")
 
 # tovik calls brisk: the caller's window asks first ("Call"), then brisk's
@@ -159,4 +166,32 @@ grep -q 'nothing of this run is left running' "$guard_dir/brisk.log" || fail "th
 left=$(still_running <<<"$brisk_procs"; [ -d "/proc/$standin" ] && echo "$standin stand-in"; orvo_prefix_pids "$dir")
 [ -z "$left" ] || fail "after Ctrl+C the run left: $left"
 cat "$guard_dir/brisk.log"
+
+# --- the run again from its kept folder, its output piped into tee as a
+# person keeps a log of it. Ctrl+C reaches the whole pipeline, tee
+# included, and which of the two goes first is the scheduler's choice: here
+# tee goes first, so that the run's clean-up finds its output without a
+# reader, and it still ends everything the run started. (As a terminal's
+# shell starts it, SIGPIPE is not ignored: a write to the pipe then ends a
+# shell that does not see to it.)
+guard_bg "$guard_dir/piped.log" env -u DISPLAY python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+os.execvp("bash", ["bash", "-c", "\"$@\" 2>&1 | tee \"$0\"", *sys.argv[1:]])' \
+  "$guard_dir/piped-tee.log" "$src/tools/run.sh" --dir "$dir" --build "$build" --port 0
+piped=$guard_pid
+runs+=("$piped")
+wait_ready "$guard_dir/piped-tee.log" "$piped" || fail "the piped run did not become ready"
+piped_procs=$(processes_of brisk "$guard_dir/piped-tee.log")
+read -r standin _ <"$dir/standin/pid"
+tee_pid=$(pgrep -g "$piped" -x tee)
+[ -n "$tee_pid" ] || fail "no tee in the piped run's process group"
+kill -INT "$tee_pid"
+guard_until 30 eval '! kill -0 "$tee_pid" 2>/dev/null' || fail "tee did not end on Ctrl+C"
+kill -INT -- "-$piped"
+ended_within "$piped" 30 || fail "the piped run did not end within 30 s of Ctrl+C"
+left=$(still_running <<<"$piped_procs"; [ -d "/proc/$standin" ] && echo "$standin stand-in"; orvo_prefix_pids "$dir"
+       pgrep -f "tools/run\.sh --dir $dir" | sed 's/$/ run.sh/')
+[ -z "$left" ] || fail "30 s after Ctrl+C the piped run left: $left"
 echo "run command: 1 passed, 0 failed"

@@ -31,13 +31,15 @@ trap 'st=$?; end_runs; (exit $st); _guard_exit' EXIT
 
 # start_run LOG ARGS...: tools/run.sh in a process group of its own, as a
 # terminal starts it: a script's background job ignores SIGINT, which a
-# terminal's Ctrl+C must reach, so it is set back before the command starts.
+# terminal's Ctrl+C must reach, and Python ignores SIGPIPE, which a
+# terminal's shell does not: both are set back before the command starts.
 start_run() {
   local log=$1
   shift
   guard_bg "$log" env -u DISPLAY python3 -c '
 import os, signal, sys
 signal.signal(signal.SIGINT, signal.SIG_DFL)
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 os.execvp(sys.argv[1], sys.argv[1:])' "$src/tools/run.sh" --dir "$dir" --build "$build" --port 0 "$@"
   runs+=("$guard_pid")
 }
