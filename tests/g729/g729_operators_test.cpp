@@ -109,13 +109,30 @@ TEST(G729Operators, Log2AndPow2AreInverseWithinTheirPrecision) {
   }
 }
 
-TEST(G729Operators, NextRandomGivesTheSameSequenceOnEveryObject) {
-  G729Codec a, b;
-  Word16 sa = 11111, sb = 11111;
-  a.Add(32767, 1);  // another object's Overflow must not matter
-  for (int i = 0; i < 100; i++) ASSERT_EQ(G729Codec::NextRandom(&sa), G729Codec::NextRandom(&sb));
-  Word16 s = 11111;
-  EXPECT_EQ(G729Codec::NextRandom(&s), static_cast<Word16>((11111 * 31821 + 13849) & 0xFFFF));
+// The comfort noise's generator: seed x 31821 + 13849 in 16 bits, read as a
+// signed word. From the coder's starting seed 11111 it gives the values
+// below (worked out by hand from that rule), and, its increment odd and its
+// multiplier one more than a multiple of 4, it runs through all 65536 words
+// before it repeats.
+TEST(G729Operators, NextRandomFollowsItsSequenceThroughEveryWord) {
+  const Word16 first[] = {10260, -3043, -20782, -31933, 9536, 27225, 20190, 30431, -1236, 4693, -6742, -24005};
+  Word16 seed = 11111;
+  for (std::size_t i = 0; i < sizeof first / sizeof first[0]; i++) {
+    const Word16 got = G729Codec::NextRandom(&seed);
+    EXPECT_EQ(got, first[i]) << "value " << i + 1;
+    EXPECT_EQ(seed, got) << "the seed is the value returned";
+  }
+  std::vector<bool> seen(65536, false);
+  seed = 11111;
+  int period = 0;
+  do {
+    const std::uint16_t word = static_cast<std::uint16_t>(G729Codec::NextRandom(&seed));
+    if (seen[word]) break;
+    seen[word] = true;
+    ++period;
+  } while (seed != 11111 && period <= 65536);
+  EXPECT_EQ(period, 65536) << "words before the sequence repeats";
+  EXPECT_EQ(seed, 11111);
 }
 
 // The same in every build type: a saturated quotient, and a count the

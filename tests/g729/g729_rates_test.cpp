@@ -98,10 +98,20 @@ TEST(G729Rates, MusicAt11k8SwitchesToBackwardModeAndStaysStable) {
     EXPECT_GT(backward, static_cast<int>(c.parms.size()) / 3) << "backward frames " << backward;
     EXPECT_GT(speech, static_cast<int>(c.parms.size()) * 9 / 10) << "the music detector keeps music voice";
     EXPECT_LE(c.overflowFrames, static_cast<int>(c.parms.size()) / 100);
-    for (Word16 g : c.globStat) {
-        EXPECT_GE(g, 0);
-        EXPECT_LE(g, 32000);
+    // The statistic gates the mode: a frame is coded backward only when the
+    // statistic it starts from (the previous frame's, 10000 at the start) is
+    // 13000 or more. A chord held for seconds keeps the backward filter
+    // winning, and the run of backward frames carries the statistic up to
+    // its ceiling.
+    Word16 before = 10000, highest = 0;
+    for (std::size_t i = 0; i < c.parms.size(); i++) {
+        if (c.parms[i][0] == kSpeech11k8 && c.parms[i][1] == 1) {
+            EXPECT_GE(before, 13000) << "frame " << i << " coded backward";
+        }
+        before = c.globStat[i];
+        if (before > highest) highest = before;
     }
+    EXPECT_EQ(highest, 32000) << "the highest statistic of the chord";
 }
 
 TEST(G729Rates, At8kTheModeIsAlwaysForward) {
