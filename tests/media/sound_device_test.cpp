@@ -8,6 +8,7 @@
 #include "SoundDevice.h"
 #include "SoundFile.h"
 #include "SoundObjects.h"
+#include "kernel_handles.h"
 #include "media_test_files.h"
 #include "speech_match.h"
 #include "test_support.h"
@@ -87,20 +88,40 @@ TEST(SoundDevice, FedSentenceIsHeardByThePlaybackObserver) {
   for (const auto& e : errors.Shown()) ADD_FAILURE() << "shown: " << e;
 }
 
+// Each cycle opens the device whole (no error shown, a playback and a
+// capture buffer) and runs it until a captured packet has gone round; Close
+// joins the device's threads: once it returns, the process has the threads
+// it had before Open. The first cycle is not counted: it brings up the
+// system's sound parts, which stay for the process.
 TEST(SoundDevice, OpenCloseCyclesJoinTheirThreads) {
   ErrorLog errors;
   SoundDevice device;
-  for (int i = 0; i < 5; ++i) {
+  Loopback loop(device);
+  device.SetSink(&loop);
+  for (int i = 0; i < 6; ++i) {
     device.SetCaptureSource(std::make_shared<test::BytesSource>(std::vector<std::uint8_t>(50000, 1)));
+    const int before = orvo::test::ProcessThreadCount();
     device.Open();
+    EXPECT_TRUE(device.HasPlayback()) << "cycle " << i;
+    EXPECT_TRUE(device.HasCapture()) << "cycle " << i;
+    const int open = orvo::test::ProcessThreadCount();
     device.StartPlayback();
     device.StartCapture();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const int packets = loop.packets.load();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(5000));
+    while (loop.packets.load() == packets && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(loop.packets.load(), packets) << "cycle " << i << ": no packet captured";
     device.StopPlayback();
     device.StopCapture();
     device.Close();
-    EXPECT_FALSE(device.IsOpen());
+    const int after = orvo::test::ProcessThreadCount();
+    if (i > 0) {
+      EXPECT_EQ(after, before) << "cycle " << i << ": threads before Open " << before << ", open " << open
+                               << ", after Close " << after;
+    }
   }
+  for (const auto& e : errors.Shown()) ADD_FAILURE() << "shown: " << e;
   // Packets after closing play nothing and touch nothing.
   const std::uint8_t packet[134] = {2, 0x80};
   device.PlayPacket(packet, sizeof packet);

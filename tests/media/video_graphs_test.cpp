@@ -10,9 +10,9 @@
 #include "TestPattern.h"
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
+#include "kernel_handles.h"
 
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -94,18 +94,6 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
   return true;
 }
 
-int ProcessThreads() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 entry;
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  CloseHandle(snapshot);
-  return count;
-}
-
 DWORD ProcessHandles() {
   DWORD count = 0;
   GetProcessHandleCount(GetCurrentProcess(), &count);
@@ -114,7 +102,7 @@ DWORD ProcessHandles() {
 
 // Threads and handles of the process, to see that a graph's are given back.
 struct ObjectCounts {
-  int threads = ProcessThreads();
+  int threads = orvo::test::ProcessThreadCount();
   DWORD handles = ProcessHandles();
 };
 

@@ -1,6 +1,7 @@
 #include "kernel_handles.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <sstream>
@@ -65,6 +66,18 @@ std::string KernelHandleType(void* handle) {
   for (USHORT i = 0; name->text != nullptr && i < name->length / sizeof(wchar_t); ++i)
     out += static_cast<char>(name->text[i]);
   return out;
+}
+
+int ProcessThreadCount() {
+  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
+  ::CloseHandle(snapshot);
+  return count;
 }
 
 }  // namespace orvo::test

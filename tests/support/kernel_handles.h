@@ -37,4 +37,8 @@ class KernelHandles {
 // tell.
 std::string KernelHandleType(void* handle);
 
+// The threads of this process that have not ended (-1 when the system gives
+// no list): a part that joins its threads leaves the count where it found it.
+int ProcessThreadCount();
+
 }  // namespace orvo::test

@@ -7,8 +7,6 @@
 #include "standin_control.h"
 #include "test_support.h"
 
-#include <tlhelp32.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,17 +31,6 @@ std::string Frame(const std::string& payload) {
   f += static_cast<char>(n >> 8);
   f += static_cast<char>(n);
   return f + payload;
-}
-
-int ThreadsOfThisProcess() {
-  HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 e;
-  e.dwSize = sizeof(e);
-  int count = 0;
-  for (BOOL ok = ::Thread32First(snap, &e); ok; ok = ::Thread32Next(snap, &e))
-    if (e.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
-  ::CloseHandle(snap);
-  return count;
 }
 
 // What reached the hub's filled slots.
@@ -281,7 +268,7 @@ TEST_F(HubTest, AHandOverHubStopsItsTransportThoughNotLoggedIn) {
 }
 
 TEST_F(HubTest, StartAndStopAHundredTimes) {
-  int threadsBefore = ThreadsOfThisProcess();
+  int threadsBefore = orvo::test::ProcessThreadCount();
   auto began = std::chrono::steady_clock::now();
   for (int i = 0; i < 100; ++i) {
     ASSERT_TRUE(hub.Start()) << i;
@@ -294,7 +281,7 @@ TEST_F(HubTest, StartAndStopAHundredTimes) {
   // WinINet's own worker threads may linger a moment after the last request.
   int threadsAfter = 0;
   for (int i = 0; i < 50; ++i) {
-    threadsAfter = ThreadsOfThisProcess();
+    threadsAfter = orvo::test::ProcessThreadCount();
     if (threadsAfter <= threadsBefore + 2) break;
     ::Sleep(100);
   }
