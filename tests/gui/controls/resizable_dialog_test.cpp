@@ -62,7 +62,9 @@ TEST_F(ProfileFixture, GripperSitsInTheCornerAndSizesTheDialog) {
   EXPECT_EQ(Text(CRect(rcClient.right - ::GetSystemMetrics(SM_CXSMICON),
                        rcClient.bottom - ::GetSystemMetrics(SM_CYSMICON), rcClient.right, rcClient.bottom)),
             Text(rcGripper));
-  EXPECT_TRUE(pGripper->IsWindowVisible() || !dlg.IsWindowVisible());
+  // Shown with the dialog: visible itself while the dialog is still hidden.
+  ASSERT_FALSE(dlg.IsWindowVisible());
+  EXPECT_NE(0u, pGripper->GetStyle() & WS_VISIBLE) << "the gripper is hidden";
   EXPECT_EQ(HTBOTTOMRIGHT, pGripper->SendMessage(WM_NCHITTEST, 0, 0));
   EXPECT_EQ(MA_NOACTIVATEANDEAT, pGripper->SendMessage(WM_MOUSEACTIVATE, 0, 0));
   // A press on it that starts sizing gets through (the gripper hands it to
@@ -84,6 +86,7 @@ TEST_F(ProfileFixture, GripperSitsInTheCornerAndSizesTheDialog) {
   EXPECT_EQ(HTBOTTOMRIGHT, pGripper->SendMessage(WM_NCHITTEST, 0, 0));
   // The themed system menu opens and closes.
   dlg.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(pGripper->IsWindowVisible()) << "the gripper is not shown with the dialog";
   EXPECT_TRUE(dlg.ShowThemedSystemMenu(nullptr, true)) << "active " << ::GetActiveWindow() << " dlg " << dlg.m_hWnd;
   EXPECT_TRUE(IsMenuTracking());
   CancelMenuTracking();
