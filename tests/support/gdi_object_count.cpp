@@ -1,5 +1,7 @@
 #include "gdi_object_count.h"
 
+#include "import_redirect.h"
+
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -206,41 +208,18 @@ const Redirect* FindRedirect(const char* dll, const char* name) {
   return nullptr;
 }
 
-void WriteSlot(void** slot, void* value) {
-  DWORD old = 0;
-  if (::VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &old)) {
-    *slot = value;
-    ::VirtualProtect(slot, sizeof(void*), old, &old);
-  }
-}
-
-// Walks the program's import descriptors and points each listed import at
-// its counting function.
+// Points each listed import of the program at its counting function.
 bool RedirectImports() {
   for (const Redirect& r : kRedirects)
     *r.real = reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA(r.dll), r.name));
-  BYTE* base = reinterpret_cast<BYTE*>(::GetModuleHandleA(nullptr));
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (dir.VirtualAddress == 0)
-    return false;
-  auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
-  for (; desc->Name != 0; ++desc) {
-    const char* dll = reinterpret_cast<const char*>(base + desc->Name);
-    auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
-        base + (desc->OriginalFirstThunk != 0 ? desc->OriginalFirstThunk : desc->FirstThunk));
-    for (; names->u1.AddressOfData != 0; ++names, ++slot) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-        continue;
-      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      const Redirect* r = FindRedirect(dll, reinterpret_cast<const char*>(byName->Name));
-      if (r != nullptr && *r->real != nullptr)
-        WriteSlot(reinterpret_cast<void**>(&slot->u1.Function), r->counted);
-    }
-  }
-  return true;
+  bool any = false;
+  ForEachNamedImport([&](const char* dll, const char* name, void** slot) {
+    any = true;
+    const Redirect* r = FindRedirect(dll, name);
+    if (r != nullptr && *r->real != nullptr)
+      WriteImportSlot(slot, r->counted);
+  });
+  return any;
 }
 
 BOOL CALLBACK CountChild(HWND, LPARAM lParam) {

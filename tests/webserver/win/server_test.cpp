@@ -7,12 +7,14 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CHttpClient.h"
 #include "CHttpServer.h"
 #include "HttpAnswer.h"
+#include "import_redirect.h"
 #include "server_fixture.h"
 #include "test_support.h"
 
@@ -150,19 +152,83 @@ TEST(ServerLifecycle, HandlerClassIsFoundByName) {
   EXPECT_STREQ(config.m_pHandlerClass->m_lpszClassName, "CHttpClient");
 }
 
-TEST(ServerLifecycle, RunAsAccountThatCannotLogOn) {
-  CHttpServer server;
-  HttpServerConfig config = HubConfig(CurrentFolder(), 1);
-  config.m_strRunAsUserName = "orvo-no-such-user";
-  config.m_strRunAsPassword = "wrong";
-  const DWORD result = server.Start(config);
-  // Wine's LogonUser accepts any account (see the notes); on Windows the
-  // logon fails and nothing listens. Either way the password is gone.
-  EXPECT_TRUE(server.GetSettings().m_strRunAsPassword.IsEmpty());
-  if (result == 0) {
-    EXPECT_EQ(server.GetListenPort(), 0);
+// The logon and the impersonation of the run-as account, as the system
+// answers them (Wine's LogonUser accepts any account, so the refusals are
+// put in through the program's imports).
+BOOL WINAPI AcceptedLogon(LPCSTR, LPCSTR, LPCSTR, DWORD, DWORD, PHANDLE token) {
+  return OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_IMPERSONATE, token);
+}
+BOOL WINAPI RefusedLogon(LPCSTR, LPCSTR, LPCSTR, DWORD, DWORD, PHANDLE token) {
+  *token = nullptr;
+  SetLastError(ERROR_LOGON_FAILURE);
+  return FALSE;
+}
+BOOL WINAPI RefusedImpersonation(HANDLE) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+// A loopback port that nothing listens on now.
+WORD FreePort() {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  int length = sizeof address;
+  WORD port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  closesocket(s);
+  return port;
+}
+
+// A run-as account whose logon or impersonation fails leaves nothing
+// listening on the configured port; one that succeeds serves. Either way
+// the password is gone once the logon was tried.
+TEST(ServerLifecycle, RunAsAccountServesOnlyWhenItsLogonSucceeds) {
+  struct Case {
+    const char* what;
+    void* logon;
+    void* impersonation;  // nullptr: the system's
+    bool serves;
+  };
+  const Case cases[] = {
+      {"logon accepted", reinterpret_cast<void*>(&AcceptedLogon), nullptr, true},
+      {"logon refused", reinterpret_cast<void*>(&RefusedLogon), nullptr, false},
+      {"impersonation refused", reinterpret_cast<void*>(&AcceptedLogon), reinterpret_cast<void*>(&RefusedImpersonation),
+       false},
+  };
+  for (const Case& c : cases) {
+    ImportRedirect logon("advapi32.dll", "LogonUserA", c.logon);
+    ASSERT_TRUE(logon.Active()) << "the program does not import LogonUserA";
+    std::unique_ptr<ImportRedirect> impersonation;
+    if (c.impersonation != nullptr) {
+      impersonation = std::make_unique<ImportRedirect>("advapi32.dll", "ImpersonateLoggedOnUser", c.impersonation);
+      ASSERT_TRUE(impersonation->Active()) << "the program does not import ImpersonateLoggedOnUser";
+    }
+    CHttpServer server;
+    HttpServerConfig config = HubConfig(CurrentFolder(), 1);
+    config.m_nPort = FreePort();
+    ASSERT_NE(config.m_nPort, 0);
+    config.m_strRunAsUserName = "orvo-run-as";
+    config.m_strRunAsPassword = "secret";
+    const DWORD started = server.Start(config);
+    EXPECT_EQ(started, c.serves ? 1u : 0u) << c.what;
+    EXPECT_TRUE(server.GetSettings().m_strRunAsPassword.IsEmpty()) << c.what;
+    if (c.serves) {
+      EXPECT_EQ(Exchange(config.m_nPort, "GET /_CMD_/username HTTP/1.0\r\n\r\n").Body(), "alice") << c.what;
+    } else {
+      // A listener that did start is not waited for: it would not end.
+      if (started == 0) {
+        EXPECT_EQ(server.Wait(), 1u) << c.what << ": the listener has ended";
+      }
+      const SOCKET s = OpenAndSend(config.m_nPort, "");
+      EXPECT_EQ(s, INVALID_SOCKET) << c.what << ": something listens on port " << config.m_nPort;
+      if (s != INVALID_SOCKET) closesocket(s);
+    }
+    server.Stop();
+    server.Wait();
   }
-  server.Stop();
 }
 
 struct WireCase {
