@@ -22,6 +22,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -34,6 +36,8 @@ namespace fs = std::filesystem;
 using namespace orvo::app;
 
 constexpr char kPeer[] = "tovik";
+// The file of the whole road (f2m.bin).
+constexpr std::size_t kWholeFileBytes = 2000000;
 // A sender that stops answering is given up after 60 s of silence.
 constexpr DWORD kSilenceWaitMs = 150000;
 
@@ -42,7 +46,7 @@ class DownloadTest : public HandOverTest {
   static void SetUpTestSuite() {
     OpenSuite("download");
     fs::create_directories(root_ + "/pub/sub");
-    WriteFileBytes(root_ + "/pub/f2m.bin", PatternBytes(2000000, 1));
+    WriteFileBytes(root_ + "/pub/f2m.bin", PatternBytes(kWholeFileBytes, 1));
     WriteFileBytes(root_ + "/pub/small.txt", PatternBytes(3000, 2));
     WriteFileBytes(root_ + "/pub/big.bin", PatternBytes(20000000, 3));
     WriteFileBytes(root_ + "/pub/sub/x.bin", PatternBytes(1500, 4));
@@ -99,9 +103,18 @@ TEST_F(DownloadTest, ASharedFileArrivesWhereTheUserChose) {
     EXPECT_TRUE(WritePng("download_dialog.png", CaptureScreen(r)));
     Record("the download window during the transfer", FormatWindowTree(ReadWindowTree(dialog)));
     EXPECT_EQ(kDownloadingText, ChildText(dialog, 202));
-    int percent = static_cast<int>(::SendMessageA(::GetDlgItem(dialog, 201), PBM_GETPOS, 0, 0));
-    EXPECT_GE(percent, 0);
-    EXPECT_LE(percent, 100);
+    // The bar follows the counter: read between two readings of it, its
+    // position lies between the shares of the file they count (whole
+    // kilobytes of the 2,000,000 bytes).
+    unsigned before = 0, after = 0, total = 0;
+    std::sscanf(ChildText(dialog, 203).c_str(), "%uKB of %uKB", &before, &total);
+    const int percent = static_cast<int>(::SendMessageA(::GetDlgItem(dialog, 201), PBM_GETPOS, 0, 0));
+    std::sscanf(ChildText(dialog, 203).c_str(), "%uKB of %uKB", &after, &total);
+    const int lowest = static_cast<int>(std::uint64_t{before} * 1024 * 100 / kWholeFileBytes);
+    const int highest = static_cast<int>(std::min<std::uint64_t>(
+        (std::uint64_t{after} + 1) * 1024 * 100 / kWholeFileBytes, 100));
+    EXPECT_TRUE(percent >= lowest && percent <= highest)
+        << "the bar at " << percent << "% while the counter went from " << before << "KB to " << after << "KB";
   } else {
     ADD_FAILURE() << "the transfer was never seen under way; windows seen:\n" << p.LastTreeText();
   }
