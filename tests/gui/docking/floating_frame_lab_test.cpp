@@ -15,9 +15,11 @@
 #include <string>
 
 #include "ExtBarNcAreaButton.h"
+#include "ExtMemoryDC.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPmMonitor.h"
 #include "ExtPopupMenuWnd.h"
+#include "dib_canvas.h"
 #include "lab_test_kit.h"
 #include "pm_looks.h"
 #include "png_file.h"
@@ -31,6 +33,11 @@ class CTestApp : public CWinApp {
 };
 CTestApp theApp;
 
+using labtest::At;
+using labtest::Hex;
+using labtest::Near;
+using labtest::PixelsStandingOut;
+using labtest::Probe;
 using labtest::PumpUntilIdle;
 
 constexpr const char* kLog = "floating_frame.log";
@@ -275,6 +282,27 @@ TEST(FloatingFrame, TheOleRoutingPassVisitsTheFloatingFrames) {
   EXPECT_EQ(pMini->m_nFlags & WF_OLECTLCONTAINER, 0u);
 }
 
+// What a floating frame paints of its border and caption, into a DIB of its
+// window's size, through a memory DC as its own non-client painting does.
+void PaintFrameNcInto(CExtMiniDockFrameWnd& frame, orvo::test::DibCanvas& canvas) {
+  const RECT rcWindow = WindowRect(frame.m_hWnd);
+  RECT rcClient;
+  frame.GetClientRect(&rcClient);
+  frame.ClientToScreen(&rcClient);
+  ::OffsetRect(&rcClient, -rcWindow.left, -rcWindow.top);
+  CDC dc;
+  dc.Attach(canvas.dc());
+  {
+    const RECT rcWhole{0, 0, canvas.width(), canvas.height()};
+    CExtMemoryDC memory(&dc, &rcWhole, CExtMemoryDC::kDefault);
+    frame.PaintFrameNc(memory, rcWhole, rcClient);
+  }
+  dc.Detach();
+}
+
+// Both floating frames (a resizable bar's, a toolbar's) in each look,
+// photographed; each must show on the screen what its look paints of its
+// border and caption, the cross of its close button and its title.
 TEST(FloatingFrame, AFloatingFrameInEachLookPhotographed) {
   for (int nLook = 0; nLook < 5; ++nLook) {
     SCOPED_TRACE(pmtest::kLooks[nLook].name);
@@ -291,8 +319,39 @@ TEST(FloatingFrame, AFloatingFrameInEachLookPhotographed) {
     const RECT rcTool = WindowRect(pTool->m_hWnd);
     ::UnionRect(&rcShot, &rcShot, &rcTool);
     ::InflateRect(&rcShot, 8, 8);
+    const orvo::test::Image shot = orvo::test::CaptureScreen(rcShot);
     const std::string strPng = std::string("floating-") + pmtest::kLooks[nLook].name + ".png";
-    EXPECT_TRUE(orvo::test::WritePng(strPng, orvo::test::CaptureScreen(rcShot))) << strPng;
+    EXPECT_TRUE(orvo::test::WritePng(strPng, shot)) << strPng;
+    for (CExtMiniDockFrameWnd* pFrame : {pMini, pTool}) {
+      const char* pszFrame = pFrame == pMini ? "Tasks' frame" : "Standard's frame";
+      const RECT rcWindow = WindowRect(pFrame->m_hWnd);
+      const int dx = rcWindow.left - rcShot.left, dy = rcWindow.top - rcShot.top;
+      orvo::test::DibCanvas canvas(rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top);
+      ASSERT_TRUE(canvas.ok());
+      PaintFrameNcInto(*pFrame, canvas);
+      const RECT rcCaption = pFrame->GetCaptionRect(), rcClose = pFrame->GetCloseButtonRect();
+      const int yMiddle = (rcCaption.top + rcCaption.bottom) / 2;
+      const Probe probes[] = {
+          {"caption start", {rcCaption.left + 1, yMiddle}},
+          {"caption before the close button", {rcClose.left - 3, yMiddle}},
+          {"close button centre", Centre(rcClose)},
+          {"left border", {0, (rcWindow.bottom - rcWindow.top) / 2}},
+          {"bottom-right corner", {rcWindow.right - rcWindow.left - 1, rcWindow.bottom - rcWindow.top - 1}},
+      };
+      for (const Probe& p : probes) {
+        const COLORREF clrPainted = canvas.Color(p.pt.x, p.pt.y), clrScreen = At(shot, dx + p.pt.x, dy + p.pt.y);
+        // Gradients may be drawn a step apart by the screen's and the
+        // DIB's renderers.
+        EXPECT_TRUE(Near(clrPainted, clrScreen, 6)) << pszFrame << ", " << p.name << " at " << p.pt.x << ","
+                                                    << p.pt.y << ": painted " << Hex(clrPainted) << ", screen "
+                                                    << Hex(clrScreen);
+      }
+      EXPECT_GE(PixelsStandingOut(shot, rcClose, dx, dy), 10)
+          << pszFrame << ": the close button's cross in " << Str(rcClose);
+      // The title starts at the caption's left end.
+      const RECT rcTitle{rcCaption.left + 1, rcCaption.top + 1, rcCaption.left + 31, rcCaption.bottom - 1};
+      EXPECT_GE(PixelsStandingOut(shot, rcTitle, dx, dy), 10) << pszFrame << ": the title in " << Str(rcTitle);
+    }
   }
 }
 

@@ -32,31 +32,13 @@ class CTestApp : public CWinApp {
 };
 CTestApp theApp;
 
+using labtest::At;
+using labtest::Hex;
+using labtest::Luma;
+using labtest::Near;
+using labtest::PixelsStandingOut;
+using labtest::Probe;
 using labtest::PumpUntilIdle;
-
-std::string Hex(COLORREF c) {
-  char sz[16];
-  std::snprintf(sz, sizeof(sz), "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-  return sz;
-}
-
-bool Near(COLORREF a, COLORREF b, int nTolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= nTolerance && std::abs(GetGValue(a) - GetGValue(b)) <= nTolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= nTolerance;
-}
-
-COLORREF At(const orvo::test::Image& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
-                   static_cast<size_t>(image.channels);
-  return RGB(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
-}
-
-struct Probe {
-  const char* name;
-  POINT pt;  // in the bar's window coordinates
-};
-
-int Luma(COLORREF c) { return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000; }
 
 // What the bar paints of its non-client area, into a DIB of its window's
 // size, through a memory DC as the bar's own non-client painting does (so
@@ -84,20 +66,6 @@ int CaptionTextContrast(orvo::test::DibCanvas& canvas, const RECT& rcCaption, co
       nMost = std::max(nMost, std::abs(Luma(canvas.Color(x, y)) - nFill));
   }
   return nMost;
-}
-
-// The pixels of rc (window coordinates of a window at (dx, dy) in the shot)
-// whose brightness differs from the first pixel of their row by more than
-// 40: a glyph drawn over a button's fill (a caption button's frames lie
-// outside its rectangle, its glyph is centred in it).
-int PixelsStandingOut(const orvo::test::Image& shot, const RECT& rc, int dx, int dy) {
-  int nCount = 0;
-  for (int y = rc.top; y < rc.bottom; ++y) {
-    const int nFill = Luma(At(shot, dx + rc.left, dy + y));
-    for (int x = rc.left; x < rc.right; ++x)
-      if (std::abs(Luma(At(shot, dx + x, dy + y)) - nFill) > 40) ++nCount;
-  }
-  return nCount;
 }
 
 TEST(LabLooks, CaptionsDockedAndFloatingInEachLook) {

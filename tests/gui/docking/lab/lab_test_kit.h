@@ -1,11 +1,17 @@
 // What the tests that run LAB's frame inside their own process share: the
-// message pump that waits until LAB has painted, and LAB opened in a look
-// as the test program's main window and closed again.
+// message pump that waits until LAB has painted, LAB opened in a look as the
+// test program's main window and closed again, and the reading of its
+// screenshots.
 #ifndef ORVO_TESTS_GUI_LAB_TEST_KIT_H
 #define ORVO_TESTS_GUI_LAB_TEST_KIT_H
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "lab_frame.h"
 #include "lab_transport.h"
+#include "png_file.h"
 
 namespace labtest {
 
@@ -51,6 +57,46 @@ inline void CloseLab(CLabFrame*& pFrame, DWORD dwSettleMs) {
   if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd)) pFrame->DestroyWindow();
   pFrame = nullptr;
   PumpUntilIdle(dwSettleMs);
+}
+
+// A point of a window to compare on the screen, by name.
+struct Probe {
+  const char* name;
+  POINT pt;  // in the window's coordinates
+};
+
+// A screenshot's pixel (orvo::test::CaptureScreen), as a colour.
+inline COLORREF At(const orvo::test::Image& image, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                   static_cast<size_t>(image.channels);
+  return RGB(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+}
+
+inline std::string Hex(COLORREF c) {
+  char sz[16];
+  std::snprintf(sz, sizeof(sz), "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return sz;
+}
+
+inline bool Near(COLORREF a, COLORREF b, int nTolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= nTolerance && std::abs(GetGValue(a) - GetGValue(b)) <= nTolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= nTolerance;
+}
+
+inline int Luma(COLORREF c) { return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000; }
+
+// The pixels of rc (window coordinates of a window at (dx, dy) in the shot)
+// whose brightness differs from the first pixel of their row by more than
+// 40: a glyph drawn over a button's fill (a caption button's frames lie
+// outside its rectangle, its glyph is centred in it).
+inline int PixelsStandingOut(const orvo::test::Image& shot, const RECT& rc, int dx, int dy) {
+  int nCount = 0;
+  for (int y = rc.top; y < rc.bottom; ++y) {
+    const int nFill = Luma(At(shot, dx + rc.left, dy + y));
+    for (int x = rc.left; x < rc.right; ++x)
+      if (std::abs(Luma(At(shot, dx + x, dy + y)) - nFill) > 40) ++nCount;
+  }
+  return nCount;
 }
 
 }  // namespace labtest
