@@ -337,12 +337,18 @@ TEST_F(BarsLabButtonsTest, ChevronLeavesJoiningToTheLooksThatCombineExpandMenus)
   }
 }
 
-// The three colour buttons (square, ring, letter) in every look, one
-// after SetColor: colourbutton_<look>.png.
+// The three colour buttons (square, ring, letter) in every look, two of
+// them after SetColor: colourbutton_<look>.png. Each look must show every
+// button's glyph in its colour and its drop-down arrow.
 TEST_F(BarsLabButtonsTest, ColourButtonPicturesOfEachLook) {
   MakeColourBar();
   Colour(1)->SetColor(RGB(0, 128, 0), true);
   Colour(2)->SetColor(RGB(0, 0, 220), true);
+  struct Glyph {
+    int nIndex;
+    COLORREF clr;
+    int nLeast;  // pixels of the colour at least: a square, a ring, a letter's bar
+  } glyphs[] = {{0, RGB(200, 0, 0), 200}, {1, RGB(0, 128, 0), 40}, {2, RGB(0, 0, 220), 6}};
   for (const pmtest::Look& look : pmtest::kLooks) {
     pmtest::InstallLook(look);
     m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -350,8 +356,24 @@ TEST_F(BarsLabButtonsTest, ColourButtonPicturesOfEachLook) {
     CRect rc;
     m_pColours->GetWindowRect(&rc);
     rc.InflateRect(2, 2);
-    EXPECT_TRUE(orvo::test::WritePng(std::string("colourbutton_") + look.name + ".png", orvo::test::CaptureScreen(rc)))
-        << look.name;
+    const orvo::test::Image shot = orvo::test::CaptureScreen(rc);
+    EXPECT_TRUE(orvo::test::WritePng(std::string("colourbutton_") + look.name + ".png", shot)) << look.name;
+    for (const Glyph& g : glyphs) {
+      CRect rcButton = m_pColours->GetButtonRect(g.nIndex);
+      m_pColours->ClientToScreen(&rcButton);
+      rcButton.OffsetRect(-rc.left, -rc.top);
+      int nColour = 0, nArrow = 0;
+      for (int y = rcButton.top; y < rcButton.bottom; ++y)
+        for (int x = rcButton.left; x < rcButton.right; ++x) {
+          const COLORREF clr = labtest::At(shot, x, y);
+          nColour += clr == g.clr ? 1 : 0;
+          // The arrow: dark pixels in the button's drop-down part.
+          nArrow += x >= rcButton.right - 10 && labtest::Luma(clr) < 64 ? 1 : 0;
+        }
+      EXPECT_GE(nColour, g.nLeast) << look.name << ": button " << g.nIndex << " shows " << nColour << " pixels of "
+                                   << labtest::Hex(g.clr);
+      EXPECT_GE(nArrow, 4) << look.name << ": button " << g.nIndex << " shows no drop-down arrow";
+    }
   }
 }
 
