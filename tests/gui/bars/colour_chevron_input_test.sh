@@ -35,7 +35,8 @@ point_of() { ask "$@" >point.txt && grep -Eq '^-?[0-9]+ -?[0-9]+$' point.txt; }
 # The colour button: its arrow, then the orange cell.
 [ "$(ask colours)" = ok ] || guard_fail "colour_chevron_input_test: LAB made no Colours bar"
 wait_for "LAB gave no dump of the Colours bar" buttons_of $colours
-read -r fx fy <<<"$(button_point $colours 0x8130 arrow)" || guard_fail "colour_chevron_input_test: Fill colour not shown"
+point=$(button_point $colours 0x8130 arrow) || guard_fail "colour_chevron_input_test: Fill colour not shown"
+read -r fx fy <<<"$point"
 click_until "$fx" "$fy" "the colour menu did not open" point_of cell 9
 read -r cx cy <point.txt
 click_until "$cx" "$cy" "choosing orange sent no colour" log_has "color-final 0x2068FF cookie 77"
@@ -56,7 +57,8 @@ print(h[-1])" >hidden.txt
 [ "$(ask size 250 500)" = ok ] || guard_fail "colour_chevron_input_test: LAB was not narrowed"
 wait_for "the narrowed Standard bar hides no plain button" hidden_plain
 read -r hid <hidden.txt
-read -r vx vy <<<"$(button_point $standard -1 centre)" || guard_fail "colour_chevron_input_test: no chevron shown"
+point=$(button_point $standard -1 centre) || guard_fail "colour_chevron_input_test: no chevron shown"
+read -r vx vy <<<"$point"
 click_until "$vx" "$vy" "the chevron's menu did not open" point_of item "$hid"
 read -r ix iy <point.txt
 line=$(printf 'command 0x%04X' "$hid")
