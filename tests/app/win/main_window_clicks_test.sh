@@ -26,7 +26,13 @@ cp "$prog" Orvo5.exe || guard_fail "main_window_clicks_test: cannot copy the pro
 # button, the Incoming Folder's "...".
 page_marks=(1068 1066 1083 1085 1021 1028)
 
-tree() { "$runner" --build "$build" --arch "$arch" "$wintree" 2>/dev/null | tr -d '\r'; }
+# The window tree of the desktop; fails (printing nothing) when the dumper
+# does, so that no empty tree passes for one without the windows looked for.
+tree() {
+  local out
+  out=$("$runner" --build "$build" --arch "$arch" "$wintree" 2>/dev/null) || return 1
+  printf '%s\n' "${out//$'\r'/}"
+}
 winmsg() { "$runner" --build "$build" --arch "$arch" "$winmsg" "$@" >/dev/null 2>&1; }
 
 # Waits until the tree has a line matching REGEX; the tree is in $last.
@@ -40,12 +46,14 @@ wait_tree() {
   return 1
 }
 
-# Waits until no line of the tree matches REGEX; the tree is in $last.
+# Waits until no line of the tree matches REGEX; the tree is in $last. A
+# tree the dumper did not give proves nothing: it is looked at again.
 wait_gone() {
   local i
   for i in $(seq 1 60); do
-    last=$(tree)
-    grep -qE "$1" <<<"$last" || return 0
+    if last=$(tree); then
+      grep -qE "$1" <<<"$last" || return 0
+    fi
     sleep 0.5
   done
   return 1
@@ -172,7 +180,7 @@ wait_focus '^focus .*"ListBox"' ||
 xdotool key --delay 50 Escape Tab
 wait_focus '^foreground .*"Orvo5 Communicator V2.0"' '^focus .*"Button" "http://' ||
   guard_fail "main_window_clicks_test: after Escape, Tab did not reach Home's link (last: $focus)"
-last=$(tree)
+last=$(tree) || guard_fail "main_window_clicks_test: no window tree after Escape"
 grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
   guard_fail "main_window_clicks_test: Escape hid the main window"
 echo "== after Tab, Shift+Tab, Escape, Tab" >>trees.txt
@@ -207,7 +215,8 @@ wait_focus '^focus .*"ListBox"' || guard_fail "main_window_clicks_test: the list
 xdotool key --delay 50 Tab
 wait_focus '^focus .*"Button" "Disable"' ||
   guard_fail "main_window_clicks_test: Tab did not reach the Control Panel's first Disable (last: $focus)"
-grep -qE '"Accept voice calls: Enabled"' <<<"$(tree)" || guard_fail "main_window_clicks_test: voice calls are not enabled at start"
+last=$(tree) || guard_fail "main_window_clicks_test: no window tree on the Control Panel's row"
+grep -qE '"Accept voice calls: Enabled"' <<<"$last" || guard_fail "main_window_clicks_test: voice calls are not enabled at start"
 xdotool key --delay 50 Return
 wait_tree '"Accept voice calls: Disabled"' 30 ||
   guard_fail "main_window_clicks_test: Enter on the focused Disable did not press it"
@@ -251,6 +260,8 @@ xdotool key --delay 50 Down
 wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: F10 then Down opened no menu"
 xdotool key --delay 50 Escape Escape
 wait_gone "$popup" || guard_fail "main_window_clicks_test: Escape left the menu opened by F10 open"
+grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
+  guard_fail "main_window_clicks_test: Escape on the menu opened by F10 hid the main window"
 
 # Close asks; "n" keeps the window, "y" ends the program.
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
@@ -282,5 +293,16 @@ xdotool key --delay 50 x
 wait_tree 'Are you sure that you want to stop the Orvo5 service\?' 60 || guard_fail "main_window_clicks_test: Alt+F, x did not ask"
 wait_question_focus || guard_fail "main_window_clicks_test: the question of Alt+F, x never had the keyboard focus (last: $focus)"
 xdotool key --delay 50 y
-wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y to Exit the program still runs"
+wait_gone '"Orvo5 Communicator V2.0"' || guard_fail "main_window_clicks_test: after y to Exit the main window stays"
+# The program itself ends, not only its window: no process of the test
+# runs Orvo5.exe (the desktop's explorer has it among its arguments only).
+program_gone() {
+  local p name
+  for p in $(orvo_run_pids "$ORVO_RUN_ID"); do
+    name=$(head -zn1 "/proc/$p/cmdline" 2>/dev/null | tr -d '\0')
+    [[ "$name" == *Orvo5.exe ]] && return 1
+  done
+  return 0
+}
+guard_until 30 program_gone || guard_fail "main_window_clicks_test: after y to Exit the program still runs"
 echo "main_window_clicks_test: ok (list at $ll,$lt-$lr,$lb)"
