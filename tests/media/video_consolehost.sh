@@ -66,7 +66,9 @@ code=$?
 [ $code -eq 0 ] && guard_wait_line "$work/callee.log" "video call disconnected" 60
 touch "$work/stop"
 guard_wait "$callee"
+callee_code=$?
 [ $code -eq 0 ] || fail "caller exit status $code"
+[ $callee_code -eq 0 ] || fail "callee exit status $callee_code"
 grep -q "video call running: video on" "$work/caller.log" || fail "the caller's call did not start"
 grep -q "video call running: video on" "$work/callee.log" || fail "the callee did not answer"
 grep -q "video call disconnected" "$work/callee.log" || fail "the callee did not hear the hang-up"

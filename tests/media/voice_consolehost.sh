@@ -45,7 +45,9 @@ code=$?
 [ $code -eq 0 ] && guard_wait_line "$work/callee.log" "voice call disconnected" 60
 touch "$work/stop"
 guard_wait "$callee"
+callee_code=$?
 [ $code -eq 0 ] || fail "caller exit status $code"
+[ $callee_code -eq 0 ] || fail "callee exit status $callee_code"
 grep -q "voice call running" "$work/caller.log" || fail "the caller's call did not start"
 grep -q "voice call running" "$work/callee.log" || fail "the callee did not answer"
 grep -q "voice call disconnected" "$work/callee.log" || fail "the callee did not hear the hang-up"
