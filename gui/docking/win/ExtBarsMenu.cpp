@@ -227,7 +227,9 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   }
   CExtControlBar::POPUP_MENU_EVENT_DATA record(barsmenu::kEventDynamicStateMenu, pPopup, m_pBar, POINT{-1, -1},
                                                WM_NCLBUTTONDOWN, reinterpret_cast<LPARAM>(this));
-  if (!record.NotifyTarget(false)) pState->PopulateStateMenu(pPopup, pFrame);
+  // The state commands go to the bar, whose window procedure takes them: a
+  // frame routes no commands to its bars.
+  if (!record.NotifyTarget(false)) pState->PopulateStateMenu(pPopup, m_pBar);
   record.NotifyTarget(true);
   if (pPopup->ItemGetCount() == 0 || !::IsWindow(hWndBar)) {
     delete pPopup;

@@ -21,10 +21,13 @@
 #include "ExtDynamicControlBar.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
 #include "afx.h"
 #include "lab_mdi.h"
 #include "lab_test_kit.h"
+#include "menu_probe.h"
 #include "pm_looks.h"
+#include "test_support.h"
 
 namespace {
 
@@ -152,6 +155,82 @@ TEST_F(DynamicBarLabTest, AFilledMenuGetsTheStateCommandsTheProfileKnows) {
   ASSERT_TRUE(empty.CreatePopupMenu(m_pFrame->m_hWnd));
   ASSERT_TRUE(pBar->PopulateStateMenu(&empty, m_pFrame));
   EXPECT_EQ("&Floating|&Dockable[x]|&MDI Document|&Hide", Items(empty));
+}
+
+// What the timer below saw of the caption's state menu, and the command it
+// chose there.
+struct StateMenuPick {
+  UINT nCommand = 0;
+  DWORD dwGiveUp = 0;
+  std::string strSeen;
+  bool bClicked = false;
+};
+StateMenuPick g_pick;
+
+// Once the tracked state menu takes input, its items are noted and the
+// command's item gets a click as the mouse hook gets one. A menu still
+// open past the bound (a click that chose nothing) is closed.
+void CALLBACK PickFromStateMenu(HWND, UINT, UINT_PTR, DWORD) {
+  if (!IsMenuTracking()) return;
+  if (static_cast<LONG>(g_pick.dwGiveUp - ::GetTickCount()) < 0) {
+    CancelMenuTracking();
+    return;
+  }
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  if (g_pick.bClicked || pMenu == nullptr || pMenu->GetSafeHwnd() == NULL || !pMenu->IsWindowVisible() ||
+      ExtMenuTrackingState().GetInputLock() != nullptr)
+    return;
+  g_pick.strSeen = Items(*pMenu);
+  const int nPos = pMenu->ItemFindPosForCmdID(g_pick.nCommand);
+  if (nPos < 0) return;
+  g_pick.bClicked = true;
+  MOUSEHOOKSTRUCT info = {};
+  info.pt = menuhost::ItemCentre(pMenu, nPos);
+  ::SetCursorPos(info.pt.x, info.pt.y);
+  info.hwnd = ::WindowFromPoint(info.pt);
+  for (UINT nMessage : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP)})
+    MenuHookProcMouse(HC_ACTION, nMessage, reinterpret_cast<LPARAM>(&info));
+}
+
+// A click on the caption's state button of a docked bar and a command
+// chosen in the menu it opens: the bar takes the new state (the frame the
+// menu was made for has no part in the bar's commands).
+TEST_F(DynamicBarLabTest, TheCaptionsStateMenuSetsTheState) {
+  CExtDynamicControlBar* pBar = NewBar("Caption");
+  ASSERT_NE(nullptr, pBar);
+  const struct {
+    UINT nCommand;
+    int nState;
+    bool bVisible;
+    bool bFloating;
+  } cases[] = {
+      {dynbar::kCmdFloating, dynbar::kFloating, true, true},
+      {dynbar::kCmdMdiDocument, dynbar::kDocument, true, false},
+      {dynbar::kCmdHide, dynbar::kDockable, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("command " + std::to_string(c.nCommand));
+    ASSERT_TRUE(pBar->SetBarState(dynbar::kDockable, true));
+    if (pBar->BarIsFloating()) m_pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_LEFT);
+    m_pFrame->RecalcLayout();
+    PumpUntilIdle(500);
+    CExtDynamicBarNcAreaButtonMenu* pButton = nullptr;
+    for (int i = 0; i < pBar->GetCaptionButtonCount() && pButton == nullptr; ++i)
+      pButton = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonMenu, pBar->GetCaptionButton(i));
+    ASSERT_TRUE(pButton != nullptr && pButton->IsVisible()) << "no state button in the caption";
+    const RECT rc = pButton->GetRect();
+    g_pick = StateMenuPick{c.nCommand, ::GetTickCount() + orvo::test::ScaledWaitMs(10000), "", false};
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, PickFromStateMenu);
+    pButton->OnClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    ::KillTimer(NULL, nTimer);
+    PumpUntilIdle(500);
+    AfxGetApp()->OnIdle(0);
+    PumpUntilIdle(300);
+    bool bVisible = !c.bVisible;
+    EXPECT_EQ(c.nState, pBar->GetBarState(&bVisible)) << "the menu showed: " << g_pick.strSeen;
+    EXPECT_EQ(c.bVisible, bVisible) << "the menu showed: " << g_pick.strSeen;
+    EXPECT_EQ(c.bFloating, pBar->BarIsFloating());
+  }
 }
 
 // The drop target a drag of the bar shows at a point (the step itself,
