@@ -158,6 +158,17 @@ HWND CLabMdiFrame::NewChild() {
   return pChild->m_hWnd;
 }
 
+CExtDynamicControlBar* CLabMdiFrame::RuntimeBar() {
+  if (m_runtimeBar.GetSafeHwnd() != NULL) return &m_runtimeBar;
+  if (!m_runtimeBar.CreateBar("Run-time", this, kLabMdiRuntimeBar) ||
+      !m_runtimeList.Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), &m_runtimeBar, 0x100))
+    return nullptr;
+  m_runtimeBar.EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_runtimeBar, AFX_IDW_DOCKBAR_LEFT);
+  RecalcLayout();
+  return &m_runtimeBar;
+}
+
 void CLabMdiFrame::OnNewChild() { NewChild(); }
 
 void CLabMdiFrame::OnCloseChild() {
@@ -224,11 +235,19 @@ std::string CLabMdiFrame::Dump() {
                Field("close", Json(ToScreen(hBar, info.rcClose))) + "}";
     }
   }
+  std::string bars;
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+    CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+    if (pBar == nullptr || pBar->m_hWnd == NULL || pBar->IsDockBar()) continue;
+    bars += (bars.empty() ? "" : ",") + LabBarJson(*pBar);
+  }
   RECT rcFrame;
   GetWindowRect(&rcFrame);
   return "{" + Field("pid", std::to_string(::GetCurrentProcessId())) + "," + Field("frame", Json(rcFrame)) + "," +
-         Field("children", "[" + children + "]") + "," + Field("buttons", "[" + buttons + "]") + "," +
-         Field("glyphs", glyphs) + "}";
+         Field("foreground", Bool(::GetForegroundWindow() == m_hWnd)) + "," +
+         Field("keyboardMode", Bool(m_menuBar.IsKeyboardMode())) + "," + Field("children", "[" + children + "]") +
+         "," + Field("buttons", "[" + buttons + "]") + "," + Field("glyphs", glyphs) + "," +
+         Field("bars", "[" + bars + "]") + "}";
 }
 
 std::string CLabMdiFrame::Answer(const std::string& strCommand) {
@@ -237,6 +256,7 @@ std::string CLabMdiFrame::Answer(const std::string& strCommand) {
   in >> verb >> a;
   if (verb == "mdi") return Dump();
   if (verb == "new") return NewChild() != NULL ? "ok" : "error new";
+  if (verb == "runtime") return RuntimeBar() != nullptr ? "ok" : "error runtime";
   std::string strCommon;
   if (LabAnswerCommon(*this, verb, a, m_nLook, strCommon)) return strCommon;
   if (verb == "shot") {

@@ -11,13 +11,18 @@
 // Requests, as LAB's (lab_transport.h):
 //   mdi                  the children (title, maximised, minimised, active, window) and the
 //                        menu bar's buttons (class, visible, client and screen rectangles),
-//                        with the caption glyphs' screen rectangles (JSON)
+//                        with the caption glyphs' screen rectangles; whether the frame is the
+//                        foreground window and the menu bar in keyboard mode; the frame's bars
+//                        as LAB's dump has them (JSON)
 //   new                  one more document window
+//   runtime              a run-time bar "Run-time" (kLabMdiRuntimeBar, a list box inside)
+//                        docked at the left, made at the first request; "ok"
 //   maximise|restore|minimise <n>
 //                        the n-th document window (0 first)
 //   greyclose <n>        SC_CLOSE greyed in the n-th document window's system menu
 //   look <0-4>           as LAB's
-//   menu                 "tracked <items> <x> <y>" or "none", as LAB's
+//   menu, menuinput, item <command id>, cursor
+//                        the tracked menu and the cursor, as LAB's
 //   shot <png path>      the frame as the screen shows it
 //   tree                 the windows of LAB (the test kit's window tree)
 //   close                LAB closes
@@ -43,6 +48,7 @@ enum : UINT {
   kLabMdiCmdNew = 0x8140,
   kLabMdiCmdClose = 0x8141,
   kLabMdiMenuBar = 0xE840,
+  kLabMdiRuntimeBar = 0xE841,
 };
 
 class CLabMdiChild : public CMDIChildWnd {
@@ -88,6 +94,9 @@ class CLabMdiFrame : public CMDIFrameWnd {
   std::vector<HWND> Children() const;
   // A new document window "Document <n>"; null when it could not be made.
   HWND NewChild();
+  // The run-time bar "Run-time" docked at the left, made at the first call;
+  // null when it could not be made.
+  CExtDynamicControlBar* RuntimeBar();
   std::string Answer(const std::string& strCommand);
   std::string Dump();
   void Log(const char* pszFormat, ...);
@@ -110,6 +119,8 @@ class CLabMdiFrame : public CMDIFrameWnd {
  private:
   FILE* m_pLog = nullptr;
   CExtMenuControlBar m_menuBar;
+  CExtDynamicControlBar m_runtimeBar;
+  CListBox m_runtimeList;
   std::vector<HWND> m_children;
   int m_nMade = 0;
 };

@@ -58,6 +58,7 @@
 #include "ExtDraggingState.h"
 #include "ExtDynControlBar.h"
 #include "ExtDynDockMarkerWnd.h"
+#include "ExtDynamicControlBar.h"
 #include "ExtLibraryStatics.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPopupColorMenuWnd.h"
@@ -110,7 +111,10 @@ std::string Entries(CDockBar& dock) {
   return out + "]";
 }
 
-std::string BarJson(CControlBar& bar) {
+
+}  // namespace
+
+std::string LabBarJson(CControlBar& bar) {
   RECT rcWnd{0, 0, 0, 0}, rcClient{0, 0, 0, 0};
   bar.GetWindowRect(&rcWnd);
   bar.GetClientRect(&rcClient);
@@ -153,6 +157,12 @@ std::string BarJson(CControlBar& bar) {
     out += "," + Field("trackFlags", std::to_string(pExt->GetTrackFlags()));
     out += "," + Field("ncStateFlags", std::to_string(pExt->GetNcStateFlags()));
     out += "," + Field("hwnd", std::to_string(reinterpret_cast<UINT_PTR>(pExt->m_hWnd)));
+    // A run-time bar: its state and whether it is shown in it.
+    if (auto* pDynamic = DYNAMIC_DOWNCAST(CExtDynamicControlBar, pExt)) {
+      bool bShown = false;
+      out += "," + Field("barState", std::to_string(pDynamic->GetBarState(&bShown)));
+      out += "," + Field("barShown", bShown ? "true" : "false");
+    }
     std::string buttons = "[";
     for (int i = 0; i < pExt->GetCaptionButtonCount(); ++i) {
       CExtBarNcAreaButton* pButton = pExt->GetCaptionButton(i);
@@ -178,23 +188,6 @@ std::string BarJson(CControlBar& bar) {
   }
   return out + "}";
 }
-
-const char* CursorName() {
-  const HCURSOR hCursor = ::GetCursor();
-  if (hCursor == ExtSharedCursor(kExtCursorArrow)) return "arrow";
-  if (hCursor == ExtSharedCursor(kExtCursorSizeAll)) return "sizeall";
-  if (hCursor == ExtSharedCursor(kExtCursorSizeNS)) return "sizens";
-  if (hCursor == ExtSharedCursor(kExtCursorSizeWE)) return "sizewe";
-  return "other";
-}
-
-// The popup menu being tracked, once it is on the screen; else null.
-CExtPopupMenuWnd* ShownTrackedMenu() {
-  CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-  return pMenu != nullptr && pMenu->m_hWnd != NULL && pMenu->IsWindowVisible() ? pMenu : nullptr;
-}
-
-}  // namespace
 
 std::string CLabFrame::ToolbarDump(CExtToolControlBar& bar) {
   std::string buttons, hidden;
@@ -235,7 +228,7 @@ std::string CLabFrame::Dump() {
                   "," + Field("entries", Entries(*pDock)) + "}";
     } else {
       if (!bars.empty()) bars += ",";
-      bars += BarJson(*pBar);
+      bars += LabBarJson(*pBar);
     }
   }
   // The drop target the drag in progress shows (empty outside a drag).
@@ -264,7 +257,6 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     m_nOfferAnswer = std::atoi(a.c_str());
     return "ok";
   }
-  if (verb == "cursor") return std::string("\"") + CursorName() + "\"";
   if (verb == "size") {
     SetWindowPos(nullptr, 0, 0, std::atoi(a.c_str()), std::atoi(b.c_str()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return "ok";
@@ -285,28 +277,13 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     }
     return orvo::test::WritePng(a, orvo::test::CaptureScreen(rc)) ? "ok" : "error png";
   }
-  if (verb == "menuinput") {
-    CExtPopupMenuWnd* pMenu = ShownTrackedMenu();
-    if (pMenu == nullptr) return "none";
-    if (ExtMenuTrackingState().GetInputLock() != nullptr) return "opening";
-    return "current " + std::to_string(pMenu->GetCurrentItem());
-  }
-  if (verb == "item" || verb == "cell") {
-    CExtPopupMenuWnd* pMenu = ShownTrackedMenu();
-    if (pMenu == nullptr) return "none";
-    POINT pt{0, 0};
-    if (verb == "cell") {
-      auto* pColours = DYNAMIC_DOWNCAST(CExtPopupColorMenuWnd, pMenu);
-      const int nCell = std::atoi(a.c_str());
-      if (pColours == nullptr || nCell < 0 || nCell >= pColours->GetColorCount()) return "none";
-      const RECT rc = pColours->GetCellRect(nCell);
-      pt = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-      ::ClientToScreen(pColours->m_hWnd, &pt);
-    } else {
-      const int nPos = pMenu->ItemFindPosForCmdID(ParseId(a));
-      if (nPos < 0) return "none";
-      pt = menuhost::ItemCentre(pMenu, nPos);
-    }
+  if (verb == "cell") {
+    auto* pColours = DYNAMIC_DOWNCAST(CExtPopupColorMenuWnd, LabShownTrackedMenu());
+    const int nCell = std::atoi(a.c_str());
+    if (pColours == nullptr || nCell < 0 || nCell >= pColours->GetColorCount()) return "none";
+    const RECT rc = pColours->GetCellRect(nCell);
+    POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(pColours->m_hWnd, &pt);
     return std::to_string(pt.x) + " " + std::to_string(pt.y);
   }
   if (verb == "close") {

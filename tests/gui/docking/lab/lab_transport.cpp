@@ -4,13 +4,49 @@
 #include <cstdlib>
 
 #include "ExtPopupMenuWnd.h"
+#include "ExtSharedCursor.h"
 #include "MenuTrackingState.h"
 #include "menu_probe.h"
 #include "pm_looks.h"
 #include "window_tree.h"
 
 namespace {
+
 constexpr ULONG_PTR kLabRequest = 0x4C41;
+
+// "menu": "tracked <items> <x> <y>" (the screen centre of the first item);
+// "menuinput": "current <n>" once the menu takes input, "opening" before;
+// "item <id>": "<x> <y>", the screen centre of that command's item. "none"
+// without a menu on the screen (or without that item).
+std::string AnswerMenu(const std::string& strVerb, const std::string& strArg) {
+  CExtPopupMenuWnd* pMenu = LabShownTrackedMenu();
+  if (pMenu == nullptr) return "none";
+  if (strVerb == "menuinput") {
+    if (ExtMenuTrackingState().GetInputLock() != nullptr) return "opening";
+    return "current " + std::to_string(pMenu->GetCurrentItem());
+  }
+  const int nPos = strVerb == "menu" ? 0 : pMenu->ItemFindPosForCmdID(std::strtoul(strArg.c_str(), nullptr, 0));
+  if (nPos < 0) return "none";
+  const POINT pt = menuhost::ItemCentre(pMenu, nPos);
+  const std::string strAt = std::to_string(pt.x) + " " + std::to_string(pt.y);
+  return strVerb == "menu" ? "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + strAt : strAt;
+}
+
+// The cursor LAB shows, by the library's shared cursors.
+const char* CursorName() {
+  const HCURSOR hCursor = ::GetCursor();
+  if (hCursor == ExtSharedCursor(kExtCursorArrow)) return "arrow";
+  if (hCursor == ExtSharedCursor(kExtCursorSizeAll)) return "sizeall";
+  if (hCursor == ExtSharedCursor(kExtCursorSizeNS)) return "sizens";
+  if (hCursor == ExtSharedCursor(kExtCursorSizeWE)) return "sizewe";
+  return "other";
+}
+
+}  // namespace
+
+CExtPopupMenuWnd* LabShownTrackedMenu() {
+  CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+  return pMenu != nullptr && pMenu->m_hWnd != NULL && pMenu->IsWindowVisible() ? pMenu : nullptr;
 }
 
 LRESULT LabServeCopyData(LPARAM lParam, const LabAnswerFn& fnAnswer) {
@@ -81,15 +117,12 @@ bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::st
     strReply = "ok";
     return true;
   }
-  if (strVerb == "menu") {
-    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-    if (pMenu == nullptr || pMenu->m_hWnd == NULL || !pMenu->IsWindowVisible()) {
-      strReply = "none";
-      return true;
-    }
-    const POINT pt = menuhost::ItemCentre(pMenu, 0);
-    strReply = "tracked " + std::to_string(pMenu->ItemGetCount()) + " " + std::to_string(pt.x) + " " +
-               std::to_string(pt.y);
+  if (strVerb == "menu" || strVerb == "menuinput" || strVerb == "item") {
+    strReply = AnswerMenu(strVerb, strArg);
+    return true;
+  }
+  if (strVerb == "cursor") {
+    strReply = std::string("\"") + CursorName() + "\"";
     return true;
   }
   if (strVerb == "tree") {

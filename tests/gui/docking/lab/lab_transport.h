@@ -14,7 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "afxext.h"
 #include "afxwin.h"
+
+class CExtPopupMenuWnd;
 
 using LabAnswerFn = std::function<std::string(const std::string&)>;
 
@@ -33,9 +36,15 @@ void LabLogV(FILE* pLog, const char* pszFormat, va_list args);
 // The frame's window class (button-face background, double clicks).
 bool LabRegisterFrameClass(const char* pszClassName);
 // The requests both frames answer alike: "look <0-4>" (nLook follows),
-// "menu" and "tree"; false for any other verb.
+// "menu", "menuinput", "item <command id>", "cursor" and "tree"; false for
+// any other verb.
 bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::string& strArg, int& nLook,
                      std::string& strReply);
+// The popup menu being tracked, once it is on the screen; else null.
+CExtPopupMenuWnd* LabShownTrackedMenu();
+// One bar of a dump (lab_requests.cpp): class, id, rectangles, stored
+// sizes, flags, caption buttons; a run-time bar's state too.
+std::string LabBarJson(CControlBar& bar);
 
 // Pieces of LAB's JSON replies.
 namespace labjson {
