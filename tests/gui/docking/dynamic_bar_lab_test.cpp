@@ -66,16 +66,19 @@ class DynamicBarLabTest : public ::testing::Test {
     auto* pBar = DYNAMIC_DOWNCAST(CExtDynamicControlBar, pObject);
     if (pBar == nullptr) return nullptr;
     m_bars.emplace_back(pBar);
-    const UINT nId = 0xE850 + static_cast<UINT>(m_bars.size());
-    if (!pBar->CreateBar(pszName, m_pFrame, nId)) return nullptr;
+    return SetUpBar(pBar, pszName, 0xE850 + static_cast<UINT>(m_bars.size())) ? pBar : nullptr;
+  }
+  // The bar's window with a list box inside, docked at the left.
+  bool SetUpBar(CExtDynamicControlBar* pBar, const char* pszName, UINT nId) {
+    if (!pBar->CreateBar(pszName, m_pFrame, nId)) return false;
     auto* pList = new CListBox;
     m_lists.emplace_back(pList);
-    if (!pList->Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), pBar, 0x100)) return nullptr;
+    if (!pList->Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), pBar, 0x100)) return false;
     pBar->EnableDocking(CBRS_ALIGN_ANY);
     m_pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_LEFT);
     m_pFrame->RecalcLayout();
     PumpUntilIdle(500);
-    return pBar;
+    return true;
   }
 
   CLabMdiFrame* m_pFrame = nullptr;
@@ -469,6 +472,51 @@ TEST_F(DynamicBarLabTest, HideKeepsTheState) {
               pHolder != nullptr && pHolder->IsKindOf(RUNTIME_CLASS(CExtDynamicMDIChildWnd)));
     EXPECT_EQ(bFloating, pBar->BarIsFloating());
   }
+}
+
+// A run-time bar whose memory, once the bar is deleted, is kept and filled
+// with the handle of a decoy window: whatever still reads the deleted bar
+// takes the decoy for the bar's window.
+class CPoisonedBar : public CExtDynamicControlBar {
+ public:
+  static HWND s_hDecoy;
+  static std::vector<void*> s_kept;
+  static void operator delete(void* p, size_t nSize) {
+    HWND* pSlots = static_cast<HWND*>(p);
+    for (size_t i = 0; i < nSize / sizeof(HWND); ++i) pSlots[i] = s_hDecoy;
+    s_kept.push_back(p);
+  }
+  static void FreeKept() {
+    for (void* p : s_kept) ::operator delete(p);
+    s_kept.clear();
+  }
+};
+HWND CPoisonedBar::s_hDecoy = NULL;
+std::vector<void*> CPoisonedBar::s_kept;
+
+// A document frame that outlives its bar (the bar deleted while it was a
+// document) closes without reading the deleted bar: the window it held goes
+// with it, and nothing moves into what the bar's memory names now.
+TEST_F(DynamicBarLabTest, ADocumentFrameClosesAfterItsBarWasDeleted) {
+  CPoisonedBar::s_hDecoy = ::CreateWindowA("STATIC", "decoy", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+  ASSERT_NE(HWND(NULL), CPoisonedBar::s_hDecoy);
+  auto* pBar = new CPoisonedBar;
+  ASSERT_TRUE(SetUpBar(pBar, "Deleted", 0xE870));
+  const HWND hList = pBar->GetChildWindow();
+  ASSERT_TRUE(pBar->SetBarState(dynbar::kDocument, true));
+  const HWND hDocument = ::GetParent(hList);
+  ASSERT_NE(pBar->m_hWnd, hDocument) << "the bar's window is not in a document frame";
+  pBar->DestroyWindow();
+  delete pBar;
+  ::SendMessageA(m_pFrame->m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hDocument), 0);
+  PumpUntilIdle(300);
+  const bool bDocumentGone = !::IsWindow(hDocument), bListGone = !::IsWindow(hList);
+  const bool bInDecoy = !bListGone && ::GetParent(hList) == CPoisonedBar::s_hDecoy;
+  ::DestroyWindow(CPoisonedBar::s_hDecoy);
+  CPoisonedBar::FreeKept();
+  EXPECT_TRUE(bDocumentGone);
+  EXPECT_TRUE(bListGone) << (bInDecoy ? "the held window moved into the window the deleted bar's memory named"
+                                      : "the held window stayed");
 }
 
 // A new look: the images the bar's icon made for the old one (its

@@ -71,6 +71,7 @@ END_MESSAGE_MAP()
 int CLabDocumentFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CExtDynamicMDIChildWnd::OnCreate(lpcs) == -1) return -1;
   m_hWndHeld = m_pBar != nullptr ? m_pBar->GetChildWindow() : NULL;
+  m_hWndBar = m_pBar != nullptr ? m_pBar->m_hWnd : NULL;
   if (m_hWndHeld != NULL) ::SetParent(m_hWndHeld, m_hWnd);
   return 0;
 }
@@ -82,7 +83,11 @@ void CLabDocumentFrame::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CLabDocumentFrame::OnDestroy() {
-  if (m_pBar != nullptr && ::IsWindow(m_hWndHeld) && ::IsWindow(m_pBar->m_hWnd)) ::SetParent(m_hWndHeld, m_pBar->m_hWnd);
+  // The bar may be gone (window and object) before its document frame:
+  // only its window, still alive and still a bar's, takes the held window
+  // back.
+  if (::IsWindow(m_hWndHeld) && ::IsWindow(m_hWndBar) && CWnd::FromHandlePermanent(m_hWndBar) != nullptr)
+    ::SetParent(m_hWndHeld, m_hWndBar);
   CExtDynamicMDIChildWnd::OnDestroy();
 }
 
