@@ -126,9 +126,9 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   virtual int GetTrackAlignment() const;
   virtual bool UpdateCursor(int x, int y);
 
-  // The command item of the effective id in the bar window's profile, or
-  // null.
-  CExtCmdItem* GetCmdItem() const;
+  // The command item of the effective id (or, with false, of the id the
+  // button was created with) in the bar window's profile, or null.
+  CExtCmdItem* GetCmdItem(bool bEffective = true) const;
 
   // What kind of button the frame painters see when this button's
   // drop-down is open (ExtPmToolbarFacts::EOpenButton): the chevron, a
@@ -168,6 +168,10 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   // tracked is deleted and the bars' tracking cancelled.
   void TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT ptScreen, const RECT& rcExclude, int nIndex,
                         HWND hWndBar);
+  // A sub-menu entry (at nPos) that a button put into a palette-like
+  // menu carries the mark the menus keep for sub-menus standing among
+  // tool buttons; in any other menu it stays as it is.
+  static void MarkSubMenuInPalette(CExtPopupMenuWnd* pPopup, int nPos);
   // The hosted control is shown: laid out horizontally, or allowed to stay
   // visible vertically.
   bool IsCtrlShown() const;

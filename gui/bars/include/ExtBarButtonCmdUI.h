@@ -1,9 +1,9 @@
 // The update-UI object of one toolbar button: what the application's
 // command update handler sets (enabled, checked, indeterminate, radio)
-// goes into the button's style bits and into the command item of the
-// bar's profile, so that menus built from the same items (the chevron's)
-// show the same state. Texts come from the command items: SetText does
-// nothing.
+// goes into the button's style bits and into the command item (of the id
+// the button was created with) in the bar's profile, so that menus built
+// from the same items (the chevron's) show the same state. Texts come
+// from the command items: SetText does nothing.
 //
 // Classes in this file: ExtBarButtonCmdUI.
 #ifndef ORVO_GUI_EXTBARBUTTONCMDUI_H
@@ -23,6 +23,8 @@ class ExtBarButtonCmdUI : public CCmdUI {
  private:
   // The button's new style, redrawn at once when it changed.
   void SetButtonStyle(DWORD dwStyle);
+  // The command item the state is written to, or null.
+  CExtCmdItem* ButtonCmdItem() const;
   CExtBarButton* m_pButton;
   bool m_bChevron;
 };

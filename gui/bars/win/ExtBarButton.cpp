@@ -69,11 +69,11 @@ HWND CExtBarButton::BarHwnd() const {
   return pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL;
 }
 
-CExtCmdItem* CExtBarButton::GetCmdItem() const {
+CExtCmdItem* CExtBarButton::GetCmdItem(bool bEffective) const {
   HWND hWnd = BarHwnd();
   CExtCmdManager* pManager = CmdManagerFromHolder();
   if (hWnd == NULL || pManager == nullptr) return nullptr;
-  return pManager->GetCommand(CmdProfileNameForWindow(hWnd), GetCmdID(true));
+  return pManager->GetCommand(CmdProfileNameForWindow(hWnd), GetCmdID(bEffective));
 }
 
 bool CExtBarButton::IsCtrlShown() const {
@@ -296,14 +296,24 @@ bool CExtBarButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
   // own update (an icon-only button has no text of its own to show there).
   if ((pPopup->GetTrackFlags() & CExtPopupMenuWnd::kTrackPalette) == 0) return pPopup->ItemInsert(GetCmdID(true));
   // A palette-like menu shows the bar's buttons as they are: the button's
-  // text, icon and state.
+  // text, icon and state, and the button's tip as the entry's own (the
+  // entry's receiver may keep its commands in another profile than the
+  // bar's window).
   const int nPos = pPopup->ItemGetCount();
   const CString strText = GetText();
   if (!pPopup->ItemInsertCommand(GetCmdID(true), -1, strText, nullptr, pIcon,
                                  (GetStyle() & ExtTbbs::kChecked) ? 1 : 0, hTarget))
     return false;
   pPopup->ItemEnable(nPos, !IsDisabled());
+  ExtMenuItemData* pEntry = pPopup->ItemGetInfo(nPos);
+  if (pEntry != nullptr && pItem != nullptr && !pItem->m_sTipTool.IsEmpty()) pEntry->SetTip(pItem->m_sTipTool);
   return true;
+}
+
+void CExtBarButton::MarkSubMenuInPalette(CExtPopupMenuWnd* pPopup, int nPos) {
+  ExtMenuItemData* pEntry = pPopup != nullptr ? pPopup->ItemGetInfo(nPos) : nullptr;
+  if (pEntry != nullptr && (pPopup->GetTrackFlags() & CExtPopupMenuWnd::kTrackPalette) != 0)
+    pEntry->m_nDisplayFlags |= ExtMenuItemData::kDisplayReserved;
 }
 
 CExtCmdIcon* CExtBarButton::GetButtonIcon() const {

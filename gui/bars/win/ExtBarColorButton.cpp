@@ -144,10 +144,6 @@ bool CExtBarColorButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
     return true;
   }
   pPopup->ItemEnable(nPos, !IsDisabled());
-  // In a palette the entry carries the mark the menu layer keeps for
-  // sub-menus that stand among tool buttons.
-  ExtMenuItemData* pEntry = pPopup->ItemGetInfo(nPos);
-  if (pEntry != nullptr && (pPopup->GetTrackFlags() & CExtPopupMenuWnd::kTrackPalette) != 0)
-    pEntry->m_nDisplayFlags |= ExtMenuItemData::kDisplayReserved;
+  MarkSubMenuInPalette(pPopup, nPos);
   return true;
 }

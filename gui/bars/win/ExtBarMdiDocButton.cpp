@@ -168,9 +168,11 @@ bool CExtBarMdiDocButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
   // The system menu's own texts, not the command profile's.
   const bool bFilled = pSub->CreatePopupMenu(hChild) && pSub->UpdateFromMenu(hChild, &menu, false, false, true);
   menu.Detach();
+  const int nPos = pPopup->ItemGetCount();
   if (!bFilled || !pPopup->ItemInsertSpecPopup(pSub, -1, strText, GetButtonIcon())) {
     delete pSub;
     return false;
   }
+  MarkSubMenuInPalette(pPopup, nPos);
   return pPopup->ItemInsert(0);
 }

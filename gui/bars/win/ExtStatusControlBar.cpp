@@ -373,10 +373,15 @@ LRESULT CExtStatusControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam
       break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
-    case WM_DISPLAYCHANGE: {
+    case WM_DISPLAYCHANGE:
+    case WM_THEMECHANGED: {
+      // The frame's status bar tells the paint manager and the command
+      // manager of the system's changes for the whole frame (its other
+      // windows leave it to this bar). A new theme is seen by every window
+      // itself; the colours follow at the next paint.
       const LRESULT lResult = CStatusBar::WindowProc(nMsg, wParam, lParam);
       RelaySystemNoticeToManagers(this, PaintManager(), nMsg, wParam, lParam);
-      if (nMsg != WM_DISPLAYCHANGE) RefreshColours();
+      if (nMsg == WM_SYSCOLORCHANGE || nMsg == WM_SETTINGCHANGE) RefreshColours();
       return lResult;
     }
     case WM_NCHITTEST:

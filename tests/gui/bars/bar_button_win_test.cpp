@@ -238,6 +238,31 @@ TEST_F(BarButtonTest, CommandUpdateWritesStyleBitsAndCommandItems) {
   EXPECT_EQ(DWORD(ExtTbbs::kCheckBox | ExtTbbs::kIndeterminate), pNone->GetStyle());
 }
 
+// An auto-change button created for Bold that last chose Open in its menu:
+// the update handler asked is Open's (the effective command), its answer
+// goes into the button's style and into the command item of the id the
+// button was created with (Bold's), never into Open's item.
+TEST_F(BarButtonTest, CommandUpdateOfAnAutoChangeButtonWritesTheCreationCommandsItem) {
+  CExtBarButton* pButton = m_bar.Add(kIdBold);
+  pButton->SetAutoChangeID(true);
+  pButton->SetCmdID(kIdOpen, true, false);
+  ASSERT_EQ(UINT(kIdBold), pButton->GetCmdID(false));
+  ASSERT_EQ(UINT(kIdOpen), pButton->GetCmdID(true));
+  CExtCmdItem* pBoldItem = pButton->GetCmdItem(false);
+  CExtCmdItem* pOpenItem = pButton->GetCmdItem(true);
+  ASSERT_TRUE(pBoldItem != nullptr && pOpenItem != nullptr);
+  UpdateTarget target;
+  for (int nCheck : {1, 0, 2}) {
+    pOpenItem->SetCheck(false);
+    target.m_nCheckOpen = nCheck;
+    pButton->UpdateFromCmdUI(&target, true, 0);
+    EXPECT_EQ(nCheck != 0, (pButton->GetStyle() & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate)) != 0)
+        << "check " << nCheck;
+    EXPECT_EQ(nCheck != 0, pBoldItem->IsChecked()) << "check " << nCheck << ": the item of the creation id";
+    EXPECT_FALSE(pOpenItem->IsChecked()) << "check " << nCheck << ": the item of the chosen command";
+  }
+}
+
 TEST_F(BarButtonTest, DropDownOpensAndHoverMovesToTheNextMenu) {
   CExtBarButton* pFile = m_bar.Add(kIdFile);
   CExtBarButton* pEdit = m_bar.Add(kIdEdit);

@@ -274,18 +274,31 @@ TEST_F(BarsLabButtonsTest, PaletteChevronMenuShowsTheHiddenButtonsAsToolButtons)
     for (int i = 0; i < pPopup->ItemGetCount(); ++i)
       EXPECT_EQ(c.bPalette, pPopup->ItemIsToolButton(i)) << "palette " << c.bPalette << " item " << i << ": " << items;
     // Each hidden plain button is there by its command; in a palette with
-    // the button's own text.
-    int nPlain = 0;
+    // the button's own text and the button's tip as the entry's own tip
+    // (elsewhere the entry has none of its own: the menu's receiver answers
+    // for the command).
+    int nPlain = 0, nTips = 0;
     for (CExtBarButton* p : m_pStandard->GetChevron()->HiddenButtons()) {
       if (p->IsSeparator() || p->GetMenu() != NULL) continue;
       ++nPlain;
       const int nPos = pPopup->ItemFindPosForCmdID(p->GetCmdID(false));
       ASSERT_GE(nPos, 0) << "palette " << c.bPalette << " command " << p->GetCmdID(false) << ": " << items;
+      const CExtCmdItem* pCmd =
+          CmdManagerFromHolder()->GetCommand(CmdProfileNameForWindow(m_pStandard->m_hWnd), p->GetCmdID(true));
+      ASSERT_NE(nullptr, pCmd);
+      const std::string strEntryTip(LPCSTR(pPopup->ItemGetInfo(nPos)->m_strTip));
       if (c.bPalette) {
         EXPECT_EQ(std::string(LPCSTR(p->GetText())), std::string(LPCSTR(pPopup->ItemGetText(nPos))));
+        EXPECT_EQ(std::string(LPCSTR(pCmd->m_sTipTool)), strEntryTip) << "command " << p->GetCmdID(false);
+        nTips += pCmd->m_sTipTool.IsEmpty() ? 0 : 1;
+      } else {
+        EXPECT_EQ("", strEntryTip) << "command " << p->GetCmdID(false);
       }
     }
     EXPECT_GT(nPlain, 0) << items;
+    if (c.bPalette) {
+      EXPECT_GT(nTips, 0) << "no hidden button with a tip: " << items;
+    }
     if (c.bPalette) {
       CRect rc;
       ::GetWindowRect(pPopup->GetSafeHwnd(), &rc);

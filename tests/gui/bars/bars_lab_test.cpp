@@ -4,8 +4,9 @@
 // looks (and a docked toolbar leaves that to the docker fill); the status
 // bar's grip answers the corner hit test unless the frame is maximised,
 // its pane controls follow a resize (as its window tree shows them) and a
-// pane's tip shows in the shared tip window. Pictures of the status bar in
-// each look go to the test's folder.
+// pane's tip shows in the shared tip window, and it passes the system's
+// notices (the theme's too) on to the paint manager's listeners. Pictures
+// of the status bar in each look go to the test's folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
 #include "message_pump.h"
+#include "notice_log_bridge.h"
 #include "png_file.h"
 #include "pm_looks.h"
 #include "screen_capture.h"
@@ -156,6 +158,23 @@ TEST_F(BarsLabTest, WindowOnAFloatingToolbarShowsTheButtonGradient) {
   pFormat->GetParentFrame()->GetWindowRect(&rcFloat);
   EXPECT_TRUE(orvo::test::WritePng("floating_toolbar_office2003.png", orvo::test::CaptureScreen(rcFloat)));
   ctrl.DestroyWindow();
+}
+
+// The status bar passes the system's notices on to the paint manager's
+// listeners with the message's values, as coming from the bar: the colour,
+// setting and display changes that Windows tells the frame (and the frame
+// its windows), and the theme change that every window hears itself.
+TEST_F(BarsLabTest, StatusBarRelaysTheSystemsNotices) {
+  MakeStatus();
+  pmtest::NoticeLogBridge bridge;
+  bridge.RegisterBridge();
+  static const char kSection[] = "intl";
+  m_status.SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kSection));
+  m_status.SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+  m_status.SendMessage(WM_THEMECHANGED, 5, 9);
+  m_status.SendMessage(WM_SYSCOLORCHANGE);
+  EXPECT_EQ("setting 0 intl; display 32 1280x1024; theme 5 9; colours", bridge.Heard(m_status.m_hWnd));
+  EXPECT_TRUE(m_status.GetStyle() & WS_VISIBLE);
 }
 
 TEST_F(BarsLabTest, GripAnswersTheCornerUnlessTheFrameIsMaximised) {

@@ -6,7 +6,8 @@
 // click on a document window's caption opens its system menu as the
 // library's popup, with the window's own texts; a new document window made
 // while another is maximised never shows restored; and pictures of the
-// maximised window's buttons in each look.
+// maximised window's buttons in each look. The icon's entry in a
+// palette-like chevron menu carries the palette mark.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -141,6 +142,33 @@ TEST_F(MdiButtonsLabTest, MaximisingPutsTheIconFirstAndTheGlyphsLast) {
     ASSERT_NE(LPSTR_TEXTCALLBACKA, ti.lpszText) << t.pszTip;
     EXPECT_STREQ(t.pszTip, ti.lpszText);
     free(ti.lpszText);
+  }
+}
+
+// The maximised window's icon in the chevron's menu: an entry that opens
+// the window's system menu, followed by a separator; in a palette-like menu
+// the entry carries the mark the menus keep for sub-menus among tool
+// buttons, in a plain one it does not.
+TEST_F(MdiButtonsLabTest, TheIconsChevronEntryCarriesThePaletteMark) {
+  Maximise(1);
+  auto* pDoc = DYNAMIC_DOWNCAST(CExtBarMdiDocButton, Bar().ToolbarGetButton(0));
+  ASSERT_NE(nullptr, pDoc);
+  const struct {
+    UINT nFlags;
+    bool bMarked;
+  } cases[] = {{0x804, false}, {0x10804, true}};
+  for (const auto& c : cases) {
+    CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pPopup->CreatePopupMenu(m_pFrame->m_hWnd));
+    pPopup->SetTrackFlags(c.nFlags);
+    EXPECT_TRUE(pDoc->PutToPopupMenu(pPopup)) << "flags 0x" << std::hex << c.nFlags;
+    ASSERT_EQ(2, pPopup->ItemGetCount()) << "flags 0x" << std::hex << c.nFlags;
+    const ExtMenuItemData* pEntry = pPopup->ItemGetInfo(0);
+    ASSERT_TRUE(pEntry != nullptr && pEntry->IsPopup()) << "flags 0x" << std::hex << c.nFlags;
+    EXPECT_EQ(c.bMarked, (pEntry->m_nDisplayFlags & ExtMenuItemData::kDisplayReserved) != 0)
+        << "flags 0x" << std::hex << c.nFlags << " display 0x" << int(pEntry->m_nDisplayFlags);
+    EXPECT_TRUE(pPopup->ItemGetInfo(1)->IsSeparator());
+    delete pPopup;
   }
 }
 
