@@ -109,6 +109,11 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   virtual bool IsMultiRowLayout() const;
   HFONT GetBarFont(bool bVertical) override;
   virtual int HitTest(CPoint point, bool bWithSeparators = false) const;
+  // A button at rest paints no face of its own: the bar has put a
+  // background behind it (the look's gradient, or the background the look
+  // inherits), or is painting its open button into a menu over the
+  // background of a button it put there.
+  bool ButtonsStandOnBackground();
 
   // CExtBarButtonHost -------------------------------------------------------------
   CWnd* HostWnd() override { return this; }
@@ -138,6 +143,7 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   bool IsToolbarMenuBar() const override;
   bool IsToolbarPanelBar() const override;
   bool ToolbarHasLiveDockSite() const override;
+  bool ToolbarHasDockBar() const override { return m_pDockBar != nullptr; }
   // A toolbar's gripper (or its bar edge) continues the gradient at its
   // leading end, so that end stays square.
   bool ToolbarKeepsSquareLeadingEnd() const override { return true; }
@@ -193,6 +199,7 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   int m_nHover = -1;
   ExtToolbarLayout m_layout;
   CRect m_rcTip{0, 0, 0, 0};  // the rectangle of the tip shown last
+  bool m_bPaintingOpenButton = false;  // PaintTrackedButtonInto runs
   bool m_bChevronBarsMenu = false;
   bool m_bChevronPalette = false;
   // Where the buttons are measured: a memory DC compatible with the screen,

@@ -44,26 +44,10 @@ bool BarButtonRectsQuery::ScanFromWindow(HWND hWnd) {
   return true;
 }
 
-namespace {
-
-// Whether the toolbar's look paints its buttons' gradient on this bar. The
-// look's own UsesBarGradient answers for docked bars (their rounded
-// gradient); the bars found here float, where the Office looks give each
-// button the bar-button gradient unless the bar asks for a plain face.
-bool PaintsFloatingButtonGradient(CExtToolControlBar* pBar) {
-  CExtPaintManager* pPM = pBar->PaintManager();
-  if (pPM->UsesBarGradient(pBar)) return true;
-  if (!pPM->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2003)) || !pPM->IsBackgroundInherited(pBar)) return false;
-  if (pBar->IsToolbarMenuBar() || pBar->IsToolbarPanelBar()) return false;
-  const DWORD dwOptions = pBar->BarToolbarOptions();
-  if ((dwOptions & ExtPmControlBarFacts::kToolbarPlainFace) != 0) return false;
-  return pBar->ToolbarHasLiveDockSite() || (dwOptions & ExtPmControlBarFacts::kToolbarOwnGradient) != 0;
-}
-
-}  // namespace
-
 void BarButtonRectsQuery::CollectButtonRects() {
-  if (PaintsFloatingButtonGradient(m_pToolbar)) AppendShownButtons();
+  // The bars found here float: where the look stands their buttons on the
+  // bar gradient, a window among them shows the same.
+  if (m_pToolbar->PaintManager()->UsesBarGradient(m_pToolbar)) AppendShownButtons();
 }
 
 void BarButtonRectsQuery::AppendShownButtons() {

@@ -360,11 +360,10 @@ void CExtBarButton::PaintButton(CDC& dc, bool bHorizontal) {
     data.PushedDropDown = 1;
   }
   data.ClrNormalText = QueryTextColor();
-  // A toolbar whose look paints bar gradients has painted the gradient
-  // behind its buttons: a button at rest leaves it showing.
+  // A button at rest leaves what its bar painted behind it showing.
   CExtToolControlBar* pToolbar = m_pBar != nullptr ? m_pBar->HostToolBar() : nullptr;
   data.TransparentBackground = !data.Hover && !data.Pushed && !data.PushedDropDown && pToolbar != nullptr &&
-                               CurrentPaintManager()->UsesBarGradient(pToolbar);
+                               pToolbar->ButtonsStandOnBackground();
   CurrentPaintManager()->PaintPushButton(dc, data);
 }
 

@@ -580,6 +580,10 @@ void CExtToolControlBar::PaintTrackedButtonInto(CDC& dc, const CWnd& wndPopup, c
   if (p == m_pChevron && !IsMenuBar() && PaintManager()->IsBackgroundInherited(p) &&
       (!IsDialogHosted() || (m_nMode & 0x04) != 0) && ::GetDeviceCaps(dc.GetSafeHdc(), BITSPIXEL) > 8)
     return;
+  // The menu has drawn its joint (the frame toward the button) where the
+  // button is: the look puts a bar button's background inside that frame
+  // and the button goes over it at rest, its face left to what lies
+  // under it, so that the open button reads as part of the open menu.
   const UINT nStyle = p->GetStyle();
   const bool bHover = p->IsHover();
   p->SetHover(false);
@@ -589,12 +593,20 @@ void CExtToolControlBar::PaintTrackedButtonInto(CDC& dc, const CWnd& wndPopup, c
   ::ScreenToClient(wndPopup.GetSafeHwnd(), reinterpret_cast<POINT*>(&rc.left));
   const int nSaved = ::SaveDC(dc.GetSafeHdc());
   ::OffsetViewportOrgEx(dc.GetSafeHdc(), rc.left - p->GetRect().left, rc.top - p->GetRect().top, nullptr);
-  PaintManager()->PaintBarBackgroundGradient(dc, this, 0, p->GetRect());
+  PaintManager()->PaintBarButtonBackground(dc, p, 0);
   ::SelectObject(dc.GetSafeHdc(), GetBarFont(BarIsDockedVertically()));
+  m_bPaintingOpenButton = true;
   p->PaintButton(dc, !BarIsDockedVertically() || IsNoRotateMode());
+  m_bPaintingOpenButton = false;
   ::RestoreDC(dc.GetSafeHdc(), nSaved);
   p->SetHover(bHover);
   p->SetStyle(nStyle);
+}
+
+bool CExtToolControlBar::ButtonsStandOnBackground() {
+  if (m_bPaintingOpenButton) return true;
+  CExtPaintManager* pPM = PaintManager();
+  return pPM->UsesBarGradient(this) || pPM->IsBackgroundInherited(this);
 }
 
 // Facts for the looks and the buttons ---------------------------------------------------------------------------

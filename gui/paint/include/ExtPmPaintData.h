@@ -346,6 +346,8 @@ class ExtPmToolbarFacts {
   virtual ~ExtPmToolbarFacts() = default;
   virtual int ToolbarOpenButton() const { return kOpenNone; }
   virtual bool IsToolbarFloating() const = 0;
+  // The toolbar sits in a dock bar (a frame's, or a floating frame's).
+  virtual bool ToolbarHasDockBar() const = 0;
   virtual bool IsToolbarMenuBar() const = 0;
   virtual bool IsToolbarPanelBar() const = 0;
   // The toolbar has a dock site and is not hidden for the moment.

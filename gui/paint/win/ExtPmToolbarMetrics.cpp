@@ -1,7 +1,8 @@
 // The metrics with which toolbars lay out their rows and buttons. The
-// Office looks draw a docked toolbar as one rounded gradient: no gaps
-// between its rows, its buttons a pixel higher and room beside the chevron
-// for the rounded end.
+// Office looks draw a docked toolbar as one rounded gradient (its buttons a
+// pixel higher and room beside the chevron for the rounded end) and a
+// floating one as rows of the bar gradient behind its buttons, without
+// gaps between the rows.
 #include "ExtPaintManager.h"
 #include "ExtPmDraw.h"
 #include "ExtPmHolder.h"
@@ -42,19 +43,27 @@ SIZE CExtPaintManager::GetChevronMargin(CObject*) { return SIZE{0, 0}; }
 int CExtPaintManagerOffice2003::GetBarNcBorder(CObject* pBar) {
   const ExtPmToolbarFacts* pFacts = ToolbarFactsOf(pBar);
   const ExtPmControlBarFacts* pControlBar = dynamic_cast<const ExtPmControlBarFacts*>(pBar);
-  // A toolbar with a plain face keeps the border of the other looks.
+  // A floating toolbar's rows are bands of the buttons' gradient, one
+  // under the other without a gap; a toolbar with a plain face keeps the
+  // border of the other looks, and so does a docked one (it keeps one row,
+  // or, as the menu bar, has no gap anyway).
   const bool bPlainFace =
       pControlBar != nullptr && (pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarPlainFace) != 0;
-  if (pFacts != nullptr && !pFacts->IsToolbarFloating() && !bPlainFace && ExtPmScreenBits() > 8) return 0;
+  if (pFacts != nullptr && pFacts->IsToolbarFloating() && !bPlainFace && ExtPmScreenBits() > 8) return 0;
   return CExtPaintManager::GetBarNcBorder(pBar);
 }
 
 bool CExtPaintManagerOffice2003::UsesBarGradient(CObject* pBar) {
+  // A docked toolbar is one rounded gradient of its own (the bar's client
+  // area); on a floating one each button stands on the bar gradient, and
+  // so does a window placed among them.
   const ExtPmToolbarFacts* pFacts = ToolbarFactsOf(pBar);
   const ExtPmControlBarFacts* pControlBar = dynamic_cast<const ExtPmControlBarFacts*>(pBar);
   if (pFacts == nullptr || pControlBar == nullptr || ExtPmScreenBits() <= 8) return false;
-  if (pFacts->IsToolbarMenuBar() || pFacts->IsToolbarPanelBar() || pFacts->IsToolbarFloating()) return false;
   if ((pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarPlainFace) != 0) return false;
+  if (!pFacts->ToolbarHasDockBar() || pFacts->IsToolbarMenuBar() || pFacts->IsToolbarPanelBar() ||
+      !pFacts->IsToolbarFloating())
+    return false;
   return pFacts->ToolbarHasLiveDockSite() ||
          (pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarOwnGradient) != 0;
 }

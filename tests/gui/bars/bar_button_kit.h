@@ -73,6 +73,7 @@ class FakeBar : public CWnd, public CExtBarButtonHost, public ExtPmControlBarFac
   bool IsBarDocked() const override { return true; }
   DWORD BarToolbarOptions() const override { return 0; }
   bool IsToolbarFloating() const override { return false; }
+  bool ToolbarHasDockBar() const override { return true; }
   bool IsToolbarMenuBar() const override { return false; }
   bool IsToolbarPanelBar() const override { return false; }
   bool ToolbarHasLiveDockSite() const override { return true; }

@@ -153,6 +153,27 @@ TEST_F(BarsLabTest, WindowOnAFloatingToolbarShowsTheButtonGradient) {
                                   CRect(0, 0, rcButton.Width(), rcButton.Height()));
   EXPECT_EQ("", canvas.FirstDifference(expected));
   EXPECT_NE(canvas.Color(2, 1), canvas.Color(2, rcButton.Height() - 2)) << "no gradient";
+  // The buttons around it stand on the same gradient: down a column inside
+  // each button at rest (clear of its icon and text) the bar shows what the
+  // window shows behind itself.
+  CRect rcBar;
+  pFormat->GetClientRect(&rcBar);
+  orvo::test::DibCanvas bar(rcBar.Width(), rcBar.Height());
+  ASSERT_TRUE(bar.ok());
+  pFormat->DoPaint(CDC::FromHandle(bar.dc()));
+  int nProbed = 0;
+  for (int i = 0; i < pFormat->GetButtonsCount(); ++i) {
+    CExtBarButton* pButton = pFormat->ToolbarGetButton(i);
+    const CRect rc = pButton->GetRect();
+    if (!pButton->IsVisible() || pButton->IsSeparator() || pButton->IsPressed() || pButton->IsHover() ||
+        rc.IsRectEmpty() || rc.Height() != rcButton.Height())
+      continue;
+    for (int y = 0; y < rc.Height(); ++y, ++nProbed)
+      EXPECT_EQ(pmtest::RgbText(canvas.Color(1, y)), pmtest::RgbText(bar.Color(rc.left + 1, rc.top + y)))
+          << "button " << i << " row " << y;
+  }
+  EXPECT_GT(nProbed, 20) << "too few buttons at rest";
+  bar.SavePng("floating_toolbar_buttons_office2003.png");
   canvas.SavePng("floating_toolbar_control_office2003.png");
   CRect rcFloat;
   pFormat->GetParentFrame()->GetWindowRect(&rcFloat);

@@ -4,7 +4,9 @@
 // menu_bar_<look>_<host>_<idle|open>.png for people to look at; the test
 // checks what must hold in every look: File shows its text, the menu opens
 // below it (or joined to it, where the look draws the menu around its
-// button) with its items drawn, and File is shown open.
+// button) with its items drawn, and File is shown open. The open title is
+// also painted into a DIB (menu_bar_title_<look>_<host>.png) and its
+// pixels checked against what each look draws for it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +23,7 @@
 #include "message_pump.h"
 #include "pm_looks.h"
 #include "screen_capture.h"
+#include "dib_canvas.h"
 
 using menubarkit::CBarDialog;
 using menubarkit::CBarFrame;
@@ -132,6 +135,95 @@ class MenuBarScreens : public ::testing::TestWithParam<int> {
     Drain();
   }
 };
+
+// The title of the open menu as it is painted, into a DIB of the title's
+// size: where the look joins the menu to its title, the menu's window
+// covers the title and paints it (the joint), else the bar paints it.
+void PaintTitle(CExtMenuControlBar& bar, HWND hMenu, orvo::test::DibCanvas& out) {
+  const RECT rcTitle = bar.ToolbarGetButton(0)->GetRect();
+  RECT rcScreen = rcTitle, rcMenu{0, 0, 0, 0}, rcBoth;
+  ::MapWindowPoints(bar.m_hWnd, NULL, reinterpret_cast<POINT*>(&rcScreen), 2);
+  if (hMenu != NULL) ::GetWindowRect(hMenu, &rcMenu);
+  const bool bJoined = hMenu != NULL && ::IntersectRect(&rcBoth, &rcMenu, &rcScreen) && ::EqualRect(&rcBoth, &rcScreen);
+  const HWND hPainter = bJoined ? hMenu : bar.m_hWnd;
+  RECT rcClient, rcIn = rcScreen;
+  ::GetClientRect(hPainter, &rcClient);
+  ::MapWindowPoints(NULL, hPainter, reinterpret_cast<POINT*>(&rcIn), 2);
+  orvo::test::DibCanvas whole(rcClient.right, rcClient.bottom);
+  if (!whole.ok()) return;
+  if (bJoined)
+    ExtMenuTrackingState().GetTrackedMenu()->PaintContent(*CDC::FromHandle(whole.dc()), false);
+  else
+    bar.DoPaint(CDC::FromHandle(whole.dc()));
+  ::BitBlt(out.dc(), 0, 0, out.width(), out.height(), whole.dc(), rcIn.left, rcIn.top, SRCCOPY);
+}
+
+// A menu-bar title shows its menu open, in every look: the title differs
+// from the title at rest; where the look joins the menu to the title (the
+// XP and Office looks), the menu's frame runs on round the title and the
+// title's inside is what the look puts behind an open bar button (XP: the
+// bar face; Office: the bar button's gradient), the title's text over it.
+TEST_P(MenuBarScreens, TheOpenTitleShowsItsMenuOpen) {
+  CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[GetParam()]);
+  CExtPopupMenuWnd::g_bMenuHideRarely = false;
+  CExtPopupMenuWnd::g_bMenuHighlightRarely = false;
+  CBarDialog dialog;
+  ASSERT_TRUE(dialog.CreateAt(POINT{40, 40}));
+  auto* pFrame = new CBarFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{60, 360, 500, 600}, true));
+  for (CExtMenuControlBar* pBar : {&dialog.m_bar, &pFrame->m_bar}) {
+    CExtMenuControlBar& bar = *pBar;
+    const std::string strHost = pBar == &dialog.m_bar ? "dialog" : "frame";
+    const std::string strWhat = std::string(pmtest::kLooks[GetParam()].name) + " " + strHost;
+    Drain();
+    const CRect rcTitle = bar.ToolbarGetButton(0)->GetRect();
+    orvo::test::DibCanvas rest(rcTitle.Width(), rcTitle.Height()), open(rcTitle.Width(), rcTitle.Height()),
+        inside(rcTitle.Width(), rcTitle.Height());
+    ASSERT_TRUE(rest.ok() && open.ok() && inside.ok()) << strWhat;
+    PaintTitle(bar, NULL, rest);
+    ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true)) << strWhat;
+    HWND hMenu = NULL;
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+      CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+      hMenu = pMenu != nullptr ? pMenu->GetSafeHwnd() : HWND(NULL);
+      return hMenu != NULL && ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr;
+    })) << strWhat << ": the menu did not show";
+    Drain();
+    PaintTitle(bar, hMenu, open);
+    RECT rcMenu, rcScreen = rcTitle, rcBoth;
+    ::GetWindowRect(hMenu, &rcMenu);
+    bar.ClientToScreen(&rcScreen);
+    const bool bJoined = ::IntersectRect(&rcBoth, &rcMenu, &rcScreen) && ::EqualRect(&rcBoth, &rcScreen);
+    open.SavePng("menu_bar_title_" + std::string(pmtest::kLooks[GetParam()].name) + "_" + strHost + ".png");
+    int nDifferent = 0;
+    for (int y = 0; y < rcTitle.Height(); ++y)
+      for (int x = 0; x < rcTitle.Width(); ++x) nDifferent += rest.Color(x, y) != open.Color(x, y) ? 1 : 0;
+    EXPECT_GT(nDifferent, rcTitle.Width() + rcTitle.Height()) << strWhat << ": the open title looks as at rest";
+    const bool bXpFamily = pm->IsKindOf(RUNTIME_CLASS(CExtPaintManagerXP));
+    EXPECT_EQ(bXpFamily, bJoined) << strWhat << ": the menu is " << (bJoined ? "" : "not ") << "joined to its title";
+    if (bJoined) {
+      const COLORREF clrFrame = pm->GetColor(kExtXpClrMenuBorder, &bar);
+      EXPECT_EQ(pmtest::RgbText(clrFrame), pmtest::RgbText(open.Color(0, 0))) << strWhat << ": the frame's corner";
+      EXPECT_EQ(pmtest::RgbText(clrFrame), pmtest::RgbText(open.Color(rcTitle.Width() - 1, rcTitle.Height() / 2)))
+          << strWhat << ": the frame's side";
+      if (pm->IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2003))) {
+        ::SetViewportOrgEx(inside.dc(), -rcTitle.left, -rcTitle.top, nullptr);
+        pm->PaintBarButtonBackground(*CDC::FromHandle(inside.dc()), bar.ToolbarGetButton(0), 0);
+        ::SetViewportOrgEx(inside.dc(), 0, 0, nullptr);
+      } else {
+        inside.Fill(pm->GetColor(kExtXpClrBarFace, &bar));
+      }
+      for (int y = 1; y < rcTitle.Height() - 1; ++y)
+        EXPECT_EQ(pmtest::RgbText(inside.Color(1, y)), pmtest::RgbText(open.Color(1, y)))
+            << strWhat << ": inside the title at (1," << y << ")";
+    }
+    CancelMenuTracking();
+    Drain();
+  }
+  pFrame->DestroyWindow();
+  Drain();
+  dialog.DestroyWindow();
+}
 
 TEST_P(MenuBarScreens, FrameAndDialog) {
   pmtest::InstallLook(pmtest::kLooks[GetParam()]);

@@ -110,10 +110,10 @@ TEST_F(BarBackgroundsTest, EachLookAnswersTheBarMetricsOfTheRealBars) {
   const Case cases[] = {
       {kClassic, 0, "2,1,98,99 6 0", "1,2,99,98 6 0", "2,1,98,99 6 0"},
       {kXp, 0, "1,1,99,99 6 0", "1,1,99,99 6 0", "1,1,99,99 6 0"},
-      {kOffice2003, 0, "0,0,100,100 0 1", "0,0,100,100 6 0", "0,0,100,100 6 0"},
+      {kOffice2003, 0, "0,0,100,100 6 0", "0,0,100,100 6 0", "0,0,100,100 6 0"},
       {kOffice2003, 8, "1,1,99,99 6 0", "1,1,99,99 6 0", "1,1,99,99 6 0"},
-      {kOffice2007, 0, "0,0,100,100 0 1", "0,0,100,100 6 0", "0,0,100,100 6 0"},
-      {kR1, 0, "0,0,100,100 0 1", "0,0,100,100 6 0", "0,0,100,100 6 0"},
+      {kOffice2007, 0, "0,0,100,100 6 0", "0,0,100,100 6 0", "0,0,100,100 6 0"},
+      {kR1, 0, "0,0,100,100 6 0", "0,0,100,100 6 0", "0,0,100,100 6 0"},
       {kR1, 8, "1,1,99,99 6 0", "1,1,99,99 6 0", "1,1,99,99 6 0"},
   };
   for (const Case& c : cases) {
@@ -255,43 +255,49 @@ TEST_F(BarBackgroundsTest, ADockedToolbarsButtonsLeaveItsShadowLine) {
   EXPECT_GT(nThemed, 0) << "no look drew a shadow line";
 }
 
-// Where the look paints bar gradients, the toolbar paints the gradient
-// behind each button and a button at rest draws no face over it: down a
-// column inside each button (clear of its icon and text, above the shadow
-// line's row) the bar shows what the look paints behind that button.
-TEST_F(BarBackgroundsTest, ADockedToolbarsButtonsAtRestStandOnTheGradientBehindThem) {
-  int nGradient = 0;
-  for (int nLook : {kOffice2003, kOffice2007, kR1}) {
-    Open(nLook);
-    SCOPED_TRACE(pmtest::kLooks[nLook].name);
-    if (!m_pm->UsesBarGradient(m_pStandard)) {
+// A button at rest draws no face over what the look paints behind it:
+// on a docked toolbar the bar's rounded gradient (its client area), on a
+// floating one the bar gradient the look paints behind each button (the
+// floating toolbar's rows are bands of it). Down a column inside each
+// button (clear of its icon and text, above a docked bar's shadow line)
+// the bar shows what the look paints there.
+TEST_F(BarBackgroundsTest, AToolbarsButtonsAtRestStandOnWhatTheLookPaintsBehindThem) {
+  for (bool bFloating : {false, true}) {
+    for (int nLook : {kOffice2003, kOffice2007, kR1}) {
+      Open(nLook);
+      SCOPED_TRACE(std::string(pmtest::kLooks[nLook].name) + (bFloating ? ", floating" : ", docked"));
+      if (bFloating) {
+        ASSERT_TRUE(m_pStandard->FloatBar(POINT{300, 300}));
+        labtest::PumpUntilIdle(800);
+        ASSERT_TRUE(m_pStandard->BarIsFloating());
+      }
+      EXPECT_EQ(bFloating, m_pm->UsesBarGradient(m_pStandard));
+      const RECT rc = ClientOf(*m_pStandard);
+      orvo::test::DibCanvas painted(rc.right, rc.bottom), behind(rc.right, rc.bottom);
+      ASSERT_TRUE(painted.ok() && behind.ok());
+      m_pStandard->DoPaint(CDC::FromHandle(painted.dc()));
+      m_pm->PaintControlBarClientArea(*CDC::FromHandle(behind.dc()), rc, m_pStandard);
+      const int nBottom = bFloating ? rc.bottom : rc.bottom - 2;
+      int nProbed = 0;
+      for (int i = 0; i < m_pStandard->GetButtonsCount(); ++i) {
+        CExtBarButton* pButton = m_pStandard->ToolbarGetButton(i);
+        const CRect rcButton = pButton->GetRect();
+        if (!pButton->IsVisible() || pButton->IsSeparator() || m_pStandard->IsContentExpandButton(i) ||
+            rcButton.IsRectEmpty())
+          continue;
+        ASSERT_FALSE(pButton->IsHover() || pButton->IsPressed()) << "button " << i << " is not at rest";
+        if (bFloating)
+          m_pm->PaintBarBackgroundGradient(*CDC::FromHandle(behind.dc()), m_pStandard,
+                                           reinterpret_cast<LPARAM>(pButton), rcButton);
+        const int x = rcButton.left + 1;
+        for (int y = std::max<int>(rcButton.top, 0); y < std::min<int>(rcButton.bottom, nBottom); ++y, ++nProbed)
+          ASSERT_EQ(RgbText(behind.Color(x, y)), RgbText(painted.Color(x, y)))
+              << "button " << i << " " << Str(rcButton) << " at (" << x << "," << y << ")";
+      }
+      EXPECT_GT(nProbed, 40) << "too few buttons at rest to tell";
       labtest::CloseLab(m_pFrame, 1000);
-      continue;
     }
-    ++nGradient;
-    const RECT rc = ClientOf(*m_pStandard);
-    orvo::test::DibCanvas painted(rc.right, rc.bottom), behind(rc.right, rc.bottom);
-    ASSERT_TRUE(painted.ok() && behind.ok());
-    m_pStandard->DoPaint(CDC::FromHandle(painted.dc()));
-    int nProbed = 0;
-    for (int i = 0; i < m_pStandard->GetButtonsCount(); ++i) {
-      CExtBarButton* pButton = m_pStandard->ToolbarGetButton(i);
-      const CRect rcButton = pButton->GetRect();
-      if (!pButton->IsVisible() || pButton->IsSeparator() || m_pStandard->IsContentExpandButton(i) ||
-          rcButton.IsRectEmpty())
-        continue;
-      ASSERT_FALSE(pButton->IsHover() || pButton->IsPressed()) << "button " << i << " is not at rest";
-      m_pm->PaintBarBackgroundGradient(*CDC::FromHandle(behind.dc()), m_pStandard, reinterpret_cast<LPARAM>(pButton),
-                                       rcButton);
-      const int x = rcButton.left + 1;
-      for (int y = std::max<int>(rcButton.top, 0); y < std::min<int>(rcButton.bottom, rc.bottom - 2); ++y, ++nProbed)
-        ASSERT_EQ(RgbText(behind.Color(x, y)), RgbText(painted.Color(x, y)))
-            << "button " << i << " " << Str(rcButton) << " at (" << x << "," << y << ")";
-    }
-    EXPECT_GT(nProbed, 40) << "too few buttons at rest to tell";
-    labtest::CloseLab(m_pFrame, 1000);
   }
-  EXPECT_GT(nGradient, 0) << "no look painted bar gradients";
 }
 
 TEST_F(BarBackgroundsTest, TheClassicLooksFillAToolbarWithTheBarFace) {

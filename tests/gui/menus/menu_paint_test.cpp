@@ -271,6 +271,7 @@ class FakeJoinedToolbar : public CObject, public ExtPmToolbarFacts, public ExtPm
   bool bMenuBar = false, bDockSite = true;
   int ToolbarOpenButton() const override { return nOpen; }
   bool IsToolbarFloating() const override { return !bDockSite; }
+  bool ToolbarHasDockBar() const override { return true; }
   bool IsToolbarMenuBar() const override { return bMenuBar; }
   bool IsToolbarPanelBar() const override { return false; }
   bool ToolbarHasLiveDockSite() const override { return bDockSite; }

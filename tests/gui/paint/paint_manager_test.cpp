@@ -504,12 +504,13 @@ TEST_F(PaintManagerTest, TransparentChildren) {
 // A toolbar as the toolbar metrics see it.
 class FakeToolbar : public CObject, public ExtPmControlBarFacts, public ExtPmToolbarFacts {
  public:
-  bool bMenuBar = false, bPanelBar = false, bFloating = false, bDockSite = true;
+  bool bMenuBar = false, bPanelBar = false, bFloating = false, bDockSite = true, bDockBar = true;
   DWORD dwOptions = 0;
   bool IsBarGripperLike() const override { return true; }
   bool IsBarDocked() const override { return !bFloating; }
   DWORD BarToolbarOptions() const override { return dwOptions; }
   bool IsToolbarFloating() const override { return bFloating; }
+  bool ToolbarHasDockBar() const override { return bDockBar; }
   bool IsToolbarMenuBar() const override { return bMenuBar; }
   bool IsToolbarPanelBar() const override { return bPanelBar; }
   bool ToolbarHasLiveDockSite() const override { return bDockSite; }
@@ -519,28 +520,38 @@ class FakeToolbar : public CObject, public ExtPmControlBarFacts, public ExtPmToo
 };
 
 // The gap between toolbar rows, the bar gradient, the button offset and the
-// chevron margin of each look: the Office looks (2003 and the 2007 ones
-// built on it) draw a docked toolbar as one gradient without row gaps on
-// screens of more than 256 colours (a plain-faced toolbar keeps the gap of
-// the other looks); the menu bar never has gaps.
+// chevron margin of each look: on screens of more than 256 colours the
+// Office looks (2003 and the 2007 ones built on it) draw a floating
+// toolbar's rows as bands of the bar gradient behind its buttons, without
+// gaps (a plain-faced toolbar keeps the gap of the other looks, and only a
+// toolbar in a dock bar with a live dock site, or one that asks for its own
+// gradient, gets the bands); a docked toolbar is a rounded gradient of its
+// own, with the gap of the other looks; the menu bar never has gaps.
 TEST_F(PaintManagerTest, ToolbarMetricsOfEachLook) {
+  constexpr DWORD kPlain = ExtPmControlBarFacts::kToolbarPlainFace, kOwn = ExtPmControlBarFacts::kToolbarOwnGradient;
   struct Case {
     const char* what;
     int nBits;
-    bool bMenuBar, bPanelBar, bFloating, bDockSite;
+    bool bMenuBar, bPanelBar, bFloating, bDockSite, bDockBar;
     DWORD dwOptions;
     int nGapPlain, nGapOffice;
     bool bGradientOffice;
   } const cases[] = {
-      {"docked toolbar", 32, false, false, false, true, 0, 6, 0, true},
-      {"docked toolbar, 256 colours", 8, false, false, false, true, 0, 6, 6, false},
-      {"floating toolbar", 32, false, false, true, true, 0, 6, 6, false},
-      {"menu bar", 32, true, false, false, true, 0, 0, 0, false},
-      {"panel bar", 32, false, true, false, true, 0, 6, 0, false},
-      {"plain-faced toolbar", 32, false, false, false, true, ExtPmControlBarFacts::kToolbarPlainFace, 6, 6, false},
-      {"toolbar without dock site", 32, false, false, false, false, 0, 6, 0, false},
-      {"toolbar without dock site, own gradient", 32, false, false, false, false,
-       ExtPmControlBarFacts::kToolbarOwnGradient, 6, 0, true},
+      {"docked toolbar", 32, false, false, false, true, true, 0, 6, 6, false},
+      {"docked toolbar, 256 colours", 8, false, false, false, true, true, 0, 6, 6, false},
+      {"floating toolbar", 32, false, false, true, true, true, 0, 6, 0, true},
+      {"floating toolbar, 256 colours", 8, false, false, true, true, true, 0, 6, 6, false},
+      {"plain-faced floating toolbar", 32, false, false, true, true, true, kPlain, 6, 6, false},
+      {"floating toolbar, dock site hidden", 32, false, false, true, false, true, 0, 6, 0, false},
+      {"floating toolbar, dock site hidden, own gradient", 32, false, false, true, false, true, kOwn, 6, 0, true},
+      {"floating toolbar in no dock bar", 32, false, false, true, true, false, 0, 6, 0, false},
+      {"menu bar", 32, true, false, false, true, true, 0, 0, 0, false},
+      {"floating menu bar", 32, true, false, true, true, true, 0, 0, 0, false},
+      {"panel bar", 32, false, true, false, true, true, 0, 6, 6, false},
+      {"floating panel bar", 32, false, true, true, true, true, 0, 6, 0, false},
+      {"plain-faced toolbar", 32, false, false, false, true, true, kPlain, 6, 6, false},
+      {"toolbar without dock site", 32, false, false, false, false, false, 0, 6, 6, false},
+      {"toolbar without dock site, own gradient", 32, false, false, false, false, false, kOwn, 6, 6, false},
   };
   for (const pmtest::Look& look : pmtest::kLooks) {
     CExtPaintManager* pPM = pmtest::InstallLook(look);
@@ -552,6 +563,7 @@ TEST_F(PaintManagerTest, ToolbarMetricsOfEachLook) {
       bar.bPanelBar = c.bPanelBar;
       bar.bFloating = c.bFloating;
       bar.bDockSite = c.bDockSite;
+      bar.bDockBar = c.bDockBar;
       bar.dwOptions = c.dwOptions;
       const std::string what = std::string(look.name) + ", " + c.what;
       EXPECT_EQ(bOffice ? c.nGapOffice : c.nGapPlain, pPM->GetBarNcBorder(&bar)) << what;
