@@ -188,14 +188,21 @@ void CExtPaintManagerOffice2003::PaintToolbarExpandButton(CDC& dc, const RECT& r
           std::max(rcIn.top, rcIn.bottom)};
   if (IsEmptyRc(rc) || !::RectVisible(hDC, &rc)) return;
   ExtDcKeeper keep(hDC);
-  // The face stays inside the toolbar's rounded end.
+  // The face stays inside the toolbar's rounded end, and off the part of
+  // the bar before the button: grown by a pixel when hot or pressed it
+  // reaches the bar's edges, never the row of buttons.
   const RECT rcBar = pToolbar->ToolbarClientRect();
   const SIZE corner = GetToolbarExtraSpace();
+  const RECT rcBefore = bHorizontal ? RECT{rcBar.left, rcBar.top, rc.left, rcBar.bottom}
+                                    : RECT{rcBar.left, rcBar.top, rcBar.right, rc.top};
   HRGN hRound = ::CreateRoundRectRgn(rcBar.left, rcBar.top, rcBar.right, rcBar.bottom, corner.cx, corner.cy);
+  HRGN hBefore = ::CreateRectRgnIndirect(&rcBefore);
   if (hRound != NULL) {
+    if (hBefore != NULL) ::CombineRgn(hRound, hRound, hBefore, RGN_DIFF);
     ::ExtSelectClipRgn(hDC, hRound, RGN_AND);
     ::DeleteObject(hRound);
   }
+  if (hBefore != NULL) ::DeleteObject(hBefore);
   // The gradient runs across the bar: down a horizontal bar, rightwards
   // across a vertical one.
   auto across = [&](const RECT& r, int nFirst, int nSecond) {

@@ -454,6 +454,40 @@ void ExpectChevronFace(const orvo::test::Image& shot, const CRect& rcShot, const
   }
 }
 
+// The chevron's face in the Office looks, hot and pressed: grown by a pixel
+// it reaches the bar's edges but stays off the bar before the chevron (the
+// column left of it keeps what was there) and inside the bar's rounded end
+// (the outermost corner pixel keeps it too).
+TEST_F(ToolbarLabTest, TheOfficeChevronFaceStaysOffTheBarBeforeIt) {
+  Narrow(m_pStandard, 160);
+  CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
+  ASSERT_NE(nullptr, pChevron);
+  for (int nLook : {2, 3, 4}) {
+    CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[nLook]);
+    PumpUntilIdle(300);
+    const CRect rc = pChevron->GetRect();
+    CRect rcBar;
+    m_pStandard->GetClientRect(&rcBar);
+    ASSERT_FALSE(rc.IsRectEmpty());
+    ASSERT_GT(rc.left, 0);
+    for (bool bPressed : {false, true}) {
+      const std::string what = std::string(pmtest::kLooks[nLook].name) + (bPressed ? " pressed" : " hot");
+      orvo::test::DibCanvas canvas(rcBar.Width(), rcBar.Height());
+      ASSERT_TRUE(canvas.ok());
+      const COLORREF kUntouched = RGB(1, 2, 3);
+      canvas.Fill(kUntouched);
+      pm->PaintToolbarExpandButton(*CDC::FromHandle(canvas.dc()), rc, true, false, true, bPressed, !bPressed, pChevron);
+      int nFace = 0;
+      for (int y = rc.top + 2; y < rc.bottom - 2; ++y) {
+        EXPECT_EQ(kUntouched, canvas.Color(rc.left - 1, y)) << what << ": left of the chevron, row " << y;
+        nFace += canvas.Color(rc.left, y) != kUntouched ? 1 : 0;
+      }
+      EXPECT_EQ(rc.Height() - 4, nFace) << what << ": the face's first column";
+      EXPECT_EQ(kUntouched, canvas.Color(rcBar.right - 1, 0)) << what << ": the bar's rounded corner";
+    }
+  }
+}
+
 // The toolbars in every look, photographed from the screen: the two bars
 // docked with a hovered, a pressed, a checked, a third-state and a disabled
 // button and their separators; the Insert drop-down open (the menu joined
