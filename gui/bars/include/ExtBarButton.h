@@ -40,6 +40,10 @@ struct ExtToolbarGlobals {
   static bool g_bShowTipsOnButtons;    // [true]
   static bool g_bShowShortcutsInTips;  // [false]
   static bool g_bHelpLoopRunning;      // the context-help menu loop runs
+  // [true] A floating toolbar's frame comes to the top of the other
+  // windows when the mouse moves over the bar (without taking the
+  // activation), so that overlapping floating bars show the one in use.
+  static bool g_bFloatingBarToTop;
   static const CSize g_sizeDefaultButton;  // 23 x 22
 };
 

@@ -172,9 +172,14 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   bool OnMouseMoveTracking(UINT nFlags, CPoint point) override;
 
  protected:
-  // The layout arithmetic over a copy of the buttons: measured in both
-  // orientations, the wrap flags and the facts of the bar; WriteBack puts
-  // wraps, visibility, orientation, places and the chevron's list back.
+  // The layout arithmetic runs over a copy of the buttons. Each layout
+  // call (ComputeLayout, CalcButtonsSize, FitToLength, the two wraps and
+  // ToolbarCalcLayout) first copies them in with LoadLayout, which measures
+  // every button in both orientations, takes the facts of the bar and
+  // installs the placing callback (the arithmetic places the buttons in
+  // the middle of a layout: the callback places them in the client
+  // rectangle of that moment); WriteBack then copies wraps, visibility,
+  // orientation, places and the chevron's list back into the buttons.
   void LoadLayout();
   void WriteBack();
   ExtTbBarFacts CurrentFacts() const;
@@ -185,6 +190,8 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   bool HandleLButtonDblClk(CPoint point);
   void HandleCancelMode();
   LRESULT HandleTrackButtonMenu(WPARAM wParam, LPARAM lParam);
+  // A floating bar's frame above the other windows, not activated.
+  void BringFloatingFrameToTop();
   // The button's tip through the bar's tip window.
   void ShowButtonTip(int nIndex, CPoint point);
   void PaintButtons(CDC& dc);

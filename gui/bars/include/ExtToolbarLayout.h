@@ -63,14 +63,18 @@ struct ExtTbComputeInput {
   CRect rcInside{0, 0, 0, 0}; // CalcBarInsideRect of an empty rectangle (negative extents)
   CSize sizeDockRoom{0, 0};   // the dock bar's rectangle, or the docking frame's client area
   CSize sizeFixedMin{0, 0};   // the control bar's fixed minimum (its CalcFixedLayout with stretch)
-  int nCaption = 0;           // a floating bar's caption: the smaller side of its rectangle
+  int nCaption = 0;           // a floating bar's own caption (HasGripper): the smaller side of its rectangle
   bool bHasDockSite = true;
 };
 
 struct ExtTbComputeResult {
+  // The bar's size records (docked horizontally, docked vertically,
+  // floating), of which the bar keeps the one of its place.
+  enum : int { kRecordNone = -1, kRecordHorz = 0, kRecordVert = 1, kRecordFloating = 2 };
   CSize size{0, 0};
   int nMRUWidth = -1;         // the new most-recently-used width, -1 unchanged
-  int nRecord = -1;           // the size record to store: 0 horizontal, 1 vertical, 2 floating, -1 none
+  int nRecord = kRecordNone;  // the size record sizeRecord goes to
+  CSize sizeRecord{0, 0};     // the size as kept (a bar without dock site answers 4 more across)
 };
 
 class ExtToolbarLayout {
@@ -84,8 +88,9 @@ class ExtToolbarLayout {
   BYTE m_nLayoutState = 0;
   bool m_bChevronShown = false;
   std::vector<size_t> m_hidden;    // the chevron's list, in bar order
-  // Called where the bar places its buttons in the middle of a layout (the
-  // shell runs its ToolbarCalcLayout, which calls PlaceButtons).
+  // Called where a layout places the buttons in the middle of its work
+  // (ComputeLayout, after fitting): the shell takes its client rectangle of
+  // that moment and calls PlaceButtons on this same copy.
   std::function<void()> m_placeButtons;
 
   bool HasChevron() const { return !m_items.empty() && m_items.back().bChevron; }

@@ -268,13 +268,14 @@ ExtTbComputeResult ExtToolbarLayout::ComputeLayout(DWORD dwMode, int nLength, co
   r.size.cy = std::max(r.size.cy, in.sizeFixedMin.cy);
   if (f.bFloating) r.size.cy += in.nCaption;
   if (f.IsDockedHorz()) {
-    r.nRecord = 0;
+    r.nRecord = ExtTbComputeResult::kRecordHorz;
   } else if (f.IsVertical()) {
-    r.nRecord = 1;
+    r.nRecord = ExtTbComputeResult::kRecordVert;
   } else {
     r.size.cx = std::max<LONG>(r.size.cx, 2 * f.sizeDefault.cx);
-    r.nRecord = 2;
+    r.nRecord = ExtTbComputeResult::kRecordFloating;
   }
+  r.sizeRecord = r.size;
   if (!in.bHasDockSite) (f.IsDockedHorz() ? r.size.cy : r.size.cx) += 4;
   return r;
 }

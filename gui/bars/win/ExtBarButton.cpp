@@ -24,6 +24,7 @@ bool ExtToolbarGlobals::g_bLargeIcons = false;
 bool ExtToolbarGlobals::g_bShowTipsOnButtons = true;
 bool ExtToolbarGlobals::g_bShowShortcutsInTips = false;
 bool ExtToolbarGlobals::g_bHelpLoopRunning = false;
+bool ExtToolbarGlobals::g_bFloatingBarToTop = true;
 const CSize ExtToolbarGlobals::g_sizeDefaultButton(23, 22);
 
 namespace {

@@ -357,6 +357,13 @@ ExtTbComputeInput CExtToolControlBar::ComputeInput(DWORD dwMode) const {
   in.sizeFixedMin = const_cast<CExtToolControlBar*>(this)->CControlBar::CalcFixedLayout(
       (dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
   in.bHasDockSite = m_pDockSite != nullptr;
+  // A floating bar that shows a caption of its own (its frame leaves the
+  // caption to it) is as much higher as the caption is thick.
+  bool bCaptionOnTop = true;
+  if (BarIsFloating() && HasGripper(&bCaptionOnTop)) {
+    const CRect rcCaption(GetCaptionRect());
+    in.nCaption = std::max(0, int(std::min(rcCaption.Width(), rcCaption.Height())));
+  }
   return in;
 }
 
@@ -420,6 +427,14 @@ CSize CExtToolControlBar::ComputeLayout(DWORD dwMode, int nLength) {
   const ExtTbComputeResult r = m_layout.ComputeLayout(dwMode, nLength, ComputeInput(dwMode));
   WriteBack();
   if (r.nMRUWidth >= 0) m_nMRUWidth = UINT(r.nMRUWidth);
+  // The size is kept for the place the bar is in: dragging the bar shows
+  // the size it has (or last had) in each of them.
+  switch (r.nRecord) {
+    case ExtTbComputeResult::kRecordHorz: SetSizeHorzDocked(r.sizeRecord); break;
+    case ExtTbComputeResult::kRecordVert: SetSizeVertDocked(r.sizeRecord); break;
+    case ExtTbComputeResult::kRecordFloating: SetSizeFloating(r.sizeRecord); break;
+    default: break;
+  }
   return r.size;
 }
 

@@ -85,10 +85,14 @@ LRESULT CExtToolControlBar::HandleTrackButtonMenu(WPARAM wParam, LPARAM lParam) 
   // outside a frame, else its docking frame.
   CWnd* pGate = IsDialogHosted() ? (GetOwner() != nullptr ? GetOwner() : GetParent()) : GetDockingFrame();
   if ((pGate != nullptr && !pGate->IsWindowEnabled()) || m_buttons.empty()) return 0;
-  // The index comes in a posted message: anything outside the buttons
-  // does nothing at all.
+  // The request was posted: the buttons may have changed since. An index
+  // that no longer names a button ends every bar's tracking (the menu it
+  // meant to move on from closes), as the menu bar does.
   const INT_PTR nIndex = INT_PTR(wParam);
-  if (nIndex < 0 || nIndex >= GetButtonsCount()) return 0;
+  if (nIndex < 0 || nIndex >= GetButtonsCount()) {
+    CancelBarTrackingAll();
+    return 0;
+  }
   CExtBarButton* p = ToolbarGetButton(int(nIndex));
   if (p->IsAbleToTrackMenu() && IsMenuTracking()) {
     TrackButtonMenu(int(nIndex), true, false, lParam != 0);
@@ -101,10 +105,23 @@ LRESULT CExtToolControlBar::HandleTrackButtonMenu(WPARAM wParam, LPARAM lParam) 
 
 // Mouse ------------------------------------------------------------------------------------------------------------
 
+void CExtToolControlBar::BringFloatingFrameToTop() {
+  CFrameWnd* pFrame = BarIsFloating() ? GetParentFrame() : nullptr;
+  const HWND hFrame = pFrame != nullptr ? pFrame->GetSafeHwnd() : NULL;
+  // Already above every other window: nothing to move (the frame would
+  // get a position change on every mouse move otherwise).
+  if (hFrame == NULL || ::GetWindow(hFrame, GW_HWNDPREV) == NULL) return;
+  ::SetWindowPos(hFrame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 bool CExtToolControlBar::OnMouseMoveTracking(UINT nFlags, CPoint point) {
   if (IsMenuTracking() && !ExtToolbarGlobals::g_bMenuTracking) return CExtControlBar::OnMouseMoveTracking(nFlags, point);
-  if (m_nTrackFlags & kTrackAny) return CExtControlBar::OnMouseMoveTracking(nFlags, point);
   const HWND hWnd = m_hWnd;
+  if (ExtToolbarGlobals::g_bFloatingBarToTop) {
+    BringFloatingFrameToTop();
+    if (!::IsWindow(hWnd)) return true;
+  }
+  if (m_nTrackFlags & kTrackAny) return CExtControlBar::OnMouseMoveTracking(nFlags, point);
   if (CExtBarButton* pPressed = ToolbarGetButton(m_nPressed)) {
     const bool bOver = HitTest(point) == m_nPressed && ::GetCapture() == hWnd;
     if (!bOver && ::GetCapture() != hWnd) {

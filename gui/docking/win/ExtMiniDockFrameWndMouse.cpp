@@ -300,10 +300,12 @@ void CExtMiniDockFrameWnd::ResizeFixedModeStep(CControlBar* pBar, const RECT& rc
                                 : (rcNew.bottom - rcNew.top) - overhead.cy - ::GetSystemMetrics(SM_CYFRAME);
   const DWORD nMode = bHorzDrag ? (LM_COMMIT | LM_HORZ) : (LM_COMMIT | LM_LENGTHY | LM_HORZ);
   const HWND hWnd = m_hWnd;
+  // The floating size before this step: a bar's layout may keep the size
+  // it computes as its floating size itself (a toolbar does).
+  const SIZE sizeOld = pExt != nullptr ? pExt->GetSizeFloating() : SIZE{0, 0};
   const CSize size = pBar->CalcDynamicLayout(nLength, nMode);
   if (!::IsWindow(hWnd)) return;
   if (pExt != nullptr) {
-    const SIZE sizeOld = pExt->GetSizeFloating();
     if (sizeOld.cx == size.cx && sizeOld.cy == size.cy) return;
     pExt->SetSizeFloating(size);
   }

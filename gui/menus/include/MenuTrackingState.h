@@ -106,7 +106,9 @@ LRESULT CALLBACK MenuHookProcKeyboard(int nCode, WPARAM wParam, LPARAM lParam);
 bool IsModifierOrAltKey(LPARAM lKeyData);
 // The active tear-off listener, null when none.
 extern CExtPopupMenuTearOffListener* g_pExtMenuTearOffListener;
-// Set by the menu bar while one of its menus is tracked.
+// A drop-down opened from a toolbar or menu-bar button is tracked: set by
+// the bars (which name it ExtToolbarGlobals::g_bMenuTracking), cleared by
+// CancelBarTrackingAll.
 extern bool g_bExtMenuBarTracking;
 // Ends the button tracking of every bar: the bars register the one
 // function that does it (null: none).

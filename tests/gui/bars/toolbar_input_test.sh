@@ -3,7 +3,10 @@
 # (xdotool), checked with LAB's log, its toolbar dump and its menu request:
 #  - a click on Open sends its command to the frame;
 #  - a click on the Insert drop-down opens its menu, and a click on the
-#    menu's first item (Picture) sends that item's command.
+#    menu's first item (Picture) sends that item's command;
+#  - with both bars floating, the Standard bar's frame over the Format
+#    bar's, the pointer moving onto the Format bar brings its frame to the
+#    top (LAB's "above" request).
 #   toolbar_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe>
 set -u
 runner=$1 build=$2 arch=$3 lab=$4
@@ -30,6 +33,20 @@ click_until "$ix" "$iy" "the Insert drop-down did not open" menu_tracked
 read -r _ items mx my <menu.txt
 [ "$items" = 2 ] || guard_fail "toolbar_input_test: the Insert menu has $items items"
 click_until "$mx" "$my" "choosing Picture sent no command" log_has "command 0x8110"
+
+# Both bars floating, Standard's frame over the right part of Format's
+# (floated last, so on top); the pointer onto Format's first button.
+format=0xE821
+[ "$(ask float $format 300 300)" = ok ] || guard_fail "toolbar_input_test: Format did not float"
+[ "$(ask float $standard 340 310)" = ok ] || guard_fail "toolbar_input_test: Standard did not float"
+above() { [ "$(ask above "$1" "$2")" = yes ]; }
+wait_for "the Standard bar's frame is not over the Format bar's" above $standard $format
+format_dumped() { ask buttons $format >buttons.json && grep -q '"buttons"' buttons.json; }
+wait_for "LAB gave no button dump of Format" format_dumped
+read -r fx fy <<<"$(python3 -c "import json; b=json.load(open('buttons.json'))['buttons'][0]['screen']; print((b[0]+b[2])//2, (b[1]+b[3])//2)")"
+xdotool mousemove --sync $((fx + 20)) $((fy + 40))
+xdotool mousemove --sync "$fx" "$fy"
+wait_for "the pointer over the Format bar left its frame below" above $format $standard
 
 lab_stop
 exit 0

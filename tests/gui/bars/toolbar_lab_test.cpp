@@ -4,7 +4,11 @@
 // opens that one; the frame's update handlers change the buttons' style
 // bits and the chevron's menu shows the same check state; a frame made
 // narrower moves buttons into the chevron and choosing one there sends its
-// command; the check box cycles through the third state. Pictures of the
+// command; the check box cycles through the third state; a posted request
+// to open a menu with a bad index ends the tracking; the bar keeps its size
+// for each place it takes, grows by a caption of its own while floating,
+// and the mouse over a floating bar brings its frame to the top; the
+// Office looks' chevron face stays off the bar before it. Pictures of the
 // toolbars in every look and state go to the test's folder.
 #include <gtest/gtest.h>
 
@@ -226,31 +230,130 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
 }
 
-// The request to move to another button's menu comes as a posted message
-// whose index anyone may post: one outside the buttons does nothing at all
-// (the open menu stays, and the same button stays open); a good one opens
-// that button's menu.
-TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexDoesNothing) {
+// The request to move to another button's menu comes as a posted message,
+// so the buttons may have changed by the time it is taken: an index that
+// names no button closes the open menu and ends the bars' tracking (no
+// button stays open); a good index opens that button's menu.
+TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
   const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
-  Click(m_pStandard, nInsert);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
-  const HWND hMenu = ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+  const auto openInsert = [&]() -> HWND {
+    Click(m_pStandard, nInsert);
+    if (!orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) return NULL;
+    return ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
+  };
   const int nCount = m_pStandard->GetButtonsCount();
   const WPARAM kBad[] = {WPARAM(-1), WPARAM(nCount), WPARAM(nCount + 1000), WPARAM(0x7FFFFFFF), ~WPARAM(0) >> 1};
   for (WPARAM wIndex : kBad) {
+    const HWND hMenu = openInsert();
+    ASSERT_NE(HWND(NULL), hMenu) << "index " << std::hex << wIndex << ": Insert's menu did not open";
+    ASSERT_EQ(nInsert, m_pStandard->GetTrackedIndex());
     m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, wIndex, 0);
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000))
+        << "index " << std::hex << wIndex << " left the menu open\n" << Tree();
     PumpUntilIdle(300);
-    CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
-    EXPECT_TRUE(pTracked != nullptr && pTracked->GetSafeHwnd() == hMenu && ::IsWindowVisible(hMenu))
-        << "index " << std::hex << wIndex << " closed or replaced the open menu\n" << Tree();
-    EXPECT_EQ(nInsert, m_pStandard->GetTrackedIndex()) << "index " << std::hex << wIndex;
-    EXPECT_TRUE(ExtToolbarGlobals::g_bMenuTracking) << "index " << std::hex << wIndex;
+    EXPECT_FALSE(::IsWindow(hMenu) && ::IsWindowVisible(hMenu)) << "index " << std::hex << wIndex << "\n" << Tree();
+    EXPECT_EQ(-1, m_pStandard->GetTrackedIndex()) << "index " << std::hex << wIndex;
+    EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking) << "index " << std::hex << wIndex;
+    EXPECT_FALSE(m_pStandard->GetButtonStyle(nInsert) & ExtTbbs::kPressed) << "index " << std::hex << wIndex;
   }
+  ASSERT_NE(HWND(NULL), openInsert());
   m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, WPARAM(nEdit), 0);
   EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] {
     CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
     return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
   }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+}
+
+// The bar keeps the size its layout gives it for each of its places, so
+// that a drag shows the size it has (or last had) there: docked at the top
+// the horizontal record, floating the floating one (at least twice the
+// default button wide), docked at the left the vertical one; the records
+// of the other places stay as they were.
+TEST_F(ToolbarLabTest, TheBarKeepsItsSizeForEachPlace) {
+  const CSize sizeTop = m_pFormat->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+  EXPECT_EQ(sizeTop, CSize(m_pFormat->GetSizeHorzDocked()));
+  ASSERT_TRUE(m_pFormat->FloatBar(POINT{300, 300}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_pFormat->BarIsFloating());
+  const CSize sizeFloating = m_pFormat->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
+  EXPECT_EQ(sizeFloating, CSize(m_pFormat->GetSizeFloating()));
+  EXPECT_GE(sizeFloating.cx, 2 * ExtToolbarGlobals::g_sizeDefaultButton.cx);
+  EXPECT_EQ(sizeTop, CSize(m_pFormat->GetSizeHorzDocked())) << "floating changed the docked record";
+  ASSERT_TRUE(m_pFormat->DockAtFrameSide(AFX_IDW_DOCKBAR_LEFT));
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_pFormat->BarIsDockedVertically());
+  const CSize sizeLeft = m_pFormat->CalcDynamicLayout(-1, LM_VERTDOCK);
+  EXPECT_EQ(sizeLeft, CSize(m_pFormat->GetSizeVertDocked()));
+  EXPECT_GT(sizeLeft.cy, sizeLeft.cx) << "docked at the left the bar stands upright";
+  EXPECT_EQ(sizeFloating, CSize(m_pFormat->GetSizeFloating())) << "docking changed the floating record";
+}
+
+// A bar that shows a caption of its own while it floats (a subclass's
+// choice: the library's bars leave it to their floating frame) is as much
+// higher as the caption is thick; without one it is not.
+class CCaptionedToolbar : public CExtToolControlBar {
+ public:
+  bool m_bCaption = false;
+  bool HasGripper(bool* pbCaptionOnTop, bool* pbShown) const override {
+    if (!m_bCaption || !BarIsFloating()) return CExtToolControlBar::HasGripper(pbCaptionOnTop, pbShown);
+    if (pbCaptionOnTop != nullptr) *pbCaptionOnTop = true;
+    if (pbShown != nullptr) *pbShown = true;
+    return true;
+  }
+};
+
+TEST_F(ToolbarLabTest, AFloatingBarWithACaptionOfItsOwnGrowsByItsThickness) {
+  CCaptionedToolbar bar;
+  ASSERT_TRUE(bar.CreateBar("Captioned", m_pFrame, 0xE8F0, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+  static const UINT kIds[] = {kLabCmdLeft, kLabCmdCentre, kLabCmdRight};
+  ASSERT_TRUE(bar.SetButtons(kIds, 3));
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  m_pFrame->RecalcLayout();
+  ASSERT_TRUE(bar.FloatBar(POINT{300, 360}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(bar.BarIsFloating());
+  bar.SetCaptionRect(RECT{0, 0, 80, 13});
+  const CSize sizePlain = bar.CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
+  bar.m_bCaption = true;
+  const CSize sizeCaptioned = bar.CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
+  EXPECT_EQ(sizePlain.cx, sizeCaptioned.cx);
+  EXPECT_EQ(sizePlain.cy + 13, sizeCaptioned.cy);
+  bar.SetCaptionRect(RECT{0, 0, 9, 30});
+  EXPECT_EQ(sizePlain.cy + 9, bar.CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH).cy) << "the smaller side counts";
+  bar.DestroyWindow();
+  PumpUntilIdle(300);
+}
+
+// Two floating bars, the Standard bar's frame over the Format bar's: the
+// mouse moving over the Format bar brings its frame to the top, without
+// taking the activation from the window that has it; with the library's
+// option off it stays below.
+TEST_F(ToolbarLabTest, TheMouseOverAFloatingBarBringsItsFrameToTheTop) {
+  ASSERT_TRUE(m_pFormat->FloatBar(POINT{300, 300}));
+  ASSERT_TRUE(m_pStandard->FloatBar(POINT{330, 310}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_pFormat->BarIsFloating() && m_pStandard->BarIsFloating());
+  const HWND hFormat = m_pFormat->GetParentFrame()->m_hWnd, hStandard = m_pStandard->GetParentFrame()->m_hWnd;
+  const auto above = [](HWND hUpper, HWND hLower) {
+    for (HWND h = ::GetWindow(hUpper, GW_HWNDNEXT); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (h == hLower) return true;
+    return false;
+  };
+  const bool bSaved = ExtToolbarGlobals::g_bFloatingBarToTop;
+  for (bool bOption : {false, true}) {
+    ExtToolbarGlobals::g_bFloatingBarToTop = bOption;
+    ::SetWindowPos(hStandard, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(above(hStandard, hFormat)) << Tree();
+    const HWND hActive = ::GetActiveWindow();
+    m_pFormat->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    PumpUntilIdle(300);
+    EXPECT_EQ(bOption, above(hFormat, hStandard)) << "option " << bOption << "\n" << Tree();
+    EXPECT_EQ(hActive, ::GetActiveWindow()) << "option " << bOption;
+    m_pFormat->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+  }
+  ExtToolbarGlobals::g_bFloatingBarToTop = bSaved;
 }
 
 TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) {

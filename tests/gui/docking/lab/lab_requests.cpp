@@ -44,6 +44,9 @@
 //                              docks the bar at that side of the frame: ring 1, or (1) the
 //                              side's innermost ring
 //   toggle <bar id>            the bar's double-click toggle: "ok", or "no" when it did nothing
+//   above <bar id> <other bar id>
+//                              "yes" when the bar's floating frame lies above the other bar's
+//                              in the windows' order, else "no" (both must float)
 //   colours                    adds the "Colours" toolbar (kLabColours) in a row of its own
 //   buttons <toolbar id>       the toolbar's buttons: id, style, visibility, client and
 //                              screen rectangles; the ids its chevron lists (JSON)
@@ -323,6 +326,15 @@ std::string CLabFrame::Answer(const std::string& strCommand) {
     return bDone ? "ok" : "error frameside";
   }
   if (verb == "toggle") return pBar->ToggleFloating() ? "ok" : "no";
+  if (verb == "above") {
+    CExtControlBar* pOther = LabBar(ParseId(b));
+    CFrameWnd* pFrame = pBar->BarIsFloating() ? pBar->GetParentFrame() : nullptr;
+    CFrameWnd* pOtherFrame = pOther != nullptr && pOther->BarIsFloating() ? pOther->GetParentFrame() : nullptr;
+    if (pFrame == nullptr || pOtherFrame == nullptr) return "error both bars must float";
+    for (HWND h = ::GetWindow(pFrame->m_hWnd, GW_HWNDNEXT); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (h == pOtherFrame->m_hWnd) return "yes";
+    return "no";
+  }
   const std::string strDocking = AnswerDocking(verb, pBar, b, c);
   if (!strDocking.empty()) return strDocking;
   if (verb == "float") return pBar->FloatBar(POINT{std::atoi(b.c_str()), std::atoi(c.c_str())}) ? "ok" : "error float";
