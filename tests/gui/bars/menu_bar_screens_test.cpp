@@ -64,6 +64,19 @@ int Differences(const Image& a, const Image& b, const RECT& rc) {
   return n;
 }
 
+// Opens the bar's first menu (File) as the keyboard does and waits until
+// it shows and takes input; its window, or null when it did not show.
+HWND OpenFirstMenu(CExtMenuControlBar& bar) {
+  if (!bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true)) return NULL;
+  HWND hMenu = NULL;
+  const bool bShown = PumpMessagesUntil([&] {
+    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+    hMenu = pMenu != nullptr ? pMenu->GetSafeHwnd() : HWND(NULL);
+    return hMenu != NULL && ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr;
+  });
+  return bShown ? hMenu : HWND(NULL);
+}
+
 RECT Offset(RECT rc, POINT origin) {
   ::OffsetRect(&rc, -origin.x, -origin.y);
   return rc;
@@ -107,13 +120,8 @@ class MenuBarScreens : public ::testing::TestWithParam<int> {
                                          << std::hex << clrFace;
     }
 
-    ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true)) << strWhat;
-    HWND hMenu = NULL;
-    ASSERT_TRUE(PumpMessagesUntil([&] {
-      CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-      hMenu = pMenu != nullptr ? pMenu->GetSafeHwnd() : HWND(NULL);
-      return hMenu != NULL && ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr;
-    })) << strWhat << ": the menu did not show";
+    const HWND hMenu = OpenFirstMenu(bar);
+    ASSERT_NE(HWND(NULL), hMenu) << strWhat << ": the menu did not show";
     Drain();
     const Image open = CaptureScreen(rcShot);
     ASSERT_TRUE(orvo::test::WritePng("menu_bar_" + strLook + "_" + strHost + "_open.png", open));
@@ -181,13 +189,8 @@ TEST_P(MenuBarScreens, TheOpenTitleShowsItsMenuOpen) {
         inside(rcTitle.Width(), rcTitle.Height());
     ASSERT_TRUE(rest.ok() && open.ok() && inside.ok()) << strWhat;
     PaintTitle(bar, NULL, rest);
-    ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true)) << strWhat;
-    HWND hMenu = NULL;
-    ASSERT_TRUE(PumpMessagesUntil([&] {
-      CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
-      hMenu = pMenu != nullptr ? pMenu->GetSafeHwnd() : HWND(NULL);
-      return hMenu != NULL && ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr;
-    })) << strWhat << ": the menu did not show";
+    const HWND hMenu = OpenFirstMenu(bar);
+    ASSERT_NE(HWND(NULL), hMenu) << strWhat << ": the menu did not show";
     Drain();
     PaintTitle(bar, hMenu, open);
     RECT rcMenu, rcScreen = rcTitle, rcBoth;

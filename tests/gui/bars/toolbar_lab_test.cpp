@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ExtCmdManager.h"
+#include "ExtMiniDockFrameWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
@@ -270,23 +271,52 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
 // default button wide), docked at the left the vertical one; the records
 // of the other places stay as they were.
 TEST_F(ToolbarLabTest, TheBarKeepsItsSizeForEachPlace) {
+  const auto text = [](SIZE size) { return std::to_string(size.cx) + " x " + std::to_string(size.cy); };
   const CSize sizeTop = m_pFormat->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
-  EXPECT_EQ(sizeTop, CSize(m_pFormat->GetSizeHorzDocked()));
+  EXPECT_EQ(text(sizeTop), text(m_pFormat->GetSizeHorzDocked()));
   ASSERT_TRUE(m_pFormat->FloatBar(POINT{300, 300}));
   PumpUntilIdle(800);
   ASSERT_TRUE(m_pFormat->BarIsFloating());
   const CSize sizeFloating = m_pFormat->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
-  EXPECT_EQ(sizeFloating, CSize(m_pFormat->GetSizeFloating()));
+  EXPECT_EQ(text(sizeFloating), text(m_pFormat->GetSizeFloating()));
   EXPECT_GE(sizeFloating.cx, 2 * ExtToolbarGlobals::g_sizeDefaultButton.cx);
-  EXPECT_EQ(sizeTop, CSize(m_pFormat->GetSizeHorzDocked())) << "floating changed the docked record";
+  EXPECT_EQ(text(sizeTop), text(m_pFormat->GetSizeHorzDocked())) << "floating changed the docked record";
   ASSERT_TRUE(m_pFormat->DockAtFrameSide(AFX_IDW_DOCKBAR_LEFT));
   m_pFrame->RecalcLayout();
   PumpUntilIdle(800);
   ASSERT_TRUE(m_pFormat->BarIsDockedVertically());
   const CSize sizeLeft = m_pFormat->CalcDynamicLayout(-1, LM_VERTDOCK);
-  EXPECT_EQ(sizeLeft, CSize(m_pFormat->GetSizeVertDocked()));
+  EXPECT_EQ(text(sizeLeft), text(m_pFormat->GetSizeVertDocked()));
   EXPECT_GT(sizeLeft.cy, sizeLeft.cx) << "docked at the left the bar stands upright";
-  EXPECT_EQ(sizeFloating, CSize(m_pFormat->GetSizeFloating())) << "docking changed the floating record";
+  EXPECT_EQ(text(sizeFloating), text(m_pFormat->GetSizeFloating())) << "docking changed the floating record";
+}
+
+// A floating toolbar's frame dragged narrower by its right border: the bar
+// wraps its buttons into more rows and the frame takes the bar's new size
+// (the bar's layout keeps that size as its floating record itself, so the
+// frame compares with the record from before).
+TEST_F(ToolbarLabTest, AFloatingBarsFrameFollowsADragOfItsBorder) {
+  ASSERT_TRUE(m_pStandard->FloatBar(POINT{200, 300}));
+  PumpUntilIdle(800);
+  auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, m_pStandard->GetParentFrame());
+  ASSERT_NE(nullptr, pMini);
+  CRect rcBefore;
+  pMini->GetWindowRect(&rcBefore);
+  const POINT ptStart{rcBefore.right - 2, rcBefore.CenterPoint().y};
+  const POINT ptEnd{rcBefore.left + rcBefore.Width() / 2, ptStart.y};
+  // The resize loop reads the pointer at each move it takes; a key ends it.
+  ::SetCursorPos(ptEnd.x, ptEnd.y);
+  pMini->PostMessage(WM_MOUSEMOVE, 0, 0);
+  pMini->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  pMini->TrackFrameResize(HTRIGHT, ptStart);
+  PumpUntilIdle(500);
+  CRect rcAfter;
+  pMini->GetWindowRect(&rcAfter);
+  EXPECT_LT(rcAfter.Width(), rcBefore.Width() - 20) << "from " << rcBefore.Width() << " x " << rcBefore.Height();
+  EXPECT_GT(rcAfter.Height(), rcBefore.Height()) << "from " << rcBefore.Width() << " x " << rcBefore.Height()
+                                                 << " to " << rcAfter.Width() << " x " << rcAfter.Height();
+  EXPECT_EQ(rcBefore.left, rcAfter.left);
+  ::SetCursorPos(0, 0);
 }
 
 // A bar that shows a caption of its own while it floats (a subclass's

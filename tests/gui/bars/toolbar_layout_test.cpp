@@ -326,6 +326,13 @@ TEST(ToolbarCompute, FloatingBarIsAtLeastTwoDefaultButtonsWide) {
   EXPECT_EQ(23, r.size.cy);
   EXPECT_EQ(2, r.nRecord);
   EXPECT_EQ(24, r.nMRUWidth) << "the committed width is the buttons' width";
+  EXPECT_TRUE(r.sizeRecord == r.size) << r.sizeRecord.cx << "x" << r.sizeRecord.cy;
+  // A caption of the bar's own makes it as much higher; the record too.
+  in.nCaption = 13;
+  const ExtTbComputeResult rCaption = lay.ComputeLayout(0x02 | 0x40, -1, in);
+  EXPECT_EQ(23 + 13, rCaption.size.cy);
+  EXPECT_EQ(46, rCaption.size.cx);
+  EXPECT_EQ(23 + 13, rCaption.sizeRecord.cy);
 }
 
 TEST(ToolbarCompute, DockedHorizontalBarAddsBordersAndPlacesNothing) {
@@ -339,9 +346,18 @@ TEST(ToolbarCompute, DockedHorizontalBarAddsBordersAndPlacesNothing) {
   EXPECT_EQ(0, r.nRecord);
   EXPECT_EQ(0, nPlaced) << "the length is infinite: the size change places the buttons";
   EXPECT_TRUE(lay.m_bChevronShown);
-  // Without a dock site the bar is 4 pixels taller.
+  EXPECT_TRUE(r.sizeRecord == r.size);
+  // A caption counts only while the bar floats.
+  in.nCaption = 13;
+  EXPECT_EQ(22, lay.ComputeLayout(0x01 | 0x02, -1, in).size.cy);
+  in.nCaption = 0;
+  // Without a dock site the bar answers 4 pixels more across; its record
+  // keeps the size before them.
   in.bHasDockSite = false;
-  EXPECT_EQ(26, lay.ComputeLayout(0x01 | 0x02, -1, in).size.cy);
+  const ExtTbComputeResult rNoSite = lay.ComputeLayout(0x01 | 0x02, -1, in);
+  EXPECT_EQ(26, rNoSite.size.cy);
+  EXPECT_EQ(22, rNoSite.sizeRecord.cy);
+  EXPECT_EQ(ExtTbComputeResult::kRecordHorz, rNoSite.nRecord);
 }
 
 }  // namespace
