@@ -175,6 +175,8 @@ TEST_P(MenuBarScreens, TheOpenTitleShowsItsMenuOpen) {
   CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[GetParam()]);
   CExtPopupMenuWnd::g_bMenuHideRarely = false;
   CExtPopupMenuWnd::g_bMenuHighlightRarely = false;
+  // The pointer off the bars: no title is hovered at rest.
+  ::SetCursorPos(0, 0);
   CBarDialog dialog;
   ASSERT_TRUE(dialog.CreateAt(POINT{40, 40}));
   auto* pFrame = new CBarFrame;

@@ -272,6 +272,11 @@ TEST_F(BarBackgroundsTest, AToolbarsButtonsAtRestStandOnWhatTheLookPaintsBehindT
         ASSERT_TRUE(m_pStandard->BarIsFloating());
       }
       EXPECT_EQ(bFloating, m_pm->UsesBarGradient(m_pStandard));
+      // No button under the pointer: the pointer off the bars, and the bar
+      // told it has left.
+      ::SetCursorPos(0, 0);
+      m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+      labtest::PumpUntilIdle(300);
       const RECT rc = ClientOf(*m_pStandard);
       orvo::test::DibCanvas painted(rc.right, rc.bottom), behind(rc.right, rc.bottom);
       ASSERT_TRUE(painted.ok() && behind.ok());
