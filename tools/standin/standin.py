@@ -32,6 +32,10 @@ def parse_args(argv):
                    help="control interface port (default 4446; 0 = any free)")
     p.add_argument("--accounts", action="append", default=[],
                    help="accounts file (name:hash lines); may be repeated")
+    p.add_argument("--keep-accounts", metavar="FILE",
+                   help="accounts file that keeps the accounts signed up in "
+                   "this stand-in (loaded when it exists, new accounts "
+                   "appended), so that a later stand-in knows them")
     p.add_argument("--user", action="append", default=[],
                    help="NAME:PASSWORD account for this run; may be repeated")
     p.add_argument("--ready-file",
@@ -65,12 +69,24 @@ def main(argv=None):
         make_account(args.make_account)
         return 0
     table = acc.AccountTable()
-    for path in args.accounts:
-        table.load_file(path)
+    try:
+        for path in args.accounts:
+            table.load_file(path)
+    except (OSError, acc.AccountError) as e:
+        print("standin: cannot read the accounts: %s" % e, file=sys.stderr)
+        return 2
     for entry in args.user:
         name, sep, password = entry.partition(":")
         if not sep or not table.add(name, password):
             print("standin: bad --user %r" % name, file=sys.stderr)
+            return 2
+    # Only what is signed up from here on is kept: the accounts of the
+    # options above come back with them.
+    if args.keep_accounts:
+        try:
+            table.keep_in(args.keep_accounts)
+        except (OSError, acc.AccountError) as e:
+            print("standin: cannot read the kept accounts: %s" % e, file=sys.stderr)
             return 2
     web_port = si.default_service_port() if args.web_port is None else args.web_port
     standin = si.StandIn(table, args.bind, web_port, args.push_port,

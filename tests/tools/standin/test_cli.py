@@ -1,6 +1,7 @@
 """The stand-in as the run command and test wrappers start it: a process on
 free ports that reports them, answers on its control interface and stops
-cleanly on a signal."""
+cleanly on a signal; the accounts signed up in one such process known to the
+next of the same folder; the run command's look at a program's login."""
 
 import http.client
 import json
@@ -15,6 +16,7 @@ import unittest
 
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                        "..", "..", "..", "tools", "standin", "standin.py")
+LOGIN_STATE = os.path.join(os.path.dirname(STANDIN), "login_state.py")
 # How long the stand-in may take to start, to stop or to run a command of
 # its own (an account line, a program against itself): a bound for a hang,
 # not a speed. Its start costs a third of a second of a processor; the
@@ -102,6 +104,50 @@ class Process(unittest.TestCase):
                               capture_output=True, timeout=PROCESS_TIMEOUT_S, env=env)
         self.assertEqual(proc.returncode, 7, proc.stderr.decode())
         self.assertTrue(proc.stdout.decode().endswith("standin stopped\n"))
+
+    def stop(self):
+        self.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.proc.wait(PROCESS_TIMEOUT_S), 0)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+
+    def login_state(self, port, settings_text):
+        settings = os.path.join(self.dir, "hostcfg.txt")
+        with open(settings, "wb") as f:
+            f.write(settings_text)
+        proc = subprocess.run([sys.executable, LOGIN_STATE, str(port), settings],
+                              capture_output=True, timeout=PROCESS_TIMEOUT_S)
+        return proc.returncode, proc.stdout.decode("latin-1")
+
+    def test_kept_accounts_and_the_login_state_of_a_settings_file(self):
+        kept = os.path.join(tempfile.mkdtemp(), "accounts.txt")
+        self.addCleanup(shutil.rmtree, os.path.dirname(kept), True)
+        ports = self.start("--user", "tovik:lumo", "--keep-accounts", kept)
+        control = ports["control_port"]
+        signup = b"signup\r\nwren\r\npw1\r\nw@example.org\r\n"
+        self.assertEqual(self.request(ports["web_port"], "POST", "/Glintmarch/QJFunc", signup),
+                         (200, b"ok\r\n"))
+        # The settings file's account as the program reads it: the last
+        # "username=" line, trimmed; CR LF line ends.
+        self.assertEqual(self.login_state(control, b"username=brisk\r\nusername= wren \r\n"),
+                         (0, "waiting known wren\n"))
+        self.request(ports["web_port"], "POST", "/Glintmarch/QJFunc",
+                     b"login\r\nghost\r\npw\r\nPC\r\n")
+        self.assertEqual(self.login_state(control, b"username=ghost\r\n"), (0, "refused unknown ghost\n"))
+        self.assertEqual(self.login_state(control, b"password=x\r\n"), (0, "none unknown \n"))
+        self.stop()
+        with open(kept) as f:
+            self.assertEqual([line.split(":")[0] for line in f], ["wren"])
+
+        # The next stand-in of the folder knows the account signed up before.
+        ports = self.start("--user", "tovik:lumo", "--keep-accounts", kept)
+        status, reply = self.request(ports["web_port"], "POST", "/Glintmarch/QJFunc",
+                                     b"login\r\nwren\r\npw1\r\nPC\r\n")
+        self.assertRegex(reply, rb"\A[0-9a-f]{32}\r\n\Z")
+        self.assertEqual(self.login_state(ports["control_port"], b"username=wren\r\n"),
+                         (0, "waiting known wren\n"))
+        self.stop()
+        self.assertEqual(self.login_state(ports["control_port"], b"username=wren\r\n")[0], 1)
 
     def test_bad_user_option_fails(self):
         proc = subprocess.run([sys.executable, STANDIN, "--user", "nopassword",

@@ -1,11 +1,14 @@
 """The command page over HTTP: every command's reply, the session rules,
-the record, scripted replies and the accounts file."""
+the record, scripted replies, the accounts file, the accounts kept from one
+stand-in to the next, and the login state that the run command asks for."""
 
+import http.client
 import os
 import tempfile
 import unittest
 
 from orvostandin import accounts
+from orvostandin.standin import StandIn
 from standin_fixture import StandInCase, command_body
 
 
@@ -106,6 +109,73 @@ class SessionCommands(StandInCase):
             with self.subTest(user=user):
                 self.assertEqual(self.command("signup", user, password, "e"),
                                  (200, b"fail\r\n"))
+
+
+class LoginState(StandInCase):
+    def state(self, user):
+        status, answer = self.control("GET", "login-state", user=user)
+        self.assertEqual(status, 200)
+        return answer["state"], answer["known"]
+
+    def test_waiting_refused_and_in(self):
+        self.assertEqual(self.state("tovik"), ("waiting", True))
+        self.assertEqual(self.state("ghost"), ("waiting", False))
+        self.command("login", "ghost", "pw", "PC")
+        self.command("login", "tovik", "wrong", "PC")
+        self.assertEqual(self.state("ghost"), ("refused", False))
+        self.assertEqual(self.state("tovik"), ("refused", True))
+        # Logged in, but no push channel yet: not in.
+        key = self.login("tovik")
+        self.assertEqual(self.state("tovik"), ("waiting", True))
+        reader = self.open_push(key)
+        self.assertIsNotNone(self.standin.service.wait_push("tovik", 5))
+        self.assertEqual(self.state("tovik"), ("in", True))
+        reader.close()
+        self.command("logout", "tovik", key)
+        self.assertEqual(self.state("tovik"), ("waiting", True))
+
+
+class KeptAccounts(unittest.TestCase):
+    def test_signed_up_accounts_outlive_the_stand_in(self):
+        def signup(standin, name, password):
+            conn = http.client.HTTPConnection("127.0.0.1", standin.ports()["web_port"], timeout=5)
+            try:
+                conn.request("POST", "/Glintmarch/QJFunc", command_body("signup", name, password, "e"))
+                return conn.getresponse().read()
+            finally:
+                conn.close()
+
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "kept.txt")
+            table = accounts.AccountTable()
+            table.keep_in(path)     # no file yet: nothing to load
+            with StandIn(table) as first:
+                self.assertEqual(signup(first, "wren", "pw1"), b"ok\r\n")
+                self.assertEqual(signup(first, "wren", "pw2"), b"fail\r\n")
+            self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
+            with open(path) as f:
+                text = f.read()
+            self.assertNotIn("pw1", text)
+            self.assertEqual(len(text.splitlines()), 1)
+            # A later stand-in of the same folder knows the account, and
+            # keeps the next one beside it.
+            again = accounts.AccountTable()
+            again.keep_in(path)
+            self.assertTrue(again.check("wren", "pw1"))
+            with StandIn(again) as second:
+                self.assertEqual(signup(second, "wren", "pw3"), b"fail\r\n")
+                self.assertEqual(signup(second, "finch", "pw4"), b"ok\r\n")
+            third = accounts.AccountTable()
+            third.keep_in(path)
+            self.assertEqual(third.names(), ["finch", "wren"])
+
+    def test_an_account_not_signed_up_is_not_kept(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "kept.txt")
+            table = accounts.AccountTable()
+            table.keep_in(path)
+            table.add_hashed("tovik", accounts.hash_password("lumo"))
+            self.assertFalse(os.path.exists(path))
 
 
 class MalformedAndScripted(StandInCase):

@@ -4,11 +4,16 @@ hash of each is kept, in memory and in the accounts file.
 
 Accounts file: one account per line, "name:pbkdf2_sha256$iterations$salt$hash"
 (salt and hash in hex); empty lines and lines beginning with "#" are skipped.
+
+A table may keep the accounts made in it (sign-up) in such a file: each new
+account is appended as it is made, and a later stand-in that loads the file
+knows them again.
 """
 
 import hashlib
 import hmac
 import os
+import sys
 import threading
 
 SCHEME = "pbkdf2_sha256"
@@ -65,8 +70,9 @@ class AccountTable:
     """User names are compared exactly (case-sensitive)."""
 
     def __init__(self):
-        self._lock = threading.Lock()   # guards _accounts
+        self._lock = threading.Lock()   # guards _accounts, _keep_path and the file
         self._accounts = {}
+        self._keep_path = None
 
     def __contains__(self, name):
         with self._lock:
@@ -89,7 +95,22 @@ class AccountTable:
             if name in self._accounts:
                 return False
             self._accounts[name] = Account(name, password_hash, email)
+            if self._keep_path is not None:
+                try:
+                    _append_line(self._keep_path, "%s:%s" % (name, password_hash))
+                except OSError as e:
+                    # The account works for this run all the same.
+                    print("standin: cannot keep the account %r in %s: %s"
+                          % (name, self._keep_path, e), file=sys.stderr)
             return True
+
+    def keep_in(self, path):
+        """Loads the accounts kept in `path` (when it exists) and keeps every
+        account added from now on there too."""
+        if os.path.exists(path):
+            self.load_file(path)
+        with self._lock:
+            self._keep_path = path
 
     def add_hashed(self, name, password_hash):
         valid_name(name)
@@ -115,3 +136,14 @@ class AccountTable:
                     raise AccountError("%s:%d: expected name:hash"
                                        % (path, number))
                 self.add_hashed(name, stored)
+
+
+def _append_line(path, line):
+    """Appends one line and pushes it to the disk; the file is the user's
+    alone (it holds password hashes)."""
+    fd = os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o600)
+    try:
+        os.write(fd, (line + "\n").encode(TEXT))
+        os.fsync(fd)
+    finally:
+        os.close(fd)

@@ -106,6 +106,10 @@ def sessions_page(h, s):
     return {"sessions": s.service.sessions()}
 
 
+def login_state_page(h, s):
+    return s.service.login_state(h.arg("user"))
+
+
 def record_page(h, s):
     since = int(h.arg("since", 0))
     return {"events": s.recorder.events(since, **_match(h)),
@@ -231,6 +235,7 @@ def datagram_page(h, s):
 ROUTES = {
     ("GET", "/control/status"): status_page,
     ("GET", "/control/sessions"): sessions_page,
+    ("GET", "/control/login-state"): login_state_page,
     ("GET", "/control/record"): record_page,
     ("GET", "/control/wait"): wait_page,
     ("POST", "/control/push"): push_page,

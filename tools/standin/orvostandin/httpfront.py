@@ -9,6 +9,7 @@ import http.server
 import urllib.parse
 import socketserver
 
+from . import pages
 from . import service as svc
 from . import wire
 
@@ -78,8 +79,21 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
                 self._reply(404, b"The requested page does not exist.")
             else:
                 self._download(self.target[len(wire.DOWNLOAD_PREFIX):], *found)
-        elif not self._browse():
+        elif not self._service_page() and not self._browse():
             self._unknown(0)
+
+    def _service_page(self):
+        """The service's own pages (information, account pages, a user's
+        page); False when the target is none of them."""
+        found = pages.service_page(self.target, self.service)
+        if found is None:
+            return False
+        status, name, body = found
+        self.service.recorder.add("page", page=name, path=self.target,
+                                  status=status, client=self.client(),
+                                  agent=self.agent())
+        self._reply(status, body, pages.CONTENT_TYPE)
+        return True
 
     def _browse(self):
         """GET /<user>/<path>: the user's page, as a friend's browser asks

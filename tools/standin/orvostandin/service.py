@@ -8,6 +8,7 @@ import threading
 import time
 import urllib.parse
 
+from . import pages
 from . import wire
 from .pushchannel import PushChannel
 
@@ -57,6 +58,7 @@ class WebService:
         self._download_release = threading.Event()
         self._overrides = {}                 # command word -> [(status, body)]
         self._push_mode = (PUSH_NORMAL, 0, None)   # mode, status, count left
+        self._last_login = {}                # user -> whether the last login was taken
 
     # --- command page -------------------------------------------------------
 
@@ -108,14 +110,19 @@ class WebService:
         if cmd.name == "authenticate":
             return TRUE if self.accounts.check(f[0], f[1]) else FALSE
         if cmd.name == "signup":
+            if pages.is_reserved(f[0]):
+                return SIGNUP_FAILED
             return SIGNUP_OK if self.accounts.add(f[0], f[1], f[2]) else SIGNUP_FAILED
         return ""   # getClient: answered by _get_client
 
     def _login(self, user, password, host_name):
         if not self.accounts.check(user, password):
+            with self._cond:
+                self._last_login[user] = False
             return LOGIN_FAILED
         key = secrets.token_hex(16)
         with self._cond:
+            self._last_login[user] = True
             old = self._sessions.get(user)
             self._sessions[user] = Session(user, key, host_name)
             self._cond.notify_all()
@@ -285,6 +292,22 @@ class WebService:
                      "listing": s.listing,
                      "push_open": s.push is not None and s.push.is_open()}
                     for s in self._sessions.values()]
+
+    def login_state(self, user):
+        """Where the user's program stands: "in" (it holds its push
+        channel), "refused" (its last login was refused: no such account,
+        or another password) or "waiting" (no login yet, or one that has
+        not opened its channel yet); and whether the service knows the
+        account."""
+        with self._cond:
+            s = self._sessions.get(user)
+            if s is not None and s.push is not None and s.push.is_open():
+                state = "in"
+            elif self._last_login.get(user) is False:
+                state = "refused"
+            else:
+                state = "waiting"
+        return {"user": user, "state": state, "known": user in self.accounts}
 
     def session_key(self, user):
         with self._cond:
