@@ -48,6 +48,6 @@ CString UserSiteUrl(const CString& authority, const CString& userName) {
   return "http://" + authority + "/" + PercentEncodeSegment(userName);
 }
 
-CString InformationPageUrl(const CString& host) { return "https://" + host + "/root/client/info.jsp"; }
+CString InformationPageUrl(const CString& authority) { return "http://" + authority + "/root/client/info.jsp"; }
 
 }  // namespace orvo::app

@@ -33,9 +33,9 @@ CString ForgotPasswordUrl(const CString& authority);
 // "http://<authority>/<user>", the user name encoded; a bare slash without
 // a user name.
 CString UserSiteUrl(const CString& authority, const CString& userName);
-// The page shown inside the program: "https://<host>/root/client/info.jsp"
-// (a page whose script runs inside the program is fetched over TLS).
-CString InformationPageUrl(const CString& host);
+// The page shown inside the program, on the service's web host like the
+// others: "http://<authority>/root/client/info.jsp".
+CString InformationPageUrl(const CString& authority);
 
 }  // namespace orvo::app
 

@@ -67,6 +67,12 @@ constexpr const char kLoginAnotherUserPrompt[] = "Please enter username and pass
 constexpr const char kFriendsCanAccessText[] = "Your friends can access your Orvo5 service now.\r\n The url is ";
 
 // The main window and its pages.
+// The Home page's information panel where the page cannot be shown; the
+// page's address follows, for a browser.
+constexpr const char kNoBrowserControlText[] =
+    "The information page cannot be shown here: this system has no web browser control. It is at ";
+constexpr const char kNoHtmlEngineText[] =
+    "The information page cannot be shown here: this system's web browser control has no HTML engine. It is at ";
 constexpr const char kStopServiceQuestion[] = "Are you sure that you want to stop the Orvo5 service?";
 constexpr const char kFolderSettingsAppliedText[] = "The new folder settings have been applied.";
 // The settings file could not be written (a read-only folder).

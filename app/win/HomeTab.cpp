@@ -1,6 +1,7 @@
 #include "HomeTab.h"
 
 #include "AccountUrls.h"
+#include "AppTexts.h"
 #include "HostConfig.h"
 #include "InstalledDeployment.h"
 #include "MainControllerIF.h"
@@ -17,8 +18,21 @@ namespace {
 const CLSID kWebBrowserClsid = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
 // The browser's Navigate method.
 constexpr DISPID kNavigateDispatchId = 104;
+// {25336920-03F9-11CF-8FD0-00AA00686F13}: the HTML document, which the
+// browser control makes to draw a page.
+const CLSID kHtmlDocumentClsid = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
 
 }  // namespace
+
+bool CExplorer_desc::HasHtmlEngine() {
+  IUnknown* document = nullptr;
+  if (FAILED(::CoCreateInstance(kHtmlDocumentClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                reinterpret_cast<void**>(&document))) ||
+      document == nullptr)
+    return false;
+  document->Release();
+  return true;
+}
 
 bool CExplorer_desc::CreateInPlaceOf(CWnd* parent, CWnd& placeholder) {
   CRect place;
@@ -67,11 +81,24 @@ void CHomeTab::DoDataExchange(CDataExchange* pDX) {
 BOOL CHomeTab::OnInitDialog() {
   CPageBase::OnInitDialog();
   frame_.SetStyle(CExtGroupBox::kStyleRounded);
-  const ServiceDeployment deployment = InstalledDeployment();
-  if (browser_.CreateInPlaceOf(this, browserPlaceholder_)) browser_.Navigate(InformationPageUrl(deployment.webServiceHost));
+  ShowInformationPage();
   BuildWebAddress();
   SetServiceState(ServiceState::kNotRunning);
   return TRUE;
+}
+
+void CHomeTab::ShowInformationPage() {
+  const ServiceDeployment deployment = InstalledDeployment();
+  informationAddress_ = InformationPageUrl(ServiceAuthority(deployment.webServiceHost, deployment.webServicePort));
+  if (!CExplorer_desc::HasHtmlEngine()) {
+    browserPlaceholder_.SetWindowText(kNoHtmlEngineText + informationAddress_);
+    return;
+  }
+  if (!browser_.CreateInPlaceOf(this, browserPlaceholder_)) {
+    browserPlaceholder_.SetWindowText(kNoBrowserControlText + informationAddress_);
+    return;
+  }
+  browser_.Navigate(informationAddress_);
 }
 
 void CHomeTab::BuildWebAddress() {

@@ -3,9 +3,10 @@
 // in an embedded web browser.
 //
 // The browser is made at run time through the OLE control container in
-// the place of the template's control; where no browser control can be
-// made (a system without one), the template's text stays in its place and
-// the page works without it.
+// the place of the template's control. Where the page cannot be shown (no
+// browser control, or one without the HTML engine that draws pages, as
+// under a Wine without its Gecko), the panel says so in words with the
+// page's address, and the page works without it.
 //
 // Classes in this file: CExplorer_desc, CHomeTab.
 #ifndef ORVO_APP_HOMETAB_H
@@ -21,6 +22,9 @@
 // The system web browser control in a window of its own.
 class CExplorer_desc : public CWnd {
  public:
+  // Whether this system has the HTML engine with which the control draws
+  // pages: without it the control shows an empty white box.
+  static bool HasHtmlEngine();
   // Makes the control over the place of `placeholder` (a child of
   // `parent`) with its id; false, and nothing changed, when it cannot.
   bool CreateInPlaceOf(CWnd* parent, CWnd& placeholder);
@@ -38,6 +42,8 @@ class CHomeTab : public CPageBase {
   // Whether the browser control could be made.
   bool HasBrowser() const { return browser_.GetSafeHwnd() != nullptr; }
   CString WebAddress() const { return address_; }
+  // The information page's address.
+  CString InformationAddress() const { return informationAddress_; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -47,12 +53,16 @@ class CHomeTab : public CPageBase {
 
  private:
   void BuildWebAddress();
+  // Shows the information page in a browser control, or says in the
+  // placeholder's place why it cannot.
+  void ShowInformationPage();
 
   CExplorer_desc browser_;
   CExtLabel status_;
   CExtGroupBox frame_;
   CExtHyperLinkButton link_;
   CString address_;
+  CString informationAddress_;
   CExtButton loginButton_;
   CExtLabel infoLabel_;
   CExtLabel addressLabel_;

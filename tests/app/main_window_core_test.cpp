@@ -38,12 +38,27 @@ TEST(AccountUrlsTest, UserNameIsOneEncodedSegment) {
   }
 }
 
-TEST(AccountUrlsTest, AccountPagesAndAuthority) {
-  EXPECT_STREQ("www.example.test", ServiceAuthority("www.example.test", 80));
-  EXPECT_STREQ("127.0.0.1:41234", ServiceAuthority("127.0.0.1", 41234));
-  EXPECT_STREQ("http://h:81/account/", ManageAccountUrl(ServiceAuthority("h", 81)));
-  EXPECT_STREQ("http://h/account/faces/forgot.jsp", ForgotPasswordUrl("h"));
-  EXPECT_STREQ("https://h/root/client/info.jsp", InformationPageUrl("h"));
+// Every address of the service keeps the service's port (a local stand-in
+// or an installation elsewhere than port 80).
+TEST(AccountUrlsTest, ServiceAddressesKeepThePort) {
+  struct Case {
+    const char* host;
+    int port;
+    const char* manage;
+    const char* forgot;
+    const char* information;
+  } cases[] = {
+      {"www.example.test", 80, "http://www.example.test/account/", "http://www.example.test/account/faces/forgot.jsp",
+       "http://www.example.test/root/client/info.jsp"},
+      {"127.0.0.1", 41234, "http://127.0.0.1:41234/account/", "http://127.0.0.1:41234/account/faces/forgot.jsp",
+       "http://127.0.0.1:41234/root/client/info.jsp"},
+  };
+  for (const Case& c : cases) {
+    const CString authority = ServiceAuthority(c.host, c.port);
+    EXPECT_STREQ(c.manage, ManageAccountUrl(authority)) << c.port;
+    EXPECT_STREQ(c.forgot, ForgotPasswordUrl(authority)) << c.port;
+    EXPECT_STREQ(c.information, InformationPageUrl(authority)) << c.port;
+  }
 }
 
 TEST(ServiceStatusTest, HomeLookPerState) {

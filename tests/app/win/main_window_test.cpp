@@ -1,8 +1,10 @@
 // The main window of Orvo5 in this process, as the program runs it: its
 // structure (caption, no native menu, the icon list's six rows), the pages
-// that the rows show, the Home page's texts, the Control Panel's switches
-// and the folder pages with the settings file, the tray icon's notices,
-// Close and Exit, a look switch on every page, and pictures of every page.
+// that the rows show, the Home page's texts and information panel, the
+// Control Panel's switches and the folder pages with the settings file,
+// the tray icon on a task bar (clicked, and gone after Exit; these run in
+// Wine's desktop "shell", the others on the bare display), Close and Exit,
+// a look switch on every page, and pictures of every page.
 // The service stays stopped here (its start message is taken from the
 // queue); the program's run against the service's stand-in is
 // main_window_service_test.
@@ -25,14 +27,17 @@
 #include "png_file.h"
 #include "resource.h"
 #include "screen_capture.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -50,10 +55,23 @@ CMainWindowTestApp theApp;
 using namespace orvo::test;
 using namespace orvo::app;
 
+// The system as the program sets it up at its start: the control
+// container and COM (the Home page's browser control), and the program's
+// look.
 class LookEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { InstallProgramLook(); }
-  void TearDown() override { InstallPaintManager(nullptr); }
+  void SetUp() override {
+    AfxEnableControlContainer();
+    com_ = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    InstallProgramLook();
+  }
+  void TearDown() override {
+    InstallPaintManager(nullptr);
+    if (SUCCEEDED(com_)) ::CoUninitialize();
+  }
+
+ private:
+  HRESULT com_ = E_FAIL;
 };
 const auto* const g_look = ::testing::AddGlobalTestEnvironment(new LookEnvironment);
 
@@ -387,6 +405,18 @@ TEST_F(MainWindowTest, BottomRowInsideTheWindow) {
   window_->ShowWindow(SW_RESTORE);
 }
 
+// What X shows in a control's rectangle: the number of dark pixels (text
+// of the themed labels, buttons and links is dark on a light face).
+int InkIn(HWND control) {
+  RECT r;
+  ::GetWindowRect(control, &r);
+  const Image shot = CaptureScreen(r);
+  int dark = 0;
+  for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3)
+    if (shot.pixels[i] + shot.pixels[i + 1] + shot.pixels[i + 2] < 3 * 110) ++dark;
+  return dark;
+}
+
 TEST_F(MainWindowTest, HomePageWithoutAnAccount) {
   SettingsFile settings("");
   Open();
@@ -398,26 +428,23 @@ TEST_F(MainWindowTest, HomePageWithoutAnAccount) {
   const std::string authority(ServiceAuthority(deployment.webServiceHost, deployment.webServicePort));
   // No user name: the web host's address with a bare slash.
   EXPECT_EQ("http://" + authority + "/", PageText(home, IDC_HOME_LINK));
-  // The page works without a browser control: the placeholder keeps the
-  // browser's place.
-  ASSERT_NE(nullptr, ::GetDlgItem(home, IDC_HOME_BROWSER));
-  std::ofstream("home_browser.txt") << (window_->Home().HasBrowser() ? "browser control" : "placeholder") << "\n";
+  // The tests' Wine has its browser control but not the HTML engine that
+  // draws pages (as the run's): the control would be an empty white box,
+  // so the panel says in words why the page is not shown, and where it is.
+  HWND panel = ::GetDlgItem(home, IDC_HOME_BROWSER);
+  ASSERT_NE(nullptr, panel);
+  EXPECT_FALSE(window_->Home().HasBrowser());
+  const std::string information = "http://" + authority + "/root/client/info.jsp";
+  EXPECT_EQ(information, std::string(window_->Home().InformationAddress()));
+  EXPECT_EQ(kNoHtmlEngineText + information, TextOf(panel));
+  EXPECT_TRUE(::IsWindowVisible(panel));
+  int ink = 0;
+  EXPECT_TRUE(PumpMessagesUntil([&] { return (ink = InkIn(panel)) >= 100; }, 10000))
+      << "the panel shows " << ink << " dark pixels on screen";
 
   window_->Home().SetServiceState(ServiceState::kLoggingIn);
   EXPECT_EQ("Login ...", PageText(home, IDC_HOME_STATUS));
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(home, IDC_HOME_LOGIN)));
-}
-
-// What X shows in a control's rectangle: the number of dark pixels (text
-// of the themed labels, buttons and links is dark on a light face).
-int InkIn(HWND control) {
-  RECT r;
-  ::GetWindowRect(control, &r);
-  const Image shot = CaptureScreen(r);
-  int dark = 0;
-  for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3)
-    if (shot.pixels[i] + shot.pixels[i + 1] + shot.pixels[i + 2] < 3 * 110) ++dark;
-  return dark;
 }
 
 // At start-up the service's state changes while the window comes up: each
@@ -605,15 +632,98 @@ TEST_F(MainWindowTest, UploadNeedsTheService) {
             Answering([&] { window_->SyncHostedFolder(); }, {{kLoginFirstText, IDOK}}));
 }
 
-TEST_F(MainWindowTest, TrayNoticesShowTheWindow) {
+// The tray icon where the shell has a notification area: Wine's desktop
+// "shell", whose task bar draws the icons at its right end (bare Xvfb has
+// none, and the shell refuses the icon there). These tests run in that
+// desktop (tray_desktop_run.sh).
+class MainWindowTrayTest : public MainWindowTest {
+ protected:
+  static HWND TaskBar() { return ::FindWindowA("Shell_TrayWnd", nullptr); }
+  // The task bar's right end, where the program's icon (the only one) is.
+  static RECT IconPlace(HWND bar) {
+    RECT r;
+    ::GetWindowRect(bar, &r);
+    return RECT{r.right - 24, r.top + 1, r.right - 1, r.bottom - 1};
+  }
+  // Pixels of the icon's place that differ from the bar's face (the colour
+  // most of the place has): none where no icon is drawn.
+  static int IconInk(HWND bar) {
+    const Image shot = CaptureScreen(IconPlace(bar));
+    std::map<std::uint32_t, int> counts;
+    auto colour = [&](size_t i) {
+      return (std::uint32_t{shot.pixels[i]} << 16) | (std::uint32_t{shot.pixels[i + 1]} << 8) | shot.pixels[i + 2];
+    };
+    for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3) ++counts[colour(i)];
+    if (counts.empty()) return 0;
+    const std::uint32_t face =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    int ink = 0;
+    for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3) {
+      const std::uint32_t c = colour(i);
+      const int difference = std::abs(int(c >> 16) - int(face >> 16)) + std::abs(int((c >> 8) & 0xFF) - int((face >> 8) & 0xFF)) +
+                             std::abs(int(c & 0xFF) - int(face & 0xFF));
+      if (difference > 60) ++ink;
+    }
+    return ink;
+  }
+  // A press and release of a mouse button at a point of the screen, as the
+  // mouse gives them: the shell's task bar takes them and tells the icon's
+  // window.
+  static void ClickScreen(POINT at, bool right) {
+    ::SetCursorPos(at.x, at.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, input, sizeof(INPUT));
+  }
+  static POINT IconCentre(HWND bar) {
+    const RECT place = IconPlace(bar);
+    return POINT{place.right - 10, (place.top + place.bottom) / 2};
+  }
+  // Waits, without taking this thread's messages, until the icon's place
+  // shows ink or shows none; what it showed last in `ink`.
+  static bool IconShown(HWND bar, bool shown, int& ink) {
+    const DWORD until = ::GetTickCount() + orvo::test::ScaledWaitMs(10000);
+    for (;;) {
+      ink = IconInk(bar);
+      if ((ink >= 20) == shown) return true;
+      if (static_cast<LONG>(::GetTickCount() - until) >= 0) return false;
+      ::Sleep(50);
+    }
+  }
+  // Whether a popup menu (the system's menu window class) shows.
+  static bool MenuShown() {
+    HWND menu = ::FindWindowA("#32768", nullptr);
+    return menu != nullptr && ::IsWindowVisible(menu);
+  }
+};
+
+TEST_F(MainWindowTrayTest, TrayNoticesShowTheWindow) {
   SettingsFile settings("");
   Open();
-  // Bare Xvfb has no notification area of a shell: record what the shell
-  // said to the icon.
-  std::ofstream("tray_icon.txt") << "NIM_ADD " << (window_->TrayIconAdded() ? "accepted" : "refused") << "\n";
-  Press(Hwnd(), IDC_MAIN_CLOSE_WINDOW);
-  EXPECT_FALSE(::IsWindowVisible(Hwnd()));
+  HWND bar = TaskBar();
+  ASSERT_NE(nullptr, bar) << "no task bar: this test runs in Wine's desktop \"shell\"";
+  ASSERT_TRUE(window_->TrayIconAdded()) << "the shell refused the icon";
+  int ink = 0;
+  EXPECT_TRUE(IconShown(bar, true, ink)) << "the task bar shows no icon at its right end (" << ink << " pixels)";
+  EXPECT_TRUE(WritePng("tray_icon.png", CaptureScreen(IconPlace(bar))));
+
+  // A click on the icon shows the hidden window, with the left button or
+  // the right one; the right one opens no menu.
+  for (bool right : {false, true}) {
+    Press(Hwnd(), IDC_MAIN_CLOSE_WINDOW);
+    ASSERT_FALSE(::IsWindowVisible(Hwnd()));
+    ClickScreen(IconCentre(bar), right);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(Hwnd()) != FALSE; }, orvo::test::ScaledWaitMs(10000)))
+        << (right ? "a right click" : "a click") << " on the icon did not show the window";
+    EXPECT_FALSE(MenuShown()) << (right ? "a right click" : "a click") << " opened a menu";
+  }
+  // Notices that are no click leave the window hidden; a press or a
+  // double click shows it.
   for (UINT ignored : {WM_MOUSEMOVE, WM_RBUTTONUP, WM_LBUTTONUP}) {
+    window_->ShowWindow(SW_HIDE);
     ::SendMessageA(Hwnd(), kTrayNotifyMessage, 0, ignored);
     EXPECT_FALSE(::IsWindowVisible(Hwnd())) << MessageRecorder::MessageName(ignored);
   }
@@ -622,24 +732,34 @@ TEST_F(MainWindowTest, TrayNoticesShowTheWindow) {
     ::SendMessageA(Hwnd(), kTrayNotifyMessage, 0, shows);
     EXPECT_TRUE(::IsWindowVisible(Hwnd())) << MessageRecorder::MessageName(shows);
   }
-  // A restarted shell gets the icon again.
-  const bool before = window_->TrayIconAdded();
+  // A shell that says its task bar was made anew (it may still know the
+  // icon) has the icon after it.
   ::SendMessageA(Hwnd(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-  EXPECT_EQ(before, window_->TrayIconAdded());
+  EXPECT_TRUE(window_->TrayIconAdded());
+  EXPECT_TRUE(IconShown(bar, true, ink)) << ink << " pixels";
 }
 
-TEST_F(MainWindowTest, CloseAsksBeforeTheServiceStops) {
+TEST_F(MainWindowTrayTest, CloseAsksBeforeTheServiceStops) {
   SettingsFile settings("");
   Open();
+  HWND bar = TaskBar();
+  ASSERT_NE(nullptr, bar) << "no task bar: this test runs in Wine's desktop \"shell\"";
+  ASSERT_TRUE(window_->TrayIconAdded()) << "the shell refused the icon";
+  int ink = 0;
+  EXPECT_TRUE(IconShown(bar, true, ink)) << ink << " pixels";
   EXPECT_EQ(std::vector<std::string>{kAppCaption},
             Answering([&] { ::SendMessageA(Hwnd(), WM_CLOSE, 0, 0); }, {{kStopServiceQuestion, IDNO}}));
   EXPECT_TRUE(::IsWindowVisible(Hwnd()));
   EXPECT_FALSE(TakeQuit()) << "No ended the program";
+  EXPECT_TRUE(window_->TrayIconAdded()) << "No removed the icon";
+  EXPECT_TRUE(IconShown(bar, true, ink)) << "No took the icon from the task bar (" << ink << " pixels)";
 
   Answering([&] { Press(Hwnd(), IDC_MAIN_EXIT); }, {{kStopServiceQuestion, IDYES}});
   EXPECT_FALSE(::IsWindowVisible(Hwnd()));
-  EXPECT_FALSE(window_->TrayIconAdded());
   EXPECT_TRUE(TakeQuit()) << "Yes did not end the message loop";
+  EXPECT_FALSE(window_->TrayIconAdded());
+  EXPECT_TRUE(IconShown(bar, false, ink)) << "the icon stays on the task bar after Exit (" << ink << " pixels)";
+  EXPECT_TRUE(WritePng("tray_after_exit.png", CaptureScreen(IconPlace(bar))));
 }
 
 // Keys as the program's message loop takes them: each message is offered
