@@ -6,9 +6,13 @@
 // this thread runs the window's messages.
 //
 // What is looked at here needs the window object: the Home page's texts in
-// the order they were set, the retry timer, and the thread, handle and GDI
-// counts over login/logout cycles. The program's run as a user starts it
-// (calls, uploads, restarts) is main_window_calls_test.
+// the order they were set, the retry timer, the thread, handle and GDI
+// counts over login/logout cycles, and the Account menu's commands (the
+// addresses they open, recorded by a stand-in browser and fetched from the
+// stand-in of the service; the account switch with its dialog and the
+// service restarted as the new user). The program's run as a user starts
+// it (calls, uploads, restarts) is main_window_calls_test; the Account
+// menu clicked is main_window_account_input_test.
 #include "QJHostDlg.h"  // first: Winsock 2 before <windows.h>
 
 #include "AppMessages.h"
@@ -25,13 +29,17 @@
 #include "message_pump.h"
 #include "peer_processes.h"
 #include "resource.h"
+#include "shell_open_recorder.h"
 #include "standin_control.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
+#include <wininet.h>
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -189,6 +197,31 @@ class OwnPortWebServer : public orvo::net::LocalWebServer {
   orvo::net::BuiltInWebServer server_;
 };
 
+// A page as a browser gets it from the service: the HTTP status (0 when it
+// could not be fetched) and the page's title.
+std::pair<int, std::string> FetchTitle(const std::string& url) {
+  HINTERNET session = ::InternetOpenA("OrvoTest", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  HINTERNET page = session == nullptr ? nullptr
+                                      : ::InternetOpenUrlA(session, url.c_str(), nullptr, 0,
+                                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                                               INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES,
+                                                           0);
+  DWORD status = 0, size = sizeof status;
+  std::string body;
+  if (page != nullptr) {
+    ::HttpQueryInfoA(page, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
+    char buffer[4096];
+    DWORD got = 0;
+    while (::InternetReadFile(page, buffer, sizeof buffer, &got) && got > 0) body.append(buffer, got);
+    ::InternetCloseHandle(page);
+  }
+  if (session != nullptr) ::InternetCloseHandle(session);
+  const std::size_t open = body.find("<title>"), close = body.find("</title>");
+  std::string title;
+  if (open != std::string::npos && close != std::string::npos && close > open) title = body.substr(open + 7, close - open - 7);
+  return {static_cast<int>(status), title};
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += "  " + line + "\n";
@@ -268,6 +301,21 @@ class ServiceControlTest : public ::testing::Test {
     ASSERT_TRUE(PumpMessagesUntil([&] { return window_->ServiceRunning(); }, kLoginMs))
         << "Home says: " << HomeStatus();
     EXPECT_EQ(kRunningText, HomeStatus());
+  }
+
+  // The service's address with its port, as the program builds its
+  // addresses.
+  std::string ServiceRoot() const {
+    return "http://" + std::string(standin_->Host()) + ":" + std::to_string(standin_->WebPort());
+  }
+  // A command of the menu bar's Account menu, as the bar sends it.
+  void Command(UINT id) { ::SendMessageA(window_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  void PostCommand(UINT id) { ::PostMessageA(window_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  // Whether the stand-in lists `user`'s session with its push channel open.
+  static bool HoldsPushChannel(const std::string& user) {
+    std::string sessions;
+    if (standin_->Get("/control/login-state?user=" + Escape(user), sessions) != 200) return false;
+    return JsonField(sessions, "state") == "in";
   }
 
   HWND Home() const { return window_->Home().GetSafeHwnd(); }
@@ -494,6 +542,122 @@ TEST_F(ServiceControlTest, LoginLogoutCyclesLeaveNothingBehind) {
   EXPECT_EQ(kCycles, standin_->Count("command", since, "&name=login"));
   std::ofstream("cycles.txt") << kCycles << " login/logout cycles\nbefore: " << before.Text()
                               << "\nafter:  " << after.Text() << "\n";
+}
+
+// The Home page names the service's information page with the service's
+// port, and the service answers there with that page.
+TEST_F(ServiceControlTest, HomeNamesTheInformationPageOfTheService) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  Create();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string address(window_->Home().InformationAddress());
+  EXPECT_EQ(ServiceRoot() + "/root/client/info.jsp", address);
+  EXPECT_EQ((std::pair<int, std::string>{200, "Orvo5 Information"}), FetchTitle(address)) << address;
+}
+
+// Manage My Account, Forgot My Password and Visit My Website open their
+// addresses on the service (its port kept, the user's name from the
+// settings file), each with the shell, as a browser gets them; the service
+// answers each with a page of its own.
+TEST_F(ServiceControlTest, AccountCommandsOpenTheirPagesOnTheService) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  ShellOpenRecorder browser(std::filesystem::absolute("opened.txt"));
+  ASSERT_TRUE(browser.ok()) << browser.Command();
+  const struct {
+    UINT command;
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {ID_ACCOUNT_MANAGE, "/account/", "Manage My Account"},
+      {ID_ACCOUNT_FORGOT_PASSWORD, "/account/faces/forgot.jsp", "Forgot My Password"},
+      {ID_ACCOUNT_VISIT_WEBSITE, "/brisk", "brisk - Orvo5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    browser.Clear();
+    Command(c.command);
+    const std::string url = ServiceRoot() + c.path;
+    EXPECT_EQ("args 1\n" + url + "\n", browser.WaitForRecord(ScaledWaitMs(15000)));
+    EXPECT_EQ((std::pair<int, std::string>{200, c.title}), FetchTitle(url)) << url;
+  }
+  // Each left the service running.
+  EXPECT_TRUE(window_->ServiceRunning());
+}
+
+// Login As Another User: the service stops, the login prompt asks with its
+// own text and the stored account; Login stores the new account and the
+// service starts again as that user (the old one logged out). Cancel leaves
+// the service stopped.
+TEST_F(ServiceControlTest, LoginAsAnotherUserRestartsTheServiceAsThatUser) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  long since = standin_->LastSeq();
+  std::vector<std::string> notes = WhileUser([&](Driver& d) {
+    PostCommand(ID_ACCOUNT_LOGIN_OTHER);
+    HWND prompt = d.WaitForDialog(kLoginAnotherUserPrompt);
+    if (prompt == nullptr) return;
+    d.Note("running: " + std::string(window_->ServiceRunning() ? "yes" : "no"));
+    d.Note("user: " + TextOf(::GetDlgItem(prompt, kUserNameEdit)));
+    SetTextOf(::GetDlgItem(prompt, kUserNameEdit), "tovik");
+    SetTextOf(::GetDlgItem(prompt, kPasswordEdit), "lumo");
+    PressDialogButton(prompt, IDOK);
+    d.WaitUntilGone(kLoginAnotherUserPrompt);
+  });
+  EXPECT_EQ((std::vector<std::string>{"running: no", "user: brisk"}), notes);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return window_->ServiceRunning(); }, kLoginMs)) << HomeStatus();
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=logout&user=brisk").empty()) << "brisk was not logged out";
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=login&user=tovik").empty());
+  EXPECT_TRUE(PumpMessagesUntil([&] { return HoldsPushChannel("tovik"); }, kLoginMs));
+  EXPECT_STREQ("tovik", settings.Read().username);
+  EXPECT_STREQ("lumo", settings.Read().password);
+  EXPECT_EQ(kRunningText, HomeStatus());
+  EXPECT_EQ(ServiceRoot() + "/tovik", TextOf(::GetDlgItem(Home(), IDC_HOME_LINK)));
+
+  since = standin_->LastSeq();
+  notes = WhileUser([&](Driver& d) {
+    PostCommand(ID_ACCOUNT_LOGIN_OTHER);
+    HWND prompt = d.WaitForDialog(kLoginAnotherUserPrompt);
+    if (prompt == nullptr) return;
+    d.Note("user: " + TextOf(::GetDlgItem(prompt, kUserNameEdit)));
+    PressDialogButton(prompt, IDCANCEL);
+    d.WaitUntilGone(kLoginAnotherUserPrompt);
+  });
+  EXPECT_EQ((std::vector<std::string>{"user: tovik"}), notes);
+  ASSERT_TRUE(DrainPosted());
+  EXPECT_FALSE(window_->ServiceRunning());
+  EXPECT_EQ(kNotRunningText, HomeStatus());
+  EXPECT_EQ(0, standin_->Count("command", since, "&name=login"));
+}
+
+// Sign Up A New Account from the menu: the service stops, the sign-up
+// dialog makes the account on the service, and the service starts as it.
+TEST_F(ServiceControlTest, SignUpFromTheMenuStartsTheServiceAsTheNewAccount) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  const long since = standin_->LastSeq();
+  const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+    PostCommand(ID_ACCOUNT_SIGN_UP);
+    HWND dialog = d.WaitForDialog("Sign Up");
+    if (dialog == nullptr) return;
+    d.Note("running: " + std::string(window_->ServiceRunning() ? "yes" : "no"));
+    SetTextOf(::GetDlgItem(dialog, kUserNameEdit), "wren");
+    SetTextOf(::GetDlgItem(dialog, kPasswordEdit), "pw2");
+    SetTextOf(::GetDlgItem(dialog, kRetypedEdit), "pw2");
+    SetTextOf(::GetDlgItem(dialog, kEmailEdit), "wren@example.test");
+    PressDialogButton(dialog, IDOK);
+    d.WaitUntilGone("Sign Up");
+  });
+  EXPECT_EQ((std::vector<std::string>{"running: no"}), notes);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return window_->ServiceRunning(); }, kLoginMs)) << HomeStatus();
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=signup&user=wren").empty());
+  EXPECT_TRUE(PumpMessagesUntil([&] { return HoldsPushChannel("wren"); }, kLoginMs));
+  EXPECT_STREQ("wren", settings.Read().username);
+  EXPECT_STREQ("pw2", settings.Read().password);
+  EXPECT_EQ(ServiceRoot() + "/wren", TextOf(::GetDlgItem(Home(), IDC_HOME_LINK)));
 }
 
 // What the service's threads and other programs post to the window:

@@ -1,7 +1,6 @@
 // The hyperlink button and the themed label on real windows. The links
 // open through a ".htm" handler that points at a recorder program
-// (link_recorder.exe, this process's HKEY_CLASSES_ROOT redirected to a key
-// of the test): only web addresses run it, each as one argument, whatever
+// (ShellOpenRecorder): only web addresses run it, each as one argument, whatever
 // quotes or spaces they hold; file names, other schemes and empty text
 // never reach the shell; the visited colour shows after a success. Labels
 // are photographed in their alignments and bold; their icon stays the
@@ -19,10 +18,12 @@
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
 #include "screen_capture.h"
+#include "shell_open_recorder.h"
 #include "test_support.h"
 
 using orvo::test::CControlsDialog;
 using orvo::test::GdiObjectCount;
+using orvo::test::ShellOpenRecorder;
 
 namespace {
 
@@ -32,66 +33,10 @@ class CLinkTestApp : public CWinApp {
 };
 CLinkTestApp theApp;
 
-const char kTestClasses[] = "Software\\OrvoTest\\LinkClasses";
-
-// HKEY_CLASSES_ROOT of this process redirected to a key of the test with
-// ".htm" -> "OrvoTest.htm" -> shell\open\command = the recorder; undone and
-// removed on every way out.
-class RecorderHandler {
- public:
-  explicit RecorderHandler(const std::filesystem::path& outFile) {
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestClasses);
-    char szSelf[MAX_PATH] = {0};
-    ::GetModuleFileNameA(NULL, szSelf, MAX_PATH - 1);
-    const std::filesystem::path recorder = std::filesystem::path(szSelf).parent_path() / "link_recorder.exe";
-    m_strCommand = "\"" + recorder.string() + "\" \"" + outFile.string() + "\" \"%1\"";
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kTestClasses, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &m_hRoot, NULL) !=
-        ERROR_SUCCESS)
-      return;
-    SetDefault(".htm", "OrvoTest.htm");
-    SetDefault("OrvoTest.htm\\shell\\open\\command", m_strCommand);
-    m_bOk = ::RegOverridePredefKey(HKEY_CLASSES_ROOT, m_hRoot) == ERROR_SUCCESS;
-  }
-  ~RecorderHandler() {
-    ::RegOverridePredefKey(HKEY_CLASSES_ROOT, NULL);
-    if (m_hRoot != NULL) ::RegCloseKey(m_hRoot);
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestClasses);
-  }
-  bool ok() const { return m_bOk; }
-  const std::string& Command() const { return m_strCommand; }
-
- private:
-  void SetDefault(const char* pszKey, const std::string& strValue) {
-    HKEY hKey = NULL;
-    if (::RegCreateKeyExA(m_hRoot, pszKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL) != ERROR_SUCCESS) return;
-    ::RegSetValueExA(hKey, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(strValue.c_str()),
-                     static_cast<DWORD>(strValue.size() + 1));
-    ::RegCloseKey(hKey);
-  }
-  HKEY m_hRoot = NULL;
-  bool m_bOk = false;
-  std::string m_strCommand;
-};
-
-// What the recorder wrote, once it has written it ("" when nothing came).
-std::string WaitForRecord(const std::filesystem::path& file, DWORD dwTimeoutMs) {
-  std::string strText;
-  orvo::test::PumpUntil(
-      [&] {
-        std::ifstream in(file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        strText = ss.str();
-        return strText.find("args") == 0 && strText.back() == '\n';
-      },
-      dwTimeoutMs);
-  return strText;
-}
-
 TEST(ExtHyperLinkButton, OnlyWebAddressesRunTheHandlerWithOneArgument) {
   orvo::test::TempFolder folder("link");
   const std::filesystem::path record = folder.Path() / "record.txt";
-  RecorderHandler handler(record);
+  ShellOpenRecorder handler(record);
   ASSERT_TRUE(handler.ok()) << handler.Command();
   struct {
     const char* url;
@@ -110,14 +55,14 @@ TEST(ExtHyperLinkButton, OnlyWebAddressesRunTheHandlerWithOneArgument) {
   CControlsDialog dlg;
   ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
   for (const auto& c : cases) {
-    std::filesystem::remove(record);
+    handler.Clear();
     CExtHyperLinkButton& link = dlg.m_link;
     link.m_nLinkOptions &= ~CExtHyperLinkButton::kLinkVisited;
     const bool bOpened = link.Navigate(c.url);
     EXPECT_EQ(c.record != nullptr, bOpened) << c.url;
     EXPECT_EQ(bOpened, link.IsVisited()) << c.url;
     if (c.record != nullptr) {
-      EXPECT_EQ(c.record, WaitForRecord(record, 15000)) << c.url;
+      EXPECT_EQ(c.record, handler.WaitForRecord(15000)) << c.url;
     }
   }
   // Nothing ran for the refused ones: the last record is the last success's.
@@ -129,7 +74,7 @@ TEST(ExtHyperLinkButton, OnlyWebAddressesRunTheHandlerWithOneArgument) {
 TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
   orvo::test::TempFolder folder("linkclick");
   const std::filesystem::path record = folder.Path() / "record.txt";
-  RecorderHandler handler(record);
+  ShellOpenRecorder handler(record);
   ASSERT_TRUE(handler.ok());
   std::string strRecord;
   int nVisitedBefore = -1, nVisitedAfter = -1, nNormal = -1;
@@ -148,7 +93,7 @@ TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
     nVisitedBefore = count(dlg.m_link, RGB(128, 0, 128));
     nNormal = count(dlg.m_link, RGB(0, 0, 255));
     orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_LINK)));
-    strRecord = WaitForRecord(record, 15000);
+    strRecord = handler.WaitForRecord(15000);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 400));
     orvo::test::PumpUntil([&] { return (dlg.m_link.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
     ::SetFocus(dlg.Item(IDC_CT_PUSH));

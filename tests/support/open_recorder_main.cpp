@@ -1,6 +1,7 @@
-// Stands in for a web browser in the hyperlink tests: writes the arguments
-// it was started with, one a line, into the file named by its first
-// argument (the rest of the line is what the handler was given).
+// Stands in for a web browser in the tests of what a program opens with the
+// shell (shell_open_recorder.h): writes the arguments it was started with,
+// one a line, into the file named by its first argument (the rest of the
+// line is what the handler was given).
 #include <windows.h>
 #include <shellapi.h>
 
