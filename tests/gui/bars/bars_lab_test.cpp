@@ -6,10 +6,14 @@
 // its pane controls follow a resize (as its window tree shows them) and a
 // pane's tip shows in the shared tip window, and it passes the system's
 // notices (the theme's too) on to the paint manager's listeners. Pictures
-// of the status bar in each look go to the test's folder.
+// of the status bar in each look go to the test's folder, with the pixels
+// each look must show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -311,19 +315,139 @@ TEST_F(BarsLabTest, PaneTipShowsInTheSharedTipWindow) {
   ::SetCursorPos(0, 0);
 }
 
-// The status bar in every look: statusbar_<look>.png.
+// What the status bar's client area shows on the screen, in its own
+// coordinates.
+class StatusShot {
+ public:
+  explicit StatusShot(CWnd& bar) {
+    bar.GetClientRect(&m_rc);
+    bar.ClientToScreen(&m_rc);
+    m_image = orvo::test::CaptureScreen(m_rc);
+  }
+  COLORREF At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * m_image.width + x) * m_image.channels;
+    return RGB(m_image.pixels[i], m_image.pixels[i + 1], m_image.pixels[i + 2]);
+  }
+  // Pixels of a rectangle that stand out from `face` (text, lines).
+  int InkIn(const CRect& rc, COLORREF face) const {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += Distance(At(x, y), face) > 120 ? 1 : 0;
+    return n;
+  }
+  // Where a row from x0 on first shows another colour than at x0 (x1 when
+  // it has one colour up to x1).
+  int UniformTo(int y, int x0, int x1) const {
+    for (int x = x0; x < x1; ++x)
+      if (At(x, y) != At(x0, y)) return x;
+    return x1;
+  }
+  static int Distance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+  }
+  static int Level(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
+  int Width() const { return m_image.width; }
+  int Height() const { return m_image.height; }
+
+ private:
+  CRect m_rc;
+  orvo::test::Image m_image;
+};
+
+std::string Hex(COLORREF c) {
+  char sz[16];
+  std::snprintf(sz, sizeof(sz), "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return sz;
+}
+
+// The status bar in every look (statusbar_<look>.png), and what each look
+// must show there: both panes' texts and the size grip's dots; the second
+// pane framed where the look frames panes (a sunken frame in the classic
+// look, a flat one in XP and Office 2003) and not in the Office 2007 looks;
+// the skinned Office 2007 look's gradient background and the separator
+// before the second pane.
 TEST_F(BarsLabTest, StatusBarPicturesOfEachLook) {
   MakeStatus();
   m_status.SetPaneStyle(1, SBPS_NORMAL);
-  for (const pmtest::Look& look : pmtest::kLooks) {
+  enum Frame { kSunken, kFlat, kNone };
+  const struct {
+    const char* look;
+    Frame frame;
+    bool skinned;
+  } kExpected[] = {
+      {"classic", kSunken, false}, {"xp", kFlat, false},          {"office2003", kFlat, false},
+      {"office2007", kNone, false}, {"office2007r1", kNone, true},
+  };
+  ASSERT_EQ(std::size(kExpected), std::size(pmtest::kLooks));
+  for (size_t n = 0; n < std::size(pmtest::kLooks); ++n) {
+    const pmtest::Look& look = pmtest::kLooks[n];
+    ASSERT_STREQ(kExpected[n].look, look.name);
+    SCOPED_TRACE(look.name);
     pmtest::InstallLook(look);
     m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpUntilIdle(500);
     CRect rc;
     m_status.GetWindowRect(&rc);
     rc.InflateRect(0, 4);
-    EXPECT_TRUE(orvo::test::WritePng(std::string("statusbar_") + look.name + ".png", orvo::test::CaptureScreen(rc)))
-        << look.name;
+    EXPECT_TRUE(orvo::test::WritePng(std::string("statusbar_") + look.name + ".png", orvo::test::CaptureScreen(rc)));
+
+    const StatusShot shot(m_status);
+    CRect first, second;
+    m_status.GetItemRect(0, &first);
+    m_status.GetItemRect(1, &second);
+    ASSERT_GT(second.left, first.left);
+    ASSERT_LE(second.right, shot.Width());
+    // The face: what the first pane shows right of its text.
+    const int y = (first.top + first.bottom) / 2;
+    const COLORREF face = shot.At(first.right - 20, y);
+    // Each pane's text.
+    EXPECT_GE(shot.InkIn(CRect(first.left, first.top, first.left + 60, first.bottom), face), 15)
+        << "no \"Ready\" in the first pane";
+    EXPECT_GE(shot.InkIn(CRect(second.left + 2, second.top + 2, second.right - 2, second.bottom - 2), face), 30)
+        << "no \"Second pane\" in the second pane";
+    // The grip's dots in the bottom-right corner: a shadow and a light
+    // pixel four pixels up and left of the corner.
+    const int gx = shot.Width() - 4, gy = shot.Height() - 4;
+    EXPECT_LT(StatusShot::Level(shot.At(gx, gy)), StatusShot::Level(shot.At(gx + 1, gy + 1)))
+        << "no grip dot: " << Hex(shot.At(gx, gy)) << " beside " << Hex(shot.At(gx + 1, gy + 1));
+    EXPECT_LT(StatusShot::Level(shot.At(gx, gy)), StatusShot::Level(face) - 60) << "no grip dot: " << Hex(shot.At(gx, gy));
+
+    // The second pane's frame: its top and bottom edges, left of the grip.
+    const int x0 = second.left + 2, x1 = std::min<int>(second.right, m_status.GetGripRect().left) - 2;
+    const COLORREF top = shot.At(x0, second.top), bottom = shot.At(x0, second.bottom - 1);
+    const COLORREF inside = shot.At(second.right - 6, (second.top + second.bottom) / 2);
+    switch (kExpected[n].frame) {
+      case kSunken:
+        EXPECT_EQ(x1, shot.UniformTo(second.top, x0, x1))
+            << "the frame's top edge is no line from " << x0 << " (pane " << second.left << "-" << second.right << ")";
+        EXPECT_LT(StatusShot::Level(top), StatusShot::Level(inside) - 60) << "top edge " << Hex(top);
+        EXPECT_GT(StatusShot::Level(bottom), StatusShot::Level(top) + 60)
+            << "not sunken: top edge " << Hex(top) << ", bottom edge " << Hex(bottom);
+        break;
+      case kFlat:
+        EXPECT_EQ(x1, shot.UniformTo(second.top, x0, x1))
+            << "the frame's top edge is no line from " << x0 << " (pane " << second.left << "-" << second.right << ")";
+        EXPECT_LT(StatusShot::Level(top), StatusShot::Level(inside) - 60) << "top edge " << Hex(top);
+        EXPECT_EQ(Hex(top), Hex(bottom)) << "the flat frame's edges differ";
+        break;
+      case kNone:
+        EXPECT_LT(StatusShot::Distance(top, inside), 60) << "a frame: top edge " << Hex(top) << " on " << Hex(inside);
+        break;
+    }
+    if (kExpected[n].skinned) {
+      // The skin's gradient: the bar's top row and its middle differ.
+      const COLORREF upper = shot.At(first.right - 20, 1);
+      EXPECT_GT(StatusShot::Distance(upper, face), 12) << "no gradient: " << Hex(upper) << " and " << Hex(face);
+      // The separator: a column darker than the face just before the
+      // second pane.
+      int darkest = 3 * 255;
+      for (int x = second.left - 4; x <= second.left + 1; ++x) darkest = std::min(darkest, StatusShot::Level(shot.At(x, y)));
+      EXPECT_LT(darkest, StatusShot::Level(face) - 60) << "no separator before the second pane";
+    } else {
+      // An unskinned bar's face is one colour from top to bottom.
+      EXPECT_EQ(Hex(face), Hex(shot.At(first.right - 20, 1))) << "the face is not flat";
+    }
   }
 }
 
