@@ -220,8 +220,11 @@ if [ -f "$run/standin/pid" ] && [ -s "$run/standin/ready.json" ]; then
 fi
 if [ "$joined" -eq 0 ]; then
   rm -f "$run/standin/ready.json"
+  # It keeps the accounts signed up in the program in the run folder, so
+  # that a later run's stand-in knows the account the kept settings name.
   setsid python3 "$root/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 --control-port 0 \
-    --accounts "$root/tools/standin/dev-accounts.txt" --ready-file "$run/standin/ready.json" \
+    --accounts "$root/tools/standin/dev-accounts.txt" --keep-accounts "$run/standin/accounts.txt" \
+    --ready-file "$run/standin/ready.json" \
     9>&- </dev/null >"$run/standin/standin.log" 2>&1 &
   standin=$!
   standin_start=$(start_of "$standin")
@@ -368,28 +371,37 @@ if [ -n "$page" ]; then
   esac
 fi
 echo
-say "waiting for Orvo5 to log in as $user..."
-# The stand-in lists the session once the program holds its push channel.
-logged_in() {
-  python3 - "$scontrol" "$user" <<'PY'
-import json, sys, urllib.request
-try:
-    s = json.load(urllib.request.urlopen("http://127.0.0.1:%s/control/sessions" % sys.argv[1], timeout=10))
-except Exception:
-    sys.exit(1)
-sys.exit(0 if any(x["user"] == sys.argv[2] and x["push_open"] for x in s["sessions"]) else 1)
-PY
-}
-login_until=$((SECONDS + $(orvo_scaled 600)))
-until logged_in; do
+# The program logs in with the account its settings name: the user's, or
+# one that Sign Up or Login As Another User chose in an earlier run (the
+# folder keeps both). A login the service refuses leaves the program's
+# login prompt up: the run says so and waits for the answer.
+settings=$home/program/hostcfg.txt again=
+[ "$user" = brisk ] || again=" --user $user"
+login_state() { python3 "$root/tools/standin/login_state.py" "$scontrol" "$settings"; }
+say "waiting for Orvo5 to log in..."
+login_until=$((SECONDS + $(orvo_scaled 600))) told= state=
+until state=$(login_state) && [ "${state%% *}" = in ]; do
   if ! kill -0 "$program" 2>/dev/null; then
     wait "$program"
     die "Orvo5 ended before it logged in, with exit status $? (see $home/orvo5.log)"
   fi
-  [ "$SECONDS" -lt "$login_until" ] || die "Orvo5 did not log in within $(orvo_scaled 600) s (see $home/orvo5.log)"
+  if [ -n "$state" ] && [ "${state%% *}" != waiting ] && [ "$state" != "$told" ]; then
+    told=$state login_until=
+    case "$state" in
+      none\ *) say "the kept settings ($settings) name no account: Orvo5 asks for a new one" ;;
+      "refused known "*) say "the service refused the login as ${state#* * } that the kept settings ($settings) name: another password than the account's" ;;
+      *) say "the service refused the login as ${state#* * } that the kept settings ($settings) name: the stand-in knows no such account" ;;
+    esac
+    say "answer Orvo5's window (the development accounts: brisk / brisk, tovik / lumo), or start afresh: tools/run.sh --fresh$again"
+  fi
+  [ -z "$login_until" ] || [ "$SECONDS" -lt "$login_until" ] ||
+    die "Orvo5 did not log in within $(orvo_scaled 600) s (see $home/orvo5.log)"
   sleep 0.5
 done
-say "Orvo5 logged in as $user after $((SECONDS - started)) s; its first login shows a box with its address (answer OK)"
+account=${state#* * }
+[ "$account" = "$user" ] ||
+  say "its kept settings name the account $account, chosen in the program; tools/run.sh --fresh$again starts again as $user"
+say "Orvo5 logged in as $account after $((SECONDS - started)) s; its first login shows a box with its address (answer OK)"
 # The program's own web server listens on its fixed port 90 (as root; a
 # second program on this machine finds the port taken).
 direct=0
@@ -422,9 +434,9 @@ else
   echo "Its web server does not answer on port 90: another program holds the port, or Wine may not bind it without root."
 fi
 echo "A friend's browser through the service (the stand-in relays to the program):"
-echo "  \$ curl http://127.0.0.1:$sweb/$user/_PUB_/readme.txt"
+echo "  \$ curl http://127.0.0.1:$sweb/$account/_PUB_/readme.txt"
 echo "A file the service pushes into the incoming folder ($home/Incoming/from friend/):"
-echo "  \$ curl -d '{\"files\":[{\"name\":\"note.txt\",\"data_b64\":\"SGVsbG8gZnJvbSBhIGZyaWVuZA0K\"}]}' 'http://127.0.0.1:$scontrol/control/download?user=$user&subfolder=from%20friend'"
+echo "  \$ curl -d '{\"files\":[{\"name\":\"note.txt\",\"data_b64\":\"SGVsbG8gZnJvbSBhIGZyaWVuZA0K\"}]}' 'http://127.0.0.1:$scontrol/control/download?user=$account&subfolder=from%20friend'"
 if [ "$user" = brisk ]; then
   echo "A second user's program for a call or a transfer, from another terminal: tools/run.sh --user tovik"
 else

@@ -17,6 +17,7 @@ set -u
 src=$1 build=$2 arch=$3 prog=$4 wintree=$5
 runner=$src/tools/wine-run.sh
 . "$src/tests/support/guard.sh"
+. "$src/tests/support/menu_clicks.sh"
 guard_init accountinput 800
 out=$PWD
 rm -f "$out"/*.png
@@ -87,23 +88,12 @@ wait_gone() {
 box_of() {  # box_of REGEX: "left top right bottom" of the first line of $last that matches
   grep -E "$1" <<<"$last" | head -1 | sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/'
 }
-# A click at a point of the screen (xdotool's move waits for the pointer to
-# move, which it does not when it is there already).
-click_at() {
-  local X= Y=
-  eval "$(xdotool getmouselocation --shell 2>/dev/null | grep -E '^[XY]=')"
-  if [ "$X" = "$1" ] && [ "$Y" = "$2" ]; then
-    xdotool click 1
-  else
-    xdotool mousemove --sync "$1" "$2" click 1
-  fi
-}
 click() {  # click REGEX: a click on the middle of the first line of $last that matches
   local l t r b
   read -r l t r b <<<"$(box_of "$1")"
   [ -n "$l" ] || fail "nothing to click for '$1'; windows:
 $last"
-  click_at $(((l + r) / 2)) $(((t + b) / 2))
+  click_point $(((l + r) / 2)) $(((t + b) / 2))
 }
 shot() {  # shot FILE [REGEX]: the screen, or the window of the first line of $last that matches
   local crop=() l t r b
@@ -113,32 +103,6 @@ shot() {  # shot FILE [REGEX]: the screen, or the window of the first line of $l
   fi
   import -window root "${crop[@]}" "$out/$1" 2>/dev/null
 }
-# The grey level of each row (or, with "columns", each column) of a screen
-# rectangle, averaged across it, one a line.
-levels() {  # levels rows|columns L T R B
-  local scale="1x$(($5 - $3))!"
-  [ "$1" = columns ] && scale="$(($4 - $2))x1!"
-  import -window root png:- 2>/dev/null |
-    convert - -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage -colorspace gray -scale "$scale" -depth 8 \
-      -compress none pgm:- 2>/dev/null | tail -n +4 | tr -s ' \n' '\n' | grep -v '^$'
-}
-# The middles of the runs of levels darker than the lightest by more than
-# 12 (ink on a face), runs closer than GAP joined, runs shorter than MIN
-# left out (a separator line, a border), as offsets, one a line; a level
-# "-" is no part of the face (outside it).
-ink_runs() {  # ink_runs GAP MIN < levels
-  awk -v gap="$1" -v min="$2" '
-    { v[n++] = $1; if ($1 != "-" && $1 + 0 > face) face = $1 + 0 }
-    END {
-      g = -1; last = -100
-      for (i = 0; i < n; i++) if (v[i] != "-" && face - v[i] > 12) {
-        if (i - last > gap) s[++g] = i
-        e[g] = i; last = i
-      }
-      for (k = 0; k <= g; k++) if (e[k] - s[k] + 1 >= min) print int((s[k] + e[k]) / 2)
-    }'
-}
-
 guard_log "$guard_dir/opened.txt" "$guard_dir/standin.log"
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=shell,1024x768 Orvo5.exe
 main='^0x[0-9A-F]+ "#32770" "Orvo5 Communicator V2.0" .* visible$'
@@ -150,30 +114,24 @@ click '"Button" "OK" .* visible$'
 guard_until 60 sh -c "[ \"\$(python3 '$src/tools/standin/login_state.py' $control '$guard_dir/hostcfg.txt')\" = 'in known brisk' ]" ||
   fail "the program did not log in as brisk: $(state)"
 
-# --- the Account menu: its title is the second run of ink across the menu
-# bar; its items the runs of ink down the popup, right of the icon column
-# (the separators are thinner than a line of text).
+# --- the Account menu: the menu bar's second title; its commands the lines
+# of text down the popup.
 popup='^0x[0-9A-F]+ "Afx:[^"]*:800:[^"]*" "" .* visible$'
 account_item() {  # account_item INDEX: opens the Account menu and clicks its INDEX-th command
   local l t r b x items
   wait_tree ' id=1035 visible$' || fail "no menu bar; windows:
 $last"
   read -r l t r b <<<"$(box_of ' id=1035 visible$')"
-  x=$(levels columns "$l" "$t" "$r" "$b" | ink_runs 8 1 | sed -n 2p)
+  x=$(menu_bar_titles "$l" "$t" "$r" "$b" | sed -n 2p)
   [ -n "$x" ] || fail "the menu bar shows fewer than two titles"
-  click_at $((l + x)) $(((t + b) / 2))
+  click_point $((l + x)) $(((t + b) / 2))
   wait_tree "$popup" || fail "a click on Account opens no menu; windows:
 $last"
   shot account-menu.png
   read -r l t r b <<<"$(box_of "$popup")"
-  # Rows of the menu itself: its right margin shows the menu's face, the
-  # lightest level there (the window also covers the title above it and
-  # reaches below the menu's drawing).
-  mapfile -t items < <(paste <(levels rows $((l + 34)) "$t" $((r - 12)) "$b") <(levels rows $((r - 10)) "$t" $((r - 6)) "$b") |
-    awk '{ row[n] = $1; margin[n++] = $2; if ($2 > face) face = $2 }
-         END { for (i = 0; i < n; i++) print (margin[i] >= face - 8) ? row[i] : "-" }' | ink_runs 2 4)
+  mapfile -t items < <(popup_menu_items "$l" "$t" "$r" "$b")
   [ "${#items[@]}" -eq 5 ] || fail "the Account menu at ($l,$t)-($r,$b) shows ${#items[@]} lines of text, not 5 (rows ${items[*]})"
-  click_at $(((l + r) / 2)) $((t + items[$1]))
+  click_point $(((l + r) / 2)) $((t + items[$1]))
   wait_gone "$popup" || fail "the menu stays open after a click on its item $1"
 }
 
@@ -232,11 +190,11 @@ guard_until 120 sh -c "[ \"\$(python3 '$src/tools/standin/login_state.py' $contr
 wait_tree '"Shell_TrayWnd" .* visible$' || fail "no task bar in the desktop; windows:
 $last"
 read -r bl bt br bb <<<"$(box_of '"Shell_TrayWnd" .* visible$')"
-icon_ink() { levels columns $((br - 24)) $((bt + 2)) $((br - 1)) $((bb - 2)) | ink_runs 30 1 | wc -l; }
+icon_ink() { screen_levels columns $((br - 24)) $((bt + 2)) $((br - 1)) $((bb - 2)) | ink_runs 30 1 | wc -l; }
 [ "$(icon_ink)" -ge 1 ] || fail "the task bar shows no icon at its right end"
 click '"Button" "Close Window" .* visible$'
 wait_gone "$main" || fail "Close Window did not hide the window"
-click_at $((br - 11)) $(((bt + bb) / 2))
+click_point $((br - 11)) $(((bt + bb) / 2))
 wait_tree "$main" || fail "a click on the tray icon did not show the window; windows:
 $last"
 
