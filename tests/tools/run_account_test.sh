@@ -36,16 +36,6 @@ wait_state() {  # wait_state LOG WANT: until the stand-in says WANT of the setti
     sleep 0.5
   done
 }
-# until_line LOG PID REGEX: until a line of the run's output matches (false
-# when the run ended or after 300 s, scaled).
-until_line() {
-  local until=$((SECONDS + $(guard_scaled 300)))
-  until grep -qE "$3" "$1"; do
-    kill -0 "$2" 2>/dev/null || return 1
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.5
-  done
-}
 end_run() {  # end_run PID: Ctrl+C, and the run has ended
   kill -INT -- "-$1"
   ended_within "$1" 120 || fail "the run did not end on Ctrl+C"
@@ -107,7 +97,7 @@ end_run "$first"
 # --- the next run of the folder: a fresh stand-in that knows wren
 start_run "$guard_dir/second.log"
 second=$guard_pid
-until_line "$guard_dir/second.log" "$second" 'ready after|refused' || fail "the second run did not become ready"
+wait_line "$guard_dir/second.log" "$second" 'ready after|refused' 300 || fail "the second run did not become ready"
 grep -q 'refused' "$guard_dir/second.log" && fail "the second run's login as wren was refused"
 grep -q 'Orvo5 logged in as wren' "$guard_dir/second.log" || fail "the second run does not say that Orvo5 logged in as wren"
 grep -q 'its kept settings name the account wren' "$guard_dir/second.log" ||
@@ -120,7 +110,7 @@ end_run "$second"
 sed -i 's/^username=.*/username=ghost\r/; s/^password=.*/password=boo\r/' "$settings"
 start_run "$guard_dir/third.log"
 third=$guard_pid
-until_line "$guard_dir/third.log" "$third" 'refused the login as ghost' ||
+wait_line "$guard_dir/third.log" "$third" 'refused the login as ghost' 300 ||
   fail "the third run does not say that the login as ghost was refused"
 grep -q 'the stand-in knows no such account' "$guard_dir/third.log" || fail "the third run does not say why"
 grep -q 'start afresh: tools/run.sh --fresh' "$guard_dir/third.log" || fail "the third run does not say how to start afresh"
@@ -130,7 +120,7 @@ $last"
 type_into 1007 brisk
 type_into 1008 brisk
 click brisk '"Button" "Login" .* visible$'
-until_line "$guard_dir/third.log" "$third" 'ready after' || fail "the third run did not become ready after the prompt's login"
+wait_line "$guard_dir/third.log" "$third" 'ready after' 300 || fail "the third run did not become ready after the prompt's login"
 grep -q 'Orvo5 logged in as brisk' "$guard_dir/third.log" || fail "the third run does not say that Orvo5 logged in as brisk"
 end_run "$third"
 ls "$pictures"

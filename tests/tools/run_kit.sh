@@ -47,15 +47,18 @@ os.execvp(sys.argv[1], sys.argv[1:])' "$src/tools/run.sh" --dir "$dir" --build "
 # The waits below count seconds scaled with the machine's speed factor
 # (guard_scaled): a run makes its Wine prefix and starts the program, which
 # take many times longer on a slow machine.
-# wait_ready LOG PID: until the run says it is ready (false when it ended).
-wait_ready() {
-  local until=$((SECONDS + $(guard_scaled 700)))
-  until grep -q 'ready after' "$1"; do
+# wait_line LOG PID REGEX SECONDS: until a line of the run's output matches
+# (false when the run ended or the time is up).
+wait_line() {
+  local until=$((SECONDS + $(guard_scaled "$4")))
+  until grep -qE "$3" "$1"; do
     kill -0 "$2" 2>/dev/null || return 1
     [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.5
   done
 }
+# wait_ready LOG PID: until the run says it is ready (false when it ended).
+wait_ready() { wait_line "$1" "$2" 'ready after' 700; }
 
 # ended_within PID SECONDS: the process has ended in time; its status in $status.
 ended_within() {
