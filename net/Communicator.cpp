@@ -35,7 +35,10 @@ ORVO_SETTER(SetPushStopWait, std::uint32_t, pushStopWaitMs_)
 #undef ORVO_SETTER
 
 Communicator::Communicator()
-    : dispatcher_(std::make_shared<MessageDispatcher>()), udp_(this), poster_(std::make_shared<WinInetPoster>()) {
+    : dispatcher_(std::make_shared<MessageDispatcher>()),
+      udp_(this),
+      poster_(std::make_shared<WinInetPoster>()),
+      answerPoster_(std::make_shared<WinInetPoster>(PostCookies::None)) {
   senders_.SetPublicFolder(publicFolder_);
   senders_.SetProtectedFolder(protectedFolder_);
   receivers_.SetIncomingFolder(incomingFolder_);
@@ -107,6 +110,7 @@ void Communicator::SetWebServerFactory(WebServerFactory factory) {
 
 void Communicator::SetHttpPoster(std::shared_ptr<HttpPoster> poster) {
   std::lock_guard<std::mutex> guard(settingsLock_);
+  answerPoster_ = poster;
   poster_ = std::move(poster);
 }
 
@@ -288,7 +292,7 @@ bool Communicator::StartRelayedJob(const RelayedRequestContext& context, const C
   std::shared_ptr<HttpPoster> poster;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);
-    poster = poster_;
+    poster = answerPoster_;
   }
   return relayPool_.Submit([job, poster] { HandleRelayedRequest(job.get(), *poster, MakeRelayedThumbnail); });
 }

@@ -80,7 +80,8 @@ class Communicator : public PacketHandler, private RendezvousLink {
   void SetOwnerWindow(HWND owner);
   // The built-in web server, once the program has one.
   void SetWebServerFactory(WebServerFactory factory);
-  // How commands reach the service (WinINet unless a test sets another).
+  // How commands and relayed answers reach the service (WinINet unless a
+  // test sets another).
   void SetHttpPoster(std::shared_ptr<HttpPoster> poster);
   // How long Stop waits for the push reader after logging out.
   void SetPushStopWait(std::uint32_t ms);
@@ -217,6 +218,9 @@ class Communicator : public PacketHandler, private RendezvousLink {
   HWND ownerWindow_ = nullptr;
   WebServerFactory webServerFactory_;
   std::shared_ptr<HttpPoster> poster_;
+  // Each answer goes to a URL of its own (it names the request): without
+  // cookies, see PostCookies.
+  std::shared_ptr<HttpPoster> answerPoster_;
   std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
   ServerMessageObserver serverObserver_;
   HubAttachPoint attachments_;

@@ -12,8 +12,10 @@ namespace orvo::net {
 namespace {
 
 // INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE: pushed files
-// are fetched once and must not be kept in the browser cache.
-constexpr DWORD kDownloadUrlFlags = 0x04000100;
+// are fetched once and must not be kept in the browser cache. Each download
+// page has a URL of its own, so it is fetched without cookies too (see
+// PostCookies: Wine would keep a record of every such URL).
+constexpr DWORD kDownloadUrlFlags = 0x04000100 | INTERNET_FLAG_NO_COOKIES;
 
 class DownloadSource : public ByteSource {
  public:

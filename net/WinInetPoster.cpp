@@ -18,8 +18,9 @@ bool ErrorDialogWantsRetry(HINTERNET request) {
   return r == ERROR_INTERNET_FORCE_RETRY;
 }
 
-HINTERNET OpenRequest(HINTERNET connection, const CString& path) {
-  return ::HttpOpenRequestA(connection, "POST", path, "HTTP/1.1", nullptr, nullptr, kRequestFlags, 0);
+HINTERNET OpenRequest(HINTERNET connection, const CString& path, PostCookies cookies) {
+  const DWORD flags = kRequestFlags | (cookies == PostCookies::None ? INTERNET_FLAG_NO_COOKIES : 0);
+  return ::HttpOpenRequestA(connection, "POST", path, "HTTP/1.1", nullptr, nullptr, flags, 0);
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ HINTERNET OpenRequest(HINTERNET connection, const CString& path) {
 bool IsSuccessStatus(unsigned long status) { return status >= 200 && status <= 299; }
 
 int postToServer(const CString& host, int port, const CString& path, const CString& contentType,
-                 const std::uint8_t* body, int length, char* reply, int capacity) {
+                 const std::uint8_t* body, int length, char* reply, int capacity, PostCookies cookies) {
   NetTrace("postToServer %s:%d%s start\r\n", static_cast<const char*>(host), port,
            static_cast<const char*>(TracePath(path)));
   if (reply == nullptr || capacity < 1 || length < 0) return 0;
@@ -45,8 +46,8 @@ int postToServer(const CString& host, int port, const CString& path, const CStri
   }
   NetTrace("postToServer 1\r\n");
   NetTrace("postToServer 2\r\n");
-  InternetHandle request(OpenRequest(connection.get(), path));
-  while (request && ErrorDialogWantsRetry(request.get())) request.Reset(OpenRequest(connection.get(), path));
+  InternetHandle request(OpenRequest(connection.get(), path, cookies));
+  while (request && ErrorDialogWantsRetry(request.get())) request.Reset(OpenRequest(connection.get(), path, cookies));
   NetTrace("postToServer 3\r\n");
   NetTrace("postToServer 4\r\n");
   if (!request) {

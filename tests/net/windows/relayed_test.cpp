@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -27,6 +28,7 @@
 using namespace orvo::net;
 using orvo::test::Escape;
 using orvo::test::JsonField;
+using orvo::test::ScaledWaitMs;
 using orvo::test::ScaledWaitSeconds;
 using orvo::test::StandinControl;
 
@@ -194,6 +196,45 @@ bool JpegSize(const std::string& jpeg, int& width, int& height) {
   }
   return false;
 }
+
+// The bytes in use in every heap of this process: the hub's own, its C
+// runtime's and those of the system's libraries (WinINet's among them).
+long long HeapBytesInUse() {
+  std::vector<HANDLE> heaps(64);
+  DWORD count = ::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+  if (count > heaps.size()) {
+    heaps.resize(count);
+    count = ::GetProcessHeaps(count, heaps.data());
+  }
+  long long total = 0;
+  for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+    if (!::HeapLock(heaps[i])) continue;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (::HeapWalk(heaps[i], &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
+    }
+    ::HeapUnlock(heaps[i]);
+  }
+  return total;
+}
+
+// What the process keeps once its work has ended: the bytes in use, read
+// until two readings a moment apart agree within a kilobyte (a worker may
+// still be closing its last request when the service has its answer).
+long long SettledHeapBytes() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledWaitMs(5000));
+  long long last = HeapBytesInUse();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long long now = HeapBytesInUse();
+    if (std::llabs(now - last) < 1024 || std::chrono::steady_clock::now() >= until) return now;
+    last = now;
+  }
+}
+
+// A request answered or a file pushed may leave this much behind, at most,
+// averaged over a round: a few bytes of chance, never a record of its own.
+constexpr long long kKeptPerRequestLimit = 64;
 
 struct Upload {
   std::string contentType;
@@ -457,6 +498,35 @@ TEST_F(RelayTest, BurstOfRequestsIsAnsweredInFull) {
   EXPECT_EQ(kRequests, standin.Count("upload", since, "&expected=true"));
 }
 
+// Every answer goes to an upload URL of its own (it names the request).
+// Answered requests keep nothing: after a first round (the workers, their
+// connections and whatever is made once), a second round of the same size
+// leaves less than kKeptPerRequestLimit bytes per answer in the process.
+// A record kept by the system's HTTP library for each URL it looked up
+// cookies for left about 550 bytes per answer, and each answer took longer.
+TEST_F(RelayTest, AnsweredRequestsKeepNothing) {
+  const int kRound = 300;
+  auto round = [&] {
+    long since = standin.LastSeq();
+    for (int i = 0; i < kRound; ++i) {
+      if (standin.Post("/control/relay?user=brisk&path=" + Escape("/docs/note.txt")) != 200) return -1;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScaledWaitSeconds(60));
+    int answered = 0;
+    while ((answered = standin.Count("upload", since, "&expected=true")) < kRound &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return answered;
+  };
+  ASSERT_EQ(kRound, round()) << "the first round's answers";
+  const long long before = SettledHeapBytes();
+  ASSERT_EQ(kRound, round()) << "the second round's answers";
+  const long long kept = SettledHeapBytes() - before;
+  EXPECT_LT(kept, kRound * kKeptPerRequestLimit)
+      << kept << " bytes kept after " << kRound << " answers, " << kept / kRound << " per answer";
+}
+
 // Stop joins the workers after every request the hub took has its answer.
 TEST_F(RelayTest, StopAnswersEveryRequestTakenThenJoins) {
   std::atomic<int> taken{0};
@@ -638,4 +708,39 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
   EXPECT_EQ(expected, all);
   // Only the safe subfolder's body and the unknown page were fetched.
   EXPECT_EQ(2, standin.Count("download-fetch", since));
+}
+
+// Every pushed download has a download page of its own. Downloads keep
+// nothing either: a second round leaves less than kKeptPerRequestLimit bytes
+// per file in the process (the landed files are removed after each round).
+TEST_F(DownloadTest, DownloadsKeepNothing) {
+  const int kRound = 150;
+  int serial = 0;
+  auto round = [&] {
+    for (int i = 0; i < kRound; ++i) {
+      const std::string name = "f" + std::to_string(++serial) + ".txt";
+      if (PushRaw("round", Multipart({{name, "pushed " + name}}, "B")) != 200) return std::size_t{0};
+    }
+    // Landed: every file there, none still being written.
+    auto landed = [&] {
+      std::set<std::string> names = NamesUnder(work + "\\Incoming\\round");
+      for (const std::string& name : names) {
+        if (name.size() > 5 && name.substr(name.size() - 5) == ".part") return std::size_t{0};
+      }
+      return names.size();
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScaledWaitSeconds(60));
+    std::size_t count = 0;
+    while ((count = landed()) < static_cast<std::size_t>(kRound) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    RemoveTree(work + "\\Incoming\\round");
+    return count;
+  };
+  ASSERT_EQ(static_cast<std::size_t>(kRound), round()) << "files of the first round";
+  const long long before = SettledHeapBytes();
+  ASSERT_EQ(static_cast<std::size_t>(kRound), round()) << "files of the second round";
+  const long long kept = SettledHeapBytes() - before;
+  EXPECT_LT(kept, kRound * kKeptPerRequestLimit)
+      << kept << " bytes kept after " << kRound << " downloads, " << kept / kRound << " per download";
 }
