@@ -23,6 +23,12 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
     server_version = "Glintmarch"
     sys_version = ""
     timeout = IDLE_TIMEOUT_S
+    # A reply goes out as its head, then its body, and a push frame as soon
+    # as it is queued. With Nagle's algorithm the second small write waits
+    # for the client's acknowledgement of the first, which the client delays
+    # (about 40 ms): every answer on a kept-alive connection, every pushed
+    # download and every frame behind another would wait that long.
+    disable_nagle_algorithm = True
 
     # The request target is kept as the program sent it (its ANSI bytes,
     # read as latin-1), even when it holds spaces.
