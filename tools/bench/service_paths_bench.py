@@ -237,6 +237,12 @@ class Program:
     def resident(self):
         return resident_bytes(self.pid)
 
+    def standin_resident(self):
+        """The stand-in's own memory (its queues and records are no part of
+        the program's figures)."""
+        pid = find_process(self.marker, "standin.py")
+        return resident_bytes(pid) if pid else None
+
     def stop(self):
         if self.stop_file:
             open(self.stop_file, "w").close()
@@ -393,9 +399,10 @@ def run_pushes(args, program):
 
 # --- report ------------------------------------------------------------------
 
-def report(path_name, args, counts, failures, memory, load_before, load_after):
+def report(path_name, args, counts, failures, memory, load_before, load_after, standin):
     rates = ["%.1f" % (c / args.window_s) for c in counts]
     unit = "files landed/s" if path_name == "pushed" else "requests/s"
+    each = "file" if path_name == "pushed" else "request"
     print("%s: %s per %g s window: %s  (%d in all, %d failed)" % (
         path_name, unit, args.window_s, ", ".join(rates), sum(counts), failures))
     if None in memory:
@@ -407,13 +414,16 @@ def report(path_name, args, counts, failures, memory, load_before, load_after):
         for i, c in enumerate(counts):
             grown = memory[i + 1] - memory[i]
             per.append("%+.0f" % (grown / c) if c else "-")
-        print("  bytes per request, each window: %s" % ", ".join(per))
+        print("  bytes per %s, each window: %s" % (each, ", ".join(per)))
         later = sum(counts[1:])
         if later:
-            print("  bytes per request after the first window: %+.1f  (whole run: %+.1f)" % (
-                (memory[-1] - memory[1]) / later, (memory[-1] - memory[0]) / max(1, sum(counts))))
+            print("  bytes per %s after the first window: %+.1f  (whole run: %+.1f)" % (
+                each, (memory[-1] - memory[1]) / later, (memory[-1] - memory[0]) / max(1, sum(counts))))
     if len(counts) >= 2 and counts[1]:
         print("  last window's rate / second window's: %.0f%%" % (100.0 * counts[-1] / counts[1]))
+    if None not in standin:
+        print("  the stand-in's resident MB (not the program's): %.1f before, %.1f after" % (
+            standin[0] / 1e6, standin[1] / 1e6))
     print("  load average before: %s, after: %s" % (load_before, load_after))
     sys.stdout.flush()
 
@@ -430,11 +440,13 @@ def main(argv=None):
         try:
             program.start()
             load_before = load()
+            standin_before = program.standin_resident()
             if path_name == "pushed":
                 counts, failures, memory = run_pushes(args, program)
             else:
                 counts, failures, memory = run_fetchers(args, program, path_name)
-            report(path_name, args, counts, failures, memory, load_before, load())
+            report(path_name, args, counts, failures, memory, load_before, load(),
+                   (standin_before, program.standin_resident()))
         finally:
             program.stop()
     return 0
