@@ -105,6 +105,13 @@ shot() {  # shot FILE [REGEX]: the screen, or the window of the first line of $l
 }
 guard_log "$guard_dir/opened.txt" "$guard_dir/standin.log"
 guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=shell,1024x768 Orvo5.exe
+# The program's explorer makes the desktop and keeps it while the program
+# runs. A window tree asked for before that would make the desktop itself
+# (tree() runs in it too), and its explorer, holding the tree's output,
+# would keep the desktop, and the test, until the program ended: the tree
+# waits for the desktop's own window on the display instead.
+guard_until 120 eval 'xdotool search --name "^shell - Wine desktop\$" >/dev/null 2>&1' ||
+  fail "the program's desktop did not appear"
 main='^0x[0-9A-F]+ "#32770" "Orvo5 Communicator V2.0" .* visible$'
 wait_tree "$main" || fail "no main window; windows:
 $last"
