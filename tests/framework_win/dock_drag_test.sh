@@ -15,7 +15,7 @@ DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
 export DISPLAY
 cd "$guard_dir" || exit 2
 guard_log "$guard_dir/dock_drag.txt"
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvodock,1024x768 "$prog"
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvodock,1024x768 "$prog"
 runner_pid=$guard_pid
 
 # Waits until dock_drag.txt has N state lines; prints the last one. The

@@ -13,7 +13,7 @@ rm -f keys.txt keys.ready
 # The display and prefix of the test's slot, made ready.
 DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
 export DISPLAY
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvokeys,1024x768 "$prog" --keys
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvokeys,1024x768 "$prog" --keys
 runner_pid=$guard_pid
 # The program says when its dialog is the foreground window with a focused
 # control: keys typed before that reach no dialog.

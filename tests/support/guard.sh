@@ -12,6 +12,12 @@
 #   guard_bg LOG CMD [ARGS...]  starts CMD in a process group of its own,
 #                               output to LOG (shown on failure, with how
 #                               CMD ended); its pid is $guard_pid
+#   guard_desktop LOG CMD [ARGS...]
+#                               guard_bg for a runner's command that starts a
+#                               program on a virtual desktop ("explorer
+#                               /desktop=NAME,WxH PROGRAM"): a start that Wine
+#                               failed before any of the program ran is made
+#                               again (tests/support/wine_start_again.sh)
 #   guard_wait PID              waits for a process of guard_bg; its status
 #   guard_log FILE...           more files to show on failure
 #   guard_keep DIR              on failure, every log left under $guard_dir
@@ -106,6 +112,12 @@ guard_bg() {
   local start
   start=$(orvo_start_time "$guard_pid")
   printf '%s %s %s\n' "$guard_pid" "${start:--}" "$log" >>"$guard_dir/.guard-groups"
+}
+
+guard_desktop() {
+  local log=$1
+  shift
+  guard_bg "$log" "$_guard_root/tests/support/wine_start_again.sh" "$@"
 }
 
 guard_wait() {

@@ -177,5 +177,55 @@ else
 fi
 kill "$keeper" 2>/dev/null
 wait "$keeper" 2>/dev/null
+# A program started by name through Wine's start.exe (a virtual desktop's
+# explorer) whose start failed before any of its code ran is started again,
+# at most three starts in all; any other failure ends at once.
+# check_again NAME RUNS STATUS STARTS [PIPE]: the stand-in runner does, at
+# its Nth start, what the Nth word of RUNS says (ok; internal: start.exe's
+# failure; missing: start.exe's failure for a file that is not there;
+# crash: status 5 after the first message again); the wrapper's status
+# must be STATUS after STARTS starts. With PIPE its output is a pipe.
+cat >"$work/bin/fake-runner" <<'FAKE'
+#!/bin/bash
+n=$(($(cat "$FAKE_COUNT" 2>/dev/null || echo 0) + 1))
+echo "$n" >"$FAKE_COUNT"
+read -ra runs <<<"$FAKE_RUNS"
+fail() { printf 'Application could not be started, or no application associated with the specified file.\r\nShellExecuteEx failed: %s\r\n' "$1"; exit 1; }
+case "${runs[n - 1]}" in
+  ok) echo "ran: $*"; exit 0 ;;
+  internal) fail "Internal error." ;;
+  missing) fail "File not found." ;;
+  crash) echo "the program crashed"; exit 5 ;;
+esac
+FAKE
+chmod +x "$work/bin/fake-runner"
+check_again() {
+  local name=$1 runs=$2 want=$3 starts=$4 status got
+  rm -f "$work/$name.count"
+  if [ -n "${5:-}" ]; then
+    FAKE_RUNS=$runs FAKE_COUNT=$work/$name.count "$src/tests/support/wine_start_again.sh" \
+      "$work/bin/fake-runner" explorer /desktop=x 2>&1 | cat >"$work/$name.out"
+    status=${PIPESTATUS[0]}
+  else
+    FAKE_RUNS=$runs FAKE_COUNT=$work/$name.count "$src/tests/support/wine_start_again.sh" \
+      "$work/bin/fake-runner" explorer /desktop=x >"$work/$name.out" 2>&1
+    status=$?
+  fi
+  got=$(cat "$work/$name.count" 2>/dev/null)
+  if [ "$status" != "$want" ] || [ "$got" != "$starts" ]; then
+    echo "$name: status $status after ${got:-0} starts, expected $want after $starts; the output:"
+    sed 's/^/  /' "$work/$name.out"
+    failed=1
+  fi
+}
+check_again again-ok "ok" 0 1
+check_again again-once "internal ok" 0 2
+check_again again-twice "internal internal ok" 0 3
+check_again again-gives-up "internal internal internal ok" 1 3
+check_again again-not-for-missing "missing ok" 1 1
+check_again again-own-failure "internal crash ok" 5 2
+check_again again-not-for-a-pipe "internal ok" 1 1 pipe
+grep -q "start 2 of 3" "$work/again-once.out" \
+  || { echo "again-once: the output does not say the start was made again:"; sed 's/^/  /' "$work/again-once.out"; failed=1; }
 [ $failed -eq 0 ] && echo "guard_test: passed"
 exit $failed

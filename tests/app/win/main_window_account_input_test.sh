@@ -104,7 +104,7 @@ shot() {  # shot FILE [REGEX]: the screen, or the window of the first line of $l
   import -window root "${crop[@]}" "$out/$1" 2>/dev/null
 }
 guard_log "$guard_dir/opened.txt" "$guard_dir/standin.log"
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=shell,1024x768 Orvo5.exe
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=shell,1024x768 Orvo5.exe
 # The program's explorer makes the desktop and keeps it while the program
 # runs. A window tree asked for before that would make the desktop itself
 # (tree() runs in it too), and its explorer, holding the tree's output,

@@ -115,7 +115,7 @@ visible_rows() {
 }
 
 guard_log "$guard_dir/trees.txt"
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
   explorer /desktop=Default,1024x768 Orvo5.exe
 runner_pid=$guard_pid
 wait_tree '"Orvo5 Communicator V2.0" .* visible$' 120 || guard_fail "main_window_clicks_test: no main window"

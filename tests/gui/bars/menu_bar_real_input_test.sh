@@ -254,7 +254,7 @@ park_pointer() {
 }
 park_pointer
 xdotool keyup Alt_L Alt_R Control_L Shift_L 2>/dev/null
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
   explorer /desktop=orvomenubar,1024x768 "$prog" "${scenario%%-*}"
 host_pid=$guard_pid
 wait_line '^ready '

@@ -15,7 +15,7 @@ DISPLAY=$("$runner" --build "$build" --arch "$arch" --show display) || exit 2
 export DISPLAY
 cd "$guard_dir" || exit 2
 guard_log "$guard_dir/controls.txt"
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvoctl,1024x768 "$prog"
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvoctl,1024x768 "$prog"
 runner_pid=$guard_pid
 
 # Waits until controls.txt has a line matching the pattern.

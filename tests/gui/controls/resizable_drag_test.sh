@@ -30,7 +30,7 @@ anchors=(
 
 # start STATES: runs the program in the virtual desktop.
 start() {
-  guard_bg "$guard_dir/desktop$1.log" "$runner" --build "$build" --arch "$arch" \
+  guard_desktop "$guard_dir/desktop$1.log" "$runner" --build "$build" --arch "$arch" \
     explorer /desktop=orvodrag,1024x768 "$prog" "$1"
   runner_pid=$guard_pid
 }

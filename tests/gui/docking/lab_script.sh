@@ -30,7 +30,7 @@ lab_start() {
   xdotool mouseup 1 2>/dev/null
   cd "$guard_dir" || exit 2
   guard_log "$guard_dir/lab.log"
-  guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$@"
+  guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$@"
   runner_pid=$guard_pid
   wait_for "LAB did not start" _lab_started
 }

@@ -515,7 +515,7 @@ park_pointer() {
   [ "$X $Y" = "1000 740" ] || xdotool mousemove --sync 1000 740
 }
 park_pointer
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
   explorer /desktop=orvomenureal,1024x768 "$prog" "$scenario"
 host_pid=$guard_pid
 wait_line '^ready '

@@ -15,7 +15,7 @@ export DISPLAY
 cd "$guard_dir" || exit 2
 out=nc_frame_mouse.txt
 guard_log "$guard_dir/$out"
-guard_bg "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvoframe,1024x768 "$prog"
+guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvoframe,1024x768 "$prog"
 runner_pid=$guard_pid
 
 close=61536 maximize=61488  # SC_CLOSE, SC_MAXIMIZE
