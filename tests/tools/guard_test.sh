@@ -201,14 +201,14 @@ FAKE
 chmod +x "$work/bin/fake-runner"
 check_again() {
   local name=$1 runs=$2 want=$3 starts=$4 status got
+  local run=(env FAKE_RUNS="$runs" FAKE_COUNT="$work/$name.count" "$src/tests/support/wine_start_again.sh"
+             "$work/bin/fake-runner" explorer /desktop=x)
   rm -f "$work/$name.count"
   if [ -n "${5:-}" ]; then
-    FAKE_RUNS=$runs FAKE_COUNT=$work/$name.count "$src/tests/support/wine_start_again.sh" \
-      "$work/bin/fake-runner" explorer /desktop=x 2>&1 | cat >"$work/$name.out"
+    "${run[@]}" 2>&1 | cat >"$work/$name.out"
     status=${PIPESTATUS[0]}
   else
-    FAKE_RUNS=$runs FAKE_COUNT=$work/$name.count "$src/tests/support/wine_start_again.sh" \
-      "$work/bin/fake-runner" explorer /desktop=x >"$work/$name.out" 2>&1
+    "${run[@]}" >"$work/$name.out" 2>&1
     status=$?
   fi
   got=$(cat "$work/$name.count" 2>/dev/null)
