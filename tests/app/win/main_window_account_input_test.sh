@@ -64,8 +64,13 @@ regedit set.reg || fail "cannot write the test's values into the slot's registry
 cp "$prog" Orvo5.exe || fail "cannot copy the program"
 printf 'username=brisk\r\npassword=brisk\r\n' >hostcfg.txt
 
-tree() { "$runner" --build "$build" --arch "$arch" explorer /desktop=shell,1024x768 "$wintree" 2>/dev/null |
-  tr -d '\r' | tr -c '\n\t -~' '?'; }
+# tree: the desktop's window tree; status 1 when the dumper could not be
+# started (the tree then shows nothing, which proves nothing).
+tree() {
+  local out
+  out=$("$runner" --build "$build" --arch "$arch" explorer /desktop=shell,1024x768 "$wintree" 2>/dev/null) || return 1
+  printf '%s\n' "$out" | tr -d '\r' | tr -c '\n\t -~' '?'
+}
 # wait_tree REGEX: until a line of the tree matches; the tree in $last.
 wait_tree() {
   local until=$((SECONDS + $(guard_scaled 120)))
@@ -79,8 +84,9 @@ wait_tree() {
 wait_gone() {
   local until=$((SECONDS + $(guard_scaled 120)))
   while :; do
-    last=$(tree)
-    grep -qE "$1" <<<"$last" || return 0
+    if last=$(tree); then
+      grep -qE "$1" <<<"$last" || return 0
+    fi
     [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.5
   done
