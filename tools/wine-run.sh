@@ -339,6 +339,35 @@ record_residents() {
   printf '%s' "$lines" >"$residents.new" && mv -f "$residents.new" "$residents"
 }
 
+# boot_prefix LOG: wineboot makes $WINEPREFIX (not yet made: no program of
+# it runs but wineboot's own). A failed boot says why where the caller's
+# output shows it, the end of wineboot's log and the space left on the
+# prefix's disk (a test run's output may be all that is kept of it), and
+# the prefix is made once more from nothing; the first log is kept beside
+# the second (LOG.failed).
+boot_prefix() {
+  local log=$1 try status
+  for try in 1 2; do
+    "$system" wineboot -i 9>&- 8>&- </dev/null >"$log" 2>&1
+    status=$?
+    # wineboot's server is not persistent: let it end, so that the persistent
+    # one started later starts the services afresh, detached.
+    if [ $status -eq 0 ]; then
+      "$server" -w 9>&- 8>&-
+      return 0
+    fi
+    echo "wine-run: wineboot failed (status $status) making $WINEPREFIX; the end of $log:" >&2
+    tail -n 15 "$log" | sed 's/^/  | /' >&2
+    df -h "${WINEPREFIX%/*}" 2>&1 | sed 's/^/  | /' >&2
+    "$server" -k 9>&- 8>&- 2>/dev/null
+    timeout 30 "$server" -w 9>&- 8>&- 2>/dev/null
+    [ $try -eq 1 ] || return 1
+    mv -f "$log" "$log.failed"
+    rm -rf "$WINEPREFIX"
+    echo "wine-run: making the prefix again" >&2
+  done
+}
+
 # prepare_prefix LOG: makes $WINEPREFIX (wineboot) unless it is made, and
 # brings it to what the tests expect; each step once (stamps in the prefix),
 # so that prefixes made before a step get it too.
@@ -346,11 +375,7 @@ record_residents() {
 prepare_prefix() {
   local log=$1
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
-    "$system" wineboot -i 9>&- 8>&- </dev/null >"$log" 2>&1 \
-      || { echo "wine-run: wineboot failed (see $log)" >&2; return 1; }
-    # wineboot's server is not persistent: let it end, so that the persistent
-    # one below starts the services afresh, detached.
-    "$server" -w 9>&- 8>&-
+    boot_prefix "$log" || return 1
     touch "$WINEPREFIX/.orvo-ready"
   fi
   # A program that crashes ends at once with Wine's message in its output
