@@ -254,10 +254,16 @@ step "Windows tests on $how"
 # template, with its server, services and desktop started) before the tests
 # start in parallel, one slot per test that runs.
 # ORVO_WINE_SLOTS=N sets another number of slots (and of tests at once).
+# Without them the Windows tests cannot run: that counts as a failure, and
+# the run goes on to the other chain's results and its own clean-up rather
+# than leaving that chain running behind it.
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
-"$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS" \
-  || die "the Wine prefixes of build/$arch could not be prepared"
-at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/$arch" "${ctest_args[@]}"
+if "$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS"; then
+  at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/$arch" "${ctest_args[@]}"
+else
+  echo "test: the Wine prefixes of build/$arch could not be prepared: no Windows test ran"
+  echo "0 1" >>"$counts"
+fi
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 : >"$windows_done"
 
