@@ -75,9 +75,13 @@ ended_within() {
 # tree USER: the window tree of the user's desktop. An icon's static
 # control has a text of raw bytes, which would make grep in a UTF-8 locale
 # call the tree binary and hold back its matching lines: such bytes become '?'.
+# Status 1 when the dumper's run failed (the tree then shows nothing, which
+# proves nothing).
 tree() {
-  "$src/tools/wine-run.sh" --build "$dir/$1/wine" --template "$build" --arch "$arch" \
-    "$build/tests/support/orvo-wintree.exe" 2>/dev/null | tr -d '\r' | tr -c '\n\t -~' '?'
+  local out
+  out=$("$src/tools/wine-run.sh" --build "$dir/$1/wine" --template "$build" --arch "$arch" \
+    "$build/tests/support/orvo-wintree.exe" 2>/dev/null) || return 1
+  printf '%s\n' "$out" | tr -d '\r' | tr -c '\n\t -~' '?'
 }
 wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tree in $last
   local until=$((SECONDS + $(guard_scaled 180)))
@@ -91,8 +95,9 @@ wait_tree() {  # wait_tree USER REGEX: until a line of the tree matches; the tre
 wait_gone() {  # wait_gone USER REGEX: until no line of the tree matches; the tree in $last
   local until=$((SECONDS + $(guard_scaled 180)))
   while :; do
-    last=$(tree "$1")
-    grep -qE "$2" <<<"$last" || return 0
+    if last=$(tree "$1"); then
+      grep -qE "$2" <<<"$last" || return 0
+    fi
     [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.5
   done
