@@ -339,6 +339,12 @@ record_residents() {
   printf '%s' "$lines" >"$residents.new" && mv -f "$residents.new" "$residents"
 }
 
+# end_server: the prefix's server ended, and waited for (30 s at most)
+end_server() {
+  "$server" -k 9>&- 8>&- 2>/dev/null
+  timeout 30 "$server" -w 9>&- 8>&- 2>/dev/null
+}
+
 # boot_prefix LOG: wineboot makes $WINEPREFIX (not yet made: no program of
 # it runs but wineboot's own). A failed boot says why where the caller's
 # output shows it, the end of wineboot's log and the space left on the
@@ -359,8 +365,7 @@ boot_prefix() {
     echo "wine-run: wineboot failed (status $status) making $WINEPREFIX; the end of $log:" >&2
     tail -n 15 "$log" | sed 's/^/  | /' >&2
     df -h "${WINEPREFIX%/*}" 2>&1 | sed 's/^/  | /' >&2
-    "$server" -k 9>&- 8>&- 2>/dev/null
-    timeout 30 "$server" -w 9>&- 8>&- 2>/dev/null
+    end_server
     [ $try -eq 1 ] || return 1
     mv -f "$log" "$log.failed"
     rm -rf "$WINEPREFIX"
@@ -528,8 +533,7 @@ setup_prefix() {
   local made
   read_line made "$WINEPREFIX/.orvo-copy"
   if [ -f "$WINEPREFIX/.orvo-copy" ] && [ "$made" != "$wine_stamp" ]; then
-    "$server" -k 9>&- 2>/dev/null
-    timeout 30 "$server" -w 9>&- 2>/dev/null
+    end_server
     remove_prefix "$WINEPREFIX"
   fi
   if [ ! -f "$WINEPREFIX/.orvo-ready" ]; then
