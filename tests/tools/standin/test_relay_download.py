@@ -2,12 +2,58 @@
 downloads (message 4 and the download page)."""
 
 import base64
+import gc
+import http.client
 import json
+import socket
+import sys
 import threading
 import unittest
 
-from orvostandin import wire
-from standin_fixture import StandInCase
+from orvostandin import service, wire
+from standin_fixture import IO_TIMEOUT_S, StandInCase
+
+
+class AnsweringProgram:
+    """The program's side of relayed requests: reads message 2 from its push
+    channel and posts the same answer for each, on one kept-alive
+    connection, until the channel ends."""
+
+    def __init__(self, reader, port, user, answer):
+        self.reader, self.port, self.user, self.answer = reader, port, user, answer
+        self.failure = None
+        self.thread = threading.Thread(target=self._run)
+        self.thread.start()
+
+    def _run(self):
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=IO_TIMEOUT_S)
+        try:
+            while True:
+                try:
+                    _, payload = self.reader.read_message()
+                except (EOFError, OSError):
+                    return
+                req_id, path = payload[1:].split(b"\r\n")[:2]
+                conn.request("POST", "/Glintmarch/UploadPage/%s/%s%s"
+                             % (self.user, req_id.decode(), path.decode("latin-1")),
+                             body=self.answer, headers={"Content-Type": "text/plain"})
+                reply = conn.getresponse()
+                reply.read()
+                if reply.status != 200:
+                    self.failure = "the upload page answered %d" % reply.status
+                    return
+        except (OSError, http.client.HTTPException) as e:
+            self.failure = "posting an answer failed: %r" % e
+        finally:
+            conn.close()
+
+    def stop(self):
+        """Ends the channel under the reader, then the thread."""
+        try:
+            self.reader.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.thread.join()
 
 
 class Relay(StandInCase):
@@ -52,6 +98,25 @@ class Relay(StandInCase):
         status, record = self.control("GET", "record", kind="upload", expected="false")
         self.assertEqual((status, len(record["events"])), (200, 3))
 
+    def test_what_is_never_taken_is_forgotten_oldest_first(self):
+        """A relayed request never answered and a download page never
+        fetched are kept until PENDING_LIMIT newer ones wait."""
+        self.logged_in_with_push()
+        s = self.standin.service
+        cases = [
+            ("relay", lambda i: s.relay("tovik", "/r%d" % i),
+             lambda req_id: s.handle_upload("/Glintmarch/UploadPage/tovik/%s/x" % req_id,
+                                            "text/plain", b"", "test")[0] == 200),
+            ("download page", lambda i: s.push_download("tovik", "s", b"x", "text/plain"),
+             lambda path: s.handle_download(path, "test") is not None),
+        ]
+        for name, offer, take in cases:
+            with self.subTest(name):
+                keys = [offer(i) for i in range(service.PENDING_LIMIT + 1)]
+                self.assertNotIn(None, keys)
+                self.assertEqual((take(keys[0]), take(keys[1]), take(keys[-1])),
+                                 (False, True, True))
+
     def test_relay_needs_a_push_channel(self):
         self.login()
         self.assertEqual(self.control("POST", "relay", user="tovik", path="/",
@@ -93,6 +158,48 @@ class Browse(StandInCase):
         self.assertEqual(payload.split(b"\r\n")[1:], [b"/_PF_/a b.txt?thumbnail", b"pf:secret"])
         self.assertEqual(result["reply"], (200, "text/qjdir", b"F x\r\n"))
         self.assertTrue(self.wait_event(kind="browse")["answered"])
+        # The answer went to the browser: the record keeps its length only.
+        upload = self.wait_event(kind="upload")
+        self.assertEqual((upload["to_browser"], upload["length"], upload["body"]), (True, 5, None))
+
+    def test_a_long_run_of_answered_requests_keeps_nothing(self):
+        """Each browser request answered leaves nothing behind in the
+        stand-in once its record is full: a round of requests after the
+        first leaves its memory blocks where they were. (The record keeps
+        its latest RECORD_LIMIT events, three a request: the first round
+        passes that.)"""
+        _, reader = self.logged_in_with_push()
+        answer = b"Hello from tovik.\r\n" * 20
+        program = AnsweringProgram(reader, self.ports["web_port"], "tovik", answer)
+        self.addCleanup(program.stop)
+        # Longer than the stand-in waits for an answer, so that a missing
+        # answer shows as its 504.
+        browser = http.client.HTTPConnection("127.0.0.1", self.ports["web_port"],
+                                             timeout=IO_TIMEOUT_S * 4)
+        self.addCleanup(browser.close)
+
+        def browse(count):
+            for i in range(count):
+                browser.request("GET", "/tovik/_PUB_/readme%d.txt" % i)
+                reply = browser.getresponse()
+                got = (reply.status, reply.read())
+                self.assertEqual(got, (200, answer), "request %d of %d (the program: %s)"
+                                 % (i + 1, count, program.failure or "no failure"))
+
+        first, second = 2000, 1000
+        browse(first)
+        gc.collect()
+        before = sys.getallocatedblocks()
+        browse(second)
+        gc.collect()
+        grown = sys.getallocatedblocks() - before
+        # Threads between requests hold a few hundred blocks at the most;
+        # a request kept costs tens (its three events about twenty).
+        self.assertLess(grown, second,
+                        "%d memory blocks more after %d more answered requests "
+                        "(%.1f a request); the record holds %d events"
+                        % (grown, second, grown / second,
+                           len(self.standin.recorder.events())))
 
     def test_unknown_user_is_not_relayed(self):
         self.logged_in_with_push()
@@ -116,6 +223,10 @@ class Download(StandInCase):
         self.assertEqual(content_type, "multipart/form-data; boundary=x")
         self.assertEqual(body, wire.build_multipart([("C:\\docs\\a.txt", b"A\r\n--x")], "x"))
         self.assertTrue(self.wait_event(kind="download-fetch")["found"])
+        # The program fetches a page once: it is not kept after that.
+        self.assertEqual(self.get("/DownloadPage" + path)[0], 404)
+        self.assertEqual([e["found"] for e in self.standin.recorder.events(kind="download-fetch")],
+                         [True, False])
 
     def test_raw_body_is_served_verbatim(self):
         _, reader = self.logged_in_with_push()

@@ -1,17 +1,20 @@
-"""Everything the program sends to the stand-in, in arrival order, for tests
-to read and wait on."""
+"""What the program sends to the stand-in (its latest events), in arrival
+order, for tests to read and wait on."""
 
+import collections
 import threading
 import time
 
-# A long development run must not grow without bound.
-RECORD_LIMIT = 100000
+# The record keeps the latest events only, so that a long development run
+# (every request a browser relays leaves three) stays the same size. A test
+# reads the events after a point it noted a moment before: a few hundred.
+RECORD_LIMIT = 5000
 
 
 class Recorder:
     def __init__(self):
         self._cond = threading.Condition()   # guards _events, _next_seq
-        self._events = []
+        self._events = collections.deque(maxlen=RECORD_LIMIT)
         self._next_seq = 1
 
     def add(self, kind, **fields):
@@ -20,8 +23,6 @@ class Recorder:
             event.update(fields)
             self._next_seq += 1
             self._events.append(event)
-            if len(self._events) > RECORD_LIMIT:
-                del self._events[:len(self._events) - RECORD_LIMIT]
             self._cond.notify_all()
             return event
 

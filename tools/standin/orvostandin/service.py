@@ -32,6 +32,13 @@ PUSH_STATUS = "status"          # answer with an HTTP error status
 PUSH_CLOSE = "close"            # accept, then close at once without a frame
 PUSH_MODES = (PUSH_NORMAL, PUSH_STATUS, PUSH_CLOSE)
 
+# Relayed requests still waiting for their answer, and download pages offered
+# and not fetched yet, at most: an answer that never comes and a page that is
+# never fetched are forgotten, oldest first, once this many newer ones wait.
+# A burst of a test leaves a few hundred waiting; a browser's request is
+# forgotten by its own time-out.
+PENDING_LIMIT = 1000
+
 
 class Session:
     def __init__(self, user, key, host_name):
@@ -50,11 +57,11 @@ class WebService:
         self._cond = threading.Condition()   # guards every member below
         self._sessions = {}                  # user -> Session
         self._endpoints = {}                 # user -> (address, port) for getClient
-        self._relays = {}                    # request id -> (user, path)
+        self._relays = {}                    # request id -> (user, path), oldest first
         self._next_relay = 1
         self._browsing = set()               # request ids a browser waits for
         self._answers = {}                   # request id -> (content type, body)
-        self._downloads = {}                 # download path -> (content type, body, hold at)
+        self._downloads = {}                 # download path -> (content type, body, hold at), oldest first
         self._download_release = threading.Event()
         self._overrides = {}                 # command word -> [(status, body)]
         self._push_mode = (PUSH_NORMAL, 0, None)   # mode, status, count left
@@ -324,12 +331,14 @@ class WebService:
             req_id = str(self._next_relay)
             self._next_relay += 1
             self._relays[req_id] = (user, path)
+            _forget_oldest(self._relays, PENDING_LIMIT)
             if browsing:
                 self._browsing.add(req_id)
         body = wire.join_lines(req_id, path, *extra_lines)
         if not self.push_message(user, wire.MSG_GET_PAGE, body, timeout):
             with self._cond:
                 self._relays.pop(req_id, None)
+                self._browsing.discard(req_id)
             return None
         return req_id
 
@@ -364,9 +373,10 @@ class WebService:
         with self._cond:
             pending = self._relays.get(req_id)
             expected = pending is not None and pending[0] == user
+            to_browser = expected and req_id in self._browsing
             if expected:
                 del self._relays[req_id]
-                if req_id in self._browsing:
+                if to_browser:
                     self._answers[req_id] = (content_type, body)
                     self._cond.notify_all()
         status = 200 if expected else 404
@@ -374,10 +384,14 @@ class WebService:
         # The client library may escape spaces (or more) in the request
         # target; either form counts as the relayed path.
         unescaped = urllib.parse.unquote(relayed_path, encoding=wire.TEXT)
+        # An answer for a browser is handed to the browser; the record keeps
+        # its length only, or every page a browser is shown would stay here.
         self.recorder.add("upload", user=user, id=req_id, path=relayed_path,
                           requested_path=requested,
                           path_matches=requested in (relayed_path, unescaped),
-                          content_type=content_type, body=body,
+                          content_type=content_type,
+                          body=None if to_browser else body,
+                          to_browser=to_browser,
                           length=len(body), expected=expected,
                           client=client, agent=agent, status=status)
         return status, (UPLOAD_OK if expected else "unknown request").encode(wire.TEXT)
@@ -394,6 +408,7 @@ class WebService:
             self._download_release.clear()
         with self._cond:
             self._downloads[path] = (content_type, body, hold_at)
+            _forget_oldest(self._downloads, PENDING_LIMIT)
         if not self.push_message(user, wire.MSG_SEND_FILES,
                                  wire.join_lines(subfolder, path), timeout):
             with self._cond:
@@ -402,9 +417,11 @@ class WebService:
         return path
 
     def handle_download(self, path, client, agent=None):
-        """GET /DownloadPage<path>."""
+        """GET /DownloadPage<path>. A page is served once: the program
+        fetches each page once and does not ask again when a body breaks
+        off, so the page is let go as it is taken."""
         with self._cond:
-            found = self._downloads.get(path)
+            found = self._downloads.pop(path, None)
         self.recorder.add("download-fetch", path=path, found=found is not None,
                           client=client, agent=agent)
         return found
@@ -421,3 +438,9 @@ class WebService:
         """Lets every held download page send the rest, until the next
         held download is offered."""
         self._download_release.set()
+
+
+def _forget_oldest(table, limit):
+    """Drops the oldest entries of an insertion-ordered dict beyond limit."""
+    while len(table) > limit:
+        del table[next(iter(table))]
