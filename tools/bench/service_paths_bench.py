@@ -11,7 +11,7 @@ Each path runs in a fresh program for a number of windows (4 of 40 s by
 default) with several clients at once; the table gives the requests (or
 files landed) per second of each window, the program's resident memory at
 each window's end and what it grew by per request, after the first window
-and over the whole run. Pushes are offered closed-loop (at most a few not
+and over the whole run, and the same of the stand-in's memory. Pushes are offered closed-loop (at most a few not
 yet landed), so that the program's own queue of waiting downloads stays
 small and what is measured is what a download leaves behind, not how long
 a queue grew; landed files are removed at once.
@@ -135,6 +135,7 @@ class Program:
         self.marker = "ORVO_BENCH_RUN=" + uuid.uuid4().hex
         self.procs = []
         self.pid = None
+        self.standin_pid = None
 
     def environment(self):
         env = dict(os.environ)
@@ -235,13 +236,11 @@ class Program:
         raise RuntimeError("the program did not log in (see %s)" % self.place)
 
     def resident(self):
-        return resident_bytes(self.pid)
-
-    def standin_resident(self):
-        """The stand-in's own memory (its queues and records are no part of
-        the program's figures)."""
-        pid = find_process(self.marker, "standin.py")
-        return resident_bytes(pid) if pid else None
+        """The program's resident memory and the stand-in's (its queues and
+        records are no part of the program's figures)."""
+        if self.standin_pid is None:
+            self.standin_pid = find_process(self.marker, "standin.py")
+        return resident_bytes(self.pid), self.standin_pid and resident_bytes(self.standin_pid)
 
     def stop(self):
         if self.stop_file:
@@ -328,7 +327,7 @@ def run_fetchers(args, program, path_name):
 
 
 def sample_memory(program, began, args):
-    """The program's resident memory at the start and at each window's end."""
+    """The resident memory at the start and at each window's end."""
     while time.monotonic() < began:
         time.sleep(0.01)
     memory = [program.resident()]
@@ -399,31 +398,35 @@ def run_pushes(args, program):
 
 # --- report ------------------------------------------------------------------
 
-def report(path_name, args, counts, failures, memory, load_before, load_after, standin):
+def report_memory(whose, memory, counts, each):
+    """One process's resident memory at the start and each window's end,
+    and what it grew by per request."""
+    if None in memory:
+        print("  %smemory: the process could not be read" % whose)
+        return
+    mb = ", ".join("%.1f" % (m / 1e6) for m in memory)
+    print("  %sresident MB at the start and each window's end: %s" % (whose, mb))
+    per = []
+    for i, c in enumerate(counts):
+        grown = memory[i + 1] - memory[i]
+        per.append("%+.0f" % (grown / c) if c else "-")
+    print("  bytes per %s, each window: %s" % (each, ", ".join(per)))
+    later = sum(counts[1:])
+    if later:
+        print("  bytes per %s after the first window: %+.1f  (whole run: %+.1f)" % (
+            each, (memory[-1] - memory[1]) / later, (memory[-1] - memory[0]) / max(1, sum(counts))))
+
+
+def report(path_name, args, counts, failures, memory, load_before, load_after):
     rates = ["%.1f" % (c / args.window_s) for c in counts]
     unit = "files landed/s" if path_name == "pushed" else "requests/s"
     each = "file" if path_name == "pushed" else "request"
     print("%s: %s per %g s window: %s  (%d in all, %d failed)" % (
         path_name, unit, args.window_s, ", ".join(rates), sum(counts), failures))
-    if None in memory:
-        print("  memory: the program's process could not be read")
-    else:
-        mb = ", ".join("%.1f" % (m / 1e6) for m in memory)
-        print("  resident MB at the start and each window's end: %s" % mb)
-        per = []
-        for i, c in enumerate(counts):
-            grown = memory[i + 1] - memory[i]
-            per.append("%+.0f" % (grown / c) if c else "-")
-        print("  bytes per %s, each window: %s" % (each, ", ".join(per)))
-        later = sum(counts[1:])
-        if later:
-            print("  bytes per %s after the first window: %+.1f  (whole run: %+.1f)" % (
-                each, (memory[-1] - memory[1]) / later, (memory[-1] - memory[0]) / max(1, sum(counts))))
+    report_memory("", [m[0] for m in memory], counts, each)
     if len(counts) >= 2 and counts[1]:
         print("  last window's rate / second window's: %.0f%%" % (100.0 * counts[-1] / counts[1]))
-    if None not in standin:
-        print("  the stand-in's resident MB (not the program's): %.1f before, %.1f after" % (
-            standin[0] / 1e6, standin[1] / 1e6))
+    report_memory("the stand-in (not the program): ", [m[1] for m in memory], counts, each)
     print("  load average before: %s, after: %s" % (load_before, load_after))
     sys.stdout.flush()
 
@@ -440,13 +443,11 @@ def main(argv=None):
         try:
             program.start()
             load_before = load()
-            standin_before = program.standin_resident()
             if path_name == "pushed":
                 counts, failures, memory = run_pushes(args, program)
             else:
                 counts, failures, memory = run_fetchers(args, program, path_name)
-            report(path_name, args, counts, failures, memory, load_before, load(),
-                   (standin_before, program.standin_resident()))
+            report(path_name, args, counts, failures, memory, load_before, load())
         finally:
             program.stop()
     return 0
