@@ -5,7 +5,9 @@
 #   click_point X Y        a click of the left button there (xdotool)
 #   screen_levels rows|columns L T R B
 #                          the grey level (0-255) of each row (or column) of
-#                          the screen rectangle, averaged across it, one a line
+#                          the screen rectangle, averaged across it, one a line;
+#                          status 1 (and no levels) when the screen could not
+#                          be captured: no levels prove no ink gone
 #   ink_runs GAP MIN       (levels on standard input) the middles of the runs
 #                          of levels darker than the lightest by more than 12,
 #                          runs closer than GAP joined, runs shorter than MIN
@@ -19,9 +21,13 @@
 screen_levels() {
   local scale="1x$(($5 - $3))!"
   [ "$1" = columns ] && scale="$(($4 - $2))x1!"
-  import -window root png:- 2>/dev/null |
-    convert - -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage -colorspace gray -scale "$scale" -depth 8 \
-      -compress none pgm:- 2>/dev/null | tail -n +4 | tr -s ' \n' '\n' | grep -v '^$'
+  # A level a line; none (grep's status 1) when nothing came through.
+  (
+    set -o pipefail
+    import -window root png:- 2>/dev/null |
+      convert - -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage -colorspace gray -scale "$scale" -depth 8 \
+        -compress none pgm:- 2>/dev/null | tail -n +4 | tr -s ' \n' '\n' | grep -v '^$'
+  )
 }
 
 ink_runs() {

@@ -35,7 +35,13 @@ import json, sys
 p = json.load(open(sys.argv[1]))
 print(p["web_port"], p["push_port"], p["rendezvous_port"], p["control_port"])' "$guard_dir/ready.json")
 service=http://127.0.0.1:$web
-state() { python3 "$src/tools/standin/login_state.py" "$control" "$guard_dir/hostcfg.txt"; }
+# state: the stand-in's word on the account the settings name ("in known
+# brisk"). No answer fails the test: an empty state is unlike every state,
+# and a check that the service no longer runs as someone would pass on it.
+state() {
+  python3 "$src/tools/standin/login_state.py" "$control" "$guard_dir/hostcfg.txt" ||
+    fail "the stand-in (control port $control) gave no login state"
+}
 
 # --- the slot's registry for this test: the deployment values that point
 # the program at the stand-in, and a web browser that records what it is
@@ -203,8 +209,17 @@ guard_until 120 sh -c "[ \"\$(python3 '$src/tools/standin/login_state.py' $contr
 wait_tree '"Shell_TrayWnd" .* visible$' || fail "no task bar in the desktop; windows:
 $last"
 read -r bl bt br bb <<<"$(box_of '"Shell_TrayWnd" .* visible$')"
-icon_ink() { screen_levels columns $((br - 24)) $((bt + 2)) $((br - 1)) $((bb - 2)) | ink_runs 30 1 | wc -l; }
-[ "$(icon_ink)" -ge 1 ] || fail "the task bar shows no icon at its right end"
+# icon_ink: $ink, the runs of ink at the task bar's right end. A screen
+# that cannot be read fails the test: no ink read from no picture would
+# prove the icon gone.
+icon_ink() {
+  local levels
+  levels=$(screen_levels columns $((br - 24)) $((bt + 2)) $((br - 1)) $((bb - 2))) ||
+    fail "the screen could not be captured to look for the tray icon"
+  ink=$(ink_runs 30 1 <<<"$levels" | wc -l)
+}
+icon_ink
+[ "$ink" -ge 1 ] || fail "the task bar shows no icon at its right end"
 click '"Button" "Close Window" .* visible$'
 wait_gone "$main" || fail "Close Window did not hide the window"
 click_point $((br - 11)) $(((bt + bb) / 2))
@@ -217,8 +232,8 @@ wait_tree 'Are you sure that you want to stop the Orvo5 service\?' || fail "Exit
 click '"Button" "&?Yes" .* visible$'
 wait_gone "$main" || fail "Yes to Exit left the window"
 until_gone=$((SECONDS + $(guard_scaled 60)))
-while [ "$(icon_ink)" -ge 1 ]; do
-  [ "$SECONDS" -lt "$until_gone" ] || fail "the tray icon stays on the task bar after Exit"
+while icon_ink; [ "$ink" -ge 1 ]; do
+  [ "$SECONDS" -lt "$until_gone" ] || fail "the tray icon stays on the task bar after Exit ($ink runs of ink at its right end)"
   sleep 0.5
 done
 shot after-exit.png
