@@ -635,7 +635,7 @@ TEST_F(MainWindowTest, UploadNeedsTheService) {
 // The tray icon where the shell has a notification area: Wine's desktop
 // "shell", whose task bar draws the icons at its right end (bare Xvfb has
 // none, and the shell refuses the icon there). These tests run in that
-// desktop (tray_desktop_run.sh).
+// desktop (tests/support/desktop_run.sh).
 class MainWindowTrayTest : public MainWindowTest {
  protected:
   static HWND TaskBar() { return ::FindWindowA("Shell_TrayWnd", nullptr); }

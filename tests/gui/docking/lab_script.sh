@@ -4,7 +4,8 @@
 #
 #   lab_start RUNNER BUILD ARCH LAB [ARGS...]
 #                                     starts LAB (with ARGS) in $guard_dir and waits until it
-#                                     answers; $runner_pid is the desktop's process
+#                                     answers; $runner_pid is the process that runs it
+#                                     (tests/support/desktop_run.sh: its exit status is LAB's)
 #   ask REQUEST...                    LAB's answer (through its request file: the
 #                                     script runs outside Wine's virtual desktop,
 #                                     where messages to LAB do not reach it)
@@ -16,7 +17,9 @@
 #   press X Y                         the pointer to a point, the left button down there
 #   move_to X0 Y0 X1 Y1               the pointer moved from the first point to the second
 #                                     in eight steps (a drag that the bars see move)
-#   lab_stop                          closes LAB and waits for its desktop
+#   lab_stop                          closes LAB and waits for it and its desktop; fails
+#                                     the test when LAB ended with a status other than 0
+#                                     (it crashed or failed while closing)
 # The left button goes down and up through guard.sh's guard_mousedown and
 # guard_mouseup (let go on every exit); lab_start lets go one that an
 # earlier run outside the guard left down.
@@ -30,7 +33,8 @@ lab_start() {
   xdotool mouseup 1 2>/dev/null
   cd "$guard_dir" || exit 2
   guard_log "$guard_dir/lab.log"
-  guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" explorer /desktop=orvolab,1024x768 "$@"
+  guard_bg "$guard_dir/desktop.log" "$_guard_root/tests/support/desktop_run.sh" "$runner" "$build" "$arch" \
+    orvolab,1024x768 "$@"
   runner_pid=$guard_pid
   wait_for "LAB did not start" _lab_started
 }
@@ -97,6 +101,9 @@ menu_tracked() { ask menu >menu.txt && grep -q '^tracked ' menu.txt; }
 log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
 
 lab_stop() {
-  ask close >/dev/null
+  local status
+  ask close >/dev/null || guard_fail "$_guard_name: LAB did not answer \"close\""
   guard_wait "$runner_pid" 2>/dev/null
+  status=$?
+  [ "$status" -eq 0 ] || guard_fail "$_guard_name: LAB ended with status $status on close (desktop.log below)"
 }
