@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ExtEdit.h"
 #include "ExtGroupBox.h"
@@ -205,6 +207,33 @@ TEST(ExtEdit, ReadOnlyRefusesWhatChangesTheText) {
   dlg.DestroyWindow();
 }
 
+// The margin round a box painted into a canvas, and the colour it is
+// filled with first (one that no look paints).
+constexpr int kMargin = 20;
+constexpr COLORREF kMark = RGB(1, 254, 3);
+
+// "inside" when the canvas shows paint within `rcBox` and its mark
+// everywhere outside it; else the first pixel outside that was painted, or
+// "nothing drawn".
+std::string WhereDrawn(orvo::test::DibCanvas& canvas, const RECT& rcBox) {
+  bool bDrawn = false;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const COLORREF clr = canvas.Color(x, y);
+      const bool bInside = x >= rcBox.left && x < rcBox.right && y >= rcBox.top && y < rcBox.bottom;
+      if (bInside) {
+        bDrawn = bDrawn || clr != kMark;
+      } else if (clr != kMark) {
+        char szAt[64];
+        std::snprintf(szAt, sizeof szAt, "outside at (%d, %d) 0x%06lX", x - static_cast<int>(rcBox.left),
+                      y - static_cast<int>(rcBox.top), static_cast<unsigned long>(clr));
+        return szAt;
+      }
+    }
+  }
+  return bDrawn ? "inside" : "nothing drawn";
+}
+
 TEST(ExtGroupBox, StylesCaptionsAndANarrowBox) {
   std::string strWhat;
   orvo::test::RunModalScript([&](CControlsDialog& dlg) {
@@ -249,12 +278,19 @@ TEST(ExtGroupBox, StylesCaptionsAndANarrowBox) {
                        etched.Color(rcBox.right / 2, rcBox.bottom - 1) == clrWindow
                    ? "etched"
                    : "not etched";
-    // A box narrower than its caption: nothing drawn outside it.
+    // A box narrower than its caption: nothing drawn outside it. The box
+    // sits in a canvas with a margin of a mark colour all round; the
+    // margin keeps its mark and the box itself is drawn.
+    const RECT rcNarrow{kMargin, kMargin, kMargin + 14, kMargin + 30};
     dlg.m_group2.SetWindowPos(nullptr, 0, 0, 14, 30, SWP_NOMOVE | SWP_NOZORDER);
-    orvo::test::DibCanvas narrow(14, 30);
+    orvo::test::DibCanvas narrow(14 + 2 * kMargin, 30 + 2 * kMargin);
+    narrow.Fill(kMark);
+    ::SetViewportOrgEx(narrow.dc(), kMargin, kMargin, nullptr);
     paint(dlg.m_group2, narrow);
+    narrow.SavePng("group_narrow.png");
+    strWhat += " " + WhereDrawn(narrow, rcNarrow);
   });
-  EXPECT_EQ("bottom top cut empty6 band band text etched", strWhat);
+  EXPECT_EQ("bottom top cut empty6 band band text etched inside", strWhat);
 }
 
 TEST(ExtGroupBox, PaintsLeaveNoObjects) {
