@@ -236,6 +236,21 @@ long long SettledHeapBytes() {
 // averaged over a round: a few bytes of chance, never a record of its own.
 constexpr long long kKeptPerRequestLimit = 64;
 
+// A round's bytes kept prove something only if the walk sees the blocks
+// the process takes: a walk that sees no heap reads nothing kept, and every
+// round would pass. A block of a round's whole allowance, taken between
+// two readings, shows in their difference (at least half of it: the
+// workers may still free a little meanwhile).
+void ExpectWalkSeesABlock(long long bytes) {
+  const long long before = HeapBytesInUse();
+  void* block = ::HeapAlloc(::GetProcessHeap(), 0, static_cast<SIZE_T>(bytes));
+  ASSERT_NE(nullptr, block);
+  const long long grew = HeapBytesInUse() - before;
+  ::HeapFree(::GetProcessHeap(), 0, block);
+  EXPECT_GE(grew, bytes / 2) << "the heap walk saw " << grew << " bytes of a new block of " << bytes << " (" << before
+                             << " bytes in use before)";
+}
+
 struct Upload {
   std::string contentType;
   std::string body;
@@ -521,6 +536,7 @@ TEST_F(RelayTest, AnsweredRequestsKeepNothing) {
   };
   ASSERT_EQ(kRound, round()) << "the first round's answers";
   const long long before = SettledHeapBytes();
+  ExpectWalkSeesABlock(kRound * kKeptPerRequestLimit);
   ASSERT_EQ(kRound, round()) << "the second round's answers";
   const long long kept = SettledHeapBytes() - before;
   EXPECT_LT(kept, kRound * kKeptPerRequestLimit)
@@ -739,6 +755,7 @@ TEST_F(DownloadTest, DownloadsKeepNothing) {
   };
   ASSERT_EQ(static_cast<std::size_t>(kRound), round()) << "files of the first round";
   const long long before = SettledHeapBytes();
+  ExpectWalkSeesABlock(kRound * kKeptPerRequestLimit);
   ASSERT_EQ(static_cast<std::size_t>(kRound), round()) << "files of the second round";
   const long long kept = SettledHeapBytes() - before;
   EXPECT_LT(kept, kRound * kKeptPerRequestLimit)
