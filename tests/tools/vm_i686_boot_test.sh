@@ -68,14 +68,19 @@ chmod +x "$work/bin/qemu-system-x86_64"
 
 # stall_host PID: the host's loop is held (as a host too busy to run it
 # would be) from 5 s after the boot, before the moment to ask the guest
-# (20 s), until past the whole time (30 s): it looks again only then.
+# (20 s), until past the whole time (30 s): it looks again only then. A run
+# that ends before its boot, or a loop not found to hold, fails the case:
+# it would run as the case without the stall and prove nothing of it.
 stall_host() {
   local t0
-  until [ -s "$work/plan.d/boots" ]; do kill -0 "$1" 2>/dev/null || return; sleep 0.1; done
+  until [ -s "$work/plan.d/boots" ]; do
+    kill -0 "$1" 2>/dev/null || { echo "plan $plan (stall): the run ended before its boot: nothing held"; failed=1; return; }
+    sleep 0.1
+  done
   t0=$SECONDS
   while [ $((SECONDS - t0)) -lt 5 ]; do sleep 0.2; done
   stalled=$(pgrep -P "$1" -f vm-i686.sh | head -1)
-  [ -n "$stalled" ] || return
+  [ -n "$stalled" ] || { echo "plan $plan (stall): no vm-i686.sh under the run ($1) to hold: nothing held"; failed=1; return; }
   kill -STOP "$stalled"
   while [ $((SECONDS - t0)) -lt 35 ]; do sleep 0.2; done
   kill -CONT "$stalled"
