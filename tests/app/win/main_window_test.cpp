@@ -31,6 +31,7 @@
 #include "window_tree.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -732,10 +733,22 @@ TEST_F(MainWindowTrayTest, TrayNoticesShowTheWindow) {
     ::SendMessageA(Hwnd(), kTrayNotifyMessage, 0, shows);
     EXPECT_TRUE(::IsWindowVisible(Hwnd())) << MessageRecorder::MessageName(shows);
   }
-  // A shell that says its task bar was made anew (it may still know the
-  // icon) has the icon after it.
-  ::SendMessageA(Hwnd(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  // A shell that says its task bar was made anew has the icon after it:
+  // a restarted one forgot the icon (here taken from the shell behind the
+  // window's back), and the window adds it again; one that still knows it
+  // keeps it.
+  const UINT taskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
+  NOTIFYICONDATAA forgotten = {};
+  forgotten.cbSize = sizeof forgotten;
+  forgotten.hWnd = Hwnd();
+  ASSERT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &forgotten)) << "the shell did not know the window's icon";
+  ASSERT_TRUE(IconShown(bar, false, ink)) << "the shell still shows the icon it forgot (" << ink << " pixels)";
+  ::SendMessageA(Hwnd(), taskbarCreated, 0, 0);
   EXPECT_TRUE(window_->TrayIconAdded());
+  EXPECT_TRUE(IconShown(bar, true, ink)) << "no icon after the broadcast of a task bar that forgot it (" << ink
+                                         << " pixels)";
+  ::SendMessageA(Hwnd(), taskbarCreated, 0, 0);
+  EXPECT_TRUE(window_->TrayIconAdded()) << "a broadcast from a shell that still knew the icon";
   EXPECT_TRUE(IconShown(bar, true, ink)) << ink << " pixels";
 }
 
