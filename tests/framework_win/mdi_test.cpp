@@ -3,11 +3,13 @@
 // MDIActivate, the maximised state), the window list the MDI client keeps
 // in the Window menu (ids 0xFF00 up, chosen through WM_COMMAND), a child's
 // own menu switched in by MDISetMenu while it is active, command routing
-// through the active child, and children leaving through the MDI client.
+// through the active child, children leaving through the MDI client, and
+// the titles that the frame and its children show after an idle update.
 #include "afxext.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,65 @@ TEST_F(MdiFixture, CommandsGoThroughTheActiveChildThenTheFrame) {
   CRect after;
   child[2]->GetWindowRect(&after);
   EXPECT_NE(before, after);
+}
+
+// A frame styled FWS_ADDTOTITLE names its active child after its own
+// title (FWS_PREFIXTITLE: before it; a maximised child the system names
+// itself), and a child styled so shows its own title again; each change
+// shows at the next idle update, not before. A frame not styled so keeps
+// its text.
+TEST_F(MdiFixture, TitlesChangeAtTheIdleUpdate) {
+  frame->SetTitle("MDI test");
+  frame->ModifyStyle(0, FWS_ADDTOTITLE);
+  const struct Step {
+    const char* name;
+    std::function<void(MdiFixture&)> act;
+    int nWindow;  // whose text: -1 the frame, else a child
+    const char* before;
+    const char* after;
+  } steps[] = {
+      {"child 1 active", [](MdiFixture& f) { f.child[0]->MDIActivate(); }, -1, "MDI test", "MDI test - Child 1"},
+      {"child 2 active", [](MdiFixture& f) { f.child[1]->MDIActivate(); }, -1, "MDI test - Child 1",
+       "MDI test - Child 2"},
+      {"prefixed",
+       [](MdiFixture& f) {
+         f.frame->ModifyStyle(0, FWS_PREFIXTITLE);
+         f.frame->DelayUpdateFrameTitle();
+       },
+       -1, "MDI test - Child 2", "Child 2 - MDI test"},
+      {"child 2 maximised",
+       [](MdiFixture& f) {
+         f.frame->ModifyStyle(FWS_PREFIXTITLE, 0);
+         f.child[1]->MDIMaximize();
+       },
+       -1, "Child 2 - MDI test - [Child 2]", "MDI test - [Child 2]"},
+      {"child 3 renamed",
+       [](MdiFixture& f) {
+         f.child[1]->MDIRestore();
+         f.child[2]->ModifyStyle(0, FWS_ADDTOTITLE);
+         f.child[2]->SetWindowText("renamed");
+         f.child[2]->DelayUpdateFrameTitle();
+       },
+       2, "renamed", "Child 3"},
+      {"frame not styled",
+       [](MdiFixture& f) {
+         f.frame->ModifyStyle(FWS_ADDTOTITLE, 0);
+         f.frame->SetWindowText("kept");
+         f.child[0]->MDIActivate();
+       },
+       -1, "kept", "kept"},
+  };
+  auto text = [this](int nWindow) {
+    CString str;
+    (nWindow < 0 ? static_cast<CWnd*>(frame) : child[nWindow])->GetWindowText(str);
+    return std::string(str);
+  };
+  for (const Step& step : steps) {
+    step.act(*this);
+    EXPECT_EQ(step.before, text(step.nWindow)) << step.name << ": before the idle update";
+    theApp.OnIdle(0);
+    EXPECT_EQ(step.after, text(step.nWindow)) << step.name << ": after the idle update";
+  }
 }
 
 }  // namespace

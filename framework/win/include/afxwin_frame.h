@@ -73,6 +73,18 @@ class CFrameWnd : public CWnd {
 
   virtual void RecalcLayout(BOOL bNotify = TRUE);
   void DelayRecalcLayout(BOOL bNotify = TRUE);
+  // The frame's own title: the name it was created with, or SetTitle's.
+  CString GetTitle() const { return m_strTitle; }
+  void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle != nullptr ? lpszTitle : ""; }
+  // The title shown is rebuilt at the frame's next idle update.
+  void DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
+  // A frame styled FWS_ADDTOTITLE shows its own title, with bAddToTitle
+  // followed by its document's; other frames keep the text they have.
+  // Frames here hold no documents: the text is the frame's own title.
+  virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+  // "<own title> - <document>" (FWS_PREFIXTITLE: "<document> - <own
+  // title>"); without a document name (null or empty) the own title alone.
+  void UpdateFrameTitleForDocument(LPCTSTR lpszDocName);
   virtual BOOL IsFrameWnd() const { return TRUE; }
   virtual CWnd* GetMessageBar();
   virtual void SetMessageText(LPCTSTR lpszText);
@@ -94,6 +106,8 @@ class CFrameWnd : public CWnd {
   afx_msg void OnDestroy();
   afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
+
+  CString m_strTitle;
 };
 
 #endif  // ORVO_AFXWIN_FRAME_H

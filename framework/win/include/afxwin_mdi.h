@@ -47,6 +47,10 @@ class CMDIFrameWnd : public CFrameWnd {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // With FWS_ADDTOTITLE: the frame's own title, with bAddToTitle followed
+  // by its active child's title unless that child is maximised (the system
+  // then shows the child's title itself).
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -79,10 +83,16 @@ class CMDIChildWnd : public CFrameWnd {
   BOOL DestroyWindow() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+  // The MDI frame's title first; then, with FWS_ADDTOTITLE and
+  // bAddToTitle, the child's text becomes its own title.
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
  protected:
+  // Activation and size changes (maximised or not) rebuild the MDI frame's
+  // title at its next idle update.
   virtual void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
   afx_msg LRESULT OnMDIActivateMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };
 

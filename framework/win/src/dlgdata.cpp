@@ -53,9 +53,7 @@ void CDataExchange::Fail() {
   AfxThrowUserException();
 }
 
-namespace {
-
-void SetTextIfChanged(HWND hWnd, LPCTSTR lpszNew) {
+void orvo_afx::SetTextIfChanged(HWND hWnd, LPCTSTR lpszNew) {
   // Setting the same text again would flicker and send change notices.
   CString strOld;
   int nLen = ::GetWindowTextLength(hWnd);
@@ -63,6 +61,10 @@ void SetTextIfChanged(HWND hWnd, LPCTSTR lpszNew) {
   strOld.ReleaseBuffer();
   if (strOld != lpszNew) ::SetWindowText(hWnd, lpszNew);
 }
+
+namespace {
+
+using orvo_afx::SetTextIfChanged;
 
 CString TextOf(HWND hWnd) {
   CString str;

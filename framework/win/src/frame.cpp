@@ -38,6 +38,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
       return FALSE;
     }
   }
+  SetTitle(lpszWindowName);
   int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
   if (rect.left == CW_USEDEFAULT) cx = cy = CW_USEDEFAULT;
   if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
@@ -159,7 +160,24 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   return nIDLast;
 }
 
+void CFrameWnd::OnUpdateFrameTitle(BOOL) {
+  if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
+  UpdateFrameTitleForDocument(nullptr);
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName) {
+  CString strText = m_strTitle;
+  const CString strDoc = lpszDocName != nullptr ? lpszDocName : "";
+  if (strText.IsEmpty()) {
+    strText = strDoc;
+  } else if (!strDoc.IsEmpty()) {
+    strText = (GetStyle() & FWS_PREFIXTITLE) != 0 ? strDoc + " - " + strText : strText + " - " + strDoc;
+  }
+  orvo_afx::SetTextIfChanged(m_hWnd, strText);
+}
+
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+  if (m_nIdleFlags & idleTitle) OnUpdateFrameTitle(TRUE);
   if (m_nIdleFlags & idleLayout) {
     RecalcLayout((m_nIdleFlags & idleNotify) != 0);
     UpdateWindow();

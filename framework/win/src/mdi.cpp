@@ -18,6 +18,7 @@ END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
   ON_MESSAGE(WM_MDIACTIVATE, CMDIChildWnd::OnMDIActivateMessage)
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------
@@ -144,6 +145,14 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
 
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
+  BOOL bMaximized = FALSE;
+  CMDIChildWnd* pActive = bAddToTitle ? MDIGetActive(&bMaximized) : nullptr;
+  const CString strChild = pActive != nullptr && !bMaximized ? pActive->GetTitle() : CString();
+  UpdateFrameTitleForDocument(strChild);
+}
+
 // ---------------------------------------------------------------------------
 // CMDIChildWnd
 
@@ -160,6 +169,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
                           CMDIFrameWnd* pParentWnd, CCreateContext*) {
   if (pParentWnd == nullptr) pParentWnd = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
   if (pParentWnd == nullptr || pParentWnd->m_hWndMDIClient == nullptr) return FALSE;
+  SetTitle(lpszWindowName);
   CREATESTRUCT cs = {};
   cs.lpszClass = lpszClassName;
   cs.lpszName = lpszWindowName;
@@ -233,11 +243,22 @@ LRESULT CMDIChildWnd::OnMDIActivateMessage(WPARAM wParam, LPARAM lParam) {
   return lResult;
 }
 
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  if (CMDIFrameWnd* pFrame = GetMDIFrame()) pFrame->OnUpdateFrameTitle(bAddToTitle);
+  if (bAddToTitle && (GetStyle() & FWS_ADDTOTITLE) != 0) orvo_afx::SetTextIfChanged(m_hWnd, m_strTitle);
+}
+
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy) {
+  CFrameWnd::OnSize(nType, cx, cy);
+  if (CMDIFrameWnd* pFrame = GetMDIFrame()) pFrame->DelayUpdateFrameTitle();
+}
+
 void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*) {
   // The frame shows this child's menu while it is active; the frame's own
   // menu comes back when no child with a menu follows.
   CMDIFrameWnd* pFrame = GetMDIFrame();
   if (pFrame == nullptr) return;
+  pFrame->DelayUpdateFrameTitle();
   HMENU hWindowMenu = nullptr;
   if (bActivate && m_hMenuShared != nullptr) {
     hWindowMenu = pFrame->GetWindowMenuPopup(m_hMenuShared);

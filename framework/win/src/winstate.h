@@ -85,6 +85,8 @@ WinThreadData& ThreadData();
 // window-layer state of any thread and by the application object).
 void RegisterThreadUiHooks();
 BOOL IsIdleMessageOfThread(MSG* pMsg);
+// Sets a window's text only when it differs from the text it has.
+void SetTextIfChanged(HWND hWnd, LPCTSTR lpszNew);
 
 // Runs `body` and keeps any exception from unwinding into Windows' frames:
 // framework exceptions go to the application's report, anything else is

@@ -648,17 +648,21 @@ TEST_F(FramesPaintTest, GripperDotsAndInvertedRectangles) {
 class OnFrameTest : public FramesPaintTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_frame.Create(nullptr, "Frame", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, 300, 200)));
-    ASSERT_TRUE(m_edit.Create(WS_CHILD | WS_VISIBLE, RECT{20, 20, 120, 40}, &m_frame, 101));
-    ASSERT_TRUE(m_combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{20, 60, 140, 160}, &m_frame, 102));
+    // A frame deletes itself when its window goes: it lives on the heap.
+    m_pFrame = new CFrameWnd;
+    ASSERT_TRUE(m_pFrame->Create(nullptr, "Frame", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, 300, 200)));
+    m_hWndFrame = m_pFrame->m_hWnd;
+    ASSERT_TRUE(m_edit.Create(WS_CHILD | WS_VISIBLE, RECT{20, 20, 120, 40}, m_pFrame, 101));
+    ASSERT_TRUE(m_combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{20, 60, 140, 160}, m_pFrame, 102));
   }
   void TearDown() override {
     m_edit.DestroyWindow();
     m_combo.DestroyWindow();
-    m_frame.DestroyWindow();
+    if (::IsWindow(m_hWndFrame)) m_pFrame->DestroyWindow();
     FramesPaintTest::TearDown();
   }
-  CFrameWnd m_frame;
+  CFrameWnd* m_pFrame = nullptr;
+  HWND m_hWndFrame = NULL;
   CEdit m_edit;
   CComboBox m_combo;
 };
