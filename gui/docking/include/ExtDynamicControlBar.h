@@ -39,13 +39,20 @@ class CExtPopupMenuWnd;
 // is the active document the MDI frame shows the document's menu (the
 // bar's document resource) and takes the document's keys; both belong to
 // this frame alone.
+//
+// The frame may outlive its bar (an application deletes the bar while it
+// is a document): GetBar answers the bar only while the bar's window that
+// the frame was made for lives, so the frame and the site's frames derived
+// from it never read a deleted bar.
 class CExtDynamicMDIChildWnd : public CMDIChildWnd {
   DECLARE_DYNAMIC(CExtDynamicMDIChildWnd)
 
  public:
-  explicit CExtDynamicMDIChildWnd(CExtDynamicControlBar* pBar = nullptr) : m_pBar(pBar) {}
+  explicit CExtDynamicMDIChildWnd(CExtDynamicControlBar* pBar = nullptr);
   ~CExtDynamicMDIChildWnd() override;
-  CExtDynamicControlBar* GetBar() const { return m_pBar; }
+  // The bar, or null once its window is gone (the bar deleted or destroyed;
+  // a bar that had no window when the frame was made counts as gone).
+  CExtDynamicControlBar* GetBar() const;
   CExtCmdIcon m_icon;
 
   // Gives the frame the document's menu (its shared menu) and key table;
@@ -60,9 +67,10 @@ class CExtDynamicMDIChildWnd : public CMDIChildWnd {
   // the frame's own menu again, not this document's.
   void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
 
-  CExtDynamicControlBar* m_pBar;
-
  private:
+  // The address is only compared, never followed, once the window is gone.
+  CExtDynamicControlBar* m_pBar;
+  HWND m_hWndBar;
   HMENU m_hDocMenu = NULL;
   HACCEL m_hDocAccel = NULL;
 };

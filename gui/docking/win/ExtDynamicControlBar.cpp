@@ -29,6 +29,17 @@ constexpr DWORD kDocumentFrameStyle = 0x50CF8000;  // child, visible, overlapped
 
 // The document frame ----------------------------------------------------------------------------------
 
+CExtDynamicMDIChildWnd::CExtDynamicMDIChildWnd(CExtDynamicControlBar* pBar)
+    : m_pBar(pBar), m_hWndBar(pBar != nullptr ? pBar->GetSafeHwnd() : NULL) {}
+
+CExtDynamicControlBar* CExtDynamicMDIChildWnd::GetBar() const {
+  // The live window's own object must still be this bar: a handle of a
+  // window made since may name another object.
+  if (m_pBar == nullptr || !IsLive(m_hWndBar)) return nullptr;
+  CWnd* pLive = CWnd::FromHandlePermanent(m_hWndBar);
+  return pLive != nullptr && DYNAMIC_DOWNCAST(CExtDynamicControlBar, pLive) == m_pBar ? m_pBar : nullptr;
+}
+
 CExtDynamicMDIChildWnd::~CExtDynamicMDIChildWnd() {
   if (m_hMenuShared == m_hDocMenu) m_hMenuShared = NULL;
   if (m_hDocMenu != NULL) ::DestroyMenu(m_hDocMenu);

@@ -4,8 +4,9 @@
 // state that is dragged over a side of the frame and stays floating, the
 // stored record of two bars read back into two new bars, with damaged
 // records refused or read as the default; the document state, whose frame
-// shows the document's menu and takes its keys while it is active; hiding
-// in each state; the bar's icon under a new look.
+// shows the document's menu and takes its keys while it is active;
+// document frames that outlive their bar; hiding in each state; the bar's
+// icon under a new look.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -517,6 +518,35 @@ TEST_F(DynamicBarLabTest, ADocumentFrameClosesAfterItsBarWasDeleted) {
   EXPECT_TRUE(bDocumentGone);
   EXPECT_TRUE(bListGone) << (bInDecoy ? "the held window moved into the window the deleted bar's memory named"
                                       : "the held window stayed");
+}
+
+// The library's own document frame outlives its bar: once the bar is
+// deleted (its window destroyed first, or taken down with the object) the
+// frame answers no bar, and it still closes.
+TEST_F(DynamicBarLabTest, TheDocumentFrameAnswersNoBarOnceItsBarIsDeleted) {
+  const struct {
+    const char* name;
+    bool bDestroyFirst;
+  } cases[] = {
+      {"window destroyed, then the bar deleted", true},
+      {"the bar deleted with its window", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* pBar = new CExtDynamicControlBar;
+    ASSERT_TRUE(SetUpBar(pBar, "Deleted", 0xE871));
+    auto* pDocument = new CExtDynamicMDIChildWnd(pBar);
+    ASSERT_TRUE(pDocument->Create(nullptr, "Deleted", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                                  CFrameWnd::rectDefault, m_pFrame));
+    const HWND hDocument = pDocument->m_hWnd;
+    EXPECT_EQ(pBar, pDocument->GetBar());
+    if (c.bDestroyFirst) pBar->DestroyWindow();
+    delete pBar;
+    EXPECT_EQ(nullptr, pDocument->GetBar()) << "the frame still answers the deleted bar";
+    ::SendMessageA(m_pFrame->m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hDocument), 0);
+    PumpUntilIdle(300);
+    EXPECT_FALSE(::IsWindow(hDocument)) << "the document frame stayed";
+  }
 }
 
 // A new look: the images the bar's icon made for the old one (its

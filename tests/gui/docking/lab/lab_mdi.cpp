@@ -70,8 +70,8 @@ END_MESSAGE_MAP()
 
 int CLabDocumentFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CExtDynamicMDIChildWnd::OnCreate(lpcs) == -1) return -1;
-  m_hWndHeld = m_pBar != nullptr ? m_pBar->GetChildWindow() : NULL;
-  m_hWndBar = m_pBar != nullptr ? m_pBar->m_hWnd : NULL;
+  CExtDynamicControlBar* pBar = GetBar();
+  m_hWndHeld = pBar != nullptr ? pBar->GetChildWindow() : NULL;
   if (m_hWndHeld != NULL) ::SetParent(m_hWndHeld, m_hWnd);
   return 0;
 }
@@ -83,11 +83,9 @@ void CLabDocumentFrame::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CLabDocumentFrame::OnDestroy() {
-  // The bar may be gone (window and object) before its document frame:
-  // only its window, still alive and still a bar's, takes the held window
-  // back.
-  if (::IsWindow(m_hWndHeld) && ::IsWindow(m_hWndBar) && CWnd::FromHandlePermanent(m_hWndBar) != nullptr)
-    ::SetParent(m_hWndHeld, m_hWndBar);
+  // A bar that went first (window and object) is no bar here any more.
+  CExtDynamicControlBar* pBar = GetBar();
+  if (::IsWindow(m_hWndHeld) && pBar != nullptr) ::SetParent(m_hWndHeld, pBar->m_hWnd);
   CExtDynamicMDIChildWnd::OnDestroy();
 }
 

@@ -58,7 +58,8 @@ class CLabMdiChild : public CMDIChildWnd {
 };
 
 // A run-time bar's document frame: the bar's window moves in while it
-// lives and back into the bar when it goes (unless the bar went first).
+// lives and back into the bar when it goes (unless the bar went first: the
+// library's frame then answers no bar).
 class CLabDocumentFrame : public CExtDynamicMDIChildWnd {
  public:
   explicit CLabDocumentFrame(CExtDynamicControlBar* pBar) : CExtDynamicMDIChildWnd(pBar) {}
@@ -71,7 +72,6 @@ class CLabDocumentFrame : public CExtDynamicMDIChildWnd {
 
  private:
   HWND m_hWndHeld = NULL;
-  HWND m_hWndBar = NULL;
 };
 
 class CLabBarSite : public CExtDynamicBarSite {
