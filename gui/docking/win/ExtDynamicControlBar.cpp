@@ -291,7 +291,7 @@ void CExtDynamicControlBar::ShowAsDocument(bool) {
       !pFrame->Create(DocumentFrameClass(), strCaption, dwStyle, CFrameWnd::rectDefault, pMdiFrame))
     return;
   pFrame->SetWindowText(strCaption);
-  pFrame->m_nIdleFlags |= CFrameWnd::idleTitle;
+  pFrame->DelayUpdateFrameTitle();
   SwitchToDocumentMenu(pMdiFrame, pFrame);
   pFrame->MDIActivate();
 }

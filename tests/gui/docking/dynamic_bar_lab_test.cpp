@@ -4,9 +4,9 @@
 // state that is dragged over a side of the frame and stays floating, the
 // stored record of two bars read back into two new bars, with damaged
 // records refused or read as the default; the document state, whose frame
-// shows the document's menu and takes its keys while it is active;
-// document frames that outlive their bar; hiding in each state; the bar's
-// icon under a new look.
+// shows the document's menu and takes its keys while it is active and that
+// the MDI frame's title names at its idle update; document frames that
+// outlive their bar; hiding in each state; the bar's icon under a new look.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -547,6 +547,32 @@ TEST_F(DynamicBarLabTest, TheDocumentFrameAnswersNoBarOnceItsBarIsDeleted) {
     PumpUntilIdle(300);
     EXPECT_FALSE(::IsWindow(hDocument)) << "the document frame stayed";
   }
+}
+
+// An MDI frame that adds its active document's title to its own
+// (FWS_ADDTOTITLE) names the bar's document at its next idle update, not
+// before; the title then follows the active document, again at the idle
+// update.
+TEST_F(DynamicBarLabTest, TheFrameNamesTheDocumentAtTheIdleUpdate) {
+  auto title = [this] {
+    CString str;
+    m_pFrame->GetWindowText(str);
+    return std::string(str);
+  };
+  m_pFrame->ModifyStyle(0, FWS_ADDTOTITLE);
+  CExtDynamicControlBar* pBar = NewBar("Titled");
+  ASSERT_NE(nullptr, pBar);
+  ASSERT_EQ("LAB MDI", title());
+  ASSERT_TRUE(pBar->SetBarState(dynbar::kDocument, true));
+  PumpUntilIdle(300);
+  EXPECT_EQ("LAB MDI", title()) << "named before the idle update";
+  AfxGetApp()->OnIdle(0);
+  EXPECT_EQ("LAB MDI - Titled", title());
+  ::SendMessageA(m_pFrame->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_pFrame->Children()[0]), 0);
+  PumpUntilIdle(300);
+  EXPECT_EQ("LAB MDI - Titled", title()) << "named before the idle update";
+  AfxGetApp()->OnIdle(0);
+  EXPECT_EQ("LAB MDI - Document 1", title());
 }
 
 // A new look: the images the bar's icon made for the old one (its
