@@ -428,7 +428,15 @@ CSize CExtToolControlBar::ComputeLayout(DWORD dwMode, int nLength) {
   WriteBack();
   if (r.nMRUWidth >= 0) m_nMRUWidth = UINT(r.nMRUWidth);
   // The size is kept for the place the bar is in: dragging the bar shows
-  // the size it has (or last had) in each of them.
+  // the size it has (or last had) in each of them. Its thickness is not
+  // kept as the bar's minimum extents (GetMinExtentHorz/Vert): the rows,
+  // the bar and row resizing and the dock bar's wrapping read those only
+  // for resizable bars (a fixed-size bar counts with its window's length,
+  // the drop search and drag with GetMinSize), nested containers hold no
+  // fixed-size bar, the classic look's non-client layout sets them anew
+  // for a docked bar, and the floating frame's resize limit, the one
+  // reader a toolbar meets, would take a docked thickness for a floating
+  // width.
   switch (r.nRecord) {
     case ExtTbComputeResult::kRecordHorz: SetSizeHorzDocked(r.sizeRecord); break;
     case ExtTbComputeResult::kRecordVert: SetSizeVertDocked(r.sizeRecord); break;
