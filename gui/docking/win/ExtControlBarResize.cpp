@@ -86,7 +86,12 @@ void CExtControlBar::RunResizeLoop(BYTE nTrackBit, UINT nEndButton) {
   for (;;) {
     if (!::IsWindow(hWnd)) return;
     if (!(m_nTrackFlags & nTrackBit)) return;
-    ::WaitMessage();
+    // Sleeps only while nothing waits. Not WaitMessage: it wakes for new
+    // messages only, and what waits as the loop begins (the press that
+    // started it was taken after them) or came while the idle work peeked
+    // would lie unanswered until the next input; an expired timer is not
+    // even made again until its message is taken.
+    ::MsgWaitForMultipleObjectsEx(0, NULL, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG msg;
     while (::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
       if (!::IsWindow(hWnd)) return;

@@ -200,7 +200,9 @@ void CExtMiniDockFrameWnd::RunResizeLoop() {
   for (;;) {
     // The window may go while a foreign message runs: each turn looks first.
     if (!::IsWindow(hWnd) || m_nResizeMode == 0) return;
-    ::WaitMessage();
+    // Sleeps only while nothing waits (not WaitMessage, which would sleep
+    // on what waited as the press that began the resize was taken).
+    ::MsgWaitForMultipleObjectsEx(0, NULL, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG msg;
     while (::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
       if (!::IsWindow(hWnd) || m_nResizeMode == 0) return;

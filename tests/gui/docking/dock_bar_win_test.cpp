@@ -24,6 +24,7 @@
 #include "ExtTrackedArea.h"
 #include "dib_canvas.h"
 #include "dockrows.h"
+#include "test_support.h"
 #include "win_test_util.h"
 
 namespace {
@@ -552,6 +553,44 @@ TEST_F(ResizeFixture, TheLoopEndsWhenTheBarsWindowGoesOrTheApplicationQuits) {
   script.PostAll();
   a->RowResizingStart();
   EXPECT_FALSE(::IsWindow(a->m_hWnd));
+}
+
+// A message that waits when a resize loop begins, and whose arrival the
+// thread has already looked at (as the frame's own loop did when it took
+// the press that started the resize), is pumped at once: the loop does not
+// sleep until the next input. A guard timer wakes a loop that sleeps; the
+// first step notes whether it had to, the second ends the resize.
+TEST_F(ResizeFixture, AMessageWaitingWhenAResizeBeginsIsPumpedWithoutFurtherInput) {
+  struct Case {
+    const char* what;
+    std::function<POINT()> pointer;  // the splitter, where the press would be
+    std::function<void()> start;
+    std::function<void()> end;
+  };
+  const Case kCases[] = {
+      {"row resize", [this]() { return Centre(a, a->GetRowSplitterRect()); }, [this]() { a->RowResizingStart(); },
+       Release(a)},
+      {"bar resize", [this]() { return Centre(a, a->GetTrailingSplitterRect()); },
+       [this]() { a->BarResizingStart(); }, Release(a)},
+  };
+  const UINT_PTR kGuardTimer = 7;
+  for (const Case& k : kCases) {
+    const POINT pt = k.pointer();
+    ::SetCursorPos(pt.x, pt.y);
+    // The move that brings the pointer there is taken first: it would wake
+    // the loop as new input.
+    orvo::test::PumpFor(30);
+    bool bAfterGuard = true;
+    script.steps = {[&bAfterGuard]() { bAfterGuard = (HIWORD(::GetQueueStatus(QS_TIMER)) & QS_TIMER) != 0; }, k.end};
+    script.PostAll();
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) << k.what;
+    ::SetTimer(script.m_hWnd, kGuardTimer, orvo::test::ScaledWaitMs(5000), nullptr);
+    k.start();
+    ::KillTimer(script.m_hWnd, kGuardTimer);
+    EXPECT_FALSE(a->IsRowResizing() || a->IsBarResizing()) << k.what;
+    EXPECT_FALSE(bAfterGuard) << k.what << ": the loop slept on the message that waited, until the guard timer woke it";
+  }
 }
 
 TEST_F(ResizeFixture, TheRowsResizableBarsShareItsLength) {
