@@ -9,8 +9,11 @@
 #   ask REQUEST...                    LAB's answer (through its request file: the
 #                                     script runs outside Wine's virtual desktop,
 #                                     where messages to LAB do not reach it)
-#   dump                              LAB's dump into dump.json
+#   dump [VERB]                       LAB's dump (the request VERB, "dump" by default; the
+#                                     MDI variant's is "mdi") into dump.json; fails saying
+#                                     whether LAB did not answer or what it answered
 #   json EXPR                         a value of the last dump, by a Python expression over d
+#   python3                           the interpreter itself, found once (see below)
 #   bar ID                            the Python expression of a bar of the dump
 #   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s, scaled: guard_scaled) until it succeeds, else fails with WHAT
 #   log_has LINE                      LAB's log holds that line
@@ -23,6 +26,14 @@
 # The left button goes down and up through guard.sh's guard_mousedown and
 # guard_mouseup (let go on every exit); lab_start lets go one that an
 # earlier run outside the guard left down.
+
+# python3 on PATH may be a version manager's shim, a script that finds the
+# interpreter through more processes on every start: on a loaded machine a
+# second or more each time, and the scripts ask Python for dozens of
+# values (most of their time went there). The interpreter is found once.
+_lab_python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null)
+[ -x "$_lab_python" ] || _lab_python=$(command -v python3)
+python3() { "$_lab_python" "$@"; }
 
 lab_start() {
   local runner=$1 build=$2 arch=$3
@@ -53,7 +64,11 @@ ask() {
 }
 
 json() { python3 -c "import json,sys; d=json.load(open('dump.json')); print($1)"; }
-dump() { ask dump >dump.json || guard_fail "$_guard_name: LAB gave no dump"; }
+dump() {
+  local verb=${1:-dump}
+  ask "$verb" >dump.json || guard_fail "$_guard_name: LAB gave no dump (no answer to \"$verb\" in $(guard_scaled 30) s)"
+  grep -q '"bars"' dump.json || guard_fail "$_guard_name: LAB's answer to \"$verb\" is no dump: $(head -c 300 dump.json)"
+}
 bar() { echo "[b for b in d['bars'] if b['id']==$1][0]"; }
 
 wait_for() {

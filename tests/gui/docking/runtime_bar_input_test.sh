@@ -20,7 +20,7 @@ guard_init "runtimebar_$part" 280
 
 runtime=59457 floating=0
 # LAB's MDI variant dumps with "mdi" (into dump.json, which json and bar read).
-mdi_dump() { ask mdi >dump.json && grep -q '"bars"' dump.json || guard_fail "runtimebar: LAB gave no dump"; }
+mdi_dump() { dump mdi; }
 frame_active() { mdi_dump; [ "$(json "str(d['foreground']).lower()")" = true ]; }
 keyboard_mode_is() { mdi_dump; [ "$(json "str(d['keyboardMode']).lower()")" = "$1" ]; }
 state_is() { mdi_dump; [ "$(json "($(bar $runtime)['barState'], $(bar $runtime)['floating'])")" = "$1" ]; }
