@@ -41,8 +41,10 @@ mount -t devpts -o gid=5,mode=620,ptmxmode=666 devpts /dev/pts
 mount -t tmpfs -o mode=1777 tmpfs /dev/shm
 mount -t tmpfs -o mode=755 tmpfs /run
 mkdir -p /run/lock /run/user /run/netns && chmod 1777 /run/lock
-mount -t tmpfs -o mode=1777 tmpfs /tmp
-mount -t tmpfs -o mode=1777 tmpfs /var/tmp
+# /tmp and /var/tmp are the guest's own already, on the root's overlay: the
+# host's entries there are hidden but those on the way to the clone and the
+# build folder (tools/vm-i686-initrd.sh; a file system mounted over them
+# would hide a clone under /tmp).
 hostname orvo-vm
 ip link set lo up
 # Without systemd the kernel's default open-file limit (1024) applies: a
@@ -135,8 +137,7 @@ end_when_asked() {
 
 # The tests' temporary folder lies on the root's overlay, where the build
 # folder's Wine template is: a test's own prefix is made of hard links to
-# the template's system files, which cannot cross to another file system
-# (/tmp is one).
+# the template's system files, which cannot cross to another mount.
 run() {
   cd "$SRC" || return 1
   export ORVO_RUN_ID=vm$$ TMPDIR=/var/lib/orvo-run ORVO_WINE_SLOTS=$SLOTS

@@ -27,7 +27,9 @@
 # linux-image-amd64, unpacked into the cache, never installed). Its root is
 # this HOST's root file system, shared read-only over virtio-9p under a
 # writable overlay in the guest's memory: wine32 and everything
-# tools/setup.sh installed are there already. DIR is shared read-write: the
+# tools/setup.sh installed are there already. Its /tmp and /var/tmp are its
+# own but for the way to the clone and DIR, which may lie there or beyond
+# symbolic links (tools/vm-i686-initrd.sh). DIR is shared read-write: the
 # guest's init (tools/vm-i686-init.sh) reads its job from DIR/vm/job and
 # writes back DIR/vm/ctest.log (CTest's output), status, LastTest.log, its
 # times and speed factor, and the files the tests wrote into
@@ -82,22 +84,11 @@ build=$(cd "$build" 2>/dev/null && pwd) || die "no build folder"
 grep -q "^CMAKE_CXX_COMPILER_AR:[A-Z]*=.*i686-w64-mingw32" "$build/CMakeCache.txt" || die "$build is not an i686 build"
 command -v qemu-system-x86_64 >/dev/null || die "qemu-system-x86_64 missing (tools/setup.sh packages)"
 
-cache=${ORVO_VM_CACHE:-}
-if [ -z "$cache" ]; then
-  if mkdir -p /opt/orvo5-vm 2>/dev/null && [ -w /opt/orvo5-vm ]; then cache=/opt/orvo5-vm
-  else cache=${XDG_CACHE_HOME:-$HOME/.cache}/orvo5-vm; fi
-fi
+cache=$(vm_cache_dir)
 mkdir -p "$cache" || die "cannot make the cache $cache"
 
 # The kernel, its modules and the initramfs, made once (under the cache's
 # lock: two runs may start together).
-kernel_ready() {
-  local k
-  k=$(cat "$cache/kernel/version" 2>/dev/null) || return 1
-  [ -f "$cache/kernel/vmlinuz" ] && [ -f "$cache/kernel/initrd.img" ] \
-    && [ -f "$cache/kernel/lib/modules/$k/modules.dep" ] \
-    && cmp -s "$here/vm-i686-initrd.sh" "$cache/kernel/initrd-init"
-}
 prepare_kernel() {
   local work deb ver mod
   work=$(mktemp -d "$cache/prepare.XXXXXX") || return 1
@@ -117,7 +108,7 @@ prepare_kernel() {
     # The initramfs: busybox (with the libraries it needs), the modules of
     # virtio's PCI transport, 9p and overlayfs, and its init.
     cp /usr/bin/busybox initrd/bin/
-    for a in sh mount umount insmod mkdir cat echo sleep switch_root; do ln -s busybox "initrd/bin/$a"; done
+    for a in sh mount umount insmod mkdir cat echo sleep switch_root cpio; do ln -s busybox "initrd/bin/$a"; done
     ldd /usr/bin/busybox | grep -o '/[^ ]*' | while read -r l; do
       mkdir -p "initrd$(dirname "$l")"; cp -L "$l" "initrd$l"
     done
@@ -184,7 +175,7 @@ host_template() {
 
 exec 7>"$cache/lock"
 flock 7
-if ! kernel_ready; then
+if ! vm_kernel_ready "$cache"; then
   echo "vm-i686: preparing the machine's kernel in $cache (once)"
   prepare_kernel || die "cannot prepare the kernel"
 fi
@@ -235,6 +226,16 @@ host_ms=${ORVO_VM_HOST_MS:-}
   echo "AWAIT_GO=${go_file:+1}"
   printf 'CTEST_ARGS=('; [ ${#ctest_args[@]} -eq 0 ] || printf '%q ' "${ctest_args[@]}"; echo ')'
 } >"$out/job"
+# What the guest's first init needs before the job: its init (the path
+# without symbolic links), and the upper layer of its own /tmp and /var/tmp,
+# which keeps in view the host's entries there on the way to the files the
+# guest reads (the clone, the build folder and the tree it was configured
+# from, the kernel's modules) and hides the rest.
+configured_from=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+echo "$(cd -P "$here" && pwd)/vm-i686-init.sh" >"$out/init"
+kept=$(vm_kept_entries "$root" "$build" ${configured_from:+"$configured_from"} "$cache/kernel/lib/modules/$kver") \
+  || die "the machine cannot see the files it needs"
+vm_hide_archive <<<"$kept" >"$out/hide.cpio" || die "cannot lay out the machine's /tmp and /var/tmp"
 
 accel=tcg,thread=multi,tb-size=512
 [ -w /dev/kvm ] && accel=kvm
@@ -252,9 +253,9 @@ boot() {
     -machine q35 -accel "$accel" -cpu "$cpu" -smp "$cpus" -m "$memory" \
     -display none -monitor none -serial "file:$out/console.log" -no-reboot -nodefaults \
     -kernel "$cache/kernel/vmlinuz" -initrd "$cache/kernel/initrd.img" \
-    -append "console=ttyS0 quiet loglevel=3 panic=-1 mitigations=off no_timer_check orvo.init=$here/vm-i686-init.sh" \
+    -append "console=ttyS0 quiet loglevel=3 panic=-1 mitigations=off no_timer_check" \
     -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap,id=root \
-    -virtfs local,path="$build",mount_tag=out,security_model=none,multidevs=remap,id=out \
+    -virtfs "local,path=${build//,/,,},mount_tag=out,security_model=none,multidevs=remap,id=out" \
     -rtc base=utc -pidfile "$run/qemu.pid" \
     </dev/null >"$run/qemu.log" 2>&1 &
   qemu_pid=$!

@@ -8,7 +8,7 @@
 #   vm_i686_boot_test.sh SOURCE_DIR
 set -u
 src=$1
-stamp=$(stat -c %Y /usr/share/wine/wine.inf 2>/dev/null) || { echo "no Wine here: skipped"; exit 77; }
+. "$src/tests/tools/vm_i686_fixture.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5vm-boot.XXXXXX") || exit 1
 # A case cut off while it holds the host's loop lets it go on first (a
 # held process would stay behind), then ends it.
@@ -19,17 +19,11 @@ failed=0
 # The cache with a kernel that counts as made, a configured i686 folder
 # with a finished Wine template: nothing is prepared.
 cache=$work/cache build=$work/build
-mkdir -p "$cache/kernel/lib/modules/6.1-test" "$build/wine-template/wineprefix/drive_c/windows/syswow64" "$work/bin"
+mkdir -p "$cache/kernel/lib/modules/6.1-test" "$build" "$work/bin"
 echo 6.1-test >"$cache/kernel/version"
 : >"$cache/kernel/vmlinuz"; : >"$cache/kernel/initrd.img"; : >"$cache/kernel/lib/modules/6.1-test/modules.dep"
 cp "$src/tools/vm-i686-initrd.sh" "$cache/kernel/initrd-init"
-: >"$build/CTestTestfile.cmake"
-echo "CMAKE_CXX_COMPILER_AR:FILEPATH=/usr/bin/i686-w64-mingw32-gcc-ar" >"$build/CMakeCache.txt"
-tpl=$build/wine-template/wineprefix
-. "$src/tools/wine-template.sh"
-: >"$tpl/drive_c/windows/syswow64/kernel32.dll"
-for mark in "${prefix_marks[@]}"; do : >"$tpl/$mark"; done
-echo "$stamp" >"$tpl/.orvo-template"
+vm_fixture_build "$src" "$build" || { echo "no Wine here: skipped"; exit 77; }
 
 # The stand-in: each boot takes the next word of the plan.
 #   panic       the kernel stops before the guest's init begins

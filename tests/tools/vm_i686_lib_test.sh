@@ -105,5 +105,38 @@ done <<'CASES'
 CASES
 vm_template_ready "$work/none" 1700000000 && { echo "a missing template counted"; failed=1; }
 
+# What the guest keeps in view of the host's /tmp and /var/tmp: each entry
+# there on the way to a path, through symbolic links (absolute, relative,
+# one leading to another); nothing for a path elsewhere. A path beneath a
+# folder the guest mounts its own over, or with a line break, is refused.
+t=$(mktemp -d /tmp/orvo5vm-keep.XXXXXX) && v=$(mktemp -d /var/tmp/orvo5vm-keep.XXXXXX) || exit 1
+trap 'rm -rf "$work" "$t" "$v"' EXIT
+tn=${t#/tmp/} vn=${v#/var/tmp/}
+mkdir -p "$t/a clone/build"
+ln -s "$t/a clone" "$v/abs"
+ln -s "../../..$v/abs" "$v/rel"
+expect "a clone under /tmp" "tmp $tn" "$(vm_kept_entries "$t/a clone/build")"
+expect "links from /var/tmp, one to another, to /tmp; a path elsewhere" "var/tmp $vn
+tmp $tn" "$(vm_kept_entries "$v/rel/build" "$v/abs" /usr/bin)"
+for bad in /run/user/0/clone "$t/a"$'\n'"b"; do
+  vm_kept_entries "$bad" >/dev/null 2>"$work/err" && { echo "$bad was accepted"; failed=1; }
+  [ -s "$work/err" ] || { echo "no message for $bad"; failed=1; }
+done
+
+# The guest's upper layer for them: the folders with the host's modes, a
+# whiteout (a character device 0, 0) for each other entry there and none
+# for those kept.
+o=$(mktemp -d /tmp/orvo5vm-other.XXXXXX) || exit 1
+trap 'rm -rf "$work" "$t" "$v" "$o"' EXIT
+vm_kept_entries "$t/a clone" "$v/abs" | vm_hide_archive >"$work/hide.cpio"
+listing=$(cpio -itv <"$work/hide.cpio" 2>/dev/null)
+for want in "$(stat -c %A /tmp) .* tmp" "$(stat -c %A /var) .* var" "$(stat -c %A /var/tmp) .* var/tmp" \
+  "c--------- .* 0, *0 .* ${o#/}"; do
+  grep -qx -- "$want" <<<"$listing" || { echo "no '$want' in the upper layer:"; echo "$listing"; failed=1; }
+done
+for kept in "tmp/$tn" "var/tmp/$vn"; do
+  grep -q " $kept\$" <<<"$listing" && { echo "$kept is hidden:"; echo "$listing"; failed=1; }
+done
+
 [ $failed -eq 0 ] && echo "all cases passed"
 exit $failed
