@@ -14,10 +14,20 @@ import json
 import socketserver
 import urllib.parse
 
-from . import wire
+from . import speed, wire
 
+# A control request's wait when it names none, and the longest it may name
+# (both times the machine's speed factor).
 DEFAULT_TIMEOUT_S = 5.0
 WAIT_LIMIT_S = 120.0
+
+
+def wait_seconds(asked):
+    """The wait of a control request that asked for `asked` seconds (None:
+    it named none)."""
+    if asked is None:
+        return speed.scaled(DEFAULT_TIMEOUT_S)
+    return min(float(asked), speed.scaled(WAIT_LIMIT_S))
 
 
 class ControlError(Exception):
@@ -92,7 +102,7 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
         return self.query.get(name, [])
 
     def timeout_arg(self):
-        return min(float(self.arg("timeout", DEFAULT_TIMEOUT_S)), WAIT_LIMIT_S)
+        return wait_seconds(self.arg("timeout", None))
 
 
 def _match(h):

@@ -9,6 +9,7 @@ import time
 import urllib.parse
 
 from . import pages
+from . import speed
 from . import wire
 from .pushchannel import PushChannel
 
@@ -429,9 +430,9 @@ class WebService:
     def hold_download(self, path, sent, timeout=30.0):
         """Called by the page of a held download once it sent `sent` bytes:
         records download-held and waits for release_downloads (or the
-        timeout)."""
+        timeout, times the machine's speed factor)."""
         self.recorder.add("download-held", path=path, sent=sent)
-        released = self._download_release.wait(timeout)
+        released = self._download_release.wait(speed.scaled(timeout))
         self.recorder.add("download-resumed", path=path, released=released)
 
     def release_downloads(self):
