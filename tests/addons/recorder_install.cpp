@@ -9,10 +9,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_support.h"
+
 namespace orvo::addons::test {
 namespace {
 
 constexpr char kInstallKey[] = "Software\\Orvo5";
+// How long a recorder that is ending, or a file it still holds, is waited
+// for (times the machine's speed factor).
+constexpr DWORD kEndWaitMs = 10000;
+
+using orvo::test::ScaledWaitMs;
 
 std::string WorkingFolder() {
   char cwd[MAX_PATH] = {};
@@ -65,7 +72,7 @@ void EndRecorders(const std::string& folder) {
     char image[MAX_PATH] = {};
     DWORD size = MAX_PATH;
     if (QueryFullProcessImageNameA(process, 0, image, &size) && SameFolder(image, program) &&
-        WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+        WaitForSingleObject(process, ScaledWaitMs(kEndWaitMs)) != WAIT_OBJECT_0)
       TerminateProcess(process, 1);
     CloseHandle(process);
   }
@@ -74,8 +81,9 @@ void EndRecorders(const std::string& folder) {
 
 // A file may still be held by a recorder that is ending: retry for a while.
 void RemoveFile(const std::string& path) {
-  for (int i = 0; i < 200 && !DeleteFileA(path.c_str()) &&
-                  GetLastError() != ERROR_FILE_NOT_FOUND; ++i)
+  const DWORD start = GetTickCount();
+  const DWORD budget = ScaledWaitMs(kEndWaitMs);
+  while (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND && GetTickCount() - start < budget)
     Sleep(50);
 }
 
@@ -130,9 +138,10 @@ std::vector<Record> RecorderInstall::Records() const {
 }
 
 std::vector<Record> RecorderInstall::WaitForRecords(std::size_t count, DWORD timeout_ms) const {
-  DWORD start = GetTickCount();
+  const DWORD start = GetTickCount();
+  const DWORD budget = ScaledWaitMs(timeout_ms);
   std::vector<Record> records = Records();
-  while (records.size() < count && GetTickCount() - start < timeout_ms) {
+  while (records.size() < count && GetTickCount() - start < budget) {
     Sleep(20);
     records = Records();
   }
@@ -171,7 +180,7 @@ int RunAndCapture(const std::string& command_line, std::string* output, DWORD ti
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   DWORD code = static_cast<DWORD>(-1);
   if (started) {
-    if (WaitForSingleObject(pi.hProcess, timeout_ms) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(pi.hProcess, ScaledWaitMs(timeout_ms)) == WAIT_OBJECT_0)
       GetExitCodeProcess(pi.hProcess, &code);
     else
       TerminateProcess(pi.hProcess, 1);

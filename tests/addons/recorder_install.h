@@ -41,7 +41,9 @@ class RecorderInstall {
 
   // Complete records now in the folder.
   std::vector<Record> Records() const;
-  // Polls until at least `count` records are there or the time is up.
+  // Polls until at least `count` records are there or the time is up
+  // (`timeout_ms` times the machine's speed factor: a program started under
+  // Wine in the emulated machine takes longer).
   std::vector<Record> WaitForRecords(std::size_t count, DWORD timeout_ms = 20000) const;
   void ClearRecords() const;
 
@@ -51,7 +53,8 @@ class RecorderInstall {
 };
 
 // Runs a program of the prefix (reg.exe, regsvr32.exe, wscript.exe...) with
-// the command line given and returns its exit code, or -1.
+// the command line given and returns its exit code, or -1 (not started, or
+// still running after `timeout_ms` times the machine's speed factor).
 int RunAndWait(const std::string& command_line, DWORD timeout_ms = 60000);
 // The same, with what the program wrote to its standard output in *output.
 int RunAndCapture(const std::string& command_line, std::string* output,

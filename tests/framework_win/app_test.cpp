@@ -187,7 +187,7 @@ TEST(Application, IsTheMainThreadsCommandTargetThread) {
   ASSERT_NE(pWorker, nullptr);
   pWorker->m_bAutoDelete = FALSE;
   pWorker->ResumeThread();
-  ASSERT_EQ(WaitForSingleObject(pWorker->m_hThread, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(pWorker->m_hThread, orvo::test::ScaledWaitMs(10000)), WAIT_OBJECT_0);
   EXPECT_EQ(seen.thread, pWorker);
   EXPECT_EQ(seen.app, &theApp);
   EXPECT_TRUE(pWorker->IsKindOf(RUNTIME_CLASS(CCmdTarget)));

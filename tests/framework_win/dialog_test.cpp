@@ -360,7 +360,8 @@ TEST_F(DialogFixture, OwnerDrawnControlsDrawThemselves) {
   EXPECT_EQ(list.GetItemHeight(0), 23);
   dlg.ShowWindow(SW_SHOWNA);
   dlg.UpdateWindow();
-  orvo::test::PumpFor(200);
+  orvo::test::PumpMessagesUntil([&] { return button.m_nDrawn >= 1 && list.m_nDrawn >= 1; },
+                                orvo::test::ScaledWaitMs(10000));
   EXPECT_GE(button.m_nDrawn, 1);
   EXPECT_GE(list.m_nDrawn, 1);
   dlg.DestroyWindow();

@@ -368,22 +368,19 @@ TEST_F(DockFixture, Screenshot) {
   frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
   theApp.OnIdle(0);
   frame->UpdateWindow();
-  orvo::test::PumpFor(300);
   CRect rcFrame, rcMini;
   frame->GetWindowRect(&rcFrame);
   b.GetParentFrame()->GetWindowRect(&rcMini);
   CRect all;
   all.UnionRect(rcFrame, rcMini);
   all.InflateRect(10, 10);
-  orvo::test::Image shot = orvo::test::CaptureScreen(all);
-  ASSERT_TRUE(orvo::test::WritePng("frame_docked_and_floating.png", shot));
   // The docked bar's face beside its button is the button face.
-  COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  int x = rcFrame.left - all.left + 30, y = rcFrame.top - all.top + 13;
-  std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 3;
-  EXPECT_EQ(shot.pixels[at], GetRValue(face));
-  EXPECT_EQ(shot.pixels[at + 1], GetGValue(face));
-  EXPECT_EQ(shot.pixels[at + 2], GetBValue(face));
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  const int x = rcFrame.left - all.left + 30, y = rcFrame.top - all.top + 13;
+  orvo::test::Image shot =
+      orvo::test::CaptureWhen(all, [&](const orvo::test::Image& s) { return orvo::test::PixelAt(s, x, y) == face; });
+  ASSERT_TRUE(orvo::test::WritePng("frame_docked_and_floating.png", shot));
+  EXPECT_EQ(orvo::test::PixelAt(shot, x, y), face);
 }
 
 }  // namespace

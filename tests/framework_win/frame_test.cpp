@@ -387,17 +387,14 @@ TEST_F(FrameFixture, Screenshot) {
   frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
   theApp.OnIdle(0);
   frame->UpdateWindow();
-  orvo::test::PumpFor(300);
   CRect rc;
   frame->GetWindowRect(&rc);
-  orvo::test::Image shot = orvo::test::CaptureScreen(rc);
-  ASSERT_TRUE(orvo::test::WritePng("frame_with_bars.png", shot));
   // The top bar's face is the button-face colour between its buttons.
-  COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  std::size_t at = (static_cast<std::size_t>(13) * shot.width + 200) * 3;
-  EXPECT_EQ(shot.pixels[at], GetRValue(face));
-  EXPECT_EQ(shot.pixels[at + 1], GetGValue(face));
-  EXPECT_EQ(shot.pixels[at + 2], GetBValue(face));
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  orvo::test::Image shot =
+      orvo::test::CaptureWhen(rc, [&](const orvo::test::Image& s) { return orvo::test::PixelAt(s, 200, 13) == face; });
+  ASSERT_TRUE(orvo::test::WritePng("frame_with_bars.png", shot));
+  EXPECT_EQ(orvo::test::PixelAt(shot, 200, 13), face);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // Helpers shared by the window-layer tests: a message pump with a time
-// bound and an event log that prints expected and actual sequences.
+// bound, a look at the screen once a window's paint has reached it, and an
+// event log that prints expected and actual sequences.
 #pragma once
 
 #include "afxwin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "message_pump.h"
+#include "screen_capture.h"
+#include "test_support.h"
 
 namespace orvo::test {
 
@@ -26,6 +32,26 @@ inline void PumpFor(DWORD ms, bool pretranslate = false) {
     }
     Sleep(5);
   } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+// The colour of a picture's pixel.
+inline COLORREF PixelAt(const Image& shot, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 3;
+  return RGB(shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]);
+}
+
+// What the screen shows in `r` once `ready` holds for it, or after
+// `budgetMs` (times the machine's speed factor): windows paint through the
+// message loop, which runs meanwhile, before the display has their picture.
+inline Image CaptureWhen(const RECT& r, const std::function<bool(const Image&)>& ready, DWORD budgetMs = 10000) {
+  Image shot;
+  PumpMessagesUntil(
+      [&] {
+        shot = CaptureScreen(r);
+        return ready(shot);
+      },
+      ScaledWaitMs(budgetMs));
+  return shot;
 }
 
 // Removes a WM_QUIT left in the queue; true when there was one.

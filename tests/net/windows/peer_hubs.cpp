@@ -13,7 +13,7 @@ namespace orvo::test {
 namespace {
 // How long the rendezvous of two hubs on this machine may take (times the
 // machine's speed factor).
-constexpr std::uint32_t kConnectWaitMs = 20000;
+constexpr int kConnectWaitSeconds = 20;
 }  // namespace
 
 TransferNotifier TransferLog::Notifier() {
@@ -71,7 +71,8 @@ void RendezvousWaiter::OnHP2PFailed() {
 
 int RendezvousWaiter::Wait(int seconds) {
   std::unique_lock<std::mutex> guard(lock_);
-  cv_.wait_for(guard, std::chrono::seconds(seconds), [&] { return result_ != 0; });
+  const std::chrono::duration<double> budget(ScaledWaitSeconds(seconds));
+  cv_.wait_for(guard, budget, [&] { return result_ != 0; });
   return result_;
 }
 
@@ -157,14 +158,14 @@ void PeerHubsTest::TearDown() {
   const long since = standin.LastSeq();
   hub.SetHP2PCallback(&w);
   if (!hub.StartHP2P("tovik")) return ::testing::AssertionFailure() << "the rendezvous did not start";
-  const int seconds = static_cast<int>(ScaledWaitMs(kConnectWaitMs) / 1000);
-  const int result = w.Wait(seconds);
+  const int result = w.Wait(kConnectWaitSeconds);
   if (result == 1) return ::testing::AssertionSuccess();
   std::string record;
   standin.Get("/control/record?since=" + std::to_string(since), record);
   return ::testing::AssertionFailure()
          << (result == 2 ? std::string("the rendezvous failed")
-                         : "no rendezvous result within " + std::to_string(seconds) + " s")
+                         : "no rendezvous result within " +
+                               std::to_string(static_cast<int>(ScaledWaitSeconds(kConnectWaitSeconds))) + " s")
          << "; the stand-in recorded since its start:\n" << record;
 }
 

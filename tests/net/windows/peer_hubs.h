@@ -39,7 +39,8 @@ class RendezvousWaiter : public orvo::net::CallBackHP2P {
  public:
   void OnHP2PSucceeded() override;
   void OnHP2PFailed() override;
-  // 1 succeeded, 2 failed, 0 nothing within the time.
+  // 1 succeeded, 2 failed, 0 nothing within the time (`seconds` times the
+  // machine's speed factor).
   int Wait(int seconds);
 
  private:

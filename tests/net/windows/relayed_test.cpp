@@ -556,7 +556,7 @@ TEST_F(RelayTest, StopAnswersEveryRequestTakenThenJoins) {
   const int answered = standin.Count("upload", since, "&expected=true");
   EXPECT_GT(taken.load(), 0);
   EXPECT_EQ(taken.load(), answered);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(ScaledWaitMs(500)));
   EXPECT_EQ(answered, standin.Count("upload", since));  // nothing runs on after Stop
 }
 
@@ -709,7 +709,7 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
       {{"..\\..\\..\\escape.txt", "1"}, {"../../win.txt", "2"}, {"NUL", "3"}, {"..", "4"}, {"ok.txt", "5"}}, "B");
   ASSERT_EQ(200, PushRaw("safe", names));
   std::map<std::string, std::string> files = WaitForIncoming(3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(std::chrono::milliseconds(ScaledWaitMs(300)));
   std::map<std::string, std::string> expected = {{"Incoming/safe/escape.txt", "1"},
                                                  {"Incoming/safe/win.txt", "2"},
                                                  {"Incoming/safe/ok.txt", "5"},

@@ -10,7 +10,8 @@
 namespace orvo::test {
 namespace {
 
-// How much longer than its wait a waiting request's answer may take.
+// How much longer than its wait a waiting request's answer may take (times
+// the machine's speed factor).
 constexpr DWORD kReplyMarginMs = 30000;
 
 int EnvInt(const char* name) {
@@ -69,7 +70,7 @@ std::string StandinControl::Wait(const std::string& kind, long since, const std:
   std::snprintf(query, sizeof(query), "/control/wait?kind=%s&since=%ld&timeout=%g", kind.c_str(), since, budget);
   std::string reply;
   // The stand-in answers once the event came or its time is up.
-  const DWORD replyWaitMs = static_cast<DWORD>(budget * 1000) + kReplyMarginMs;
+  const DWORD replyWaitMs = static_cast<DWORD>(budget * 1000) + ScaledWaitMs(kReplyMarginMs);
   if (Request("GET", query + extra, "", reply, replyWaitMs) != 200) return std::string();
   return reply;
 }

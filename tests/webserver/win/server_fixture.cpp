@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "test_support.h"
+
 namespace orvo::test {
 
 std::string RawAnswer::Header(const std::string& name) const {
@@ -31,7 +33,7 @@ RawAnswer Exchange(WORD port, const std::string& request) {
   RawAnswer answer;
   SOCKET s = OpenAndSend(port, request);
   if (s == INVALID_SOCKET) return answer;
-  const DWORD timeout = 20000;
+  const DWORD timeout = ScaledWaitMs(20000);
   setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
   char buffer[8192];
   for (;;) {

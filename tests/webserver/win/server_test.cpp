@@ -454,7 +454,7 @@ TEST_F(ServerTest, TricklingClientIsCutAtTheRequestTimeOut) {
   // The trickler keeps sending a byte well within the time-out; it is still
   // cut once the whole head has taken longer than the time-out.
   bool closed = false;
-  for (int i = 0; i < 40 && !closed; ++i) {
+  while (!closed && GetTickCount() - before < ScaledWaitMs(10000)) {
     Sleep(250);
     if (send(slow, "E", 1, 0) <= 0) closed = true;
     fd_set set;
@@ -478,7 +478,7 @@ TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
   config.m_dwConnectionDeadline = 4000;
   Start(config);
   SOCKET stuck = OpenAndSend(port, "GET /big.bin HTTP/1.0\r\n\r\n");
-  Sleep(200);
+  Sleep(ScaledWaitMs(200));  // the server takes it and fills the socket meanwhile
   const DWORD before = GetTickCount();
   EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
   EXPECT_LT(GetTickCount() - before, ScaledWaitMs(15000));
@@ -488,7 +488,7 @@ TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
 
 TEST_F(ServerTest, StopWakesAConnectionBeingServed) {
   SOCKET held = OpenAndSend(port, "GET /a.txt HTTP/1.0\r\n");  // head never completes
-  Sleep(300);
+  Sleep(ScaledWaitMs(300));  // the server takes it and reads what came meanwhile
   const DWORD before = GetTickCount();
   EXPECT_EQ(server.Stop(), 1u);
   EXPECT_LT(GetTickCount() - before, ScaledWaitMs(5000));
