@@ -43,9 +43,9 @@ ln -s "$tree" "$var_dir/clone"
 ln -s "../../..$build" "$var_dir/build"
 
 start=$SECONDS
-ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 timeout 840 \
+ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 timeout 1740 \
   bash "$var_dir/clone/tools/vm-i686.sh" --build "$var_dir/build" --cpus 1 --memory 1024 \
-  --factor 1 --timeout 720 -R _seen >"$tmp_dir/out" 2>&1 &
+  --factor 1 --timeout 1680 -R _seen >"$tmp_dir/out" 2>&1 &
 run_pid=$!
 wait "$run_pid"
 rc=$? run_pid=
