@@ -233,11 +233,9 @@ start_xvfb() {
   setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -extension GLX \
     3>"$fifo" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! >"$xpid"
-  local i
-  for i in $(seq 100); do
-    [ -s "$fifo" ] && break
-    sleep 0.1
-  done
+  # 10 s, times the machine's speed factor (the emulated machine's slots).
+  local until=$((SECONDS + $(orvo_scaled 10)))
+  until [ -s "$fifo" ] || [ "$SECONDS" -ge "$until" ]; do sleep 0.1; done
   [ -s "$fifo" ] || { echo "wine-run: Xvfb did not start (see $state/xvfb.log)" >&2; return 1; }
   echo ":$(head -1 "$fifo" | tr -d '[:space:]')" >"$xdisp"
 }
