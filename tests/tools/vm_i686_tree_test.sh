@@ -11,13 +11,20 @@
 #   vm_i686_tree_test.sh SOURCE_DIR
 # Skipped where the machine cannot boot: no qemu, no Wine, or no kernel
 # made for this clone's initramfs in the machine's cache (tools/vm-i686.sh
-# --prepare makes it; a test fetches nothing).
+# --prepare makes it; a test fetches nothing, but waits for a preparation
+# that holds the cache's lock).
 set -u
 src=$1
 . "$src/tools/vm-i686-lib.sh"
 . "$src/tests/tools/vm_i686_fixture.sh"
 command -v qemu-system-x86_64 >/dev/null || { echo "no qemu-system-x86_64: skipped"; exit 77; }
 real_cache=$(vm_cache_dir)
+# A preparation under way (tools/test.sh starts one before its builds)
+# holds the cache's lock: its kernel is waited for, not skipped.
+if [ -f "$real_cache/lock" ] && ! flock -w 900 "$real_cache/lock" true; then
+  echo "the machine's cache $real_cache stayed locked for 15 minutes"
+  exit 1
+fi
 vm_kernel_ready "$real_cache" || { echo "no kernel of this initramfs in $real_cache: skipped"; exit 77; }
 
 # The case wants /tmp and /var/tmp themselves, whatever TMPDIR says.
@@ -42,10 +49,11 @@ ln -s "$real_cache/kernel" "$cache/kernel"
 ln -s "$tree" "$var_dir/clone"
 ln -s "../../..$build" "$var_dir/build"
 
+# The run ends itself before CTest's time-out, whatever the wait above took.
 start=$SECONDS
-ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 timeout 1740 \
+ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 timeout $((1740 - SECONDS)) \
   bash "$var_dir/clone/tools/vm-i686.sh" --build "$var_dir/build" --cpus 1 --memory 1024 \
-  --factor 1 --timeout 1680 -R _seen >"$tmp_dir/out" 2>&1 &
+  --factor 1 --timeout $((1680 - SECONDS)) -R _seen >"$tmp_dir/out" 2>&1 &
 run_pid=$!
 wait "$run_pid"
 rc=$? run_pid=
