@@ -18,6 +18,8 @@ constexpr char kInstallKey[] = "Software\\Orvo5";
 // How long a recorder that is ending, or a file it still holds, is waited
 // for (times the machine's speed factor).
 constexpr DWORD kEndWaitMs = 10000;
+// How often RunAndCapture tries to start its program.
+constexpr int kStartAttempts = 3;
 
 using orvo::test::ScaledWaitMs;
 
@@ -157,16 +159,23 @@ int RunAndWait(const std::string& command_line, DWORD timeout_ms) {
 }
 
 int RunAndCapture(const std::string& command_line, std::string* output, DWORD timeout_ms) {
-  // The output goes to a file in the working folder, read when the program ends.
-  const std::string capture = "capture-" + std::to_string(GetCurrentProcessId()) + ".txt";
+  // The output goes to a file in the working folder, read when the program
+  // ends; each run has a file of its own.
+  static unsigned runs = 0;
+  const std::string capture =
+      "capture-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs) + ".txt";
   SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
   HANDLE file = INVALID_HANDLE_VALUE;
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   if (output) {
-    file = CreateFileA(capture.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+    file = CreateFileA(capture.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, &sa, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return -1;
+    if (file == INVALID_HANDLE_VALUE) {
+      *output =
+          "(the file for its output, " + capture + ", could not be made: error " + std::to_string(GetLastError()) + ")";
+      return -1;
+    }
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = file;
     si.hStdError = file;
@@ -175,12 +184,24 @@ int RunAndCapture(const std::string& command_line, std::string* output, DWORD ti
   PROCESS_INFORMATION pi = {};
   std::vector<char> line(command_line.begin(), command_line.end());
   line.push_back('\0');
-  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, output ? TRUE : FALSE, 0,
-                                nullptr, nullptr, &si, &pi);
+  // A start that Wine fails on a loaded machine is tried again, and said.
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  for (int attempt = 1; attempt <= kStartAttempts && !started; ++attempt) {
+    started =
+        CreateProcessA(nullptr, line.data(), nullptr, nullptr, output ? TRUE : FALSE, 0, nullptr, nullptr, &si, &pi);
+    if (started) break;
+    start_error = GetLastError();
+    std::fprintf(stderr, "\"%s\" not started (error %lu, try %d of %d)\n", command_line.c_str(),
+                 static_cast<unsigned long>(start_error), attempt, kStartAttempts);
+    if (attempt < kStartAttempts) Sleep(ScaledWaitMs(500));
+  }
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   DWORD code = static_cast<DWORD>(-1);
+  bool ended = false;
   if (started) {
-    if (WaitForSingleObject(pi.hProcess, ScaledWaitMs(timeout_ms)) == WAIT_OBJECT_0)
+    ended = WaitForSingleObject(pi.hProcess, ScaledWaitMs(timeout_ms)) == WAIT_OBJECT_0;
+    if (ended)
       GetExitCodeProcess(pi.hProcess, &code);
     else
       TerminateProcess(pi.hProcess, 1);
@@ -193,7 +214,11 @@ int RunAndCapture(const std::string& command_line, std::string* output, DWORD ti
     text << in.rdbuf();
     *output = text.str();
     in.close();
-    DeleteFileA(capture.c_str());
+    RemoveFile(capture);
+    if (!started)
+      *output += "(not started: error " + std::to_string(start_error) + ")";
+    else if (!ended)
+      *output += "(still running after " + std::to_string(ScaledWaitMs(timeout_ms)) + " ms: ended)";
   }
   return started ? static_cast<int>(code) : -1;
 }
