@@ -277,9 +277,12 @@ ask_to_end() {
 # time_is_up: past the time, and the guest has had its grace since it was
 # asked. On a busy host this loop may look late, past the moment to ask:
 # the guest is asked then and still gets its grace, so that what its ended
-# tests wrote comes back.
+# tests wrote comes back. A host held between its ask and this look may
+# find the grace over while the machine has already powered off with its
+# results: that machine is not late, and its results count.
 time_is_up() {
-  [ $((SECONDS - clock)) -ge "$timeout" ] && [ $asked -eq 1 ] && [ $((SECONDS - asked_at)) -ge $grace ]
+  [ $((SECONDS - clock)) -ge "$timeout" ] && [ $asked -eq 1 ] && [ $((SECONDS - asked_at)) -ge $grace ] &&
+    kill -0 "$qemu_pid" 2>/dev/null
 }
 # pass_go: hands the go file's word to the guest (BUILD/vm/go, which it
 # reads uncached) once there is one; true once handed.

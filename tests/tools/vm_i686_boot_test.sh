@@ -59,6 +59,20 @@ esac
 exit 0
 EOF
 chmod +x "$work/bin/qemu-system-x86_64"
+# The host moves its ask into place (BUILD/vm/stop) with mv. With SLOW_ASK
+# set, that move holds the host until the guest has powered off and past
+# the guest's grace (10 s here), as a host too busy to look again would be.
+cat >"$work/bin/mv" <<'EOF'
+#!/bin/bash
+/bin/mv "$@" || exit
+case "${SLOW_ASK:-}:${2:-}" in
+  1:*/vm/stop)
+    for _ in $(seq 600); do [ -s "${2%/stop}/status" ] && break; sleep 0.1; done
+    t=$SECONDS; while [ $((SECONDS - t)) -lt 12 ]; do sleep 0.2; done ;;
+esac
+exit 0
+EOF
+chmod +x "$work/bin/mv"
 
 # stall_host PID: the host's loop is held (as a host too busy to run it
 # would be) from 5 s after the boot, before the moment to ask the guest
@@ -82,11 +96,13 @@ stall_host() {
 }
 
 # plan, exit status wanted, boots wanted, "booted again" said (yes/no),
-# the host's loop held past the time (stall) or not (-)
+# the host's loop held past the time (stall), held as it asks while the
+# guest powers off (slow-ask) or not (-)
 while read -r plan want boots again stall; do
   rm -rf "$work/plan.d" && mkdir "$work/plan.d"
   tr , '\n' <<<"$plan" >"$work/plan.d/plan"
-  PATH=$work/bin:$PATH PLAN_DIR=$work/plan.d ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 \
+  slow=; [ "$stall" = slow-ask ] && slow=1
+  PATH=$work/bin:$PATH PLAN_DIR=$work/plan.d ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 SLOW_ASK=$slow \
     timeout 150 bash "$src/tools/vm-i686.sh" --build "$build" --timeout 30 >"$work/out" 2>&1 &
   run_pid=$!
   [ "$stall" = stall ] && stall_host "$run_pid"
@@ -117,6 +133,7 @@ panic,panic 2 2 yes -
 panic-late,pass 2 1 no -
 asked 143 1 no -
 asked 143 1 no stall
+asked 143 1 no slow-ask
 CASES
 
 [ $failed -eq 0 ] && echo "all cases passed"
