@@ -16,9 +16,11 @@ if(TARGET Orvo::xvidcore)
   add_test(NAME media_video_ffprobe
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_ffprobe.sh stream.m4v source.bgr 320 240 40
            WORKING_DIRECTORY ${ORVO_TEST_OUTPUT}/media_video_codec_test)
+  # A second on a quiet machine; the time-out bounds a hang, beside a full
+  # run's builds, fuzzers and the emulated machine (over 60 s seen).
   orvo_test_labels(labels OFF)
   set_tests_properties(media_video_ffprobe PROPERTIES
-    FIXTURES_REQUIRED video_stream_${ORVO_ARCH} LABELS "${labels}" TIMEOUT 60)
+    FIXTURES_REQUIRED video_stream_${ORVO_ARCH} LABELS "${labels}" TIMEOUT 300)
 endif()
 
 if(ORVO_WINDOWS)
