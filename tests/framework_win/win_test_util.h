@@ -34,12 +34,6 @@ inline void PumpFor(DWORD ms, bool pretranslate = false) {
   } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
-// The colour of a picture's pixel.
-inline COLORREF PixelAt(const Image& shot, int x, int y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 3;
-  return RGB(shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]);
-}
-
 // What the screen shows in `r` once `ready` holds for it, or after
 // `budgetMs` (times the machine's speed factor): windows paint through the
 // message loop, which runs meanwhile, before the display has their picture.

@@ -18,6 +18,14 @@
 namespace orvo::test {
 Image CaptureScreen(const RECT& r);
 
+// The colour of a picture's pixel (x, y); CLR_INVALID outside the picture.
+inline COLORREF PixelAt(const Image& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return CLR_INVALID;
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                   static_cast<size_t>(image.channels);
+  return RGB(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+}
+
 // Puts what this program's windows have painted on the display: the look
 // at an empty queue that Wine takes as the moment to do so. It retrieves,
 // removes and dispatches no posted message; messages that other threads

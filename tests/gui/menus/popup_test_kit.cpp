@@ -66,13 +66,7 @@ LRESULT SolidPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return lResult;
 }
 
-COLORREF PixelOf(const orvo::test::Image& image, int x, int y) {
-  if (x < 0 || y < 0 || x >= image.width || y >= image.height)
-    return CLR_INVALID;
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
-                   static_cast<size_t>(image.channels);
-  return RGB(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
-}
+COLORREF PixelOf(const orvo::test::Image& image, int x, int y) { return orvo::test::PixelAt(image, x, y); }
 
 bool WaitForScreenColor(POINT pt, COLORREF clr, unsigned long timeoutMs) {
   return orvo::test::PumpMessagesUntil(

@@ -12,6 +12,7 @@
 #include "lab_frame.h"
 #include "lab_transport.h"
 #include "png_file.h"
+#include "screen_capture.h"
 
 namespace labtest {
 
@@ -66,11 +67,7 @@ struct Probe {
 };
 
 // A screenshot's pixel (orvo::test::CaptureScreen), as a colour.
-inline COLORREF At(const orvo::test::Image& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
-                   static_cast<size_t>(image.channels);
-  return RGB(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
-}
+inline COLORREF At(const orvo::test::Image& image, int x, int y) { return orvo::test::PixelAt(image, x, y); }
 
 inline std::string Hex(COLORREF c) {
   char sz[16];
