@@ -187,7 +187,7 @@ int RunAndCapture(const std::string& command_line, std::string* output, DWORD ti
   // A start that Wine fails on a loaded machine is tried again, and said.
   BOOL started = FALSE;
   DWORD start_error = 0;
-  for (int attempt = 1; attempt <= kStartAttempts && !started; ++attempt) {
+  for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
     started =
         CreateProcessA(nullptr, line.data(), nullptr, nullptr, output ? TRUE : FALSE, 0, nullptr, nullptr, &si, &pi);
     if (started) break;
@@ -198,9 +198,10 @@ int RunAndCapture(const std::string& command_line, std::string* output, DWORD ti
   }
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   DWORD code = static_cast<DWORD>(-1);
+  const DWORD budget = ScaledWaitMs(timeout_ms);
   bool ended = false;
   if (started) {
-    ended = WaitForSingleObject(pi.hProcess, ScaledWaitMs(timeout_ms)) == WAIT_OBJECT_0;
+    ended = WaitForSingleObject(pi.hProcess, budget) == WAIT_OBJECT_0;
     if (ended)
       GetExitCodeProcess(pi.hProcess, &code);
     else
@@ -218,7 +219,7 @@ int RunAndCapture(const std::string& command_line, std::string* output, DWORD ti
     if (!started)
       *output += "(not started: error " + std::to_string(start_error) + ")";
     else if (!ended)
-      *output += "(still running after " + std::to_string(ScaledWaitMs(timeout_ms)) + " ms: ended)";
+      *output += "(still running after " + std::to_string(budget) + " ms: ended)";
   }
   return started ? static_cast<int>(code) : -1;
 }

@@ -68,7 +68,7 @@ cat >"$work/bin/mv" <<'EOF'
 case "${SLOW_ASK:-}:${2:-}" in
   1:*/vm/stop)
     for _ in $(seq 600); do [ -s "${2%/stop}/status" ] && break; sleep 0.1; done
-    t=$SECONDS; while [ $((SECONDS - t)) -lt 12 ]; do sleep 0.2; done ;;
+    sleep 12 ;;
 esac
 exit 0
 EOF
