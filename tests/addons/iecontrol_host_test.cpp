@@ -260,17 +260,11 @@ class Site : public IOleClientSite, public IOleInPlaceSite {
   ULONG refs_ = 1;
 };
 
-// Pixels of a picture as COLORREF, for the checks below.
-COLORREF At(const orvo::test::Image& img, int x, int y) {
-  std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 3;
-  return RGB(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]);
-}
-
 int DarkPixels(const orvo::test::Image& img, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if (GetRValue(At(img, x, y)) < 128) ++n;
+      if (GetRValue(PixelAt(img, x, y)) < 128) ++n;
   return n;
 }
 
@@ -308,12 +302,12 @@ TEST_F(IeControl, DrawsItsPlaceholderIntoADib) {
   }
   ASSERT_TRUE(orvo::test::WritePng("afrax_draw.png", img));
   // Outside the bounds: untouched (the drawing is clipped).
-  EXPECT_EQ(At(img, 5, 40), At(img, 0, 0));
+  EXPECT_EQ(PixelAt(img, 5, 40), PixelAt(img, 0, 0));
   // The rectangle's edge in the default black pen, white inside.
-  EXPECT_EQ(At(img, 10, 40), RGB(0, 0, 0));
-  EXPECT_EQ(At(img, kW - 11, 40), RGB(0, 0, 0));
-  EXPECT_EQ(At(img, 100, 10), RGB(0, 0, 0));
-  EXPECT_EQ(At(img, 12, 12), RGB(255, 255, 255));
+  EXPECT_EQ(PixelAt(img, 10, 40), RGB(0, 0, 0));
+  EXPECT_EQ(PixelAt(img, kW - 11, 40), RGB(0, 0, 0));
+  EXPECT_EQ(PixelAt(img, 100, 10), RGB(0, 0, 0));
+  EXPECT_EQ(PixelAt(img, 12, 12), RGB(255, 255, 255));
   // "ATL 8.0 : AFRAX" centred on the middle line.
   EXPECT_GT(DarkPixels(img, 30, 25, kW - 30, 42), 30);
 
@@ -365,11 +359,11 @@ TEST_F(IeControl, ActivatesInPlaceInAHostWindow) {
     RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     GdiFlush();
     shot = orvo::test::CaptureScreen(r);
-  } while (At(shot, 0, 50) != RGB(0, 0, 0) && GetTickCount() - start < 10000);
+  } while (PixelAt(shot, 0, 50) != RGB(0, 0, 0) && GetTickCount() - start < 10000);
   ASSERT_TRUE(orvo::test::WritePng("afrax_inplace.png", shot));
-  EXPECT_EQ(At(shot, 0, 50), RGB(0, 0, 0));
-  EXPECT_EQ(At(shot, 239, 50), RGB(0, 0, 0));
-  EXPECT_EQ(At(shot, 5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(PixelAt(shot, 0, 50), RGB(0, 0, 0));
+  EXPECT_EQ(PixelAt(shot, 239, 50), RGB(0, 0, 0));
+  EXPECT_EQ(PixelAt(shot, 5, 5), RGB(255, 255, 255));
   EXPECT_GT(DarkPixels(shot, 40, 35, 200, 52), 30);
 
   EXPECT_EQ(inplace->InPlaceDeactivate(), S_OK);

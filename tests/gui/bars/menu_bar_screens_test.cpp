@@ -42,17 +42,12 @@ CTestApp theApp;
 
 constexpr UINT kPressed = 0x20000;  // TBBS_PRESSED
 
-COLORREF Pixel(const Image& img, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * img.width + x) * img.channels;
-  return RGB(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]);
-}
-
 // The colours inside a rectangle of the picture (picture coordinates).
 std::set<COLORREF> Colours(const Image& img, const RECT& rc) {
   std::set<COLORREF> colours;
   for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, img.height); ++y)
     for (int x = std::max<int>(rc.left, 0); x < std::min<int>(rc.right, img.width); ++x)
-      colours.insert(Pixel(img, x, y));
+      colours.insert(PixelAt(img, x, y));
   return colours;
 }
 
@@ -60,7 +55,7 @@ int Differences(const Image& a, const Image& b, const RECT& rc) {
   int n = 0;
   for (int y = std::max<int>(rc.top, 0); y < rc.bottom && y < a.height && y < b.height; ++y)
     for (int x = std::max<int>(rc.left, 0); x < rc.right && x < a.width && x < b.width; ++x)
-      if (Pixel(a, x, y) != Pixel(b, x, y)) ++n;
+      if (PixelAt(a, x, y) != PixelAt(b, x, y)) ++n;
   return n;
 }
 
@@ -114,7 +109,7 @@ class MenuBarScreens : public ::testing::TestWithParam<int> {
       bar.GetWindowRect(&rcBar);
       const RECT rcRest{rcLast.right + 2, rcLast.top + 2, rcBar.right - 2, rcLast.bottom - 2};
       const std::set<COLORREF> rest = Colours(idle, Offset(rcRest, origin));
-      const COLORREF clrFace = Pixel(idle, rcButton.left + 1 - origin.x, rcButton.top + 1 - origin.y);
+      const COLORREF clrFace = PixelAt(idle, rcButton.left + 1 - origin.x, rcButton.top + 1 - origin.y);
       EXPECT_EQ(1u, rest.size()) << strWhat << ": the row right of the last button has " << rest.size() << " colours";
       EXPECT_EQ(1u, rest.count(clrFace)) << strWhat << ": the row right of the last button is not the buttons' face "
                                          << std::hex << clrFace;

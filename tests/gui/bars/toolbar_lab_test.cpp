@@ -543,10 +543,7 @@ TEST_F(ToolbarLabTest, ContextHelpOverButtons) {
 
 // A pixel of a screen shot taken of the screen rectangle rcShot.
 COLORREF ShotPixel(const orvo::test::Image& shot, const CRect& rcShot, int x, int y) {
-  const int col = x - rcShot.left, row = y - rcShot.top;
-  if (col < 0 || row < 0 || col >= shot.width || row >= shot.height) return CLR_INVALID;
-  const std::uint8_t* p = &shot.pixels[(static_cast<size_t>(row) * shot.width + col) * shot.channels];
-  return RGB(p[0], p[1], p[2]);
+  return orvo::test::PixelAt(shot, x - rcShot.left, y - rcShot.top);
 }
 
 // The chevron of a docked bar at rest, in the Office looks (2003 and both

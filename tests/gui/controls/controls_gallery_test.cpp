@@ -60,8 +60,7 @@ TEST(ControlsGallery, TheDialogInEveryLook) {
 }
 
 COLORREF PixelOf(const orvo::test::Image& image, const RECT& rcImage, int x, int y) {
-  const size_t i = (static_cast<size_t>(y - rcImage.top) * image.width + (x - rcImage.left)) * image.channels;
-  return RGB(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+  return orvo::test::PixelAt(image, x - rcImage.left, y - rcImage.top);
 }
 
 int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }

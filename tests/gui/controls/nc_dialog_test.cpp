@@ -70,12 +70,6 @@ ON_MESSAGE(kMsgSwapObject, CTestNcDialog::OnSwapObject)
 ON_MESSAGE(kMsgDestroySelf, CTestNcDialog::OnDestroySelf)
 END_MESSAGE_MAP()
 
-COLORREF PixelAt(const orvo::test::Image& image, int x, int y) {
-  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return CLR_INVALID;
-  const std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * image.channels];
-  return RGB(p[0], p[1], p[2]);
-}
-
 std::string Text(const RECT& rc) {
   return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
          std::to_string(rc.bottom);
