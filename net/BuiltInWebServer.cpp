@@ -4,19 +4,36 @@
 
 namespace orvo::net {
 
+BuiltInWebServer::~BuiltInWebServer() {
+  server_.Stop();  // its listener ends before the sockets go
+  ReleaseSockets();
+}
+
 void BuiltInWebServer::Report(const CString& line) const {
   if (report_) report_(line);
 }
 
-bool BuiltInWebServer::Start(const WebServerSettings& settings) {
+bool BuiltInWebServer::InitialiseSockets() {
+  if (socketsUp_) return true;
   WSADATA data;
-  if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) {
-    CString line;
-    line.Format("Failed to initialise sockets, GetLastError:%lu", ::GetLastError());
-    Report(line);
+  // The start-up gives its error as its result, not as the last error.
+  const int error = ::WSAStartup(MAKEWORD(2, 2), &data);
+  if (error != 0) {
+    lastError_ = static_cast<std::uint32_t>(error);
     return false;
   }
   socketsUp_ = true;
+  return true;
+}
+
+void BuiltInWebServer::ReleaseSockets() {
+  if (!socketsUp_) return;
+  ::WSACleanup();
+  socketsUp_ = false;
+}
+
+bool BuiltInWebServer::Start(const WebServerSettings& settings) {
+  if (!InitialiseSockets()) return false;
   HttpServerConfig config;
   config.m_nPort = static_cast<std::uint16_t>(settings.port);
   config.m_strOwnUserName = settings.runAsUser;
@@ -33,12 +50,10 @@ bool BuiltInWebServer::Start(const WebServerSettings& settings) {
     config.m_directories.push_back(dir);
   }
   if (server_.Start(config) != 1) {
+    // The server leaves its listener's error as the last error.
+    lastError_ = ::GetLastError();
     // The runner does not wait for a server that never started.
-    ::WSACleanup();
-    socketsUp_ = false;
-    CString line;
-    line.Format("Failed to start the web server, GetLastError:%lu", ::GetLastError());
-    Report(line);
+    ReleaseSockets();
     return false;
   }
   CString line;
@@ -51,10 +66,7 @@ void BuiltInWebServer::Stop() { server_.Stop(); }
 
 void BuiltInWebServer::Wait() {
   server_.Wait();
-  if (socketsUp_) {
-    ::WSACleanup();
-    socketsUp_ = false;
-  }
+  ReleaseSockets();
 }
 
 WebServerFactory MakeBuiltInWebServerFactory(WebServerReport report) {

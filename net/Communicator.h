@@ -170,6 +170,8 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // login and file transfer.
   void WirePeerHandlers();
   void StopTransfers();
+  // A hand-over hub whose rendezvous failed leaves its running state.
+  void EndPeerRun();
   void ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text);
   Admission AdmitTransfer(const CString& from);
   // RendezvousLink

@@ -119,8 +119,15 @@ bool Communicator::StartHP2P(const CString& peerName) {
   receivers_.StartWatchdog();
   udp_.Open();
   if (rendezvous_.Start(peerName)) return true;
-  if (running_.exchange(0) == 1) receivers_.StopWatchdog();
+  EndPeerRun();
   return false;
+}
+
+void Communicator::EndPeerRun() {
+  // Every later message is dropped, the calls' among them, also while a
+  // handler runs (message 63's calls this); the watchdog ends with the flag.
+  dispatcher_->StopAdmitting();
+  if (running_.exchange(0) == 1) receivers_.StopWatchdog();
 }
 
 bool Communicator::AuthenticatePeerFolder(const CString& account, const CString& password,
@@ -172,9 +179,6 @@ IncomingAccount Communicator::Incoming() {
   return account;
 }
 
-void Communicator::RendezvousFailed() {
-  // Peer messages are dropped from now on; the watchdog ends with the flag.
-  if (running_.exchange(0) == 1) receivers_.StopWatchdog();
-}
+void Communicator::RendezvousFailed() { EndPeerRun(); }
 
 }  // namespace orvo::net

@@ -38,8 +38,13 @@ class MessageDispatcher {
 
   // Clearing waits for handlers that are running, so that after it returns
   // no handler runs until the dispatcher is set running again. A handler
-  // must therefore never clear the flag itself.
+  // must therefore never clear the flag this way.
   void SetRunning(bool running);
+  // Drops every message from now on, without waiting for handlers that
+  // run: the way a handler clears the flag (a failed rendezvous ends the
+  // hub's run from inside message 63's handler, and the peer messages that
+  // follow, calls among them, must find it ended).
+  void StopAdmitting() { running_.store(false); }
   bool IsRunning() const { return running_.load(); }
 
   // One message: its type byte and body as received.

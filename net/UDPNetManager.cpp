@@ -276,12 +276,12 @@ void UDPNetManager::ReceiveLoop() {
 }
 
 void UDPNetManager::SendQueueLoop() {
-  while (running_) {
-    if (std::unique_ptr<QueuedFragment> fragment = splitter_.PopFragment()) {
-      SendTyped(fragment->peer, kCallVideoType, fragment->bytes.data(), static_cast<int>(fragment->bytes.size()));
-    }
-    ::Sleep(kFragmentPacingMs);
-  }
+  RunFragmentQueue(
+      splitter_, running_,
+      [this](const QueuedFragment& fragment) {
+        SendTyped(fragment.peer, kCallVideoType, fragment.bytes.data(), static_cast<int>(fragment.bytes.size()));
+      },
+      [](std::uint32_t ms) { ::Sleep(ms); });
 }
 
 }  // namespace orvo::net

@@ -10,6 +10,7 @@
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "FragmentQueueLoop.h"
 #include "P2PSender.h"
 #include "PacketAssembler.h"
 #include "PacketHandler.h"
@@ -28,7 +29,6 @@ namespace orvo::net {
 // Largest datagram the system sends or accepts.
 constexpr int kMaxDatagram = 512;
 constexpr DWORD kIdleReceiveSleepMs = 10;
-constexpr DWORD kFragmentPacingMs = 4;
 
 // Winsock 1.1 for the rendezvous helpers, released when it goes out of scope.
 class WinsockStartup {

@@ -39,15 +39,23 @@ void WebServerRunner::Run(WebServerSettings settings) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     if (stopRequested_ || !server_) return;
+    if (!server_->InitialiseSockets()) {
+      std::printf("Failed to initialise sockets, GetLastError:%d\n", static_cast<int>(server_->LastError()));
+      std::fflush(stdout);  // each line out at once: a pipe would hold it
+      return;
+    }
     std::printf("Web server is starting...\n");
+    std::fflush(stdout);
     if (!server_->Start(settings)) {
-      std::printf("Failed to start the web server\n");
+      std::printf("Failed to start the web server, GetLastError:%d\n", static_cast<int>(server_->LastError()));
+      std::fflush(stdout);
       return;
     }
     server = server_.get();
   }
   server->Wait();
   std::printf("Web server has shut down...\n");
+  std::fflush(stdout);
 }
 
 void WebServerRunner::Stop() {

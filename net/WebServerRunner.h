@@ -1,6 +1,7 @@
 // The hub's web-server thread: builds the served folders ("/" and "_PUB_"
 // for the public folder, "_PF_" for the protected one with its account),
-// starts the built-in web server and waits until it ends.
+// starts the built-in web server and waits until it ends. It tells its
+// steps on the standard output, a failure with the system's error number.
 //
 // Start and stop meet under one lock: a stop that comes before the thread
 // has started its server keeps it from starting at all, and a stop after
@@ -43,9 +44,14 @@ WebServerSettings BuildWebServerSettings(const CString& userName, const CString&
 class LocalWebServer {
  public:
   virtual ~LocalWebServer() = default;
+  // Brings up the socket layer the server needs (one without sockets of
+  // its own needs nothing); false when it cannot.
+  virtual bool InitialiseSockets() { return true; }
   virtual bool Start(const WebServerSettings& settings) = 0;
   virtual void Stop() = 0;  // ends the listener; Wait returns after it
   virtual void Wait() = 0;
+  // The system's error number of the step that failed last.
+  virtual std::uint32_t LastError() const { return 0; }
 };
 
 using WebServerFactory = std::function<std::unique_ptr<LocalWebServer>()>;

@@ -93,6 +93,37 @@ bool FitToBox(int width, int height, int box, int& newWidth, int& newHeight) {
   return true;
 }
 
+bool ScaledSize(ScaleMode mode, int width, int height, int box, int& newWidth, int& newHeight) {
+  if (box <= 0 || width <= 0 || height <= 0) return false;
+  switch (mode) {
+    case kScaleFitShrinkOnly:
+      return FitToBox(width, height, box, newWidth, newHeight);
+    case kScaleFit:
+      if (width < height) {
+        newHeight = box;
+        newWidth = static_cast<int>(static_cast<std::int64_t>(width) * box / height);
+      } else {
+        newWidth = box;
+        newHeight = static_cast<int>(static_cast<std::int64_t>(height) * box / width);
+      }
+      break;
+    case kScaleFill:
+      newWidth = newHeight = box;
+      break;
+    default:
+      return false;
+  }
+  if (newWidth < 1) newWidth = 1;
+  if (newHeight < 1) newHeight = 1;
+  return newWidth != width || newHeight != height;
+}
+
+Resampler ChooseResampler(int width, int height, int newWidth, int newHeight) {
+  if (newWidth <= width && newHeight <= height) return Resampler::kAreaAverage;
+  if (newWidth >= width && newHeight >= height) return Resampler::kInterpolate;
+  return Resampler::kStretch;
+}
+
 Rgb24Picture ResampleAreaAverage(const std::uint8_t* source, int sourceWidth, int sourceHeight, int width,
                                  int height) {
   Rgb24Picture out = MakePicture(width, height);

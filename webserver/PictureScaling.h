@@ -1,7 +1,8 @@
-// The pure half of the thumbnail pipeline: the size of a thumbnail, the
-// size checks that come before any width x height arithmetic, and the two
-// resamplers of 24-bit pictures (area averaging when both sides shrink,
-// interpolation when both grow), with weights in 1/4096 units.
+// The pure half of the thumbnail pipeline: the size of a thumbnail (and of
+// a picture in the scaling routine's other modes), the size checks that
+// come before any width x height arithmetic, the choice of resampler, and
+// the two resamplers of 24-bit pictures (area averaging when both sides
+// shrink, interpolation when both grow), with weights in 1/4096 units.
 //
 // Pictures here are 24-bit blue-green-red rows, each padded to a multiple of
 // 4 bytes, as GetDIBits gives them.
@@ -33,6 +34,25 @@ bool IsScalableSize(int width, int height);
 // ratio and only shrinking. False when it fits already (both sides at most
 // the box). A side that would scale to 0 becomes 1.
 bool FitToBox(int width, int height, int box, int& newWidth, int& newHeight);
+
+// The ways the scaling routine resizes a picture into a square box.
+enum ScaleMode {
+  kScaleFitShrinkOnly = 0,  // keep the aspect ratio, only shrink (the thumbnails)
+  kScaleFit = 1,            // keep the aspect ratio, shrink or grow until the longer side is the box
+  kScaleFill = 2,           // fill the whole box, whatever the aspect ratio
+};
+
+// The size a picture gets in `mode`; false when it keeps its size (in the
+// thumbnail mode: when it fits already) or the mode or box is unknown. A
+// side that would scale to 0 becomes 1.
+bool ScaledSize(ScaleMode mode, int width, int height, int box, int& newWidth, int& newHeight);
+
+enum class Resampler {
+  kAreaAverage,  // both sides shrink (or one stays)
+  kInterpolate,  // both sides grow (or one stays)
+  kStretch,      // one side grows and the other shrinks: the system's StretchBlt, source copy
+};
+Resampler ChooseResampler(int width, int height, int newWidth, int newHeight);
 
 struct Rgb24Picture {
   int width = 0;

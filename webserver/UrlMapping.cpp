@@ -66,6 +66,11 @@ const CHttpDirectory* FindDirectory(const std::vector<CHttpDirectory>& directori
 
 bool MapUrlToLocalPath(CString& url, const std::vector<CHttpDirectory>& directories, const FolderProbe& probe,
                        UrlMapping& out) {
+  return MapUrlToLocalPath(
+      url, [&directories](const CString& alias) { return FindDirectory(directories, alias); }, probe, out);
+}
+
+bool MapUrlToLocalPath(CString& url, const DirectoryFinder& find, const FolderProbe& probe, UrlMapping& out) {
   out = UrlMapping();
   if (url.GetLength() > 1 && url[url.GetLength() - 1] == '/' && url != "/_PUB_/" && url != "/_PF_/") {
     url.Truncate(url.GetLength() - 1);
@@ -78,7 +83,7 @@ bool MapUrlToLocalPath(CString& url, const std::vector<CHttpDirectory>& director
   const CHttpDirectory* directory = nullptr;
   CString prefix = DirectoryPart(path);
   while (!prefix.IsEmpty()) {
-    directory = FindDirectory(directories, prefix);
+    directory = find(prefix);
     if (directory != nullptr) break;
     prefix = DirectoryPart(prefix.Left(prefix.GetLength() - 1));
   }

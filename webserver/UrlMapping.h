@@ -8,6 +8,7 @@
 
 #include <afx.h>
 
+#include <functional>
 #include <vector>
 
 #include "HttpDirectory.h"
@@ -37,8 +38,15 @@ struct UrlMapping {
   const CHttpDirectory* directory = nullptr;
 };
 
+// The served folder of an alias, or null: the connection handler's own
+// lookup, which a handler class may replace.
+using DirectoryFinder = std::function<const CHttpDirectory*(const CString& alias)>;
+
 // Maps `url` (which may be changed: a final "/" is dropped, and added again
-// for a folder that redirects). False: no served folder, or a hostile path.
+// for a folder that redirects), asking `find` for each alias from the
+// longest on. False: no served folder, or a hostile path.
+bool MapUrlToLocalPath(CString& url, const DirectoryFinder& find, const FolderProbe& probe, UrlMapping& out);
+// The same over a list of served folders (FindDirectory above).
 bool MapUrlToLocalPath(CString& url, const std::vector<CHttpDirectory>& directories, const FolderProbe& probe,
                        UrlMapping& out);
 

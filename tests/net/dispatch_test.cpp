@@ -118,6 +118,27 @@ TEST_F(DispatchTest, TextBodiesEndAtAZeroByte) {
   EXPECT_EQ("bo", got[0].body);
 }
 
+// A handler that ends the run (a failed rendezvous, from message 63) does
+// so at once, without waiting for itself: every later message is dropped,
+// the calls' among them.
+TEST_F(DispatchTest, AHandlerThatStopsAdmittingDropsWhatFollows) {
+  dispatcher.SetRunning(true);
+  ASSERT_TRUE(dispatcher.SetTextHandler(63, [this](const CString&, const CString& text) {
+    got.push_back({63, "", std::string(text)});
+    dispatcher.StopAdmitting();
+  }));
+  const std::uint8_t fail[] = {'f', 'a', 'i', 'l'};
+  EXPECT_EQ(DispatchResult::Handled, dispatcher.Dispatch(MessageChannel::Push, "", 63, fail, 4));
+  EXPECT_FALSE(dispatcher.IsRunning());
+  for (int type : {70, 71, 72, 80, 81, 82, 129, 206}) {
+    EXPECT_EQ(DispatchResult::NotRunning, dispatcher.Dispatch(MessageChannel::PeerDatagram, "1.2.3.4:5",
+                                                              static_cast<std::uint8_t>(type), fail, 4))
+        << type;
+  }
+  EXPECT_EQ(DispatchResult::NotRunning, dispatcher.Dispatch(MessageChannel::Assembler, "", 130, fail, 4));
+  EXPECT_EQ(1u, got.size());
+}
+
 TEST(MessageDispatcher, EmptySlotDropsAndWrongKindIsRefused) {
   MessageDispatcher dispatcher;
   dispatcher.SetRunning(true);

@@ -1,10 +1,12 @@
 // Fragments of large messages: cutting, numbering and reassembly per peer.
+#include "FragmentQueueLoop.h"
 #include "PacketAssembler.h"
 #include "PacketSplitter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <utility>
 #include <vector>
@@ -266,4 +268,42 @@ TEST(PacketAssembler, KeepsABoundedNumberOfPeerStreams) {
     assembler.AddFragment(from, f.data(), static_cast<int>(f.size()));
   }
   EXPECT_EQ(kMaxFragmentStreams, assembler.StreamCount());
+}
+
+// The send-queue loop on a clock the test turns: a video frame's fragments
+// and one queued while they go leave one at a time, never two within
+// 4 ms, in their order; with nothing queued the loop still pauses.
+TEST(FragmentQueue, AtMostOneFragmentEveryFourMilliseconds) {
+  PacketSplitter splitter;
+  splitter.SetMaximumFragmentSize(kTransportFragmentSize);
+  const PeerRecord peer = Peer("10.0.0.1", 5000);
+  const Bytes frame = Message(5 * 509);  // cut into 6 fragments
+  ASSERT_TRUE(splitter.Split(peer, frame.data(), static_cast<int>(frame.size())));
+  const std::size_t queued = splitter.QueuedCount();
+  ASSERT_GT(queued, 2u);
+
+  std::atomic<bool> running{true};
+  std::uint32_t now = 0;
+  std::vector<std::pair<std::uint32_t, Bytes>> sent;  // time, bytes
+  std::vector<std::uint32_t> pauses;
+  const std::uint32_t endAt = 100;
+  RunFragmentQueue(
+      splitter, running, [&](const QueuedFragment& f) { sent.emplace_back(now, f.bytes); },
+      [&](std::uint32_t ms) {
+        pauses.push_back(ms);
+        now += ms;
+        if (now == 8) splitter.Split(peer, frame.data(), 10);  // a small message joins the queue
+        if (now >= endAt) running = false;
+      });
+
+  ASSERT_EQ(queued + 1, sent.size());
+  for (std::size_t i = 1; i < sent.size(); ++i)
+    EXPECT_GE(sent[i].first - sent[i - 1].first, kFragmentPacingMs) << "fragments " << i - 1 << " and " << i;
+  EXPECT_EQ(0u, splitter.QueuedCount());
+  EXPECT_EQ(std::vector<std::uint32_t>(endAt / kFragmentPacingMs, kFragmentPacingMs), pauses);
+  // The frame's fragments in their order, the small message after them.
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(i, static_cast<std::size_t>(ReadLe16(sent[i].second.data()) & 0x7FFF)) << i;
+    EXPECT_EQ(i == 0 || i == queued, (ReadLe16(sent[i].second.data()) & kFirstFragmentFlag) != 0) << i;
+  }
 }

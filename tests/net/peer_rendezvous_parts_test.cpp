@@ -74,6 +74,38 @@ TEST(PeerRendezvous, CallerAndCalleeDatagrams) {
   EXPECT_FALSE(r.Start("tovik"));
 }
 
+// The callee answers each announcement of a caller anew: a second 61 from
+// the same caller (its first probe or answer was lost) replaces the record
+// and punches again.
+TEST(PeerRendezvous, ASecondRequestFromTheSameCallerReplacesItsRecordAndProbesAgain) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  r.OnHP2PRequest("1.2.3.4\r\n4000");
+  // Meanwhile the record was bound to a name.
+  peers.StoreByAddress("1.2.3.4:4000", PeerRecord{"1.2.3.4", "tovik", 4000});
+  link.order.clear();
+  r.OnHP2PRequest("1.2.3.4\r\n4000");
+  EXPECT_EQ((std::vector<std::string>{"peer 1.2.3.4:4000 0 ", "server Dummy", "server HP2P_F2S_START_RESP",
+                                      "repeat 1.2.3.4:4000"}),
+            link.order);
+  std::optional<PeerRecord> record = peers.FindPeerByAddress("1.2.3.4:4000");
+  ASSERT_TRUE(record);
+  EXPECT_EQ("", std::string(record->userName)) << "the old record was kept";
+  EXPECT_EQ(4000, record->port);
+}
+
+TEST(PeerRendezvous, SessionInitGreetsThePeerWithTheOwnName) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  r.OnSessionInit("not read\r\n7.7.7.7\r\n7100");
+  EXPECT_EQ(std::vector<std::string>{"7.7.7.7:7100 52 brisk"}, link.peers);
+  std::optional<PeerRecord> record = peers.FindPeerByAddress("7.7.7.7:7100");
+  ASSERT_TRUE(record);
+  EXPECT_EQ("7.7.7.7", std::string(record->address));
+}
+
 TEST(PeerRendezvous, ResultSetsTheCurrentPeerOrFails) {
   PeerDirectory peers;
   RecordingLink link;
@@ -170,6 +202,32 @@ TEST(PeerRendezvous, FolderLoginReplyCountsOnlyFromTheCurrentPeer) {
   r.OnFolderLoginReply("6.6.6.6:6", "success");
   EXPECT_FALSE(r.AuthenticatePeerFolder("friend", "letmein", 300));
   EXPECT_EQ("5.5.5.5:5 104 friend\r\nletmein", link.peers.back());
+}
+
+// A reply with an empty body is no answer: the login waits on for its whole
+// time and is then refused. (The reply comes while the request is sent,
+// so it is there at the first look.)
+TEST(PeerRendezvous, AnEmptyFolderLoginReplyKeepsTheLoginWaiting) {
+  class EmptyReplyLink : public RecordingLink {
+   public:
+    bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override {
+      RecordingLink::SendToPeer(peer, type, text);
+      if (type == kFolderLoginType && rendezvous != nullptr) rendezvous->OnFolderLoginReply("5.5.5.5:5", "");
+      return true;
+    }
+    PeerRendezvous* rendezvous = nullptr;
+  };
+  PeerDirectory peers;
+  EmptyReplyLink link;
+  PeerRendezvous r(peers, link);
+  link.rendezvous = &r;
+  peers.SetCurrentPeer(PeerRecord{"5.5.5.5", "tovik", 5});
+  constexpr std::uint32_t kWaitMs = 300;
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(r.AuthenticatePeerFolder("friend", "letmein", kWaitMs));
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+  // A lower bound only: a loaded machine makes the wait longer, never shorter.
+  EXPECT_GE(waited.count(), static_cast<long long>(kWaitMs) - 20) << "the empty reply ended the wait";
 }
 
 // The wait for the folder's answer ends as soon as the caller gives it up,

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -150,6 +152,47 @@ TEST_F(ReceiverClockTest, NoBlockAfterTheFileInfoBringsAnIdleReportAfterASecond)
   EXPECT_EQ(0, log.Count(kFeedbackStatus)) << log.Kinds();
 }
 
+// A round that ends with blocks missing asks for them at once, whatever the
+// once-a-second rule says: a status report of the first 50 lost blocks and
+// the next wanted block.
+TEST_F(ReceiverClockTest, ARoundEndWithBlocksMissingAsksForThemAtOnce) {
+  for (std::uint32_t i = 0; i < 10; ++i) Block(i, 1 + i);
+  Block(12, 11);
+  ASSERT_EQ(0u, log.sent.size()) << log.Kinds();
+  Packet(12);
+  ASSERT_EQ(FileReceiver::Outcome::Continue, receiver->OnRoundEnd(12));
+  ASSERT_EQ(1u, log.sent.size()) << log.Kinds();
+  EXPECT_EQ(kFeedbackStatus, log.sent[0].kind);
+  std::optional<FeedbackReport> report = ParseFeedbackReport(log.sent[0].rest);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(13u, report->nextWanted);
+  std::vector<std::uint32_t> expected = {10, 11};
+  for (std::uint32_t i = 13; expected.size() < static_cast<std::size_t>(kMaxReportedLost); ++i) expected.push_back(i);
+  EXPECT_EQ(expected, report->lost);
+}
+
+// Received files from a named peer land in a folder of its name below the
+// incoming folder, in the folders its path names, made as needed.
+TEST(FileReceiverFolders, FoldersBelowTheIncomingFolderAreMadeForANamedPeer) {
+  const fs::path dir = fs::temp_directory_path() / ("orvo5-folders-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  {
+    FeedbackLog log;
+    ReceiveTarget target;
+    target.incomingFolder = dir.string().c_str();
+    FileReceiver receiver(PeerRecord{"10.0.0.1", "tovik", 1}, 2, &log, nullptr, target);
+    std::lock_guard<std::mutex> guard(receiver.Lock());
+    const std::string info = "/docs/2024/x.txt\r\n3\r\n506\r\n0\r\n";
+    ASSERT_EQ(FileReceiver::Outcome::Continue,
+              receiver.OnFileInfo(reinterpret_cast<const std::uint8_t*>(info.data()), static_cast<int>(info.size()), 0));
+    EXPECT_TRUE(fs::is_directory(dir / "tovik" / "docs" / "2024"));
+    ASSERT_EQ(FileReceiver::Outcome::Done, receiver.OnBlock(0, reinterpret_cast<const std::uint8_t*>("abc"), 3, 1));
+    std::ifstream in(dir / "tovik" / "docs" / "2024" / "x.txt", std::ios::binary);
+    EXPECT_EQ("abc", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
 
 // A file info this side refuses ends the transfer with a reason the window
 // can tell apart: a file larger than a transfer carries (4 GiB among them)
@@ -255,6 +298,42 @@ TEST(SendCore, StopsAtItsWindowGoesOnAtAReportAndEndsItsRound) {
   EXPECT_TRUE(core.Ended());
   codes = StepUntil(core, now, now + 1000);
   EXPECT_TRUE(codes.empty());
+}
+
+// A report that lists more than 20 lost blocks moves the window back to
+// the first of them, even when it lies only a few hundred blocks back: a
+// sender 501 blocks ahead of block 0 then sends only the resends. With 20
+// lost the window stays at the reported next wanted block and new blocks
+// follow the resends.
+TEST(SendCore, MoreThanTwentyLostBlocksMoveTheWindowBackToTheFirst) {
+  struct Case {
+    std::uint32_t lost;
+    bool newBlocksFollow;
+  } cases[] = {{20, true}, {21, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lost) + " lost");
+    std::string file(900 * kFileBlockSize, 'w');
+    FileSendCore core(3, "/f.bin", file.size(), MemoryReader(file), nullptr, 0);
+    std::uint32_t now = 0;
+    core.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), now);
+    // The file info and blocks 0..500 at the starting interval (a report
+    // on the way keeps the sender from giving up): the window is used up.
+    StepUntil(core, now, 1000);
+    core.OnFeedback(kFeedbackStatus, Report(0, {}, kDesiredReceiveRate), now);
+    ASSERT_EQ(kSendAheadBlocks, StepUntil(core, now, 55000).back());
+    std::vector<std::uint32_t> lost;
+    for (std::uint32_t i = 0; i < c.lost; ++i) lost.push_back(i);
+    core.OnFeedback(kFeedbackStatus, Report(kSendAheadBlocks + 1, lost, kDesiredReceiveRate), now);
+    std::vector<std::uint32_t> codes = StepUntil(core, now, now + 5000);
+    ASSERT_GE(codes.size(), lost.size());
+    EXPECT_EQ(lost, std::vector<std::uint32_t>(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(lost.size())));
+    if (c.newBlocksFollow) {
+      ASSERT_GT(codes.size(), lost.size());
+      EXPECT_EQ(kSendAheadBlocks + 1, codes[lost.size()]);
+    } else {
+      EXPECT_EQ(lost.size(), codes.size()) << "new blocks went beyond the window";
+    }
+  }
 }
 
 TEST(SendCore, ASenderThatHearsNothingStartsAgainAFewTimes) {

@@ -251,6 +251,31 @@ TEST_F(EngineTest, TheWatchdogDropsASilentTransferAndItsPart) {
   EXPECT_TRUE(fs::is_empty(dir / "in"));
 }
 
+// The sender's cancel (0xFFF2): the transfer is removed at once, its part
+// deleted, and the window told that the sender stopped it.
+TEST_F(EngineTest, TheSendersCancelDropsTheTransferAndItsPart) {
+  Link link;
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  std::string info = "/half.bin\r\n5060\r\n506\r\n0\r\n";
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, kCodeFileInfo,
+                              reinterpret_cast<const std::uint8_t*>(info.data()), static_cast<int>(info.size()));
+  std::string block(506, 'x');
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, 0, reinterpret_cast<const std::uint8_t*>(block.data()),
+                              506);
+  ASSERT_EQ(1u, receivers.Count());
+  ASSERT_FALSE(fs::is_empty(dir / "in")) << "no part was written";
+  receivers.ProcessFilePacket(link.senderPeer, link.senderKey, 4, kCodeCancelled, nullptr, 0);
+  EXPECT_EQ(0u, receivers.Count());
+  WPARAM w = 9;
+  EXPECT_EQ(kReceiveEndedMessage, received.Wait({kReceiveEndedMessage, kReceiveCompleteMessage}, w, 1));
+  EXPECT_EQ(kEndStoppedByPeer, w);
+  EXPECT_EQ(2u, w);
+  EXPECT_TRUE(fs::is_empty(dir / "in"));
+}
+
 TEST_F(EngineTest, TheSameIdFromTwoPeersIsTwoTransfers) {
   Link link;
   FTThreadPool senders(&link.senderEnd);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -83,6 +84,59 @@ TEST(WebServerRunner, StopAtAnyMomentLeavesNoServerAndNoThread) {
     ASSERT_FALSE(runner.ThreadRunning());
   }
   EXPECT_GT(census.started.load(), 0);
+}
+
+// A server that fails at the step it is told to, with an error number,
+// and says when the runner has reached that step.
+class FailingServer : public LocalWebServer {
+ public:
+  enum Step { kNone, kSockets, kStart };
+  FailingServer(Step failAt, std::uint32_t error, std::promise<void>& reached)
+      : failAt_(failAt), error_(error), reached_(reached) {}
+  bool InitialiseSockets() override {
+    if (failAt_ != kSockets) return true;
+    reached_.set_value();
+    return false;
+  }
+  bool Start(const WebServerSettings&) override {
+    reached_.set_value();
+    return failAt_ != kStart;
+  }
+  void Stop() override {}
+  void Wait() override {}
+  std::uint32_t LastError() const override { return error_; }
+
+ private:
+  Step failAt_;
+  std::uint32_t error_;
+  std::promise<void>& reached_;
+};
+
+// The thread tells its steps on the standard output, a failure with the
+// error number of the step that failed.
+TEST(WebServerRunner, TellsItsStepsAndFailuresWithTheirNumbers) {
+  struct Case {
+    FailingServer::Step failAt;
+    std::uint32_t error;
+    const char* output;
+  };
+  const Case cases[] = {
+      {FailingServer::kSockets, 10091, "Failed to initialise sockets, GetLastError:10091\n"},
+      {FailingServer::kStart, 10048, "Web server is starting...\nFailed to start the web server, GetLastError:10048\n"},
+      {FailingServer::kNone, 0, "Web server is starting...\nWeb server has shut down...\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::promise<void> reached;
+    WebServerRunner runner;
+    ::testing::internal::CaptureStdout();
+    runner.Start([&] { return std::make_unique<FailingServer>(c.failAt, c.error, reached); }, WebServerSettings());
+    // The step is taken under the runner's lock, which Stop waits for: the
+    // thread has told it by the time Stop returns.
+    reached.get_future().wait();
+    runner.Stop();
+    EXPECT_EQ(c.output, ::testing::internal::GetCapturedStdout());
+  }
 }
 
 TEST(WebServerRunner, WithoutAServerNothingStarts) {

@@ -33,6 +33,41 @@ TEST(FitToBox, Table) {
   }
 }
 
+// The routine's three modes and the resampler each change of size takes:
+// area averaging when both sides shrink, interpolation when both grow,
+// the system's stretch when one grows and the other shrinks.
+TEST(ScaledSize, ModesAndResamplers) {
+  const struct {
+    ScaleMode mode;
+    int w, h;
+    bool scaled;
+    int nw, nh;
+    Resampler resampler;
+  } cases[] = {
+      {kScaleFitShrinkOnly, 100, 30, true, 48, 14, Resampler::kAreaAverage},
+      {kScaleFitShrinkOnly, 12, 6, false, 0, 0, Resampler::kAreaAverage},  // fits: kept
+      {kScaleFit, 100, 30, true, 48, 14, Resampler::kAreaAverage},
+      {kScaleFit, 12, 6, true, 48, 24, Resampler::kInterpolate},
+      {kScaleFit, 10, 20, true, 24, 48, Resampler::kInterpolate},
+      {kScaleFit, 48, 10, false, 0, 0, Resampler::kAreaAverage},           // already its size
+      {kScaleFit, 1, 1000, true, 1, 48, Resampler::kAreaAverage},          // one side stays
+      {kScaleFill, 100, 30, true, 48, 48, Resampler::kStretch},
+      {kScaleFill, 30, 100, true, 48, 48, Resampler::kStretch},
+      {kScaleFill, 12, 6, true, 48, 48, Resampler::kInterpolate},
+      {kScaleFill, 48, 100, true, 48, 48, Resampler::kAreaAverage},
+      {kScaleFill, 48, 48, false, 0, 0, Resampler::kAreaAverage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    int nw = 0, nh = 0;
+    ASSERT_EQ(c.scaled, ScaledSize(c.mode, c.w, c.h, kThumbnailBox, nw, nh));
+    if (!c.scaled) continue;
+    EXPECT_EQ(c.nw, nw);
+    EXPECT_EQ(c.nh, nh);
+    EXPECT_EQ(c.resampler, ChooseResampler(c.w, c.h, nw, nh));
+  }
+}
+
 TEST(ScalableSize, LimitsComeBeforeArithmetic) {
   EXPECT_TRUE(IsScalableSize(4000, 3000));
   EXPECT_TRUE(IsScalableSize(1, 16384));

@@ -121,6 +121,28 @@ TEST(MapUrl, WithoutAccessFlagTheAliasServesTheDefaultFile) {
   EXPECT_EQ(m.directory, &dirs[1]);
 }
 
+// Each alias is asked of the given lookup, from the longest folder prefix
+// of the path on, until one answers: a handler's own lookup decides.
+TEST(MapUrl, AliasesGoThroughTheGivenLookupLongestFirst) {
+  const CHttpDirectory own = Directory("/a", "E:\\own", 1);
+  std::vector<std::string> asked;
+  const DirectoryFinder find = [&](const CString& alias) -> const CHttpDirectory* {
+    asked.emplace_back(static_cast<LPCSTR>(alias));
+    return alias == "\\a\\" ? &own : nullptr;
+  };
+  const TableProbe probe({});
+  CString url = "/a/b/c.txt";
+  UrlMapping m;
+  ASSERT_TRUE(MapUrlToLocalPath(url, find, probe, m));
+  EXPECT_EQ((std::vector<std::string>{"\\a\\b\\", "\\a\\"}), asked);
+  EXPECT_EQ(m.directory, &own);
+  EXPECT_STREQ(m.localPath, "E:\\own\\b\\c.txt");
+  asked.clear();
+  url = "/x.txt";
+  EXPECT_FALSE(MapUrlToLocalPath(url, find, probe, m));
+  EXPECT_EQ(std::vector<std::string>{"\\"}, asked);
+}
+
 // Every form that could leave a served folder (or open a device) on
 // Windows, as it arrives on the wire; each must be refused.
 TEST(MapUrl, HostilePathTable) {

@@ -325,8 +325,10 @@ void CHttpClient::SendDirectoryListing(const CString& path) {
 
 bool CHttpClient::MapUrlToLocalPath(CString& localPath, bool& redirect, const CHttpDirectory*& directory) {
   UrlMapping mapping;
-  if (!orvo::web::MapUrlToLocalPath(m_request.url, m_pServer->GetSettings().m_directories, FileSystemProbe(), mapping))
-    return false;
+  // Each alias through this handler's own lookup, which a handler class may
+  // replace.
+  const orvo::web::DirectoryFinder find = [this](const CString& alias) { return FindDirectory(alias); };
+  if (!orvo::web::MapUrlToLocalPath(m_request.url, find, FileSystemProbe(), mapping)) return false;
   localPath = mapping.localPath;
   redirect = mapping.redirect;
   directory = mapping.directory;

@@ -65,6 +65,7 @@ DWORD CHttpServer::Start(const HttpServerConfig& config) {
   if (m_pThread != nullptr) return 0;  // one listener per server
   m_settings = config;
   m_nListenResult = 0;
+  m_dwListenError = 0;
   m_bStop = 0;
   m_nListenPort = 0;
   m_started.ResetEvent();
@@ -77,7 +78,15 @@ DWORD CHttpServer::Start(const HttpServerConfig& config) {
   }
   thread->ResumeThread();
   WaitForSingleObject(m_started, INFINITE);
+  // A start that failed leaves the listener's reason as this thread's last
+  // error, for the caller to tell.
+  if (m_nListenResult == 0) SetLastError(m_dwListenError);
   return static_cast<DWORD>(m_nListenResult);
+}
+
+void CHttpServer::FailStart(DWORD error) {
+  m_dwListenError = error;
+  m_started.SetEvent();
 }
 
 bool CHttpServer::WaitForListener(DWORD chunkMs, bool wake) {
@@ -138,7 +147,7 @@ UINT AFX_CDECL CHttpServer::ListenerEntry(LPVOID server) {
 void CHttpServer::ListenLoop() {
   HttpSocket listener;
   if (!listener.Create()) {
-    m_started.SetEvent();
+    FailStart(GetLastError());
     return;
   }
   sockaddr_in address{};
@@ -146,7 +155,7 @@ void CHttpServer::ListenLoop() {
   address.sin_port = htons(m_settings.m_nPort);
   address.sin_addr.s_addr = m_settings.m_bBindToAddress ? m_settings.m_dwBindAddress : htonl(INADDR_ANY);
   if (!listener.Bind(address) || !listener.Listen()) {
-    m_started.SetEvent();
+    FailStart(GetLastError());
     return;
   }
   sockaddr_in bound{};
@@ -156,13 +165,15 @@ void CHttpServer::ListenLoop() {
   ScopedHandle token;
   bool impersonating = false;
   if (!m_settings.m_strRunAsUserName.IsEmpty()) {
+    DWORD error = 0;
     if (LogonUserA(m_settings.m_strRunAsUserName, nullptr, m_settings.m_strRunAsPassword, LOGON32_LOGON_NETWORK,
                    LOGON32_PROVIDER_DEFAULT, token.Receive())) {
       impersonating = ImpersonateLoggedOnUser(token.get()) != FALSE;
     }
+    if (!impersonating) error = GetLastError();
     EraseSecret(m_settings.m_strRunAsPassword);
     if (!impersonating) {
-      m_started.SetEvent();
+      FailStart(error);
       return;
     }
   }

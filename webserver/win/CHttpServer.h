@@ -29,7 +29,7 @@ class CHttpServer : public CObject {
   void Serialize(CArchive& ar) override;
 
   // Starts the listener and waits until it listens or has failed; 1 when
-  // listening, 0 otherwise.
+  // listening, 0 otherwise (GetLastError then tells why).
   DWORD Start(const HttpServerConfig& config);
   // Waits until the listener has ended; 1 then, 0 when no server runs.
   DWORD Wait();
@@ -56,12 +56,15 @@ class CHttpServer : public CObject {
   static UINT AFX_CDECL ListenerEntry(LPVOID server);
   void ListenLoop();
   bool WaitForListener(DWORD chunkMs, bool wake);
+  // The listener could not start: its reason, and the starter wakes.
+  void FailStart(DWORD error);
   void ReleaseThread();
 
   CWinThread* m_pThread = nullptr;  // listener thread, not deleted automatically; null when no server runs
   CEvent m_started{FALSE, TRUE};     // manual event: listening or failed
   volatile LONG m_bStop = 0;        // the listener loop runs while it is 0
   volatile LONG m_nListenResult = 0;
+  DWORD m_dwListenError = 0;  // why the listener did not start; read after m_started
   HttpServerConfig m_settings;
   WORD m_nListenPort = 0;
 

@@ -96,19 +96,12 @@ bool LoadPictureFile(const CString& file, PictureHolder& picture) {
   return loaded;
 }
 
-HBITMAP ScaleBitmapToFit(HBITMAP bitmap, int box, ScaleMode mode) {
-  if (bitmap == nullptr || mode != kScaleFitShrinkOnly) return nullptr;
-  BITMAP info{};
-  if (GetObjectA(bitmap, sizeof info, &info) == 0) return nullptr;
-  const int width = info.bmWidth;
-  const int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-  // Checked before any width x height arithmetic (32 bits on i686).
-  if (!orvo::web::IsScalableSize(width, height)) return nullptr;
-  int newWidth = 0, newHeight = 0;
-  if (!orvo::web::FitToBox(width, height, box, newWidth, newHeight)) return nullptr;
+namespace {
 
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return nullptr;
+// The picture resampled in memory: its pixels read as a 24-bit DIB, averaged
+// or interpolated, and put into a new screen-compatible bitmap.
+HBITMAP ResampledBitmap(HDC screen, HBITMAP bitmap, int width, int height, int newWidth, int newHeight,
+                        orvo::web::Resampler resampler) {
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bmi.bmiHeader.biWidth = width;
@@ -117,24 +110,74 @@ HBITMAP ScaleBitmapToFit(HBITMAP bitmap, int box, ScaleMode mode) {
   bmi.bmiHeader.biBitCount = 24;
   bmi.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint8_t> source(orvo::web::Rgb24Stride(width) * static_cast<std::size_t>(height));
-  HBITMAP result = nullptr;
-  if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), source.data(), &bmi, DIB_RGB_COLORS) == height) {
-    const orvo::web::Rgb24Picture scaled =
-        newWidth <= width && newHeight <= height
-            ? orvo::web::ResampleAreaAverage(source.data(), width, height, newWidth, newHeight)
-            : orvo::web::ResampleInterpolate(source.data(), width, height, newWidth, newHeight);
-    result = CreateCompatibleBitmap(screen, newWidth, newHeight);
-    if (result != nullptr) {
-      BITMAPINFO out = bmi;
-      out.bmiHeader.biWidth = newWidth;
-      out.bmiHeader.biHeight = -newHeight;
-      if (SetDIBits(screen, result, 0, static_cast<UINT>(newHeight), scaled.pixels.data(), &out, DIB_RGB_COLORS) !=
-          newHeight) {
-        DeleteObject(result);
-        result = nullptr;
-      }
-    }
+  if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), source.data(), &bmi, DIB_RGB_COLORS) != height)
+    return nullptr;
+  const orvo::web::Rgb24Picture scaled =
+      resampler == orvo::web::Resampler::kAreaAverage
+          ? orvo::web::ResampleAreaAverage(source.data(), width, height, newWidth, newHeight)
+          : orvo::web::ResampleInterpolate(source.data(), width, height, newWidth, newHeight);
+  HBITMAP result = CreateCompatibleBitmap(screen, newWidth, newHeight);
+  if (result == nullptr) return nullptr;
+  BITMAPINFO out = bmi;
+  out.bmiHeader.biWidth = newWidth;
+  out.bmiHeader.biHeight = -newHeight;
+  if (SetDIBits(screen, result, 0, static_cast<UINT>(newHeight), scaled.pixels.data(), &out, DIB_RGB_COLORS) !=
+      newHeight) {
+    DeleteObject(result);
+    return nullptr;
   }
+  return result;
+}
+
+// The picture stretched by the system (source copy) into a new
+// screen-compatible bitmap: for a change that grows one side and shrinks
+// the other, which neither resampler takes.
+HBITMAP StretchedBitmap(HDC screen, HBITMAP bitmap, int width, int height, int newWidth, int newHeight) {
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  HBITMAP result = from != nullptr && to != nullptr ? CreateCompatibleBitmap(screen, newWidth, newHeight) : nullptr;
+  bool drawn = false;
+  if (result != nullptr) {
+    HGDIOBJ oldFrom = SelectObject(from, bitmap);
+    HGDIOBJ oldTo = SelectObject(to, result);
+    if (oldFrom != nullptr && oldTo != nullptr) {
+      // Colour pictures: rows and columns are dropped, never ANDed into black.
+      SetStretchBltMode(to, COLORONCOLOR);
+      drawn = StretchBlt(to, 0, 0, newWidth, newHeight, from, 0, 0, width, height, SRCCOPY) != FALSE;
+    }
+    if (oldFrom != nullptr) SelectObject(from, oldFrom);
+    if (oldTo != nullptr) SelectObject(to, oldTo);
+  }
+  if (to != nullptr) DeleteDC(to);
+  if (from != nullptr) DeleteDC(from);
+  if (!drawn && result != nullptr) {
+    DeleteObject(result);
+    result = nullptr;
+  }
+  return result;
+}
+
+}  // namespace
+
+HBITMAP ScaleBitmapToFit(HBITMAP bitmap, int box, ScaleMode mode) {
+  if (bitmap == nullptr) return nullptr;
+  BITMAP info{};
+  if (GetObjectA(bitmap, sizeof info, &info) == 0) return nullptr;
+  const int width = info.bmWidth;
+  const int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+  // Checked before any width x height arithmetic (32 bits on i686), on
+  // both sizes: a mode may grow the picture.
+  if (!orvo::web::IsScalableSize(width, height)) return nullptr;
+  int newWidth = 0, newHeight = 0;
+  if (!orvo::web::ScaledSize(mode, width, height, box, newWidth, newHeight)) return nullptr;
+  if (!orvo::web::IsScalableSize(newWidth, newHeight)) return nullptr;
+
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return nullptr;
+  const orvo::web::Resampler resampler = orvo::web::ChooseResampler(width, height, newWidth, newHeight);
+  HBITMAP result = resampler == orvo::web::Resampler::kStretch
+                       ? StretchedBitmap(screen, bitmap, width, height, newWidth, newHeight)
+                       : ResampledBitmap(screen, bitmap, width, height, newWidth, newHeight, resampler);
   ReleaseDC(nullptr, screen);
   return result;
 }

@@ -16,6 +16,8 @@
 
 #include <afx.h>
 
+#include "PictureScaling.h"
+
 // One loaded OLE picture.
 class PictureHolder {
  public:
@@ -34,13 +36,17 @@ class PictureHolder {
   IPicture* m_pPicture = nullptr;
 };
 
-enum ScaleMode {
-  kScaleFitShrinkOnly = 0,  // keep the aspect ratio, only shrink
-};
+using orvo::web::ScaleMode;
+using orvo::web::kScaleFill;
+using orvo::web::kScaleFit;
+using orvo::web::kScaleFitShrinkOnly;
 
 bool LoadPictureFile(const CString& file, PictureHolder& picture);
-// A new screen-compatible bitmap that fits the box, or null when the
-// picture already fits (or cannot be scaled; too large pictures included).
+// A new screen-compatible bitmap of the size `mode` gives for the box, or
+// null when the picture keeps its size (in the thumbnail mode: it fits
+// already) or cannot be scaled (too large pictures included). Both sides
+// shrinking are averaged by area, both growing interpolated, and a picture
+// that grows one way and shrinks the other goes through StretchBlt.
 HBITMAP ScaleBitmapToFit(HBITMAP bitmap, int box, ScaleMode mode);
 // A packed DIB in movable global memory, or null. Bit-field compression is
 // refused.
