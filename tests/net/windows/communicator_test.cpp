@@ -2,6 +2,7 @@
 // its frames, reconnection, failure to the owner, and stop.
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "BuiltInWebServer.h"
 #include "Communicator.h"
 #include "kernel_handles.h"
 #include "standin_control.h"
@@ -110,6 +111,8 @@ TEST_F(HubTest, StartLogsInHoldsThePushChannelAndAnnouncesThePort) {
   EXPECT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
   EXPECT_TRUE(hub.Transport().IsOpen());
   EXPECT_TRUE(hub.Start());  // already running: nothing more starts
+  EXPECT_EQ(1, standin.Count("command", since, "&name=login"));
+  EXPECT_EQ(1, standin.Count("command", since, "&name=informLocalWebPort"));
   hub.Stop();
   EXPECT_FALSE(standin.Wait("command", since, "&name=logout").empty());
   EXPECT_FALSE(hub.Transport().IsOpen());
@@ -293,6 +296,193 @@ TEST_F(HubTest, StartAndStopAHundredTimes) {
 }
 
 namespace {
+
+// --- The hub's web server ----------------------------------------------
+
+class Winsock {
+ public:
+  Winsock() {
+    WSADATA data;
+    ok_ = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }
+  ~Winsock() {
+    if (ok_) ::WSACleanup();
+  }
+
+ private:
+  bool ok_ = false;
+};
+
+// A loopback port that nothing listens on now.
+int FreeTcpPort() {
+  Winsock winsock;
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof address;
+  int port = 0;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::closesocket(s);
+  return port;
+}
+
+// Sends one request to 127.0.0.1:port and reads the answer until the
+// server closes; empty when nothing accepts the connection.
+std::string Exchange(int port, const std::string& request) {
+  Winsock winsock;
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<u_short>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+    ::send(s, request.data(), static_cast<int>(request.size()), 0);
+    char buffer[4096];
+    int got;
+    while ((got = ::recv(s, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::closesocket(s);
+  return answer;
+}
+
+std::string StatusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
+std::string Body(const std::string& answer) {
+  const std::size_t end = answer.find("\r\n\r\n");
+  return end == std::string::npos ? std::string() : answer.substr(end + 4);
+}
+
+// Whether the hub's web server answers on the port within a while.
+bool Answers(int port) {
+  const DWORD bound = orvo::test::ScaledWaitMs(20000);
+  const DWORD began = ::GetTickCount();
+  while (::GetTickCount() - began < bound) {
+    if (!Exchange(port, "GET /_CMD_/username HTTP/1.0\r\n\r\n").empty()) return true;
+    ::Sleep(50);
+  }
+  return false;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  HANDLE f = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(f);
+}
+
+std::string CurrentFolder() {
+  char cwd[MAX_PATH];
+  ::GetCurrentDirectoryA(MAX_PATH, cwd);
+  return cwd;
+}
+
+// A started hub serves the public folder at "/" and at "_PUB_", and the
+// protected folder at "_PF_" only with its account; its stop ends the
+// server, and a new public folder is served by the next server only.
+TEST_F(HubTest, ItsWebServerServesTheSharedFoldersUntilItStops) {
+  const std::string root = CurrentFolder();
+  for (const char* folder : {"\\web-pub", "\\web-pub2", "\\web-prot"}) ::CreateDirectoryA((root + folder).c_str(), nullptr);
+  WriteText(root + "\\web-pub\\a.txt", "public one");
+  WriteText(root + "\\web-pub2\\a.txt", "public two");
+  WriteText(root + "\\web-prot\\p.txt", "protected");
+  const int port = FreeTcpPort();
+  ASSERT_NE(0, port);
+  hub.SetLocalWebPort(port);
+  hub.SetWebServerFactory(MakeBuiltInWebServerFactory());
+  hub.SetPublicFolderPath((root + "/web-pub").c_str());
+  hub.SetProtectedFolderPath((root + "/web-prot").c_str());
+  hub.SetProtectedFolderUser("friend");
+  hub.SetProtectedFolderPassword("secret");
+  ASSERT_TRUE(hub.Start());
+  ASSERT_TRUE(Answers(port)) << "nothing answers on port " << port;
+
+  struct Case {
+    const char* request;
+    const char* status;
+    const char* body;  // null: not compared
+  };
+  const Case cases[] = {
+      {"GET /a.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", "public one"},
+      {"GET /_PUB_/a.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", "public one"},
+      {"GET /_CMD_/username HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", "brisk"},
+      {"GET /_PF_/p.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 401 Unauthorized", nullptr},
+      {"GET /_PF_/p.txt HTTP/1.0\r\nAuthorization: Basic ZnJpZW5kOndyb25n\r\n\r\n", "HTTP/1.0 401 Unauthorized",
+       nullptr},
+      {"GET /_PF_/p.txt HTTP/1.0\r\nAuthorization: Basic ZnJpZW5kOnNlY3JldA==\r\n\r\n", "HTTP/1.0 200 OK",
+       "protected"},
+      {"GET /p.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not Found", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = Exchange(port, c.request);
+    EXPECT_EQ(c.status, StatusLine(answer)) << c.request;
+    if (c.body != nullptr) {
+      EXPECT_EQ(c.body, Body(answer)) << c.request;
+    }
+  }
+
+  hub.SetPublicFolderPath((root + "/web-pub2").c_str());
+  EXPECT_EQ("public one", Body(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n"))) << "the running server changed folders";
+  hub.Stop();
+  EXPECT_FALSE(hub.WebServerThreadRunning());
+  EXPECT_EQ("", Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n")) << "a server still answers after the stop";
+
+  ASSERT_TRUE(hub.Start());
+  ASSERT_TRUE(Answers(port)) << "nothing answers on port " << port << " after the second start";
+  EXPECT_EQ("public two", Body(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n")));
+  EXPECT_EQ("public two", Body(Exchange(port, "GET /_PUB_/a.txt HTTP/1.0\r\n\r\n")));
+}
+
+// --- Peer requests and the hand-over hub --------------------------------
+
+// A peer's file request (message 101) starts a send only while the shared
+// folders are on.
+TEST_F(HubTest, WithTheSharedFoldersOffAPeersFileRequestStartsNoSend) {
+  const std::string root = CurrentFolder();
+  ::CreateDirectoryA((root + "\\req-pub").c_str(), nullptr);
+  WriteText(root + "\\req-pub\\a.txt", "shared");
+  hub.SetPublicFolderPath((root + "/req-pub").c_str());
+  ASSERT_TRUE(hub.Start());
+  // A peer that hears and never answers: a send to it runs until stopped.
+  UDPNetManager peer(nullptr);
+  ASSERT_TRUE(peer.Open());
+  const CString from = FormatPeerAddress("127.0.0.1", peer.LocalPort());
+  hub.Peers().StoreByAddress(from, PeerRecord{"127.0.0.1", "friend", peer.LocalPort()});
+  const CString request = "/_PUB_/a.txt";
+  for (std::uint8_t shared : {0, 1}) {
+    hub.EnableSharedFolders(shared);
+    hub.OnMessage(MessageChannel::PeerDatagram, from, kFileRequestType,
+                  reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(request)), request.GetLength());
+    EXPECT_EQ(shared, hub.FileSenders().ActiveCount()) << "shared folders " << int(shared);
+  }
+}
+
+// A hand-over hub whose start request cannot go (no rendezvous host) is
+// not running, its watchdog has ended, and every later message is dropped,
+// the calls' among them.
+TEST_F(HubTest, AFailedRendezvousStartLeavesNothingRunning) {
+  Communicator handOver;
+  Inbox calls;
+  for (std::uint8_t type : {70, 71, 72, 80, 81, 82})
+    handOver.Dispatcher().SetTextHandler(type, [&calls, type](const CString& from, const CString& text) {
+      calls.Add(type, from, text);
+    });
+  for (std::uint8_t type : {129, 130, 206})
+    handOver.Dispatcher().SetByteHandler(type, [&calls, type](const CString& from, const std::uint8_t*, int) {
+      calls.Add(type, from, "bytes");
+    });
+  EXPECT_FALSE(handOver.StartHP2P("tovik"));
+  EXPECT_FALSE(handOver.IsRunning());
+  EXPECT_FALSE(handOver.FileReceivers().WatchdogRunning());
+  const std::uint8_t body[] = {'x'};
+  for (std::uint8_t type : {70, 71, 72, 80, 81, 82, 129, 206})
+    handOver.OnMessage(MessageChannel::PeerDatagram, "127.0.0.1:5000", type, body, 1);
+  handOver.OnMessage(MessageChannel::Assembler, "", 130, body, 1);
+  EXPECT_TRUE(calls.Items().empty()) << calls.Items().size() << " call messages delivered, the first of type "
+                                     << calls.Items()[0].type;
+}
 
 // The window makes a fresh hub for each login and drops it at logout:
 // hubs that logged in, served and were dropped leave no kernel handle

@@ -2,6 +2,7 @@
 // loopback, through the stand-in's rendezvous server.
 #include "peer_hubs.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace orvo::net;
@@ -27,11 +28,25 @@ TEST_F(PeerHubsTest, RendezvousLeavesBothSidesKnowingEachOther) {
   EXPECT_FALSE(standin.Wait("rendezvous", since, "&what=start-response", 5).empty());
 }
 
+// The failure comes as message 63 from the rendezvous server: the hub
+// leaves its running state, and the call messages that follow (a caller
+// window's slots) are dropped like every other.
 TEST_F(PeerHubsTest, ARendezvousWithAnAbsentUserFails) {
+  std::atomic<int> delivered{0};
+  for (std::uint8_t type : {70, 71, 72, 80, 81, 82})
+    caller.Dispatcher().SetTextHandler(type, [&delivered](const CString&, const CString&) { ++delivered; });
+  for (std::uint8_t type : {129, 130, 206})
+    caller.Dispatcher().SetByteHandler(type, [&delivered](const CString&, const std::uint8_t*, int) { ++delivered; });
   caller.SetHP2PCallback(&waiter);
   ASSERT_TRUE(caller.StartHP2P("nobody"));
   EXPECT_EQ(2, waiter.Wait(20));
   EXPECT_FALSE(caller.IsRunning());
+  EXPECT_FALSE(caller.FileReceivers().WatchdogRunning());
+  const std::uint8_t body[] = {'x'};
+  for (std::uint8_t type : {70, 71, 72, 80, 81, 82, 129, 206})
+    caller.OnMessage(MessageChannel::PeerDatagram, Local(main.Transport().LocalPort()), type, body, 1);
+  caller.OnMessage(MessageChannel::Assembler, "", 130, body, 1);
+  EXPECT_EQ(0, delivered.load()) << "call messages delivered after the failed rendezvous";
 }
 
 TEST_F(PeerHubsTest, FolderLoginAnswersSuccessOnlyForTheIncomingAccount) {

@@ -129,6 +129,8 @@ TEST(ServerLifecycle, PortInUseFailsToStart) {
   ASSERT_EQ(first.Start(config), 1u);
   config.m_nPort = first.GetListenPort();
   EXPECT_EQ(second.Start(config), 0u);
+  // The listener's reason, left for the starter to tell.
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(WSAEADDRINUSE));
   EXPECT_EQ(second.Wait(), 1u);  // the failed listener has ended
   EXPECT_EQ(first.Stop(), 1u);
 }
@@ -228,6 +230,30 @@ TEST(ServerLifecycle, RunAsAccountServesOnlyWhenItsLogonSucceeds) {
     }
     server.Stop();
     server.Wait();
+  }
+}
+
+// Each page resource is its own page: its title and its first text, so a
+// missing, empty or swapped page shows.
+TEST(Pages, EachResourceIsItsOwnPage) {
+  const struct {
+    int id;
+    const char* title;
+    const char* text;
+  } pages[] = {
+      {108, "Delete Successful", "<b>The specified file has been deleted successfully.</b>"},
+      {109, "Moved", "<b>File Moved</b>"},
+      {110, "Error 400 - Bad Request", "Due to malformed syntax, the request could not be understood by the server."},
+      {111, "Error 401 - Unauthorized", "You are not authorized to perform this request."},
+      {112, "Error 404 - File Not Found", "The Web server cannot find the file or script you asked for."},
+      {113, "Error 500 - Internal Server Error", "<b>500 Internal Server Error</b>"},
+      {114, "Error 501 - Method Not Supported", "The specified method is not supported."},
+  };
+  for (const auto& p : pages) {
+    std::string page;
+    ASSERT_TRUE(LoadHtmlResource(p.id, page)) << p.id;
+    EXPECT_NE(page.find(std::string("<title>") + p.title + "</title>"), std::string::npos) << p.id << ":\n" << page;
+    EXPECT_NE(page.find(p.text), std::string::npos) << p.id << ":\n" << page;
   }
 }
 
@@ -543,6 +569,39 @@ TEST_F(ServerTest, FolderListingThroughAHandlerClass) {
             std::string::npos)
       << body;
   DeleteFileA(odd.c_str());
+}
+
+// A handler whose own lookup serves one folder more ("/extra/", the
+// protected folder without its account), which the settings do not list.
+class ExtraFolderClient : public CHttpClient {
+  DECLARE_DYNCREATE(ExtraFolderClient)
+
+ public:
+  const CHttpDirectory* FindDirectory(const CString& alias) override {
+    if (alias.CompareNoCase("\\extra\\") == 0) return &m_extra;
+    return CHttpClient::FindDirectory(alias);
+  }
+
+ private:
+  CHttpDirectory m_extra = [] {
+    CHttpDirectory d;
+    d.SetAlias("extra");
+    d.SetDirectory(CString((CurrentFolder() + "\\prot").c_str()));
+    d.m_dwAccess = 1;
+    return d;
+  }();
+};
+IMPLEMENT_DYNCREATE(ExtraFolderClient, CHttpClient)
+
+TEST_F(ServerTest, TheHandlersOwnLookupFindsTheFolder) {
+  HttpServerConfig config = HubConfig(root, 1);
+  config.m_pHandlerClass = RUNTIME_CLASS(ExtraFolderClient);
+  Start(config);
+  RawAnswer a = Get("GET /extra/s.txt HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(a.StatusLine(), "HTTP/1.0 200 OK");
+  EXPECT_EQ(a.Body(), "protected");
+  a = Get("GET /docs/d.txt HTTP/1.0\r\n\r\n");  // the settings' folders as before
+  EXPECT_EQ(a.Body(), "doc");
 }
 
 struct ThumbnailCase {
