@@ -379,15 +379,35 @@ std::string CurrentFolder() {
   return cwd;
 }
 
+// Folders a test makes with one file each, removed when it ends, however
+// it ends.
+class MadeFolders {
+ public:
+  void Add(const std::string& folder, const std::string& file, const std::string& text) {
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    WriteText(folder + "\\" + file, text);
+    made_.emplace_back(folder, file);
+  }
+  ~MadeFolders() {
+    for (const auto& [folder, file] : made_) {
+      ::DeleteFileA((folder + "\\" + file).c_str());
+      ::RemoveDirectoryA(folder.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> made_;
+};
+
 // A started hub serves the public folder at "/" and at "_PUB_", and the
 // protected folder at "_PF_" only with its account; its stop ends the
 // server, and a new public folder is served by the next server only.
 TEST_F(HubTest, ItsWebServerServesTheSharedFoldersUntilItStops) {
   const std::string root = CurrentFolder();
-  for (const char* folder : {"\\web-pub", "\\web-pub2", "\\web-prot"}) ::CreateDirectoryA((root + folder).c_str(), nullptr);
-  WriteText(root + "\\web-pub\\a.txt", "public one");
-  WriteText(root + "\\web-pub2\\a.txt", "public two");
-  WriteText(root + "\\web-prot\\p.txt", "protected");
+  MadeFolders made;
+  made.Add(root + "\\web-pub", "a.txt", "public one");
+  made.Add(root + "\\web-pub2", "a.txt", "public two");
+  made.Add(root + "\\web-prot", "p.txt", "protected");
   const int port = FreeTcpPort();
   ASSERT_NE(0, port);
   hub.SetLocalWebPort(port);
@@ -441,8 +461,8 @@ TEST_F(HubTest, ItsWebServerServesTheSharedFoldersUntilItStops) {
 // folders are on.
 TEST_F(HubTest, WithTheSharedFoldersOffAPeersFileRequestStartsNoSend) {
   const std::string root = CurrentFolder();
-  ::CreateDirectoryA((root + "\\req-pub").c_str(), nullptr);
-  WriteText(root + "\\req-pub\\a.txt", "shared");
+  MadeFolders made;
+  made.Add(root + "\\req-pub", "a.txt", "shared");
   hub.SetPublicFolderPath((root + "/req-pub").c_str());
   ASSERT_TRUE(hub.Start());
   // A peer that hears and never answers: a send to it runs until stopped.
@@ -457,6 +477,7 @@ TEST_F(HubTest, WithTheSharedFoldersOffAPeersFileRequestStartsNoSend) {
                   reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(request)), request.GetLength());
     EXPECT_EQ(shared, hub.FileSenders().ActiveCount()) << "shared folders " << int(shared);
   }
+  hub.Stop();  // the send lets its file go before the file goes
 }
 
 // A hand-over hub whose start request cannot go (no rendezvous host) is
