@@ -166,6 +166,7 @@ bool Communicator::Start() {
     running_ = 0;
     return false;
   }
+  loggedIn_ = true;
   receivers_.StartWatchdog();
   udp_.Open();  // a hub without UDP still serves the push channel
   CString url;
@@ -194,7 +195,7 @@ bool Communicator::OpenPeerTransport() {
 
 void Communicator::Stop() {
   NetTrace("Communicator stop\r\n");
-  bool wasRunning = running_.exchange(0) != 0;
+  running_ = 0;
   // No handler runs after this; then every thread the hub started ends,
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
@@ -208,7 +209,9 @@ void Communicator::Stop() {
   udp_.Stop();
   StopTransfers();
   web_.Stop();
-  bool loggedIn = wasRunning && WebServiceClient::IsSessionKey(GetSessionKey());
+  // Logged in is not the running flag: a failed rendezvous result ends the
+  // peer run of a hub that logged in, and its session must still end.
+  bool loggedIn = loggedIn_.exchange(false) && WebServiceClient::IsSessionKey(GetSessionKey());
   if (loggedIn) {
     // The service ends the push connection on logout: that is what wakes
     // a reader blocked in WinINet.

@@ -195,6 +195,8 @@ class Communicator : public PacketHandler, private RendezvousLink {
   JobPool downloadPool_{kDownloadWorkers};
   std::shared_ptr<std::atomic<bool>> downloadsRunning_ = std::make_shared<std::atomic<bool>>(true);
   std::atomic<int> running_{0};
+  // Start logged in and Stop has not logged out yet (whatever running_ says).
+  std::atomic<bool> loggedIn_{false};
   std::atomic<bool> stoppedCleanly_{true};
 
   mutable std::mutex settingsLock_;  // guards the settings below and sessionKey_

@@ -7,6 +7,7 @@
 #include "kernel_handles.h"
 #include "standin_control.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ using namespace orvo::net;
 using orvo::test::Escape;
 using orvo::test::JsonField;
 using orvo::test::StandinControl;
+using orvo::test::WaitUntil;
 
 namespace {
 
@@ -503,6 +505,29 @@ TEST_F(HubTest, AFailedRendezvousStartLeavesNothingRunning) {
   handOver.OnMessage(MessageChannel::Assembler, "", 130, body, 1);
   EXPECT_TRUE(calls.Items().empty()) << calls.Items().size() << " call messages delivered, the first of type "
                                      << calls.Items()[0].type;
+}
+
+// --- The rendezvous result at a hub that logged in ----------------------
+
+// The server's failed rendezvous result ends the peer run of a hub that
+// logged in (its real handler, not the fixture's). Its Stop still logs out:
+// that is what ends the push reader's read, and the service forgets the
+// session.
+TEST_F(HubTest, AFailedRendezvousResultStillLetsTheStopLogOut) {
+  Communicator resident;
+  Configure(resident);
+  resident.SetPushStopWait(orvo::test::ScaledWaitMs(20000));
+  const long since = standin.LastSeq();
+  ASSERT_TRUE(resident.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
+  const int port = resident.Transport().LocalPort();
+  ASSERT_EQ(200, standin.Post("/control/datagram?to=127.0.0.1:" + std::to_string(port) + "&type=63", "fail"));
+  ASSERT_TRUE(WaitUntil([&] { return !resident.IsRunning(); })) << "the server's failed result left the hub running";
+  const long stopping = standin.LastSeq();
+  resident.Stop();
+  EXPECT_FALSE(standin.Wait("command", stopping, "&name=logout").empty()) << "the stop did not log out";
+  EXPECT_TRUE(resident.StoppedCleanly()) << "the push reader did not end";
+  EXPECT_EQ("false", std::string(resident.GetSessionKey()));
 }
 
 // The window makes a fresh hub for each login and drops it at logout:
