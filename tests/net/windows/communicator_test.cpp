@@ -530,6 +530,30 @@ TEST_F(HubTest, AFailedRendezvousResultStillLetsTheStopLogOut) {
   EXPECT_EQ("false", std::string(resident.GetSessionKey()));
 }
 
+// A result from anyone but the rendezvous server is a peer's datagram of a
+// server's type: whatever it says, it neither ends the peer run of a hub
+// that logged in nor moves its current peer, and the peer messages after
+// it are handled.
+TEST_F(HubTest, APeersRendezvousResultChangesNothing) {
+  Communicator resident;
+  Configure(resident);
+  ASSERT_TRUE(resident.Start());
+  UDPNetManager peer(nullptr);
+  ASSERT_TRUE(peer.Open());
+  const CString from = FormatPeerAddress("127.0.0.1", peer.LocalPort());
+  resident.Peers().StoreByName("friend", PeerRecord{"127.0.0.1", "friend", peer.LocalPort()});
+  const PeerRecord toHub{"127.0.0.1", "", resident.Transport().LocalPort()};
+  for (const char* body : {"success\r\n10.0.0.9\r\n4000", "fail", ""})
+    ASSERT_TRUE(peer.SendCStr(toHub, kHP2PResultType, body)) << body;
+  // From one socket to another the datagrams keep their order: once the
+  // hello has bound the sender, the results before it have been handled.
+  ASSERT_TRUE(peer.SendCStr(toHub, kHelloType, "friend"));
+  EXPECT_TRUE(WaitUntil([&] { return resident.FindPeerByAddress(from).has_value(); }))
+      << "the hello after the peer's results was not handled";
+  EXPECT_TRUE(resident.IsRunning());
+  EXPECT_EQ("", std::string(resident.Peers().CurrentPeer().address));
+}
+
 // The window makes a fresh hub for each login and drops it at logout:
 // hubs that logged in, served and were dropped leave no kernel handle
 // behind (the first ones make what lives on: WinINet's and Winsock's own).
