@@ -156,8 +156,9 @@ TEST_F(HubTest, ServerMessagesOnThePushChannelReachTheirHandlers) {
   ASSERT_FALSE(standin.Wait("push-open", since).empty());
   ASSERT_TRUE(Push(102, "forged file packet"));  // a peer's type: never from the service
   ASSERT_TRUE(Push(61, "127.0.0.1\r\n5000\r\n"));
+  // The reader hands the frames on one after another in the order they
+  // were pushed: once 61 is here, the forged 102 has had its turn.
   ASSERT_TRUE(inbox.WaitFor(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::vector<Inbox::Item> items = inbox.Items();
   ASSERT_EQ(1u, items.size());
   EXPECT_EQ(61, items[0].type);
@@ -191,14 +192,27 @@ TEST_F(HubTest, ServerDatagramsCountOnlyFromTheRendezvousServer) {
   toHub.address = "127.0.0.1";
   toHub.port = port;
   ASSERT_TRUE(peer.SendCStr(toHub, 2, "7\r\n/secret.txt"));
+  // A hello in a slot of the test's own follows it from the same socket,
+  // so it arrives after it: once the hello is here, the type 2 has had its
+  // turn.
+  hub.Dispatcher().SetTextHandler(kHelloType, [this](const CString& from, const CString& text) {
+    inbox.Add(kHelloType, from, text);
+  });
+  ASSERT_TRUE(peer.SendCStr(toHub, kHelloType, "after"));
   ASSERT_EQ(200, standin.Post("/control/datagram?to=127.0.0.1:" + std::to_string(port) + "&type=63", "fail"));
-  ASSERT_TRUE(inbox.WaitFor(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(inbox.WaitFor(2));
   std::vector<Inbox::Item> items = inbox.Items();
-  ASSERT_EQ(1u, items.size());
-  EXPECT_EQ(63, items[0].type);
-  EXPECT_EQ("fail", items[0].text);
-  EXPECT_EQ("127.0.0.1:" + std::to_string(standin.RendezvousPort()), items[0].from);
+  std::string seen;
+  for (const Inbox::Item& item : items) seen += " " + std::to_string(item.type) + " from " + item.from + ";";
+  ASSERT_EQ(2u, items.size()) << "delivered:" << seen;
+  const bool helloFirst = items[0].type == kHelloType;
+  const Inbox::Item& hello = items[helloFirst ? 0 : 1];
+  const Inbox::Item& result = items[helloFirst ? 1 : 0];
+  EXPECT_EQ(kHelloType, hello.type) << "delivered:" << seen;
+  EXPECT_EQ(std::string(FormatPeerAddress("127.0.0.1", peer.LocalPort())), hello.from);
+  EXPECT_EQ(63, result.type) << "delivered:" << seen;
+  EXPECT_EQ("fail", result.text);
+  EXPECT_EQ("127.0.0.1:" + std::to_string(standin.RendezvousPort()), result.from);
 }
 
 TEST_F(HubTest, ZeroLengthAndOversizeFrames) {

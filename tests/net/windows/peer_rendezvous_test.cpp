@@ -1,9 +1,10 @@
 // Rendezvous, hellos and the incoming-folder login between two hubs on
 // loopback, through the stand-in's rendezvous server.
 #include "peer_hubs.h"
+#include "wait_until.h"
 
 #include <atomic>
-#include <thread>
+#include <memory>
 
 using namespace orvo::net;
 using namespace orvo::test;
@@ -73,12 +74,10 @@ TEST_F(PeerHubsTest, HellosBindTheSourceAddressesBothWays) {
   // The main hub learns of brisk (getClient) and says hello: brisk does not
   // know tovik by name yet, so nothing is bound there.
   ASSERT_EQ(200, standin.Post("/control/push?user=tovik&type=1", "brisk"));
-  for (int i = 0; i < 50 && !main.FindPeerByName("brisk"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(main.FindPeerByName("brisk"));
+  ASSERT_TRUE(WaitUntil([&] { return main.FindPeerByName("brisk").has_value(); }));
   // Now brisk learns of tovik: 50 to tovik, which binds and answers 51.
   ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=1", "tovik"));
-  for (int i = 0; i < 50 && !other.FindPeerByAddress(Local(mainPort)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(WaitUntil([&] { return other.FindPeerByAddress(Local(mainPort)).has_value(); }));
   std::optional<PeerRecord> atOther = other.FindPeerByAddress(Local(mainPort));
   ASSERT_TRUE(atOther);
   EXPECT_EQ("tovik", std::string(atOther->userName));
@@ -97,12 +96,24 @@ TEST_F(PeerHubsTest, ASessionHelloBindsOnlyWhileWaitingAndOnce) {
   ASSERT_TRUE(other.Start());
   ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk", 30).empty());
   int mainPort = main.Transport().LocalPort(), otherPort = other.Transport().LocalPort();
+  // A datagram of brisk's that follows the greeting from the same socket
+  // arrives after it: a recorder in a call's slot of the main hub (no call
+  // runs here) tells when.
+  auto followed = std::make_shared<std::atomic<bool>>(false);
+  const CString otherAddress = Local(otherPort);
+  main.Dispatcher().SetTextHandler(kChatRequestType, [followed, otherAddress](const CString& from, const CString&) {
+    if (from == otherAddress) *followed = true;
+  });
   std::string body = "x\r\n127.0.0.1\r\n" + std::to_string(mainPort);
   ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=3", body));
-  for (int i = 0; i < 50 && !other.FindPeerByAddress(Local(mainPort)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // brisk's reader hands its frames on one after another: once the record
+  // of the next frame (64) is there, the greeting has gone.
+  ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=64", "10.9.9.9\r\n9"));
+  ASSERT_TRUE(WaitUntil([&] { return other.FindPeerByAddress("10.9.9.9:9").has_value(); }))
+      << "brisk's hub did not handle the frame after message 3";
   ASSERT_TRUE(other.FindPeerByAddress(Local(mainPort)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(other.Transport().SendCStr(PeerRecord{"127.0.0.1", "", mainPort}, kChatRequestType, "after"));
+  ASSERT_TRUE(WaitUntil([&] { return followed->load(); })) << "the datagram after the greeting did not arrive";
   EXPECT_FALSE(main.FindPeerByAddress(Local(otherPort)));
   other.Stop();
 }
