@@ -173,36 +173,4 @@ Word16 G729Codec::set_lpc_mode(const Word16* speech, const Word16* aqFwd, Word16
     return mode;
 }
 
-// Music detector: follows the VAD decisions, the LPC mode and the pitch
-// statistics; at 11.8 kbit/s a frame judged music is coded as voice.
-void G729Codec::musdetect(Word16 rate, const Word16* rc, Word16 frame, Word16* vad, Word16 energyDb) {
-    if (*vad == 0) {
-        for (int i = 0; i < 2; i++)
-            musMeanRc_[i] = Add(Mult(musMeanRc_[i], 29491), Mult(rc[i], 3277));   // 0.9 old + 0.1 new
-    }
-    Word32 sum = 0;
-    for (Word16 g : pgainBuf_) sum += g;
-    Word16 meanGain = static_cast<Word16>(sum / 5);
-    musMeanPgain_ = Add(Mult(musMeanPgain_, 26214), Mult(meanGain, 6554));   // 0.8 old + 0.2 new
-    if (*vad == 1 && prevLpcMode_ == 1) musCount_ = ClampWord(static_cast<Word32>(musCount_) + 256, 0, 32767);
-    if ((frame & 63) == 0) {
-        if (frame == 64)
-            musMeanCount_ = musCount_;
-        else
-            musMeanCount_ = Add(Mult(musMeanCount_, 29491), Mult(musCount_, 3277));
-        musCount_ = 0;
-    }
-    // Music: a smoothed share of voice frames that follow a backward frame
-    // (0.95 old; a stationary, harmonically rich signal keeps it high). Once
-    // set, the frames stay voice and keep it up; it falls away when the
-    // backward filter stops winning. The VAD's background model would
-    // otherwise learn a steady chord as noise.
-    // With hysteresis: on at 12000, off below 4000.
-    musBwdShare_ = Mult(musBwdShare_, 31130);
-    if (musBwdShare_ >= 12000) musFlag_ = 1;
-    if (musBwdShare_ < 4000) musFlag_ = 0;
-    if (rate == 2 && musFlag_ == 1 && energyDb >= 3072) *vad = 1;
-    if (*vad == 1 && prevLpcMode_ == 1) musBwdShare_ = Add(musBwdShare_, 1638);
-}
-
 }  // namespace orvo::g729

@@ -42,8 +42,11 @@ void G729Codec::ResetState() {
     }
     smoothFlag_ = 1;
     larOld_[0] = larOld_[1] = 0;
-    musMeanPgain_ = 8192;
+    countBwd_ = countFwd_ = 0;
+    mus_ = MusicMemory{};
+    mus_.meanPgain = 8192;
     for (Word16& p : dec_.pitchHistory) p = 0;
+    dec_.pitchStationarity = dec_.pitchFrac = dec_.pitchCount = 0;
     dtxEnable_ = 1;
     frame_ = 0;
     pendingBytes_ = 0;

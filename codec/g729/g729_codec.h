@@ -157,6 +157,7 @@ class G729Codec {
   void WeightSpeech(FrameWork& w);
   void CodeNoiseFrame(FrameWork& w, Word16* parm);
   void CodeSpeechFrame(FrameWork& w, Word16* parm, Word16 dtxEnable);
+  static void FirstSubframeRange(Word16 tOp, Word16* t0Min, Word16* t0Max);
   bool CodeSubframe(FrameWork& w, int k, const Word16* aq, Word16** ana, Word16* t0Min, Word16* t0Max);
   void ShiftBuffers();
 
@@ -239,16 +240,26 @@ class G729Codec {
                   Word16* gainCode, Word16 tameflag);
   Word16 Qua_gain_6k(const Word16* code, const Word16* gCoeff, const Word16* expCoeff, int length, Word16* gainPit,
                      Word16* gainCode, Word16 tameflag);
-  Word16 GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)[2], int n2, const Word16* code,
+  Word16 GainSearch(const Word16 (*cb1)[2], int n1, const Word16 (*cb2)[2], int n2, bool presel, const Word16* code,
                     const Word16* gCoeff, const Word16* expCoeff, int length, Word16* gainPit, Word16* gainCode,
                     Word16 tameflag, int* index1, int* index2, Word16 codeQ);
+  void GainTerms(const Word16* gCoeff, const Word16* expCoeff, Word16 expGcode0, Word16* ch, Word16* cl);
+  void BestGains(const Word16* c, Word32* best);
+  void Gbk_presel(const Word32* best, Word16 gcode0, int* cand1, int* cand2);
   void Gain_predict(const Word16* pastQuaEn, const Word16* code, int length, Word16* gcode0, Word16* expGcode0);
   void Gain_update(Word16* pastQuaEn, Word32 gbk12);
 
   // ---- fixed codebooks, 11.8 kbit/s ----
-  void ACELP_10i40_35bits(const Word16* x, Word16* h, Word16 t0, Word16 sharp, Word16* code, Word16* y, Word16* indx);
-  void ACELP_12i40_44bits(const Word16* x, Word16* h, Word16 t0, Word16 sharp, Word16* code, Word16* y, Word16* indx);
-  void SearchPulses(const Word16* dn, Word16 (*rr)[kSubframe], const int* perTrack, int total, int* pos);
+  // cn: the long-term prediction residual (LPC residual minus the pitch
+  // contribution), which shares in the choice of the pulse signs.
+  void ACELP_10i40_35bits(const Word16* x, const Word16* cn, Word16* h, Word16 t0, Word16 sharp, Word16* code,
+                          Word16* y, Word16* indx);
+  void ACELP_12i40_44bits(const Word16* x, const Word16* cn, Word16* h, Word16 t0, Word16 sharp, Word16* code,
+                          Word16* y, Word16* indx);
+  void set_sign(const Word16* dn, const Word16* cn, Word16* sign, int* posMax);
+  void InvNorm(const Word16* x, Word32* k, Word16* shift);
+  void SearchPulses(const Word16* dn, const Word16* sign, const int* posMax, Word16 (*rr)[kSubframe],
+                    const int* perTrack, int total, int* pos);
   static Word16 q_p(int posA, int posB, bool negA, bool negB);
 
   // ---- backward LPC, LPC-mode decision, music detection ----
@@ -262,7 +273,12 @@ class G729Codec {
   void int_bwd(Word16* aBwd);
   Word16 ener_dB(const Word16* x, int length);
   void perc_vare(Word16* gamma1, Word16* gamma2);
+
+  // ---- music detection ----
   void musdetect(Word16 rate, const Word16* rc, Word16 frame, Word16* vad, Word16 energyDb);
+  bool IsMusic(const Word16* rc, Word16 energyDb);
+  Word16 MusicRcDistance(const Word16* rc);
+  Word16 MusicLagSpread();
   void UpdateLagBuffer(Word16 tOp);
   void UpdateGainBuffer(Word16 gainPit);
 
@@ -291,6 +307,7 @@ class G729Codec {
                   Word16 fracThresh);
   void EncodeComfortNoise(Word16* exc, Word16 pastVad, Word16* lspOldQ, Word16* aq, Word16* ana);
   void ComfortNoiseExcitation(Word16 curGain, Word16* exc, Word16* seed, bool encoder);
+  void NoteComfortNoiseLag(Word16 t0, Word16 frac, bool encoder, Word16 gainPit);
   Word16 Gauss(Word16* seed);
   Word16 Sqrt(Word32 x);
   void Qua_Sidgain(const Word32* ener, const Word16* shEner, int nbEner, Word16* enerDb, Word16* index);
@@ -376,33 +393,8 @@ class G729Codec {
   Word16 noiseFg_[2][kMaNp][kOrder] = {};
 
  public:
-  // Annex E state, readable by tests.
-  Word16 LpcMode() const { return prevLpcMode_; }
-  Word16 GlobStat() const { return globStat_; }
-  Word16 StatBwd() const { return statBwd_; }
-  void SetGlobStat(Word16 v) { globStat_ = v; }
-
- private:
-  // Annex E state
-  Word16 prevLpcMode_ = 0;
-  Word16 bwdDominant_ = 0;
-  Word16 cInt_ = 4506;
-  Word16 globStat_ = 10000;
-  Word16 statBwd_ = 0, valStatBwd_ = 0;
-  Word16 countBwd_ = 0, countFwd_ = 0;
-  Word16 lagBuf_[5] = {};
-  Word16 pgainBuf_[5] = {};
-  Word16 musMeanPgain_ = 8192;
-  Word16 musMeanRc_[kOrder] = {};
-  Word16 musCount_ = 0, musMeanCount_ = 0, musFlag_ = 0, musBwdShare_ = 0;
-  Word16 synthBuf_[kOrderBwd + 35 + kFrame] = {};
-  std::int64_t hybMem_[kOrderBwd + 1] = {};
-  Word16 prevFilter_[kOrderBwd + 1] = {};
-  Word16 bwdFilterGood_[kOrderBwd + 1] = {};
-  Word16 oldABwd_[kOrderBwd + 1] = {};
-  Word16 oldRcB_[2] = {};
-
-  // decoder state (initialised only)
+  // Decoder state: initialised, and kept by the decoder form of the
+  // comfort-noise excitation; nothing here decodes frames.
   struct DecoderState {
     Word16 lspOld[kOrder];
     Word16 pastQuaEn[4];
@@ -418,9 +410,51 @@ class G729Codec {
     Word16 postHpY2Hi, postHpY2Lo, postHpY1Hi, postHpY1Lo, postHpX0, postHpX1;
     Word16 lspSid[kOrder], sidGain;
     Word16 noiseFg[2][kMaNp][kOrder];
-    Word16 pitchHistory[6];
+    Word16 pitchHistory[6];  // comfort-noise lags, newest first
+    Word16 pitchStationarity;
+    Word16 pitchFrac;        // fraction of the newest lag
+    Word16 pitchCount;
     Word16 extra[4];
-  } dec_ = {};
+  };
+  const DecoderState& Decoder() const { return dec_; }
+
+  // Music detector's memory: all 0 at reset except the mean pitch gain.
+  struct MusicMemory {
+    Word16 meanRc[kOrder];  // reflection coefficients of noise frames, Q15
+    Word16 meanPgain;       // pitch gain, Q14 (one half at reset)
+    Word16 count;           // 256 per voice frame after a backward frame, this 64-frame window
+    Word16 meanCount;       // running mean of the window counts
+  };
+  const MusicMemory& Music() const { return mus_; }
+
+  // Annex E state, readable by tests.
+  Word16 LpcMode() const { return prevLpcMode_; }
+  Word16 GlobStat() const { return globStat_; }
+  Word16 StatBwd() const { return statBwd_; }
+  void SetGlobStat(Word16 v) { globStat_ = v; }
+  void SetLpcMode(Word16 mode) { prevLpcMode_ = mode; }
+  Word16 BwdDominant() const { return bwdDominant_; }
+  Word16 CInt() const { return cInt_; }
+
+ private:
+  // Annex E state
+  Word16 prevLpcMode_ = 0;
+  Word16 bwdDominant_ = 0;
+  Word16 cInt_ = 4506;
+  Word16 globStat_ = 10000;
+  Word16 statBwd_ = 0, valStatBwd_ = 0;
+  Word16 countBwd_ = 0, countFwd_ = 0;
+  Word16 lagBuf_[5] = {};
+  Word16 pgainBuf_[5] = {};
+  MusicMemory mus_ = {};
+  Word16 synthBuf_[kOrderBwd + 35 + kFrame] = {};
+  std::int64_t hybMem_[kOrderBwd + 1] = {};
+  Word16 prevFilter_[kOrderBwd + 1] = {};
+  Word16 bwdFilterGood_[kOrderBwd + 1] = {};
+  Word16 oldABwd_[kOrderBwd + 1] = {};
+  Word16 oldRcB_[2] = {};
+
+  DecoderState dec_ = {};
 };
 
 }  // namespace orvo::g729

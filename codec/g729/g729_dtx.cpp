@@ -331,8 +331,7 @@ Word16 G729Codec::Sqrt(Word32 x) {
 void G729Codec::ComfortNoiseExcitation(Word16 curGain, Word16* exc, Word16* seed, bool encoder) {
     if (curGain == 0) {
         for (int i = 0; i < kFrame; i++) exc[i] = 0;
-        if (encoder)
-            for (int k = 0; k < 2; k++) update_exc_err(0, kSubframe + 1);
+        for (int k = 0; k < 2; k++) NoteComfortNoiseLag(kSubframe + 1, 0, encoder, 0);
         return;
     }
     const std::int64_t g = curGain;   // Q3
@@ -403,8 +402,24 @@ void G729Codec::ComfortNoiseExcitation(Word16 curGain, Word16* exc, Word16* seed
         if (x < -kGMax) x = -kGMax;
         for (int i = 0; i < kSubframe; i++) cur[i] = ex1[i];
         for (int p = 0; p < 4; p++) cur[pos[p]] = Clip16(static_cast<std::int64_t>(cur[pos[p]]) + (sgn[p] ? -x : x));
-        if (encoder) update_exc_err(gp, t0);
+        NoteComfortNoiseLag(t0, frac, encoder, gp);
     }
+}
+
+// What a subframe of comfort noise leaves behind. The encoder keeps its
+// taming memory in step; a decoder instead keeps its six-entry lag history
+// for pitch tracking (the random lag goes first), marks the excitation
+// stationary (state 2), keeps the fraction and restarts its counter.
+void G729Codec::NoteComfortNoiseLag(Word16 t0, Word16 frac, bool encoder, Word16 gainPit) {
+    if (encoder) {
+        update_exc_err(gainPit, t0);
+        return;
+    }
+    for (int i = 5; i > 0; i--) dec_.pitchHistory[i] = dec_.pitchHistory[i - 1];
+    dec_.pitchHistory[0] = t0;
+    dec_.pitchStationarity = 2;
+    dec_.pitchFrac = frac;
+    dec_.pitchCount = 0;
 }
 
 }  // namespace orvo::g729

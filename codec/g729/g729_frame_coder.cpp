@@ -136,7 +136,17 @@ void G729Codec::AnalyseFrame(FrameWork& w, Word16 frame, Word16 dtxEnable) {
     if (w.rate == 2) ShiftLeft(synthBuf_, kSynthKeep + kFrame, kFrame);
 
     Copy(lspOld_, w.lspPrev, kOrder);
-    Int_lpc(lspOld_, w.lspNew, w.lsfInt, w.lsfNew, w.aT);
+    if (prevLpcMode_ == 0) {
+        Int_lpc(lspOld_, w.lspNew, w.lsfInt, w.lsfNew, w.aT);
+    } else {
+        // After a backward frame the quantised filters cannot be
+        // interpolated (no LSPs were sent); the weighting follows them and
+        // takes the new LSPs in both subframes.
+        Lsp_Az(w.lspNew, w.aT);
+        Copy(w.aT, w.aT + kOrderP1, kOrderP1);
+        Lsp_lsf(w.lspNew, w.lsfNew, kOrder);
+        Copy(w.lsfNew, w.lsfInt, kOrder);
+    }
     Copy(w.lspNew, lspOld_, kOrder);
 }
 
@@ -147,7 +157,14 @@ void G729Codec::ChooseFilters(FrameWork& w, Word16* parm) {
         Word16 savedFreqPrev[kMaNp][kOrder];
         for (int k = 0; k < kMaNp; k++) Copy(freqPrev_[k], savedFreqPrev[k], kOrder);
         QuantizeLsp(w.lspNew, w.lspNewQ, parm + (w.rate == 2 ? 2 : 1));
-        Int_qlpc(lspOldQ_, w.lspNewQ, w.aqT);
+        if (prevLpcMode_ == 0) {
+            Int_qlpc(lspOldQ_, w.lspNewQ, w.aqT);
+        } else {
+            // A decoder has no quantised LSPs of a backward frame to
+            // interpolate from: both subframes take the new ones.
+            Lsp_Az(w.lspNewQ, w.aqT);
+            Copy(w.aqT, w.aqT + kOrderP1, kOrderP1);
+        }
         if (w.rate == 2) w.mode = set_lpc_mode(oldSpeech_ + kSpeechOff, w.aqT, w.aBwd, w.lspNew, w.lspPrev);
         if (w.mode == 1) {
             // The LSPs are not sent: the predictor stays as a decoder has it.
@@ -226,13 +243,8 @@ void G729Codec::CodeSpeechFrame(FrameWork& w, Word16* parm, Word16 dtxEnable) {
     // Open-loop pitch, and the lag history of the music detector.
     Word16 tOp = Pitch_ol(oldWsp_ + kWspOff, kPitMin, kPitMax, kFrame);
     UpdateLagBuffer(tOp);
-    Word16 t0Min = static_cast<Word16>(tOp - 3);
-    if (t0Min < kPitMin) t0Min = kPitMin;
-    Word16 t0Max = static_cast<Word16>(t0Min + 6);
-    if (t0Max > kPitMax) {
-        t0Max = kPitMax;
-        t0Min = static_cast<Word16>(kPitMax - 6);
-    }
+    Word16 t0Min, t0Max;
+    FirstSubframeRange(tOp, &t0Min, &t0Max);
 
     const Word16* aqAll = w.mode == 1 ? w.aBwd : w.aqT;
     bool overflowed = false;
@@ -241,6 +253,18 @@ void G729Codec::CodeSpeechFrame(FrameWork& w, Word16* parm, Word16 dtxEnable) {
     if (overflowed) overflowFrames_++;
     for (int i = 0; i <= kOrderBwd; i++) prevFilter_[i] = i <= w.m ? aqAll[w.stride + i] : 0;
     if (w.rate == 2) prevLpcMode_ = w.mode;
+}
+
+// The closed-loop search of the first subframe: 7 lags around the open-loop
+// lag, kept within 20..143.
+void G729Codec::FirstSubframeRange(Word16 tOp, Word16* t0Min, Word16* t0Max) {
+    *t0Min = static_cast<Word16>(tOp - 3);
+    if (*t0Min < kPitMin) *t0Min = kPitMin;
+    *t0Max = static_cast<Word16>(*t0Min + 6);
+    if (*t0Max > kPitMax) {
+        *t0Max = kPitMax;
+        *t0Min = static_cast<Word16>(kPitMax - 6);
+    }
 }
 
 // Step 11 for subframe k: target, adaptive and fixed codebooks, gains,
@@ -275,6 +299,10 @@ bool G729Codec::CodeSubframe(FrameWork& w, int k, const Word16* aq, Word16** ana
     Residue(m, ap1, error, xn, kSubframe);
     Syn_filte(m, ap2, xn, xn, kSubframe, memW0_ + kOrderBwd - m, false);
 
+    // The LPC residual, before the adaptive-codebook vector takes its place.
+    Word16 res[kSubframe];
+    Copy(exc + s, res, kSubframe);
+
     // Adaptive codebook.
     Word16 frac;
     Word16 t0 = Pitch_fr3cp(exc + s, xn, h1, kSubframe, *t0Min, *t0Max, s, &frac, rate);
@@ -301,10 +329,16 @@ bool G729Codec::CodeSubframe(FrameWork& w, int k, const Word16* aq, Word16** ana
         *ana++ = ACELP_Codebook(xn2, h1, t0, sharp_, s, code, y2, &sign);
         *ana++ = sign;
     } else {
+        // Long-term prediction residual: what the pitch leaves for the pulses.
+        Word16 cn[kSubframe];
+        for (int i = 0; i < kSubframe; i++) {
+            Word32 t = LShl(LMult(exc[s + i], gainPit), 1);
+            cn[i] = Sub(res[i], ExtractH(t));
+        }
         if (w.mode == 1)
-            ACELP_12i40_44bits(xn2, h1, t0, sharp_, code, y2, ana);
+            ACELP_12i40_44bits(xn2, cn, h1, t0, sharp_, code, y2, ana);
         else
-            ACELP_10i40_35bits(xn2, h1, t0, sharp_, code, y2, ana);
+            ACELP_10i40_35bits(xn2, cn, h1, t0, sharp_, code, y2, ana);
         ana += 5;
     }
 
@@ -355,26 +389,6 @@ void G729Codec::ShiftBuffers() {
     ShiftLeft(oldSpeech_, kWindow, kFrame);
     ShiftLeft(oldWsp_, kFrame + kPitMax, kFrame);
     ShiftLeft(oldExc_, kFrame + kExcOff, kFrame);
-}
-
-// Five recent open-loop lags: a lag near twice or three times the recent
-// mean is kept as the submultiple.
-void G729Codec::UpdateLagBuffer(Word16 tOp) {
-    for (int i = 4; i > 0; i--) lagBuf_[i] = lagBuf_[i - 1];
-    Word32 sum = 0;
-    for (int i = 1; i < 5; i++) sum += lagBuf_[i];
-    Word16 avg = static_cast<Word16>((sum * 8192) >> 15);
-    Word16 v = tOp;
-    if (Abs(Sub(tOp, Shl(avg, 1))) < 4)
-        v = Shr(tOp, 1);
-    else if (Abs(Sub(tOp, static_cast<Word16>(3 * avg))) < 6)
-        v = Mult(tOp, 10923);
-    lagBuf_[0] = v;
-}
-
-void G729Codec::UpdateGainBuffer(Word16 gainPit) {
-    for (int i = 4; i > 0; i--) pgainBuf_[i] = pgainBuf_[i - 1];
-    pgainBuf_[0] = gainPit;
 }
 
 }  // namespace orvo::g729

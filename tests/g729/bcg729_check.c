@@ -17,7 +17,13 @@
  *       prints the number of speech, SID and no-transmission frames.
  *   bcg729_check pcmsnr IN.pcm DECODED.pcm MIN_DB
  *       segmental SNR of a decoded file against the input after aligning
- *       for the delay; fails below MIN_DB. */
+ *       for the delay; fails below MIN_DB.
+ *   bcg729_check cnlevel IN.pcm PACKED MAX_DB MAX_TILT
+ *       decodes a stream of background noise and compares the comfort
+ *       noise with the input over the SID and no-transmission frames from
+ *       the 41st on: its level (RMS, in dB) and its spectral tilt (first
+ *       autocorrelation over energy); fails when they differ by more than
+ *       MAX_DB or MAX_TILT, or when fewer than half the frames are noise. */
 #include <bcg729/decoder.h>
 #include <bcg729/encoder.h>
 #include <math.h>
@@ -227,6 +233,39 @@ int main(int argc, char** argv) {
         printf("decoded %d of %d samples; segmental SNR over %d frames %.2f dB (delay %d)\n", ny, nx, used, snr, lag);
         return used > 0 && ny >= nx - 160 && snr >= atof(argv[4]) ? 0 : 1;
     }
-    fprintf(stderr, "usage: bcg729_check decode|encode|snr ...\n");
+    if (argc == 6 && strcmp(argv[1], "cnlevel") == 0) {
+        Buf pcm, s;
+        if (!ReadFile(argv[2], &pcm) || !ReadFile(argv[3], &s)) return 2;
+        int nframes = (int)(pcm.size / 160);
+        int* t = calloc((size_t)nframes + 1, sizeof(int));
+        if (FrameTypes(&s, t, nframes + 1) != nframes) {
+            fprintf(stderr, "frame count differs from the input's %d\n", nframes);
+            return 1;
+        }
+        int frames;
+        int16_t* y = Decode(&s, &frames);
+        double ex = 1, ey = 1, rx = 0, ry = 0;
+        int used = 0;
+        for (int k = 40; k < nframes; k++) {
+            if (t[k] == 3) continue;
+            for (int i = 0; i < 80; i++) {
+                int j = 80 * k + i;   /* the decoder's output lags by 40 samples */
+                if (j + 41 >= frames * 80) break;
+                double a = (int16_t)(pcm.data[2 * j] | (pcm.data[2 * j + 1] << 8));
+                double a1 = (int16_t)(pcm.data[2 * j + 2] | (pcm.data[2 * j + 3] << 8));
+                double b = y[j + 40], b1 = y[j + 41];
+                ex += a * a;
+                ey += b * b;
+                rx += a * a1;
+                ry += b * b1;
+            }
+            used++;
+        }
+        double db = 10 * log10(ey / ex), tx = rx / ex, ty = ry / ey;
+        printf("comfort noise over %d of %d frames: level %+.2f dB against the input, tilt %.2f (input %.2f)\n", used,
+               nframes, db, ty, tx);
+        return 2 * used >= nframes && fabs(db) <= atof(argv[4]) && fabs(ty - tx) <= atof(argv[5]) ? 0 : 1;
+    }
+    fprintf(stderr, "usage: bcg729_check decode|encode|snr|types|pcmsnr|cnlevel ...\n");
     return 2;
 }

@@ -229,8 +229,8 @@ TEST(G729Encoder, InitForDecodingSetsTheDecoderState) {
 // The same input gives the same bytes in the native, Windows and 32-bit
 // builds: the expected streams are kept in the test data.
 TEST(G729Encoder, SyntheticSignalGivesThePinnedBytes) {
-    auto pcm = test::ToBytes(test::SyntheticSignal(6));
     for (const test::PinnedStream& p : test::kPinnedStreams) {
+        auto pcm = test::ToBytes(p.Signal());
         G729Codec c;
         c.InitForEncoding();
         c.SetRate(p.rate);

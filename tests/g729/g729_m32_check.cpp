@@ -1,6 +1,6 @@
 // The 32-bit build's check (built with gcc -m32 -static, run directly or
 // through qemu-i386): the operator checksum and the coded bytes of the
-// synthetic signal must equal those the other builds pin.
+// synthetic signals must equal those the other builds pin.
 //   g729_m32_check DATA_DIR
 #include <cstdio>
 #include <string>
@@ -23,12 +23,13 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-bool Check(const std::string& dataDir, const char* name, Word16 rate, bool vad) {
-    auto pcm = test::ToBytes(test::SyntheticSignal(6));
+bool Check(const std::string& dataDir, const test::PinnedStream& stream) {
+    const char* name = stream.file;
+    auto pcm = test::ToBytes(stream.Signal());
     static G729Codec c;
     c.InitForEncoding();
-    c.SetRate(rate);
-    c.SetVadEnabled(vad);
+    c.SetRate(stream.rate);
+    c.SetVadEnabled(stream.vad);
     std::vector<std::uint8_t> got;
     std::uint8_t buf[200];
     for (std::size_t p = 0; p < pcm.size(); p += 1280) {
@@ -52,6 +53,6 @@ int main(int argc, char** argv) {
     std::printf("pointer size %zu\n", sizeof(void*));
     bool ok = test::OperatorSweepChecksum() == test::kOperatorSweepChecksum;
     std::printf("operator checksum %s\n", ok ? "identical" : "DIFFERENT");
-    for (const test::PinnedStream& p : test::kPinnedStreams) ok = Check(argv[1], p.file, p.rate, p.vad) && ok;
+    for (const test::PinnedStream& p : test::kPinnedStreams) ok = Check(argv[1], p) && ok;
     return ok ? 0 : 1;
 }

@@ -45,8 +45,9 @@ struct Coded {
     int overflowFrames = 0;
 };
 
+// Each call codes with a coder of its own, so no case depends on another.
 Coded Code(const std::vector<std::int16_t>& pcm, Word16 rate, bool vad) {
-    static G729Codec c;
+    G729Codec c;
     c.InitForEncoding();
     c.SetRate(rate);
     c.SetVadEnabled(vad);
@@ -115,7 +116,7 @@ TEST(G729Rates, MusicAt11k8SwitchesToBackwardModeAndStaysStable) {
 }
 
 TEST(G729Rates, At8kTheModeIsAlwaysForward) {
-    static G729Codec c;
+    G729Codec c;
     c.InitForEncoding();
     auto music = Chord(3);
     Word16 parm[kParmSize];
@@ -130,7 +131,7 @@ TEST(G729Rates, SynthesisAt11k8IsCloserThanAt8k) {
     auto speech = test::SyntheticSignal(4);
     double err[3];
     for (Word16 rate : {1, 2}) {
-        static G729Codec c;
+        G729Codec c;
         c.InitForEncoding();
         c.SetRate(rate);
         c.SetVadEnabled(false);

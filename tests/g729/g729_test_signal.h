@@ -1,7 +1,8 @@
 // Deterministic test material for the coder shared by the test programs of
 // every build (GoogleTest and the 32-bit check): a synthetic signal with
-// silence, voiced bursts of moving pitch and loudness, and noise; and a
-// checksum over the operators at their edge values.
+// silence, voiced bursts of moving pitch and loudness, and noise; a chord
+// taking turns with it; and a checksum over the operators at their edge
+// values.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,54 @@ inline std::vector<std::int16_t> SyntheticSignal(int seconds) {
         y2 = y1;
         y1 = y;
         s = static_cast<std::int16_t>(y);
+    }
+    return out;
+}
+
+// Sine of a 16-bit phase (65536 = a full turn) in Q14, by Bhaskara's
+// rational approximation (within 0.002 of the sine): integer arithmetic, so
+// the same on every platform.
+inline std::int32_t IntSin(std::uint32_t phase) {
+    std::int64_t half = phase & 0x7FFF;
+    std::int64_t q = half * (32768 - half);
+    std::int32_t v = static_cast<std::int32_t>((q << 18) / ((5ll << 30) - 4 * q));
+    return (phase & 0x8000) ? -v : v;
+}
+
+// A steady chord (220, 277.18 and 329.63 Hz, four harmonics each with
+// amplitudes 1000, 600, 360, 216, the k-th partial starting at phase k
+// radians) over noise of about 100 RMS: the backward filter wins on it at
+// 11.8 kbit/s. Integer arithmetic only.
+inline std::vector<std::int16_t> SyntheticChord(int seconds) {
+    // Phase steps of the fundamentals: f x 2^32 / 8000.
+    const std::uint32_t step[3] = {118111601u, 148809879u, 176968759u};
+    const std::int32_t amp[4] = {1000, 600, 360, 216};
+    std::uint32_t rng = 99;
+    std::vector<std::int16_t> out;
+    for (std::uint32_t n = 0; n < static_cast<std::uint32_t>(seconds) * 8000u; n++) {
+        std::int32_t v = 0;
+        for (int t = 0; t < 3; t++)
+            for (int h = 0; h < 4; h++)
+                v += amp[h] * IntSin(((step[t] * static_cast<std::uint32_t>(h + 1) * n) >> 16) + (t * 4u + h) * 10430u) /
+                     16384;
+        std::int32_t noise = 0;
+        for (int i = 0; i < 4; i++) {
+            rng = rng * 1664525u + 1013904223u;
+            noise += static_cast<std::int32_t>(rng >> 24) - 128;
+        }
+        out.push_back(static_cast<std::int16_t>(v + noise * 100 / 148));
+    }
+    return out;
+}
+
+// Music and speech taking turns, 6 s: each second of the chord is followed
+// by a second of the synthetic signal (from its first voiced half-second
+// on), so that backward frames give way to forward, noise and silent ones.
+inline std::vector<std::int16_t> SyntheticMusic() {
+    std::vector<std::int16_t> chord = SyntheticChord(3), speech = SyntheticSignal(4), out;
+    for (int k = 0; k < 3; k++) {
+        out.insert(out.end(), chord.begin() + k * 8000, chord.begin() + (k + 1) * 8000);
+        out.insert(out.end(), speech.begin() + (2 * k + 1) * 4000, speech.begin() + (2 * k + 3) * 4000);
     }
     return out;
 }
@@ -146,19 +195,25 @@ inline std::uint64_t OperatorSweepChecksum() {
 
 constexpr std::uint64_t kOperatorSweepChecksum = 1379499805928137553ull;
 
-// Streams of the synthetic signal (6 s) pinned in tests/data/g729.
+// Streams pinned in tests/data/g729: the synthetic signal (6 s) at each
+// rate, with and without VAD, and the music at 11.8 kbit/s.
 struct PinnedStream {
     const char* file;
     Word16 rate;
     bool vad;
+    bool music;
+
+    std::vector<std::int16_t> Signal() const { return music ? SyntheticMusic() : SyntheticSignal(6); }
 };
 constexpr PinnedStream kPinnedStreams[] = {
-    {"synthetic_8k.g729", 1, true},
-    {"synthetic_8k_vadoff.g729", 1, false},
-    {"synthetic_6k4.g729", 0, true},
-    {"synthetic_6k4_vadoff.g729", 0, false},
-    {"synthetic_11k8.g729", 2, true},
-    {"synthetic_11k8_vadoff.g729", 2, false},
+    {"synthetic_8k.g729", 1, true, false},
+    {"synthetic_8k_vadoff.g729", 1, false, false},
+    {"synthetic_6k4.g729", 0, true, false},
+    {"synthetic_6k4_vadoff.g729", 0, false, false},
+    {"synthetic_11k8.g729", 2, true, false},
+    {"synthetic_11k8_vadoff.g729", 2, false, false},
+    {"synthetic_music_11k8.g729", 2, true, true},
+    {"synthetic_music_11k8_vadoff.g729", 2, false, true},
 };
 
 }  // namespace orvo::g729::test

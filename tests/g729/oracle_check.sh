@@ -3,7 +3,8 @@
 #   libbcg729 decodes the packed 8 kbit/s stream of espeak-ng speech (clean
 #   and mixed with noise) at least as well as bcg729's own encoder's stream,
 #   minus 1 dB of segmental SNR; digital silence gives only SID and
-#   no-transmission frames; ffmpeg decodes the serial form of a stream coded
+#   no-transmission frames; the comfort noise of white and low-pass noise
+#   keeps their level (within 2.5 dB) and tilt; ffmpeg decodes the serial form of a stream coded
 #   with VAD off at 8 and 6.4 kbit/s. A missing oracle is a failure, not a
 #   skip.
 #   oracle_check.sh G729ENC BCG729_CHECK WORKDIR
@@ -46,6 +47,17 @@ out=$("$check" types silence.g729)
 echo "$out"
 [[ "$out" == "speech 0 sid "* ]] || { echo "silence coded as speech" >&2; exit 1; }
 [[ "$out" != *"sid 0 "* ]] || { echo "silence without a SID frame" >&2; exit 1; }
+
+# Comfort noise: the SID frames' energy index and noise LSFs give back the
+# level and the spectral tilt of the background (SNR above counts speech
+# frames only). White noise and noise below 400 Hz, the same on every run.
+echo "== comfort noise"
+sox -R -n $raw white.raw synth 4 whitenoise vol 0.03
+sox -R -n $raw low.raw synth 4 whitenoise lowpass 400 vol 0.3
+for f in white low; do
+  "$enc" $f.raw $f.g729
+  "$check" cnlevel $f.raw $f.g729 2.5 0.15
+done
 
 echo "== ffmpeg, serial form, VAD off"
 "$enc" --vad-off --serial clean.bit --synth synth8k.pcm clean.pcm clean_off.g729
