@@ -7,7 +7,7 @@ import os
 import unittest
 from unittest import mock
 
-from orvostandin import control
+from orvostandin import accounts, control, recorder, service
 
 
 class ControlWaits(unittest.TestCase):
@@ -26,6 +26,40 @@ class ControlWaits(unittest.TestCase):
             with mock.patch.dict(os.environ, env, clear=True):
                 self.assertEqual(control.wait_seconds(asked), want,
                                  "factor %r, asked %r" % (factor, asked))
+
+
+class BrowseWait(unittest.TestCase):
+    """A friend's browser request relayed to a program that never answers:
+    the service gives up after BROWSE_WAIT_S times the speed factor, on a
+    clock of the test's own, so that no test waits that long."""
+
+    def wait_until_given_up(self, factor):
+        web = service.WebService(accounts.AccountTable(), recorder.Recorder())
+        clock = [0.0]
+        waits = []
+
+        def wait(left):
+            waits.append(left)
+            clock[0] += left
+
+        env = {k: v for k, v in os.environ.items() if k != "ORVO_SPEED_FACTOR"}
+        if factor is not None:
+            env["ORVO_SPEED_FACTOR"] = factor
+        with mock.patch.dict(os.environ, env, clear=True), \
+                mock.patch.object(web, "session_key", return_value="key"), \
+                mock.patch.object(web, "relay", return_value="7") as relay, \
+                mock.patch.object(web._cond, "wait", side_effect=wait), \
+                mock.patch.object(service.time, "monotonic", side_effect=lambda: clock[0]):
+            answer = web.browse("brisk", "/_PUB_/readme.txt")
+        self.assertIsNone(answer)
+        return relay.call_args[0][3], clock[0], waits
+
+    def test_the_wait_grows_with_the_speed_factor(self):
+        # factor text, seconds for the push and for the answer
+        for factor, want in [(None, 10.0), ("1", 10.0), ("30", 300.0), ("x", 10.0)]:
+            push, waited, waits = self.wait_until_given_up(factor)
+            self.assertEqual((push, waited), (want, want),
+                             "factor %r: waits %r" % (factor, waits))
 
 
 if __name__ == "__main__":

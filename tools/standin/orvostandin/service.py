@@ -40,6 +40,10 @@ PUSH_MODES = (PUSH_NORMAL, PUSH_STATUS, PUSH_CLOSE)
 # forgotten by its own time-out.
 PENDING_LIMIT = 1000
 
+# How long a friend's browser waits for the program's answer to a relayed
+# request, on a machine of speed factor 1 (orvostandin.speed).
+BROWSE_WAIT_S = 10.0
+
 
 class Session:
     def __init__(self, user, key, host_name):
@@ -343,10 +347,16 @@ class WebService:
             return None
         return req_id
 
-    def browse(self, user, path, extra_lines=(), timeout=10.0):
+    def browse(self, user, path, extra_lines=(), timeout=None):
         """A browser's request for the user's page: relays it as message 2
         and waits for the program's answer. Returns (content type, body), or
-        None when the user holds no push channel or no answer came in time."""
+        None when the user holds no push channel or no answer came in time.
+        Without a timeout it waits BROWSE_WAIT_S times the machine's speed
+        factor, for the push and again for the answer: a program that runs
+        slower (the emulated machine) answers later, and a browser that gave
+        up sooner than its client would see a 504 for a request that works."""
+        if timeout is None:
+            timeout = speed.scaled(BROWSE_WAIT_S)
         if self.session_key(user) is None:
             return None
         req_id = self.relay(user, path, extra_lines, timeout, browsing=True)
