@@ -11,6 +11,8 @@
 #   build-deps.sh cross    only the MinGW libraries (needs only the cross
 #                          compilers, cmake, ninja, dpkg-dev, libxvidcore-dev)
 #   build-deps.sh bridge   only the Wine bridge
+#   build-deps.sh compile-bridge 32|64 DIR
+#                          the bridge built into DIR, nothing installed
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/env.sh"
@@ -87,20 +89,31 @@ build_xvid_import() {
 # The bridge: a Wine builtin xvidcore.dll whose exports call Debian's Linux
 # libxvidcore. 64-bit always; 32-bit where the machine runs 32-bit Wine,
 # natively or through an emulator.
+# compile_bridge <32|64> <folder>: both halves of the bridge, built in the
+# folder from a copy of their sources. winegcc hands its file names on to
+# the tools it runs without quoting them, so a path with a space in it (a
+# clone in "a clone", a deps folder of that kind) would be cut at the space:
+# it is given bare names from inside the folder instead.
+compile_bridge() {
+  local bits=$1 out=$2 pe_t=x86_64-w64-mingw32 m=-m64
+  [ "$bits" = 32 ] && { pe_t=i686-w64-mingw32; m=-m32; }
+  rm -rf "$out"; mkdir -p "$out"
+  cp "$here/xvid-bridge/pe.c" "$here/xvid-bridge/xvidcore.spec" "$here/xvid-bridge/unix.c" "$out/"
+  ( cd "$out" &&
+    winegcc -b "$pe_t" -mno-cygwin -shared -o xvidcore.dll pe.c xvidcore.spec -lwinecrt0 -lntdll -lkernel32 &&
+    winebuild --builtin xvidcore.dll &&
+    gcc $m -O2 -shared -fPIC -o xvidcore.so unix.c -lxvidcore )
+}
+
 build_bridge() {
   local bits=$1 name=bridge-$1 obj=$src/xvid-bridge-$1
-  local winelib pe_t sub
-  if [ "$bits" = 64 ]; then winelib=/usr/lib/x86_64-linux-gnu/wine; pe_t=x86_64-w64-mingw32; sub=x86_64
-  else winelib=/usr/lib/i386-linux-gnu/wine; pe_t=i686-w64-mingw32; sub=i386; fi
+  local winelib sub
+  if [ "$bits" = 64 ]; then winelib=/usr/lib/x86_64-linux-gnu/wine; sub=x86_64
+  else winelib=/usr/lib/i386-linux-gnu/wine; sub=i386; fi
   if done_stamp "$name" && [ -f "$winelib/$sub-windows/xvidcore.dll" ] && [ -f "$winelib/$sub-unix/xvidcore.so" ]; then
     return 0
   fi
-  rm -rf "$obj"; mkdir -p "$obj"
-  local m=-m64; [ "$bits" = 32 ] && m=-m32
-  winegcc -b "$pe_t" -mno-cygwin -shared -o "$obj/xvidcore.dll" \
-    "$here/xvid-bridge/pe.c" "$here/xvid-bridge/xvidcore.spec" -lwinecrt0 -lntdll -lkernel32
-  winebuild --builtin "$obj/xvidcore.dll"
-  gcc $m -O2 -shared -fPIC -o "$obj/xvidcore.so" "$here/xvid-bridge/unix.c" -lxvidcore
+  compile_bridge "$bits" "$obj"
   install -m 644 "$obj/xvidcore.dll" "$winelib/$sub-windows/xvidcore.dll"
   install -m 755 "$obj/xvidcore.so" "$winelib/$sub-unix/xvidcore.so"
   mark "$name"
@@ -135,7 +148,10 @@ bridge() {
 case "${1:-all}" in
   cross) cross ;;
   bridge) bridge ;;
+  # The bridge's build alone, into a folder of the caller's, installing
+  # nothing (its test builds it from a tree whose path holds a space).
+  compile-bridge) compile_bridge "${2:?bits}" "${3:?folder}"; exit 0 ;;
   all) cross; bridge ;;
-  *) echo "usage: $0 [cross|bridge]" >&2; exit 2 ;;
+  *) echo "usage: $0 [cross|bridge|compile-bridge 32|64 DIR]" >&2; exit 2 ;;
 esac
 echo "build-deps: ready in $ORVO_DEPS"
