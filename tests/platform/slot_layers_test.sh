@@ -86,7 +86,9 @@ rm -f "$work/times.1"
 in_slot 1 cmd.exe /c rmdir 'C:\orvo-layer-probe' >"$work/again.log" 2>&1 \
   || guard_fail "slot 1's second program failed (did it find its folder?): $(cat "$work/again.log")"
 [ -e "$prefix1/$probe" ] && guard_fail "slot 1's second program did not remove the folder"
-mounts=$(grep -c " $prefix1 overlay " /proc/mounts)
+# (findmnt: /proc/mounts writes a space in a path as \040, and a clone's
+# path may hold spaces.)
+mounts=$(findmnt -n --mountpoint "$prefix1" -t overlay | wc -l)
 [ "$mounts" -eq 1 ] || guard_fail "slot 1's prefix is mounted $mounts times"
 echo "slot 1 keeps its layer across its server's end"
 

@@ -19,7 +19,7 @@ cat >"$proj/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)
 project(UnityFixture CXX)
 set(CMAKE_CXX_STANDARD 17)
-list(APPEND CMAKE_MODULE_PATH $src/cmake)
+list(APPEND CMAKE_MODULE_PATH "$src/cmake")
 include(OrvoBuild)
 include(OrvoUnity)
 add_subdirectory(lib)

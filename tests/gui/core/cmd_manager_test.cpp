@@ -509,6 +509,13 @@ struct RemoveOnExit {
   ~RemoveOnExit() { std::remove(path.c_str()); }
 };
 
+// One word for the shell, whatever the text holds.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 TEST(RegistryChecker, ReadsWhatTheArchiverWrote) {
   struct {
     int nUsed;
@@ -536,7 +543,8 @@ TEST(RegistryChecker, ReadsWhatTheArchiverWrote) {
     const std::string text = reg.ExportReg("Software\\TestCo");
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    const std::string command = std::string("python3 ") + ORVO_REGISTRY_CHECKER + " check " + reg_file.path +
+    // The checker's path and the file's are quoted: a clone's path may hold spaces.
+    const std::string command = "python3 " + ShellQuoted(ORVO_REGISTRY_CHECKER) + " check " + ShellQuoted(reg_file.path) +
                                 " 'Software\\TestCo\\Checker\\Velmora254\\Profiles\\checked\\CommandManager'" +
                                 " --total 12345 --blocks " + c.blocks + pairs;
     EXPECT_EQ(0, std::system(command.c_str())) << command.substr(0, 300);
