@@ -198,7 +198,9 @@ bool JpegSize(const std::string& jpeg, int& width, int& height) {
 }
 
 // The bytes in use in every heap of this process: the hub's own, its C
-// runtime's and those of the system's libraries (WinINet's among them).
+// runtime's and those of the system's libraries (WinINet's among them). A
+// heap that cannot be locked cannot be walked, and its blocks would go
+// unseen: that fails the test rather than read as nothing kept.
 long long HeapBytesInUse() {
   std::vector<HANDLE> heaps(64);
   DWORD count = ::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
@@ -208,7 +210,11 @@ long long HeapBytesInUse() {
   }
   long long total = 0;
   for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
-    if (!::HeapLock(heaps[i])) continue;
+    if (!::HeapLock(heaps[i])) {
+      ADD_FAILURE() << "heap " << i + 1 << " of " << count << " could not be locked for the walk (error "
+                    << ::GetLastError() << ")";
+      continue;
+    }
     PROCESS_HEAP_ENTRY entry = {};
     while (::HeapWalk(heaps[i], &entry)) {
       if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
@@ -240,13 +246,18 @@ constexpr long long kKeptPerRequestLimit = 64;
 // the process takes: a walk that sees no heap reads nothing kept, and every
 // round would pass. A block of a round's whole allowance, taken between
 // two readings, shows in their difference (at least half of it: the
-// workers may still free a little meanwhile).
+// workers may still free a little meanwhile). The block comes from where
+// the hub's own memory comes from, the C runtime's operator new: a walk
+// that missed the runtime's heap would see a block of the process heap and
+// still miss every byte the hub keeps.
+void* volatile g_walkProbe = nullptr;  // keeps the compiler from leaving the block out
 void ExpectWalkSeesABlock(long long bytes) {
   const long long before = HeapBytesInUse();
-  void* block = ::HeapAlloc(::GetProcessHeap(), 0, static_cast<SIZE_T>(bytes));
-  ASSERT_NE(nullptr, block);
+  char* block = new char[static_cast<std::size_t>(bytes)];
+  g_walkProbe = block;
   const long long grew = HeapBytesInUse() - before;
-  ::HeapFree(::GetProcessHeap(), 0, block);
+  g_walkProbe = nullptr;
+  delete[] block;
   EXPECT_GE(grew, bytes / 2) << "the heap walk saw " << grew << " bytes of a new block of " << bytes << " (" << before
                              << " bytes in use before)";
 }
