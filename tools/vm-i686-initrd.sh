@@ -10,11 +10,13 @@
 # initramfs would follow to its own files).
 #
 # The guest's /tmp and /var/tmp are its own, as on any machine: no file the
-# host's programs keep there is seen in the guest. The host lays them out
-# in the overlay's upper layer (vm/hide.cpio: a whiteout for each of the
-# host's entries there but those on the way to the clone and the build
-# folder, which many clone under /tmp to try a project). A file system
-# mounted over those folders instead would hide them.
+# host's programs kept there when the machine was started is seen in the
+# guest. The host lays them out in the overlay's upper layer (vm/hide.cpio,
+# written as the machine starts: a whiteout for each of the host's entries
+# there but those on the way to the clone and the build folder, which many
+# clone under /tmp to try a project); an entry the host makes after that
+# may show in the guest. A file system mounted over those folders instead
+# would hide them.
 export PATH=/bin
 mount -t proc proc /proc
 mount -t sysfs sys /sys

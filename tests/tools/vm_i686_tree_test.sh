@@ -5,9 +5,11 @@
 # (one absolute, one relative), its cache in a folder of its own under
 # /tmp. The machine boots for real with a small job: the clone holds the
 # stage's scripts and a stand-in of the Wine runner (no Wine slots are
-# made), its build folder two tests: one reads a file of the clone by the
+# made), its build folder three tests: one reads a file of the clone by the
 # path CMake would write, one finds the kernel's modules, which the guest
-# takes from the cache.
+# takes from the cache, and one looks for a file the host keeps in its own
+# /tmp, off the way to the clone, which the guest must not see (its /tmp is
+# its own: an initramfs that hid nothing would still find the clone).
 #   vm_i686_tree_test.sh SOURCE_DIR
 # Skipped where the machine cannot boot: no qemu, no Wine, or no kernel
 # made for this clone's initramfs in the machine's cache (tools/vm-i686.sh
@@ -28,10 +30,10 @@ fi
 vm_kernel_ready "$real_cache" || { echo "no kernel of this initramfs in $real_cache: skipped"; exit 77; }
 
 # The case wants /tmp and /var/tmp themselves, whatever TMPDIR says.
-tmp_dir= cache= var_dir= run_pid=
-trap '[ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null && wait "$run_pid"; rm -rf "$tmp_dir" "$cache" "$var_dir"' EXIT
+tmp_dir= cache= var_dir= hidden= run_pid=
+trap '[ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null && wait "$run_pid"; rm -rf "$tmp_dir" "$cache" "$var_dir" "$hidden"' EXIT
 tmp_dir=$(mktemp -d /tmp/orvo5vm-tree.XXXXXX) && cache=$(mktemp -d /tmp/orvo5vm-cache.XXXXXX) \
-  && var_dir=$(mktemp -d /var/tmp/orvo5vm-tree.XXXXXX) || exit 1
+  && var_dir=$(mktemp -d /var/tmp/orvo5vm-tree.XXXXXX) && hidden=$(mktemp /tmp/orvo5vm-hidden.XXXXXX) || exit 1
 tree="$tmp_dir/the clone" build="$tmp_dir/the clone/build/i686"
 mkdir -p "$tree/tools" "$build"
 vm_fixture_build "$src" "$build" || { echo "no Wine here: skipped"; exit 77; }
@@ -44,6 +46,7 @@ echo "seen in the guest" >"$tree/marker"
 {
   printf 'add_test(tree_seen "/bin/cat" "%s/marker")\n' "$tree"
   printf 'add_test(cache_seen "/bin/sh" "-c" "test -f /lib/modules/$(uname -r)/modules.dep")\n'
+  printf 'add_test(host_tmp_unseen "/bin/sh" "-c" "! test -e %s")\n' "$hidden"
 } >"$build/CTestTestfile.cmake"
 ln -s "$real_cache/kernel" "$cache/kernel"
 ln -s "$tree" "$var_dir/clone"
@@ -53,13 +56,13 @@ ln -s "../../..$build" "$var_dir/build"
 start=$SECONDS
 ORVO_VM_CACHE=$cache ORVO_VM_HOST_MS=100 timeout $((1740 - SECONDS)) \
   bash "$var_dir/clone/tools/vm-i686.sh" --build "$var_dir/build" --cpus 1 --memory 1024 \
-  --factor 1 --timeout $((1680 - SECONDS)) -R _seen >"$tmp_dir/out" 2>&1 &
+  --factor 1 --timeout $((1680 - SECONDS)) -R '_seen|_unseen' >"$tmp_dir/out" 2>&1 &
 run_pid=$!
 wait "$run_pid"
 rc=$? run_pid=
-if [ "$rc" -ne 0 ] || ! grep -q "100% tests passed, 0 tests failed out of 2" "$tmp_dir/out"; then
+if [ "$rc" -ne 0 ] || ! grep -q "100% tests passed, 0 tests failed out of 3" "$tmp_dir/out"; then
   echo "the machine's run from $var_dir/clone (a link to $tree) ended with status $rc; it printed:"
   sed 's/^/  /' "$tmp_dir/out"
   exit 1
 fi
-echo "the guest found the tree ($((SECONDS - start)) s from start to power-off)"
+echo "the guest found the tree and not the host's $hidden ($((SECONDS - start)) s from start to power-off)"
