@@ -46,12 +46,16 @@ state() {
 # --- the slot's registry for this test: the deployment values that point
 # the program at the stand-in, and a web browser that records what it is
 # asked to open (winebrowser hands each address to the first program of
-# its list). Removed on every way out.
-cat >recorder.sh <<EOF
+# its list). Removed on every way out. The list names the recorder bare,
+# found on PATH: winebrowser cuts a program's path at its first space, and
+# the test's folder lies in the clone's, whose path may hold one.
+recorder=orvo5-open-recorder
+cat >"$recorder" <<EOF
 #!/bin/sh
 printf '%s\n' "\$@" >>"$guard_dir/opened.txt"
 EOF
-chmod +x recorder.sh
+chmod +x "$recorder"
+export PATH=$guard_dir:$PATH
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 values='"WebServiceHost"="127.0.0.1"
 "WebServicePort"="'$web'"
@@ -60,7 +64,7 @@ values='"WebServiceHost"="127.0.0.1"
 "RendezvousHost"="127.0.0.1"
 "RendezvousPort"="'$rendezvous'"'
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvo5]\n%s\n\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\n"Browsers"="%s"\n' \
-  "$values" "$guard_dir/recorder.sh" >set.reg
+  "$values" "$recorder" >set.reg
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvo5]\n%s\n\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\n"Browsers"=-\n' \
   "$(sed 's/=.*/=-/' <<<"$values")" >unset.reg
 regedit() { "$runner" --build "$build" --arch "$arch" regedit /S "$(winpath "$guard_dir/$1")" >/dev/null 2>&1; }
