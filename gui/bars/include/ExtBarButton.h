@@ -172,10 +172,11 @@ class CExtBarButton : public CObject, public ExtPmBarButtonFacts {
   // tracked is deleted and the bars' tracking cancelled.
   void TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT ptScreen, const RECT& rcExclude, int nIndex,
                         HWND hWndBar);
-  // A sub-menu entry (at nPos) that a button put into a palette-like
-  // menu carries the mark the menus keep for sub-menus standing among
-  // tool buttons; in any other menu it stays as it is.
-  static void MarkSubMenuInPalette(CExtPopupMenuWnd* pPopup, int nPos);
+  // An entry (at nPos) that a button put into a palette-like menu (track
+  // flag 0x10000, the chevron's palette) is marked as coming from a
+  // toolbar (the entry's display flag 0x08, which the menus keep and copy
+  // for their users); in any other menu it stays as it is.
+  static void MarkFromToolbarInPalette(CExtPopupMenuWnd* pPopup, int nPos);
   // The hosted control is shown: laid out horizontally, or allowed to stay
   // visible vertically.
   bool IsCtrlShown() const;

@@ -117,6 +117,10 @@ class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink {
   void PreSubclassWindow() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+  // After the toolbar's re-layout: a floating menu bar also has its dock
+  // site lay its bars out again (when the site is visible, not locked for
+  // docking and not minimised), as a docked one has through the frame.
+  void OnFrameIdleCheck() override;
   void ShowDragStatusText() override;
   bool ShowIdleStatusText() override;
   bool OnMouseMoveTracking(UINT nFlags, CPoint point) override;

@@ -60,6 +60,10 @@ class CExtStatusControlBar : public CStatusBar, public CExtPmBridge, public ExtP
   CExtStatusControlBar();
   ~CExtStatusControlBar() override;
 
+  // [false] No status bar shows or answers a size grip (library-wide;
+  // nothing in this system sets it).
+  static bool g_bHideSizeGrip;
+
   BYTE m_nPaintFlags = 0;
   int m_nTipStyle = 4;
   BYTE m_nBehaviour = kThemedPainting | kHideDisabledText;

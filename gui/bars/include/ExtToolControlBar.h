@@ -40,6 +40,10 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
  public:
   // Mode byte.
   enum : BYTE { kModeDefault = 0x01, kModeNoRotate = 0x02 };
+  // The gripper's extents (the control bar's non-client extents) of a bar
+  // whose look gives no borders of its own.
+  enum : int { kGripperExtentX = 10, kGripperExtentY = 8 };
+
 
   static const UINT& g_nMsgTrackButtonMenu;
   static const UINT& g_nMsgContinueTrackMenu;
@@ -162,12 +166,22 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   void PaintClientBackground(CDC& dc) override;
   void DoPaint(CDC* pDC) override;
+  // The frame's layout applies a delayed show or hide: a bar that is shown
+  // docked places its buttons at once (its size may not change, so no
+  // WM_SIZE would place them).
+  DWORD RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) override;
+  // The last layout had to shorten the docked bar to fit its dock bar (a
+  // multi-row bar wrapped into more rows than its own length needs).
+  virtual bool IsLayoutShortened() const { return (m_nLayoutState & ExtToolbarLayout::kShortened) != 0; }
   CSize GetMinSize() const override;
   void* GetRowPositionRecord() override { return &m_rowRecord; }
   void SetRowPositionRecord(const void* pRecord) override;
   void OnFrameIdleCheck() override;
   bool IsDockingWithMarkers() const override { return true; }
   bool ToggleFloating() override;
+  // The button under the point may choose the cursor (CExtBarButton::
+  // UpdateCursor, client coordinates); else the control bar's cursor.
+  void UpdateCursor(POINT ptScreen) override;
   int HitTestForHelp(int x, int y) const override;
   bool OnMouseMoveTracking(UINT nFlags, CPoint point) override;
 
@@ -205,7 +219,6 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   int m_nPressed = -1;
   int m_nHover = -1;
   ExtToolbarLayout m_layout;
-  CRect m_rcTip{0, 0, 0, 0};  // the rectangle of the tip shown last
   bool m_bPaintingOpenButton = false;  // PaintTrackedButtonInto runs
   bool m_bChevronBarsMenu = false;
   bool m_bChevronPalette = false;

@@ -7,7 +7,8 @@
 // Classes in this file: mdibuttons::RightButtonInfo. Functions:
 // mdibuttons::GlyphSide, mdibuttons::LayOutGlyphs, mdibuttons::GlyphAt,
 // mdibuttons::ClickCommandOf, mdibuttons::TipIdOf, mdibuttons::PaintCommandOf,
-// mdibuttons::BuiltInTipText, mdibuttons::DecideSync.
+// mdibuttons::BuiltInTipText, mdibuttons::DocMenuAlignment,
+// mdibuttons::DecideSync.
 #ifndef ORVO_GUI_MDIBUTTONRULES_H
 #define ORVO_GUI_MDIBUTTONRULES_H
 
@@ -83,6 +84,13 @@ unsigned PaintCommandOf(Glyph glyph);
 // Our own text of a caption command's tip (the string ids above) for when
 // the program's string table does not hold it; null for other ids.
 const char* BuiltInTipText(unsigned nId);
+
+// Where the document button opens the child's system menu (a track
+// alignment code): below the button; beside it on a bar docked at the
+// left (59420) or right (59421), on the far side of the bar, mirrored for
+// a child laid out right to left; above it on a bar docked at the bottom
+// (59422). A floating bar opens it below.
+unsigned DocMenuAlignment(bool bFloating, unsigned nDockBarId, bool bRightToLeftChild);
 
 // What SyncMdiButtons does to the row.
 struct SyncFacts {

@@ -99,12 +99,11 @@ struct WalkStep {
   bool bConsumed = true;
   WalkStop eStop = WalkStop::kNone;
   int nIndex = -1;
-  // A system-menu stop that cannot be shown (a child without a system
-  // menu, a host whose menu fails): the walk goes on to this button, the
-  // one it reaches without the stop (-1: none, the key is still eaten).
-  // Handing the key on instead would leave the user with no menu open and
-  // the key spent on nothing.
-  int nFallback = -1;
+  // A system-menu stop (whose option bit is set, or it would not be a
+  // stop) that cannot be shown (a window without a system menu, a popup
+  // that fails): the message is passed on to the host unconsumed, for the
+  // host's own handling of the walk.
+  bool bPassOnWhenNotShown = false;
 };
 
 WalkStep DecideWalk(const WalkFacts& facts);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ExtGuiIds.h"
+
 namespace mdibuttons {
 
 namespace {
@@ -148,6 +150,17 @@ SyncStep DecideSync(const SyncFacts& f) {
   s.bAddRight = !f.bHasRightButton;
   s.bAddDoc = !f.bHasDocButton && f.bChildHasSystemMenu;
   return s;
+}
+
+unsigned DocMenuAlignment(bool bFloating, unsigned nDockBarId, bool bRightToLeftChild) {
+  constexpr unsigned kDockLeft = 59420, kDockRight = 59421, kDockBottom = 59422;
+  if (bFloating) return kExtTrackAlignBelow;
+  switch (nDockBarId) {
+    case kDockLeft: return bRightToLeftChild ? kExtTrackAlignLeftOf : kExtTrackAlignRightOf;
+    case kDockRight: return bRightToLeftChild ? kExtTrackAlignRightOf : kExtTrackAlignLeftOf;
+    case kDockBottom: return kExtTrackAlignAbove;
+    default: return kExtTrackAlignBelow;
+  }
 }
 
 }  // namespace mdibuttons

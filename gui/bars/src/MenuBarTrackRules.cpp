@@ -47,12 +47,12 @@ HighlightStep DecideHighlight(const HighlightFacts& f) {
 
 namespace {
 
-WalkStep Stop(WalkStop eStop, int nIndex = -1) { return WalkStep{true, eStop, nIndex, -1}; }
+WalkStep Stop(WalkStop eStop, int nIndex = -1) { return WalkStep{true, eStop, nIndex, false}; }
 
-// A system-menu stop that falls back on a button when it cannot open.
-WalkStep SystemStop(WalkStop eStop, int nFallback) {
+// A system-menu stop: passed on when it cannot open.
+WalkStep SystemStop(WalkStop eStop) {
   WalkStep s = Stop(eStop);
-  s.nFallback = nFallback;
+  s.bPassOnWhenNotShown = true;
   return s;
 }
 
@@ -62,7 +62,7 @@ WalkStep WalkFromNoButton(const WalkFacts& f) {
   if (!f.bSystemMenuShown) return WalkStep{};
   if (f.bNext) {
     if (f.bInFrame && !f.bPrintPreview && f.bChildMenuOption && f.bChildMaximised)
-      return SystemStop(WalkStop::kChildSystemMenu, f.nFirstVisible);
+      return SystemStop(WalkStop::kChildSystemMenu);
     return f.nFirstVisible >= 0 ? Stop(WalkStop::kButton, f.nFirstVisible) : WalkStep{};
   }
   return f.nLastVisible >= 0 ? Stop(WalkStop::kButton, f.nLastVisible) : WalkStep{};
@@ -72,14 +72,13 @@ WalkStep WalkFromNoButton(const WalkFacts& f) {
 
 WalkStep DecideWalk(const WalkFacts& f) {
   if (f.nTracked < 0) return WalkFromNoButton(f);
-  const int nNext = f.nStepTarget >= 0 && f.nStepTarget != f.nTracked ? f.nStepTarget : -1;
   if (f.bInFrame && !f.bPrintPreview) {
     if (f.bNext && f.nTracked == f.nLastVisible && f.bFrameMenuOption)
-      return SystemStop(WalkStop::kFrameSystemMenu, nNext);
+      return SystemStop(WalkStop::kFrameSystemMenu);
     if (!f.bNext && f.nTracked == f.nFirstVisible) {
       if (f.bChildMenuOption && f.bChildMaximised && !f.bFirstIsDocButton)
-        return SystemStop(WalkStop::kChildSystemMenu, nNext);
-      if (f.bFrameMenuOption) return SystemStop(WalkStop::kFrameSystemMenu, nNext);
+        return SystemStop(WalkStop::kChildSystemMenu);
+      if (f.bFrameMenuOption) return SystemStop(WalkStop::kFrameSystemMenu);
     }
   }
   if (f.nStepTarget < 0 || f.nStepTarget == f.nTracked) return WalkStep{};

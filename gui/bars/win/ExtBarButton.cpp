@@ -284,12 +284,14 @@ bool CExtBarButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
     CString strText;
     if (pItem != nullptr) strText = pItem->m_sMenuText.IsEmpty() ? pItem->m_sToolbarText : pItem->m_sMenuText;
     CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd;
+    const int nPos = pPopup->ItemGetCount();
     if (!pSub->CreatePopupMenu(hTarget) ||
         !pSub->UpdateFromMenu(hTarget, CMenu::FromHandle(m_hMenu), IsMenuTopLevelPopup(), false) ||
         !pPopup->ItemInsertSpecPopup(pSub, -1, strText, pIcon)) {
       delete pSub;
       return false;
     }
+    MarkFromToolbarInPalette(pPopup, nPos);
     return true;
   }
   // A plain menu (the chevron's list) takes the command by its id: the
@@ -306,12 +308,13 @@ bool CExtBarButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
                                  (GetStyle() & ExtTbbs::kChecked) ? 1 : 0, hTarget))
     return false;
   pPopup->ItemEnable(nPos, !IsDisabled());
+  MarkFromToolbarInPalette(pPopup, nPos);
   ExtMenuItemData* pEntry = pPopup->ItemGetInfo(nPos);
   if (pEntry != nullptr && pItem != nullptr && !pItem->m_sTipTool.IsEmpty()) pEntry->SetTip(pItem->m_sTipTool);
   return true;
 }
 
-void CExtBarButton::MarkSubMenuInPalette(CExtPopupMenuWnd* pPopup, int nPos) {
+void CExtBarButton::MarkFromToolbarInPalette(CExtPopupMenuWnd* pPopup, int nPos) {
   ExtMenuItemData* pEntry = pPopup != nullptr ? pPopup->ItemGetInfo(nPos) : nullptr;
   if (pEntry != nullptr && (pPopup->GetTrackFlags() & CExtPopupMenuWnd::kTrackPalette) != 0)
     pEntry->m_nDisplayFlags |= ExtMenuItemData::kDisplayReserved;

@@ -144,6 +144,6 @@ bool CExtBarColorButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
     return true;
   }
   pPopup->ItemEnable(nPos, !IsDisabled());
-  MarkSubMenuInPalette(pPopup, nPos);
+  MarkFromToolbarInPalette(pPopup, nPos);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtResourceManager.h"
 #include "ExtShowHidePanelsMenu.h"
 #include "ExtToolControlBar.h"
 
@@ -138,8 +139,12 @@ void CExtBarContentExpandButton::OnClick(CPoint point, bool bDown) {
 
 INT_PTR CExtBarContentExpandButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
   if (pTI == nullptr) return -1;
+  // The string of the user interface's language, looked up through the
+  // resource manager as the library's other strings are.
   CString strTip;
-  if (!strTip.LoadString(kTipStringId) || strTip.IsEmpty()) strTip = kTipDefault;
+  CExtResourceManager* pResources = ResourceManagerFromHolder();
+  if (pResources == nullptr || !pResources->LoadString(strTip, kTipStringId) || strTip.IsEmpty())
+    strTip = kTipDefault;
   pTI->rect = m_rc;
   pTI->uId = kTipId;
   pTI->hwnd = BarHwnd();

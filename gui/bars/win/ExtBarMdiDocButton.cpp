@@ -6,6 +6,7 @@
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "ExtWndChecks.h"
+#include "MdiButtonRules.h"
 #include "MenuTrackingState.h"
 
 IMPLEMENT_DYNCREATE(CExtBarMdiDocButton, CExtBarButton)
@@ -111,28 +112,15 @@ UINT CExtBarMdiDocButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAn
   if (m_pBar->IsFloating()) m_pBar->ActivateFloatingFrame();
   if (!::IsWindow(hWndBar) || m_pBar->GetButtonIndex(this) != nIndex) return nResult;
   const bool bRtlChild = (::GetWindowLongA(hChild, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-  UINT nAlign = CExtPopupMenuWnd::kAlignBelow;
-  if (!m_pBar->IsFloating()) {
-    switch (pBar->GetDockBarId()) {
-      case AFX_IDW_DOCKBAR_LEFT:
-        nAlign = bRtlChild ? CExtPopupMenuWnd::kAlignLeftOf : CExtPopupMenuWnd::kAlignRightOf;
-        break;
-      case AFX_IDW_DOCKBAR_RIGHT:
-        nAlign = bRtlChild ? CExtPopupMenuWnd::kAlignRightOf : CExtPopupMenuWnd::kAlignLeftOf;
-        break;
-      case AFX_IDW_DOCKBAR_BOTTOM:
-        nAlign = CExtPopupMenuWnd::kAlignAbove;
-        break;
-      default:
-        break;
-    }
-  }
+  UINT nAlign = mdibuttons::DocMenuAlignment(m_pBar->IsFloating(), pBar->GetDockBarId(), bRtlChild);
   if (bNoAnimation) nAlign |= CExtPopupMenuWnd::kNoAnimation;
   CRect rcScreen = m_rc;
   ::MapWindowPoints(hWndBar, NULL, reinterpret_cast<POINT*>(&rcScreen), 2);
   const POINT pt = rcScreen.CenterPoint();
   m_pBar->ToolbarTrackButton(nIndex);
-  const bool bShown = pBar->TrackWindowSystemMenu(hChild, &pt, bSelectAny, &rcScreen, nAlign,
+  // The child's system menu opens with its first item selected, whether a
+  // click or a key asked for it (a click's caller asks for no selection).
+  const bool bShown = pBar->TrackWindowSystemMenu(hChild, &pt, true, &rcScreen, nAlign,
                                                   (m_nOptions & kDoubleClickCloses) == 0);
   if (!::IsWindow(hWndBar)) return nResult;
   pBar->SetSystemMenuShown(bShown);
@@ -173,6 +161,6 @@ bool CExtBarMdiDocButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
     delete pSub;
     return false;
   }
-  MarkSubMenuInPalette(pPopup, nPos);
+  MarkFromToolbarInPalette(pPopup, nPos);
   return pPopup->ItemInsert(0);
 }

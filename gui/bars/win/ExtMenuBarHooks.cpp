@@ -209,7 +209,6 @@ bool CExtMenuControlBar::HandleMdiChildMessage(LRESULT& lResult, UINT nMessage, 
 // Walk between open menus ---------------------------------------------------------------
 
 bool CExtMenuControlBar::WalkToNeighbour(bool bNext) {
-  const HWND hSelf = m_hWnd;
   menubartrack::WalkFacts f;
   f.bNext = bNext;
   f.nTracked = g_bExtMenuBarTracking ? GetTrackedIndex() : -1;
@@ -241,9 +240,8 @@ bool CExtMenuControlBar::WalkToNeighbour(bool bNext) {
       bShown = TrackMdiChildSystemMenu(nullptr, true);
       break;
   }
-  if (!bShown && step.eStop != menubartrack::WalkStop::kButton && step.nFallback >= 0 && IsLive(hSelf))
-    CExtToolControlBar::TrackButtonMenu(step.nFallback, true, false,
-                                        (GetMenuBarFlags() & menubar::kFlagKeyboardNoAnimation) != 0);
+  // A system menu that could not be shown leaves the message to the host.
+  if (!bShown && step.bPassOnWhenNotShown) return false;
   return step.bConsumed;
 }
 

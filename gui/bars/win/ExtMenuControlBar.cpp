@@ -288,6 +288,14 @@ void CExtMenuControlBar::Relayout() {
                                    SWP_NOOWNERZORDER);
 }
 
+void CExtMenuControlBar::OnFrameIdleCheck() {
+  CExtToolControlBar::OnFrameIdleCheck();
+  if (!IsLive(m_hWnd) || !BarIsFloating() || m_pDockSite == nullptr) return;
+  const HWND hSite = m_pDockSite->GetSafeHwnd();
+  if (!IsLive(hSite) || !::IsWindowVisible(hSite) || ::IsIconic(hSite) || IsFrameDockingLocked(m_pDockSite)) return;
+  m_pDockSite->RecalcLayout();
+}
+
 // Deferred work -----------------------------------------------------------------------
 
 void CExtMenuControlBar::PostMdiChildSync() {

@@ -135,8 +135,9 @@ bool CExtStatusControlBar::IsSeparatorDrawn() const {
   return (m_nBehaviour & kSeparators) != 0;
 }
 
-// No code of this system turns the grip off.
-bool CExtStatusControlBar::IsGripAllowed() const { return true; }
+bool CExtStatusControlBar::g_bHideSizeGrip = false;
+
+bool CExtStatusControlBar::IsGripAllowed() const { return !g_bHideSizeGrip; }
 
 COLORREF CExtStatusControlBar::GetPaneTextColor(int) const { return COLORREF(-1); }
 

@@ -21,8 +21,11 @@ void CExtStatusControlBar::PaintBackground(CDC& dc, const RECT& rc) {
   dc.FillSolidRect(&rc, m_clrBackground);
 }
 
-// No look erases a pane's background of its own: the bar's background stands.
-void CExtStatusControlBar::PaintPaneBackground(CDC&, int, const RECT&) {}
+// The look may give a pane a background of its own (none of the shipped
+// looks does: the bar's background stands).
+void CExtStatusControlBar::PaintPaneBackground(CDC& dc, int nIndex, const RECT& rc) {
+  PaintManager()->StatusBar_ErasePane(dc, nIndex, rc, this);
+}
 
 void CExtStatusControlBar::PaintPane(CDC& dc, int nIndex, const RECT& rcPane, UINT nStyle, HICON hIcon,
                                      LPCTSTR lpszText, UINT nTextFormat) {

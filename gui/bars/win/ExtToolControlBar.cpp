@@ -25,6 +25,8 @@ CExtToolControlBar::CExtToolControlBar() {
   m_cxRightBorder = 1;
   m_cyTopBorder = 0;
   m_cyBottomBorder = 0;
+  m_nNcExtentX = kGripperExtentX;
+  m_nNcExtentY = kGripperExtentY;
   ModifyBarFlags(kBarCaptionOnTop | kBarEraseAroundChildren, kBarFixedSize);
   // Windows placed on a floating toolbar show its buttons' gradients.
   g_pfnExtPmPaintToolbarButtons = BarButtonRectsQuery::PaintBehindWindow;
@@ -193,10 +195,25 @@ bool CExtToolControlBar::OnSyncBarMetrics() {
     m_cyTopBorder = rcBorders.top;
     m_cxRightBorder = rcBorders.right;
     m_cyBottomBorder = rcBorders.bottom;
+    // The look's borders frame the bar: its gripper takes room only when
+    // the bar has one, at the leading end (along the left of a horizontal
+    // bar, across the top of a vertical one); a floating bar's frame shows
+    // the caption instead.
+    if ((m_dwStyle & CBRS_GRIPPER) == 0) m_nNcExtentX = m_nNcExtentY = 0;
+    RECT rcCaption{0, 0, 0, 0};
+    if (m_hWnd != NULL && !BarIsFloating()) {
+      CRect rcWnd;
+      GetWindowRect(&rcWnd);
+      rcCaption = (m_dwStyle & CBRS_ORIENT_HORZ) != 0 ? RECT{0, 0, m_nNcExtentX, rcWnd.Height()}
+                                                      : RECT{0, 0, rcWnd.Width(), m_nNcExtentY};
+    }
+    SetCaptionRect(rcCaption);
     return true;
   }
   m_cxLeftBorder = m_cxRightBorder = 1;
   m_cyTopBorder = m_cyBottomBorder = 0;
+  m_nNcExtentX = kGripperExtentX;
+  m_nNcExtentY = kGripperExtentY;
   return false;
 }
 
@@ -428,18 +445,22 @@ CSize CExtToolControlBar::ComputeLayout(DWORD dwMode, int nLength) {
   WriteBack();
   if (r.nMRUWidth >= 0) m_nMRUWidth = UINT(r.nMRUWidth);
   // The size is kept for the place the bar is in: dragging the bar shows
-  // the size it has (or last had) in each of them. Its thickness is not
-  // kept as the bar's minimum extents (GetMinExtentHorz/Vert): the rows,
-  // the bar and row resizing and the dock bar's wrapping read those only
-  // for resizable bars (a fixed-size bar counts with its window's length,
-  // the drop search and drag with GetMinSize), nested containers hold no
-  // fixed-size bar, the classic look's non-client layout sets them anew
-  // for a docked bar, and the floating frame's resize limit, the one
-  // reader a toolbar meets, would take a docked thickness for a floating
-  // width.
+  // the size it has (or last had) in each of them. A docked size keeps its
+  // thickness as the bar's extent for that side (GetMinExtentHorz: the
+  // height of a horizontal row, GetMinExtentVert: the width of a vertical
+  // column), which the floating frame's resize reads as its least width
+  // and height: a floating bar never becomes smaller than one row or
+  // column of its buttons. Where the look gives no borders, the non-client
+  // sizing sets the extents anew each time the bar is placed.
   switch (r.nRecord) {
-    case ExtTbComputeResult::kRecordHorz: SetSizeHorzDocked(r.sizeRecord); break;
-    case ExtTbComputeResult::kRecordVert: SetSizeVertDocked(r.sizeRecord); break;
+    case ExtTbComputeResult::kRecordHorz:
+      SetSizeHorzDocked(r.sizeRecord);
+      m_nNcExtentX = r.sizeRecord.cy;
+      break;
+    case ExtTbComputeResult::kRecordVert:
+      SetSizeVertDocked(r.sizeRecord);
+      m_nNcExtentY = r.sizeRecord.cx;
+      break;
     case ExtTbComputeResult::kRecordFloating: SetSizeFloating(r.sizeRecord); break;
     default: break;
   }
@@ -503,6 +524,14 @@ CSize CExtToolControlBar::GetMinSize() const {
   return size;
 }
 
+DWORD CExtToolControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) {
+  const DWORD dwResult = CExtControlBar::RecalcDelayShow(lpLayout);
+  // The answer tells whether the bar is to be visible: a show it applies
+  // reaches the window only with the frame's batch of positions.
+  if (m_hWnd != NULL && !BarIsFloating() && (dwResult & WS_VISIBLE) != 0) ToolbarCalcLayout();
+  return dwResult;
+}
+
 void CExtToolControlBar::SetRowPositionRecord(const void* pRecord) {
   if (pRecord != nullptr) ::memcpy(&m_rowRecord, pRecord, sizeof(m_rowRecord));
 }
@@ -531,6 +560,16 @@ bool CExtToolControlBar::ToggleFloating() {
   if (CFrameWnd* pFrame = GetParentFrame()) pFrame->DelayRecalcLayout();
   ApplyFrameChange();
   return true;
+}
+
+void CExtToolControlBar::UpdateCursor(POINT ptScreen) {
+  if (m_hWnd != NULL) {
+    CPoint point(ptScreen);
+    ScreenToClient(&point);
+    CExtBarButton* p = ToolbarGetButton(HitTest(point, true));
+    if (p != nullptr && p->UpdateCursor(point.x, point.y)) return;
+  }
+  CExtControlBar::UpdateCursor(ptScreen);
 }
 
 // Painting ----------------------------------------------------------------------------------------------------------

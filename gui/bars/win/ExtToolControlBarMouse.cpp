@@ -382,9 +382,13 @@ void CExtToolControlBar::ShowButtonTip(int nIndex, CPoint point) {
     ::free(ti.lpszText);
   }
   CRect rc(ti.rect);
-  if (strText.IsEmpty() || rc == m_rcTip) return;
-  m_rcTip = rc;
+  if (strText.IsEmpty()) return;
   ClientToScreen(&rc);
+  // The tip already shown (or waiting for its delay) over this button is
+  // left alone: showing it again on every move would restart its delay.
+  // Once it is hidden (the pointer left it, a click, another bar's tip) the
+  // tip window forgets the place, and the next hover shows it anew.
+  if (pTip->IsShown() && ::EqualRect(&pTip->GetHotRect(), &rc)) return;
   ShowCaptionButtonTip(pTip, rc, strText);
 }
 

@@ -618,11 +618,10 @@ void CExtControlBar::OnShowWindow(BOOL bShow, UINT nStatus) {
 void CExtControlBar::OnSetFocus(CWnd* pOldWnd) {
   CControlBar::OnSetFocus(pOldWnd);
   // At its minimum length a bar that gets the focus takes the room of the
-  // other bars of its row.
-  if (IsFixedMode()) return;
+  // other bars of its row (any bar: the row's resizable bars decide).
   const HWND hWnd = m_hWnd;
   if (IsAtMinimumLength()) ExpandOnFocus();
-  if (!::IsWindow(hWnd)) return;
+  if (!::IsWindow(hWnd) || IsFixedMode()) return;
   const HWND hChild = ::GetWindow(m_hWnd, GW_CHILD);
   if (hChild != NULL && QueryFocusChangingEnabledForBar(hChild) && ::IsWindow(hChild)) ::SetFocus(hChild);
 }

@@ -377,7 +377,9 @@ class CExtPaintManager : public CObject {
   // part itself, the classic way.
   virtual bool StatusBar_IsSkinned(CObject* pStatusBar, LPARAM lParam = 0) const;
   virtual bool StatusBar_PaintBackground(CDC& dc, const RECT& rc, CObject* pStatusBar);
-  virtual bool StatusBar_ExtraHook(CDC& dc, const RECT& rc, CObject* pStatusBar, LPARAM a, LPARAM b);
+  // A pane's own background under its content; no shipped look has one.
+  virtual bool StatusBar_ErasePane(CDC& dc, int nPaneIndex, const RECT& rcPane, CObject* pStatusBar,
+                                   LPARAM lParam = 0);
   virtual bool StatusBar_PaintPane(CDC& dc, UINT nValue, const RECT& rcPane, DWORD dwPaneStyle, HICON hIcon,
                                    const char* pszText, UINT nDrawTextFormat, CObject* pStatusBar, LPARAM lParam = 0);
   virtual bool StatusBar_PaintSeparator(CDC& dc, int nPaneIndex, const RECT& rcBefore, const RECT& rcAfter,

@@ -40,7 +40,7 @@ SIZE IconSize(HICON hIcon) {
 
 bool CExtPaintManager::StatusBar_IsSkinned(CObject*, LPARAM) const { return false; }
 bool CExtPaintManager::StatusBar_PaintBackground(CDC&, const RECT&, CObject*) { return false; }
-bool CExtPaintManager::StatusBar_ExtraHook(CDC&, const RECT&, CObject*, LPARAM, LPARAM) { return false; }
+bool CExtPaintManager::StatusBar_ErasePane(CDC&, int, const RECT&, CObject*, LPARAM) { return false; }
 bool CExtPaintManager::StatusBar_PaintPane(CDC&, UINT, const RECT&, DWORD, HICON, const char*, UINT, CObject*,
                                            LPARAM) {
   return false;

@@ -293,7 +293,7 @@ std::string Describe(const WalkStep& s) {
     case WalkStop::kFrameSystemMenu: out << " frame-menu"; break;
     case WalkStop::kChildSystemMenu: out << " child-menu"; break;
   }
-  if (s.nFallback >= 0) out << " (or button " << s.nFallback << ")";
+  if (s.bPassOnWhenNotShown) out << " (or pass on)";
   return out.str();
 }
 
@@ -316,25 +316,24 @@ TEST(MenuBarTrack, WalkBetweenOpenMenus) {
       {"the walk comes back to the same button", true, 2, false, false, false, true, true, false, false, 2, "eat"},
       {"no visible button", true, 2, false, false, false, true, true, false, false, -1, "eat"},
       {"Right on the last in a frame: the host's system menu", true, 3, false, true, false, true, true, false, false, 0,
-       "eat frame-menu (or button 0)"},
+       "eat frame-menu (or pass on)"},
       {"without the option the frame wraps", true, 3, false, true, false, false, true, false, false, 0,
        "eat button 0"},
       {"print preview: no system-menu stops", true, 3, false, true, true, true, true, true, false, 0, "eat button 0"},
       {"Left on the first: the maximised child's menu", false, 0, false, true, false, true, true, true, false, 3,
-       "eat child-menu (or button 3)"},
+       "eat child-menu (or pass on)"},
       {"Left on the first without a maximised child: the host's", false, 0, false, true, false, true, true, false,
-       false, 3, "eat frame-menu (or button 3)"},
+       false, 3, "eat frame-menu (or pass on)"},
       {"Left on the document button: the host's", false, 0, false, true, false, true, true, true, true, 3,
-       "eat frame-menu (or button 3)"},
+       "eat frame-menu (or pass on)"},
       {"Left on the first without options wraps", false, 0, false, true, false, false, false, true, false, 3,
        "eat button 3"},
       {"no button open, a system menu was: Right to the child's", true, -1, true, true, false, true, true, true,
-       false, -1, "eat child-menu (or button 0)"},
-      // A stop that cannot open goes on to the button the walk reaches
-      // without it; with none (one button, which is the open one) the key
-      // is eaten.
+       false, -1, "eat child-menu (or pass on)"},
+      // A stop that cannot open passes the message on to the host, also on
+      // a row of one button.
       {"the host's menu on a row of one button", true, 3, false, true, false, true, true, false, false, 3,
-       "eat frame-menu"},
+       "eat frame-menu (or pass on)"},
       {"no button open, a system menu was: Right to the first", true, -1, true, true, false, true, true, false, false,
        -1, "eat button 0"},
       {"no button open, a system menu was: Left to the last", false, -1, true, true, false, true, true, true, false,

@@ -310,7 +310,7 @@ TEST_F(BarsPaintTest, OnlyTheOffice2007LooksSkinTheStatusBar) {
     EXPECT_EQ(pm->StatusBar_PaintPane(canvas.dc, 0, RECT{2, 3, 100, 20}, 0, NULL, "Ready", DT_SINGLELINE, &bar),
               nLook == kR1)
         << nLook;
-    EXPECT_FALSE(pm->StatusBar_ExtraHook(canvas.dc, RECT{0, 0, 1, 1}, &bar, 0, 0));
+    EXPECT_FALSE(pm->StatusBar_ErasePane(canvas.dc, 0, RECT{0, 0, 1, 1}, &bar));
     // The R1 look loads a background and a separator; the common part has none.
     EXPECT_EQ(pm->StatusBar_PaintBackground(canvas.dc, bar.m_rcClient, &bar), nLook == kR1) << nLook;
     EXPECT_EQ(pm->StatusBar_PaintSeparator(canvas.dc, 1, RECT{2, 3, 100, 20}, RECT{104, 3, 200, 20}, &bar),
