@@ -144,6 +144,10 @@ bool CExtBarColorButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
     return true;
   }
   pPopup->ItemEnable(nPos, !IsDisabled());
+  // The menus tell a disabled sub-menu entry by its display flag, not by
+  // the command state that ItemEnable sets.
+  ExtMenuItemData* pEntry = pPopup->ItemGetInfo(nPos);
+  if (pEntry != nullptr && IsDisabled()) pEntry->m_nDisplayFlags |= ExtMenuItemData::kDisplayPopupDisabled;
   MarkFromToolbarInPalette(pPopup, nPos);
   return true;
 }

@@ -171,7 +171,9 @@ bool CExtBarMdiRightButton::PutToPopupMenu(CExtPopupMenuWnd* pPopup) {
                                                                      : Glyph::kContextHelp;
       ::lstrcpynA(szText, TipTextOf(mdibuttons::TipIdOf(glyph)), sizeof(szText));
     }
-    if (!pPopup->ItemInsert(entry.nSysCmd, -1, szText, nullptr, hChild)) return false;
+    // The entry carries its own text: no command profile holds the
+    // caption commands, and an entry taken from a profile would not come.
+    if (!pPopup->ItemInsertCommand(entry.nSysCmd, -1, szText, nullptr, nullptr, 0, hChild)) return false;
   }
   return true;
 }

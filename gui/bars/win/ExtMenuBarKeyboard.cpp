@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BarsMenuRules.h"
 #include "ExtBarButton.h"
 #include "ExtControlBar.h"
 #include "ExtPopupMenuWnd.h"
@@ -303,11 +304,15 @@ CExtToolControlBar* CExtMenuControlBar::FindSiblingToolbarWithMnemonic(char ch, 
     }
     return nullptr;
   }
+  // Every bar of the frame (a mask without kind and visibility bits would
+  // collect none); as outside a frame, only toolbars the user sees.
   CArray<CExtControlBar*, CExtControlBar*> bars;
-  CollectFrameBars(true, bars, 0);
+  CollectFrameBars(true, bars, barsmenu::kCollectEverything);
   for (INT_PTR i = 0; i < bars.GetSize(); ++i) {
     CExtControlBar* pBar = bars[i];
-    if (pBar == nullptr || !IsLive(pBar->m_hWnd) || !pBar->IsKindOf(RUNTIME_CLASS(CExtToolControlBar))) continue;
+    if (pBar == nullptr || !IsLive(pBar->m_hWnd) || !pBar->IsKindOf(RUNTIME_CLASS(CExtToolControlBar)) ||
+        !::IsWindowVisible(pBar->m_hWnd))
+      continue;
     CExtToolControlBar* pToolbar = static_cast<CExtToolControlBar*>(pBar);
     nIndex = pToolbar->FindButtonByMnemonic(nChar);
     if (nIndex >= 0) return pToolbar;

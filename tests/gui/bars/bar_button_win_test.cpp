@@ -16,6 +16,8 @@
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtToolControlBar.h"
+#include "MenuTrackingState.h"
 #include "afxmsg_.h"
 #include "bar_button_kit.h"
 #include "message_pump.h"
@@ -284,6 +286,231 @@ TEST_F(BarButtonTest, DropDownOpensAndHoverMovesToTheNextMenu) {
   EXPECT_EQ(1, m_bar.GetTrackedIndex());
   EXPECT_FALSE(pFile->IsPressed());
   EXPECT_TRUE(pEdit->IsPressed());
+}
+
+// A separated drop-down: a press on its arrow part opens the menu, one on
+// its face delivers its command and opens nothing. Disabled, a menu button
+// (which can open its menu while disabled) still opens on the arrow and
+// does nothing on the face; a plain menu button that is disabled opens
+// nothing anywhere.
+TEST_F(BarButtonTest, SeparatedDropDownOpensOnTheArrowAndDeliversOnTheFace) {
+  struct Case {
+    const char* name;
+    bool bSeparated, bDisabled, bArrow;
+    bool bMenu;            // the menu opens
+    const char* command;   // what the owner received
+  } cases[] = {
+      {"arrow", true, false, true, true, ""},
+      {"face", true, false, false, false, "WM_COMMAND 40005"},
+      {"disabled, arrow", true, true, true, true, ""},
+      {"disabled, face", true, true, false, false, ""},
+      {"disabled plain drop-down", false, true, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    m_bar.Buttons().clear();
+    CExtBarButton* pEdit = m_bar.Add(kIdEdit);
+    pEdit->SetMenu(MakeDropMenu(44000), true, true);
+    pEdit->SetSeparatedDropDown(c.bSeparated);
+    if (c.bDisabled) pEdit->ModifyStyle(ExtTbbs::kDisabled);
+    m_bar.LayOutRow();
+    const CRect rcArrow = pEdit->GetDropDownRect();
+    ASSERT_FALSE(rcArrow.IsRectEmpty()) << c.name;
+    const CPoint pt = c.bArrow ? rcArrow.CenterPoint() : CPoint(pEdit->GetRect().left + 3, pEdit->GetRect().CenterPoint().y);
+    g_log.clear();
+    pEdit->OnClick(pt, true);
+    if (c.bMenu) {
+      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << c.name;
+      EXPECT_EQ(0, m_bar.GetTrackedIndex()) << c.name;
+      CancelMenuTracking();
+      ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << c.name;
+    } else {
+      EXPECT_FALSE(IsMenuTracking()) << c.name;
+    }
+    pEdit->OnClick(pt, false);
+    orvo::test::PumpMessagesUntil([] { return false; }, 100);
+    std::string commands;
+    for (const std::string& line : g_log)
+      if (line.rfind("WM_COMMAND", 0) == 0) commands += line;
+    EXPECT_EQ(c.command, commands) << c.name << ": " << Joined(g_log);
+  }
+}
+
+// A timer procedure of this thread: ends the tracked menu with the second
+// command of MakeDropMenu(45000) once the menu takes input.
+void CALLBACK ChooseSecondDropItem(HWND, UINT, UINT_PTR, DWORD) {
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  if (pMenu != nullptr && ExtMenuTrackingState().GetInputLock() == nullptr) pMenu->EndTrackingWithCommand(45001);
+}
+
+// An auto-change button created for Bold: the command chosen in its menu
+// becomes the button's command (the creation id stays), is delivered to
+// the owner and shows the button released.
+TEST_F(BarButtonTest, AnAutoChangeButtonTakesAndDeliversTheChosenCommand) {
+  CExtBarButton* pBold = m_bar.Add(kIdBold);
+  pBold->SetMenu(MakeDropMenu(45000), true, true);
+  pBold->SetAutoChangeID(true);
+  m_bar.LayOutRow();
+  // The menu runs its own loop: a timer of this thread chooses the second
+  // item once the menu takes input.
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, ChooseSecondDropItem);
+  pBold->OnClick(pBold->GetRect().CenterPoint(), true);
+  ::KillTimer(NULL, nTimer);
+  // The command goes to the owner as a posted WM_COMMAND.
+  orvo::test::PumpMessagesUntil([] {
+    for (const std::string& line : g_log)
+      if (line.rfind("WM_COMMAND", 0) == 0) return !IsMenuTracking();
+    return false;
+  }, 10000);
+  orvo::test::PumpMessagesUntil([] { return false; }, 100);
+  EXPECT_EQ(45001u, pBold->GetCmdID(true));
+  EXPECT_EQ(UINT(kIdBold), pBold->GetCmdID(false));
+  EXPECT_FALSE(pBold->GetStyle() & ExtTbbs::kPressed);
+  std::string commands;
+  for (const std::string& line : g_log)
+    if (line.rfind("WM_COMMAND", 0) == 0) commands += (commands.empty() ? "" : ", ") + line;
+  EXPECT_EQ("WM_COMMAND 45001", commands) << Joined(g_log);
+}
+
+// A check box the tests put on a button: it records the questions the
+// button asks it (the registered messages) and answers the put-to-popup
+// one with m_nPutAnswer.
+class CHostedCheckBox : public CButton {
+ public:
+  std::vector<std::string> m_asked;
+  LRESULT m_nPutAnswer = 0;
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == CExtToolControlBar::g_nMsgContinueTrackMenu) {
+      m_asked.push_back("continue " + std::to_string(lParam));
+      return 0;
+    }
+    if (nMessage == CExtControlBar::g_nMsgPutToPopupMenu) {
+      m_asked.push_back("put");
+      return m_nPutAnswer;
+    }
+    return CButton::WindowProc(nMessage, wParam, lParam);
+  }
+};
+
+// A hosted control keeps its own size and stands centred on its button
+// across the row; laid out vertically it hides (the button is drawn
+// instead) unless it is to stay visible; it takes the button's check,
+// third state and enabled state, and the button measures as the control.
+TEST_F(BarButtonTest, AHostedControlStandsOnItsButtonAndFollowsItsState) {
+  CHostedCheckBox* pCheck = new CHostedCheckBox;  // the button's from SetCtrl on
+  ASSERT_TRUE(pCheck->Create("c", WS_CHILD | WS_VISIBLE | BS_3STATE, CRect(0, 0, 20, 14), &m_bar, 7));
+  CExtBarButton* pButton = m_bar.Add(kIdOpen);
+  pButton->SetCtrl(pCheck);
+  const auto placed = [&] {
+    CRect rc;
+    pCheck->GetWindowRect(&rc);
+    m_bar.ScreenToClient(&rc);
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + " " + std::to_string(rc.Width()) + "x" +
+           std::to_string(rc.Height());
+  };
+  pButton->SetRect(CRect(10, 0, 60, 30));
+  EXPECT_EQ("10,8 20x14", placed()) << "centred down the row";
+  EXPECT_TRUE(pCheck->IsWindowVisible());
+  {
+    CClientDC dc(&m_bar);
+    EXPECT_EQ(CSize(20, 22), pButton->MeasureSize(dc, CSize(23, 22), true)) << "at least the row's height";
+  }
+  pButton->SetVertical(true);
+  pButton->SetRect(CRect(0, 40, 30, 90));
+  EXPECT_FALSE(pCheck->IsWindowVisible()) << "laid out vertically the control hides";
+  pButton->SetCtrlVisibleVertically(true);
+  pButton->SetRect(CRect(0, 40, 30, 90));
+  EXPECT_TRUE(pCheck->IsWindowVisible());
+  EXPECT_EQ("5,40 20x14", placed()) << "centred across the column";
+  struct State {
+    UINT nStyle;
+    LRESULT nCheck;
+    bool bEnabled;
+  } states[] = {{ExtTbbs::kChecked, BST_CHECKED, true},
+                {ExtTbbs::kIndeterminate, BST_INDETERMINATE, true},
+                {ExtTbbs::kDisabled, BST_UNCHECKED, false},
+                {0, BST_UNCHECKED, true}};
+  for (const State& st : states) {
+    pButton->SetStyle(st.nStyle);
+    EXPECT_EQ(st.nCheck, pCheck->SendMessage(BM_GETCHECK)) << std::hex << st.nStyle;
+    EXPECT_EQ(st.bEnabled, pCheck->IsWindowEnabled() != FALSE) << std::hex << st.nStyle;
+  }
+  pButton->SetCtrl(nullptr);  // destroys and deletes the control
+}
+
+// The button asks its control first: to go on with a menu the bar tracks
+// (with select-any as lParam) and to put itself into a popup menu, which
+// the control may answer (then the button adds nothing of its own).
+TEST_F(BarButtonTest, AHostedControlAnswersForItsButtonInMenus) {
+  CHostedCheckBox* pCheck = new CHostedCheckBox;  // the button's from SetCtrl on
+  ASSERT_TRUE(pCheck->Create("c", WS_CHILD | WS_VISIBLE | BS_3STATE, CRect(0, 0, 20, 14), &m_bar, 7));
+  CExtBarButton* pButton = m_bar.Add(kIdFile);
+  pButton->SetMenu(MakeDropMenu(46000), true, true);
+  pButton->SetCtrl(pCheck);
+  m_bar.LayOutRow();
+  pButton->OnTrackPopup(pButton->GetRect().CenterPoint(), true, false);
+  pButton->OnTrackPopup(pButton->GetRect().CenterPoint(), false, false);
+  EXPECT_FALSE(IsMenuTracking()) << "the control tracks the menu itself";
+  for (LRESULT nAnswer : {1, 0}) {
+    pCheck->m_nPutAnswer = nAnswer;
+    CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pPopup->CreatePopupMenu(m_bar.Owner()));
+    EXPECT_TRUE(pButton->PutToPopupMenu(pPopup)) << "answer " << nAnswer;
+    EXPECT_EQ(nAnswer != 0 ? 0 : 1, pPopup->ItemGetCount()) << "answer " << nAnswer;
+    delete pPopup;
+  }
+  EXPECT_EQ("continue 1, continue 0, put, put", Joined(pCheck->m_asked));
+  pButton->SetCtrl(nullptr);
+}
+
+// In a palette-like menu (track flag 0x10000, the chevron's palette) the
+// entries a toolbar's buttons put in are marked as coming from a toolbar
+// (item flag 0x08): a drop-down's sub-menu and a plain command alike; in
+// any other menu they are not.
+TEST_F(BarButtonTest, PaletteEntriesAreMarkedAsComingFromAToolbar) {
+  CExtBarButton* pFile = m_bar.Add(kIdFile);
+  pFile->SetMenu(MakeDropMenu(47000), true, true);
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  m_bar.LayOutRow();
+  struct Case {
+    UINT nFlags;
+    bool bMarked;
+  } cases[] = {{0x804, false}, {0x10804, true}};
+  for (const Case& c : cases) {
+    CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pPopup->CreatePopupMenu(m_bar.Owner()));
+    pPopup->SetTrackFlags(c.nFlags);
+    ASSERT_TRUE(pFile->PutToPopupMenu(pPopup));
+    ASSERT_TRUE(pOpen->PutToPopupMenu(pPopup));
+    ASSERT_EQ(2, pPopup->ItemGetCount());
+    const char* names[] = {"drop-down", "command"};
+    for (int i = 0; i < 2; ++i) {
+      const ExtMenuItemData* pEntry = pPopup->ItemGetInfo(i);
+      ASSERT_NE(nullptr, pEntry);
+      EXPECT_EQ(c.bMarked, (pEntry->m_nDisplayFlags & 0x08) != 0)
+          << names[i] << " flags 0x" << std::hex << c.nFlags << " display 0x" << int(pEntry->m_nDisplayFlags);
+    }
+    EXPECT_TRUE(pPopup->ItemGetInfo(0)->IsPopup());
+    delete pPopup;
+  }
+}
+
+// SetRadio of the command update: the button shows checked (as a check
+// box) or not, and the command item gets the radio state from it, not a
+// check mark.
+TEST_F(BarButtonTest, SetRadioChecksTheButtonAndGivesTheItemTheRadioState) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  CExtCmdItem* pItem = pOpen->GetCmdItem();
+  ASSERT_NE(nullptr, pItem);
+  ExtBarButtonCmdUI ui(pOpen, 0, 1);
+  ui.SetRadio(TRUE);
+  EXPECT_EQ(DWORD(ExtTbbs::kCheckBox | ExtTbbs::kChecked), pOpen->GetStyle());
+  EXPECT_TRUE(pItem->IsRadio());
+  EXPECT_FALSE(pItem->IsChecked()) << "a radio button's item carries no check mark";
+  ui.SetRadio(FALSE);
+  EXPECT_EQ(DWORD(ExtTbbs::kCheckBox), pOpen->GetStyle());
+  EXPECT_FALSE(pItem->IsRadio());
 }
 
 // Every state of a button in every look, as a picture for people to look

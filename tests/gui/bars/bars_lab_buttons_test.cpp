@@ -23,6 +23,7 @@
 #include "ExtCmdManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupColorMenuWnd.h"
+#include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
@@ -245,6 +246,58 @@ TEST_F(BarsLabButtonsTest, FrameAnsweringEvent12Or13SuppressesContent) {
   EXPECT_EQ(std::string::npos, ReadLog().find("offer 14")) << ReadLog();
 }
 
+// The chevron's tip is string 30045 of the user interface's language, as
+// the resource manager finds it (here a manager that has it in the
+// language it answers with).
+class CChevronTipResources : public CExtResourceManager {
+ public:
+  bool LoadString(CString& sText, UINT nID, WORD* pLangOut, HINSTANCE* pInstOut) override {
+    if (nID == 30045) {
+      sText = "Wo sind die Schaltflaechen?";
+      if (pLangOut != nullptr) *pLangOut = 1031;
+      return true;
+    }
+    return CExtResourceManager::LoadString(sText, nID, pLangOut, pInstOut);
+  }
+};
+
+TEST_F(BarsLabButtonsTest, ChevronTipComesThroughTheResourceManager) {
+  InstallResourceManager(new CChevronTipResources);
+  CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
+  ASSERT_NE(nullptr, pChevron);
+  TOOLINFO ti = {};
+  ti.cbSize = sizeof(ti);
+  const INT_PTR nId = pChevron->HitTestToolTip(pChevron->GetRect().CenterPoint(), &ti);
+  InstallResourceManager(nullptr);
+  EXPECT_EQ(INT_PTR(0xE001), nId);
+  ASSERT_NE(nullptr, ti.lpszText);
+  ASSERT_NE(LPSTR_TEXTCALLBACKA, ti.lpszText);
+  EXPECT_STREQ("Wo sind die Schaltflaechen?", ti.lpszText);
+  std::free(ti.lpszText);
+}
+
+// With nothing hidden the chevron opens nothing, unless the bar offers its
+// bars menu there: then the menu holds the bars' sub-menu alone.
+TEST_F(BarsLabButtonsTest, AChevronWithNothingHiddenOpensOnlyTheBarsMenu) {
+  CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
+  ASSERT_NE(nullptr, pChevron);
+  ASSERT_TRUE(pChevron->HiddenButtons().empty());
+  const int nChevron = m_pStandard->GetButtonIndex(pChevron);
+  m_pStandard->SetChevronBarsMenuOffered(false);
+  Click(*m_pStandard, nChevron);
+  PumpUntilIdle(500);
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_FALSE(pChevron->IsPressed());
+  m_pStandard->SetChevronBarsMenuOffered(true);
+  Click(*m_pStandard, nChevron);
+  ASSERT_TRUE(WaitMenu());
+  CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pPopup);
+  EXPECT_EQ(1, pPopup->ItemGetCount()) << Items(pPopup);
+  EXPECT_NE(nullptr, pPopup->ItemGetPopup(0)) << Items(pPopup);
+  m_pStandard->SetChevronBarsMenuOffered(false);
+}
+
 TEST_F(BarsLabButtonsTest, ChevronTipAsksWhereTheButtonsAre) {
   CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
   ASSERT_NE(nullptr, pChevron);
@@ -320,6 +373,7 @@ TEST_F(BarsLabButtonsTest, ColourEntryInAPaletteCarriesTheMark) {
     ASSERT_TRUE(pPopup->CreatePopupMenu(m_pFrame->m_hWnd));
     pPopup->SetTrackFlags(c.nFlags);
     EXPECT_TRUE(Colour(0)->PutToPopupMenu(pPopup));
+    EXPECT_TRUE(pPopup->ItemIsEnabled(0)) << "flags 0x" << std::hex << c.nFlags;
     const ExtMenuItemData* pEntry = pPopup->ItemGetInfo(0);
     EXPECT_TRUE(pEntry != nullptr && pEntry->IsPopup()) << "flags 0x" << std::hex << c.nFlags;
     if (pEntry != nullptr) {
@@ -348,6 +402,25 @@ TEST_F(BarsLabButtonsTest, ChevronLeavesJoiningToTheLooksThatCombineExpandMenus)
       EXPECT_EQ(nExpected, pChevron->GetTrackAlignment()) << c.look << " palette " << bPalette;
     }
   }
+}
+
+// A disabled colour button's entry in the chevron's menu is there, but
+// disabled.
+TEST_F(BarsLabButtonsTest, ADisabledColourButtonsEntryIsDisabled) {
+  MakeColourBar();
+  m_pFrame->m_nColoursDisabled = 1u << 1;
+  m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  ASSERT_TRUE(Colour(1)->IsDisabled());
+  for (UINT nFlags : {0x804u, 0x10804u}) {
+    CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pPopup->CreatePopupMenu(m_pFrame->m_hWnd));
+    pPopup->SetTrackFlags(nFlags);
+    EXPECT_TRUE(Colour(1)->PutToPopupMenu(pPopup));
+    ASSERT_EQ(1, pPopup->ItemGetCount());
+    EXPECT_FALSE(pPopup->ItemIsEnabled(0)) << "flags 0x" << std::hex << nFlags;
+    delete pPopup;
+  }
+  m_pFrame->m_nColoursDisabled = 0;
 }
 
 // The three colour buttons (square, ring, letter) in every look, two of

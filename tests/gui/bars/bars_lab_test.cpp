@@ -361,6 +361,159 @@ std::string Hex(COLORREF c) {
   return sz;
 }
 
+// The library's switch that hides every status bar's grip: the corner then
+// answers as the framework's bar does and no grip is painted there.
+TEST_F(BarsLabTest, TheLibrarysSwitchHidesTheGrip) {
+  MakeStatus();
+  CRect rc;
+  m_status.GetClientRect(&rc);
+  ASSERT_EQ(HTBOTTOMRIGHT, HitAt(rc.right - 2, rc.bottom - 2));
+  CExtStatusControlBar::g_bHideSizeGrip = true;
+  EXPECT_FALSE(m_status.IsGripAllowed());
+  EXPECT_NE(HTBOTTOMRIGHT, HitAt(rc.right - 2, rc.bottom - 2));
+  CExtStatusControlBar::g_bHideSizeGrip = false;
+  EXPECT_TRUE(m_status.IsGripAllowed());
+  EXPECT_EQ(HTBOTTOMRIGHT, HitAt(rc.right - 2, rc.bottom - 2));
+}
+
+// A library user's look that gives panes a background of their own
+// (StatusBar_ErasePane): the bar asks it for every pane it paints, with the
+// pane's rectangle, before the pane's content.
+class CPaneErasingLook : public CExtPaintManager {
+ public:
+  std::vector<std::string> m_erased;
+  bool StatusBar_ErasePane(CDC& dc, int nPaneIndex, const RECT& rcPane, CObject*, LPARAM) override {
+    m_erased.push_back(std::to_string(nPaneIndex) + " " + std::to_string(rcPane.left) + "-" +
+                       std::to_string(rcPane.right));
+    dc.FillSolidRect(&rcPane, RGB(250, 0, 250));
+    return true;
+  }
+};
+
+TEST_F(BarsLabTest, TheLookErasesEachPane) {
+  MakeStatus();
+  auto* pLook = new CPaneErasingLook;  // the holder's from here on
+  InstallPaintManager(pLook);
+  pLook->m_erased.clear();
+  m_status.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CRect first = m_status.PaneItemRect(0), second = m_status.PaneItemRect(1);
+  const std::string want = "0 " + std::to_string(first.left) + "-" + std::to_string(first.right) + ", 1 " +
+                           std::to_string(second.left) + "-" + std::to_string(second.right);
+  std::string got;
+  for (const std::string& e : pLook->m_erased) got += (got.empty() ? "" : ", ") + e;
+  EXPECT_EQ(want, got);
+  // Around the text the pane shows the look's background.
+  PumpUntilIdle(300);
+  const StatusShot shot(m_status);
+  EXPECT_EQ(Hex(RGB(250, 0, 250)), Hex(shot.At(second.left + 30, second.top + 2)));
+  pmtest::InstallLook(pmtest::kLooks[1]);
+}
+
+// A pane's icon stands one pixel in from its left edge and its text after
+// it; a disabled pane shows no text (the bar's default), or, with that
+// behaviour off, its text in the shadow colour.
+TEST_F(BarsLabTest, PaneIconAndDisabledPaneText) {
+  MakeStatus();
+  pmtest::DibCanvas canvas(200, 24, RGB(255, 255, 255));
+  const CRect rc(10, 2, 190, 22);
+  const HICON hIcon = CreateSolidIcon16(RGB(200, 0, 0));
+  ASSERT_NE(HICON(NULL), hIcon);
+  CDC& dc = canvas.Dc();
+  ::SelectObject(dc.GetSafeHdc(), ::GetStockObject(DEFAULT_GUI_FONT));
+  ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
+  ::SetTextColor(dc.GetSafeHdc(), RGB(0, 0, 0));
+  m_status.PaintPane(dc, 1, rc, SBPS_NOBORDERS, hIcon, "Icon", DT_SINGLELINE | DT_VCENTER);
+  const int yMid = (rc.top + rc.bottom) / 2;
+  EXPECT_EQ(Hex(RGB(255, 255, 255)), Hex(canvas.Color(rc.left, yMid))) << "the icon's gap";
+  EXPECT_EQ(Hex(RGB(200, 0, 0)), Hex(canvas.Color(rc.left + 1, yMid)));
+  EXPECT_EQ(Hex(RGB(200, 0, 0)), Hex(canvas.Color(rc.left + 16, yMid)));
+  const auto ink = [&](COLORREF clr) {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left + 18; x < rc.right; ++x) n += canvas.Color(x, y) == clr ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(ink(RGB(0, 0, 0)), 10) << "the text after the icon";
+  ::DestroyIcon(hIcon);
+  struct Case {
+    bool bHideDisabledText;
+    bool bText;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    canvas.Fill(RGB(255, 255, 255));
+    const BYTE nKept = m_status.m_nBehaviour;
+    if (!c.bHideDisabledText) m_status.m_nBehaviour &= BYTE(~CExtStatusControlBar::kHideDisabledText);
+    m_status.PaintPane(dc, 1, rc, SBPS_NOBORDERS | SBPS_DISABLED, NULL, "Disabled", DT_SINGLELINE | DT_VCENTER);
+    m_status.m_nBehaviour = nKept;
+    int nText = 0, nShadow = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) {
+        nText += canvas.Color(x, y) != RGB(255, 255, 255) ? 1 : 0;
+        nShadow += canvas.Color(x, y) == m_status.m_clrShadow ? 1 : 0;
+      }
+    EXPECT_EQ(c.bText, nText > 10) << "hide disabled text " << c.bHideDisabledText << ": " << nText;
+    if (c.bText) {
+      EXPECT_GT(nShadow, 10) << "the text in the shadow colour " << Hex(m_status.m_clrShadow);
+    }
+  }
+}
+
+// With tip style 0 the pane tips go through the framework's tool tips: the
+// hit test answers the pane's id with its tip (the callback marker for a
+// pane without one); with the shared tip window's style it answers -1.
+TEST_F(BarsLabTest, TipStyleZeroAnswersTheFrameworksToolTips) {
+  MakeStatus();
+  ASSERT_TRUE(m_status.SetPaneTip(1, "Second's tip"));
+  struct Case {
+    int nStyle;
+    int nPane;
+    INT_PTR nWant;
+    const char* text;  // null: the callback marker
+  } cases[] = {{4, 1, -1, ""}, {0, 1, INT_PTR(kPaneSecond), "Second's tip"}, {0, 0, INT_PTR(ID_SEPARATOR), nullptr}};
+  for (const Case& c : cases) {
+    m_status.m_nTipStyle = c.nStyle;
+    const CPoint pt = m_status.PaneItemRect(c.nPane).CenterPoint();
+    TOOLINFO ti = {};
+    ti.cbSize = sizeof(ti);
+    EXPECT_EQ(c.nWant, m_status.OnToolHitTest(pt, &ti)) << "style " << c.nStyle << " pane " << c.nPane;
+    if (c.nWant < 0) continue;
+    EXPECT_EQ(m_status.m_hWnd, ti.hwnd);
+    EXPECT_EQ(CRect(m_status.PaneItemRect(c.nPane)).left, ti.rect.left);
+    if (c.text == nullptr) {
+      EXPECT_EQ(LPSTR_TEXTCALLBACKA, ti.lpszText);
+    } else {
+      ASSERT_NE(LPSTR_TEXTCALLBACKA, ti.lpszText);
+      EXPECT_STREQ(c.text, ti.lpszText);
+      std::free(ti.lpszText);
+    }
+  }
+  m_status.m_nTipStyle = 4;
+}
+
+// A right click offers the frame's bars (event 3); in context-help mode it
+// offers nothing.
+TEST_F(BarsLabTest, ARightClickOffersTheBarsUnlessTheFrameIsInHelpMode) {
+  MakeStatus();
+  CPoint pt = m_status.PaneItemRect(0).CenterPoint();
+  m_status.ClientToScreen(&pt);
+  m_pFrame->m_bHelpMode = TRUE;
+  m_status.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_status.m_hWnd), MAKELPARAM(pt.x, pt.y));
+  PumpUntilIdle(300);
+  EXPECT_FALSE(IsMenuTracking());
+  m_pFrame->m_bHelpMode = FALSE;
+  ::SetCursorPos(pt.x, pt.y);
+  m_status.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_status.m_hWnd), MAKELPARAM(pt.x, pt.y));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pMenu);
+  std::string items;
+  for (int i = 0; i < pMenu->ItemGetCount(); ++i) items += std::string(pMenu->ItemGetText(i)) + ";";
+  EXPECT_NE(std::string::npos, items.find("Standard")) << items;
+  EXPECT_NE(std::string::npos, items.find("Output")) << items;
+  CancelMenuTracking();
+  ::SetCursorPos(0, 0);
+}
+
 // The status bar in every look (statusbar_<look>.png), and what each look
 // must show there: both panes' texts and the size grip's dots; the second
 // pane framed where the look frames panes (a sunken frame in the classic

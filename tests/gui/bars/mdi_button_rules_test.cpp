@@ -162,3 +162,23 @@ TEST(MdiButtons, RowFollowsTheActiveChild) {
 }
 
 }  // namespace
+
+// Where the document button opens the child's system menu: below it; on
+// a bar docked at the left, to the right of the button (to its left for a
+// child laid out right to left), and the mirror at the right; above it at
+// the bottom; below it while floating.
+TEST(MdiButtons, DocumentMenuAlignmentForEachPlace) {
+  struct Case {
+    bool bFloating;
+    unsigned nDockBarId;
+    bool bRtl;
+    unsigned nWant;
+  } cases[] = {
+      {false, 59419, false, 4}, {false, 59419, true, 4},  {false, 59420, false, 1}, {false, 59420, true, 3},
+      {false, 59421, false, 3}, {false, 59421, true, 1},  {false, 59422, false, 6}, {false, 59422, true, 6},
+      {true, 59420, false, 4},  {true, 59423, false, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.nWant, mdibuttons::DocMenuAlignment(c.bFloating, c.nDockBarId, c.bRtl))
+        << "floating " << c.bFloating << " dock bar " << c.nDockBarId << " rtl " << c.bRtl;
+}

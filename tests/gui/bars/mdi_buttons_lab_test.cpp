@@ -311,6 +311,129 @@ TEST_F(MdiButtonsLabTest, ANewWindowWhileOneIsMaximisedNeverShowsRestored) {
   EXPECT_EQ("doc item item glyphs", Row(Bar()));
 }
 
+// Activating another document window while one is maximised: the client
+// does not redraw until the new one is maximised too, so it never shows
+// restored.
+TEST_F(MdiButtonsLabTest, ActivatingAnotherWindowWhileOneIsMaximisedNeverShowsItRestored) {
+  Maximise(0);
+  std::vector<std::string> flashes;
+  g_hClientWatched = Client();
+  g_pFlashes = &flashes;
+  HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, WatchRestoredChildren, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(nullptr, hHook);
+  ::SendMessageA(Client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Child(1)), 0);
+  PumpUntilIdle(1000);
+  ::UnhookWindowsHookEx(hHook);
+  g_pFlashes = nullptr;
+  std::string strSeen;
+  for (const std::string& f : flashes) strSeen += f + "\n";
+  EXPECT_TRUE(flashes.empty()) << strSeen;
+  EXPECT_TRUE(::IsZoomed(Child(1)));
+  ASSERT_TRUE(PumpMessagesUntil(
+      [&] {
+        auto* pDoc = DYNAMIC_DOWNCAST(CExtBarMdiDocButton, Bar().ToolbarGetButton(0));
+        return pDoc != nullptr && pDoc->GetMdiChildHwnd() == Child(1);
+      },
+      kBoundMs))
+      << Row(Bar());
+}
+
+// A click on the icon opens the window's system menu with its first item
+// selected, as a key would.
+TEST_F(MdiButtonsLabTest, AClickOnTheIconOpensTheSystemMenuWithItsFirstItemSelected) {
+  Maximise(1);
+  const POINT pt = Centre(Bar().ToolbarGetButton(0)->GetRect());
+  Bar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  Bar().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  ASSERT_TRUE(PumpMessagesUntil(
+      [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, kBoundMs));
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pMenu);
+  EXPECT_GE(pMenu->ItemFindPosForCmdID(SC_CLOSE), 0) << "not the window's system menu";
+  EXPECT_NE(0u, pMenu->GetTrackFlags() & CExtPopupMenuWnd::kSelectFirst) << std::hex << pMenu->GetTrackFlags();
+  EXPECT_EQ(0, pMenu->GetCurrentItem());
+  Bar().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+// A window with a maximise box but no minimise box: one restore glyph,
+// whose tip is the maximise text, and whose click restores the window
+// through the MDI client.
+TEST_F(MdiButtonsLabTest, TheRestoreGlyphOfAWindowWithoutAMinimiseBoxRestoresIt) {
+  const HWND hChild = Child(1);
+  ::SetWindowLongA(hChild, GWL_STYLE, ::GetWindowLongA(hChild, GWL_STYLE) & ~WS_MINIMIZEBOX);
+  Maximise(1);
+  const mdibuttons::RightButtonInfo info = RightButton()->QueryInfo();
+  EXPECT_EQ(mdibuttons::kValid | mdibuttons::kCloseEnabled | mdibuttons::kHasMaximize, info.nFlags);
+  ASSERT_FALSE(::IsRectEmpty(&info.rcMaximize));
+  EXPECT_TRUE(::IsRectEmpty(&info.rcMinimize));
+  EXPECT_TRUE(::IsRectEmpty(&info.rcRestore));
+  TOOLINFO ti;
+  ::ZeroMemory(&ti, sizeof(ti));
+  ti.cbSize = sizeof(ti);
+  EXPECT_EQ(INT_PTR(0xEF03), RightButton()->HitTestToolTip(Centre(info.rcMaximize), &ti));
+  if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACKA) free(ti.lpszText);
+  ClickBar(Centre(info.rcMaximize));
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsZoomed(hChild); }, kBoundMs)) << "still maximised";
+  EXPECT_FALSE(::IsIconic(hChild));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Row(Bar()) == "item item"; }, kBoundMs)) << Row(Bar());
+}
+
+// The caption glyphs in the chevron's menu: the caption commands the
+// window has, each sent to the window.
+TEST_F(MdiButtonsLabTest, TheGlyphsChevronEntriesAreTheWindowsCaptionCommands) {
+  struct Case {
+    const char* name;
+    bool bMinimiseBox;
+    std::vector<UINT> ids;
+  } cases[] = {
+      {"minimise and maximise boxes", true, {SC_MINIMIZE, SC_RESTORE, SC_MAXIMIZE, SC_CLOSE}},
+      {"a maximise box alone", false, {SC_RESTORE, SC_CLOSE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND hChild = Child(1);
+    const LONG nStyle = ::GetWindowLongA(hChild, GWL_STYLE);
+    ::SetWindowLongA(hChild, GWL_STYLE, c.bMinimiseBox ? (nStyle | WS_MINIMIZEBOX) : (nStyle & ~WS_MINIMIZEBOX));
+    Maximise(1);
+    CExtBarMdiRightButton* pRight = RightButton();
+    ASSERT_NE(nullptr, pRight);
+    CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pPopup->CreatePopupMenu(m_pFrame->m_hWnd));
+    EXPECT_TRUE(pRight->PutToPopupMenu(pPopup));
+    std::vector<UINT> ids;
+    for (int i = 0; i < pPopup->ItemGetCount(); ++i)
+      if (pPopup->ItemGetCmdID(i) != 0) ids.push_back(pPopup->ItemGetCmdID(i));
+    std::ostringstream got;
+    for (UINT n : ids) got << std::hex << n << " ";
+    EXPECT_EQ(c.ids, ids) << got.str();
+    delete pPopup;
+  }
+}
+
+// A right click on the MDI client offers the frame's bars; in
+// context-help mode it offers nothing.
+TEST_F(MdiButtonsLabTest, ARightClickOnTheClientOffersTheBarsUnlessInHelpMode) {
+  ASSERT_EQ("ok", m_pFrame->Answer("runtime"));
+  PumpUntilIdle(500);
+  RECT rc;
+  ::GetWindowRect(Client(), &rc);
+  const POINT pt = Centre(rc);
+  ::SetCursorPos(pt.x, pt.y);
+  m_pFrame->m_bHelpMode = TRUE;
+  ::SendMessageA(Client(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Client()), MAKELPARAM(pt.x, pt.y));
+  PumpUntilIdle(300);
+  EXPECT_FALSE(IsMenuTracking()) << "a menu in help mode";
+  m_pFrame->m_bHelpMode = FALSE;
+  ::SendMessageA(Client(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Client()), MAKELPARAM(pt.x, pt.y));
+  ASSERT_TRUE(PumpMessagesUntil([] { return IsMenuTracking(); }, kBoundMs));
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  ASSERT_NE(nullptr, pMenu);
+  std::string items;
+  for (int i = 0; i < pMenu->ItemGetCount(); ++i) items += std::string(pMenu->ItemGetText(i)) + ";";
+  EXPECT_NE(std::string::npos, items.find("Run-time")) << items;
+  ::SetCursorPos(0, 0);
+}
+
 // The gallery: the maximised window's icon and caption glyphs in each look.
 TEST(MdiButtonsLabLooks, MaximisedDocumentInEachLook) {
   for (int nLook = 0; nLook < 5; ++nLook) {

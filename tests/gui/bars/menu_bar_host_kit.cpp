@@ -3,6 +3,8 @@
 
 #include "ExtBarButton.h"
 #include "ExtCmdManager.h"
+#include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "menu_bar_test_ids.h"
 
 namespace menubarkit {
@@ -59,6 +61,26 @@ BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
 END_MESSAGE_MAP()
 
 void CBarFrame::OnTestCommand(UINT nId) { m_commands.push_back(nId); }
+
+void CBarFrame::RecalcLayout(BOOL bNotify) {
+  ++m_nRecalcs;
+  CFrameWnd::RecalcLayout(bNotify);
+}
+
+LRESULT CBarFrame::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == CExtMenuControlBar::g_nMsgPrepareSystemMenu) {
+    m_prepared.push_back(reinterpret_cast<HWND>(lParam));
+    m_pSystemPopup = reinterpret_cast<void*>(wParam);
+  }
+  if (ExtIsMessage(nMessage, kExtMsgPrepareMenu) && m_bRefuseSystemMenus) {
+    auto* pRequest = reinterpret_cast<CExtPopupMenuWnd::MenuPrepareRequest*>(wParam);
+    if (pRequest != nullptr && pRequest->pPopup == m_pSystemPopup)
+      pRequest->nFlags |= CExtPopupMenuWnd::MenuPrepareRequest::kCancel;
+    return 0;
+  }
+  if (ExtIsMessage(nMessage, kExtMsgPopupNext) || ExtIsMessage(nMessage, kExtMsgPopupPrev)) ++m_nWalksPassedOn;
+  return CFrameWnd::WindowProc(nMessage, wParam, lParam);
+}
 
 bool CBarMdiFrame::CreateWithBar(const RECT& rc) {
   if (!Create(nullptr, "Menu bar MDI frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc, nullptr,

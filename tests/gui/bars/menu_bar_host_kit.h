@@ -28,6 +28,18 @@ class CBarFrame : public CFrameWnd {
  public:
   CExtMenuControlBar m_bar;
   std::vector<UINT> m_commands;
+  // What reached the frame: its RecalcLayout calls, the windows whose
+  // system menu the bar prepared ("CExtMenuControlBar::
+  // g_nMsgPrepareSystemMenu"), and the walk requests of an open menu
+  // ("CExtPopupMenuWnd::g_nMsgPopupNext"/"Prev") that the bar's hook left
+  // to the frame's own procedure.
+  int m_nRecalcs = 0;
+  std::vector<HWND> m_prepared;
+  int m_nWalksPassedOn = 0;
+  // The frame refuses to have its system menus shown (it cancels their
+  // preparing), as a host may: the bar's system-menu popup then fails.
+  bool m_bRefuseSystemMenus = false;
+  void RecalcLayout(BOOL bNotify = TRUE) override;
   // Made with the native menu IDR_MB_FRAME_MENU at the rectangle, docking
   // on (the framework's dock bars, or with bLibraryDocking the library's
   // outer dock bars that lay rows out), the bar docked at the top; shown
@@ -38,7 +50,11 @@ class CBarFrame : public CFrameWnd {
   // Every command of the test menus is handled (recorded), so that the
   // menus show them enabled.
   afx_msg void OnTestCommand(UINT nId);
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
+
+ private:
+  void* m_pSystemPopup = nullptr;  // the popup of the last system menu prepared
 };
 
 class CBarMdiFrame : public CMDIFrameWnd {

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <thread>
@@ -244,6 +245,209 @@ TEST_F(MenuBarTest, AResizeStartEndsTheBarsTracking) {
     pFrame->DestroyWindow();  // deletes the frame
     Drain();
   }
+}
+
+// Docked in the library's outer dock bar, the menu bar wraps its buttons
+// into rows when its dock bar is too short for them (no chevron), and says
+// that its layout was shortened; given room again it keeps one row.
+TEST_F(MenuBarTest, ADockedBarWrapsIntoRowsToFitItsDockBar) {
+  CBarFrame* pFrame = new CBarFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}, false, true));
+  Drain();
+  CExtMenuControlBar& bar = pFrame->m_bar;
+  const auto rows = [&] {
+    std::vector<int> tops;
+    for (int i = 0; i < bar.GetButtonsCount(); ++i) {
+      CExtBarButton* p = bar.ToolbarGetButton(i);
+      if (p->IsSeparator() || bar.IsContentExpandButton(i)) continue;
+      EXPECT_TRUE(p->IsVisible()) << "button " << i << " not shown";
+      const int nTop = p->GetRect().top;
+      if (std::find(tops.begin(), tops.end(), nTop) == tops.end()) tops.push_back(nTop);
+    }
+    return int(tops.size());
+  };
+  struct Step {
+    int cx;
+    bool bShortened;
+    bool bSeveralRows;
+  } steps[] = {{600, false, false}, {110, true, true}, {600, false, false}};
+  for (const Step& st : steps) {
+    pFrame->SetWindowPos(nullptr, 0, 0, st.cx, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pFrame->RecalcLayout();
+    Drain();
+    EXPECT_EQ(st.bShortened, bar.IsLayoutShortened()) << "frame " << st.cx;
+    EXPECT_EQ(st.bSeveralRows, rows() > 1) << "frame " << st.cx << ": " << rows() << " rows";
+  }
+  pFrame->DestroyWindow();  // deletes the frame
+}
+
+// The command update leaves the menu bar's top-level buttons enabled
+// though no handler answers for their commands (they are no commands of
+// their own).
+TEST_F(FrameBarTest, AnUpdateWithoutHandlersLeavesTheTopLevelButtonsEnabled) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  bar.OnUpdateCmdUI(frame, TRUE);
+  for (int i : {0, 1, 3}) EXPECT_FALSE(bar.ToolbarGetButton(i)->IsDisabled()) << Joined(ButtonTexts(bar)) << " " << i;
+}
+
+// In keyboard mode the mouse moving over another button takes the
+// selection there (a menu opens only while one is open).
+TEST_F(FrameBarTest, InKeyboardModeTheMouseTakesTheSelectionAlong) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode() && bar.GetKeyboardIndex() == 0; }));
+  const CPoint pt = bar.GetButtonRect(1).CenterPoint();
+  bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode() && bar.GetKeyboardIndex() == 1; }))
+      << "keyboard index " << bar.GetKeyboardIndex();
+  EXPECT_EQ(1, bar.GetHighlightedIndex());
+  EXPECT_NE(0u, bar.GetButtonStyle(1) & kPressed);
+  EXPECT_EQ(0u, bar.GetButtonStyle(0) & kPressed);
+  EXPECT_FALSE(IsMenuTracking());
+}
+
+// A floating menu bar's re-layout also lays its dock site out, while the
+// site is shown and not minimised; docked, the frame's own layout does it.
+TEST_F(MenuBarTest, AFloatingBarHasItsDockSiteLaidOut) {
+  CBarFrame* pFrame = new CBarFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}, false, true));
+  Drain();
+  CExtMenuControlBar& bar = pFrame->m_bar;
+  const auto recalcs = [&] {
+    const int n = pFrame->m_nRecalcs;
+    bar.OnFrameIdleCheck();
+    return pFrame->m_nRecalcs - n;
+  };
+  EXPECT_EQ(0, recalcs()) << "docked";
+  ASSERT_TRUE(bar.FloatBar(POINT{300, 300}));
+  Drain();
+  ASSERT_TRUE(bar.BarIsFloating());
+  EXPECT_EQ(1, recalcs()) << "floating";
+  pFrame->ShowWindow(SW_MINIMIZE);
+  Drain();
+  EXPECT_EQ(0, recalcs()) << "the site minimised";
+  pFrame->ShowWindow(SW_HIDE);
+  Drain();
+  EXPECT_EQ(0, recalcs()) << "the site hidden";
+  pFrame->DestroyWindow();  // deletes the frame
+}
+
+// Keys ---------------------------------------------------------------------------------------
+
+// A mnemonic that no menu-bar button has goes to the frame's other
+// toolbars: there it finds a command button, which delivers its command.
+TEST_F(FrameBarTest, AMnemonicReachesASiblingToolbarsCommandButton) {
+  CExtCmdItem* pTile = CmdManagerFromHolder()->GetCommand(menubarkit::kProfile, ID_MB_TILE);
+  ASSERT_NE(nullptr, pTile);
+  pTile->m_sToolbarText = "&Tile";
+  CExtToolControlBar tools;
+  ASSERT_TRUE(tools.CreateBar("Tools", frame, 0xE8F2, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+  static const UINT kIds[] = {ID_MB_TILE};
+  ASSERT_TRUE(tools.SetButtons(kIds, 1));
+  tools.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&tools, AFX_IDW_DOCKBAR_TOP);
+  frame->RecalcLayout();
+  Drain();
+  ASSERT_EQ(-1, frame->m_bar.FindButtonByMnemonic('T'));
+  PostKey(frame->m_hWnd, WM_SYSKEYDOWN, VK_MENU, true);
+  PostKey(frame->m_hWnd, WM_SYSKEYDOWN, 'T', true);
+  PostKey(frame->m_hWnd, WM_SYSKEYUP, 'T', true);
+  EXPECT_TRUE(PumpMessagesUntil([&] {
+    return std::find(frame->m_commands.begin(), frame->m_commands.end(), ID_MB_TILE) != frame->m_commands.end();
+  }));
+  EXPECT_FALSE(IsMenuTracking());
+  tools.DestroyWindow();
+}
+
+// A mnemonic opens its menu without the opening animation while the bar's
+// option says so (the default), with it otherwise.
+TEST_F(FrameBarTest, AMnemonicOpensItsMenuWithoutTheAnimation) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  for (bool bNoAnimation : {true, false}) {
+    bar.ModifyMenuBarFlags(menubar::kFlagKeyboardNoAnimation, bNoAnimation ? menubar::kFlagKeyboardNoAnimation : 0);
+    PostKey(frame->m_hWnd, WM_SYSKEYDOWN, VK_MENU, true);
+    PostKey(frame->m_hWnd, WM_SYSKEYDOWN, 'W', true);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; }))
+        << "option " << bNoAnimation;
+    CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(bNoAnimation, (pMenu->GetTrackFlags() & CExtPopupMenuWnd::kNoAnimation) != 0)
+        << "option " << bNoAnimation << " flags 0x" << std::hex << pMenu->GetTrackFlags();
+    PostKey(frame->m_hWnd, WM_SYSKEYUP, 'W', true);
+    PostKey(frame->m_hWnd, WM_SYSKEYUP, VK_MENU, true);
+    CancelMenuTracking();
+    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+    Drain();
+  }
+  bar.ModifyMenuBarFlags(0, menubar::kFlagKeyboardNoAnimation);
+}
+
+// System menus -------------------------------------------------------------------------------
+
+// Clicks on the frame's caption and system-menu box open its system menu
+// as the library's popup (a left click on the box when it is released, a
+// right click on the caption or the box); the bar first offers the popup
+// to its dock site, naming the frame.
+TEST_F(FrameBarTest, ClicksOnTheFramesCaptionAndSystemMenuBoxOpenItsSystemMenu) {
+  struct Case {
+    UINT nMessage;
+    WPARAM nHit;
+  } cases[] = {{WM_NCLBUTTONUP, HTSYSMENU}, {WM_NCRBUTTONUP, HTCAPTION}, {WM_NCRBUTTONUP, HTSYSMENU},
+               {WM_NCRBUTTONDOWN, HTCAPTION}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nMessage) + " hit " + std::to_string(c.nHit));
+    frame->m_prepared.clear();
+    RECT rc;
+    frame->GetWindowRect(&rc);
+    ::SetCursorPos(rc.left + 60, rc.top + 10);
+    frame->SendMessage(c.nMessage, c.nHit, MAKELPARAM(rc.left + 60, rc.top + 10));
+    ASSERT_TRUE(PumpMessagesUntil([] { return IsMenuTracking(); }));
+    CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_GE(pMenu->ItemFindPosForCmdID(SC_CLOSE), 0);
+    ASSERT_EQ(1u, frame->m_prepared.size());
+    EXPECT_EQ(frame->m_hWnd, frame->m_prepared[0]);
+    CancelMenuTracking();
+    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+    Drain();
+  }
+  ::SetCursorPos(0, 0);
+}
+
+// Right at the last button's open menu walks to the frame's system menu.
+// When that menu cannot be shown (here the frame cancels its preparing),
+// the request passes on to the frame's own procedure and no menu stays
+// open.
+TEST_F(FrameBarTest, AWalkToASystemMenuThatCannotOpenPassesTheRequestOn) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  struct Case {
+    bool bSysMenu;
+    bool bPassedOn;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bSysMenu ? "the system menu shows" : "the system menu cannot show");
+    frame->m_bRefuseSystemMenus = !c.bSysMenu;
+    frame->m_nWalksPassedOn = 0;
+    ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(3, false, false, true));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }));
+    frame->PostMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
+    if (c.bSysMenu) {
+      ASSERT_TRUE(PumpMessagesUntil([&] {
+        CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+        return IsMenuTracking() && p != nullptr && p->ItemFindPosForCmdID(SC_CLOSE) >= 0;
+      })) << "the frame's system menu did not open";
+    } else {
+      ASSERT_TRUE(PumpMessagesUntil([&] { return frame->m_nWalksPassedOn == 1; }));
+      Drain();
+      EXPECT_FALSE(IsMenuTracking()) << "tracked " << bar.GetTrackedIndex();
+      EXPECT_EQ(-1, bar.GetTrackedIndex());
+    }
+    EXPECT_EQ(c.bPassedOn ? 1 : 0, frame->m_nWalksPassedOn);
+    CancelMenuTracking();
+    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+    Drain();
+  }
+  frame->m_bRefuseSystemMenus = false;
 }
 
 // MDI -------------------------------------------------------------------------------------

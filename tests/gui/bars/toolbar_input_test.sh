@@ -1,6 +1,9 @@
 #!/bin/bash
 # Real input on LAB's Standard toolbar through Wine's virtual desktop
-# (xdotool), checked with LAB's log, its toolbar dump and its menu request:
+# (xdotool), checked with LAB's log, its toolbar dump, its menu request and
+# its window tree:
+#  - hovering Open shows its tip, and once the pointer has left the bar and
+#    come back, shows it again;
 #  - a click on Open sends its command to the frame;
 #  - a click on the Insert drop-down opens its menu, and a click on the
 #    menu's first item (Picture) sends that item's command;
@@ -23,8 +26,20 @@ buttons_dumped() { ask buttons $standard >buttons.json && grep -q '"buttons"' bu
 wait_for "LAB gave no button dump" buttons_dumped
 
 
-# A click on Open.
+# Open's tip (its window, whose text is the tip, in LAB's window tree):
+# shown while the pointer is over the button, gone once the pointer has
+# left the bar, and shown again when the pointer comes back.
 read -r ox oy <<<"$(centre 0x8101)"
+tip_shown() { ask tree >tree.txt && grep -F '"Open" (' tree.txt | grep -q ' visible$'; }
+tip_hidden() { ask tree >tree.txt && ! grep -F '"Open" (' tree.txt | grep -q ' visible$'; }
+xdotool mousemove --sync "$ox" "$oy"
+wait_for "hovering Open showed no tip" tip_shown
+xdotool mousemove --sync "$ox" $((oy + 200))
+wait_for "Open's tip stayed after the pointer left the bar" tip_hidden
+xdotool mousemove --sync "$ox" "$oy"
+wait_for "hovering Open again showed no tip" tip_shown
+
+# A click on Open.
 click_until "$ox" "$oy" "a click on Open sent no command" log_has "command 0x8101"
 
 # The Insert drop-down and its first item.

@@ -22,6 +22,9 @@
 
 #include "ExtCmdManager.h"
 #include "ExtMiniDockFrameWnd.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
+#include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
@@ -616,6 +619,271 @@ TEST_F(ToolbarLabTest, TheOfficeChevronFaceStaysOffTheBarBeforeIt) {
       EXPECT_EQ(kUntouched, canvas.Color(rcBar.right - 1, 0)) << what << ": the bar's rounded corner";
     }
   }
+}
+
+// A hovered button shows its tip in the bar's tip window; moving within
+// the button leaves the tip as it is; once the tip has been hidden (the
+// pointer left it, a click) hovering the same button shows it again.
+TEST_F(ToolbarLabTest, AButtonsTipShowsAgainOnceItWasHidden) {
+  const int nOpen = IndexOf(m_pStandard, kLabCmdOpen);
+  CExtPopupMenuTipWnd* pTip = ExtMenuTrackingState().GetTipWnd();
+  ASSERT_NE(nullptr, pTip);
+  pTip->Hide();
+  CRect rcOpen = m_pStandard->GetButtonRect(nOpen);
+  m_pStandard->ClientToScreen(&rcOpen);
+  const auto tipOverOpen = [&] {
+    return pTip->IsShown() && CRect(pTip->GetHotRect()) == rcOpen && pTip->GetText() == "Open";
+  };
+  const auto describe = [&] {
+    const CRect rc(pTip->GetHotRect());
+    return std::string(pTip->IsShown() ? "shown" : "hidden") + " \"" + pTip->GetText() + "\" at " +
+           std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom);
+  };
+  for (const char* round : {"first hover", "after the tip was hidden", "once more"}) {
+    m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen));
+    EXPECT_TRUE(tipOverOpen()) << round << ": " << describe();
+    m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen) + 1);
+    EXPECT_TRUE(tipOverOpen()) << round << ", moving within the button: " << describe();
+    // The pointer leaves the bar; the tip hides as it does when the
+    // pointer is no longer over it.
+    m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+    pTip->Hide();
+  }
+}
+
+// A button that chooses its own cursor (a subclass's UpdateCursor) gets
+// the point under it in the bar's client coordinates; elsewhere the
+// control bar's cursor logic runs.
+class CCursorButton : public CExtBarButton {
+ public:
+  using CExtBarButton::CExtBarButton;
+  int m_nCalls = 0;
+  CPoint m_pt{-1, -1};
+  bool UpdateCursor(int x, int y) override {
+    ++m_nCalls;
+    m_pt = CPoint(x, y);
+    ::SetCursor(::LoadCursor(NULL, IDC_HAND));
+    return true;
+  }
+};
+
+class CCursorToolbar : public CExtToolControlBar {
+ public:
+  CExtBarButton* OnCreateBarCommandBtn(UINT nCmdId, UINT nStyle) override {
+    if (nCmdId == kLabCmdCentre) return new CCursorButton(this, nCmdId, nStyle);
+    return CExtToolControlBar::OnCreateBarCommandBtn(nCmdId, nStyle);
+  }
+};
+
+TEST_F(ToolbarLabTest, TheButtonUnderThePointMayChooseTheCursor) {
+  CCursorToolbar bar;
+  ASSERT_TRUE(bar.CreateBar("Cursor", m_pFrame, 0xE8F1, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+  static const UINT kIds[] = {kLabCmdLeft, kLabCmdCentre, kLabCmdRight};
+  ASSERT_TRUE(bar.SetButtons(kIds, 3));
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(500);
+  auto* pCentre = dynamic_cast<CCursorButton*>(bar.ToolbarGetButton(1));
+  ASSERT_NE(nullptr, pCentre);
+  const HCURSOR hArrow = ::LoadCursor(NULL, IDC_ARROW), hHand = ::LoadCursor(NULL, IDC_HAND);
+  const CPoint ptCentre = pCentre->GetRect().CenterPoint();
+  CPoint ptScreen = ptCentre;
+  bar.ClientToScreen(&ptScreen);
+  ::SetCursor(hArrow);
+  bar.UpdateCursor(ptScreen);
+  EXPECT_EQ(hHand, ::GetCursor());
+  EXPECT_EQ(1, pCentre->m_nCalls);
+  EXPECT_EQ(ptCentre, pCentre->m_pt);
+  CPoint ptLeft = bar.GetButtonRect(0).CenterPoint();
+  bar.ClientToScreen(&ptLeft);
+  ::SetCursor(hArrow);
+  bar.UpdateCursor(ptLeft);
+  EXPECT_EQ(1, pCentre->m_nCalls) << "a plain button leaves the cursor to the bar";
+  EXPECT_NE(hHand, ::GetCursor());
+  bar.DestroyWindow();
+  PumpUntilIdle(300);
+}
+
+// A look that gives toolbars borders of its own (a library user's look;
+// the shipped ones give none).
+class CBorderedLook : public CExtPaintManager {
+ public:
+  bool Bar_QueryBorders(CObject*, RECT& rcBorders, LPARAM) override {
+    rcBorders = RECT{3, 2, 4, 5};
+    return true;
+  }
+};
+
+// The bar's metrics: without the look's borders 1, 1, 0, 0 and the
+// gripper's extents 10 and 8 (a new bar has them too); with the look's
+// borders those, the extents kept for a bar with a gripper and 0 without
+// one, and the caption (gripper) rectangle at the bar's leading end,
+// empty while the bar floats.
+TEST_F(ToolbarLabTest, TheBarsMetricsFollowTheLooksBordersAndItsGripper) {
+  {
+    CExtToolControlBar fresh;
+    EXPECT_EQ(10, fresh.GetNcExtentX());
+    EXPECT_EQ(8, fresh.GetNcExtentY());
+  }
+  const auto text = [](const CExtToolControlBar& bar) {
+    const CRect rc(bar.GetCaptionRect());
+    return std::to_string(bar.m_cxLeftBorder) + " " + std::to_string(bar.m_cyTopBorder) + " " +
+           std::to_string(bar.m_cxRightBorder) + " " + std::to_string(bar.m_cyBottomBorder) + ", extents " +
+           std::to_string(bar.GetNcExtentX()) + " " + std::to_string(bar.GetNcExtentY()) + ", caption " +
+           std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom);
+  };
+  CRect rcWnd;
+  m_pFormat->GetWindowRect(&rcWnd);
+  const std::string h = std::to_string(rcWnd.Height());
+  const DWORD dwGripper = m_pFormat->GetBarStyle() & CBRS_GRIPPER;
+  // In order: the docked bar's extents are its non-client ones at first
+  // (the frame and the gripper beside it); each case starts where the one
+  // before left them.
+  struct Case {
+    const char* name;
+    bool bBordered, bGripper;
+    bool bResult;
+    std::string want;
+  } cases[] = {
+      {"no borders from the look", false, true, false, "1 0 1 0, extents 10 8, caption "},
+      {"the look's borders, a gripper", true, true, true, "3 2 4 5, extents 10 8, caption 0,0-10," + h},
+      {"the look's borders, no gripper", true, false, true, "3 2 4 5, extents 0 0, caption 0,0-0," + h},
+  };
+  ASSERT_FALSE(m_pFormat->GetNcExtentX() == 10 && m_pFormat->GetNcExtentY() == 8) << text(*m_pFormat);
+  for (const Case& c : cases) {
+    if (c.bBordered) InstallPaintManager(new CBorderedLook);
+    m_pFormat->SetBarStyle((m_pFormat->GetBarStyle() & ~CBRS_GRIPPER) | (c.bGripper ? CBRS_GRIPPER : 0));
+    m_pFormat->SetCaptionRect(RECT{1, 1, 2, 2});
+    EXPECT_EQ(c.bResult, m_pFormat->OnSyncBarMetrics()) << c.name;
+    std::string got = text(*m_pFormat);
+    if (!c.bBordered) got = got.substr(0, got.find("caption ") + 8);  // the caption is the control bar's then
+    EXPECT_EQ(c.want, got) << c.name;
+  }
+  // Floating, the frame shows the caption: the bar's own is empty.
+  ASSERT_TRUE(m_pFormat->FloatBar(POINT{300, 300}));
+  PumpUntilIdle(800);
+  m_pFormat->SetCaptionRect(RECT{1, 1, 2, 2});
+  EXPECT_TRUE(m_pFormat->OnSyncBarMetrics());
+  EXPECT_TRUE(CRect(m_pFormat->GetCaptionRect()).IsRectNull()) << text(*m_pFormat);
+  m_pFormat->SetBarStyle((m_pFormat->GetBarStyle() & ~CBRS_GRIPPER) | dwGripper);
+  pmtest::InstallLook(pmtest::kLooks[1]);
+}
+
+// The size a docked bar keeps for its place keeps its thickness as the
+// bar's extent for that side (where the look's borders leave the extents
+// to the bar): the height of its row docked at the top, the width of its
+// column docked at the left. Floating, the frame's resize reads them as
+// its least width and height: dragged up to nothing by its bottom edge the
+// frame still holds a row of buttons.
+TEST_F(ToolbarLabTest, ADockedSizeKeepsItsThicknessAsTheBarsExtent) {
+  InstallPaintManager(new CBorderedLook);
+  m_pFormat->SetBarStyle(m_pFormat->GetBarStyle() | CBRS_GRIPPER);
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(500);
+  const CSize sizeTop = m_pFormat->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+  EXPECT_EQ(sizeTop.cy, m_pFormat->GetMinExtentHorz()) << sizeTop.cx << " x " << sizeTop.cy;
+  ASSERT_TRUE(m_pFormat->DockAtFrameSide(AFX_IDW_DOCKBAR_LEFT));
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_pFormat->BarIsDockedVertically());
+  const CSize sizeLeft = m_pFormat->CalcDynamicLayout(-1, LM_VERTDOCK);
+  EXPECT_EQ(sizeLeft.cx, m_pFormat->GetMinExtentVert()) << sizeLeft.cx << " x " << sizeLeft.cy;
+  EXPECT_EQ(sizeTop.cy, m_pFormat->GetMinExtentHorz()) << "the other side's extent stays";
+  ASSERT_TRUE(m_pFormat->FloatBar(POINT{200, 300}));
+  PumpUntilIdle(800);
+  auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, m_pFormat->GetParentFrame());
+  ASSERT_NE(nullptr, pMini);
+  CRect rcBefore;
+  pMini->GetWindowRect(&rcBefore);
+  const POINT ptStart{rcBefore.CenterPoint().x, rcBefore.bottom - 2};
+  ::SetCursorPos(ptStart.x, rcBefore.top - 40);
+  pMini->PostMessage(WM_MOUSEMOVE, 0, 0);
+  pMini->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  pMini->TrackFrameResize(HTBOTTOM, ptStart);
+  PumpUntilIdle(500);
+  CRect rcAfter, rcClient;
+  pMini->GetWindowRect(&rcAfter);
+  m_pFormat->GetClientRect(&rcClient);
+  EXPECT_GE(rcAfter.Height(), m_pFormat->GetMinExtentVert());
+  CExtBarButton* pFirst = m_pFormat->ToolbarGetButton(0);
+  EXPECT_GE(rcClient.Height(), pFirst->GetRect().Height()) << "no room left for a row of buttons";
+  ::SetCursorPos(0, 0);
+  pmtest::InstallLook(pmtest::kLooks[1]);
+}
+
+// The frame's layout applies a delayed show: the bar lays its buttons out
+// at once (its size may stay the same, so no WM_SIZE comes to do it); a
+// delayed hide leaves them as they are.
+TEST_F(ToolbarLabTest, ADelayedShowLaysTheButtonsOut) {
+  struct Case {
+    const char* name;
+    bool bShow;
+    bool bPlaced;
+  } cases[] = {{"delayed show", true, true}, {"delayed hide", false, false}};
+  for (const Case& c : cases) {
+    m_pFrame->ShowControlBar(m_pFormat, c.bShow ? FALSE : TRUE, FALSE);
+    PumpUntilIdle(500);
+    CExtBarButton* p = m_pFormat->ToolbarGetButton(0);
+    p->SetRect(CRect(0, 0, 0, 0));
+    m_pFormat->DelayShow(c.bShow ? TRUE : FALSE);
+    AFX_SIZEPARENTPARAMS layout = {};
+    const DWORD dwStyle = m_pFormat->RecalcDelayShow(&layout);
+    EXPECT_EQ(c.bShow, (dwStyle & WS_VISIBLE) != 0) << c.name;
+    EXPECT_EQ(c.bPlaced, !p->GetRect().IsRectEmpty()) << c.name;
+  }
+  m_pFrame->ShowControlBar(m_pFormat, TRUE, FALSE);
+  PumpUntilIdle(500);
+}
+
+// A double click on a button is taken as a release and a press (so a
+// quick second click is a click too); on a separator of a docked bar it
+// floats the bar.
+TEST_F(ToolbarLabTest, ADoubleClickClicksAgainAndOnASeparatorFloatsTheBar) {
+  const int nOpen = IndexOf(m_pStandard, kLabCmdOpen);
+  Click(m_pStandard, nOpen);
+  m_pStandard->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Centre(m_pStandard, nOpen));
+  m_pStandard->SendMessage(WM_LBUTTONUP, 0, Centre(m_pStandard, nOpen));
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return CountOf("command 0x8101") == 2; }, 5000)) << ReadLog();
+  m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+  int nSeparator = -1;
+  for (int i = 0; i < m_pStandard->GetButtonsCount() && nSeparator < 0; ++i)
+    if (m_pStandard->ToolbarGetButton(i)->IsSeparator() && m_pStandard->ToolbarGetButton(i)->IsVisible())
+      nSeparator = i;
+  ASSERT_GE(nSeparator, 0) << Buttons(m_pStandard);
+  ASSERT_FALSE(m_pStandard->BarIsFloating());
+  m_pStandard->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Centre(m_pStandard, nSeparator));
+  PumpUntilIdle(800);
+  EXPECT_TRUE(m_pStandard->BarIsFloating()) << Tree();
+}
+
+// A pressed button gives everything up when the bar is told to cancel
+// (WM_CANCELMODE) or loses the mouse to another window: it shows released,
+// nothing is hovered or pressed, the bar holds no capture and no command
+// goes out.
+TEST_F(ToolbarLabTest, CancelModeAndALostCaptureReleaseThePressedButton) {
+  const int nOpen = IndexOf(m_pStandard, kLabCmdOpen);
+  for (const char* how : {"WM_CANCELMODE", "capture taken"}) {
+    m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nOpen));
+    m_pStandard->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Centre(m_pStandard, nOpen));
+    ASSERT_EQ(nOpen, m_pStandard->GetPressedIndex()) << how;
+    ASSERT_EQ(m_pStandard->GetSafeHwnd(), ::GetCapture()) << how;
+    ASSERT_TRUE(m_pStandard->GetButtonStyle(nOpen) & ExtTbbs::kPressed) << how;
+    if (std::string(how) == "WM_CANCELMODE")
+      m_pStandard->SendMessage(WM_CANCELMODE);
+    else
+      ::SetCapture(m_pFrame->m_hWnd);
+    EXPECT_EQ(-1, m_pStandard->GetPressedIndex()) << how;
+    EXPECT_EQ(-1, m_pStandard->GetHoverIndex()) << how;
+    EXPECT_FALSE(m_pStandard->GetButtonStyle(nOpen) & ExtTbbs::kPressed) << how;
+    EXPECT_NE(m_pStandard->GetSafeHwnd(), ::GetCapture()) << how;
+    ::ReleaseCapture();
+    m_pStandard->SendMessage(WM_LBUTTONUP, 0, Centre(m_pStandard, nOpen));
+  }
+  PumpUntilIdle(300);
+  EXPECT_EQ(0, CountOf("command 0x8101")) << ReadLog();
 }
 
 // The toolbars in every look, photographed from the screen: the two bars
