@@ -2,8 +2,11 @@
 // from the command items of the bar's profile, the click that delivers a
 // command to the bar's owner, prompts on hover, tips with shortcuts, the
 // command update into style bits and command items, drop-down menus (one
-// open at a time, the next opening on hover while one is open), and every
-// state of a button in each look, painted into a picture.
+// open at a time, the next opening on hover while one is open), a
+// separated drop-down's arrow and face, an auto-change button's chosen
+// command, a hosted control on its button and in menus, the toolbar mark
+// of palette entries, SetRadio of the command update, and every state of a
+// button in each look, painted into a picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

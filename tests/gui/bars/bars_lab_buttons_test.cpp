@@ -7,8 +7,10 @@
 // answers event 12 suppresses the whole menu, one that answers event 13
 // only the bars' sub-menu. A bar that asks for a palette-like chevron
 // menu gets its hidden buttons as tool buttons in rows, and a colour
-// button's entry in such a menu carries the palette mark; the looks that
-// join an expand menu to its button leave the joining to the look.
+// button's entry in such a menu carries the palette mark, and a disabled
+// one's entry is disabled; the looks that join an expand menu to its
+// button leave the joining to the look. The chevron's tip comes through the
+// resource manager; with nothing hidden it opens only the bars' menu.
 // Pictures of the colour buttons in each look and of the palette menu.
 #include <gtest/gtest.h>
 

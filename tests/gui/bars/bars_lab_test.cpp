@@ -5,9 +5,12 @@
 // bar's grip answers the corner hit test unless the frame is maximised,
 // its pane controls follow a resize (as its window tree shows them) and a
 // pane's tip shows in the shared tip window, and it passes the system's
-// notices (the theme's too) on to the paint manager's listeners. Pictures
-// of the status bar in each look go to the test's folder, with the pixels
-// each look must show.
+// notices (the theme's too) on to the paint manager's listeners. The
+// library's switch hides the grip; a look may erase each pane; a pane's
+// icon and a disabled pane's text; tip style 0 answers the framework's tool
+// tips; a right click offers the bars (not in help mode). Pictures of the
+// status bar in each look go to the test's folder, with the pixels each
+// look must show.
 #include <gtest/gtest.h>
 
 #include <algorithm>

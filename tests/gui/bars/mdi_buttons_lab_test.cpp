@@ -7,7 +7,13 @@
 // library's popup, with the window's own texts; a new document window made
 // while another is maximised never shows restored; and pictures of the
 // maximised window's buttons in each look. The icon's entry in a
-// palette-like chevron menu carries the palette mark.
+// palette-like chevron menu carries the palette mark. Activating another
+// window while one is maximised never shows it restored; a click on the
+// icon opens the system menu with its first item selected; a window
+// without a minimise box has one restore glyph, which restores it through
+// the MDI client; the glyphs' chevron entries are the window's caption
+// commands; a right click on the client offers the bars (not in help
+// mode).
 #include <gtest/gtest.h>
 
 #include <sstream>

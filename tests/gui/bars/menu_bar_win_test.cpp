@@ -5,8 +5,15 @@
 // a posted track request, ignores stray deferred-work timers, and takes
 // the keys that the thread's loop takes for a control of its host: Alt
 // alone, arrows, Escape (which never reaches the dialog), Alt+letter, and
-// F10 through the host's SC_KEYMENU. Keys are posted as the system posts
-// them; the real keyboard is menu_bar_real_input_test.sh's.
+// F10 through the host's SC_KEYMENU. Docked it wraps into rows to fit its
+// dock bar; the command update leaves its top-level buttons enabled; in
+// keyboard mode the mouse takes the selection along; floating, it lays its
+// dock site out. A mnemonic reaches a sibling toolbar's command button and
+// opens a menu without the animation; clicks on the frame's caption and
+// system-menu box open its themed system menu (offered to the dock site
+// first), and a walk to a system menu that cannot open passes the request
+// on. Keys are posted as the system posts them; the real keyboard is
+// menu_bar_real_input_test.sh's.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -8,8 +8,14 @@
 // to open a menu with a bad index ends the tracking; the bar keeps its size
 // for each place it takes, grows by a caption of its own while floating,
 // and the mouse over a floating bar brings its frame to the top; the
-// Office looks' chevron face stays off the bar before it. Pictures of the
-// toolbars in every look and state go to the test's folder.
+// Office looks' chevron face stays off the bar before it. A hovered
+// button's tip shows again once it was hidden; a button may choose the
+// cursor; the bar's borders and gripper extents follow the look, and a
+// docked size keeps its thickness as the bar's extent; a delayed show lays
+// the buttons out; a double click clicks again (on a separator it floats
+// the bar); cancel mode and a lost capture release a pressed button.
+// Pictures of the toolbars in every look and state go to the test's
+// folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
