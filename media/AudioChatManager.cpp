@@ -3,7 +3,7 @@
 namespace orvo::media {
 
 namespace {
-const CallSessionKind kVoiceCall = {kChatRequestType, kChatAnswerType, kChatHangUpType, false, "voice"};
+const CallSessionKind kVoiceCall = {kChatRequestType, kChatAnswerType, kChatHangUpType, false, false, "voice"};
 }  // namespace
 
 AudioChatManager::AudioChatManager() : session_(*this, kVoiceCall), audio_(MakeSoundDevice()) {}

@@ -3,7 +3,7 @@
 namespace orvo::media {
 
 namespace {
-const CallSessionKind kVideoCall = {kCallRequestType, kCallAnswerType, kCallHangUpType, true, "video"};
+const CallSessionKind kVideoCall = {kCallRequestType, kCallAnswerType, kCallHangUpType, true, true, "video"};
 }  // namespace
 
 CallManager::CallManager() : session_(*this, kVideoCall), audio_(MakeSoundDevice()) {}

@@ -74,6 +74,20 @@ using RingSoundFactory = std::unique_ptr<RingSound> (*)();
 // The program's ring tone: resource 105 of type "WAVE" (none natively).
 std::unique_ptr<RingSound> MakeProgramRingSound();
 
+// COM for the life of a thread of the calls (the video call's watchdog):
+// initialised when made, uninitialised when it goes, on the thread that
+// made it. Nothing natively.
+class ThreadComApartment {
+ public:
+  ThreadComApartment();
+  ~ThreadComApartment();
+  ThreadComApartment(const ThreadComApartment&) = delete;
+  ThreadComApartment& operator=(const ThreadComApartment&) = delete;
+
+ private:
+  [[maybe_unused]] bool initialised_ = false;  // natively never set
+};
+
 // The video side of a video call: the capture engine and the remote and
 // local players. The video code implements it; without it a video call
 // carries only sound.

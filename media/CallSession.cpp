@@ -3,6 +3,8 @@
 #include "NetTrace.h"
 #include "TransferTiming.h"
 
+#include <optional>
+
 namespace orvo::media {
 
 namespace {
@@ -360,6 +362,8 @@ bool CallSession::Send(std::uint8_t type, const std::uint8_t* data, int length, 
 }
 
 void CallSession::Watch(StoppableThread& self) {
+  std::optional<ThreadComApartment> com;
+  if (kind_.watchdogUsesCom) com.emplace();
   CallTimings timings;
   {
     std::lock_guard<std::mutex> hold(lock_);

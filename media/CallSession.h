@@ -65,6 +65,9 @@ struct CallSessionKind {
   // call does; a voice call hangs up and leaves it to the peer's echo, or
   // to the end of the wait for it).
   bool watchdogRaisesDisconnected;
+  // Whether the no-media watchdog's thread runs with COM (a video call's
+  // does, for the media objects it may reach).
+  bool watchdogUsesCom;
   const char* name;  // "voice" or "video", for traces
 };
 

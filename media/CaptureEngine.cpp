@@ -2,7 +2,6 @@
 
 #include "CaptureQuality.h"
 #include "MediaMessages.h"
-#include "VideoPacketHeader.h"
 #include "VideoTrace.h"
 
 #include <chrono>
@@ -478,14 +477,9 @@ void CaptureEngine::EncodeVideoFrame(const std::uint8_t* picture) {
   int key = 0, length = 0;
   const std::uint8_t* bits = grabber_.Encoder().Encode(picture, key, length);
   if (bits == nullptr) return;
-  VideoPacketHeader header;
-  header.keyFlag = static_cast<std::uint8_t>(key);
-  header.flipFlag = 0;
-  header.width = grabber_.TargetWidth();
-  header.height = grabber_.TargetHeight();
-  header.sequence = grabber_.TakeSequence();
-  header.tickCount = GetTickCount();
-  const std::vector<std::uint8_t> packet = PackVideoPacket(header, bits, static_cast<std::uint32_t>(length));
+  const std::vector<std::uint8_t> packet =
+      grabber_.Packets().Make(key, grabber_.TargetWidth(), grabber_.TargetHeight(), bits,
+                              static_cast<std::uint32_t>(length), GetTickCount());
   CallBackVideo* sink = sink_.load();
   if (sink != nullptr) sink->SendVideoPacket(packet.data(), static_cast<int>(packet.size()));
   packetsSent_.fetch_add(1);

@@ -1,13 +1,16 @@
 // The playback objects of the voice path over a DirectSound buffer:
 //   CSound          the buffers and their size
 //   CCircularSound  the looping buffer as the playback's PlaybackBuffer
-//   CCodedSound     decodes received packets into it (CodedPlayback)
+//   CCodedSound     decodes received packets into it (CodedPlayback); it
+//                   also holds a G.729 codec set up for decoding, which
+//                   no packet of ours needs yet (the peers send GSM)
 #ifndef ORVO_MEDIA_CODEDSOUND_H
 #define ORVO_MEDIA_CODEDSOUND_H
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
 #include "CodedPlayback.h"
+#include "g729_codec.h"
 
 #include <dsound.h>
 
@@ -48,8 +51,10 @@ class CCodedSound : public CCircularSound {
   bool PlayPacket(const std::uint8_t* data, int length) { return playback_.PlayPacket(data, length); }
   void CheckStarvation() { playback_.CheckStarvation(); }
   void SetObserver(std::shared_ptr<PlaybackObserver> observer) { playback_.SetObserver(std::move(observer)); }
+  const g729::G729Codec& G729() const { return g729_; }
 
  private:
+  g729::G729Codec g729_;
   CodedPlayback playback_;
 };
 

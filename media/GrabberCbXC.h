@@ -14,6 +14,7 @@
 #include "FrameThrottle.h"
 #include "PictureHeader.h"
 #include "VideoCodec.h"
+#include "VideoPacketMaker.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,7 +43,7 @@ class GrabberCbXC : public EmbeddedSampleCallback {
   void SetTargetSize(int width, int height);
   void SetFrameRate(float rate);
   void SetQuantiser(int quantiser) { encoder_.SetQuantiser(quantiser); }
-  void ResetSequence() { sequence_ = 0; }
+  void ResetSequence() { packets_.Reset(); }
 
   // Enabling creates the encoder for the target size; disabling stops new
   // pictures, waits (bounded) for a callback still running, and destroys it.
@@ -50,9 +51,9 @@ class GrabberCbXC : public EmbeddedSampleCallback {
   void Disable();
   bool Enabled() const { return enabled_.load(); }
 
-  // Capture thread: the encoder and the sequence of the next packet.
+  // Capture thread: the encoder and the packets of its frames.
   VideoCodec& Encoder() { return encoder_; }
-  std::uint16_t TakeSequence() { return sequence_++; }
+  VideoPacketMaker& Packets() { return packets_; }
   int TargetWidth() const { return targetWidth_.load(); }
   int TargetHeight() const { return targetHeight_.load(); }
   const GrabbedPicture& Source() const { return source_; }
@@ -60,7 +61,7 @@ class GrabberCbXC : public EmbeddedSampleCallback {
 
  private:
   std::atomic<DWORD> threadId_{0};
-  std::uint16_t sequence_ = 0;           // capture thread only
+  VideoPacketMaker packets_;             // capture thread only
   FrameThrottle throttle_;
   GrabbedPicture source_;                // written only while disabled
   std::atomic<int> targetWidth_{160};

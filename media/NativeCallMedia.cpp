@@ -30,6 +30,9 @@ std::unique_ptr<CallAudioPath> MakeSoundDevice() { return std::make_unique<Silen
 
 std::unique_ptr<RingSound> MakeProgramRingSound() { return nullptr; }
 
+ThreadComApartment::ThreadComApartment() = default;
+ThreadComApartment::~ThreadComApartment() = default;
+
 TickSource SystemTicks() {
   return [] {
     return static_cast<std::uint32_t>(

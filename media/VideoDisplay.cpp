@@ -4,6 +4,8 @@
 #include "PictureFit.h"
 #include "PlayerWindowClass.h"
 
+#include <windowsx.h>
+
 #include <cstring>
 
 namespace orvo::media {
@@ -124,6 +126,11 @@ LRESULT VideoDisplay::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       hasPicture_ = false;
       break;
+    case WM_MOVE:
+      // The client area's new place; the window is a child, whose frame
+      // adds nothing to it.
+      position_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      return 0;
     case WM_SIZE: {
       const int w = LOWORD(lParam), h = HIWORD(lParam);
       if (w > 0 && h > 0) {

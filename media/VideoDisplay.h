@@ -39,6 +39,8 @@ class VideoDisplay {
   // rows and paints it.
   void ShowPicture(const std::uint8_t* picture, int width, int height);
   bool HasPicture() const { return hasPicture_; }
+  // Where the window was last moved to, in its parent's client area.
+  POINT Position() const { return position_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,6 +52,7 @@ class VideoDisplay {
   HDC dc_ = nullptr;
   HDRAWDIB drawDib_ = nullptr;
   int windowWidth_ = 160, windowHeight_ = 120;
+  POINT position_{0, 0};
   BITMAPINFOHEADER header_{};
   bool drawing_ = false;
   bool hasPicture_ = false;

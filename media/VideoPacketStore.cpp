@@ -2,11 +2,23 @@
 
 #include "VideoTrace.h"
 
+#include <cstring>
+#include <new>
+
 namespace orvo::media {
 
-void VideoPacketStore::Add(const std::uint8_t* data, int length) {
-  std::vector<std::uint8_t> copy;
-  if (data != nullptr && length > 0) copy.assign(data, data + length);
+void VideoPacketStore::Add(const std::uint8_t* data, int length, std::uint16_t flag) {
+  VideoPacketRecord record;
+  record.flag = flag;
+  if (data != nullptr && length > 0) {
+    record.data.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(length)]);
+    if (!record.data) {
+      VideoTraceF("VideoPacketStore::addPacket: no memory for %d bytes, packet dropped\r\n", length);
+      return;
+    }
+    std::memcpy(record.data.get(), data, static_cast<std::size_t>(length));
+    record.length = length;
+  }
   bool overflow = false;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -15,9 +27,10 @@ void VideoPacketStore::Add(const std::uint8_t* data, int length) {
       ++overflows_;
       overflow = true;
     }
-    packets_.push_back(std::move(copy));
+    packets_.push_back(std::move(record));
   }
   if (overflow) VideoTrace("VideoPacketStore::addPacket overflow\r\n");
+  added_.Set();
 }
 
 bool VideoPacketStore::HasPacket() const {
@@ -25,10 +38,10 @@ bool VideoPacketStore::HasPacket() const {
   return !packets_.empty();
 }
 
-std::optional<std::vector<std::uint8_t>> VideoPacketStore::Take() {
+std::optional<VideoPacketRecord> VideoPacketStore::Take() {
   std::lock_guard<std::mutex> hold(lock_);
   if (packets_.empty()) return std::nullopt;
-  std::vector<std::uint8_t> oldest = std::move(packets_.front());
+  VideoPacketRecord oldest = std::move(packets_.front());
   packets_.pop_front();
   return oldest;
 }

@@ -2,6 +2,7 @@
 
 #include "PictureFit.h"
 #include "PlayerWindowClass.h"
+#include "VideoMessage.h"
 #include "VideoTrace.h"
 
 #include <cstring>
@@ -14,9 +15,16 @@ constexpr char kWrapperClass[] = "Brakenfold KXWrap Class";
 
 }  // namespace
 
-VideoPlayer::VideoPlayer() { decoder_.SetSize(videoWidth_, videoHeight_); }
+VideoPlayer::VideoPlayer() {
+  decoder_.SetSize(videoWidth_, videoHeight_);
+  work_ = static_cast<std::uint8_t*>(GlobalAlloc(GMEM_FIXED, kPlayerWorkBytes));
+  if (work_ == nullptr) ShowVideoMessage("Failed to allocate memory!", "Orvo5");
+}
 
-VideoPlayer::~VideoPlayer() { Close(); }
+VideoPlayer::~VideoPlayer() {
+  Close();
+  if (work_ != nullptr) GlobalFree(work_);
+}
 
 bool VideoPlayer::CreatePlayerWindow() {
   if (wrapper_ != nullptr) return true;
@@ -60,7 +68,7 @@ bool VideoPlayer::ForwardToWindowThread(bool close) {
   running_ = false;
   wrapper_ = nullptr;
   parent_ = nullptr;
-  pending_.reset();
+  pending_ = false;
   decoder_.DestroyDecoder();
   return false;
 }
@@ -79,7 +87,7 @@ void VideoPlayer::StopHere() {
   if (wrapper_ != nullptr) KillTimer(wrapper_, kPlaybackTimer);
   decoder_.DestroyDecoder();
   display_.Close();
-  pending_.reset();
+  pending_ = false;
 }
 
 void VideoPlayer::Close() {
@@ -97,10 +105,10 @@ void VideoPlayer::CloseHere() {
   parent_ = nullptr;
 }
 
-void VideoPlayer::AddPacket(const std::uint8_t* data, int length) { store_.Add(data, length); }
+void VideoPlayer::AddPacket(const std::uint8_t* data, int length, std::uint16_t flag) { store_.Add(data, length, flag); }
 
 void VideoPlayer::SetupDisplay() {
-  pending_.reset();
+  pending_ = false;
   pacer_.Reset(GetTickCount());
   display_.Create(wrapper_ != nullptr ? wrapper_ : GetDesktopWindow());
   decoder_.SetSize(videoWidth_, videoHeight_);
@@ -129,11 +137,10 @@ void VideoPlayer::Resize(int width, int height) {
 }
 
 void VideoPlayer::ShowPending() {
-  std::vector<std::uint8_t> packet = std::move(*pending_);
-  pending_.reset();
+  pending_ = false;
   const VideoPacketHeader h = pendingHeader_;
   if (h.width != videoWidth_ || h.height != videoHeight_) Resize(h.width, h.height);
-  const std::uint8_t* picture = decoder_.Decode(packet.data() + h.HeaderBytes(), static_cast<int>(h.length));
+  const std::uint8_t* picture = decoder_.Decode(work_ + h.HeaderBytes(), static_cast<int>(h.length));
   if (picture == nullptr) return;
   const int w = videoWidth_, hgt = videoHeight_;
   const std::size_t row = static_cast<std::size_t>(w) * 3;
@@ -150,19 +157,23 @@ void VideoPlayer::ShowPending() {
 
 void VideoPlayer::TakeNext(std::uint32_t nowMs) {
   while (auto packet = store_.Take()) {
-    if (packet->size() > kPlayerWorkBytes || packet->empty()) {
+    // Without a work buffer no packet can be shown; each is dropped.
+    if (work_ == nullptr || packet->length < 1 || static_cast<std::size_t>(packet->length) > kPlayerWorkBytes) {
       ++packetsRefused_;
       continue;
     }
+    const std::size_t length = static_cast<std::size_t>(packet->length);
+    std::memcpy(work_, packet->data.get(), length);
+    packet.reset();
     VideoPacketHeader h;
-    const VideoHeaderResult result = VideoHeaderToHost(packet->data(), packet->size(), h);
+    const VideoHeaderResult result = VideoHeaderToHost(work_, length, h);
     if (result != VideoHeaderResult::Ok) {
       VideoTraceF("VideoPlayer: packet dropped (%s)\r\n", VideoHeaderResultName(result));
       ++packetsRefused_;
       continue;
     }
     if (!pacer_.Accepts(h)) continue;
-    pending_ = std::move(*packet);
+    pending_ = true;
     pendingHeader_ = h;
     pacer_.Schedule(h, nowMs);
     return;

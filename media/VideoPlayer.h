@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace orvo::media {
@@ -50,11 +49,14 @@ class VideoPlayer {
   void Close();
   bool Running() const { return running_; }
 
-  // Any thread: a copy of the packet goes into the store.
-  void AddPacket(const std::uint8_t* data, int length);
+  // Any thread: a copy of the packet goes into the store with its flag
+  // (kVideoPacketFlag).
+  void AddPacket(const std::uint8_t* data, int length, std::uint16_t flag);
   void SetFrameObserver(VideoFrameObserver observer) { observer_ = std::move(observer); }
 
   HWND WrapperWindow() const { return wrapper_; }
+  // Whether the work buffer could be had (without it nothing is shown).
+  bool HasWorkBuffer() const { return work_ != nullptr; }
   HWND PictureWindow() const { return display_.Handle(); }
   int VideoWidth() const { return videoWidth_; }
   int VideoHeight() const { return videoHeight_; }
@@ -87,7 +89,10 @@ class VideoPlayer {
   HWND parent_ = nullptr;
   HWND wrapper_ = nullptr;
   DWORD windowThread_ = 0;  // the thread that made the windows
-  std::optional<std::vector<std::uint8_t>> pending_;  // packet waiting for its display time
+  // The packet being shown: kPlayerWorkBytes of global memory, made once;
+  // each packet taken from the store is copied here.
+  std::uint8_t* work_ = nullptr;
+  bool pending_ = false;  // the work buffer holds a packet waiting for its display time
   VideoPacketHeader pendingHeader_;
   PlaybackPacer pacer_;
   VideoPacketStore store_;

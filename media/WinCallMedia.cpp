@@ -9,6 +9,8 @@
 
 #include "media_resource.h"
 
+#include <objbase.h>
+
 namespace orvo::media {
 
 namespace {
@@ -30,6 +32,13 @@ std::unique_ptr<RingSound> MakeProgramRingSound() {
   auto ring = std::make_unique<ProgramRing>();
   if (!ring->Load()) return nullptr;
   return ring;
+}
+
+ThreadComApartment::ThreadComApartment()
+    : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+
+ThreadComApartment::~ThreadComApartment() {
+  if (initialised_) ::CoUninitialize();
 }
 
 TickSource SystemTicks() {

@@ -14,6 +14,7 @@ target_sources(orvo_media PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VideoFrameSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoPacketHeader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoPacketMaker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoPacketStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VideoTrace.cpp
 )

@@ -4,6 +4,8 @@
 #include "CallResources.h"
 #include "TopMost.h"
 
+IMPLEMENT_DYNAMIC(CAudioChatDialog, CCallerDialog)
+
 BEGIN_MESSAGE_MAP(CAudioChatDialog, CCallerDialog)
 ON_MESSAGE(kVoiceCallAcceptedMessage, CAudioChatDialog::OnAccepted)
 ON_MESSAGE(kVoiceCallDeniedMessage, CAudioChatDialog::OnDenied)

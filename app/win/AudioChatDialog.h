@@ -11,6 +11,8 @@
 #include "CallerDialog.h"  // first: Winsock 2 before <windows.h>
 
 class CAudioChatDialog : public CCallerDialog, public orvo::media::CallBackAudioChat {
+  DECLARE_DYNAMIC(CAudioChatDialog)
+
  public:
   explicit CAudioChatDialog(CWnd* parent = nullptr);
   ~CAudioChatDialog() override;

@@ -17,6 +17,8 @@ constexpr int kQuestionButtonGap = 8;
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CCallerDialog, CExtResizableDialog)
+
 BEGIN_MESSAGE_MAP(CCallerDialog, CExtResizableDialog)
 ON_WM_DESTROY()
 ON_BN_CLICKED(IDC_CALL_CONFIRM, CCallerDialog::OnConfirm)

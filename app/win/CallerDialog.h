@@ -21,6 +21,8 @@
 #include "WindowPoster.h"
 
 class CCallerDialog : public CExtNCW<CExtResizableDialog> {
+  DECLARE_DYNAMIC(CCallerDialog)
+
  public:
   CCallerDialog(UINT templateId, orvo::app::CallerFlow::Kind kind, CWnd* parent);
   ~CCallerDialog() override;

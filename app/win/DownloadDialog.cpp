@@ -23,6 +23,8 @@ constexpr int kPercentRange = 100;
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CDownloadDialog, CDialog)
+
 BEGIN_MESSAGE_MAP(CDownloadDialog, CDownloadDialogBase)
 ON_WM_DESTROY()
 ON_MESSAGE(net::kReceiveInfoMessage, CDownloadDialog::OnDownloadStarted)

@@ -26,6 +26,8 @@
 using CDownloadDialogBase = CDialog;
 
 class CDownloadDialog : public CDownloadDialogBase {
+  DECLARE_DYNAMIC(CDownloadDialog)
+
  public:
   explicit CDownloadDialog(CWnd* parent = nullptr);
   ~CDownloadDialog() override;

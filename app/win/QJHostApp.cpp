@@ -160,7 +160,7 @@ void CQJHostApp::RunDownload(const HandOver& handOver) {
 }
 
 void CQJHostApp::RunSendFiles(const HandOver& handOver) {
-  auto dialog = std::make_unique<CSendFilesDialog>();
+  auto dialog = std::make_unique<SendFilesDialog>();
   dialog->SetPeer(handOver.peer);
   dialog->SetAccount(handOver.fields[0], handOver.fields[1]);
   dialog->SetUploadAccount(handOver.fields[2], handOver.fields[3]);

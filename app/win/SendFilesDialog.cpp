@@ -35,21 +35,23 @@ std::optional<std::uint64_t> ChosenFileSize(const CString& path) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSendFilesDialog, CDialog)
+IMPLEMENT_DYNAMIC(SendFilesDialog, CDialog)
+
+BEGIN_MESSAGE_MAP(SendFilesDialog, CDialog)
 ON_WM_DESTROY()
-ON_MESSAGE(net::kSendInfoMessage, CSendFilesDialog::OnFileStarted)
-ON_MESSAGE(net::kSendCompleteMessage, CSendFilesDialog::OnFileFinished)
-ON_MESSAGE(net::kSendEndedMessage, CSendFilesDialog::OnSendFailed)
-ON_MESSAGE(net::kSendProgressMessage, CSendFilesDialog::OnSendProgress)
-ON_MESSAGE(kPeerReachedMessage, CSendFilesDialog::OnPeerReached)
-ON_MESSAGE(kRendezvousFailedMessage, CSendFilesDialog::OnRendezvousFailed)
-ON_MESSAGE(kFolderLoginAnsweredMessage, CSendFilesDialog::OnFolderLoginAnswered)
+ON_MESSAGE(net::kSendInfoMessage, SendFilesDialog::OnFileStarted)
+ON_MESSAGE(net::kSendCompleteMessage, SendFilesDialog::OnFileFinished)
+ON_MESSAGE(net::kSendEndedMessage, SendFilesDialog::OnSendFailed)
+ON_MESSAGE(net::kSendProgressMessage, SendFilesDialog::OnSendProgress)
+ON_MESSAGE(kPeerReachedMessage, SendFilesDialog::OnPeerReached)
+ON_MESSAGE(kRendezvousFailedMessage, SendFilesDialog::OnRendezvousFailed)
+ON_MESSAGE(kFolderLoginAnsweredMessage, SendFilesDialog::OnFolderLoginAnswered)
 END_MESSAGE_MAP()
 
-CSendFilesDialog::CSendFilesDialog(CWnd* parent)
+SendFilesDialog::SendFilesDialog(CWnd* parent)
     : CDialog(IDD_SEND_FILES, parent), batch_(net::kMaxFileBytes), progressNotices_(net::kSendProgressMessage) {}
 
-CSendFilesDialog::~CSendFilesDialog() {
+SendFilesDialog::~SendFilesDialog() {
   // The worker and the hub's threads end before the window's parts go: no
   // call-back runs into a half-destroyed dialog.
   abandonFolderLogin_ = true;
@@ -59,19 +61,19 @@ CSendFilesDialog::~CSendFilesDialog() {
   DropQueuedFileNotices();
 }
 
-void CSendFilesDialog::SetAccount(const CString& userName, const CString& password) {
+void SendFilesDialog::SetAccount(const CString& userName, const CString& password) {
   userName_ = userName;
   password_ = password;
 }
 
-void CSendFilesDialog::SetUploadAccount(const CString& account, const CString& password) {
+void SendFilesDialog::SetUploadAccount(const CString& account, const CString& password) {
   uploadAccount_ = account;
   uploadPassword_ = password;
 }
 
-BOOL CSendFilesDialog::CreateModeless() { return Create(IDD_SEND_FILES, m_pParentWnd); }
+BOOL SendFilesDialog::CreateModeless() { return Create(IDD_SEND_FILES, m_pParentWnd); }
 
-void CSendFilesDialog::DoDataExchange(CDataExchange* pDX) {
+void SendFilesDialog::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_SEND_CURRENT_PROGRESS, currentBar_);
   DDX_Control(pDX, IDC_SEND_OVERALL_PROGRESS, overallBar_);
@@ -80,7 +82,7 @@ void CSendFilesDialog::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_SEND_OVERALL_COUNTER, overallCounter_);
 }
 
-BOOL CSendFilesDialog::OnInitDialog() {
+BOOL SendFilesDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   poster_.Attach(m_hWnd);
   SetWindowText(SendFilesTitle(peer_));
@@ -91,7 +93,7 @@ BOOL CSendFilesDialog::OnInitDialog() {
   return TRUE;
 }
 
-void CSendFilesDialog::Start() {
+void SendFilesDialog::Start() {
   net::ServerSettings settings;
   FillServiceDefaults(settings, InstalledDeployment());
   CopyServerSettings(settings, hub_);
@@ -106,12 +108,12 @@ void CSendFilesDialog::Start() {
   if (!hub_.StartHP2P(peer_)) Finish(batch_.ConnectFailed());
 }
 
-void CSendFilesDialog::OnDestroy() {
+void SendFilesDialog::OnDestroy() {
   poster_.Detach();
   CDialog::OnDestroy();
 }
 
-LRESULT CSendFilesDialog::OnPeerReached(WPARAM, LPARAM) {
+LRESULT SendFilesDialog::OnPeerReached(WPARAM, LPARAM) {
   if (!batch_.PeerReached()) return 0;
   CString account = uploadAccount_;
   CString password = uploadPassword_;
@@ -122,12 +124,12 @@ LRESULT CSendFilesDialog::OnPeerReached(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CSendFilesDialog::OnRendezvousFailed(WPARAM, LPARAM) {
+LRESULT SendFilesDialog::OnRendezvousFailed(WPARAM, LPARAM) {
   Finish(batch_.RendezvousFailed());
   return 0;
 }
 
-LRESULT CSendFilesDialog::OnFolderLoginAnswered(WPARAM accepted, LPARAM) {
+LRESULT SendFilesDialog::OnFolderLoginAnswered(WPARAM accepted, LPARAM) {
   std::optional<HandOverEnd> end = batch_.UploadLogin(accepted != 0);
   if (end) {
     Finish(end);
@@ -137,7 +139,7 @@ LRESULT CSendFilesDialog::OnFolderLoginAnswered(WPARAM accepted, LPARAM) {
   return 0;
 }
 
-void CSendFilesDialog::ChooseAndSend() {
+void SendFilesDialog::ChooseAndSend() {
   CUploadFileDialog chooser(TRUE, nullptr, nullptr, kChooserFlags, kAllFilesFilter, this);
   chooser.m_ofn.lpstrTitle = kChooserTitle;
   if (chooser.DoModal() != IDOK) {
@@ -158,7 +160,7 @@ void CSendFilesDialog::ChooseAndSend() {
   SendFile(*first);
 }
 
-bool CSendFilesDialog::AddChosenFiles(const CUploadFileDialog& chooser) {
+bool SendFilesDialog::AddChosenFiles(const CUploadFileDialog& chooser) {
   for (POSITION pos = chooser.GetStartPosition(); pos != nullptr;) {
     CString local = chooser.GetNextPathName(pos);
     std::optional<HandOverEnd> end =
@@ -171,20 +173,20 @@ bool CSendFilesDialog::AddChosenFiles(const CUploadFileDialog& chooser) {
   return true;
 }
 
-void CSendFilesDialog::SendFile(const UploadFile& file) {
+void SendFilesDialog::SendFile(const UploadFile& file) {
   // A sender that cannot start would never report: the receiver counts as
   // lost.
   if (!hub_.SendFileWithRemoteName(file.local, file.remote)) Finish(batch_.Failed(net::kEndPeerSilent));
 }
 
-void CSendFilesDialog::ShowProgress() {
+void SendFilesDialog::ShowProgress() {
   currentBar_.SetPos(batch_.CurrentPercent());
   currentCounter_.SetWindowText(batch_.CurrentCounterText());
   overallBar_.SetPos(batch_.OverallPercent());
   overallCounter_.SetWindowText(batch_.OverallCounterText());
 }
 
-LRESULT CSendFilesDialog::OnFileStarted(WPARAM size, LPARAM path) {
+LRESULT SendFilesDialog::OnFileStarted(WPARAM size, LPARAM path) {
   // The path is a heap copy that this handler owns.
   std::unique_ptr<CString> announced(reinterpret_cast<CString*>(path));
   if (batch_.CurrentPhase() != SendFilesBatch::Phase::kSending) return 0;
@@ -195,14 +197,14 @@ LRESULT CSendFilesDialog::OnFileStarted(WPARAM size, LPARAM path) {
   return 0;
 }
 
-LRESULT CSendFilesDialog::OnSendProgress(WPARAM, LPARAM) {
+LRESULT SendFilesDialog::OnSendProgress(WPARAM, LPARAM) {
   // The newest count, which may be later than the one this notice carried.
   batch_.Progress(progressNotices_.Take());
   if (batch_.CurrentPhase() == SendFilesBatch::Phase::kSending) ShowProgress();
   return 0;
 }
 
-LRESULT CSendFilesDialog::OnFileFinished(WPARAM sent, LPARAM) {
+LRESULT SendFilesDialog::OnFileFinished(WPARAM sent, LPARAM) {
   if (batch_.CurrentPhase() != SendFilesBatch::Phase::kSending) return 0;
   SendFilesBatch::Next next = batch_.FileFinished(sent);
   ShowProgress();
@@ -213,22 +215,22 @@ LRESULT CSendFilesDialog::OnFileFinished(WPARAM sent, LPARAM) {
   return 0;
 }
 
-LRESULT CSendFilesDialog::OnSendFailed(WPARAM reason, LPARAM) {
+LRESULT SendFilesDialog::OnSendFailed(WPARAM reason, LPARAM) {
   Finish(batch_.Failed(reason));
   return 0;
 }
 
-void CSendFilesDialog::OnCancel() {
+void SendFilesDialog::OnCancel() {
   abandonFolderLogin_ = true;
   Finish(batch_.Cancelled());
 }
 
-void CSendFilesDialog::Finish(const std::optional<HandOverEnd>& end) {
+void SendFilesDialog::Finish(const std::optional<HandOverEnd>& end) {
   if (end) abandonFolderLogin_ = true;
   FinishHandOver(*this, end);
 }
 
-void CSendFilesDialog::DropQueuedFileNotices() {
+void SendFilesDialog::DropQueuedFileNotices() {
   // A file's start notice still queued when the window ended carries a heap
   // copy of its path.
   MSG msg;

@@ -12,7 +12,7 @@
 // posted message; what the window shows and how each notice ends it is
 // SendFilesBatch.
 //
-// Classes in this file: CSendFilesDialog.
+// Classes in this file: SendFilesDialog.
 #ifndef ORVO_APP_SENDFILESDIALOG_H
 #define ORVO_APP_SENDFILESDIALOG_H
 
@@ -29,10 +29,12 @@
 
 #include <atomic>
 
-class CSendFilesDialog : public CDialog {
+class SendFilesDialog : public CDialog {
+  DECLARE_DYNAMIC(SendFilesDialog)
+
  public:
-  explicit CSendFilesDialog(CWnd* parent = nullptr);
-  ~CSendFilesDialog() override;
+  explicit SendFilesDialog(CWnd* parent = nullptr);
+  ~SendFilesDialog() override;
 
   // The starter sets these before the window is created: the receiving
   // peer, the sender's own account (its user name also names the sender's

@@ -6,6 +6,8 @@
 #include "VideoCallLayout.h"
 
 
+IMPLEMENT_DYNAMIC(CVideoCallDialog, CCallerDialog)
+
 BEGIN_MESSAGE_MAP(CVideoCallDialog, CCallerDialog)
 ON_MESSAGE(kVideoCallAcceptedMessage, CVideoCallDialog::OnAccepted)
 ON_MESSAGE(kVideoCallDeniedMessage, CVideoCallDialog::OnDenied)

@@ -13,6 +13,8 @@
 #include <cstdint>
 
 class CVideoCallDialog : public CCallerDialog, public orvo::media::CallBackCall {
+  DECLARE_DYNAMIC(CVideoCallDialog)
+
  public:
   explicit CVideoCallDialog(CWnd* parent = nullptr);
   ~CVideoCallDialog() override;

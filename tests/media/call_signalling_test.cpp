@@ -5,6 +5,9 @@
 #include "NetTrace.h"
 #include "RichCallManager.h"
 #include "call_fakes.h"
+#ifdef _WIN32
+#include "import_redirect.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -694,6 +697,124 @@ TEST(VideoCall, CapturedAudioGoesToThePeerOnlyInACall) {
   EXPECT_TRUE(sent[0].large);
   EXPECT_EQ(sent[0].to, "10.0.0.2:5002");
 }
+
+// The video of a call as words: what the manager did to it.
+class RecordingVideo : public CallVideoMedia {
+ public:
+  bool Start(CallBackVideo* s, int bandwidth) override {
+    sink = s;
+    Add("start:" + std::to_string(bandwidth));
+    return true;
+  }
+  void Stop() override { Add("stop"); }
+  void PlayRemote(const std::uint8_t*, int length) override { Add("remote:" + std::to_string(length)); }
+  void PlayLocal(const std::uint8_t*, int length) override { Add("local:" + std::to_string(length)); }
+  void SetRemoteWindow(WindowHandle) override {}
+  void SetLocalWindow(WindowHandle) override {}
+  Strings Take() {
+    std::lock_guard<std::mutex> hold(lock);
+    return std::move(actions);
+  }
+  CallBackVideo* sink = nullptr;
+
+ private:
+  void Add(std::string action) {
+    std::lock_guard<std::mutex> hold(lock);
+    actions.push_back(std::move(action));
+  }
+  std::mutex lock;  // guards actions
+  Strings actions;
+};
+
+// Our own video packets go to the peer (130) while in a call, and to our
+// preview while the video runs.
+TEST(VideoCall, OwnVideoGoesToThePeerAndToThePreview) {
+  VideoSide alice(kAlice), bob(kBob);
+  auto media = std::make_unique<RecordingVideo>();
+  RecordingVideo* video = media.get();
+  alice.manager.SetVideoMedia(std::move(media));
+  Connect(alice, bob, 80);
+  ASSERT_TRUE(alice.manager.StartVideo(0));
+  EXPECT_EQ(video->Take(), Strings{"start:10"});
+  ASSERT_NE(video->sink, nullptr);
+  const std::uint8_t packet[40] = {2};
+  video->sink->SendVideoPacket(packet, sizeof packet);
+  auto sent = alice.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 130);
+  EXPECT_TRUE(sent[0].large) << "video goes out in fragments";
+  EXPECT_EQ(sent[0].to, "10.0.0.2:5002");
+  EXPECT_EQ(video->Take(), Strings{"local:40"});
+
+  ASSERT_TRUE(alice.manager.StopVideo());
+  EXPECT_EQ(video->Take(), Strings{"stop"});
+  video->sink->SendVideoPacket(packet, sizeof packet);  // a last frame of the capture
+  EXPECT_TRUE(video->Take().empty()) << "the preview shows nothing once the video stopped";
+}
+
+#ifdef _WIN32
+// COM calls of the program's own code, by thread.
+std::mutex g_comLock;  // guards g_comInits and g_comUninits
+std::vector<DWORD> g_comInits, g_comUninits;
+using CoInitializeExCall = HRESULT(WINAPI*)(LPVOID, DWORD);
+using CoUninitializeCall = void(WINAPI*)();
+const auto g_realCoInitializeEx =
+    reinterpret_cast<CoInitializeExCall>(::GetProcAddress(::GetModuleHandleA("ole32.dll"), "CoInitializeEx"));
+const auto g_realCoUninitialize =
+    reinterpret_cast<CoUninitializeCall>(::GetProcAddress(::GetModuleHandleA("ole32.dll"), "CoUninitialize"));
+
+HRESULT WINAPI CountedCoInitializeEx(LPVOID reserved, DWORD model) {
+  {
+    std::lock_guard<std::mutex> hold(g_comLock);
+    g_comInits.push_back(::GetCurrentThreadId());
+  }
+  return g_realCoInitializeEx(reserved, model);
+}
+
+void WINAPI CountedCoUninitialize() {
+  {
+    std::lock_guard<std::mutex> hold(g_comLock);
+    g_comUninits.push_back(::GetCurrentThreadId());
+  }
+  g_realCoUninitialize();
+}
+
+// Which thread told the window that the call ended.
+class DisconnectThread : public CallBackCall {
+ public:
+  void OnCallRequest(const PeerRecord&, const CString&) override {}
+  void OnCallAccepted() override {}
+  void OnCallDenied() override {}
+  void OnCallBusy() override {}
+  void OnCallDisconnected() override { thread = ::GetCurrentThreadId(); }
+  std::atomic<DWORD> thread{0};
+};
+
+// The video call's no-media watchdog runs with COM: initialised on its
+// thread when it starts, uninitialised there when it ends; each watchdog
+// of the two sides once.
+TEST(VideoCall, TheWatchdogThreadRunsWithCom) {
+  orvo::test::ImportRedirect init("ole32.dll", "CoInitializeEx", reinterpret_cast<void*>(&CountedCoInitializeEx));
+  orvo::test::ImportRedirect uninit("ole32.dll", "CoUninitialize", reinterpret_cast<void*>(&CountedCoUninitialize));
+  ASSERT_TRUE(init.Active() && uninit.Active()) << "the media code calls no COM set-up";
+  DisconnectThread window;
+  {
+    VideoSide alice(kAlice), bob(kBob);
+    Connect(alice, bob, 80);
+    alice.manager.SetEventSink(&window);
+    alice.clock += kNoMediaTimeoutMs + 1;
+    ASSERT_TRUE(Eventually([&] { return window.thread.load() != 0; })) << "the watchdog never ended the call";
+  }  // the managers join their threads
+  std::lock_guard<std::mutex> hold(g_comLock);
+  std::vector<DWORD> inits = g_comInits, uninits = g_comUninits;
+  EXPECT_EQ(1, std::count(inits.begin(), inits.end(), window.thread.load())) << "COM set up on the watchdog";
+  std::sort(inits.begin(), inits.end());
+  std::sort(uninits.begin(), uninits.end());
+  EXPECT_EQ(inits, uninits) << "every thread that set COM up took it down";
+  EXPECT_EQ(2u, inits.size()) << "one watchdog on each side";
+  EXPECT_EQ(0, std::count(inits.begin(), inits.end(), ::GetCurrentThreadId()));
+}
+#endif
 
 TEST(VideoCall, RingPlaysItsRoundsAndAnAnswerEndsIt) {
   VideoSide bob(kBob);

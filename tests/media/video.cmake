@@ -13,6 +13,10 @@ if(TARGET Orvo::xvidcore)
   orvo_add_test(media_video_codec_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_codec_test.cpp
                 LIBS orvo_media)
   set_tests_properties(media_video_codec_test PROPERTIES FIXTURES_SETUP video_stream_${ORVO_ARCH})
+  # An encode held inside the library while a second one comes: the test
+  # stands in for the library's entry, which only a shared library allows.
+  orvo_add_test(media_video_codec_busy_test NATIVE_ONLY SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_codec_busy_test.cpp
+                LIBS orvo_media ${CMAKE_DL_LIBS} LABELS threads)
   add_test(NAME media_video_ffprobe
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_ffprobe.sh stream.m4v source.bgr 320 240 40
            WORKING_DIRECTORY ${ORVO_TEST_OUTPUT}/media_video_codec_test)

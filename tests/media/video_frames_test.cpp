@@ -176,16 +176,43 @@ TEST(VideoPacketStore, KeepsTheNewestFiveInArrivalOrder) {
   VideoPacketStore store;
   EXPECT_FALSE(store.HasPacket());
   EXPECT_FALSE(store.Take().has_value());
-  for (std::uint8_t i = 1; i <= 7; ++i) store.Add(&i, 1);
+  for (std::uint8_t i = 1; i <= 7; ++i) store.Add(&i, 1, kVideoPacketFlag);
   EXPECT_EQ(store.Count(), 5u);
   EXPECT_EQ(store.Overflows(), 2u);
   for (std::uint8_t i = 3; i <= 7; ++i) {
     auto p = store.Take();
     ASSERT_TRUE(p.has_value());
-    ASSERT_EQ(p->size(), 1u);
-    EXPECT_EQ((*p)[0], i);
+    ASSERT_EQ(p->length, 1);
+    EXPECT_EQ(p->data[0], i);
   }
   EXPECT_FALSE(store.HasPacket());
+}
+
+TEST(VideoPacketStore, EveryAddSetsTheAutoResetEvent) {
+  VideoPacketStore store;
+  EXPECT_FALSE(store.Added().Wait(0)) << "set before any add";
+  const std::uint8_t packet[3] = {1, 2, 3};
+  store.Add(packet, 3, kVideoPacketFlag);
+  EXPECT_TRUE(store.Added().Wait(0));
+  EXPECT_FALSE(store.Added().Wait(0)) << "the wait did not reset it";
+  store.Add(packet, 3, kVideoPacketFlag);
+  EXPECT_TRUE(store.Added().Wait(0)) << "the second add did not set it";
+}
+
+TEST(VideoPacketStore, RecordsKeepTheirBytesAndTheirFlag) {
+  VideoPacketStore store;
+  const std::uint8_t first[2] = {0xAA, 0xBB};
+  const std::uint8_t second[1] = {0xCC};
+  store.Add(first, 2, kVideoPacketFlag);
+  store.Add(second, 1, 0x1234);
+  auto a = store.Take();
+  auto b = store.Take();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(std::vector<std::uint8_t>(a->data.get(), a->data.get() + a->length),
+            (std::vector<std::uint8_t>{0xAA, 0xBB}));
+  EXPECT_EQ(a->flag, 1);
+  EXPECT_EQ(std::vector<std::uint8_t>(b->data.get(), b->data.get() + b->length), std::vector<std::uint8_t>{0xCC});
+  EXPECT_EQ(b->flag, 0x1234);
 }
 
 VideoPacketHeader Frame(std::uint16_t sequence, std::uint32_t stamp, bool key) {

@@ -1,6 +1,8 @@
 // The video packet header: the size table, the byte layout, the sequence
-// wrap, and the packets a receiver must refuse before reading them.
+// wrap (of the field, and of the sender's count), and the packets a
+// receiver must refuse before reading them.
 #include "VideoPacketHeader.h"
+#include "VideoPacketMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,26 @@ TEST(VideoHeader, SequenceWrapsFrom65535ToZero) {
   VideoPacketHeader back;
   ASSERT_EQ(VideoHeaderToHost(p.data(), p.size(), back), VideoHeaderResult::Ok);
   EXPECT_EQ(back.sequence, 0);
+}
+
+// The sender numbers a capture's frames from 0; frame 65536 is 0 again.
+TEST(VideoPacketMaker, SequenceCountsFramesAndWrapsFrom65535ToZero) {
+  VideoPacketMaker maker;
+  const std::uint8_t bit = 1;
+  auto sequenceOf = [](const std::vector<std::uint8_t>& packet) {
+    VideoPacketHeader h;
+    EXPECT_EQ(VideoHeaderToHost(packet.data(), packet.size(), h), VideoHeaderResult::Ok);
+    return static_cast<int>(h.sequence);
+  };
+  std::vector<int> seen;
+  for (int frame = 0; frame < 65538; ++frame) {
+    const auto packet = maker.Make(frame == 0 ? kVideoKeyFrameFlag : 0, 320, 240, &bit, 1, 1000u + frame);
+    if (frame < 2 || frame >= 65534) seen.push_back(sequenceOf(packet));
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 65534, 65535, 0, 1}));
+  maker.Reset();  // the next capture
+  EXPECT_EQ(sequenceOf(maker.Make(kVideoKeyFrameFlag, 160, 120, &bit, 1, 5)), 0);
+  EXPECT_EQ(maker.NextSequence(), 1);
 }
 
 std::vector<std::uint8_t> Raw(std::uint16_t code, std::uint32_t length, std::size_t bodyBytes,
