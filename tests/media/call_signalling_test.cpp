@@ -758,10 +758,11 @@ std::mutex g_comLock;  // guards g_comInits and g_comUninits
 std::vector<DWORD> g_comInits, g_comUninits;
 using CoInitializeExCall = HRESULT(WINAPI*)(LPVOID, DWORD);
 using CoUninitializeCall = void(WINAPI*)();
-const auto g_realCoInitializeEx =
-    reinterpret_cast<CoInitializeExCall>(::GetProcAddress(::GetModuleHandleA("ole32.dll"), "CoInitializeEx"));
-const auto g_realCoUninitialize =
-    reinterpret_cast<CoUninitializeCall>(::GetProcAddress(::GetModuleHandleA("ole32.dll"), "CoUninitialize"));
+void* Ole32Entry(const char* name) {
+  return reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ole32.dll"), name));
+}
+const auto g_realCoInitializeEx = reinterpret_cast<CoInitializeExCall>(Ole32Entry("CoInitializeEx"));
+const auto g_realCoUninitialize = reinterpret_cast<CoUninitializeCall>(Ole32Entry("CoUninitialize"));
 
 HRESULT WINAPI CountedCoInitializeEx(LPVOID reserved, DWORD model) {
   {
