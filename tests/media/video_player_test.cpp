@@ -1,10 +1,14 @@
 // The video player under Wine and Xvfb: packets through the store, XviD and
 // DrawDib into a child window of a dialog stand-in, decoded frames handed to
-// the observer, and a screenshot of the window written as player.png.
+// the observer, and a screenshot of the window written as player.png. Also
+// the flip flag, the picture window's recorded position, and a player
+// whose work buffer could not be had.
 #include "TestPattern.h"
+#include "VideoMessage.h"
 #include "VideoPlayer.h"
 #include "video_stream_helpers.h"
 
+#include "import_redirect.h"
 #include "png_file.h"
 #include "screen_capture.h"
 
@@ -12,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace orvo::media {
@@ -60,7 +66,7 @@ TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
   ASSERT_EQ(packets.size(), 12u);
   // The store keeps five: feed as a network would, a few at a time.
   for (std::size_t i = 0; i < packets.size(); ++i) {
-    player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()));
+    player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()), kVideoPacketFlag);
     ASSERT_TRUE(PumpMessagesUntil([&] { return seen.counters.size() == i + 1; })) << "frame " << i;
   }
   std::vector<int> expected;
@@ -105,7 +111,7 @@ TEST(VideoPlayer, AfterALostPacketWaitsForTheNextKeyFrame) {
   std::uint32_t now = 1000;
   for (std::size_t i = 0; i < packets.size(); ++i) {
     if (i == 2) continue;  // lost on the way
-    player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()));
+    player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()), kVideoPacketFlag);
     for (int step = 0; step < 3; ++step) player.Step(now += 10);
   }
   EXPECT_EQ(seen.counters, (std::vector<int>{0, 1, 30, 31, 32}));
@@ -134,7 +140,7 @@ TEST(VideoPlayer, ASizeChangeResizesTheDecoderAndHostilePacketsAreDropped) {
   };
   std::uint32_t now = 5000;
   for (const auto& p : feed) {
-    player.AddPacket(p.data(), static_cast<int>(p.size()));
+    player.AddPacket(p.data(), static_cast<int>(p.size()), kVideoPacketFlag);
     for (int step = 0; step < 3; ++step) player.Step(now += 10);
   }
   EXPECT_EQ(seen.widths, (std::vector<int>{160, 320, 176}));
@@ -143,6 +149,103 @@ TEST(VideoPlayer, ASizeChangeResizesTheDecoderAndHostilePacketsAreDropped) {
   EXPECT_EQ(player.VideoWidth(), 176);
   EXPECT_EQ(player.VideoHeight(), 144);
   player.Close();
+}
+
+// A packet whose flip flag is set is shown upside down: its rows swapped
+// top to bottom; one without it as decoded.
+TEST(VideoPlayer, TheFlipFlagSwapsTheRows) {
+  constexpr int w = 160, h = 120;
+  constexpr std::size_t row = w * 3;
+  const auto packets = test::EncodePatternPackets(w, h, 1);
+  ASSERT_EQ(packets.size(), 1u);
+  VideoCodec decoder(false);
+  decoder.SetSize(w, h);
+  ASSERT_NE(decoder.CreateDecoder(), nullptr);
+  const std::uint8_t* decoded =
+      decoder.Decode(packets[0].data() + kVideoHeaderSize, static_cast<int>(packets[0].size()) - kVideoHeaderSize);
+  ASSERT_NE(decoded, nullptr);
+  const std::vector<std::uint8_t> upright(decoded, decoded + row * h);
+  std::vector<std::uint8_t> flipped(row * h);
+  for (int y = 0; y < h; ++y) std::memcpy(&flipped[row * y], &upright[row * (h - 1 - y)], row);
+  ASSERT_NE(upright, flipped);
+
+  for (const std::uint8_t flip : {0, 1}) {
+    SCOPED_TRACE(flip);
+    VideoPlayer player;
+    std::vector<std::uint8_t> shown;
+    player.SetFrameObserver([&](const VideoPacketHeader&, const std::uint8_t* picture, int pw, int ph) {
+      shown.assign(picture, picture + static_cast<std::size_t>(pw) * ph * 3);
+    });
+    ASSERT_TRUE(player.CreatePlayerWindow());
+    ASSERT_TRUE(player.Start());
+    auto packet = packets[0];
+    packet[1] = flip;
+    player.AddPacket(packet.data(), static_cast<int>(packet.size()), kVideoPacketFlag);
+    std::uint32_t now = 1000;
+    for (int step = 0; step < 3 && shown.empty(); ++step) player.Step(now += 10);
+    ASSERT_EQ(shown.size(), row * h) << "nothing shown";
+    EXPECT_TRUE(shown == (flip != 0 ? flipped : upright)) << (flip != 0 ? "not flipped" : "flipped");
+    player.Close();
+  }
+}
+
+// The picture window records where it is moved to.
+TEST(VideoDisplay, RecordsItsPositionWhenMoved) {
+  HWND host = MakeHost(320, 240);
+  ASSERT_NE(host, nullptr);
+  VideoDisplay display;
+  ASSERT_TRUE(display.Create(host));
+  EXPECT_EQ(display.Position().x, 0);
+  ::SetWindowPos(display.Handle(), nullptr, 17, 29, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(display.Position().x, 17);
+  EXPECT_EQ(display.Position().y, 29);
+  ::MoveWindow(display.Handle(), 3, 40, 160, 120, FALSE);
+  EXPECT_EQ(display.Position().x, 3);
+  EXPECT_EQ(display.Position().y, 40);
+  display.Close();
+  DestroyWindow(host);
+}
+
+// The system's GlobalAlloc, for the stand-in below.
+using GlobalAllocCall = HGLOBAL(WINAPI*)(UINT, SIZE_T);
+const auto g_systemGlobalAlloc = reinterpret_cast<GlobalAllocCall>(
+    reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GlobalAlloc")));
+
+// Refuses the player's work buffer; every other block is the system's.
+HGLOBAL WINAPI RefuseWorkBuffer(UINT flags, SIZE_T bytes) {
+  return bytes == kPlayerWorkBytes ? nullptr : g_systemGlobalAlloc(flags, bytes);
+}
+
+// Without its work buffer the player says so once, when it is made, and
+// then shows nothing: every packet is dropped, none read.
+TEST(VideoPlayer, WithoutItsWorkBufferSaysSoAndShowsNothing) {
+  std::vector<std::string> shown;
+  SetVideoMessageHandler(
+      [&](const std::string& text, const std::string& caption) { shown.push_back(caption + ": " + text); });
+  {
+    orvo::test::ImportRedirect refuse("kernel32.dll", "GlobalAlloc", reinterpret_cast<void*>(&RefuseWorkBuffer));
+    ASSERT_TRUE(refuse.Active());
+    VideoPlayer player;
+    EXPECT_FALSE(player.HasWorkBuffer());
+    EXPECT_EQ(shown, std::vector<std::string>{"Orvo5: Failed to allocate memory!"});
+    Seen seen;
+    Observe(player, seen);
+    ASSERT_TRUE(player.CreatePlayerWindow());
+    ASSERT_TRUE(player.Start());
+    const auto packets = test::EncodePatternPackets(160, 120, 2);
+    std::uint32_t now = 1000;
+    for (const auto& p : packets) {
+      player.AddPacket(p.data(), static_cast<int>(p.size()), kVideoPacketFlag);
+      for (int step = 0; step < 3; ++step) player.Step(now += 10);
+    }
+    EXPECT_TRUE(seen.counters.empty());
+    EXPECT_EQ(player.PacketsRefused(), 2u);
+    player.Close();
+  }
+  SetVideoMessageHandler(nullptr);
+  VideoPlayer player;
+  EXPECT_TRUE(player.HasWorkBuffer());
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 }  // namespace
