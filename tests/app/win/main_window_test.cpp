@@ -24,7 +24,9 @@
 #include "gdi_object_count.h"
 #include "message_pump.h"
 #include "message_recorder.h"
+#include "import_redirect.h"
 #include "png_file.h"
+#include "recording_browser.h"
 #include "resource.h"
 #include "screen_capture.h"
 #include "test_support.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -521,6 +524,82 @@ TEST_F(MainWindowTest, ControlPanelSwitches) {
   EXPECT_NE(std::string::npos, settings.Bytes().find("enableAudioCall=1\r\n")) << settings.Bytes();
 }
 
+// Each of the four rows' buttons switches its feature off and on again: the
+// row's text and type, the button's text, the settings file and the
+// window's own switch follow.
+TEST_F(MainWindowTest, EveryControlPanelButtonSwitchesItsRow) {
+  SettingsFile settings("username=peer1\r\n");
+  Open();
+  HWND panel = PageOf(1);
+  ClickRow(1);
+  struct Row {
+    int button, status;
+    const char* feature;  // the row's text before ": Enabled" or ": Disabled"
+    const char* key;      // its switch in the settings file
+    std::function<bool()> windowSwitch;
+  };
+  const Row rows[] = {
+      {IDC_CP_VOICE_BUTTON, IDC_CP_VOICE_STATUS, "Accept voice calls", "enableAudioCall",
+       [&] { return window_->VoiceCallsEnabled(); }},
+      {IDC_CP_VIDEO_BUTTON, IDC_CP_VIDEO_STATUS, "Accept video calls", "enableVideoCall",
+       [&] { return window_->VideoCallsEnabled(); }},
+      {IDC_CP_SHARED_BUTTON, IDC_CP_SHARED_STATUS, "Share local files", "enableSharedFolders", nullptr},
+      {IDC_CP_INCOMING_BUTTON, IDC_CP_INCOMING_STATUS, "Accept incoming files", "enableIncomingFolder", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.feature);
+    CExtLabel* label = static_cast<CExtLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, row.status)));
+    ASSERT_NE(nullptr, label);
+    for (const bool on : {false, true}) {
+      Press(panel, row.button);
+      EXPECT_EQ(std::string(row.feature) + (on ? ": Enabled" : ": Disabled"), PageText(panel, row.status));
+      EXPECT_EQ(on ? "Disable" : "Enable", PageText(panel, row.button));
+      EXPECT_EQ(on, (label->GetFontOptions() & CExtLabel::kFontBold) != 0) << "bold when on, plain when off";
+      const std::string stored = std::string(row.key) + (on ? "=1\r\n" : "=0\r\n");
+      EXPECT_NE(std::string::npos, settings.Bytes().find(stored)) << settings.Bytes();
+      if (row.windowSwitch) {
+        EXPECT_EQ(on, row.windowSwitch());
+      }
+    }
+  }
+  EXPECT_STREQ("peer1", settings.Read().username) << "a switch lost the rest of the file";
+}
+
+// Where the system can show pages: the browser control takes the
+// placeholder's place and id on the Home page and is sent to the service's
+// information page (Navigate, dispatch id 104, the address and four empty
+// arguments).
+TEST_F(MainWindowTest, HomeShowsTheInformationPageInTheBrowserControl) {
+  SettingsFile settings("");
+  RecordingBrowser browser;
+  ASSERT_TRUE(browser.Active()) << "COM took no stand-in for the browser control";
+  Open();
+  HWND home = PageOf(0);
+  EXPECT_TRUE(window_->Home().HasBrowser());
+  const ServiceDeployment deployment = InstalledDeployment();
+  const std::string information =
+      "http://" + std::string(ServiceAuthority(deployment.webServiceHost, deployment.webServicePort)) +
+      "/root/client/info.jsp";
+  const std::string empty = " BYREF|VARIANT";
+  EXPECT_EQ((std::vector<std::string>{"verb " + std::to_string(OLEIVERB_INPLACEACTIVATE),
+                                      "invoke 104 method BSTR:" + information + empty + empty + empty + empty}),
+            RecordingBrowser::Calls());
+  HWND control = ::GetDlgItem(home, IDC_HOME_BROWSER);
+  ASSERT_NE(nullptr, control);
+  EXPECT_EQ(RecordingBrowser::Window(), control) << "the control does not carry the placeholder's id";
+  EXPECT_EQ(home, ::GetParent(control));
+  EXPECT_EQ("", TextOf(control)) << "the page says that it cannot show pages";
+  RECT expected = {0, 123, 0 + 262, 123 + 95};  // the placeholder in the template
+  ::MapDialogRect(home, &expected);
+  const RECT place = RecordingBrowser::Place();
+  EXPECT_EQ(expected.left, place.left);
+  EXPECT_EQ(expected.top, place.top);
+  EXPECT_EQ(expected.right, place.right);
+  EXPECT_EQ(expected.bottom, place.bottom);
+  window_->DestroyWindow();
+  window_.reset();
+}
+
 // Records what a page asks of the main window.
 class RecordingController : public MainControllerIF {
  public:
@@ -623,6 +702,94 @@ TEST_F(MainWindowTest, FolderChooserIsOwnedByTheMainWindow) {
   EXPECT_TRUE(::IsWindowEnabled(main));
   EXPECT_EQ("C:\\Public", PageText(shared, IDC_SF_PUBLIC_PATH));
   EXPECT_EQ("typed", PageText(shared, IDC_SF_PROTECTED_USER));
+}
+
+// Apply with nothing changed still writes the settings file (here: the
+// whole record where only two keys were) and says so.
+TEST_F(MainWindowTest, ApplyWithoutChangesStillWritesTheFile) {
+  SettingsFile settings("username=peer1\r\nifPath=C:\\In\r\n");
+  const std::string before = settings.Bytes();
+  Open();
+  HWND incoming = PageOf(5);
+  RecordingController controller;
+  window_->IncomingFolder().SetController(&controller);
+  ClickRow(5);
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { Press(incoming, IDC_PAGE_APPLY); }, {{kFolderSettingsAppliedText, IDOK}}));
+  EXPECT_EQ(std::vector<std::string>{"ApplySettings"}, controller.calls);
+  EXPECT_NE(before, settings.Bytes()) << "the file was not written";
+  EXPECT_NE(std::string::npos, settings.Bytes().find("ifPath=C:\\In\r\n")) << settings.Bytes();
+  EXPECT_STREQ("peer1", settings.Read().username);
+  window_->IncomingFolder().SetController(window_.get());
+}
+
+// The folder the chooser hands back (the system's chooser stood in for):
+// a folder of the file system, or none.
+LPITEMIDLIST g_chosenFolder = nullptr;
+std::string g_chooserTitle;
+LPITEMIDLIST WINAPI ChooseFolderForTest(LPBROWSEINFOA info) {
+  g_chooserTitle = info->lpszTitle != nullptr ? info->lpszTitle : "";
+  LPITEMIDLIST chosen = g_chosenFolder;
+  g_chosenFolder = nullptr;  // the page frees it
+  return chosen;
+}
+
+// Each "..." button: a folder chosen puts its path into the button's edit,
+// and what was typed into the other edits stays; a virtual folder (one
+// without a path, My Computer) changes nothing.
+TEST_F(MainWindowTest, BrowseFillsItsOwnEditAndKeepsWhatWasTyped) {
+  SettingsFile settings("psfPath=C:\\Public\r\nifPath=C:\\In\r\n");
+  ImportRedirect chooser("shell32.dll", "SHBrowseForFolderA", reinterpret_cast<void*>(&ChooseFolderForTest));
+  ASSERT_TRUE(chooser.Active());
+  char windows[MAX_PATH] = "";
+  ASSERT_NE(0u, ::GetWindowsDirectoryA(windows, MAX_PATH));
+  Open();
+  struct Case {
+    int row, button, edit;
+    bool virtualFolder;
+  };
+  const Case cases[] = {
+      {4, IDC_SF_PUBLIC_BROWSE, IDC_SF_PUBLIC_PATH, false},
+      {4, IDC_SF_PROTECTED_BROWSE, IDC_SF_PROTECTED_PATH, false},
+      {4, IDC_SF_HOSTED_BROWSE, IDC_SF_HOSTED_PATH, false},
+      {5, IDC_IF_BROWSE, IDC_IF_PATH, false},
+      {4, IDC_SF_PUBLIC_BROWSE, IDC_SF_PUBLIC_PATH, true},
+      {5, IDC_IF_BROWSE, IDC_IF_PATH, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.button) + (c.virtualFolder ? " (My Computer)" : ""));
+    HWND page = PageOf(c.row);
+    ClickRow(c.row);
+    // Typed into every edit of the page, not applied.
+    std::map<int, std::string> typed;
+    for (HWND child = ::GetWindow(page, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      char cls[16] = "";
+      ::GetClassNameA(child, cls, sizeof cls);
+      if (_stricmp(cls, "Edit") != 0) continue;
+      const int id = ::GetDlgCtrlID(child);
+      typed[id] = "typed " + std::to_string(id);
+      SetTextOf(child, typed[id]);
+    }
+    ASSERT_EQ(1u, typed.count(c.edit));
+    if (c.virtualFolder) {
+      ASSERT_TRUE(SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &g_chosenFolder)));
+    } else {
+      g_chosenFolder = ::ILCreateFromPathA(windows);
+      ASSERT_NE(nullptr, g_chosenFolder);
+    }
+    Press(page, c.button);
+    EXPECT_EQ(nullptr, g_chosenFolder) << "the chooser was not asked";
+    EXPECT_EQ(kChooseFolderTitle, g_chooserTitle);
+    for (const auto& [id, text] : typed) {
+      if (id == c.edit && !c.virtualFolder) {
+        EXPECT_EQ(0, _stricmp(windows, PageText(page, id).c_str())) << PageText(page, id);
+      } else {
+        EXPECT_EQ(text, PageText(page, id)) << "edit " << id;
+      }
+    }
+    Press(page, IDC_PAGE_CANCEL);  // back to the stored values for the next case
+  }
+  EXPECT_STREQ("C:\\Public", settings.Read().psfPath) << "browsing wrote the file";
 }
 
 // Without a running service the upload is refused with the login message.
@@ -882,6 +1049,23 @@ TEST_F(MainWindowTest, TabMovesTheFocus) {
     EXPECT_EQ("C:\\Public", PageText(PageOf(4), IDC_SF_PUBLIC_PATH)) << "key " << key;
   }
   EXPECT_FALSE(TakeQuit());
+}
+
+// The menu's own commands: File > Close Window hides the window (the
+// service goes on), Help > About opens the About box.
+TEST_F(MainWindowTest, MenuCommandsCloseWindowAndAbout) {
+  SettingsFile settings("");
+  Open();
+  ASSERT_TRUE(::IsWindowVisible(Hwnd()));
+  ::SendMessageA(Hwnd(), WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE_WINDOW, 0), 0);
+  EXPECT_FALSE(::IsWindowVisible(Hwnd())) << "Close Window left the window shown";
+  EXPECT_FALSE(TakeQuit()) << "Close Window ended the program";
+  window_->ShowWindow(SW_SHOW);
+  const std::vector<std::string> notes = Answering(
+      [&] { ::SendMessageA(Hwnd(), WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT_CMD, 0), 0); },
+      {{"Orvo5 Communicator Version 2.01", IDOK}});
+  EXPECT_EQ(std::vector<std::string>{"About Orvo5 Communicator"}, notes);
+  EXPECT_TRUE(::IsWindowVisible(Hwnd()));
 }
 
 // The system menu's About item opens the About box (its picture for
