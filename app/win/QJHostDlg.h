@@ -51,6 +51,8 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   CExtMenuControlBar& MenuBar() { return menuBar_; }
   bool TrayIconAdded() const { return tray_.IsAdded(); }
   bool ServiceRunning() const { return hub_ != nullptr && hub_->IsRunning(); }
+  // The service's hub (null while stopped).
+  std::shared_ptr<orvo::media::CallingHub> Hub() const { return hub_; }
   // A failed login waits for its next attempt.
   bool WaitingToRetry() const { return loginPlan_.Pausing(); }
   IncomingCalls& Calls() { return calls_; }

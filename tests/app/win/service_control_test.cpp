@@ -544,6 +544,69 @@ TEST_F(ServiceControlTest, LoginLogoutCyclesLeaveNothingBehind) {
                               << "\nafter:  " << after.Text() << "\n";
 }
 
+// What the service is given reaches the running hub: the stored switches
+// when it starts, each Control Panel button while it runs, and the folder
+// pages' Apply.
+TEST_F(ServiceControlTest, SwitchesAndFoldersReachTheRunningService) {
+  SettingsFile settings(
+      "username=brisk\r\npassword=brisk\r\nenableSharedFolders=0\r\nenableIncomingFolder=1\r\n"
+      "enableAudioCall=0\r\nenableVideoCall=1\r\npsfPath=C:\\Pub\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::shared_ptr<orvo::media::CallingHub> hub = window_->Hub();
+  ASSERT_NE(nullptr, hub);
+  struct Switch {
+    const char* name;
+    int button;
+    std::function<int()> inHub;
+    int stored;
+  };
+  const Switch switches[] = {
+      {"shared folders", IDC_CP_SHARED_BUTTON, [&] { return int{hub->RelayedContext().sharedFoldersEnabled}; }, 0},
+      {"incoming folder", IDC_CP_INCOMING_BUTTON, [&] { return int{hub->RelayedContext().incomingFolderEnabled}; }, 1},
+      {"voice calls", IDC_CP_VOICE_BUTTON, [&] { return int{hub->VoiceCalls().Accepting()}; }, 0},
+      {"video calls", IDC_CP_VIDEO_BUTTON, [&] { return int{hub->VideoCalls().Accepting()}; }, 1},
+  };
+  HWND panel = window_->ControlPanel().GetSafeHwnd();
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.name);
+    EXPECT_EQ(s.stored, s.inHub()) << "the stored switch did not reach the started service";
+    ::SendMessageA(panel, WM_COMMAND, MAKEWPARAM(s.button, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, s.button)));
+    EXPECT_EQ(1 - s.stored, s.inHub()) << "the button did not reach the running service";
+  }
+  EXPECT_EQ(window_->Hub(), hub) << "a switch restarted the service";
+  EXPECT_STREQ("C:\\Pub", hub->RelayedContext().publicFolder);
+
+  // Apply on both folder pages: the hub takes the new folders at once.
+  HWND shared = window_->SharedFolders().GetSafeHwnd();
+  HWND incoming = window_->IncomingFolder().GetSafeHwnd();
+  SetTextOf(::GetDlgItem(shared, IDC_SF_PUBLIC_PATH), "C:\\NewPublic");
+  SetTextOf(::GetDlgItem(shared, IDC_SF_PROTECTED_PATH), "C:\\NewProtected");
+  SetTextOf(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), "C:\\NewHosted");
+  SetTextOf(::GetDlgItem(incoming, IDC_IF_PATH), "C:\\NewIncoming");
+  SetTextOf(::GetDlgItem(incoming, IDC_IF_USER), "friend");
+  SetTextOf(::GetDlgItem(incoming, IDC_IF_PASSWORD), "sesame");
+  for (HWND page : {shared, incoming}) {
+    WhileUser([&](Driver& d) {
+      ::PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_PAGE_APPLY, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(page, IDC_PAGE_APPLY)));
+      HWND box = d.WaitForDialog(kFolderSettingsAppliedText);
+      if (box != nullptr) PressDialogButton(box, IDOK);
+      d.WaitUntilGone(kFolderSettingsAppliedText);
+    });
+  }
+  const orvo::net::RelayedRequestContext relayed = hub->RelayedContext();
+  EXPECT_STREQ("C:\\NewPublic", relayed.publicFolder);
+  EXPECT_STREQ("C:\\NewProtected", relayed.protectedFolder);
+  EXPECT_STREQ("C:\\NewHosted", relayed.hostedFolder);
+  EXPECT_STREQ("C:\\NewHosted", hub->GetHostedFolderPath());
+  EXPECT_STREQ("friend", relayed.incomingAccount);
+  EXPECT_STREQ("sesame", relayed.incomingPassword);
+  EXPECT_STREQ("C:\\NewIncoming", hub->DownloadContext().incomingFolder);
+  EXPECT_TRUE(window_->ServiceRunning());
+}
+
 // The Home page names the service's information page with the service's
 // port, and the service answers there with that page.
 TEST_F(ServiceControlTest, HomeNamesTheInformationPageOfTheService) {
