@@ -11,6 +11,8 @@
 
 #include "AppTexts.h"
 #include "CallerFlow.h"
+#include "CallingHub.h"
+#include "NetTrace.h"
 #include "TestPattern.h"
 #include "dialog_driver.h"
 #include "handover_fixture.h"
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -285,6 +288,96 @@ TEST_F(CallsTest, AVoiceCallIsAnsweredAndHungUp) {
   ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
   EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
   EXPECT_TRUE(peer.WaitForLog("voice call disconnected", kStepMs)) << peer.Log();
+}
+
+// The callee of the next test, in this process: it records what its voice
+// calls report, and leaves a request unanswered.
+class RecordingChatWindow : public media::CallBackAudioChat {
+ public:
+  void OnChatRequest(const net::PeerRecord&, const CString& text) override { Add("request: " + std::string(text)); }
+  void OnChatAccepted() override { Add("accepted"); }
+  void OnChatDenied() override { Add("denied"); }
+  void OnChatBusy() override { Add("busy"); }
+  void OnChatDisconnected() override { Add("disconnected"); }
+  std::vector<std::string> Events() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return events_;
+  }
+
+ private:
+  void Add(std::string event) {
+    std::lock_guard<std::mutex> hold(lock_);
+    events_.push_back(std::move(event));
+  }
+  std::mutex lock_;  // guards events_
+  std::vector<std::string> events_;
+};
+
+// The traces of this process's hubs, for as long as it lives.
+class TraceLog {
+ public:
+  TraceLog() {
+    net::SetNetTraceSink([this](const char* text) {
+      std::lock_guard<std::mutex> hold(lock_);
+      lines_ += text;
+    });
+  }
+  ~TraceLog() { net::SetNetTraceSink(nullptr); }
+  std::string Lines() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return lines_;
+  }
+
+ private:
+  std::mutex lock_;  // guards lines_
+  std::string lines_;
+};
+
+// "Hang Up" while the request still waits for its answer sends the callee
+// no hang-up (72): no chat runs yet. The caller ends as after any hang-up,
+// and the callee, still asked, goes on ringing.
+TEST_F(CallsTest, HangUpBeforeTheAnswerSendsTheCalleeNothing) {
+  WSADATA wsa;
+  ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &wsa));
+  struct WinsockEnd {
+    ~WinsockEnd() { ::WSACleanup(); }
+  } winsockEnd;
+  TraceLog traces;
+  RecordingChatWindow window;
+  media::CallingHub callee;
+  callee.SetUserName("tovik");
+  callee.SetPassword("lumo");
+  callee.SetWebServiceHost(standin_->Host());
+  callee.SetWebServicePort(standin_->WebPort());
+  callee.SetConferenceHost(standin_->Host());
+  callee.SetConferencePort(standin_->PushPort());
+  callee.SetRendezvousHost(standin_->Host());
+  callee.SetRendezvousPort(standin_->RendezvousPort());
+  callee.VoiceCalls().SetEventSink(&window);
+  const long since = standin_->LastSeq();
+  ASSERT_TRUE(callee.Start()) << "the callee did not log in";
+  ASSERT_FALSE(standin_->Wait("push-open", since, "&user=tovik", kLoginSeconds).empty()) << "no push channel";
+
+  Orvo5Process p;
+  HWND dialog = StartCaller(p, "tovik:/_AUDIO_/hi", kVoiceCaption, "tovik");
+  ASSERT_NE(nullptr, dialog);
+  PressDialogButton(dialog, kConfirm);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !window.Events().empty(); }, kStepMs))
+      << "the request never reached the callee; traces:\n"
+      << traces.Lines();
+  EXPECT_EQ(std::vector<std::string>{"request: hi"}, window.Events());
+  ASSERT_TRUE(callee.VoiceCalls().Session().IsRinging());
+  PressDialogButton(dialog, kHangUp);
+  ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
+  // The caller hid its window and waited before it ended: a hang-up sent
+  // at the press would have arrived by now (loopback).
+  PumpMessagesUntil([] { return false; }, 1000);
+  const std::string seen = traces.Lines();
+  EXPECT_EQ(std::string::npos, seen.find("hang-up from")) << "a hang-up reached the callee:\n" << seen;
+  EXPECT_EQ(std::vector<std::string>{"request: hi"}, window.Events()) << "the callee heard more than the request";
+  EXPECT_TRUE(callee.VoiceCalls().Session().IsRinging()) << "the callee stopped ringing";
+  callee.Stop();
 }
 
 // The callee's windows in the host that answers calls: the question shows
