@@ -337,26 +337,12 @@ class TraceLog {
 // no hang-up (72): no chat runs yet. The caller ends as after any hang-up,
 // and the callee, still asked, goes on ringing.
 TEST_F(CallsTest, HangUpBeforeTheAnswerSendsTheCalleeNothing) {
-  WSADATA wsa;
-  ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &wsa));
-  struct WinsockEnd {
-    ~WinsockEnd() { ::WSACleanup(); }
-  } winsockEnd;
   TraceLog traces;
   RecordingChatWindow window;
   media::CallingHub callee;
-  callee.SetUserName("tovik");
-  callee.SetPassword("lumo");
-  callee.SetWebServiceHost(standin_->Host());
-  callee.SetWebServicePort(standin_->WebPort());
-  callee.SetConferenceHost(standin_->Host());
-  callee.SetConferencePort(standin_->PushPort());
-  callee.SetRendezvousHost(standin_->Host());
-  callee.SetRendezvousPort(standin_->RendezvousPort());
+  InProcessPeer peer(*standin_, callee, "tovik", "lumo");
   callee.VoiceCalls().SetEventSink(&window);
-  const long since = standin_->LastSeq();
-  ASSERT_TRUE(callee.Start()) << "the callee did not log in";
-  ASSERT_FALSE(standin_->Wait("push-open", since, "&user=tovik", kLoginSeconds).empty()) << "no push channel";
+  ASSERT_TRUE(peer.Start());
 
   Orvo5Process p;
   HWND dialog = StartCaller(p, "tovik:/_AUDIO_/hi", kVoiceCaption, "tovik");
@@ -377,7 +363,6 @@ TEST_F(CallsTest, HangUpBeforeTheAnswerSendsTheCalleeNothing) {
   EXPECT_EQ(std::string::npos, seen.find("hang-up from")) << "a hang-up reached the callee:\n" << seen;
   EXPECT_EQ(std::vector<std::string>{"request: hi"}, window.Events()) << "the callee heard more than the request";
   EXPECT_TRUE(callee.VoiceCalls().Session().IsRinging()) << "the callee stopped ringing";
-  callee.Stop();
 }
 
 // The callee's windows in the host that answers calls: the question shows

@@ -211,6 +211,45 @@ TEST_F(DownloadTest, APeerThatGoesSilentIsReportedLost) {
   EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator())) << "left behind in " << folder;
 }
 
+// Cancel while the file arrives ends the process at once (exit code 2),
+// says nothing to the peer and leaves nothing of the file. The peer is a
+// hub of this process (brisk, sharing the same folder), whose sender would
+// end at once on a word from the receiver: it hears none, and goes on
+// until its own time-out.
+TEST_F(DownloadTest, CancelDuringTheTransferEndsQuietly) {
+  TransferLog sends;
+  net::Communicator sender;
+  InProcessPeer peer(*standin_, sender, "brisk", "brisk");
+  sender.SetPublicFolderPath((root_ + "/pub/").c_str());
+  sender.SetSendNotifier(sends.Notifier());
+  ASSERT_TRUE(peer.Start());
+  std::string folder = RunFolder("cancel-under-way");
+  Orvo5Process p;
+  HWND saveAs = StartAndWaitForSaveAs(p, "brisk:/_PUB_/big.bin", folder + "/cwd");
+  ASSERT_NE(nullptr, saveAs);
+  ASSERT_TRUE(ChooseFileName(saveAs, WindowsPath(folder + "/big.bin")));
+  HWND dialog = WaitForDialogTitled(p, "big.bin - Orvo5");
+  ASSERT_NE(nullptr, dialog) << p.LastTreeText();
+  HWND counter = ::GetDlgItem(dialog, 203);
+  const WindowInfo* busy = p.WaitForWindow([&](const WindowInfo& w) {
+    unsigned got = 0, total = 0;
+    return w.hwnd == counter && std::sscanf(w.text.c_str(), "%uKB of %uKB", &got, &total) == 2 && got > 0;
+  });
+  ASSERT_NE(nullptr, busy) << p.LastTreeText();
+  PressDialogButton(dialog, IDCANCEL);
+  ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  EXPECT_EQ(static_cast<DWORD>(kExitCancelled), p.ExitCode());
+  // A word from the receiver (stop, cancel) would end the sender within
+  // moments on this machine; silence ends it only after a minute.
+  UINT message = 0;
+  WPARAM wParam = 0;
+  EXPECT_FALSE(sends.WaitFor({net::kSendEndedMessage, net::kSendCompleteMessage}, message, wParam, 5))
+      << "the sender heard of the end: message " << message << ", reason " << wParam;
+  EXPECT_LT(0u, sends.Last(net::kSendProgressMessage)) << "the transfer never ran";
+  EXPECT_TRUE(fs::is_empty(folder + "/cwd"));
+  EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator())) << "left behind in " << folder;
+}
+
 // A page may name any path: Save As proposes only a plain name, and the
 // file, when the peer has it, lands under that name in the folder the user
 // chose and nowhere else. (Save As opens in the folder last used, so the

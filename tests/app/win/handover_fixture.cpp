@@ -57,6 +57,34 @@ void AnswerBox(Orvo5Process& p, const std::string& text, DWORD exitCode, DWORD t
   EXPECT_EQ(exitCode, p.ExitCode());
 }
 
+InProcessPeer::InProcessPeer(StandinControl& standin, net::Communicator& hub, const char* user,
+                             const char* password)
+    : standin_(standin), hub_(hub), user_(user) {
+  WSADATA data;
+  winsock_ = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  hub.SetUserName(user);
+  hub.SetPassword(password);
+  hub.SetWebServiceHost(standin.Host());
+  hub.SetWebServicePort(standin.WebPort());
+  hub.SetConferenceHost(standin.Host());
+  hub.SetConferencePort(standin.PushPort());
+  hub.SetRendezvousHost(standin.Host());
+  hub.SetRendezvousPort(standin.RendezvousPort());
+}
+
+InProcessPeer::~InProcessPeer() {
+  hub_.Stop();
+  if (winsock_) ::WSACleanup();
+}
+
+::testing::AssertionResult InProcessPeer::Start() {
+  const long since = standin_.LastSeq();
+  if (!hub_.Start()) return ::testing::AssertionFailure() << user_ << " did not log in";
+  if (standin_.Wait("push-open", since, "&user=" + user_, kPushOpenWaitSeconds).empty())
+    return ::testing::AssertionFailure() << user_ << " holds no push channel";
+  return ::testing::AssertionSuccess();
+}
+
 StandinControl* HandOverTest::standin_ = nullptr;
 StandinDeployment* HandOverTest::deployment_ = nullptr;
 std::string HandOverTest::root_;

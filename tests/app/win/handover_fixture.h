@@ -8,6 +8,7 @@
 
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "Communicator.h"
 #include "orvo5_process.h"
 #include "peer_processes.h"
 #include "standin_control.h"
@@ -37,6 +38,27 @@ HWND WaitForDialogTitled(Orvo5Process& p, const std::string& title);
 // to end with `exitCode`.
 void AnswerBox(Orvo5Process& p, const std::string& text, DWORD exitCode,
                DWORD timeoutMs = Orvo5Process::kStepTimeoutMs);
+
+// A hub of the test's own process that plays a peer the hand-over reaches
+// (what it sends and receives can then be watched): Winsock for its life,
+// the stand-in's endpoints, logged in as `user` with its push channel
+// open. Stopped when it goes.
+class InProcessPeer {
+ public:
+  InProcessPeer(StandinControl& standin, net::Communicator& hub, const char* user, const char* password);
+  ~InProcessPeer();
+  InProcessPeer(const InProcessPeer&) = delete;
+  InProcessPeer& operator=(const InProcessPeer&) = delete;
+  // Logs in; false (with what was seen) when the service did not take it
+  // or opened no push channel for it.
+  ::testing::AssertionResult Start();
+
+ private:
+  StandinControl& standin_;
+  net::Communicator& hub_;
+  std::string user_;
+  bool winsock_ = false;
+};
 
 // A suite of hand-over tests. Its SetUpTestSuite calls OpenSuite and its
 // TearDownTestSuite CloseSuite; every test needs the stand-in and the

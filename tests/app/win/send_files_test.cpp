@@ -250,5 +250,47 @@ TEST_F(SendFilesTest, ChooserEnds) {
   }
 }
 
+// Cancel while a file goes ends the process at once (exit code 2) and
+// says nothing to the receiver, which hears of the end only through its own
+// time-out. The receiver is a hub of this process (brisk, with an incoming
+// folder of its own), whose receive would end at once on the sender's
+// cancel; nothing of the sender's is left in its folder.
+TEST_F(SendFilesTest, CancelDuringTheTransferEndsQuietly) {
+  TransferLog receives;
+  net::Communicator receiver;
+  InProcessPeer peer(*standin_, receiver, "brisk", "brisk");
+  const std::string incoming = root_ + "/in-brisk";
+  fs::create_directories(incoming);
+  receiver.SetIncomingFolderPath((incoming + "/").c_str());
+  receiver.SetIncomingFolderUser(kUploadAccount);
+  receiver.SetIncomingFolderPassword(kUploadPassword);
+  receiver.SetReceiveNotifier(receives.Notifier());
+  ASSERT_TRUE(peer.Start());
+  Orvo5Process p;
+  const std::string line = std::string("brisk:/_SF_/tovik|lumo|") + kUploadAccount + "|" + kUploadPassword;
+  HWND chooser = StartAndWaitForChooser(p, line);
+  ASSERT_NE(nullptr, chooser);
+  ASSERT_TRUE(ChooseInSourceFolder(p, chooser, "big & odd.bin"));
+  HWND dialog = WaitForDialogTitled(p, "Send Files to brisk - Orvo5");
+  ASSERT_NE(nullptr, dialog) << p.LastTreeText();
+  HWND counter = ::GetDlgItem(dialog, kCurrentCounter);
+  const WindowInfo* busy = p.WaitForWindow([&](const WindowInfo& w) {
+    unsigned sent = 0, total = 0;
+    return w.hwnd == counter && std::sscanf(w.text.c_str(), "%uKB of %uKB sent", &sent, &total) == 2 && sent > 0;
+  });
+  ASSERT_NE(nullptr, busy) << p.LastTreeText();
+  PressDialogButton(dialog, IDCANCEL);
+  ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  EXPECT_EQ(static_cast<DWORD>(kExitCancelled), p.ExitCode());
+  // The sender's cancel would end the receive within moments on this
+  // machine; silence ends it only after a minute.
+  UINT message = 0;
+  WPARAM wParam = 0;
+  EXPECT_FALSE(receives.WaitFor({net::kReceiveEndedMessage, net::kReceiveCompleteMessage}, message, wParam, 5))
+      << "the receiver heard of the end: message " << message << ", reason " << wParam;
+  EXPECT_LT(0u, receives.Last(net::kReceiveProgressMessage)) << "the transfer never ran";
+  EXPECT_TRUE(fs::is_empty(root_ + "/cwd")) << "the sender wrote into its folder";
+}
+
 }  // namespace
 }  // namespace orvo::test
