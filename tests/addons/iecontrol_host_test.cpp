@@ -123,6 +123,39 @@ TEST_F(IeControl, RegistryShowsAnApartmentControlSafeForPages) {
   EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "TypeLib\\{8B18E306-40A0-4349-821E-3A4509FAF46B}"));
 }
 
+// The merged proxy/stub: IAFRAX's key names the DLL's own proxy factory
+// (its class id is the interface's), which the DLL's class object export
+// hands out before it looks at its control classes.
+TEST_F(IeControl, TheInterfaceIsMarshalledByTheDllsOwnProxy) {
+  const std::string iid = "{B511A395-6CB2-4CE6-9076-BB70B3C4C029}";
+  std::string out;
+  ASSERT_EQ(RunAndCapture("reg.exe query \"HKCR\\Interface\\" + iid + "\" /s", &out), 0) << out;
+  const std::string text = Lower(out);
+  EXPECT_NE(text.find("iafrax"), std::string::npos) << out;
+  const std::size_t proxyKey = text.find("\\proxystubclsid32");
+  ASSERT_NE(proxyKey, std::string::npos) << out;
+  EXPECT_NE(text.find(Lower(iid), proxyKey), std::string::npos) << "another proxy than the DLL's own:\n" << out;
+  ASSERT_EQ(RunAndCapture("reg.exe query \"HKCR\\CLSID\\" + iid + "\\InprocServer32\"", &out), 0) << out;
+  std::string module = Lower(DllPath());
+  std::replace(module.begin(), module.end(), '/', '\\');
+  EXPECT_NE(Lower(out).find(module), std::string::npos) << out;
+
+  HMODULE dll = LoadLibraryA(DllPath().c_str());
+  ASSERT_NE(dll, nullptr);
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  const auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
+  ASSERT_NE(get, nullptr);
+  IUnknown* factory = nullptr;
+  EXPECT_EQ(get(kIidAfrax, IID_IPSFactoryBuffer, reinterpret_cast<void**>(&factory)), S_OK) << "no proxy factory";
+  if (factory != nullptr) factory->Release();
+  factory = nullptr;
+  EXPECT_EQ(get(kClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK) << "no control class";
+  if (factory != nullptr) factory->Release();
+  factory = nullptr;
+  EXPECT_EQ(get(IID_IUnknown, IID_IClassFactory, reinterpret_cast<void**>(&factory)), CLASS_E_CLASSNOTAVAILABLE);
+  FreeLibrary(dll);
+}
+
 TEST_F(IeControl, ScriptedDownloadStartsTheProgram) {
   RecorderInstall install("install");
   ASSERT_TRUE(install.ok());
