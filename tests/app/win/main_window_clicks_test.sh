@@ -6,7 +6,8 @@
 # icon list shows that row's page and hides the others (read from the
 # window tree); Tab and Shift+Tab move the focus between the list and the
 # page, Escape closes nothing; Alt+F opens the menu bar's File menu and
-# Escape closes it, F10 then Down opens it too; the close question answered with the key
+# Escape closes it, F10 then Down opens it too; Help > About and File >
+# Close Window chosen with keys; the close question answered with the key
 # "n" leaves the window; File > Exit chosen with keys asks too: "n" leaves
 # the window, "y" ends the program.
 #   main_window_clicks_test.sh <wine-run.sh> <build dir> <arch> <Orvo5.exe> <orvo-wintree.exe> <orvo-winmsg.exe>
@@ -262,6 +263,32 @@ xdotool key --delay 50 Escape Escape
 wait_gone "$popup" || guard_fail "main_window_clicks_test: Escape left the menu opened by F10 open"
 grep -qE '"Orvo5 Communicator V2.0" .* visible$' <<<"$last" ||
   guard_fail "main_window_clicks_test: Escape on the menu opened by F10 hid the main window"
+
+# Help > About chosen with keys opens the About box, whose Enter closes it;
+# File > Close Window chosen with keys hides the window, and the tray
+# icon's click (its notice, WM_USER+1 with WM_LBUTTONDOWN) shows it again.
+xdotool key --delay 50 alt+h
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+H opened no menu"
+xdotool key --delay 50 a
+wait_tree '"About Orvo5 Communicator" .* visible$' 60 ||
+  guard_fail "main_window_clicks_test: Help > About by keys opened no About box"
+wait_focus '^foreground .*"About Orvo5 Communicator"' ||
+  guard_fail "main_window_clicks_test: the About box is not in the foreground (last: $focus)"
+xdotool key --delay 50 Return
+wait_gone '"About Orvo5 Communicator"' || guard_fail "main_window_clicks_test: Enter left the About box open"
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' ||
+  guard_fail "main_window_clicks_test: the main window is not in the foreground after About (last: $focus)"
+xdotool key --delay 50 alt+f
+wait_tree "$popup" 30 || guard_fail "main_window_clicks_test: Alt+F opened no menu before Close Window"
+xdotool key --delay 50 c
+wait_gone '"Orvo5 Communicator V2.0" .* visible$' ||
+  guard_fail "main_window_clicks_test: File > Close Window by keys left the window shown"
+grep -qE '"Orvo5 Communicator V2.0"' <<<"$last" || guard_fail "main_window_clicks_test: Close Window ended the program"
+winmsg --post "#32770:Orvo5 Communicator V2.0" 1025 0 513
+wait_tree '"Orvo5 Communicator V2.0" .* visible$' 30 ||
+  guard_fail "main_window_clicks_test: the tray icon's click did not show the window again"
+wait_focus '^foreground .*"Orvo5 Communicator V2.0"' ||
+  guard_fail "main_window_clicks_test: the window shown again is not in the foreground (last: $focus)"
 
 # Close asks; "n" keeps the window, "y" ends the program.
 winmsg --post "#32770:Orvo5 Communicator V2.0" WM_CLOSE 0 0
