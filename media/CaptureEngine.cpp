@@ -477,9 +477,8 @@ void CaptureEngine::EncodeVideoFrame(const std::uint8_t* picture) {
   int key = 0, length = 0;
   const std::uint8_t* bits = grabber_.Encoder().Encode(picture, key, length);
   if (bits == nullptr) return;
-  const std::vector<std::uint8_t> packet =
-      grabber_.Packets().Make(key, grabber_.TargetWidth(), grabber_.TargetHeight(), bits,
-                              static_cast<std::uint32_t>(length), GetTickCount());
+  const std::vector<std::uint8_t> packet = grabber_.Packets().Make(
+      key, grabber_.TargetWidth(), grabber_.TargetHeight(), bits, static_cast<std::uint32_t>(length), GetTickCount());
   CallBackVideo* sink = sink_.load();
   if (sink != nullptr) sink->SendVideoPacket(packet.data(), static_cast<int>(packet.size()));
   packetsSent_.fetch_add(1);

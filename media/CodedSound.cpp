@@ -76,7 +76,8 @@ bool CCircularSound::RestoreIfLost() {
   return true;
 }
 
-CCodedSound::CCodedSound(IDirectSoundBuffer8* buffer, DWORD bytes) : CCircularSound(buffer, bytes), playback_(*this, bytes) {
+CCodedSound::CCodedSound(IDirectSoundBuffer8* buffer, DWORD bytes)
+    : CCircularSound(buffer, bytes), playback_(*this, bytes) {
   g729_.InitForDecoding();
 }
 

@@ -61,7 +61,7 @@ class GrabberCbXC : public EmbeddedSampleCallback {
 
  private:
   std::atomic<DWORD> threadId_{0};
-  VideoPacketMaker packets_;             // capture thread only
+  VideoPacketMaker packets_;  // capture thread only
   FrameThrottle throttle_;
   GrabbedPicture source_;                // written only while disabled
   std::atomic<int> targetWidth_{160};

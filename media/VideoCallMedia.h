@@ -29,9 +29,7 @@ class VideoCallMedia : public CallVideoMedia {
   // Ends and joins the capture thread, then stops and closes the local and
   // the remote player.
   void Stop() override;
-  void PlayRemote(const std::uint8_t* data, int length) override {
-    remote_.AddPacket(data, length, kVideoPacketFlag);
-  }
+  void PlayRemote(const std::uint8_t* data, int length) override { remote_.AddPacket(data, length, kVideoPacketFlag); }
   void PlayLocal(const std::uint8_t* data, int length) override { local_.AddPacket(data, length, kVideoPacketFlag); }
   void SetRemoteWindow(WindowHandle parent) override { remote_.SetParentWindow(parent); }
   void SetLocalWindow(WindowHandle parent) override { local_.SetParentWindow(parent); }

@@ -105,7 +105,9 @@ void VideoPlayer::CloseHere() {
   parent_ = nullptr;
 }
 
-void VideoPlayer::AddPacket(const std::uint8_t* data, int length, std::uint16_t flag) { store_.Add(data, length, flag); }
+void VideoPlayer::AddPacket(const std::uint8_t* data, int length, std::uint16_t flag) {
+  store_.Add(data, length, flag);
+}
 
 void VideoPlayer::SetupDisplay() {
   pending_ = false;

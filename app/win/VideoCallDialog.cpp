@@ -5,7 +5,6 @@
 #include "CommandLine.h"
 #include "VideoCallLayout.h"
 
-
 IMPLEMENT_DYNAMIC(CVideoCallDialog, CCallerDialog)
 
 BEGIN_MESSAGE_MAP(CVideoCallDialog, CCallerDialog)

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <new>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,8 +139,8 @@ class FakeCaptureBuffer : public IDirectSoundCaptureBuffer8, public IDirectSound
     return S_OK;
   }
   STDMETHOD(Initialize)(LPDIRECTSOUNDCAPTURE, LPCDSCBUFFERDESC) override { return E_NOTIMPL; }
-  STDMETHOD(Lock)(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2, LPDWORD bytes2,
-                  DWORD) override {
+  STDMETHOD(Lock)
+  (DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2, LPDWORD bytes2, DWORD) override {
     std::lock_guard<std::mutex> hold(lock_);
     calls_.push_back("lock " + std::to_string(offset) + " " + std::to_string(bytes));
     if (offset >= bytes_.size() || bytes > bytes_.size()) return DSERR_INVALIDPARAM;
@@ -234,8 +234,8 @@ TEST(AudioCapture, ReadsWholeBlocksUpToTheCursorAcrossTheBuffersEnd) {
   ASSERT_EQ(17u, packets.size());
   for (std::size_t i = 0; i < packets.size(); ++i) {
     std::uint8_t expected[kCaptureBlockPacketBytes];
-    const int length = GsmEncodePacket(codec, &stream[i * kCaptureBlockBytes], kCaptureBlockBytes, expected,
-                                       sizeof expected);
+    const int length =
+        GsmEncodePacket(codec, &stream[i * kCaptureBlockBytes], kCaptureBlockBytes, expected, sizeof expected);
     EXPECT_EQ(std::vector<std::uint8_t>(expected, expected + length), packets[i]) << "packet " << i;
   }
   EXPECT_TRUE(shown.Shown().empty()) << shown.Shown().front();

@@ -57,8 +57,7 @@ void AnswerBox(Orvo5Process& p, const std::string& text, DWORD exitCode, DWORD t
   EXPECT_EQ(exitCode, p.ExitCode());
 }
 
-InProcessPeer::InProcessPeer(StandinControl& standin, net::Communicator& hub, const char* user,
-                             const char* password)
+InProcessPeer::InProcessPeer(StandinControl& standin, net::Communicator& hub, const char* user, const char* password)
     : standin_(standin), hub_(hub), user_(user) {
   WSADATA data;
   winsock_ = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;

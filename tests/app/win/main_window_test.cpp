@@ -22,9 +22,9 @@
 #include "dib_canvas.h"
 #include "driven_dialogs.h"
 #include "gdi_object_count.h"
+#include "import_redirect.h"
 #include "message_pump.h"
 #include "message_recorder.h"
-#include "import_redirect.h"
 #include "png_file.h"
 #include "recording_browser.h"
 #include "resource.h"
@@ -577,9 +577,9 @@ TEST_F(MainWindowTest, HomeShowsTheInformationPageInTheBrowserControl) {
   HWND home = PageOf(0);
   EXPECT_TRUE(window_->Home().HasBrowser());
   const ServiceDeployment deployment = InstalledDeployment();
-  const std::string information =
-      "http://" + std::string(ServiceAuthority(deployment.webServiceHost, deployment.webServicePort)) +
-      "/root/client/info.jsp";
+  const std::string information = "http://" +
+                                  std::string(ServiceAuthority(deployment.webServiceHost, deployment.webServicePort)) +
+                                  "/root/client/info.jsp";
   const std::string empty = " BYREF|VARIANT";
   EXPECT_EQ((std::vector<std::string>{"verb " + std::to_string(OLEIVERB_INPLACEACTIVATE),
                                       "invoke 104 method BSTR:" + information + empty + empty + empty + empty}),
@@ -749,10 +749,10 @@ TEST_F(MainWindowTest, BrowseFillsItsOwnEditAndKeepsWhatWasTyped) {
     bool virtualFolder;
   };
   const Case cases[] = {
-      {4, IDC_SF_PUBLIC_BROWSE, IDC_SF_PUBLIC_PATH, false},
-      {4, IDC_SF_PROTECTED_BROWSE, IDC_SF_PROTECTED_PATH, false},
-      {4, IDC_SF_HOSTED_BROWSE, IDC_SF_HOSTED_PATH, false},
-      {5, IDC_IF_BROWSE, IDC_IF_PATH, false},
+      {4, IDC_SF_PUBLIC_BROWSE, IDC_SF_PUBLIC_PATH, false},        // Shared Folders: public
+      {4, IDC_SF_PROTECTED_BROWSE, IDC_SF_PROTECTED_PATH, false},  // protected
+      {4, IDC_SF_HOSTED_BROWSE, IDC_SF_HOSTED_PATH, false},        // Web Folder
+      {5, IDC_IF_BROWSE, IDC_IF_PATH, false},                      // Incoming Folder
       {4, IDC_SF_PUBLIC_BROWSE, IDC_SF_PUBLIC_PATH, true},
       {5, IDC_IF_BROWSE, IDC_IF_PATH, true},
   };
@@ -1061,9 +1061,9 @@ TEST_F(MainWindowTest, MenuCommandsCloseWindowAndAbout) {
   EXPECT_FALSE(::IsWindowVisible(Hwnd())) << "Close Window left the window shown";
   EXPECT_FALSE(TakeQuit()) << "Close Window ended the program";
   window_->ShowWindow(SW_SHOW);
-  const std::vector<std::string> notes = Answering(
-      [&] { ::SendMessageA(Hwnd(), WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT_CMD, 0), 0); },
-      {{"Orvo5 Communicator Version 2.01", IDOK}});
+  const std::vector<std::string> notes =
+      Answering([&] { ::SendMessageA(Hwnd(), WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT_CMD, 0), 0); },
+                {{"Orvo5 Communicator Version 2.01", IDOK}});
   EXPECT_EQ(std::vector<std::string>{"About Orvo5 Communicator"}, notes);
   EXPECT_TRUE(::IsWindowVisible(Hwnd()));
 }

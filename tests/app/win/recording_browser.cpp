@@ -91,9 +91,9 @@ class FakeBrowser : public IOleObject, public IOleInPlaceObject, public IDispatc
     Note("verb " + std::to_string(verb));
     if (verb != OLEIVERB_INPLACEACTIVATE || parent == nullptr || place == nullptr) return E_NOTIMPL;
     if (window_ == nullptr) {
-      window_ = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, place->left, place->top,
-                                  place->right - place->left, place->bottom - place->top, parent, nullptr,
-                                  ::GetModuleHandleA(nullptr), nullptr);
+      window_ =
+          ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, place->left, place->top, place->right - place->left,
+                            place->bottom - place->top, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     }
     std::lock_guard<std::mutex> hold(g_lock);
     g_window = window_;
@@ -204,8 +204,8 @@ RecordingBrowser::RecordingBrowser() {
   if (FAILED(::CoRegisterClassObject(kWebBrowserClsid, &g_browserFactory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                                      &browserCookie_)))
     browserCookie_ = 0;
-  if (FAILED(::CoRegisterClassObject(kHtmlDocumentClsid, &g_documentFactory, CLSCTX_INPROC_SERVER,
-                                     REGCLS_MULTIPLEUSE, &documentCookie_)))
+  if (FAILED(::CoRegisterClassObject(kHtmlDocumentClsid, &g_documentFactory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                     &documentCookie_)))
     documentCookie_ = 0;
 }
 
