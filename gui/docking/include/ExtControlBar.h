@@ -522,6 +522,10 @@ class CExtControlBar : public CControlBar,
   // The splitter loops: the bar holds the capture and pumps the thread's
   // messages until the end button goes up or a cancelling message comes.
   void RunResizeLoop(BYTE nTrackBit, UINT nEndButton);
+  // The tracking loops' idle work, when IdleDuringTracking is on: the
+  // thread's OnIdle with counts 0, 1, 2 ... while it asks for more. False
+  // when the bar's window went meanwhile.
+  bool RunIdleDuringTracking();
   int CurrentRowThickness() const;
   bool IsLeadingResize() const;
   // Before a drop at the left or right frame edge: a new ring 1 on the

@@ -66,6 +66,10 @@ class CExtMiniDockFrameWnd : public CMiniDockFrameWnd,
   CControlBar* GetBar() const;
   CExtControlBar* GetExtBar() const;
 
+  // A press on the caption (ptScreen): the frame comes forward and its bar
+  // is dragged, held where the caption was taken. A press in the floating
+  // bar's own window goes the same way.
+  void TrackCaptionDrag(POINT ptScreen);
   // The border-resize loop: nHitTest is the edge or corner (10-17).
   void TrackFrameResize(UINT nHitTest, POINT ptScreen);
   void ResizeStep(POINT ptScreen);

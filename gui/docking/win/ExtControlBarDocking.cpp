@@ -150,6 +150,9 @@ bool CExtControlBar::WaitForDragThreshold(int cxThreshold, int cyThreshold) {
     }
     // A WM_QUIT put back would be met again at once: the phase ends.
     if (!PumpOne()) return false;
+    // After each message it pumped the phase offers the thread its idle
+    // work; the loop then sleeps only while nothing waits.
+    if (!RunIdleDuringTracking()) return false;
   }
   return false;
 }
@@ -159,7 +162,10 @@ void CExtControlBar::PumpDragMessages() {
   while (::IsWindow(hWnd) && (m_nTrackFlags & kTrackDragging)) {
     MSG msg;
     if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-      ::WaitMessage();
+      // The queue is empty: the thread's idle work, if asked for, then a
+      // sleep unless that work queued something.
+      if (!RunIdleDuringTracking() || (m_nTrackFlags & kTrackDragging) == 0) break;
+      if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) ::WaitMessage();
       continue;
     }
     const bool bStepRunning = ExtBarLayer().bDragStepRunning;

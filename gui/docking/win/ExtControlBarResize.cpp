@@ -113,14 +113,17 @@ void CExtControlBar::RunResizeLoop(BYTE nTrackBit, UINT nEndButton) {
         return;
       }
     }
-    if (!::IsWindow(hWnd)) return;
-    if (IsIdleDuringTracking()) {
-      CWinThread* pThread = AfxGetThread();
-      for (LONG nCount = 0; pThread != nullptr && pThread->OnIdle(nCount); ++nCount) {
-        if (!::IsWindow(hWnd)) return;
-      }
-    }
+    if (!::IsWindow(hWnd) || !RunIdleDuringTracking()) return;
   }
+}
+
+bool CExtControlBar::RunIdleDuringTracking() {
+  const HWND hWnd = m_hWnd;
+  if (!IsIdleDuringTracking()) return ::IsWindow(hWnd) != FALSE;
+  CWinThread* pThread = AfxGetThread();
+  for (LONG nCount = 0; pThread != nullptr && ::IsWindow(hWnd); ++nCount)
+    if (!pThread->OnIdle(nCount)) break;
+  return ::IsWindow(hWnd) != FALSE;
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "ExtBarNcAreaButton.h"
 #include "ExtCmdManager.h"
 #include "ExtControlBar.h"
+#include "ExtMiniDockFrameWnd.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
@@ -494,6 +495,14 @@ void CExtControlBar::OnLButtonDown(UINT, CPoint point) {
       e->Delete();
     }
     return;
+  }
+  // A floating bar is dragged by its floating frame, as from the frame's
+  // caption: the frame comes forward and holds the bar where it was taken.
+  if (BarIsFloating()) {
+    if (CExtMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, GetParentFrame())) {
+      pMini->TrackCaptionDrag(point);
+      return;
+    }
   }
   const HWND hWnd = m_hWnd;
   if (!IsFixedMode() && QueryFocusChangingEnabledForBar(hWnd) && ::IsWindow(hWnd)) ::SetFocus(hWnd);

@@ -280,11 +280,17 @@ void CExtDynamicControlBar::ShowAsDocument(bool) {
   CString strCaption;
   GetBarCaption(strCaption);
   bool bMaximised = false;
-  const HWND hActive = pSite->GetActiveChildFrame(&bMaximised);
+  CMDIChildWnd* pActiveFrame = nullptr;
+  const HWND hActive = pSite->GetActiveChildFrame(&bMaximised, &pActiveFrame);
+  // A hidden child that the framework marks inactive is no active child:
+  // the document comes maximised, as into an empty client.
+  const bool bNoActiveChild =
+      hActive == NULL ||
+      (pActiveFrame == nullptr && DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(hActive)) != nullptr);
   CExtDynamicMDIChildWnd* pFrame = CreateDocumentFrame();
   if (pFrame == nullptr) return;
   if (!m_icon.IsEmpty()) pFrame->m_icon = m_icon;
-  const DWORD dwStyle = kDocumentFrameStyle | ((hActive == NULL || bMaximised) ? WS_MAXIMIZE : 0);
+  const DWORD dwStyle = kDocumentFrameStyle | ((bNoActiveChild || bMaximised) ? WS_MAXIMIZE : 0);
   auto* pMdiFrame = m_pDockSite != nullptr ? DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pDockSite) : nullptr;
   // A frame that could not be made deletes itself.
   if (pMdiFrame == nullptr ||

@@ -465,9 +465,11 @@ BOOL CExtMiniDockFrameWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 BOOL CExtMiniDockFrameWnd::OnNcActivate(BOOL bActive) {
   const BOOL bResult = CMiniDockFrameWnd::OnNcActivate(bActive);
   if (IsWindowVisible()) SendMessage(WM_NCPAINT);
+  // Lit up, the frame shows its bar and the bar's content again at once,
+  // beside the border it has just painted.
   CControlBar* pBar = GetBar();
   if (bActive && pBar != nullptr && pBar->m_hWnd != NULL)
-    pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   return bResult;
 }
 

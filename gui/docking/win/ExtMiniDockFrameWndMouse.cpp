@@ -79,15 +79,26 @@ void CExtMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) {
     else TrackFrameResize(nHitTest, point);
     return;
   }
-  if (nHitTest == HTSYSMENU || nHitTest == HTMINBUTTON || nHitTest == HTMAXBUTTON) return;
+  // The grow box and the minimise and maximise codes (a caption button
+  // answers the last) act on nothing here.
+  if (nHitTest == HTGROWBOX || nHitTest == HTMINBUTTON || nHitTest == HTMAXBUTTON) return;
   if (nHitTest != HTCAPTION || pExt == nullptr) {
     CMiniDockFrameWnd::OnNcLButtonDown(nHitTest, point);
     return;
   }
+  TrackCaptionDrag(point);
+}
+
+void CExtMiniDockFrameWnd::TrackCaptionDrag(POINT point) {
+  CControlBar* pBar = GetBar();
+  CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
+  if (pExt == nullptr) return;
   const HWND hWnd = m_hWnd;
   ::SetActiveWindow(hWnd);
   if (!::IsWindow(hWnd)) return;
   if (!pExt->IsCaptionHoverTracked()) BringWindowToTop();
+  // A frame made to hold several bars (CBRS_FLOAT_MULTI) starts no one
+  // bar's drag.
   if (m_wndDockBar.m_dwStyle & CBRS_FLOAT_MULTI) return;
   if (DragsByDockContext(pBar)) {
     // The framework's drag may float the bar into a new frame, which throws
@@ -186,7 +197,10 @@ void CExtMiniDockFrameWnd::TrackFrameResize(UINT nHitTest, POINT ptScreen) {
   const HWND hWnd = m_hWnd;
   CExtControlBar* pExt = DYNAMIC_DOWNCAST(CExtControlBar, pBar);
   m_nResizeMode = nHitTest;
-  if (pExt != nullptr && !pExt->IsFixedMode()) ::SetWindowLong(hWnd, GWL_STYLE, static_cast<LONG>(GetStyle() & ~MFS_SYNCACTIVE));
+  // While its border is dragged the frame does not snap to its bar's size:
+  // the resize chooses the size.
+  if (pExt != nullptr && !pExt->IsFixedMode())
+    ::SetWindowLong(hWnd, GWL_STYLE, static_cast<LONG>(GetStyle() & ~FWS_SNAPTOBARS));
   BringWindowToTop();
   SetCapture();
   GetWindowRect(&m_rcResizeStart);
@@ -242,7 +256,7 @@ void CExtMiniDockFrameWnd::EndFrameResize() {
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   CExtControlBar* pExt = GetExtBar();
   if (pExt != nullptr && !pExt->IsFixedMode() && m_hWnd != NULL)
-    ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG>(GetStyle() | MFS_SYNCACTIVE));
+    ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG>(GetStyle() | FWS_SNAPTOBARS));
 }
 
 void CExtMiniDockFrameWnd::OnMouseCaptureLost() { EndFrameResize(); }
