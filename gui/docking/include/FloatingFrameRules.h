@@ -16,6 +16,7 @@
 // floatframe::FixedModeHitCode, floatframe::IsSizingCode,
 // floatframe::SizeFitsWorkArea, floatframe::FitToWorkArea,
 // floatframe::TopAfterMove, floatframe::CaptionGrabOffset,
+// floatframe::CaptionGrabShift,
 // floatframe::ResizeRect.
 #ifndef ORVO_GUI_FLOATINGFRAMERULES_H
 #define ORVO_GUI_FLOATINGFRAMERULES_H
@@ -91,6 +92,10 @@ int TopAfterMove(const RECT& rcWindow, const RECT& rcWork, int cySmCaption);
 // The grab offset a caption press hands to the bar's drag: s is the
 // smaller side of the bar's caption rectangle.
 POINT CaptionGrabOffset(POINT ptScreen, const RECT& rcWindow, const RECT& rcBarCaption);
+// What that grab offset leaves out of the pointer's place in the frame,
+// (s, s / 2): the drag adds it back so that the frame keeps the place the
+// pointer took it by.
+POINT CaptionGrabShift(const RECT& rcBarCaption);
 
 // One border-resize step of the frame's window rectangle.
 struct ResizeIn {

@@ -122,9 +122,14 @@ int TopAfterMove(const RECT& rcWindow, const RECT& rcWork, int cySmCaption) {
   return rcWindow.top;
 }
 
-POINT CaptionGrabOffset(POINT ptScreen, const RECT& rcWindow, const RECT& rcBarCaption) {
+POINT CaptionGrabShift(const RECT& rcBarCaption) {
   const int s = std::min(Width(rcBarCaption), Height(rcBarCaption));
-  return POINT{ptScreen.x - rcWindow.left - s, ptScreen.y - rcWindow.top - s / 2};
+  return POINT{s, s / 2};
+}
+
+POINT CaptionGrabOffset(POINT ptScreen, const RECT& rcWindow, const RECT& rcBarCaption) {
+  const POINT shift = CaptionGrabShift(rcBarCaption);
+  return POINT{ptScreen.x - rcWindow.left - shift.x, ptScreen.y - rcWindow.top - shift.y};
 }
 
 RECT ResizeRect(const ResizeIn& in) {

@@ -20,6 +20,7 @@
 #include "ExtPmHolder.h"
 #include "ExtTrackedArea.h"
 #include "ExtWndChecks.h"
+#include "FloatingFrameRules.h"
 
 using State = CExtControlBar::InternalDraggingState_t;
 
@@ -175,14 +176,20 @@ void State::CalcDropTarget(int x, int y, bool bCtrl) {
 
   // Kind 0's outline: the floating frame's size for a floating bar, else
   // the size the bar floats at. A floating bar's frame keeps the place the
-  // pointer took it by: the bar's offset in its frame is added to the grab.
+  // pointer took it by. The library's floating frame drags its bar from its
+  // caption, whose grab leaves out a part of the bar's caption rectangle:
+  // it is added back. In another frame the bar took the press itself, in
+  // its own coordinates: its offset in the frame is added.
   const POINT grab = pBar->GetGrabOffset(CExtControlBar::kGrabFloating);
   in.floatGrab = LaySize{grab.x, grab.y};
   if (pOwnFrame != nullptr) {
     const RECT rcFrame = WindowRectOf(pOwnFrame->m_hWnd), rcBar = WindowRectOf(pBar->m_hWnd);
     in.floatSize = LaySize{rcFrame.right - rcFrame.left, rcFrame.bottom - rcFrame.top};
-    in.floatGrab.cx += rcBar.left - rcFrame.left;
-    in.floatGrab.cy += rcBar.top - rcFrame.top;
+    const POINT shift = ExtIsLibraryMiniFrame(pOwnFrame)
+                            ? floatframe::CaptionGrabShift(pBar->GetCaptionRect())
+                            : POINT{rcBar.left - rcFrame.left, rcBar.top - rcFrame.top};
+    in.floatGrab.cx += shift.x;
+    in.floatGrab.cy += shift.y;
   } else {
     const SIZE size = pBar->GetSizeFloating();
     const RECT rcBar = WindowRectOf(pBar->m_hWnd);

@@ -145,6 +145,10 @@ TEST(FloatingFrameRules, TheCaptionGrabOffsetUsesTheCaptionsSmallerSide) {
   const POINT pt = CaptionGrabOffset(POINT{160, 112}, RECT{100, 100, 300, 250}, RECT{0, 0, 180, 18});
   EXPECT_EQ(pt.x, 160 - 100 - 18);
   EXPECT_EQ(pt.y, 112 - 100 - 9);
+  // What the drag adds back: the pointer's own place in the frame.
+  const POINT shift = CaptionGrabShift(RECT{0, 0, 180, 18});
+  EXPECT_EQ(pt.x + shift.x, 160 - 100);
+  EXPECT_EQ(pt.y + shift.y, 112 - 100);
 }
 
 TEST(FloatingFrameRules, AResizeStepFollowsThePointerWithinTheLimits) {
