@@ -5,14 +5,19 @@
 // its monitor when moved off it, keeps docking state on a double click in
 // its close button, opens the bars menu (event 5) on a caption right click
 // and lays the caption buttons out in its caption; a frame that cannot be
-// made leaves the bar docked, and the OLE routing pass visits the frames. A floating frame is
+// made leaves the bar docked, and the OLE routing pass visits the frames;
+// a border resize lifts the frame's snapping to its bar, presses with the
+// grow-box, minimise and maximise codes do nothing, and the bar repaints
+// at once when the frame is activated. A floating frame is
 // photographed in each look (floating-<look>.png in the test's folder).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ExtBarNcAreaButton.h"
 #include "ExtMemoryDC.h"
@@ -21,6 +26,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
+#include "message_recorder.h"
 #include "pm_looks.h"
 #include "png_file.h"
 #include "screen_capture.h"
@@ -269,6 +275,127 @@ TEST(FloatingFrame, AFrameThatCannotBeMadeLeavesTheBarDocked) {
   }
   lab.pFrame->m_pFloatingFrameClass = pWas;
   EXPECT_NE(nullptr, lab.Float(kLabTasks, POINT{300, 200})) << "floating works again";
+}
+
+// A window whose message runs a probe: the resize loop pumps it.
+class CProbeWnd : public CWnd {
+ public:
+  explicit CProbeWnd(std::function<void()> probe) : m_probe(std::move(probe)) {
+    CreateEx(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+  }
+  ~CProbeWnd() override {
+    if (m_hWnd != NULL) DestroyWindow();
+  }
+  int m_nRuns = 0;
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg != WM_APP) return CWnd::WindowProc(nMsg, wParam, lParam);
+    ++m_nRuns;
+    m_probe();
+    return 0;
+  }
+
+ private:
+  std::function<void()> m_probe;
+};
+
+// While its border is dragged the frame does not snap to its bar's size
+// (FWS_SNAPTOBARS, 0x2000, is off); it snaps again when the resize ends.
+// Its other style bits stay as they are.
+TEST(FloatingFrame, ABorderResizeLiftsTheFramesSnappingToItsBar) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  const DWORD dwBefore = pMini->GetStyle();
+  ASSERT_NE(0u, dwBefore & FWS_SNAPTOBARS);
+  DWORD dwDuring = 0;
+  CProbeWnd probe([&] { dwDuring = pMini->GetStyle(); });
+  probe.PostMessage(WM_APP);
+  pMini->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);  // ends the resize
+  const RECT rc = WindowRect(pMini->m_hWnd);
+  pMini->TrackFrameResize(HTRIGHT, POINT{rc.right - 1, (rc.top + rc.bottom) / 2});
+  ASSERT_EQ(1, probe.m_nRuns) << "the resize loop did not run";
+  EXPECT_EQ(0u, dwDuring & FWS_SNAPTOBARS) << std::hex << dwDuring;
+  EXPECT_EQ(dwBefore & ~static_cast<DWORD>(FWS_SNAPTOBARS), dwDuring) << std::hex << dwDuring;
+  EXPECT_EQ(dwBefore, pMini->GetStyle()) << std::hex << pMini->GetStyle();
+  EXPECT_EQ(0u, pMini->GetResizeMode());
+}
+
+// A floating frame whose default handling of a non-client press is noted
+// (and not carried out: the system's own menu or sizing would follow).
+class CNotingFloatingFrame : public CExtMiniDockFrameWnd {
+  DECLARE_DYNCREATE(CNotingFloatingFrame)
+
+ public:
+  static std::vector<WPARAM> s_defaults;  // hit codes the default handling got
+  LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_NCLBUTTONDOWN) {
+      s_defaults.push_back(wParam);
+      return 0;
+    }
+    return CExtMiniDockFrameWnd::DefWindowProc(nMsg, wParam, lParam);
+  }
+};
+IMPLEMENT_DYNCREATE(CNotingFloatingFrame, CExtMiniDockFrameWnd)
+std::vector<WPARAM> CNotingFloatingFrame::s_defaults;
+
+// Presses with the grow-box, minimise and maximise codes do nothing; the
+// system-menu code, like other codes the frame does not know, gets the
+// default handling.
+TEST(FloatingFrame, PressesWithTheGrowBoxMinimiseAndMaximiseCodesDoNothing) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CRuntimeClass* pWas = lab.pFrame->m_pFloatingFrameClass;
+  lab.pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CNotingFloatingFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  lab.pFrame->m_pFloatingFrameClass = pWas;
+  ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CNotingFloatingFrame, pMini));
+  const RECT rcCaption = pMini->GetCaptionRect();
+  const POINT pt = OnScreen(pMini, POINT{rcCaption.left + 6, Centre(rcCaption).y});
+  const RECT rcBefore = WindowRect(pMini->m_hWnd);
+  const struct {
+    UINT nCode;
+    bool bDefault;
+  } cases[] = {{HTSYSMENU, true}, {HTGROWBOX, false}, {HTMINBUTTON, false}, {HTMAXBUTTON, false}, {HTHELP, true}};
+  for (const auto& c : cases) {
+    CNotingFloatingFrame::s_defaults.clear();
+    pMini->SendMessage(WM_NCLBUTTONDOWN, c.nCode, MAKELPARAM(pt.x, pt.y));
+    PumpUntilIdle(200);
+    EXPECT_EQ(c.bDefault ? 1u : 0u, CNotingFloatingFrame::s_defaults.size()) << "code " << c.nCode;
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar()) << "code " << c.nCode;
+    EXPECT_EQ(Str(rcBefore), Str(WindowRect(pMini->m_hWnd))) << "code " << c.nCode;
+  }
+}
+
+// Activated, the frame has its bar and the bar's content painted at once,
+// not at some later turn of the message loop.
+TEST(FloatingFrame, ActivationRepaintsTheBarAtOnce) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  CExtControlBar* pBar = lab.Bar(kLabTasks);
+  const HWND hList = ::GetDlgItem(pBar->m_hWnd, kLabPanelChild);
+  ASSERT_NE(nullptr, hList);
+  pMini->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpUntilIdle(300);
+  orvo::test::MessageRecorder recorder({WM_PAINT}, pBar->m_hWnd);
+  pMini->SendMessage(WM_NCACTIVATE, TRUE, 0);
+  bool bBar = false, bList = false;
+  for (const orvo::test::RecordedMessage& r : recorder.Records()) {
+    if (r.kind != orvo::test::RecordedMessage::kSent) continue;
+    bBar = bBar || r.hwnd == pBar->m_hWnd;
+    bList = bList || r.hwnd == hList;
+  }
+  EXPECT_TRUE(bBar) << recorder.Table();
+  EXPECT_TRUE(bList) << recorder.Table();
+  EXPECT_FALSE(::GetUpdateRect(pBar->m_hWnd, nullptr, FALSE)) << "the bar waits for its paint";
+  // Deactivated, the frame leaves the bar alone.
+  recorder.Clear();
+  pMini->SendMessage(WM_NCACTIVATE, FALSE, 0);
+  EXPECT_TRUE(recorder.Records().empty()) << recorder.Table();
 }
 
 TEST(FloatingFrame, TheOleRoutingPassVisitsTheFloatingFrames) {
