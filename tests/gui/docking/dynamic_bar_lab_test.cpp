@@ -6,7 +6,8 @@
 // records refused or read as the default; the document state, whose frame
 // shows the document's menu and takes its keys while it is active and that
 // the MDI frame's title names at its idle update; document frames that
-// outlive their bar; hiding in each state; the bar's icon under a new look.
+// outlive their bar; a document made maximised unless a restored one is
+// active; hiding in each state; the bar's icon under a new look.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -566,13 +567,70 @@ TEST_F(DynamicBarLabTest, TheFrameNamesTheDocumentAtTheIdleUpdate) {
   ASSERT_TRUE(pBar->SetBarState(dynbar::kDocument, true));
   PumpUntilIdle(300);
   EXPECT_EQ("LAB MDI", title()) << "named before the idle update";
+  // The document frame names itself at the idle update too, whatever its
+  // text became meanwhile.
+  CWnd* pDocument = CWnd::FromHandle(::GetParent(pBar->GetChildWindow()));
+  ASSERT_NE(nullptr, pDocument);
+  pDocument->SetWindowText("Other");
   AfxGetApp()->OnIdle(0);
   EXPECT_EQ("LAB MDI - Titled", title());
+  CString strDocument;
+  pDocument->GetWindowText(strDocument);
+  EXPECT_STREQ("Titled", strDocument);
   ::SendMessageA(m_pFrame->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_pFrame->Children()[0]), 0);
   PumpUntilIdle(300);
   EXPECT_EQ("LAB MDI - Titled", title()) << "named before the idle update";
   AfxGetApp()->OnIdle(0);
   EXPECT_EQ("LAB MDI - Document 1", title());
+}
+
+// A document frame comes maximised when the frame shows no document (none
+// at all, or only a hidden one that the framework marks inactive) or a
+// maximised one; beside a restored document it comes restored.
+TEST_F(DynamicBarLabTest, ADocumentComesMaximisedUnlessARestoredOneIsActive) {
+  enum SetUp { kNoDocument, kMaximised, kRestored, kHiddenInactive };
+  const struct {
+    const char* name;
+    SetUp eSetUp;
+    bool bMaximised;
+  } cases[] = {
+      {"no document", kNoDocument, true},
+      {"a maximised document", kMaximised, true},
+      {"a restored document", kRestored, false},
+      {"a hidden document marked inactive", kHiddenInactive, true},
+  };
+  const HWND hClient = m_pFrame->m_hWndMDIClient;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (HWND h : m_pFrame->Children()) ::SendMessageA(hClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+    PumpUntilIdle(300);
+    HWND hDocument = NULL;
+    if (c.eSetUp != kNoDocument) {
+      hDocument = m_pFrame->NewChild();
+      ASSERT_NE(nullptr, hDocument);
+      PumpUntilIdle(300);
+      if (c.eSetUp == kMaximised) ::SendMessageA(hClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hDocument), 0);
+      if (c.eSetUp == kRestored) ::SendMessageA(hClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hDocument), 0);
+      if (c.eSetUp == kHiddenInactive) {
+        auto* pChild = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(hDocument));
+        ASSERT_NE(nullptr, pChild);
+        pChild->m_bPseudoInactive = TRUE;
+        pChild->ShowWindow(SW_HIDE);
+      }
+      PumpUntilIdle(300);
+    }
+    ASSERT_EQ(hDocument, reinterpret_cast<HWND>(::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)))
+        << "the MDI client's active child";
+    CExtDynamicControlBar* pBar = NewBar(c.name);
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_TRUE(pBar->SetBarState(dynbar::kDocument, true));
+    PumpUntilIdle(300);
+    const HWND hFrame = ::GetParent(pBar->GetChildWindow());
+    ASSERT_NE(pBar->m_hWnd, hFrame) << "the bar's window is in no document frame";
+    EXPECT_EQ(c.bMaximised, ::IsZoomed(hFrame) != FALSE);
+    ASSERT_TRUE(pBar->SetBarState(dynbar::kDockable, true));
+    PumpUntilIdle(300);
+  }
 }
 
 // A new look: the images the bar's icon made for the old one (its
