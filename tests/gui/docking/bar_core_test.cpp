@@ -3,8 +3,12 @@
 // the frame's dock bars replaced once, WM_CLOSE, the non-client layout and
 // hit test of docked bars, the caption buttons, WM_HELPHITTEST, the
 // lifetime of an owner-managed bar, the collection of a frame's bars, the
-// bars menu with its offers to the frame, the status line and a thousand
-// create/destroy cycles without leaks.
+// bars menu with its offers to the frame, the bar's own right-click menu,
+// erasing and printing, IsShown, the docking side answers with and without
+// a dock site, the single bar of a floating frame, the show/hide command's
+// update, the status line (also from a floating frame), the side swap of a
+// right-to-left frame's layout, a nested container's permissions and a
+// thousand create/destroy cycles without leaks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +22,12 @@
 #include "ExtControlBar.h"
 #include "ExtBarLayerState.h"
 #include "ExtDockBar.h"
+#include "ExtDynControlBar.h"
+#include "ExtMiniDockFrameWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "bar_test_ids.h"
+#include "dib_canvas.h"
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
 
@@ -52,6 +59,51 @@ class CProbeBar : public CExtControlBar {
 class CFixedBar : public CExtControlBar {
  public:
   CFixedBar() { ModifyBarFlags(0, kBarFixedSize); }
+};
+
+// A bar that leaves its child windows where they are (no fitting of the
+// first one to the client area).
+class CFreeChildBar : public CExtControlBar {
+ public:
+  CFreeChildBar() { m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackFitChild); }
+};
+
+// A child window that fills itself with one colour when it is printed.
+class CColourChild : public CWnd {
+ public:
+  static constexpr COLORREF kColour = RGB(10, 200, 30);
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg != WM_PRINT && nMsg != WM_PRINTCLIENT) return CWnd::WindowProc(nMsg, wParam, lParam);
+    RECT rc;
+    GetClientRect(&rc);
+    ::SetBkColor(reinterpret_cast<HDC>(wParam), kColour);
+    ::ExtTextOutA(reinterpret_cast<HDC>(wParam), 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    return 0;
+  }
+};
+
+// A bar that refuses the permissions whose bits are set (in the order
+// CanResizeRows, CanResizeBars, CanStartDragging, CanToggleFloat,
+// IsOptionsButtonAllowed, IsCloseButtonAllowed).
+class CRefusingBar : public CExtControlBar {
+ public:
+  unsigned m_nRefused = 0;
+  bool CanResizeRows() const override { return (m_nRefused & 1) == 0; }
+  bool CanResizeBars() const override { return (m_nRefused & 2) == 0; }
+  bool CanStartDragging() const override { return (m_nRefused & 4) == 0; }
+  bool CanToggleFloat() const override { return (m_nRefused & 8) == 0; }
+  bool IsOptionsButtonAllowed() const override { return (m_nRefused & 16) == 0; }
+  bool IsCloseButtonAllowed() const override { return (m_nRefused & 32) == 0; }
+};
+
+// A command-UI record that notes what an update did to it.
+class CNotingCmdUI : public CCmdUI {
+ public:
+  int m_nEnabled = -1, m_nCheck = -1;  // -1: not set
+  void Enable(BOOL bOn) override { m_nEnabled = bOn ? 1 : 0; }
+  void SetCheck(int nCheck) override { m_nCheck = nCheck; }
 };
 
 // A frame that can answer the bars menu's offers.
@@ -714,6 +766,390 @@ TEST_F(BarFixture, StatusMessagesReachThePaneAndTheFrame) {
   status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
   EXPECT_STREQ("Press the Ctrl key to prevent docking", szText);
   CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(frame->m_hWnd), kIdBarProperties);
+}
+
+// The bar's own right-click menu ----------------------------------------------------------------------------
+
+// A release of the right button on a bar offers the frame's bars menu
+// (event 1; event 2 over the non-client area) and tracks it, except in a
+// resizable bar's client area, for a bar hosted outside a frame and while
+// the frame is in context-help mode. A release in the bar moves the focus
+// into its content first; one over its non-client area gives it to the
+// bar's owner.
+TEST_F(BarFixture, ARightClickOnABarOffersTheBarsMenu) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  CListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), &bar, 0x100));
+  CFixedBar fixed;
+  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  fixed.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
+  frame->RecalcLayout();
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, "Static", "host", WS_POPUP, 0, 0, 200, 200, NULL, nullptr));
+  CExtControlBar hosted;
+  ASSERT_TRUE(hosted.CreateBar("Hosted", &host, kIdBarTasks));
+  // The caption's middle in the bar's client coordinates (it lies above
+  // the client area).
+  RECT rcClient;
+  bar.GetClientRect(&rcClient);
+  bar.ClientToScreen(&rcClient);
+  const RECT rcWnd = WindowRect(bar), rcCaption = bar.GetCaptionRect();
+  const POINT ptCaption{rcWnd.left + rcCaption.left + 8 - rcClient.left,
+                        rcWnd.top + (rcCaption.top + rcCaption.bottom) / 2 - rcClient.top};
+  struct Case {
+    const char* name;
+    CExtControlBar* pBar;
+    UINT nMsg;
+    POINT pt;
+    bool bHelpMode;
+    int nEvent;  // the offers' event type; 0 none
+    HWND hFocus;  // where the focus goes; null: it stays on the pane
+  };
+  const Case cases[] = {
+      {"in a resizable bar's client area", &bar, WM_RBUTTONUP, {5, 5}, false, 0, NULL},
+      {"on the caption", &bar, WM_RBUTTONUP, ptCaption, false, 1, list.m_hWnd},
+      {"over the non-client area", &bar, WM_NCRBUTTONUP, {rcWnd.left + 8, rcWnd.top + 4}, false, 2, frame->m_hWnd},
+      {"in a fixed-size bar's client area", &fixed, WM_RBUTTONUP, {2, 2}, false, 1, NULL},
+      {"in a bar hosted outside a frame", &hosted, WM_RBUTTONUP, {2, 2}, false, 0, NULL},
+      {"while the frame is in context-help mode", &bar, WM_RBUTTONUP, ptCaption, true, 0, NULL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->m_offers.clear();
+    frame->m_bHelpMode = c.bHelpMode ? TRUE : FALSE;
+    pane.SetFocus();
+    c.pBar->ModifyNcStateFlags(CExtControlBar::kNcFocusInside, 0);
+    const WPARAM wParam = c.nMsg == WM_NCRBUTTONUP ? HTCAPTION : 0;
+    c.pBar->SendMessage(c.nMsg, wParam, MAKELPARAM(c.pt.x, c.pt.y));
+    frame->m_bHelpMode = FALSE;
+    const bool bTracked = IsMenuTracking();
+    if (bTracked) CancelMenuTracking();
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    if (c.nEvent == 0) {
+      EXPECT_TRUE(frame->m_offers.empty()) << frame->m_offers.front();
+      EXPECT_FALSE(bTracked);
+      EXPECT_EQ(pane.m_hWnd, ::GetFocus());
+      continue;
+    }
+    ASSERT_EQ(2u, frame->m_offers.size());
+    EXPECT_EQ(std::to_string(c.nEvent) + " before 0", frame->m_offers[0]);
+    EXPECT_EQ(std::to_string(c.nEvent) + " after", frame->m_offers[1].substr(0, 7 + (c.nEvent > 9)));
+    EXPECT_TRUE(bTracked) << "no menu tracked";
+    if (c.hFocus != NULL) {
+      EXPECT_EQ(c.hFocus, ::GetFocus());
+    }
+    if (c.hFocus == list.m_hWnd) {
+      EXPECT_NE(0, bar.GetNcStateFlags() & CExtControlBar::kNcFocusInside);
+    }
+  }
+  hosted.DestroyWindow();
+  host.DestroyWindow();
+}
+
+// Erasing and printing ------------------------------------------------------------------------------------------
+
+// A bar erases nothing unless asked to; asked, it erases around its child
+// windows, never over them.
+TEST_F(BarFixture, ABarErasesOnlyWhenAskedAndNeverOverItsChildren) {
+  CFreeChildBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, bar.m_hWnd, nullptr));
+  RECT rcClient;
+  bar.GetClientRect(&rcClient);
+  ASSERT_GT(rcClient.right, 80);
+  ASSERT_GT(rcClient.bottom, 60);
+  const COLORREF kPaper = RGB(255, 0, 255), kFace = ::GetSysColor(COLOR_BTNFACE);
+  const struct {
+    bool bErase;
+    POINT pt;
+    COLORREF want;
+    const char* what;
+  } cases[] = {
+      {false, {70, 5}, kPaper, "not asked: beside the child"},
+      {false, {20, 20}, kPaper, "not asked: over the child"},
+      {true, {70, 5}, kFace, "asked: beside the child"},
+      {true, {5, 45}, kFace, "asked: below the child"},
+      {true, {20, 20}, kPaper, "asked: over the child"},
+  };
+  for (const auto& c : cases) {
+    bar.ModifyBarFlags(CExtControlBar::kBarEraseAroundChildren, c.bErase ? CExtControlBar::kBarEraseAroundChildren : 0);
+    orvo::test::DibCanvas canvas(rcClient.right, rcClient.bottom);
+    ASSERT_TRUE(canvas.ok());
+    canvas.Fill(kPaper);
+    const LRESULT lResult = bar.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc()));
+    EXPECT_NE(0, lResult) << c.what;
+    EXPECT_EQ(c.want, canvas.Color(c.pt.x, c.pt.y)) << c.what;
+  }
+  child.DestroyWindow();
+}
+
+// WM_PRINT and WM_PRINTCLIENT paint what each flag asks for: the
+// non-client area as the bar paints it, the client area with its
+// background, the child windows where they are; nothing else.
+TEST_F(BarFixture, PrintingPaintsWhatEachFlagAsksFor) {
+  CFreeChildBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  CColourChild child;
+  ASSERT_TRUE(child.CreateEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, bar.m_hWnd, nullptr));
+  const RECT rcWnd = WindowRect(bar);
+  RECT rcClient;
+  bar.GetClientRect(&rcClient);
+  bar.ClientToScreen(&rcClient);
+  const int cx = rcWnd.right - rcWnd.left, cy = rcWnd.bottom - rcWnd.top;
+  const POINT ptClient{rcClient.left - rcWnd.left, rcClient.top - rcWnd.top};
+  ASSERT_GT(rcClient.right - rcClient.left, 80);
+  const COLORREF kPaper = RGB(255, 0, 255);
+  // What the bar paints of itself, each part on its own.
+  orvo::test::DibCanvas nc(cx, cy), client(rcClient.right - rcClient.left, rcClient.bottom - rcClient.top);
+  ASSERT_TRUE(nc.ok() && client.ok());
+  {
+    CDC dc;
+    dc.Attach(nc.dc());
+    bar.PaintNcArea(dc);
+    dc.Detach();
+    dc.Attach(client.dc());
+    bar.PaintClientBackground(dc);
+    dc.Detach();
+  }
+  const RECT rcCaption = bar.GetCaptionRect();
+  const POINT ptCaption{rcCaption.left + 4, (rcCaption.top + rcCaption.bottom) / 2};
+  const POINT ptBackground{70, 5}, ptChild{25, 25};  // client coordinates
+  const COLORREF clrCaption = nc.Color(ptCaption.x, ptCaption.y), clrBackground = client.Color(70, 5);
+  ASSERT_NE(kPaper, clrCaption);
+  ASSERT_NE(kPaper, clrBackground);
+  const struct {
+    const char* name;
+    UINT nMsg;
+    LPARAM lFlags;
+    COLORREF caption, background, child;  // kPaper: left alone
+  } cases[] = {
+      {"the non-client area", WM_PRINT, PRF_NONCLIENT, clrCaption, kPaper, kPaper},
+      {"the client area", WM_PRINT, PRF_CLIENT, kPaper, clrBackground, CLR_INVALID},
+      {"the background asked by WM_PRINTCLIENT", WM_PRINTCLIENT, PRF_ERASEBKGND, kPaper, clrBackground, CLR_INVALID},
+      {"the children", WM_PRINT, PRF_CHILDREN, kPaper, kPaper, CColourChild::kColour},
+      {"everything", WM_PRINT, PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN, clrCaption, clrBackground,
+       CColourChild::kColour},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvo::test::DibCanvas canvas(cx, cy);
+    ASSERT_TRUE(canvas.ok());
+    canvas.Fill(kPaper);
+    EXPECT_EQ(1, bar.SendMessage(c.nMsg, reinterpret_cast<WPARAM>(canvas.dc()), c.lFlags));
+    EXPECT_EQ(c.caption, canvas.Color(ptCaption.x, ptCaption.y)) << "caption";
+    EXPECT_EQ(c.background, canvas.Color(ptClient.x + ptBackground.x, ptClient.y + ptBackground.y)) << "background";
+    if (c.child != CLR_INVALID) {
+      EXPECT_EQ(c.child, canvas.Color(ptClient.x + ptChild.x, ptClient.y + ptChild.y)) << "child";
+    }
+  }
+  child.DestroyWindow();
+}
+
+// IsShown ---------------------------------------------------------------------------------------------------
+
+// IsShown makes sure a bar shows: a hidden bar of a frame is shown, one the
+// frame hid for a while (temporarily hidden) is not, and a bar hosted
+// outside a frame only answers whether its window is visible.
+TEST_F(BarFixture, IsShownShowsAHiddenBarUnlessItIsHiddenForAWhile) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  EXPECT_TRUE(bar.IsShown()) << "a shown bar";
+  frame->ShowControlBar(&bar, FALSE, FALSE);
+  ASSERT_FALSE(bar.IsWindowVisible());
+  EXPECT_TRUE(bar.IsShown()) << "a hidden bar";
+  EXPECT_TRUE(bar.IsWindowVisible());
+  frame->ShowControlBar(&bar, FALSE, FALSE);
+  bar.m_nStateFlags |= CControlBar::tempHide;
+  EXPECT_FALSE(bar.IsShown()) << "a bar hidden for a while";
+  EXPECT_FALSE(bar.IsWindowVisible());
+  bar.m_nStateFlags &= ~CControlBar::tempHide;
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, "Static", "host", WS_POPUP, 0, 0, 200, 200, NULL, nullptr));
+  CExtControlBar hosted;
+  ASSERT_TRUE(hosted.CreateBar("Hosted", &host, kIdBarTasks));
+  EXPECT_TRUE(hosted.IsShown());
+  hosted.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(hosted.IsShown()) << "a hidden bar hosted outside a frame";
+  EXPECT_FALSE(hosted.IsWindowVisible());
+  hosted.DestroyWindow();
+  host.DestroyWindow();
+}
+
+// Docking side and state --------------------------------------------------------------------------------------
+
+// Without a dock site a bar answers its side from its style bits (the
+// alignment and the border bits); its dock bar id is the floating one.
+TEST(BarQueries, ABarWithoutADockSiteAnswersFromItsStyle) {
+  const struct {
+    DWORD dwStyle;
+    const char* want;  // top, bottom, left, right, horizontal, vertical
+  } cases[] = {
+      {0, "------"},
+      {CBRS_ALIGN_TOP, "T---H-"},
+      {CBRS_ALIGN_BOTTOM, "-B--H-"},
+      {CBRS_ALIGN_LEFT, "--L--V"},
+      {CBRS_ALIGN_RIGHT, "---R-V"},
+      {CBRS_BORDER_TOP, "TB--H-"},
+      {CBRS_BORDER_LEFT, "---R-V"},
+      {CBRS_BORDER_RIGHT, "--L--V"},
+      {CBRS_BORDER_BOTTOM, "----H-"},
+  };
+  for (const auto& c : cases) {
+    CExtControlBar bar;
+    bar.m_dwStyle = c.dwStyle;
+    const std::string got = std::string(bar.IsDockedAtTop() ? "T" : "-") + (bar.IsDockedAtBottom() ? "B" : "-") +
+                            (bar.IsDockedAtLeft() ? "L" : "-") + (bar.IsDockedAtRight() ? "R" : "-") +
+                            (bar.IsDockedHorizontally() ? "H" : "-") + (bar.BarIsDockedVertically() ? "V" : "-");
+    EXPECT_EQ(c.want, got) << "style 0x" << std::hex << c.dwStyle;
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT), bar.GetDockBarId());
+    EXPECT_TRUE(bar.IsDocked());
+    EXPECT_FALSE(bar.BarIsFloating());
+    EXPECT_FALSE(bar.IsSingleBarInFloatingFrame());
+  }
+}
+
+// With a dock site the side is its dock bar's; a floating bar sits in the
+// floating dock bar. Only a visible resizable bar alone in its floating
+// frame is that frame's single bar.
+TEST_F(BarFixture, TheDockBarTellsTheSideAndTheFloatingFrameItsSingleBar) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  const UINT kSides[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
+  for (UINT nSide : kSides) {
+    frame->DockControlBar(&bar, nSide);
+    frame->RecalcLayout();
+    EXPECT_EQ(nSide, bar.GetDockBarId());
+    EXPECT_TRUE(bar.IsDocked()) << nSide;
+    EXPECT_FALSE(bar.IsSingleBarInFloatingFrame()) << "docked at " << nSide;
+  }
+  ASSERT_TRUE(bar.FloatBar(POINT{300, 300}));
+  frame->RecalcLayout();
+  EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT), bar.GetDockBarId());
+  EXPECT_TRUE(bar.BarIsFloating());
+  EXPECT_TRUE(bar.IsSingleBarInFloatingFrame());
+  frame->ShowControlBar(&bar, FALSE, FALSE);
+  EXPECT_FALSE(bar.IsSingleBarInFloatingFrame()) << "a hidden bar";
+  frame->ShowControlBar(&bar, TRUE, FALSE);
+  CFixedBar fixed;
+  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  fixed.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
+  ASSERT_TRUE(fixed.FloatBar(POINT{500, 300}));
+  EXPECT_TRUE(fixed.BarIsFloating());
+  EXPECT_FALSE(fixed.IsSingleBarInFloatingFrame()) << "a fixed-size bar";
+}
+
+// The show/hide command of a bar is enabled as its close button is
+// allowed; it shows a check mark for a fixed-size bar or when asked to,
+// set while the bar's window is visible.
+TEST_F(BarFixture, TheShowHideCommandFollowsTheBar) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  CFixedBar fixed;
+  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  fixed.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
+  frame->RecalcLayout();
+  const struct {
+    const char* name;
+    CExtControlBar* pBar;
+    bool bShown, bCheckAlways, bLocked;
+    int nEnabled, nCheck;  // -1: not set
+  } cases[] = {
+      {"a shown resizable bar", &bar, true, false, false, 1, -1},
+      {"asked for the check mark", &bar, true, true, false, 1, 1},
+      {"a hidden bar asked for the check mark", &bar, false, true, false, 1, 0},
+      {"a shown fixed-size bar", &fixed, true, false, false, 1, 1},
+      {"a hidden fixed-size bar", &fixed, false, false, false, 1, 0},
+      {"with the layout locked", &bar, true, false, true, 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->ShowControlBar(c.pBar, c.bShown, FALSE);
+    ASSERT_TRUE(CExtControlBar::SetLayoutLock(c.bLocked));
+    CNotingCmdUI cmdUI;
+    c.pBar->UpdateShowHideCmd(&cmdUI, c.bCheckAlways);
+    CExtControlBar::SetLayoutLock(false);
+    EXPECT_EQ(c.nEnabled, cmdUI.m_nEnabled);
+    EXPECT_EQ(c.nCheck, cmdUI.m_nCheck);
+  }
+}
+
+// A command's prompt from a floating frame, or from the bar floating in
+// it, reaches the status line of the frame the bar docks in.
+TEST_F(BarFixture, StatusMessagesFromAFloatingFrameReachTheDockSite) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  ASSERT_TRUE(bar.FloatBar(POINT{300, 300}));
+  auto* pMini = DYNAMIC_DOWNCAST(CExtMiniDockFrameWnd, bar.GetParentFrame());
+  ASSERT_NE(nullptr, pMini);
+  for (CWnd* pFrom : {static_cast<CWnd*>(pMini), static_cast<CWnd*>(&bar)}) {
+    status.SetWindowText("");
+    SetBarStatusMessage(pFrom, kIdPromptOnly);
+    char szText[128] = "";
+    status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+    EXPECT_STREQ("Ready to dock", szText) << (pFrom == &bar ? "from the bar" : "from its floating frame");
+  }
+}
+
+// In a frame laid out right to left a bar aligned at the left takes its
+// room from the right side of the layout, and the other way round.
+TEST_F(BarFixture, ARightToLeftFrameSwapsTheLeftAndRightOfItsLayout) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties, AFX_IDW_DOCKBAR_LEFT);
+  ASSERT_TRUE(bar.m_dwStyle & CBRS_ALIGN_LEFT);
+  const HWND hParent = ::GetParent(bar.m_hWnd);
+  const LONG_PTR lExStyle = ::GetWindowLongPtr(hParent, GWL_EXSTYLE);
+  for (bool bRtl : {false, true}) {
+    ::SetWindowLongPtr(hParent, GWL_EXSTYLE, bRtl ? (lExStyle | WS_EX_LAYOUTRTL) : (lExStyle & ~WS_EX_LAYOUTRTL));
+    AFX_SIZEPARENTPARAMS layout = {};
+    layout.rect = RECT{0, 0, 400, 300};
+    layout.bStretch = TRUE;
+    bar.SendMessage(WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    ASSERT_GT(layout.sizeTotal.cx, 0) << "the bar took no room";
+    const RECT want = bRtl ? RECT{0, 0, 400 - layout.sizeTotal.cx, 300} : RECT{layout.sizeTotal.cx, 0, 400, 300};
+    EXPECT_EQ(Str(want), Str(layout.rect)) << (bRtl ? "right to left" : "left to right");
+  }
+  ::SetWindowLongPtr(hParent, GWL_EXSTYLE, lExStyle);
+}
+
+// Nested containers ---------------------------------------------------------------------------------------------
+
+// A nested container allows what all of its bars allow: one bar refusing
+// a permission is enough for the container to refuse it.
+TEST_F(BarFixture, ANestedContainerRefusesWhatOneOfItsBarsRefuses) {
+  CExtControlBar target;
+  CRefusingBar refusing;
+  Dock(target, "Properties", kIdBarProperties, AFX_IDW_DOCKBAR_LEFT);
+  ASSERT_TRUE(refusing.CreateBar("Output", frame, kIdBarOutput));
+  refusing.EnableDocking(CBRS_ALIGN_ANY);
+  frame->DockControlBar(&refusing, AFX_IDW_DOCKBAR_BOTTOM);
+  frame->RecalcLayout();
+  ASSERT_TRUE(refusing.DockBesideBar(50, &target, AFX_IDW_DOCKBAR_TOP));
+  frame->RecalcLayout();
+  CWnd* pNested = target.m_pDockBar;
+  auto* pContainer = pNested != nullptr ? DYNAMIC_DOWNCAST(CExtDynControlBar, pNested->GetParent()) : nullptr;
+  ASSERT_NE(nullptr, pContainer) << "no nested container";
+  ASSERT_EQ(pNested, refusing.m_pDockBar);
+  const char* kNames[] = {"CanResizeRows", "CanResizeBars", "CanStartDragging", "CanToggleFloat",
+                          "IsOptionsButtonAllowed", "IsCloseButtonAllowed"};
+  auto answers = [pContainer] {
+    return std::string(pContainer->CanResizeRows() ? "1" : "0") + (pContainer->CanResizeBars() ? "1" : "0") +
+           (pContainer->CanStartDragging() ? "1" : "0") + (pContainer->CanToggleFloat() ? "1" : "0") +
+           (pContainer->IsOptionsButtonAllowed() ? "1" : "0") + (pContainer->IsCloseButtonAllowed() ? "1" : "0");
+  };
+  EXPECT_EQ("111111", answers()) << "every bar allows everything";
+  for (unsigned i = 0; i < 6; ++i) {
+    refusing.m_nRefused = 1u << i;
+    std::string want = "111111";
+    want[i] = '0';
+    EXPECT_EQ(want, answers()) << "Output refuses " << kNames[i];
+  }
+  refusing.m_nRefused = 0;
 }
 
 // Leaks ---------------------------------------------------------------------------------------------------------
