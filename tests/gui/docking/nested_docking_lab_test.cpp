@@ -3,8 +3,9 @@
 // bar's place split in halves at the side asked for), the container goes
 // when one bar leaves and the other takes its place and size, a container
 // squeezed below its bars' minimums stops there, the double-click toggle
-// floats docked bars only, a bar alone in its floating frame only moves
-// the frame, docking next to a bar, the outer and inner frame sides, and
+// floats docked bars only (a double click on the caption floats it), a
+// docked bar floats in a new frame at the point, a bar alone in its
+// floating frame only moves the frame, docking next to a bar, the outer and inner frame sides, and
 // the OLE routing flags. A nested container is photographed in each look
 // (nested-<look>.png in the test's folder).
 #include <gtest/gtest.h>
@@ -414,6 +415,71 @@ TEST(NestedDocking, ABarAloneInItsFloatingFrameOnlyMovesTheFrame) {
   EXPECT_EQ(rcAfter.bottom - rcAfter.top, rcBefore.bottom - rcBefore.top);
   EXPECT_EQ(pTasks->GetFloatingPos().x, 500);
   EXPECT_EQ(pTasks->GetFloatingPos().y, 260);
+}
+
+// A docked bar floated at a point gets a floating frame of the library
+// there, which shows, and the point is kept as the bar's floating place.
+TEST(NestedDocking, ADockedBarFloatsInANewFrameAtThePoint) {
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtControlBar* pTasks = lab.Bar(kLabTasks);
+  ASSERT_FALSE(pTasks->BarIsFloating());
+  ASSERT_TRUE(pTasks->FloatBar(POINT{430, 210}));
+  lab.Layout();
+  CFrameWnd* pMini = pTasks->GetParentFrame();
+  ASSERT_NE(nullptr, pMini);
+  EXPECT_STREQ("CExtMiniDockFrameWnd", pMini->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_TRUE(pTasks->BarIsFloating());
+  EXPECT_TRUE(pMini->IsWindowVisible());
+  const RECT rcMini = WindowRect(pMini);
+  EXPECT_EQ(430, rcMini.left) << Str(rcMini);
+  EXPECT_EQ(210, rcMini.top) << Str(rcMini);
+  EXPECT_EQ(430, pTasks->GetFloatingPos().x);
+  EXPECT_EQ(210, pTasks->GetFloatingPos().y);
+  // The right side's bar floats aligned at the top, in a frame made for a
+  // bar of dynamic size.
+  CDockBar* pDock = pTasks->m_pDockBar;
+  ASSERT_NE(nullptr, pDock);
+  EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_TOP), pDock->m_dwStyle & CBRS_ALIGN_ANY);
+  EXPECT_NE(0u, pMini->GetStyle() & MFS_THICKFRAME) << std::hex << pMini->GetStyle();
+}
+
+// A double click on a docked bar's caption floats it at its floating place;
+// so does one on the caption as non-client area. One elsewhere in the
+// non-client area, or while the layout is locked, leaves it docked.
+TEST(NestedDocking, ADoubleClickOnADockedBarsCaptionFloatsIt) {
+  struct Case {
+    const char* name;
+    UINT nMsg;
+    WPARAM wParam;
+    bool bLocked;
+    bool bFloats;
+  };
+  const Case cases[] = {
+      {"in the caption", WM_LBUTTONDBLCLK, MK_LBUTTON, false, true},
+      {"on the caption as non-client area", WM_NCLBUTTONDBLCLK, HTCAPTION, false, true},
+      {"on a splitter", WM_NCLBUTTONDBLCLK, HTBOTTOM, false, false},
+      {"with the layout locked", WM_LBUTTONDBLCLK, MK_LBUTTON, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lab lab;
+    ASSERT_NE(nullptr, lab.pFrame);
+    CExtControlBar* pBar = lab.Bar(kLabProperties);
+    pBar->SetFloatingPos(POINT{440, 230});
+    const RECT rcWnd = WindowRect(pBar), rcCaption = pBar->GetCaptionRect();
+    POINT pt{rcWnd.left + rcCaption.left + 10, rcWnd.top + (rcCaption.top + rcCaption.bottom) / 2};
+    if (c.nMsg == WM_LBUTTONDBLCLK) ::ScreenToClient(pBar->m_hWnd, &pt);
+    ASSERT_TRUE(CExtControlBar::SetLayoutLock(c.bLocked));
+    pBar->SendMessage(c.nMsg, c.wParam, MAKELPARAM(pt.x, pt.y));
+    CExtControlBar::SetLayoutLock(false);
+    lab.Layout();
+    EXPECT_EQ(c.bFloats, pBar->BarIsFloating());
+    if (!c.bFloats) continue;
+    const RECT rcMini = WindowRect(pBar->GetParentFrame());
+    EXPECT_EQ(440, rcMini.left) << Str(rcMini);
+    EXPECT_EQ(230, rcMini.top) << Str(rcMini);
+  }
 }
 
 TEST(NestedDocking, DockingNextToABarDocksItBeside) {
