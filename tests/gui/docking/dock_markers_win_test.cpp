@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ExtControlBar.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtPaintManager.h"
 #include "ExtPmDockMarkerLayout.h"
 #include "ExtPmHolder.h"
+#include "message_recorder.h"
 #include "pm_looks.h"
 
 namespace {
@@ -213,6 +215,61 @@ TEST_F(DockMarkersWinTest, TheHoverTimersTellTheCentreWhichArmIsHot) {
   ::SetCursorPos(kArea.left + 2, kArea.top + 2);
   EXPECT_TRUE(PumpUntil([&] { return hotArm() == NULL; })) << "the hot arm stayed " << hotArm();
   EXPECT_EQ(CExtDynDockMarkerWnd::kNotHovered, pSecond->GetHoverState());
+}
+
+// The bar a drag is under way for, as the drag loop sets it.
+class CDraggedBar : public CExtControlBar {
+ public:
+  static void Set(CExtControlBar* pBar) { SetDraggedBar(pBar); }
+};
+
+// The cross over a window that is destroyed while the markers show: each
+// marker's hover timer finds the window gone, the cross hides and the
+// dragged bar gets a move at the pointer, so that the drag looks again
+// where it is (the Ctrl flags with it while Ctrl is down).
+TEST_F(DockMarkersWinTest, ACrossWhoseWindowWentHidesAndTheDragLooksAgain) {
+  g_PaintManager.SetScreenBitsOverride(8);  // shown at once, no fade
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, "Static", "host", WS_POPUP, 0, 0, 100, 100, NULL, nullptr));
+  CDraggedBar bar;
+  ASSERT_TRUE(bar.CreateBar("Dragged", &host, 0xE810));
+  for (bool bCtrl : {false, true}) {
+    SCOPED_TRACE(bCtrl ? "Ctrl down" : "Ctrl up");
+    const HWND hTarget = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, kArea.left, kArea.top,
+                                           kArea.right - kArea.left, kArea.bottom - kArea.top, NULL, NULL, NULL, NULL);
+    ASSERT_NE(HWND(NULL), hTarget);
+    // The cross stands over the window, as the drag builds it.
+    CExtDynDockMarkerWndArray& inner = ExtDockMarkers::Inner();
+    inner.m_hWndDock = hTarget;
+    ASSERT_TRUE(CurrentPaintManager()->DockMarker_Create(nullptr, ExtPmDockMarker::kCross, kArea, inner));
+    ASSERT_FALSE(inner.empty());
+    ExtDockMarkers::Show(inner, true, true);
+    for (const auto& p : inner) ASSERT_TRUE(IsShown(p->GetSafeHwnd()));
+    CDraggedBar::Set(&bar);
+    const POINT ptCursor{kArea.left - 30, kArea.top - 20};
+    ::SetCursorPos(ptCursor.x, ptCursor.y);
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = bCtrl ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    orvo::test::MessageRecorder recorder({WM_MOUSEMOVE}, bar.m_hWnd);
+    ::DestroyWindow(hTarget);
+    const bool bMoved = PumpUntil([&] { return !recorder.Records().empty(); });
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    CDraggedBar::Set(nullptr);
+    ASSERT_TRUE(bMoved) << "the dragged bar got no move";
+    const orvo::test::RecordedMessage& move = recorder.Records().front();
+    EXPECT_EQ(orvo::test::RecordedMessage::kPosted, move.kind);
+    EXPECT_EQ(bCtrl ? 0x11u : 0u, move.wParam);
+    POINT ptClient = ptCursor;
+    ::ScreenToClient(bar.m_hWnd, &ptClient);
+    EXPECT_EQ(MAKELPARAM(ptClient.x, ptClient.y), move.lParam);
+    for (const auto& p : inner) EXPECT_FALSE(IsShown(p->GetSafeHwnd())) << "a marker of the cross still shows";
+    ExtDockMarkers::DestroyAll();
+  }
+  bar.DestroyWindow();
+  host.DestroyWindow();
 }
 
 }  // namespace
