@@ -26,6 +26,7 @@
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "MenuTrackingState.h"
 #include "bar_test_ids.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
@@ -98,6 +99,22 @@ class CRefusingBar : public CExtControlBar {
   bool IsCloseButtonAllowed() const override { return (m_nRefused & 32) == 0; }
 };
 
+// The options button shown wherever the bar's caption is (the library
+// shows it on floating fixed-size bars only), as LAB's Output bar has it.
+class COptionsButton : public CExtBarNcAreaButtonMenu {
+ public:
+  explicit COptionsButton(CExtControlBar* pBar) : CExtBarNcAreaButtonMenu(pBar) {}
+  bool IsVisible() const override { return CExtBarNcAreaButton::IsVisible() && m_pBar->IsOptionsButtonAllowed(); }
+};
+class COptionsBar : public CExtControlBar {
+ public:
+  void CreateCaptionButtons() override {
+    if (GetCaptionButtonCount() != 0) return;
+    AddCaptionButton(new CExtBarNcAreaButtonClose(this));
+    AddCaptionButton(new COptionsButton(this));
+  }
+};
+
 // A command-UI record that notes what an update did to it.
 class CNotingCmdUI : public CCmdUI {
  public:
@@ -110,13 +127,14 @@ class CNotingCmdUI : public CCmdUI {
 class CTestFrame : public CFrameWnd {
  public:
   int m_nAnswer = 0;
+  int m_nAnswerType = -1;  // -1: every event type is answered so, else only this one
   std::vector<std::string> m_offers;
   afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam) {
     if (!ExtIsOwnPointerMessage(CExtControlBar::g_nMsgConstructPopupMenu, wParam, lParam)) return 0;
     auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(wParam);
     m_offers.push_back(std::to_string(pData->m_nEventType) + ((pData->m_nFlags & 1) ? " after " : " before ") +
                        std::to_string(pData->m_pPopup->ItemGetCount()));
-    return m_nAnswer;
+    return m_nAnswerType < 0 || m_nAnswerType == pData->m_nEventType ? m_nAnswer : 0;
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -586,6 +604,115 @@ TEST_F(BarFixture, AResizableDockedBarShowsOnlyTheCloseButtonAtTheCaptionsEnd) {
   bar.SendMessage(WM_NCLBUTTONUP, 8, MAKELPARAM(rcWnd.left + ptClose.x, rcWnd.top + ptClose.y));
   EXPECT_FALSE(bar.IsWindowVisible());
   EXPECT_TRUE(::IsWindow(bar.m_hWnd));
+}
+
+// The options button's click: every click clears its hover and pressed
+// looks; in context-help mode it counts as handled and does nothing, beside
+// the button it is not handled; otherwise the options menu is offered to
+// the frame (event 10) with its "Show or Hide Panels" item, whose bars list
+// is offered too (event 11), and tracked at the button with the frame
+// focused. A frame that takes the options menu over leaves it empty: it is
+// not shown and the click is not handled.
+TEST_F(BarFixture, TheOptionsButtonsClickOpensTheOptionsMenu) {
+  COptionsBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.SendMessage(WM_NCPAINT);
+  ASSERT_EQ(2, bar.GetCaptionButtonCount());
+  CExtBarNcAreaButton* pButton = bar.GetCaptionButton(1);
+  ASSERT_TRUE(pButton->IsVisible());
+  const RECT rcButton = pButton->GetRect();
+  const POINT ptInside{(rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2};
+  const POINT ptBeside{rcButton.left - 12, ptInside.y};
+  const struct {
+    const char* name;
+    POINT pt;
+    bool bHelpMode;
+    int nAnswerType;  // the event the frame takes over; -1 none
+    bool bHandled, bTracked;
+    const char* offers;
+  } cases[] = {
+      {"a click on the button", ptInside, false, -1, true, true, "10 before 0;11 before 0;11 after 1;10 after 1;"},
+      {"the frame takes the bars list over", ptInside, false, 11, true, true,
+       "10 before 0;11 before 0;11 after 0;10 after 1;"},
+      {"the frame takes the options menu over", ptInside, false, 10, false, false, "10 before 0;10 after 0;"},
+      {"a click beside the button", ptBeside, false, -1, false, false, ""},
+      {"in context-help mode", ptInside, true, -1, true, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->m_offers.clear();
+    frame->m_nAnswer = c.nAnswerType >= 0 ? 1 : 0;
+    frame->m_nAnswerType = c.nAnswerType;
+    frame->m_bHelpMode = c.bHelpMode ? TRUE : FALSE;
+    pane.SetFocus();
+    // Hovered and pressed as the pointer left it.
+    pButton->OnHitTest(ptInside);
+    pButton->SetState(static_cast<BYTE>(pButton->GetState() | 0x03));
+    const bool bHandled = pButton->OnClick(c.pt);
+    frame->m_bHelpMode = FALSE;
+    frame->m_nAnswer = 0;
+    frame->m_nAnswerType = -1;
+    EXPECT_EQ(c.bHandled, bHandled);
+    EXPECT_EQ(0, pButton->GetState() & 0x03) << "hover and pressed stayed";
+    std::string offers;
+    for (const std::string& o : frame->m_offers) offers += o + ";";
+    EXPECT_EQ(c.offers, offers);
+    CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+    EXPECT_EQ(c.bTracked, pMenu != nullptr);
+    if (pMenu != nullptr) {
+      ASSERT_GT(pMenu->ItemGetCount(), 0);
+      EXPECT_STREQ("&Show or Hide Panels", pMenu->ItemGetText(0));
+      EXPECT_EQ(frame->m_hWnd, ::GetFocus()) << "the frame is not focused";
+      CancelMenuTracking();
+    }
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
+}
+
+// While a popup menu is open the caption buttons answer no hit and show
+// neither their hover nor their pressed look.
+TEST_F(BarFixture, CaptionButtonsRestWhileAPopupMenuIsOpen) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.SendMessage(WM_NCPAINT);
+  CExtBarNcAreaButton* pClose = bar.GetCaptionButton(0);
+  ASSERT_TRUE(pClose != nullptr && pClose->IsVisible());
+  const RECT rcClose = pClose->GetRect(), rcWnd = WindowRect(bar);
+  const POINT ptClose{(rcClose.left + rcClose.right) / 2, (rcClose.top + rcClose.bottom) / 2};
+  const POINT ptScreen{rcWnd.left + ptClose.x, rcWnd.top + ptClose.y};
+  // The button's look, painted into a window-sized DIB.
+  auto look = [&](BYTE nState) {
+    pClose->SetState(nState);
+    orvo::test::DibCanvas canvas(rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top);
+    CDC dc;
+    dc.Attach(canvas.dc());
+    pClose->OnPaint(dc);
+    dc.Detach();
+    std::string pixels;
+    for (int y = rcClose.top; y < rcClose.bottom; ++y)
+      for (int x = rcClose.left; x < rcClose.right; ++x) pixels += std::to_string(canvas.Color(x, y)) + ",";
+    return pixels;
+  };
+  const std::string plain = look(0), hovered = look(0x01), pressed = look(0x03);
+  ASSERT_NE(plain, hovered) << "this look paints no hover";
+  ASSERT_NE(plain, pressed) << "this look paints no pressed button";
+  EXPECT_NE(HTCLIENT, bar.HitTestNcButtons(ptScreen)) << "no menu open: the button answers";
+  pClose->SetState(0);
+  auto* pPopup = new CExtPopupMenuWnd;
+  ASSERT_TRUE(pPopup->CreatePopupMenu(frame->m_hWnd));
+  ASSERT_TRUE(BuildBarsPopupMenu(frame, pPopup, 1, &bar, WM_RBUTTONUP, 0));
+  ASSERT_GT(pPopup->ItemGetCount(), 0);
+  ASSERT_TRUE(pPopup->TrackPopupMenu(CExtPopupMenuWnd::kCustomDraw, rcWnd.right + 40, rcWnd.bottom + 40));
+  ASSERT_TRUE(IsMenuTracking());
+  EXPECT_EQ(HTCLIENT, bar.HitTestNcButtons(ptScreen));
+  EXPECT_EQ(0, pClose->GetState() & 0x03) << "the hit test lit the button";
+  EXPECT_EQ(plain, look(0x01)) << "hovered under the open menu";
+  EXPECT_EQ(plain, look(0x03)) << "pressed under the open menu";
+  CancelMenuTracking();
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  pClose->SetState(0);
 }
 
 TEST(BarCaptionButtons, TheOptionsButtonsTipIsOptions) {

@@ -7,7 +7,8 @@
 // shows the document's menu and takes its keys while it is active and that
 // the MDI frame's title names at its idle update; document frames that
 // outlive their bar; a document made maximised unless a restored one is
-// active; hiding in each state; the bar's icon under a new look.
+// active; hiding in each state (also by the caption's Close button); the
+// bar's icon under a new look.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -630,6 +631,54 @@ TEST_F(DynamicBarLabTest, ADocumentComesMaximisedUnlessARestoredOneIsActive) {
     EXPECT_EQ(c.bMaximised, ::IsZoomed(hFrame) != FALSE);
     ASSERT_TRUE(pBar->SetBarState(dynbar::kDockable, true));
     PumpUntilIdle(300);
+  }
+}
+
+// A run-time bar that notes the states it is asked for.
+class CNotingDynamicBar : public CExtDynamicControlBar {
+ public:
+  std::string m_strAsked;
+  bool SetBarState(int nState, bool bShow) override {
+    m_strAsked += std::to_string(nState) + (bShow ? "+" : "-") + ";";
+    return CExtDynamicControlBar::SetBarState(nState, bShow);
+  }
+};
+
+// The caption's Close button of a run-time bar hides it through its state:
+// the bar keeps its state, hidden, and shows in it again.
+TEST_F(DynamicBarLabTest, TheRunTimeBarsCloseButtonHidesItInItsState) {
+  for (int nState : {int(dynbar::kDockable), int(dynbar::kFloating)}) {
+    SCOPED_TRACE(nState == dynbar::kDockable ? "dockable" : "floating");
+    auto* pBar = new CNotingDynamicBar;
+    m_bars.emplace_back(pBar);
+    ASSERT_TRUE(SetUpBar(pBar, "Closing", 0xE860 + static_cast<UINT>(nState)));
+    ASSERT_TRUE(pBar->SetBarState(nState, true));
+    PumpUntilIdle(500);
+    // The buttons laid out where the caption is: the bar's, or its frame's.
+    CWnd* pCaptionWnd = pBar->BarIsFloating() ? static_cast<CWnd*>(pBar->GetParentFrame()) : pBar;
+    pCaptionWnd->SendMessage(WM_NCPAINT);
+    pBar->LayoutCaptionButtons();
+    CExtDynamicBarNcAreaButtonClose* pClose = nullptr;
+    for (int i = 0; i < pBar->GetCaptionButtonCount() && pClose == nullptr; ++i)
+      pClose = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonClose, pBar->GetCaptionButton(i));
+    ASSERT_TRUE(pClose != nullptr && pClose->IsVisible()) << "no Close button in the caption";
+    const RECT rc = pClose->GetRect();
+    pBar->m_strAsked.clear();
+    EXPECT_TRUE(pClose->OnClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+    PumpUntilIdle(500);
+    EXPECT_EQ(std::to_string(nState) + "-;", pBar->m_strAsked);
+    bool bVisible = true;
+    EXPECT_EQ(nState, pBar->GetBarState(&bVisible));
+    EXPECT_FALSE(bVisible);
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    // Shown again, at a turn of the application's loop (whose idle update
+    // shows a floating frame).
+    ASSERT_TRUE(pBar->SetBarState(nState, true));
+    PumpUntilIdle(300);
+    AfxGetApp()->OnIdle(0);
+    PumpUntilIdle(300);
+    EXPECT_TRUE(pBar->IsWindowVisible());
+    EXPECT_EQ(nState == dynbar::kFloating, pBar->BarIsFloating());
   }
 }
 
