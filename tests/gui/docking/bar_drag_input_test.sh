@@ -20,9 +20,15 @@
 #  - the cross stands over the view and over a bar in a ring inside the
 #    side dock bars, never over a bar in a side dock bar itself;
 #  - a drop on the cross's top arm over a bar docks the dragged bar above
-#    it: both share a new nested container in that bar's place.
-# The parts run as tests of their own (PART classic, markers or nested),
-# each on a LAB of its own.
+#    it: both share a new nested container in that bar's place;
+# floating bars (classic look, the drag loop offering its idle work)
+#  - a press in a floating bar's own window, beside its content, drags its
+#    floating frame, which comes to the front and active; the thread's idle
+#    work runs while the pointer rests; dropped over itself the frame
+#    lands where the pointer took it, moved as far as the pointer;
+#  - so does a press on the frame's caption.
+# The parts run as tests of their own (PART classic, markers, nested or
+# floating), each on a LAB of its own.
 #   bar_drag_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe> <part>
 set -u
 runner=$1 build=$2 arch=$3 lab=$4 part=$5
@@ -276,10 +282,53 @@ wait_for "dock markers left after the drop" no_windows Velmora-DynDockMarker
 shot nested_output_above_properties
 }
 
+# Floating bars ---------------------------------------------------------------------
+floating() {
+ask look 0 >/dev/null
+[ "$(ask idle 1)" = ok ] || fail "LAB did not turn the idle work on"
+# Over LAB's frame: in the classic look a floating bar's own frame under the
+# pointer keeps the drop from docking. Output's frame comes above Tasks'.
+[ "$(ask float $tasks 300 120)" = ok ] || fail "LAB did not float Tasks"
+[ "$(ask float $output 330 150)" = ok ] || fail "LAB did not float Output"
+wait_for "Tasks does not float: $(state_of $tasks)" state_is $tasks "$float_dock True"
+mini() { dump; field "$1" "' '.join(str(v) for v in b['miniFrame']['window'])"; }
+mini_is() { [ "$(mini "$1")" = "$2" ]; }
+# idle_since FROM: LAB logged the drag loop's idle work since line FROM
+idle_since() { tr -d '\r' <lab.log | tail -n +"$1" | grep -qx 'drag-idle 0'; }
+# drag_frame WHAT X Y: Tasks' frame dragged from that point 60 right and
+# 40 down (still over itself), dropped there; it must have moved as far.
+drag_frame() {
+  local what=$1 px=$2 py=$3 before after ml mt mr mb from
+  before=$(mini $tasks)
+  read -r ml mt mr mb <<<"$before"
+  from=$(($(tr -d '\r' <lab.log | wc -l) + 1))
+  press "$px" "$py"
+  move_to "$px" "$py" $((px + 60)) $((py + 40))
+  wait_for "Tasks is not dragged by $what" dragging $tasks
+  wait_for "no idle work while Tasks is dragged by $what" idle_since "$from"
+  shot "floating_drag_by_$(echo "$what" | tr ' ' _)"
+  release
+  wait_for "the drag of Tasks by $what did not end" not_dragging $tasks
+  after="$((ml + 60)) $((mt + 40)) $((mr + 60)) $((mb + 40))"
+  wait_for "Tasks' frame dragged by $what from $before is at $(mini $tasks), not $after" mini_is $tasks "$after"
+  [ "$(ask above $tasks $output)" = yes ] || fail "Tasks' frame did not come above Output's ($what)"
+}
+# Beside the list in Tasks' own window: its client area's corner.
+dump
+read -r cx cy <<<"$(field $tasks "'%d %d' % (b['client'][0] + 1, b['client'][1] + 1)")"
+drag_frame "its own window" "$cx" "$cy"
+# On the frame's caption, left of its buttons.
+dump
+read -r kx ky <<<"$(field $tasks "'%d %d' % (b['miniFrame']['window'][0] + b['miniFrame']['caption'][0] + 20, b['miniFrame']['window'][1] + (b['miniFrame']['caption'][1] + b['miniFrame']['caption'][3]) // 2)")"
+drag_frame "the caption" "$kx" "$ky"
+[ "$(ask idle 0)" = ok ] || fail "LAB did not turn the idle work off"
+}
+
 case "$part" in
   classic) classic ;;
   markers) markers ;;
   nested) nested ;;
+  floating) floating ;;
   *) fail "no part $part" ;;
 esac
 lab_stop

@@ -8,7 +8,8 @@
 #  - Escape, or a right click, during such a drag ends it with the sizes
 #    unchanged and the outline erased;
 #  - a drag of the splitter between Output and Tasks moves 40 pixels of
-#    length from Tasks to Output;
+#    length from Tasks to Output; one of Tasks' leading splitter (the same
+#    place, seen from Tasks) 30 pixels back moves 30 pixels to Tasks;
 #  - Tasks docked into the bottom side's ring 1, inside Output, and
 #    Properties beside it there; LAB photographed so in each look.
 #   lab_resize_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe>
@@ -122,6 +123,26 @@ wait_for "the bar drag did not end" idle
 [ "$(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0)" = "$((lo + 40)) $((lt - 40))" ] ||
   guard_fail "labresize: lengths $(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0), not $((lo + 40)) $((lt - 40))"
 erased_last "$from" || guard_fail "labresize: the bar outline was not erased: $(outlines "$from")"
+
+# A drag of Tasks' leading splitter (its left edge, beside Output) 30
+# pixels left: 30 pixels of length go from Output to Tasks; the outline is
+# as thick as that splitter.
+idle_tasks() { dump; [ $(( $(json "$(bar $tasks)['trackFlags']") & 3 )) = 0 ]; }
+dump
+read -r lx ly <<<"$(centre $tasks leadingSplitter)"
+ls=$(json "$(bar $tasks)['leadingSplitter'][2] - $(bar $tasks)['leadingSplitter'][0]")
+[ "$ls" -gt 0 ] || guard_fail "labresize: Tasks has no leading splitter: $(json "$(bar $tasks)['leadingSplitter']")"
+lo=$(field $output sizeHorzDocked 0) lt=$(field $tasks sizeHorzDocked 0)
+from=$(($(log_lines) + 1))
+press_at "$lx" "$ly" sizewe "Tasks' leading splitter"
+wait_for "no outline where the leading drag began" outlines_kind1 "$from"
+xdotool mousemove --sync $((lx - 30)) "$ly"
+wait_for "no outline 30 pixels left" drawn_at "$from" 1 2 $((lx - 30 - ls / 2 - fl))
+guard_mouseup
+wait_for "the leading drag did not end" idle_tasks
+[ "$(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0)" = "$((lo - 30)) $((lt + 30))" ] ||
+  guard_fail "labresize: lengths after the leading drag $(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0), not $((lo - 30)) $((lt + 30))"
+erased_last "$from" || guard_fail "labresize: the leading outline was not erased: $(outlines "$from")"
 
 # Tasks into the bottom side's ring 1: inside Output's thickened row, its
 # own row as thick; Properties beside it there; photographed in each look

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ExtControlBar.h"
 #include "ExtPopupMenuWnd.h"
 #include "lab_frame.h"
 #include "lab_mdi.h"
@@ -49,6 +50,15 @@ class CLabApp : public CWinApp {
     pFrame->ShowWindow(SW_SHOW);
     pFrame->UpdateWindow();
     return TRUE;
+  }
+  // The idle work a drag loop offers (after the request "idle 1") is
+  // logged, one line a turn.
+  BOOL OnIdle(LONG lCount) override {
+    if (CExtControlBar::GetDraggedBar() != nullptr && m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != NULL) {
+      if (auto* pFrame = dynamic_cast<CLabFrame*>(m_pMainWnd)) pFrame->Log("drag-idle %ld", static_cast<long>(lCount));
+      if (auto* pMdi = dynamic_cast<CLabMdiFrame*>(m_pMainWnd)) pMdi->Log("drag-idle %ld", static_cast<long>(lCount));
+    }
+    return CWinApp::OnIdle(lCount);
   }
 };
 

@@ -24,6 +24,9 @@
 //                                  frame (kind 0 row, 1 bar, 2 drag; frame
 //                                  window coordinates); the library still
 //                                  draws it
+//   drag-idle <count>              the thread's idle work with that count
+//                                  while a bar is dragged (the drag loop
+//                                  offers it after the request "idle 1")
 //
 // On request LAB adds a third toolbar, "Colours" (lab_colours.cpp): three
 // colour buttons (a square, a ring and the letter A) in a row of their own,

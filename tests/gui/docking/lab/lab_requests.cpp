@@ -44,6 +44,8 @@
 //                              docks the bar at that side of the frame: ring 1, or (1) the
 //                              side's innermost ring
 //   toggle <bar id>            the bar's double-click toggle: "ok", or "no" when it did nothing
+//   idle <0|1>                 the drag and resize loops offer the thread's idle work (1) or not
+//                              (0, as the library starts); LAB logs it during drags
 //   above <bar id> <other bar id>
 //                              "yes" when the bar's floating frame lies above the other bar's
 //                              in the windows' order, else "no" (both must float)

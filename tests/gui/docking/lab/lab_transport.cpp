@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ExtControlBar.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtSharedCursor.h"
 #include "MenuTrackingState.h"
@@ -123,6 +124,12 @@ bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::st
   }
   if (strVerb == "cursor") {
     strReply = std::string("\"") + CursorName() + "\"";
+    return true;
+  }
+  if (strVerb == "idle") {
+    // The drag and resize loops offer the thread's idle work (1) or not (0).
+    CExtControlBar::SetIdleDuringTracking(std::atoi(strArg.c_str()) != 0);
+    strReply = "ok";
     return true;
   }
   if (strVerb == "tree") {
