@@ -185,9 +185,8 @@ void State::CalcDropTarget(int x, int y, bool bCtrl) {
   if (pOwnFrame != nullptr) {
     const RECT rcFrame = WindowRectOf(pOwnFrame->m_hWnd), rcBar = WindowRectOf(pBar->m_hWnd);
     in.floatSize = LaySize{rcFrame.right - rcFrame.left, rcFrame.bottom - rcFrame.top};
-    const POINT shift = ExtIsLibraryMiniFrame(pOwnFrame)
-                            ? floatframe::CaptionGrabShift(pBar->GetCaptionRect())
-                            : POINT{rcBar.left - rcFrame.left, rcBar.top - rcFrame.top};
+    const POINT shift = ExtIsLibraryMiniFrame(pOwnFrame) ? floatframe::CaptionGrabShift(pBar->GetCaptionRect())
+                                                         : POINT{rcBar.left - rcFrame.left, rcBar.top - rcFrame.top};
     in.floatGrab.cx += shift.x;
     in.floatGrab.cy += shift.y;
   } else {

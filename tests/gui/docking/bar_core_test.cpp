@@ -931,7 +931,7 @@ TEST_F(BarFixture, ARightClickOnABarOffersTheBarsMenu) {
     UINT nMsg;
     POINT pt;
     bool bHelpMode;
-    int nEvent;  // the offers' event type; 0 none
+    int nEvent;   // the offers' event type; 0 none
     HWND hFocus;  // where the focus goes; null: it stays on the pane
   };
   const Case cases[] = {

@@ -245,7 +245,7 @@ TEST(DragLoop, IdleWorkRunsInBothPhasesOnlyWhenAskedFor) {
   struct Case {
     const char* name;
     bool bOn;
-    bool bDrag;  // the drag phase; else a click ends the threshold phase
+    bool bDrag;        // the drag phase; else a click ends the threshold phase
     const char* want;  // what the noted idle work must begin with ("" none at all)
   };
   const Case cases[] = {
@@ -267,8 +267,10 @@ TEST(DragLoop, IdleWorkRunsInBothPhasesOnlyWhenAskedFor) {
     // One pumped message in the threshold phase, then the click or the move
     // that starts the drag.
     script.Then([] {});
-    if (c.bDrag) script.MoveTo(POINT{ptPress.x - 40, ptPress.y + 30});
-    else script.Release();
+    if (c.bDrag)
+      script.MoveTo(POINT{ptPress.x - 40, ptPress.y + 30});
+    else
+      script.Release();
     // Without idle work nothing ends the drag: Escape comes once the queue
     // has run empty many times (the loop's step timer comes every 50 ms).
     const UINT_PTR nEscape =
@@ -339,7 +341,8 @@ TEST(DragLoop, EveryOtherWayOutCancelsTheDrag) {
       {"WM_CANCELMODE", [](CDragScript& s, CExtControlBar*) { s.Post(WM_CANCELMODE); }},
       {"a context menu for the frame",
        [](CDragScript& s, CExtControlBar* p) { s.PostTo(p->m_pDockSite, WM_CONTEXTMENU); }},
-      {"another application", [](CDragScript& s, CExtControlBar* p) { s.PostTo(p->m_pDockSite, WM_ACTIVATEAPP, FALSE); }},
+      {"another application",
+       [](CDragScript& s, CExtControlBar* p) { s.PostTo(p->m_pDockSite, WM_ACTIVATEAPP, FALSE); }},
       {"the capture lost",
        [](CDragScript& s, CExtControlBar* p) {
          s.Then([p] {
@@ -510,7 +513,8 @@ CentralDrop DropOnCentralStrip(Lab& lab, CExtControlBar* pBar, int nSide) {
   out.bEnded = script.Run(ptPress, [&] { PressAt(pBar, ptPress); });
   PumpUntilIdle(500);
   out.nDockBarId = pBar->GetDockBarId();
-  if (CExtDockBar* pDock = DYNAMIC_DOWNCAST(CExtDockBar, pBar->m_pDockBar)) out.nRing = static_cast<int>(pDock->GetRingNo());
+  if (CExtDockBar* pDock = DYNAMIC_DOWNCAST(CExtDockBar, pBar->m_pDockBar))
+    out.nRing = static_cast<int>(pDock->GetRingNo());
   return out;
 }
 
@@ -530,8 +534,8 @@ TEST(DragLoop, ADropOnTheCentralAreaMakesTheNextRingOfThatSide) {
   // In turn on one frame. A ring spans the four sides, so each drop makes
   // the ring inside the innermost one, whichever side it is at.
   const Case cases[] = {
-      {kLabTasks, 2, 7, AFX_IDW_DOCKBAR_LEFT, 1},     {kLabOutput, 2, 7, AFX_IDW_DOCKBAR_LEFT, 2},
-      {kLabOutput, 0, 5, AFX_IDW_DOCKBAR_TOP, 3},     {kLabProperties, 3, 8, AFX_IDW_DOCKBAR_RIGHT, 4},
+      {kLabTasks, 2, 7, AFX_IDW_DOCKBAR_LEFT, 1},   {kLabOutput, 2, 7, AFX_IDW_DOCKBAR_LEFT, 2},
+      {kLabOutput, 0, 5, AFX_IDW_DOCKBAR_TOP, 3},   {kLabProperties, 3, 8, AFX_IDW_DOCKBAR_RIGHT, 4},
       {kLabTasks, 1, 6, AFX_IDW_DOCKBAR_BOTTOM, 5},
   };
   for (const Case& c : cases) {
@@ -558,7 +562,8 @@ TEST(DragLoop, ADropFarInsideJoinsTheInnermostRingWhenItsNeighboursAreEmpty) {
     ASSERT_NE(nullptr, lab.pFrame);
     // Rings 1 to 3, empty; Output stays in ring 0 at the bottom.
     ASSERT_NE(nullptr, CExtDockBar::FindRingDockBar(lab.pFrame, 3, AFX_IDW_DOCKBAR_TOP, true));
-    if (bNeighbour) CExtDockBar::FindRingDockBar(lab.pFrame, 3, AFX_IDW_DOCKBAR_RIGHT, true)->DockControlBar(lab.Bar(kLabTasks));
+    if (bNeighbour)
+      CExtDockBar::FindRingDockBar(lab.pFrame, 3, AFX_IDW_DOCKBAR_RIGHT, true)->DockControlBar(lab.Bar(kLabTasks));
     lab.Layout();
     const CentralDrop drop = DropOnCentralStrip(lab, lab.Bar(kLabOutput), 0);
     EXPECT_TRUE(drop.bEnded);
@@ -595,8 +600,8 @@ TEST(DragLoop, APressInAFloatingBarIsItsFramesCaptionDrag) {
     pBar->GetClientRect(&rcClient);
     pBar->ClientToScreen(&rcClient);
     const POINT ptPress{rcClient.left + 1, rcClient.top + 1};
-    ASSERT_EQ(pBar->m_hWnd, ::WindowFromPoint(ptPress)) << "no room of the bar's own at " << ptPress.x << ","
-                                                       << ptPress.y;
+    ASSERT_EQ(pBar->m_hWnd, ::WindowFromPoint(ptPress))
+        << "no room of the bar's own at " << ptPress.x << "," << ptPress.y;
     const RECT rcFrame = WindowRect(pMini->m_hWnd);
     const POINT ptGrab = floatframe::CaptionGrabOffset(ptPress, rcFrame, pBar->GetCaptionRect());
     POINT ptGrabSeen{-1, -1};
@@ -668,8 +673,9 @@ TEST(DragLoop, AFloatingFrameKeepsThePlaceThePointerTookItBy) {
       pBar->GetClientRect(&rcClient);
       pBar->ClientToScreen(&rcClient);
       const RECT rcMini = WindowRect(pMini->m_hWnd), rcCaption = pMini->GetCaptionRect();
-      ptPress = c.bCaption ? POINT{rcMini.left + rcCaption.left + 20, rcMini.top + (rcCaption.top + rcCaption.bottom) / 2}
-                           : POINT{rcClient.left + 1, rcClient.top + 1};
+      ptPress = c.bCaption
+                    ? POINT{rcMini.left + rcCaption.left + 20, rcMini.top + (rcCaption.top + rcCaption.bottom) / 2}
+                    : POINT{rcClient.left + 1, rcClient.top + 1};
     }
     const RECT rcBefore = frameRect();
     RECT rcFirst{0, 0, 0, 0}, rcSecond{0, 0, 0, 0};
@@ -678,8 +684,10 @@ TEST(DragLoop, AFloatingFrameKeepsThePlaceThePointerTookItBy) {
     HeldLeftButton held;
     CDragScript script(pBar);
     script.MoveTo(ptFirst).Then([&] { rcFirst = frameRect(); }).MoveTo(ptSecond).Then([&] { rcSecond = frameRect(); });
-    if (c.nLook == 0) script.Release();
-    else script.Post(WM_KEYDOWN, VK_ESCAPE, 1);
+    if (c.nLook == 0)
+      script.Release();
+    else
+      script.Post(WM_KEYDOWN, VK_ESCAPE, 1);
     const bool bEnded = script.Run(ptPress, [&] {
       if (c.bCaption) {
         pMini->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(ptPress.x, ptPress.y));
