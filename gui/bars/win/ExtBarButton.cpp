@@ -343,6 +343,8 @@ CWnd* CExtBarButton::GetCommandTargetWindow() const {
 void CExtBarButton::PaintButton(CDC& dc, bool bHorizontal) {
   if (m_pCtrl != nullptr && m_pCtrl->GetSafeHwnd() != NULL && IsCtrlShown()) return;
   if (m_rc.IsRectEmpty() || !IsVisible() || m_state.IsHidden() || !dc.RectVisible(&m_rc)) return;
+  // A look may paint the whole button its own way.
+  if (CurrentPaintManager()->PaintButtonCustom(dc, this, 0)) return;
   const bool bAnyMenu = ExtToolbarGlobals::g_bMenuTracking || IsMenuTracking();
   bool bHover = IsHover() || (IsHotKeyboard() && !bAnyMenu);
   if (bAnyMenu) bHover = false;

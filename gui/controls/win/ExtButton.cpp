@@ -350,6 +350,8 @@ ExtButtonLogic::PaintFacts CExtButton::PaintFactsNow() const {
 
 void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {
   CExtPaintManager* pPM = CurrentPaintManager();
+  // A look may paint the whole button its own way.
+  if (pPM->PaintButtonCustom(dc, this, 0)) return;
   CString strText;
   GetButtonText(strText);
   const ExtButtonLogic::PaintFacts facts = PaintFactsNow();

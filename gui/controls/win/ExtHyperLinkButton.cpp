@@ -285,6 +285,7 @@ void CExtHyperLinkButton::PaintLinkText(CDC& dc, const RECT& rc, bool bVisited, 
 }
 
 void CExtHyperLinkButton::PaintButton(CDC& dc, bool bBackgroundDone, bool) {
+  if (CurrentPaintManager()->PaintButtonCustom(dc, this, 0)) return;
   CRect rcClient;
   GetClientRect(&rcClient);
   if (!bBackgroundDone) ExtPaintControlBackground(dc, this, rcClient, GetColorWord(kColorBackground));

@@ -214,6 +214,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   CObject* PopupJoinedToolbar() const override {
     return IsCombinedWithBarButton() ? static_cast<CObject*>(GetCombinedCookie()) : nullptr;
   }
+  // The painters mirror this menu's rows, tool buttons and separators by it.
+  bool IsPopupLayoutRightToLeft() const override { return IsLayoutRightToLeft(); }
   RECT GetContentRect() const { return ExtPopupMenuCore::GetContentRect(); }
   void GetContentRect(RECT& rc) const override { rc = ExtPopupMenuCore::GetContentRect(); }
   // Shown without tracking (painted into a DC by its owner).

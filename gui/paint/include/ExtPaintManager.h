@@ -631,6 +631,9 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   void PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParamUnused, const RECT& rc) override;
   bool FillDockerBackground(bool bClientArea, CDC& dc, const RECT& rcWhole, const RECT& rcPainted,
                             LPARAM lParam = 0) override;
+  // A dialog's client area from the dialog background (bitmap and three
+  // gradient colours) when the look has one; else the docker background.
+  bool PaintDockerBackgroundEx(CDC& dc, CWnd* pWnd, LPARAM lParam = 0) override;
   void PaintToolbarGradient(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pHelperSrc, LPARAM lParam,
                             COLORREF clrFirst, COLORREF clrSecond) override;
   // The look's bar gradient pair is set (the R1 look sets it); without it
@@ -715,6 +718,13 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   // 29095) turned by 90 degrees, six frames each, for vertical bars.
   enum : int { kRotatedStripCount = 6 };
   CExtBitmap m_bmpRotatedStrips[kRotatedStripCount];
+  // The dialog background: a bitmap over a three-colour gradient from the
+  // top down (split at two thirds), the bitmap tiled over the whole client
+  // area, or only as a band along its top with the top-band flag. Unset
+  // (an empty bitmap or a colour of -1): dialogs get the docker background.
+  CExtBitmap m_bmpDialogBackground;
+  COLORREF m_clrDialogBackground[3] = {COLORREF(-1), COLORREF(-1), COLORREF(-1)};
+  bool m_bDialogBackgroundTopBand = false;
   // The docker skin (none in this program: the docker colour is used).
   CExtBitmap m_bmpDockerSkin;
   RECT m_rcDockerSkinMargins{0, 0, 0, 0};

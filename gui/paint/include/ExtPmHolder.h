@@ -10,7 +10,7 @@
 // the next notice. A replaced manager is deleted only after every bridge
 // has heard of its successor.
 //
-// Classes in this file: UxThemeApi, PaintManagerHolder.
+// Classes in this file: PaintManagerHolder (its UxTheme binding: ExtPmUxTheme.h).
 #ifndef ORVO_GUI_EXTPMHOLDER_H
 #define ORVO_GUI_EXTPMHOLDER_H
 
@@ -22,72 +22,12 @@
 #include <vector>
 
 #include "ExtPmSystem.h"
+#include "ExtPmUxTheme.h"
 #include "afxcoll.h"
 #include "afxwin.h"
 
 class CExtPaintManager;
 class CExtPmBridge;
-
-// The UxTheme binding: the module, 48 entry points bound by name, and
-// wrappers of those the library calls. A wrapper of a missing HRESULT entry
-// answers S_FALSE; IsAppThemed answers false without the module or entry.
-class UxThemeApi {
- public:
-  enum : int { kEntryCount = 48 };
-  static const char* const kEntryNames[kEntryCount];
-
-  UxThemeApi();
-  ~UxThemeApi();
-  UxThemeApi(const UxThemeApi&) = delete;
-  UxThemeApi& operator=(const UxThemeApi&) = delete;
-
-  bool IsEntryBound(int nIndex) const { return m_pfn[nIndex] != nullptr; }
-  DWORD GetComCtlVersion() const { return m_dwComCtlVersion; }
-
-  bool IsAppThemed() const;
-  bool IsThemeActive() const;
-  HRESULT GetCurrentThemeName(LPWSTR pszThemeFileName, int cchMaxNameChars, LPWSTR pszColorBuff,
-                              int cchMaxColorChars, LPWSTR pszSizeBuff, int cchMaxSizeChars) const;
-  // Theme data work on the binding's current theme handle.
-  bool OpenThemeData(HWND hWnd, LPCWSTR pszClassList);
-  HRESULT CloseThemeData();
-  HRESULT GetThemeColor(int iPartId, int iStateId, int iPropId, COLORREF* pColor) const;
-  HRESULT DrawThemeBackground(HDC hDC, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect) const;
-  HRESULT DrawThemeParentBackground(HWND hWnd, HDC hDC, const RECT* pRect) const;
-  bool IsThemeOpen() const { return m_hTheme != nullptr; }
-
-  // The operations the button painters use. IsUsable: the module loaded,
-  // a theme active and allowed for controls, with bRequireComCtl6 also a
-  // common-controls library of version 6 or later.
-  bool IsUsable(bool bRequireComCtl6) const;
-  // Opens the theme of a class list for a window (the window's own class
-  // when the list is empty) and keeps it: the same window, while it still
-  // exists, and the same classes reuse it; anything else closes it first.
-  bool Open(HWND hWnd, LPCWSTR pszClassList);
-  // Closes the kept theme unless bKeep.
-  void Close(bool bKeep);
-  HRESULT DrawBackground(HDC hDC, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect) const;
-  bool IsPartiallyTransparent(int iPartId, int iStateId) const;
-  HRESULT DrawParentBackground(HWND hWnd, HDC hDC, const RECT* pRect) const;
-  // The parent's background first when the part is partly transparent,
-  // then the part; the result of the part's drawing.
-  HRESULT DrawPart(HWND hWnd, HDC hDC, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect) const;
-  HRESULT DrawPartText(HDC hDC, int iPartId, int iStateId, LPCWSTR pszText, int nLength, DWORD dwFlags,
-                   const RECT* pRect) const;
-  // Seam of the tests: 1 usable, 0 not usable, -1 as the system says.
-  void SetUsableOverride(int nOverride) { m_nUsableOverride = nOverride; }
-
- private:
-  HANDLE m_hTheme = nullptr;
-  HWND m_hThemeWnd = NULL;
-  WCHAR m_szThemeClass[260] = {0};
-  int m_nUsableOverride = -1;
-  HMODULE m_hModule = nullptr;
-  bool m_bLoadedHere = false;
-  DWORD m_dwComCtlVersion = 0;
-  char m_szBuffer[260];
-  FARPROC m_pfn[kEntryCount];
-};
 
 class PaintManagerHolder {
  public:

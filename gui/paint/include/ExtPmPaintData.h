@@ -359,14 +359,16 @@ class ExtPmToolbarFacts {
   virtual RECT ToolbarClientRect() const = 0;
 };
 
-// What the menu frame painters ask of a popup menu: the toolbar whose
-// button opened it when the menu is drawn joined to that button (null
-// otherwise; the bar is a CObject that answers ExtPmToolbarFacts and
-// ExtPmControlBarFacts).
+// What the menu painters ask of a popup menu: the toolbar whose button
+// opened it when the menu is drawn joined to that button (null otherwise;
+// the bar is a CObject that answers ExtPmToolbarFacts and
+// ExtPmControlBarFacts), and the menu's own layout direction, by which its
+// rows, tool buttons and separators are mirrored.
 class ExtPmPopupFacts {
  public:
   virtual ~ExtPmPopupFacts() = default;
   virtual CObject* PopupJoinedToolbar() const = 0;
+  virtual bool IsPopupLayoutRightToLeft() const { return false; }
 };
 
 // What the caption buttons of docking bars ask of their bar: whether the

@@ -9,6 +9,7 @@
 #include "ExtPmDraw.h"
 #include "ExtPmHolder.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtResourceManager.h"
 #include "ExtPmMonitor.h"
 
 IMPLEMENT_DYNCREATE(CExtPaintManager, CObject)
@@ -45,9 +46,18 @@ bool FontFamilyExists(LPCSTR lpszFace) {
   return bFound;
 }
 
-// The menu font or the small-caption font of the non-client metrics, with
-// "Tahoma" as face when asked and installed; null when the metrics cannot
-// be read.
+// The face the user interface asks of the resource manager when that
+// family is installed, else null.
+LPCSTR ResourceManagerFace() {
+  CExtResourceManager* pRM = ResourceManagerFromHolder();
+  LPCSTR lpszFace = pRM != nullptr ? pRM->GetFontFaceName() : nullptr;
+  return lpszFace != nullptr && lpszFace[0] != 0 && FontFamilyExists(lpszFace) ? lpszFace : nullptr;
+}
+
+// The menu font or the small-caption font of the non-client metrics. The
+// menu font takes the resource manager's face when that family exists,
+// else "Tahoma" when asked and installed; null when the metrics cannot be
+// read.
 HFONT CreateNonClientFont(bool bUseTahoma, bool bBarCaption) {
   NONCLIENTMETRICSA ncm;
   std::memset(&ncm, 0, sizeof(ncm));
@@ -56,7 +66,10 @@ HFONT CreateNonClientFont(bool bUseTahoma, bool bBarCaption) {
   const BYTE nCharset = static_cast<BYTE>(::GetTextCharset(NULL));
   ncm.lfMenuFont.lfCharSet = nCharset;
   ncm.lfSmCaptionFont.lfCharSet = nCharset;
-  if (bUseTahoma && FontFamilyExists("Tahoma")) ::lstrcpynA(ncm.lfMenuFont.lfFaceName, "Tahoma", LF_FACESIZE);
+  if (LPCSTR lpszFace = ResourceManagerFace())
+    ::lstrcpynA(ncm.lfMenuFont.lfFaceName, lpszFace, LF_FACESIZE);
+  else if (bUseTahoma && FontFamilyExists("Tahoma"))
+    ::lstrcpynA(ncm.lfMenuFont.lfFaceName, "Tahoma", LF_FACESIZE);
   return ::CreateFontIndirectA(bBarCaption ? &ncm.lfSmCaptionFont : &ncm.lfMenuFont);
 }
 

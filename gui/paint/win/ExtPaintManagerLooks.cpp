@@ -147,6 +147,9 @@ void CExtPaintManagerOffice2007_R1::LoadSkins() {
     LoadSkin(pSlot->bmp, nId, false);
     m_skins.push_back(std::move(pSlot));
   }
+  // The dialog background's bitmap; without its gradient colours (the look
+  // sets none) dialogs keep the docker background.
+  if (const CExtBitmap* pDialog = Skin(29051)) m_bmpDialogBackground.AssignFromOther(*pDialog);
   LoadSkin(m_bmpComboDropDown, 29052, false);
   LoadSkin(m_bmpMenuSelection, 29029, false);
   // The icon frames: two frames each, one above the other.

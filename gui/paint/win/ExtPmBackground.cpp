@@ -1,8 +1,10 @@
 // Backgrounds: gradients, the background a window inherits from its
 // parents, docker fills and the client areas of bars, in every look.
+#include <algorithm>
 #include <vector>
 
 #include "ExtColor.h"
+#include "ExtNineGrid.h"
 #include "ExtPaintManager.h"
 #include "ExtPmGradient.h"
 #include "ExtPmHolder.h"
@@ -128,8 +130,14 @@ bool CExtPaintManager::IsBackgroundInherited(CObject*, LPARAM) { return GetInher
 bool CExtPaintManager::PaintInheritedBackground(bool bClientArea, CDC* pDC, CObject* pHelperSrc, LPARAM lParam) {
   if (pHelperSrc == nullptr || !IsInheritBackgroundEnabled(pHelperSrc, lParam)) return false;
   if (pDC == nullptr || pDC->GetSafeHdc() == NULL) return false;
-  if (!pHelperSrc->IsKindOf(RUNTIME_CLASS(CWnd))) return false;
-  CWnd* pAsking = static_cast<CWnd*>(pHelperSrc);
+  // A bar button has no window of its own: its toolbar asks for it.
+  CObject* pAskingObject = pHelperSrc;
+  if (ExtPmIsKindOfNamed(pHelperSrc, "CExtBarButton")) {
+    const ExtPmBarButtonFacts* pButton = dynamic_cast<const ExtPmBarButtonFacts*>(pHelperSrc);
+    pAskingObject = pButton != nullptr ? pButton->BarButtonToolbar() : nullptr;
+  }
+  if (pAskingObject == nullptr || !pAskingObject->IsKindOf(RUNTIME_CLASS(CWnd))) return false;
+  CWnd* pAsking = static_cast<CWnd*>(pAskingObject);
   HWND hWnd = pAsking->GetSafeHwnd();
   if (hWnd == NULL) return false;
   InheritedBackgroundRequest request(bClientArea, pDC, pAsking, 0, lParam);
@@ -267,6 +275,34 @@ bool CExtPaintManagerOffice2007_Impl::FillDockerBackground(bool bClientArea, CDC
   if (Colors2007().m_clrDockerFill == COLORREF(-1))
     return CExtPaintManagerOffice2003::FillDockerBackground(bClientArea, dc, rcWhole, rcPainted, lParam);
   FillSolid(hDC, rcWhole, Colors2007().m_clrDockerFill);
+  return true;
+}
+
+bool CExtPaintManagerOffice2007_Impl::PaintDockerBackgroundEx(CDC& dc, CWnd* pWnd, LPARAM lParam) {
+  HDC hDC = dc.GetSafeHdc();
+  const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL;
+  const COLORREF* clr = m_clrDialogBackground;
+  const bool bColours = clr[0] != COLORREF(-1) && clr[1] != COLORREF(-1) && clr[2] != COLORREF(-1);
+  if (hDC == NULL || hWnd == NULL || m_bmpDialogBackground.IsEmpty() || !bColours)
+    return CExtPaintManagerOffice2003::PaintDockerBackgroundEx(dc, pWnd, lParam);
+  RECT rcClient{0, 0, 0, 0};
+  ::GetClientRect(hWnd, &rcClient);
+  if (::IsRectEmpty(&rcClient) || !::RectVisible(hDC, &rcClient)) return false;
+  const CSize size = m_bmpDialogBackground.GetSize();
+  if (!m_bDialogBackgroundTopBand) {
+    PaintThreeColorGradientRect(dc, rcClient, clr[0], clr[1], clr[2], true, 2, 3, 256);
+    m_bmpDialogBackground.AlphaBlendNineGridWhole(hDC, rcClient, RECT{0, 0, 0, 0}, ExtNineGrid::kMethodTileXY);
+    return true;
+  }
+  // The bitmap as a band along the top, its left part kept at its own
+  // width but for 8 pixels; the gradient below it.
+  RECT rcBand = rcClient;
+  rcBand.bottom = std::min<LONG>(rcClient.top + size.cy, rcClient.bottom);
+  const RECT rcPadding{std::max<LONG>(size.cx - 8, 0), 0, 0, 0};
+  m_bmpDialogBackground.AlphaBlendNineGridWhole(hDC, rcBand, rcPadding, ExtNineGrid::kMethodStretch);
+  if (rcBand.bottom < rcClient.bottom)
+    PaintThreeColorGradientRect(dc, RECT{rcClient.left, rcBand.bottom, rcClient.right, rcClient.bottom}, clr[0],
+                                clr[1], clr[2], true, 2, 3, 256);
   return true;
 }
 

@@ -2,8 +2,6 @@
 // outlines, the look's tint of the plain markers and the drop highlight.
 #include "ExtPmDockMarker.h"
 
-#include <map>
-
 #include "ExtPmDraw.h"
 #include "ExtPmHolder.h"
 #include "ExtPmSystem.h"
@@ -14,8 +12,8 @@ namespace {
 
 using ExtPmDockMarker::kKeyColor;
 
-bool LoadMarkerImage(CExtBitmap& bmp, UINT nResourceId, COLORREF clrKey) {
-  if (nResourceId == 0 || !bmp.LoadBmpResource(MAKEINTRESOURCE(nResourceId), RT_BITMAP, NULL, true)) {
+bool LoadMarkerImage(CExtBitmap& bmp, UINT nResourceId, LPCTSTR lpszType, HINSTANCE hInst, COLORREF clrKey) {
+  if (nResourceId == 0 || !bmp.LoadBmpResource(MAKEINTRESOURCE(nResourceId), lpszType, hInst, true)) {
     bmp.Empty();
     return false;
   }
@@ -24,27 +22,7 @@ bool LoadMarkerImage(CExtBitmap& bmp, UINT nResourceId, COLORREF clrKey) {
   return true;
 }
 
-// The images one Create needs, each loaded once.
-class ImageCache {
- public:
-  const CExtBitmap& Get(UINT nId) {
-    std::unique_ptr<CExtBitmap>& p = m_images[nId];
-    if (p == nullptr) {
-      p = std::make_unique<CExtBitmap>();
-      LoadMarkerImage(*p, nId, kKeyColor);
-    }
-    return *p;
-  }
-  SIZE SizeOf(const ExtPmDockMarker::ImageSpec& spec) {
-    const CExtBitmap& bmp = Get(spec.nId);
-    if (bmp.IsEmpty()) return SIZE{0, 0};
-    const CSize size = bmp.GetSize();
-    return SIZE{size.cx, size.cy};
-  }
-
- private:
-  std::map<UINT, std::unique_ptr<CExtBitmap>> m_images;
-};
+bool IsArrowType(int nType) { return nType >= ExtPmDockMarker::kTop && nType <= ExtPmDockMarker::kRight; }
 
 }  // namespace
 
@@ -70,11 +48,24 @@ void CExtPaintManager::DockMarkerBase::Empty() {
   EmptyChildren();
 }
 
+bool CExtPaintManager::DockMarkerBase::TakeRegionOf(const CExtBitmap& bmp, COLORREF clrKey) {
+  HRGN hRgn = bmp.CreateColorKeyRegion(clrKey);
+  if (hRgn == NULL) return false;
+  m_rgn.DeleteObject();
+  m_rgn.Attach(hRgn);
+  return true;
+}
+
 bool CExtPaintManager::DockMarkerBase::CreateFromResource(const RECT& rcBox, int nType, COLORREF clrKey,
-                                                          UINT nResourceId, UINT nHoverResourceId) {
+                                                          UINT nResourceId, UINT nHoverResourceId,
+                                                          LPCTSTR lpszResourceType, HINSTANCE hInstResource,
+                                                          LPCTSTR lpszHoverResourceType,
+                                                          HINSTANCE hInstHoverResource) {
   CExtBitmap bmp, bmpHover;
-  if (!LoadMarkerImage(bmp, nResourceId, clrKey)) return false;
-  if (!LoadMarkerImage(bmpHover, nHoverResourceId != 0 ? nHoverResourceId : nResourceId, clrKey)) return false;
+  if (!LoadMarkerImage(bmp, nResourceId, lpszResourceType, hInstResource, clrKey)) return false;
+  if (!LoadMarkerImage(bmpHover, nHoverResourceId != 0 ? nHoverResourceId : nResourceId, lpszHoverResourceType,
+                       hInstHoverResource, clrKey))
+    return false;
   return CreateFromBitmaps(rcBox, nType, bmp, clrKey, bmpHover, clrKey);
 }
 
@@ -82,70 +73,65 @@ bool CExtPaintManager::DockMarkerBase::CreateFromBitmaps(const RECT& rcBox, int 
                                                          COLORREF clrKey, const CExtBitmap& bmpHover,
                                                          COLORREF clrKeyHover) {
   if (bmp.IsEmpty() || bmpHover.IsEmpty() || bmp.GetSize() != bmpHover.GetSize()) return false;
-  HRGN hRgn = bmp.CreateColorKeyRegion(clrKey);
-  if (hRgn == NULL) return false;
-  if (!m_bmpNormal.AssignFromOther(bmp) || !m_bmpHover.AssignFromOther(bmpHover)) {
-    ::DeleteObject(hRgn);
+  if (!m_bmpNormal.AssignFromOther(bmp) || !m_bmpHover.AssignFromOther(bmpHover) || !TakeRegionOf(bmp, clrKey)) {
     EmptyImages();
     return false;
   }
-  m_rgn.DeleteObject();
-  m_rgn.Attach(hRgn);
   const CSize size = bmp.GetSize();
   m_size = SIZE{size.cx, size.cy};
   m_nType = nType;
-  m_rc = ExtPmDockMarker::PlaceInBox(nType, rcBox, m_size);
+  SetPosition(nType, rcBox, nullptr);
   m_pm.DockMarker_AdjustBitmaps(nType, m_bmpNormal, clrKey, m_bmpHover, clrKeyHover);
   return true;
 }
 
-bool CExtPaintManager::DockMarkerBase::TakeEntry(const ExtPmDockMarker::Entry& entry, const CExtBitmap& bmp,
-                                                 const CExtBitmap* pFrame) {
-  m_bOuterArrow = entry.bOuterArrow;
-  if (!CreateFromBitmaps(entry.rc, entry.nType, bmp, kKeyColor, bmp, kKeyColor)) return false;
-  m_rc = entry.rc;
-  if (pFrame == nullptr) return true;
-  // A framed outer arrow is shaped by its frame.
-  HRGN hRgn = pFrame->CreateColorKeyRegion(kKeyColor);
-  if (hRgn == NULL || !m_bmpOuter.AssignFromOther(*pFrame)) {
-    if (hRgn != NULL) ::DeleteObject(hRgn);
-    Empty();
-    return false;
-  }
-  m_rgn.DeleteObject();
-  m_rgn.Attach(hRgn);
-  const CSize size = pFrame->GetSize();
-  m_size = SIZE{size.cx, size.cy};
-  m_ptArrowOffset = entry.ptArrowOffset;
-  return true;
+void CExtPaintManager::DockMarkerBase::SetPosition(int nType, const RECT& rcBox, const DockMarkerBase*) {
+  m_rc = ExtPmDockMarker::PlaceInBox(nType, rcBox, m_size);
 }
 
 bool CExtPaintManager::DockMarkerBase::Create(bool bInner, int nType, const RECT& rc) {
   Empty();
-  ImageCache images;
-  std::vector<ExtPmDockMarker::Entry> entries;
-  if (!ExtPmDockMarker::Layout(
-          m_nStyle, nType, rc, bInner, [&images](const ExtPmDockMarker::ImageSpec& s) { return images.SizeOf(s); },
-          entries))
-    return false;
   if (nType == ExtPmDockMarker::kEmpty) return true;
-  auto frameOf = [&images](const ExtPmDockMarker::Entry& e) {
-    return e.frame.nId != 0 ? &images.Get(e.frame.nId) : nullptr;
-  };
-  if (nType <= ExtPmDockMarker::kCentre) {
-    if (TakeEntry(entries.front(), images.Get(entries.front().image.nId), frameOf(entries.front()))) return true;
+  if (nType < ExtPmDockMarker::kEmpty || nType > ExtPmDockMarker::kCross) return false;
+  if (nType == ExtPmDockMarker::kOuterSet) return CreateOuterSet(bInner, rc);
+  if (nType == ExtPmDockMarker::kCross) return CreateCross(rc);
+  const ExtPmDockMarker::ImageSpec image = ExtPmDockMarker::ArrowImage(m_nStyle, nType);
+  if (image.nId != 0 && CreateFromResource(rc, nType, kKeyColor, image.nId, 0)) return true;
+  Empty();
+  return false;
+}
+
+bool CExtPaintManager::DockMarkerBase::CreateOuterSet(bool bInner, const RECT& rc) {
+  std::vector<std::unique_ptr<DockMarkerBase>> arrows;
+  for (int nArrow = ExtPmDockMarker::kTop; nArrow <= ExtPmDockMarker::kRight; ++nArrow) {
+    std::unique_ptr<DockMarkerBase> pArrow = m_pm.CreateDockMarker();
+    if (pArrow == nullptr) return false;
+    pArrow->m_bOuterArrow = !bInner;
+    if (!pArrow->Create(bInner, nArrow, rc)) return false;
+    arrows.push_back(std::move(pArrow));
+  }
+  m_children = std::move(arrows);
+  m_nType = ExtPmDockMarker::kOuterSet;
+  m_rc = rc;
+  return true;
+}
+
+bool CExtPaintManager::DockMarkerBase::CreateCross(const RECT& rc) {
+  // The four arrows first (without outer frames), then the centre they
+  // are placed round, listed before them.
+  std::unique_ptr<DockMarkerBase> pCentre = m_pm.CreateDockMarker();
+  if (pCentre == nullptr || !Create(true, ExtPmDockMarker::kOuterSet, rc) ||
+      !pCentre->Create(true, ExtPmDockMarker::kCentre, rc)) {
     Empty();
     return false;
   }
-  for (const ExtPmDockMarker::Entry& e : entries) {
-    std::unique_ptr<DockMarkerBase> pChild = m_pm.CreateDockMarker();
-    if (pChild == nullptr || !pChild->TakeEntry(e, images.Get(e.image.nId), frameOf(e))) {
-      Empty();
-      return false;
-    }
-    m_children.push_back(std::move(pChild));
+  const RECT rcBox = ExtPmDockMarker::CrossBox(rc, pCentre->m_size);
+  for (const std::unique_ptr<DockMarkerBase>& pArrow : m_children) {
+    pArrow->m_bOuterArrow = false;
+    pArrow->SetPosition(pArrow->m_nType, rcBox, pCentre.get());
   }
-  m_nType = nType;
+  m_children.insert(m_children.begin(), std::move(pCentre));
+  m_nType = ExtPmDockMarker::kCross;
   m_rc = rc;
   return true;
 }
@@ -170,6 +156,42 @@ bool CExtPaintManager::DockMarkerBase::CreateWindows(CWnd* pOwner, ExtPmDockMark
   for (const std::unique_ptr<DockMarkerBase>& pChild : m_children)
     if (!pChild->CreateWindows(pOwner, windows)) bAll = false;
   return bAll;
+}
+
+// The framed markers -----------------------------------------------------------------------
+
+CExtPaintManager::DockMarkerBeta2::~DockMarkerBeta2() = default;
+
+bool CExtPaintManager::DockMarkerBeta2::Create(bool bInner, int nType, const RECT& rc) {
+  if (!DockMarkerBase::Create(bInner, nType, rc)) return false;
+  if (m_bOuterArrow && IsArrowType(nType) && m_bmpOuter.IsEmpty()) {
+    Empty();
+    return false;
+  }
+  return true;
+}
+
+void CExtPaintManager::DockMarkerBeta2::SetPosition(int nType, const RECT& rcBox, const DockMarkerBase* pCentre) {
+  DockMarkerBase::SetPosition(nType, rcBox, pCentre);
+  if (m_bOuterArrow && IsArrowType(nType) && m_bmpOuter.IsEmpty()) {
+    CExtBitmap bmpFrame;
+    const ExtPmDockMarker::ImageSpec frame = ExtPmDockMarker::OuterFrameImage(nType);
+    if (LoadMarkerImage(bmpFrame, frame.nId, RT_BITMAP, NULL, kKeyColor) && TakeRegionOf(bmpFrame, kKeyColor) &&
+        m_bmpOuter.AssignFromOther(bmpFrame)) {
+      RECT rcMetrics{0, 0, 0, 0};
+      Manager().GetDockMarkerMetrics(rcMetrics);
+      const CSize sizeFrame = bmpFrame.GetSize();
+      const ExtPmDockMarker::FramePlacement place =
+          ExtPmDockMarker::PlaceOuterFrame(nType, rcBox, SIZE{sizeFrame.cx, sizeFrame.cy}, m_size, rcMetrics.left);
+      m_size = SIZE{sizeFrame.cx, sizeFrame.cy};
+      m_rc = place.rc;
+      m_ptArrowOffset = place.ptArrowOffset;
+    }
+  }
+  if (pCentre != nullptr) {
+    const POINT pt = ExtPmDockMarker::CentreNudge(nType);
+    ::OffsetRect(&m_rc, pt.x, pt.y);
+  }
 }
 
 // The manager's operations ---------------------------------------------------------------------

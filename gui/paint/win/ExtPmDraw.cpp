@@ -74,6 +74,24 @@ RECT ExtPmClientRectIn(HWND hOther, HWND hWnd, bool bClientArea) {
   return rc;
 }
 
+bool ExtPmIsPopupRightToLeft(const CObject* pSource) {
+  if (!ExtPmIsKindOfNamed(pSource, "CExtPopupMenuWnd")) return false;
+  const ExtPmPopupFacts* pPopup = dynamic_cast<const ExtPmPopupFacts*>(pSource);
+  return pPopup != nullptr && pPopup->IsPopupLayoutRightToLeft();
+}
+
+bool ExtPmIsBarInRightToLeftWindow(CObject* pBar) {
+  if (pBar == nullptr || !pBar->IsKindOf(RUNTIME_CLASS(CWnd))) return false;
+  CWnd* pBarWnd = static_cast<CWnd*>(pBar);
+  auto isRtl = [](HWND hWnd) {
+    return hWnd != NULL && ::IsWindow(hWnd) && (::GetWindowLongPtr(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  };
+  if (isRtl(pBarWnd->m_hWndOwner)) return true;
+  if (pBarWnd->GetSafeHwnd() == NULL) return false;
+  CFrameWnd* pFrame = pBarWnd->GetParentFrame();
+  return pFrame != nullptr && isRtl(pFrame->GetSafeHwnd());
+}
+
 HWND ExtPmHwndOf(CObject* pObject) {
   if (pObject == nullptr || !pObject->IsKindOf(RUNTIME_CLASS(CWnd))) return NULL;
   HWND hWnd = static_cast<CWnd*>(pObject)->GetSafeHwnd();

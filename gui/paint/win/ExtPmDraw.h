@@ -28,6 +28,12 @@ COLORREF ExtPmResolve(CExtPaintManager& pm, const ExtPmColorChoice& choice, CObj
 // True when the object is of the named class (or derived from it); false
 // while that class does not exist in the program.
 bool ExtPmIsKindOfNamed(const CObject* pObject, LPCSTR lpszClass);
+// A popup menu (CExtPopupMenuWnd) laid out right to left by its own
+// query; false for any other source.
+bool ExtPmIsPopupRightToLeft(const CObject* pSource);
+// A bar whose owner window (when it keeps one) or parent frame has the
+// WS_EX_LAYOUTRTL style.
+bool ExtPmIsBarInRightToLeftWindow(CObject* pBar);
 // The window of an object that is a window with a handle, else null.
 HWND ExtPmHwndOf(CObject* pObject);
 // The depth the painters go by: the tests' override, else the DC's own.

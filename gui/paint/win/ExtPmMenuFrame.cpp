@@ -157,7 +157,8 @@ void CExtPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcCell, boo
   }
   ExtDcKeeper keep(hDC);
   if (!bNoFill) ExtPmFillSolid(hDC, rcCell, GetColor(kExtClr3dFaceOut, src, lParam));
-  const bool b2007 = GetThemeId() == kExtThemeOffice2007R1;
+  // Both Office 2007 looks (the common part reports the 2003 theme id).
+  const bool b2007 = IsKindOf(RUNTIME_CLASS(CExtPaintManagerOffice2007_Impl)) != FALSE;
   const int nShorten = ExtPmIsKindOfNamed(src, "CExtStatusControlBar") ? 0 : (bVertical ? (b2007 ? 1 : 2) : (b2007 ? 2 : 3));
   RECT line;
   if (bVertical) {

@@ -119,9 +119,7 @@ void DrawFieldText(const CExtPaintManager& pm, HDC hDC, const MenuItemPaintData&
 
 bool CExtPaintManager::IsMenuRightToLeft(const MenuItemPaintData& data) {
   if (data.ForceRightToLeft) return true;
-  if (!ExtPmIsKindOfNamed(data.Source, "CExtPopupMenuWnd")) return false;
-  HWND hWnd = ExtPmHwndOf(data.Source);
-  return hWnd != NULL && (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  return ExtPmIsPopupRightToLeft(data.Source);
 }
 
 // Classic ---------------------------------------------------------------------------------------------

@@ -58,13 +58,14 @@ CWnd* CExtPaintManager::g_pButtonPaintingOwnDc = nullptr;
 
 bool PushButtonPaintData::IsRightToLeft() const {
   if (ForceRightToLeft) return true;
-  if (ExtPmIsKindOfNamed(Source, "CExtPopupMenuWnd")) {
-    HWND hWnd = ExtPmHwndOf(Source);
-    return hWnd != NULL && (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-  }
+  // A popup menu's own layout: its window never carries the mirrored style.
+  if (ExtPmIsKindOfNamed(Source, "CExtPopupMenuWnd")) return ExtPmIsPopupRightToLeft(Source);
   if (ExtPmIsKindOfNamed(Source, "CExtBarButton")) {
+    const ExtPmBarButtonFacts* pButton = dynamic_cast<const ExtPmBarButtonFacts*>(Source);
+    CObject* pBar = pButton != nullptr ? pButton->BarButtonToolbar() : nullptr;
+    if (pBar == nullptr) return false;
     CExtResourceManager* pRM = ResourceManagerFromHolder();
-    return pRM != nullptr && (pRM->GetLayoutDirection() & 1) != 0;
+    return (pRM != nullptr && (pRM->GetLayoutDirection() & 1) != 0) || ExtPmIsBarInRightToLeftWindow(pBar);
   }
   return false;
 }

@@ -41,15 +41,14 @@ SIZE CExtPaintManager::GetBarButtonOffset() { return SIZE{0, 0}; }
 SIZE CExtPaintManager::GetChevronMargin(CObject*) { return SIZE{0, 0}; }
 
 int CExtPaintManagerOffice2003::GetBarNcBorder(CObject* pBar) {
-  const ExtPmToolbarFacts* pFacts = ToolbarFactsOf(pBar);
   const ExtPmControlBarFacts* pControlBar = dynamic_cast<const ExtPmControlBarFacts*>(pBar);
-  // A floating toolbar's rows are bands of the buttons' gradient, one
-  // under the other without a gap; a toolbar with a plain face keeps the
-  // border of the other looks, and so does a docked one (it keeps one row,
-  // or, as the menu bar, has no gap anyway).
+  // A floating bar's rows are bands of the look's gradient, one under the
+  // other without a gap; a toolbar with a plain face keeps the border of
+  // the other looks, and so does a docked bar (a docked toolbar keeps one
+  // row, or, as the menu bar, has no gap anyway).
   const bool bPlainFace =
       pControlBar != nullptr && (pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarPlainFace) != 0;
-  if (pFacts != nullptr && pFacts->IsToolbarFloating() && !bPlainFace && ExtPmScreenBits() > 8) return 0;
+  if (ExtPmBarPlaceOf(pBar).bFloating && !bPlainFace && ExtPmScreenBits() > 8) return 0;
   return CExtPaintManager::GetBarNcBorder(pBar);
 }
 
