@@ -13,6 +13,14 @@ namespace {
 
 const ExtPmToolbarFacts* ToolbarFactsOf(CObject* pBar) { return dynamic_cast<const ExtPmToolbarFacts*>(pBar); }
 
+// A toolbar says whether it floats; any other control bar floats when it
+// has a dock site, sits in none of its frame's four dock bars and has a
+// parent frame.
+bool IsFloatingBar(CObject* pBar) {
+  if (const ExtPmToolbarFacts* pFacts = ToolbarFactsOf(pBar)) return pFacts->IsToolbarFloating();
+  return ExtPmBarPlaceOf(pBar).bFloating;
+}
+
 }  // namespace
 
 int CExtPaintManager::GetBarNcBorder(CObject* pBar) {
@@ -48,7 +56,7 @@ int CExtPaintManagerOffice2003::GetBarNcBorder(CObject* pBar) {
   // row, or, as the menu bar, has no gap anyway).
   const bool bPlainFace =
       pControlBar != nullptr && (pControlBar->BarToolbarOptions() & ExtPmControlBarFacts::kToolbarPlainFace) != 0;
-  if (ExtPmBarPlaceOf(pBar).bFloating && !bPlainFace && ExtPmScreenBits() > 8) return 0;
+  if (IsFloatingBar(pBar) && !bPlainFace && ExtPmScreenBits() > 8) return 0;
   return CExtPaintManager::GetBarNcBorder(pBar);
 }
 

@@ -23,10 +23,13 @@ class PaintTestBarButton : public CExtBarButton {
   RECT BarButtonRect() const override { return m_rcButton; }
   bool IsBarButtonSeparator() const override { return m_bSeparator; }
   bool IsBarDockedVertically() const override { return m_bVerticalBar; }
+  CObject* BarButtonToolbar() const override { return m_pToolbar; }
 
   RECT m_rcButton{0, 0, 0, 0};
   bool m_bSeparator = false;
   bool m_bVerticalBar = false;
+  // The window that stands for the button's toolbar (none by default).
+  CObject* m_pToolbar = nullptr;
 };
 
 // The library's colour button without a bar, placed as a test sets.
