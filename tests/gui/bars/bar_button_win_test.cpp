@@ -585,4 +585,51 @@ TEST_F(BarButtonTest, GalleryOfStatesInEachLook) {
   }
 }
 
+// A look that paints buttons its own way is asked first, with the DC, the
+// button and 0; when it answers true, the bar button paints nothing of its
+// own.
+class CustomButtonsLook : public CExtPaintManagerXP {
+ public:
+  bool PaintButtonCustom(CDC& dc, CObject* pButton, LPARAM lParam) override {
+    m_asked.push_back(pButton);
+    m_lParam = lParam;
+    if (!m_bTakes) return false;
+    dc.FillSolidRect(0, 0, 2, 2, RGB(1, 2, 3));
+    return true;
+  }
+  bool m_bTakes = true;
+  std::vector<CObject*> m_asked;
+  LPARAM m_lParam = -1;
+};
+
+TEST_F(BarButtonTest, ALookThatPaintsTheButtonItselfLeavesItsPaintingOut) {
+  CExtBarButton* pOpen = m_bar.Add(kIdOpen);
+  pOpen->SetHover(true);
+  m_bar.LayOutRow();
+  const CRect rc = pOpen->GetRect();
+  ASSERT_FALSE(rc.IsRectEmpty());
+  CustomButtonsLook* pLook = new CustomButtonsLook;
+  InstallPaintManager(pLook);
+  for (bool bTakes : {true, false}) {
+    pLook->m_bTakes = bTakes;
+    pLook->m_asked.clear();
+    pmtest::DibCanvas canvas(rc.right + 2, 30, RGB(250, 250, 250));
+    pOpen->PaintButton(canvas.Dc(), true);
+    ASSERT_EQ(pLook->m_asked.size(), 1u);
+    EXPECT_EQ(pLook->m_asked.front(), pOpen);
+    EXPECT_EQ(pLook->m_lParam, 0);
+    int nOther = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < rc.right + 2; ++x)
+        if ((x >= 2 || y >= 2) && canvas.Color(x, y) != RGB(250, 250, 250)) ++nOther;
+    if (bTakes) {
+      EXPECT_EQ(canvas.Color(0, 0), RGB(1, 2, 3)) << "the look's own painting";
+      EXPECT_EQ(nOther, 0) << "the button painted itself too";
+    } else {
+      EXPECT_GT(nOther, 0) << "the button paints itself when the look does not";
+    }
+  }
+  pmtest::InstallLook(pmtest::kLooks[1]);
+}
+
 }  // namespace

@@ -404,4 +404,54 @@ TEST(ExtButton, ManyPaintsKeepTheObjectCountFlat) {
   dlg.DestroyWindow();
 }
 
+// A look that paints buttons its own way is asked first, with the DC, the
+// button and 0; when it answers true, neither a button nor a link paints
+// anything of its own.
+class CustomButtonsLook : public CExtPaintManagerOffice2007_R1 {
+ public:
+  bool PaintButtonCustom(CDC& dc, CObject* pButton, LPARAM lParam) override {
+    m_asked.push_back(pButton);
+    m_lParam = lParam;
+    if (!m_bTakes) return false;
+    dc.FillSolidRect(0, 0, 2, 2, RGB(1, 2, 3));
+    return true;
+  }
+  bool m_bTakes = true;
+  std::vector<CObject*> m_asked;
+  LPARAM m_lParam = -1;
+};
+
+TEST(ExtButton, ALookThatPaintsTheButtonItselfLeavesItsPaintingOut) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  CustomButtonsLook* pLook = new CustomButtonsLook;
+  InstallPaintManager(pLook);
+  CExtButton* buttons[] = {&dlg.m_btnPush, &dlg.m_link};
+  for (bool bTakes : {true, false}) {
+    pLook->m_bTakes = bTakes;
+    for (CExtButton* pButton : buttons) {
+      pLook->m_asked.clear();
+      DibCanvas canvas(120, 30);
+      canvas.Fill(RGB(250, 250, 250), 255);
+      pButton->PaintButton(*CDC::FromHandle(canvas.dc()), false, false);
+      const char* what = pButton == &dlg.m_link ? "the link" : "the button";
+      ASSERT_FALSE(pLook->m_asked.empty()) << what;
+      EXPECT_EQ(pLook->m_asked.front(), pButton) << what;
+      EXPECT_EQ(pLook->m_lParam, 0) << what;
+      int nOther = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x)
+          if ((x >= 2 || y >= 2) && canvas.Color(x, y) != RGB(250, 250, 250)) ++nOther;
+      if (bTakes) {
+        EXPECT_EQ(canvas.Color(0, 0), RGB(1, 2, 3)) << what << ": the look's own painting";
+        EXPECT_EQ(nOther, 0) << what << " painted itself too";
+      } else {
+        EXPECT_GT(nOther, 0) << what << " paints itself when the look does not";
+      }
+    }
+  }
+  dlg.DestroyWindow();
+  InstallPaintManager(new CExtPaintManagerOffice2007_R1);
+}
+
 }  // namespace
