@@ -15,6 +15,7 @@
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
 #include "pm_looks.h"
+#include "pm_stand_ins.h"
 
 namespace {
 
@@ -432,6 +433,25 @@ TEST_F(InheritedBackgroundTest, ParentsAreAskedUpToTheTopLevelWindow) {
   EXPECT_TRUE(m_log.empty());
 }
 
+// A toolbar button has no window: the toolbar that holds it asks, and so
+// do its parents; a button that no toolbar holds asks nobody.
+TEST_F(InheritedBackgroundTest, ABarButtonAsksThroughTheToolbarThatHoldsIt) {
+  PaintTestBarButton button;
+  auto ask = [&] {
+    m_log.clear();
+    return m_pm->PaintInheritedBackground(true, &m_canvas.Dc(), &button, 0);
+  };
+  g_answers[m_hMiddle] = 1;
+  EXPECT_FALSE(ask());
+  EXPECT_TRUE(m_log.empty()) << "a button without a toolbar";
+  button.m_pToolbar = CWnd::FromHandle(m_hChild);
+  EXPECT_TRUE(ask());
+  EXPECT_EQ(m_log, (std::vector<std::string>{"child", "middle"}));
+  g_answers[m_hMiddle] = 0;
+  EXPECT_FALSE(ask());
+  EXPECT_EQ(m_log, (std::vector<std::string>{"child", "middle", "top"}));
+}
+
 TEST_F(InheritedBackgroundTest, ExcludeChildAreasKeepsAChildOut) {
   ::ShowWindow(m_hMiddle, SW_SHOWNA);
   ::ShowWindow(m_hChild, SW_SHOWNA);
@@ -575,6 +595,40 @@ TEST_F(PaintManagerTest, ToolbarMetricsOfEachLook) {
     EXPECT_EQ(bOffice ? 4 : 0, margin.cx) << look.name;
     EXPECT_EQ(bOffice ? 4 : 0, margin.cy) << look.name;
   }
+}
+
+// Any control bar that floats, not only a toolbar, gets no non-client
+// border from the Office looks above 8 bits per pixel: it floats when it
+// has a dock site, sits in none of its frame's dock bars and has a parent
+// frame.
+class PlainControlBar : public CControlBar {
+ public:
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+};
+
+TEST_F(PaintManagerTest, AFloatingControlBarHasNoBorderInTheOfficeLooks) {
+  CFrameWnd* pFrame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(pFrame->Create(NULL, "frame", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  PlainControlBar bar;
+  ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), "bar", WS_CHILD, RECT{0, 0, 100, 100}, pFrame, 0xE900));
+  struct Case {
+    int nLook;
+    int nBits;
+    int nFloating, nNoDockSite;
+  } const cases[] = {{0, 32, 6, 6}, {1, 32, 6, 6}, {2, 32, 0, 6}, {2, 8, 6, 6}, {3, 32, 0, 6}, {4, 32, 0, 6},
+                     {4, 8, 6, 6}};
+  for (const Case& c : cases) {
+    CExtPaintManager* pPM = pmtest::InstallLook(pmtest::kLooks[c.nLook]);
+    g_PaintManager.SetScreenBitsOverride(c.nBits);
+    const std::string what = std::string(pmtest::kLooks[c.nLook].name) + " at " + std::to_string(c.nBits);
+    bar.m_pDockSite = pFrame;
+    EXPECT_EQ(pPM->GetBarNcBorder(&bar), c.nFloating) << what << ": floating";
+    bar.m_pDockSite = nullptr;
+    EXPECT_EQ(pPM->GetBarNcBorder(&bar), c.nNoDockSite) << what << ": without a dock site";
+  }
+  g_PaintManager.SetScreenBitsOverride(0);
+  bar.DestroyWindow();
+  pFrame->DestroyWindow();
 }
 
 }  // namespace
