@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtColor.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtPmDockMarker.h"
 #include "ExtPmHolder.h"
@@ -315,6 +316,116 @@ TEST_F(DockMarkerTest, DragHighlightUsesTheStylesFillAndTheSystemBorder) {
     EXPECT_EQ(px, want) << "look " << c.nLook << " style " << c.nStyle;
     EXPECT_NE(px[static_cast<size_t>(h / 2) * w + w / 2], px[0]) << "fill and border differ";
   }
+}
+
+// A marker places itself in its box by SetPosition: a plain arrow at its
+// box edge by its image's size; an outer arrow of the framed styles loads
+// its frame there, takes the frame's size and region, stands in from the
+// edge by the marker metric and knows where its arrow sits in the frame;
+// a cross's arrow moves toward the centre in the framed styles only. The
+// images come from the module and resource type the caller names.
+TEST_F(DockMarkerTest, SetPositionPlacesTheMarkerAndFramesTheOuterArrows) {
+  const std::vector<Entry> outer = Expected(3, 5, false);
+  const std::vector<Entry> cross = Expected(3, 6, false);
+  for (int nType = 0; nType < 4; ++nType) {
+    const std::string what = "type " + std::to_string(nType);
+    std::unique_ptr<CExtPaintManager::DockMarkerBase> p = m_pPM->CreateDockMarker();
+    p->m_bOuterArrow = true;
+    const ImageSpec image = ExtPmDockMarker::ArrowImage(3, nType);
+    ASSERT_TRUE(p->CreateFromResource(kArea, nType, ExtPmDockMarker::kKeyColor, image.nId, 0)) << what;
+    EXPECT_FALSE(p->m_bmpOuter.IsEmpty()) << what << ": the frame is loaded";
+    EXPECT_EQ(Text(p->m_rc), Text(outer[static_cast<size_t>(nType)].rc)) << what;
+    EXPECT_EQ(p->m_ptArrowOffset.x, outer[static_cast<size_t>(nType)].ptArrowOffset.x) << what;
+    EXPECT_EQ(p->m_ptArrowOffset.y, outer[static_cast<size_t>(nType)].ptArrowOffset.y) << what;
+    const ImageSpec frame = ExtPmDockMarker::OuterFrameImage(nType);
+    EXPECT_EQ(p->m_size.cx, frame.cx) << what;
+    EXPECT_EQ(p->m_size.cy, frame.cy) << what;
+    // The frame shapes the window: a point inside the frame but outside the
+    // arrow's own picture belongs to the region.
+    ASSERT_NE(p->m_rgn.GetSafeHandle(), HGDIOBJ(NULL));
+    EXPECT_TRUE(::PtInRegion(static_cast<HRGN>(p->m_rgn.GetSafeHandle()), frame.cx / 2, 2)) << what;
+    // An arrow of a cross: no frame, moved toward the given centre.
+    std::unique_ptr<CExtPaintManager::DockMarkerBase> pArrow = m_pPM->CreateDockMarker();
+    ASSERT_TRUE(pArrow->CreateFromResource(kArea, nType, ExtPmDockMarker::kKeyColor, image.nId, 0)) << what;
+    EXPECT_TRUE(pArrow->m_bmpOuter.IsEmpty()) << what;
+    std::unique_ptr<CExtPaintManager::DockMarkerBase> pCentre = m_pPM->CreateDockMarker();
+    ASSERT_TRUE(pCentre->Create(true, 4, kArea));
+    const RECT rcBox = ExtPmDockMarker::CrossBox(kArea, pCentre->m_size);
+    pArrow->SetPosition(nType, rcBox, pCentre.get());
+    EXPECT_EQ(Text(pArrow->m_rc), Text(cross[static_cast<size_t>(nType) + 1].rc)) << what << " in a cross";
+    pArrow->SetPosition(nType, rcBox, nullptr);
+    EXPECT_EQ(Text(pArrow->m_rc), Text(ExtPmDockMarker::PlaceInBox(nType, rcBox, pArrow->m_size)))
+        << what << " without a centre";
+  }
+  // The plain style's marker is never nudged toward a centre.
+  m_pPM->SetDockMarkerStyle(1);
+  std::unique_ptr<CExtPaintManager::DockMarkerBase> pPlain = m_pPM->CreateDockMarker();
+  ASSERT_TRUE(pPlain->CreateFromResource(kArea, 0, ExtPmDockMarker::kKeyColor, 30347, 0));
+  pPlain->SetPosition(0, kArea, pPlain.get());
+  EXPECT_EQ(Text(pPlain->m_rc), Text(ExtPmDockMarker::PlaceInBox(0, kArea, pPlain->m_size)));
+  // The module and the resource type of each image.
+  const HINSTANCE hHere = ::GetModuleHandleA(NULL), hOther = ::GetModuleHandleA("kernel32.dll");
+  EXPECT_TRUE(pPlain->CreateFromResource(kArea, 0, ExtPmDockMarker::kKeyColor, 30347, 30343, RT_BITMAP, hHere,
+                                         RT_BITMAP, hHere));
+  EXPECT_FALSE(pPlain->CreateFromResource(kArea, 0, ExtPmDockMarker::kKeyColor, 30347, 0, RT_RCDATA, hHere));
+  EXPECT_FALSE(pPlain->CreateFromResource(kArea, 0, ExtPmDockMarker::kKeyColor, 30347, 0, RT_BITMAP, hOther));
+  EXPECT_FALSE(pPlain->CreateFromResource(kArea, 0, ExtPmDockMarker::kKeyColor, 30347, 30343, RT_BITMAP, hHere,
+                                          RT_BITMAP, hOther))
+      << "the hover image from a module without it";
+}
+
+// The plain markers' tint by the Windows XP colour scheme in the Office
+// looks, and the drop highlight's fill when the caller gives none.
+TEST_F(DockMarkerTest, PlainMarkersAndTheHighlightFollowTheColourScheme) {
+  const int nOldOverride = g_PaintManager.GetSchemeOverride();
+  CExtBitmap raw;
+  ASSERT_TRUE(raw.LoadBmpResource(MAKEINTRESOURCE(30347), RT_BITMAP, NULL, true));
+  const int x = 43 / 2, y = 30 / 2 + 8;
+  const COLORREF clrRaw = raw.GetPixelColor(x, y);
+  ASSERT_NE(clrRaw, RGB(0, 255, 0)) << "a pixel of the picture's face";
+  struct Case {
+    int nLook, nScheme, nBits;
+    double normal[3], hover[3], both[3];  // hue, lightness, saturation changes
+    COLORREF clrFill;                     // -1: the system's highlight colour
+  } const cases[] = {
+      {2, 1, 32, {0, 0, 0}, {0, 0.35, 0}, {0, 0, 0}, 0x800000},
+      {2, 2, 32, {0, 0, 0}, {0, 0.35, 0}, {0.6, 0, -0.45}, 0x83BBAA},
+      {2, 3, 32, {0, 0, 0}, {0, 0.35, 0}, {0, 0, -0.85}, 0x906060},
+      {4, 2, 32, {0, 0, 0}, {0, 0.35, 0}, {0.6, 0, -0.45}, 0x83BBAA},
+      {2, 0, 32, {0, 0, 0}, {0, 0.35, 0}, {0, 0, 0}, COLORREF(-1)},
+      {1, 2, 32, {0, 0, 0}, {0, 0.35, 0}, {0, 0, 0}, COLORREF(-1)},
+      {2, 1, 8, {0, -0.15, -1.0}, {0, 0.3, -1.0}, {0, 0, 0}, COLORREF(-1)},
+  };
+  auto adjust = [](COLORREF clr, const double* d) {
+    return (d[0] == 0 && d[1] == 0 && d[2] == 0) ? clr : AdjustColorHls(clr, d[0], d[1], d[2]);
+  };
+  for (const Case& c : cases) {
+    g_PaintManager.SetSchemeOverride(c.nScheme);
+    g_PaintManager.SetScreenBitsOverride(c.nBits);
+    CExtPaintManager* pm = pmtest::InstallLook(pmtest::kLooks[c.nLook]);
+    pm->SetDockMarkerStyle(1);
+    const std::string what = std::string(pmtest::kLooks[c.nLook].name) + ", scheme " + std::to_string(c.nScheme) +
+                             ", " + std::to_string(c.nBits) + " bits";
+    ASSERT_EQ(pm->GetXpColorScheme(), c.nScheme) << what;
+    std::unique_ptr<CExtPaintManager::DockMarkerBase> p = pm->CreateDockMarker();
+    ASSERT_TRUE(p->Create(false, 0, kArea)) << what;
+    EXPECT_EQ(p->m_bmpNormal.GetPixelColor(x, y), adjust(adjust(clrRaw, c.normal), c.both)) << what << ": normal";
+    EXPECT_EQ(p->m_bmpHover.GetPixelColor(x, y), adjust(adjust(clrRaw, c.hover), c.both)) << what << ": hover";
+    // The highlight at more than 8 bits.
+    if (c.nBits > 8) {
+      const int w = 20, h = 10;
+      std::vector<std::uint32_t> px(static_cast<size_t>(w) * h, 0x00C8C8C8), want = px;
+      pm->PaintDragHighlight(reinterpret_cast<DWORD*>(px.data()), w, h, false, false, RECT{}, RECT{}, COLORREF(-1),
+                             COLORREF(-1), 0);
+      ExtPmDockMarker::HighlightSpec spec;
+      spec.clrFill = c.clrFill != COLORREF(-1) ? c.clrFill : ::GetSysColor(COLOR_HIGHLIGHT);
+      ExtPmDockMarker::BlendHighlight(want.data(), w, h, spec);
+      EXPECT_EQ(px, want) << what << ": the highlight's fill";
+    }
+  }
+  g_PaintManager.SetSchemeOverride(nOldOverride);
+  g_PaintManager.SetScreenBitsOverride(0);
+  pmtest::InstallLook(pmtest::kLooks[4]);
 }
 
 }  // namespace
