@@ -3,6 +3,7 @@
 #include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtResourceManager.h"
 #include "dib_canvas.h"
 #include "menu_test.h"
 #include "pm_gallery.h"
@@ -111,6 +112,29 @@ bool WriteMenusGallery(CExtPaintManager& pm, const std::string& base) {
   palette.SyncLayout();
   palette.ItemGetInfo(1)->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
   PaintMenuAt(dc, palette, 8, 200);
+
+  // The File menu and the palette in a right-to-left user interface: the
+  // menus mirror their rows, tool buttons and separators by their own
+  // layout (their windows never carry the mirrored style).
+  CExtResourceManager* pResources = ResourceManagerFromHolder();
+  const int nOldLayout = pResources->SetLayoutSetting(1);
+  CExtPopupMenuWnd fileRtl;
+  fileRtl.CreatePopupMenu(NULL);
+  fileRtl.LoadMenu(NULL, IDR_TEST_MENU, true, false);
+  fileRtl.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
+  fileRtl.SyncLayout();
+  fileRtl.ItemGetInfo(1)->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
+  PaintMenuAt(dc, fileRtl, 600, 260);
+  CExtPopupMenuWnd paletteRtl;
+  paletteRtl.CreatePopupMenu(NULL);
+  paletteRtl.m_dwTrackFlags = ExtPopupMenuCore::kTrackPalette;
+  for (int i = 0; i < 8; ++i) paletteRtl.ItemInsertCommand(600 + i, -1, kNames[i], nullptr, nullptr, i == 2 ? 1 : 0);
+  paletteRtl.ItemInsertCommand(kMenuCmdSeparator, 4);
+  paletteRtl.WrapToolButtons(true);
+  paletteRtl.SyncLayout();
+  paletteRtl.ItemGetInfo(1)->m_nDisplayFlags |= ExtMenuItemData::kDisplaySelected;
+  PaintMenuAt(dc, paletteRtl, 400, 260);
+  pResources->SetLayoutSetting(nOldLayout);
 
   dc.Detach();
   return canvas.SavePng(base + ".png");
