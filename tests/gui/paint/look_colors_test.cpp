@@ -155,6 +155,37 @@ TEST(LookColorsTest, XpAt256ColorsUsesThePlainSystemColors) {
   EXPECT_NE(look.GetColor(kExtClr3dFaceOut), sys.m_clrSys[15]);
 }
 
+// Above 8 bits per pixel the XP look mixes the Windows Standard colours
+// (window, face, shadow, dark shadow, text, selection): the values worked
+// out by hand from the mixtures the look names.
+TEST(LookColorsTest, XpAboveEightBitsMixesTheSystemColours) {
+  for (int nBits : {16, 32}) {
+    FakePmSystem sys;
+    sys.m_nBitsPerPixel = nBits;
+    ExtPmLookColorsXP look(sys);
+    Install(look);
+    const struct {
+      int nId;
+      COLORREF clr;
+    } expected[] = {
+        {kExtClr3dFaceOut, RGB(219, 216, 209)},        {kExtClr3dFaceIn, RGB(182, 189, 210)},
+        {kExtClr3dLightOut, RGB(112, 112, 112)},       {kExtClr3dShadowOut, RGB(112, 112, 112)},
+        {kExtClr3dDkShadowIn, RGB(112, 112, 112)},     {kExtClrTextOut, RGB(0, 0, 0)},
+        {kExtClrTextIn, RGB(0, 0, 0)},                 {kExtClrWindowOut, RGB(249, 248, 247)},
+        {kExtClrWindowIn, RGB(249, 248, 247)},         {kExtClrSelTextIn, RGB(0, 0, 0)},
+        {kExtXpClrBarFace, RGB(219, 216, 209)},        {kExtXpClrLightFace, RGB(249, 248, 247)},
+        {kExtXpClrSeparator, RGB(166, 166, 166)},      {kExtXpClrHotPushedFace, RGB(133, 146, 181)},
+        {kExtXpClrHotBorder, RGB(10, 36, 106)},        {kExtXpClrRarelyUsedFace, RGB(204, 200, 193)},
+        {kExtXpClrPushedText, RGB(255, 255, 255)},     {kExtXpClrMenuBorder, RGB(102, 102, 102)},
+        {kExtXpClrFloatBorderA, RGB(249, 248, 247)},   {kExtXpClrFloatBorderB, RGB(219, 216, 209)},
+        {kExtXpClrControlBorder, RGB(212, 208, 200)},  {kExtXpClrControlBorderDisabled, RGB(166, 166, 166)},
+    };
+    for (const auto& e : expected)
+      EXPECT_EQ(Rgb(look.GetColor(e.nId)), Rgb(e.clr)) << "id " << e.nId << " at " << nBits << " bits";
+    EXPECT_EQ(look.GetLookValue(), ExtPmLookColors::kLookXp);
+  }
+}
+
 TEST(LookColorsTest, Office2003At256ColorsAddsOnlyTheShadowRole) {
   FakePmSystem sys;
   sys.m_nBitsPerPixel = 8;
