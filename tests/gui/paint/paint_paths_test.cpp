@@ -689,6 +689,48 @@ TEST_F(PaintPathsTest, TheSchemesShadeColour) {
   }
 }
 
+// A window on a floating toolbar whose buttons the toolbar does not paint
+// behind it gets the Office 2003 look's floating fill: a gradient from top
+// to bottom over the toolbar's client area, 3000 at the top and 3001 at
+// the bottom (the other Office looks give it the docker fill instead).
+TEST_F(PaintPathsTest, Office2003FloatingToolbarFill) {
+  CFrameWnd* pFrame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(pFrame->Create(NULL, "floating", WS_POPUP, RECT{0, 0, 300, 200}));
+  CDockBar dockBar(TRUE);
+  ASSERT_TRUE(dockBar.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_FLOAT));
+  PaintTestToolBar bar;
+  ASSERT_TRUE(
+      bar.CreateEx(0, AfxRegisterWndClass(0), "bar", WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 40}, &dockBar, 0xE805));
+  bar.m_pDockSite = pFrame;
+  bar.m_pDockBar = &dockBar;
+  bar.m_bDocked = false;
+  CWnd on;
+  ASSERT_TRUE(on.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, RECT{10, 5, 50, 35}, &bar, 1));
+  // The toolbars' own painter of the buttons behind a window stands aside.
+  const ExtPmToolbarButtonsPainter pfnSaved = g_pfnExtPmPaintToolbarButtons;
+  g_pfnExtPmPaintToolbarButtons = nullptr;
+  CExtPaintManager* pm = Look(k2003);
+  ProbeCanvas painted(40, 30), want(40, 30);
+  EXPECT_TRUE(pm->PaintDockerBackground(true, painted.dc, &on));
+  const RECT rcBar{-10, -5, 190, 35};  // the toolbar's client area in the window's coordinates
+  PaintGradientRect(want.dc, rcBar, pm->GetColor(kExt2003ClrBackDark), pm->GetColor(kExt2003ClrBackLight), true, 256);
+  EXPECT_EQ(FirstDifference(painted, want, 40, 30), "");
+  EXPECT_NE(RgbText(painted.At(5, 0)), RgbText(painted.At(5, 29)));
+  // The Office 2007 looks fill it as the frame's docker.
+  pm = Look(kR1);
+  ProbeCanvas r1(40, 30), docker(40, 30);
+  EXPECT_TRUE(pm->PaintDockerBackground(true, r1.dc, &on));
+  pm->FillDockerBackground(true, docker.dc, rcBar, RECT{0, 0, 40, 30});
+  EXPECT_EQ(FirstDifference(r1, docker, 40, 30), "");
+  g_pfnExtPmPaintToolbarButtons = pfnSaved;
+  on.DestroyWindow();
+  bar.m_pDockSite = nullptr;
+  bar.m_pDockBar = nullptr;
+  bar.DestroyWindow();
+  dockBar.DestroyWindow();
+  pFrame->DestroyWindow();
+}
+
 // Combo frames -------------------------------------------------------------------------------------
 
 // The caller's colours: the field colour takes the rim, the fill and the
