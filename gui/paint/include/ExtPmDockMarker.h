@@ -65,7 +65,6 @@ class CExtPaintManager::DockMarkerBase {
   bool m_bOuterArrow = false;
 
  protected:
-  int Style() const { return m_nStyle; }
   CExtPaintManager& Manager() const { return m_pm; }
   // Replaces the region by one made of the image's pixels off the key.
   bool TakeRegionOf(const CExtBitmap& bmp, COLORREF clrKey);

@@ -55,6 +55,8 @@ const char* const UxThemeApi::kEntryNames[kEntryCount] = {
     "DrawThemeBackgroundEx",
 };
 
+static_assert(UxThemeApi::kEntryCount == 48, "UxTheme binds 48 entry points");
+
 namespace {
 
 // The type of an entry point is the type of its published declaration
