@@ -142,6 +142,9 @@ class CExtPopupBaseWnd : public CWnd, public CExtPmBridge {
   // for PaintCombinedAreaFn, 0 when the pop-up is not joined. False when
   // nothing was drawn.
   bool PaintAnimationFrame(CDC& dc, int nPlacementSide);
+  // The stretch mode of the animations that scale the look: HALFTONE where
+  // the system scales smoothly (the NT family), else COLORONCOLOR.
+  static int AnimationStretchMode();
   // Creates the three images for the client size when they are missing.
   // The background is the screen taken before the window showed, or, when
   // none was taken, what the window's DC gives.

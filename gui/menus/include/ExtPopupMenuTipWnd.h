@@ -56,6 +56,11 @@ class CExtPopupMenuTipWnd : public CExtPopupBaseWnd {
   typedef bool (*BarDraggedQuery)();
   static void SetBarDraggedQuery(BarDraggedQuery pfnQuery);
 
+  // Library option: the cursor's image counts with its whole size when a
+  // rectangular tip follows the cursor (off: at most 16 by 16, the size of
+  // the standard arrow's ink).
+  static bool g_bLargeCursor;
+
   // Styles outside 0-6 are ignored.
   void SetTipStyle(int nStyle);
   int GetTipStyle() const { return m_nTipStyle; }

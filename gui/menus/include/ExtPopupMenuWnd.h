@@ -152,6 +152,17 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   // whose commands keep no usage counts, open with every item shown).
   static bool g_bUseWorkArea;
   static bool g_bMenuHideRarely;
+  // Library options of the menus, off at start: a text without '&' takes
+  // its first letter as its access key; icons of menu rows count and draw
+  // twice their size.
+  static bool g_bMenuFirstLetterAccessKey;
+  static bool g_bMenuLargeIcons;
+  // Library switches of the expand row: hovering it takes the focus and,
+  // resting there, shows the hidden items (on at start); the expand effect
+  // scales each band of rows into its place instead of cutting it to its
+  // height (off at start).
+  static bool g_bMenuHoverTakesFocus;
+  static bool g_bMenuExpandStretch;
 
   // The command-UI object of one pass: writes into the records.
   class CExtPopupMenuCmdUI : public CCmdUI {
@@ -170,7 +181,9 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
 
   ExtPopupMenuCore* NewChildPopup() override;
   void DeleteChildPopup(ExtPopupMenuCore* pChild) override;
-  bool IsNoTrackMode() const override { return m_bNoTrack; }
+  // No-track mode as the level answers it (its own switch, track flag
+  // kNoTrack, else its parent's): no rarely-used marks in its rows.
+  bool IsNoTrackMode() const override { return QueryModeFlag(); }
 
   // Prepares an empty top-level menu for the receiver; false when it is
   // already one, has a parent or has items.
@@ -188,6 +201,13 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   // Runs the command-UI pass over this menu and its sub-menus.
   virtual void UpdateCmdUI();
   CExtPopupMenuWnd* ItemGetPopup(int nIndex) const;
+  // ItemInsert and ItemInsertCommand with a Windows icon (null: none). The
+  // icon is copied: the caller keeps and destroys its handle.
+  bool ItemInsertWithIcon(UINT nCmdId, int nPos = -1, const char* pszText = nullptr, HICON hIcon = NULL,
+                          HWND hWndCmdRecv = NULL);
+  bool ItemInsertExWithIcon(UINT nCmdId, int nPos = -1, const char* pszText = nullptr,
+                            const char* pszAccelText = nullptr, HICON hIcon = NULL, int nCheckKind = 0,
+                            HWND hWndCmdRecv = NULL);
 
   // Draws the whole menu into the DC at the origin of its content.
   virtual void PaintContent(CDC& dc);
@@ -198,6 +218,23 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   virtual void PaintItems(CDC& dc);
   // The items of a palette (tool buttons in rows).
   virtual void PaintToolButtonItems(CDC& dc);
+  // Paints the level at once through its window DC, its child windows (an
+  // in-place edit) left alone: the frame of a running animation, else the
+  // menu. Nothing without a window.
+  void RepaintNow();
+  // Refreshes the frame of this level and paints it at once, then each
+  // parent up to the top level; RepaintOpenChain starts at the deepest open
+  // sub-menu below this level instead. Painting asks the receiver, which
+  // may end the tracking: levels gone meanwhile are skipped.
+  void RepaintChain();
+  void RepaintOpenChain();
+  // Hides the window, lets what lay beneath it (the owner) repaint, shows
+  // it again where it was and paints it, with no opening animation.
+  virtual void RefreshWithoutAnimation();
+  // Whether the item painters offer each row to the receiver first: never
+  // in no-track mode, else when the tracked top-level menu was tracked with
+  // kCustomDraw (its sub-menus are shown without it).
+  bool IsCustomDrawOffered() const;
   // The default drawing of one item record.
   void PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool bNoIcon, bool bNoText, bool bNoCheck,
                         bool bForceEnabled, bool bNoSelection);
@@ -239,6 +276,12 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   virtual bool ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectExclude, void* pCookie,
                              PaintCombinedAreaFn pfnPaintCombined, bool bCookieIsObject);
   virtual bool CreatePopupWindow(HWND hWndParent);
+  // Forgets everything one showing of the level left behind: the current,
+  // pending and hover items, the scroll offset and delta, the hover time on
+  // the expand row, the track flags, the service areas, the placement and
+  // the menu flags (the caller keeps those it needs). A level shown again
+  // starts afresh: a hover timer that ran when it closed arms nothing.
+  virtual void ResetTrackingData();
   // The window rectangle on the monitor (empty: nothing to show).
   virtual RECT CalcWindowRect();
   virtual SIZE GetMenuSize() const;
@@ -400,6 +443,9 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
 
  protected:
   void OnAnimationEnded() override;
+  // A click on a level in no-track mode repaints its open chain (the base
+  // only brings a pop-up to the top).
+  void OnNoTrackMouseActivate() override;
   // Lays the tear-off bar out from the track flags; paints it.
   void SyncTearOffBar();
   void PaintTearOffBar(CDC& dc);

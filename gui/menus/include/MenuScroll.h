@@ -67,6 +67,8 @@ class ExpandHover {
  public:
   enum : int { kLimit = 1500, kPerTick = 50 };
   void Arm() { m_nTime = 1; }
+  // A new showing of the menu starts with no hover time.
+  void Reset() { m_nTime = 0; }
   bool IsArmed() const { return m_nTime != 0; }
   // True when this tick ends the hover: the timer is killed and the items
   // are expanded (when the cursor still lies on the row).

@@ -29,6 +29,14 @@ enum Kind : int {
   kHoles = 10,
 };
 
+// The names of the kinds a user may choose, "(none)" to "Holes", are the
+// library's string resources from this id on (kind 0 to 10, in order); the
+// expand effect and the instant kind have none. 0 for those.
+constexpr UINT kStrFirstKindName = 30358;
+constexpr UINT KindNameStringId(int nKind) {
+  return nKind >= kNone && nKind <= kHoles ? kStrFirstKindName + static_cast<UINT>(nKind) : 0u;
+}
+
 // The animation timer: id and period.
 constexpr UINT kTimerId = 0x29A;
 constexpr UINT kTimerPeriodMs = 30;

@@ -63,6 +63,9 @@ class WinServices : public ExtMenuServices {
     CExtResourceManager* pRM = ResourceManagerFromHolder();
     return pRM != nullptr && pRM->LoadString(strOut, nId);
   }
+  // The library's options, kept with the menu window's other switches.
+  bool IsLargeMenuIcons() override { return CExtPopupMenuWnd::g_bMenuLargeIcons; }
+  bool IsFirstLetterAccessKey() override { return CExtPopupMenuWnd::g_bMenuFirstLetterAccessKey; }
 };
 
 WinServices g_services;

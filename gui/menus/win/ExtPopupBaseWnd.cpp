@@ -358,6 +358,8 @@ void CExtPopupBaseWnd::OnAnimationTick() {
     OnAnimationEnded();
 }
 
+int CExtPopupBaseWnd::AnimationStretchMode() { return ExtGdiPlatform::IsNtFamily() ? HALFTONE : COLORONCOLOR; }
+
 bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
   if (m_hWnd == NULL || !::IsWindow(m_hWnd))
     return false;
@@ -411,7 +413,7 @@ bool CExtPopupBaseWnd::PaintAnimationFrame(CDC& dc, int nPlacementSide) {
         bDrawn = ::BitBlt(hDC, target.rcDest.left, target.rcDest.top, cw, ch, dcLook.Get(), rcContent.left,
                           rcContent.top, SRCCOPY) != FALSE;
       } else if (w > 0 && h > 0) {
-        const int nOldMode = ::SetStretchBltMode(hDC, ExtGdiPlatform::IsNtFamily() ? HALFTONE : COLORONCOLOR);
+        const int nOldMode = ::SetStretchBltMode(hDC, AnimationStretchMode());
         bDrawn = ::StretchBlt(hDC, target.rcDest.left, target.rcDest.top, w, h, dcLook.Get(), rcContent.left,
                               rcContent.top, cw, ch, SRCCOPY) != FALSE;
         ::SetStretchBltMode(hDC, nOldMode);

@@ -343,6 +343,7 @@ bool CExtPopupMenuWnd::OnMouseMove(UINT nMessage, CPoint ptClient, bool& bPassOn
   e.bTipsOn = g_bMenuShowTips;
   e.bReceiverCoversTip = m_bNoItemTip;
   e.bExpandHoverArmed = m_expandHover.IsArmed();
+  e.bHoverTakesFocus = g_bMenuHoverTakesFocus;
   menumouse::MoveDecision d = menumouse::DecideMove(e);
   if (d.eAction == menumouse::MoveAction::kOfferToParent) {
     bool bParentPassOn = false;
@@ -735,7 +736,7 @@ bool CExtPopupMenuWnd::PaintExpandEffect(CDC& dc) {
   const int nStep = GetAnimationStep();
   if (list.empty()) {
     const RECT rcDest = menuscroll::ExpandGrowRect(rcContent, nStep);
-    const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
+    const int nOldMode = ::SetStretchBltMode(hDC, AnimationStretchMode());
     ::StretchBlt(hDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top, dcLook.Get(),
                  rcContent.left, rcContent.top, rcContent.right - rcContent.left, rcContent.bottom - rcContent.top,
                  SRCCOPY);
@@ -751,12 +752,18 @@ bool CExtPopupMenuWnd::PaintExpandEffect(CDC& dc) {
     entries.push_back(band);
   }
   const bool bGrowUp = bJoined && GetPlacementSide() == 2;
+  const int nOldMode = g_bMenuExpandStretch ? ::SetStretchBltMode(hDC, AnimationStretchMode()) : 0;
   for (const menuscroll::ExpandEffectRects& pair : menuscroll::ComputeExpandBands(entries, rcContent, nStep, bGrowUp)) {
     const RECT& d = pair.rcDest;
+    const RECT& src = pair.rcSource;
     if (IsEmptyRc(d)) continue;
-    ::BitBlt(hDC, d.left, d.top, d.right - d.left, d.bottom - d.top, dcLook.Get(), pair.rcSource.left,
-             pair.rcSource.top, SRCCOPY);
+    if (g_bMenuExpandStretch)
+      ::StretchBlt(hDC, d.left, d.top, d.right - d.left, d.bottom - d.top, dcLook.Get(), src.left, src.top,
+                   src.right - src.left, src.bottom - src.top, SRCCOPY);
+    else
+      ::BitBlt(hDC, d.left, d.top, d.right - d.left, d.bottom - d.top, dcLook.Get(), src.left, src.top, SRCCOPY);
   }
+  if (g_bMenuExpandStretch) ::SetStretchBltMode(hDC, nOldMode);
   return true;
 }
 

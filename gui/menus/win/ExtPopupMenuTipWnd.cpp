@@ -13,6 +13,8 @@
 
 IMPLEMENT_DYNCREATE(CExtPopupMenuTipWnd, CExtPopupBaseWnd)
 
+bool CExtPopupMenuTipWnd::g_bLargeCursor = false;
+
 BEGIN_MESSAGE_MAP(CExtPopupMenuTipWnd, CExtPopupBaseWnd)
   ON_WM_TIMER()
   ON_WM_ACTIVATEAPP()
@@ -90,10 +92,13 @@ void ClampInto(int& x, int& y, int cx, int cy, const RECT& rcArea) {
     y = rcArea.top;
 }
 
-// The cursor image's size, at most 16 by 16.
+// The cursor image's size, at most 16 by 16 unless the library's
+// large-cursor option is on.
 SIZE CursorSize() {
-  SIZE size{kCursorMax, kCursorMax};
   const int cx = ::GetSystemMetrics(SM_CXCURSOR), cy = ::GetSystemMetrics(SM_CYCURSOR);
+  if (CExtPopupMenuTipWnd::g_bLargeCursor && cx > 0 && cy > 0)
+    return SIZE{cx, cy};
+  SIZE size{kCursorMax, kCursorMax};
   if (cx > 0 && cx < size.cx)
     size.cx = cx;
   if (cy > 0 && cy < size.cy)
@@ -323,7 +328,9 @@ bool CExtPopupMenuTipWnd::Show(HWND hWndOwner, const RECT& rcHotScreen) {
     DestroyTip();
   if (m_hWnd == NULL || !::IsWindow(m_hWnd)) {
     m_hWnd = NULL;
-    if (hWndOwner == NULL || !::IsWindow(hWndOwner) || !CreatePopup(hWndOwner, RECT{0, 0, 0, 0}))
+    // Its layout is its own, as the menus' is, not its owner's mirrored one.
+    const DWORD dwExStyle = g_PaintManager.m_bIsWin2000orLater ? DWORD(WS_EX_NOINHERITLAYOUT) : 0u;
+    if (hWndOwner == NULL || !::IsWindow(hWndOwner) || !CreatePopup(hWndOwner, RECT{0, 0, 0, 0}, dwExStyle))
       return false;
   }
   ::SetWindowTextA(m_hWnd, m_strText.c_str());
@@ -331,7 +338,9 @@ bool CExtPopupMenuTipWnd::Show(HWND hWndOwner, const RECT& rcHotScreen) {
     m_rcExcludeArea = rcHot;
     MonitorParms parms;
     GetMonitorParmsForPoint(parms, POINT{(rcHot.left + rcHot.right) / 2, (rcHot.top + rcHot.bottom) / 2});
-    if (!Place(parms.m_rcWorkArea)) {
+    // The work area, or the whole monitor where the library places its
+    // pop-ups over the task bar too.
+    if (!Place(CExtPopupMenuWnd::g_bUseWorkArea ? parms.m_rcWorkArea : parms.m_rcMonitor)) {
       Hide();
       return false;
     }

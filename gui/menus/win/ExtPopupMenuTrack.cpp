@@ -205,10 +205,8 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   if (!bNoTrack) RefreshSystemCommands();
   const DWORD dwKeep = m_dwMenuFlags & (kMenuTopLevel | kMenuHasHidden);
   const DWORD dwKeptTrack = m_dwTrackFlags & (kHorizontal | kPaletteBk);
+  ResetTrackingData();
   m_dwMenuFlags = dwKeep;
-  m_nSelected = -1;
-  m_nScrollOffset = 0;
-  m_nPlacementSide = 0;
   m_dwTrackFlags = nFlags | dwKeptTrack;
   m_pCombinedCookie = pCookie;
   m_pfnCombinedPainter = pfnPaintCombined;

@@ -12,6 +12,7 @@
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "ExtWndChecks.h"
+#include "PopupAnimation.h"
 #include "afxadv.h"
 #include "afxwin_mdi.h"
 
@@ -67,10 +68,15 @@ bool CExtPopupMenuWnd::g_bUseWorkArea = true;
 // Both on, as the library ships; the program turns them off at start-up.
 bool CExtPopupMenuWnd::g_bMenuHideRarely = true;
 bool CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
+bool CExtPopupMenuWnd::g_bMenuFirstLetterAccessKey = false;
+bool CExtPopupMenuWnd::g_bMenuLargeIcons = false;
+bool CExtPopupMenuWnd::g_bMenuHoverTakesFocus = true;
+bool CExtPopupMenuWnd::g_bMenuExpandStretch = false;
 
 CExtPopupMenuWnd::CExtPopupMenuWnd() {
   ExtMenuInstallServices();
   g_pfnExtMenuLastItemIconArea = LastItemIconArea;
+  ResetTrackingData();
 }
 
 CExtPopupMenuWnd::~CExtPopupMenuWnd() {
@@ -90,6 +96,27 @@ CExtPopupMenuWnd* CExtPopupMenuWnd::ItemGetPopup(int nIndex) const {
 }
 
 bool CExtPopupMenuWnd::CreatePopupMenu(HWND hWndCmdReceiver) { return CreatePopupMenuCore(hWndCmdReceiver); }
+
+namespace {
+// A command icon of a borrowed Windows icon (empty for none).
+CExtCmdIcon IconOf(HICON hIcon) {
+  CExtCmdIcon icon;
+  if (hIcon != NULL) icon.AssignFromHICON(hIcon, true);
+  return icon;
+}
+}  // namespace
+
+bool CExtPopupMenuWnd::ItemInsertWithIcon(UINT nCmdId, int nPos, const char* pszText, HICON hIcon,
+                                          HWND hWndCmdRecv) {
+  const CExtCmdIcon icon = IconOf(hIcon);
+  return ItemInsert(nCmdId, nPos, pszText, &icon, hWndCmdRecv);
+}
+
+bool CExtPopupMenuWnd::ItemInsertExWithIcon(UINT nCmdId, int nPos, const char* pszText, const char* pszAccelText,
+                                            HICON hIcon, int nCheckKind, HWND hWndCmdRecv) {
+  const CExtCmdIcon icon = IconOf(hIcon);
+  return ItemInsertCommand(nCmdId, nPos, pszText, pszAccelText, &icon, nCheckKind, hWndCmdRecv);
+}
 
 bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool bPopupMenu, bool bTopLevel,
                                       bool bNoRefToCmdMngr) {
@@ -267,7 +294,13 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   PaintItems(dc);
   if (hSelf != NULL && !::IsWindow(hSelf)) return;
   ::SelectClipRgn(hDC, NULL);
-  if (!IsEmptyRc(rcExpand)) pPM->PaintMenuExpandArea(dc, rcExpand, false, false, this, 0);
+  if (!IsEmptyRc(rcExpand)) {
+    // Hot under the cursor, unless a tear-off drag runs.
+    POINT pt{-1, -1};
+    if (hSelf != NULL && ::GetCursorPos(&pt)) ::ScreenToClient(hSelf, &pt);
+    const bool bHot = hSelf != NULL && g_pExtMenuTearOffListener == nullptr && ::PtInRect(&rcExpand, pt) != FALSE;
+    pPM->PaintMenuExpandArea(dc, rcExpand, bHot, bHot, this, 0);
+  }
   PaintScrollAreas(dc, false);
   PaintLeftArea(dc);
   PaintTearOffBar(dc);
@@ -297,6 +330,7 @@ void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
   std::vector<ExtVisibleItem> list;
   CollectVisibleItems(list);
   const HWND hSelf = GetSafeHwnd();
+  const bool bOffered = IsCustomDrawOffered();
   for (const ExtVisibleItem& entry : list) {
     if (!::RectVisible(hDC, &entry.rcItem)) continue;
     const ExtMenuItemData* pItem = ItemGetInfo(entry.nIndex);
@@ -306,7 +340,7 @@ void CExtPopupMenuWnd::PaintToolButtonItems(CDC& dc) {
       continue;
     }
     DRAWITEMDATA draw{hDC, &entry.rcItem, &entry.rcBackground, pItem, this, 0};
-    if (!m_bNoTrack && (m_dwTrackFlags & kTrackCustomDraw) != 0) draw.nFlags |= DRAWITEMDATA::kOffered;
+    if (bOffered) draw.nFlags |= DRAWITEMDATA::kOffered;
     if ((entry.nKind & ExtVisibleItem::kSubMenu) != 0) draw.nFlags |= DRAWITEMDATA::kSubMenu;
     bool bDrawn = false;
     if ((draw.nFlags & DRAWITEMDATA::kOffered) != 0) {
@@ -332,6 +366,7 @@ void CExtPopupMenuWnd::PaintItems(CDC& dc) {
   std::vector<ExtVisibleItem> list;
   BuildVisibleItemList(list);
   const HWND hSelf = GetSafeHwnd();
+  const bool bOffered = IsCustomDrawOffered();
   bool bLastToolButton = false;
   for (const ExtVisibleItem& entry : list) {
     if (!::RectVisible(hDC, &entry.rcItem) || !::RectVisible(hDC, &entry.rcBackground)) continue;
@@ -347,7 +382,7 @@ void CExtPopupMenuWnd::PaintItems(CDC& dc) {
       continue;
     }
     DRAWITEMDATA draw{hDC, &entry.rcItem, &entry.rcBackground, pItem, this, 0};
-    if (!m_bNoTrack && (m_dwTrackFlags & kTrackCustomDraw) != 0) draw.nFlags |= DRAWITEMDATA::kOffered;
+    if (bOffered) draw.nFlags |= DRAWITEMDATA::kOffered;
     if ((entry.nKind & ExtVisibleItem::kSubMenu) != 0) draw.nFlags |= DRAWITEMDATA::kSubMenu;
     if (g_bMenuHighlightRarely) {
       if (entry.nKind & ExtVisibleItem::kRarelyUsed) draw.nFlags |= DRAWITEMDATA::kRare;
@@ -369,12 +404,25 @@ void CExtPopupMenuWnd::PaintItems(CDC& dc) {
   }
 }
 
+bool CExtPopupMenuWnd::IsCustomDrawOffered() const {
+  if (QueryModeFlag()) return false;
+  const CExtPopupMenuWnd* pTracked = GetTrackingState().GetTrackedMenu();
+  return pTracked != nullptr && (pTracked->m_dwTrackFlags & kTrackCustomDraw) != 0;
+}
+
 void CExtPopupMenuWnd::PaintItemDefault(CDC& dc, const DRAWITEMDATA& draw, bool bNoIcon, bool bNoText,
                                         bool bNoCheck, bool bForceEnabled, bool bNoSelection) {
   CExtPaintManager* pPM = CurrentPaintManager();
   const ExtMenuItemData& r = *draw.pItem;
   CExtCmdIcon* pIcon = bNoIcon ? nullptr : r.GetIconPtr();
   if (pIcon != nullptr && pIcon->IsEmpty()) pIcon = nullptr;
+  // With large menu icons the rows are measured for twice the icon's size,
+  // and a copy of that size is drawn.
+  CExtCmdIcon iconLarge;
+  if (pIcon != nullptr && Services().IsLargeMenuIcons()) {
+    const CSize size = pIcon->GetSize();
+    if (iconLarge.AssignScaled(*pIcon, SIZE{size.cx * 2, size.cy * 2})) pIcon = &iconLarge;
+  }
   const CString strText = bNoText ? CString() : r.GetText();
   const CString strAccel = bNoText ? CString() : r.GetAccelText();
   const BYTE st = r.m_nStateFlags;
@@ -433,10 +481,30 @@ void CExtPopupMenuWnd::ReleaseFocus() {
     state.SetFocusMenu(nullptr);
 }
 
+void CExtPopupMenuWnd::ResetTrackingData() {
+  ResetAnimation();
+  m_nPlacementFlags &= static_cast<BYTE>(~kPlacementJoined);
+  m_dwMenuFlags = 0;
+  m_bNoItemTip = false;
+  m_nSelected = m_nPendingItem = m_nHoverItem = kItemNone;
+  m_nScrollOffset = 0;
+  m_dwTrackFlags = 0;
+  m_expandHover.Reset();
+  m_nScrollDelta = 0;
+  m_rcScrollUp = m_rcScrollDown = RECT{0, 0, 0, 0};
+  m_nPlacementSide = 0;
+}
+
 void CExtPopupMenuWnd::StartAnimation() {
   if (QueryModeFlag()) return;
+  // A sub-menu armed to open by hovering would open in the middle of the
+  // animation, whose lock holds every other input back.
+  const HWND hSelf = GetSafeHwnd();
+  SetPendingItem(kItemNone);
+  if (hSelf != NULL && !::IsWindow(hSelf)) return;
   m_wndItemTip.Hide();
   CExtPopupBaseWnd::StartAnimation();
+  if (hSelf != NULL && !::IsWindow(hSelf)) return;
   MenuTrackingState& state = GetTrackingState();
   if (!IsAnimationEnded())
     state.SetInputLock(this);
@@ -466,9 +534,20 @@ void CExtPopupMenuWnd::PaintAnimated(CDC& dc) {
     PaintContent(dc, true);
 }
 
-void CExtPopupMenuWnd::PaintContent(CDC& dc, bool) {
+void CExtPopupMenuWnd::PaintContent(CDC& dc, bool bOffScreen) {
   const HWND hSelf = GetSafeHwnd();
-  PaintContent(dc);
+  ExtDcKeeper keepClip(dc.GetSafeHdc());
+  // A shown in-place edit is a child of this window, which does not clip
+  // its children: the rows would be painted over the live edit (its field
+  // with the bound text, not what is being typed).
+  if (hSelf != NULL) ExcludeChildAreas(dc.GetSafeHdc(), hSelf);
+  if (bOffScreen) {
+    const RECT rcContent = GetContentRect();
+    CExtMemoryDC dcOffScreen(&dc, &rcContent, CExtMemoryDC::kBuffer);
+    PaintContent(dcOffScreen);
+  } else {
+    PaintContent(dc);
+  }
   if (hSelf != NULL && !::IsWindow(hSelf)) return;
   const bool bJoined = (m_nPlacementFlags & kPlacementJoined) != 0 && hSelf != NULL;
   const int nShadow = GetShadowSize();
@@ -498,6 +577,63 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc, bool) {
     ::SelectClipRgn(hDC, NULL);
   }
   if (bJoined) PaintJoint(dc);
+}
+
+void CExtPopupMenuWnd::RepaintNow() {
+  const HWND hSelf = GetSafeHwnd();
+  if (hSelf == NULL || !::IsWindow(hSelf)) return;
+  const HDC hDC = ::GetDC(hSelf);
+  if (hDC == NULL) return;
+  {
+    CDC* pDC = CDC::FromHandle(hDC);
+    ExtDcKeeper keep(hDC);
+    // A window DC covers the children too: the edit keeps its pixels.
+    ExcludeChildAreas(hDC, hSelf);
+    if (!IsAnimationEnded() && GetAnimationKind() != popupanim::kNone)
+      PaintAnimated(*pDC);
+    else
+      PaintContent(*pDC, true);
+  }
+  ::ReleaseDC(hSelf, hDC);
+}
+
+void CExtPopupMenuWnd::RepaintChain() {
+  // The handles first: a paint may end the tracking, and the objects with it.
+  std::vector<HWND> chain;
+  for (const CExtPopupMenuWnd* p = this; p != nullptr; p = p->GetParentMenu())
+    if (p->GetSafeHwnd() != NULL) chain.push_back(p->GetSafeHwnd());
+  for (HWND hWnd : chain) {
+    if (!::IsWindow(hWnd)) continue;
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CExtPopupMenuWnd))) continue;
+    ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    if (::IsWindow(hWnd)) static_cast<CExtPopupMenuWnd*>(pWnd)->RepaintNow();
+  }
+}
+
+void CExtPopupMenuWnd::RepaintOpenChain() {
+  CExtPopupMenuWnd* pDeepest = this;
+  for (;;) {
+    CExtPopupMenuWnd* pChild = pDeepest->ItemGetPopup(pDeepest->GetCurrentItem());
+    if (pChild == nullptr || pChild->GetSafeHwnd() == NULL || !::IsWindowVisible(pChild->GetSafeHwnd())) break;
+    pDeepest = pChild;
+  }
+  pDeepest->RepaintChain();
+}
+
+void CExtPopupMenuWnd::OnNoTrackMouseActivate() { RepaintOpenChain(); }
+
+void CExtPopupMenuWnd::RefreshWithoutAnimation() {
+  const HWND hSelf = GetSafeHwnd();
+  if (hSelf == NULL || !::IsWindow(hSelf)) return;
+  HidePopup();
+  // What the menu covered is painted by its own windows before the menu
+  // comes back over it (and takes the screen beneath it anew).
+  PassPaintMessages();
+  if (!::IsWindow(hSelf)) return;
+  ShowPopupNoActivate();
+  if (::IsWindow(hSelf)) RepaintNow();
 }
 
 // The parent item in the joint of a sub-menu: the parent's record, its
@@ -589,6 +725,13 @@ LRESULT CExtPopupMenuWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
       m_bHadWindow = true;
       break;
+    case WM_SHOWWINDOW: {
+      // A level shown in no-track mode paints itself at once: its owner
+      // may not dispatch the paint message soon.
+      const LRESULT lResult = CExtPopupBaseWnd::WindowProc(message, wParam, lParam);
+      if (wParam != FALSE && GetSafeHwnd() != NULL && QueryModeFlag()) RepaintNow();
+      return lResult;
+    }
     case WM_CLOSE: {
       // The top-level menu ends the tracking (and the object); any other
       // level only goes away.

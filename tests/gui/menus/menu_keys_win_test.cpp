@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ExtPopupMenuWnd.h"
+#include "dib_canvas.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 #include "menu_host_kit.h"
@@ -347,6 +348,43 @@ TEST_F(MenuInplaceEdit, ARightClickOpensNoMenuAndTheMenuWithItsEditIsPictured) {
   ::GetWindowRect(pMenu->GetSafeHwnd(), &rc);
   orvo::test::Image shot = orvo::test::CaptureScreen(rc);
   EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit.png", shot));
+}
+
+// While its edit is shown the menu may repaint (a hover, the receiver's
+// own redraw): the rows are painted around the live edit, never over it,
+// off-screen or straight into the DC alike. (Painted over, the field would
+// show the bound text over what is being typed.)
+TEST_F(MenuInplaceEdit, ARepaintWhileTheEditIsShownLeavesTheEditAlone) {
+  ASSERT_TRUE(Track(NewEditMenu(LogText)));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  const HWND hMenu = pMenu->GetSafeHwnd();
+  const HWND hEdit = OpenEdit();
+  ASSERT_NE(HWND(NULL), hEdit);
+  for (char ch : std::string("abc")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
+  RECT rcEdit, rcClient;
+  ::GetWindowRect(hEdit, &rcEdit);
+  ::MapWindowPoints(NULL, hMenu, reinterpret_cast<POINT*>(&rcEdit), 2);
+  ::GetClientRect(hMenu, &rcClient);
+  RECT rcRow;
+  ASSERT_TRUE(pMenu->GetItemRect(1, rcRow, true));
+  const COLORREF kUntouched = RGB(255, 0, 255);
+  for (bool bOffScreen : {true, false}) {
+    SCOPED_TRACE(bOffScreen ? "off-screen" : "straight");
+    orvo::test::DibCanvas canvas(rcClient.right, rcClient.bottom);
+    ASSERT_TRUE(canvas.ok());
+    canvas.Fill(kUntouched);
+    pMenu->PaintContent(*CDC::FromHandle(canvas.dc()), bOffScreen);
+    int nPainted = 0;
+    for (int y = rcEdit.top; y < rcEdit.bottom; ++y)
+      for (int x = rcEdit.left; x < rcEdit.right; ++x)
+        if (canvas.Color(x, y) != kUntouched) ++nPainted;
+    EXPECT_EQ(0, nPainted) << "pixels painted under the edit at " << rcEdit.left << "," << rcEdit.top << " - "
+                           << rcEdit.right << "," << rcEdit.bottom;
+    // The rest of the row is the menu's.
+    EXPECT_NE(kUntouched, canvas.Color(rcRow.left + 2, (rcRow.top + rcRow.bottom) / 2));
+    EXPECT_NE(kUntouched, canvas.Color((rcRow.left + rcEdit.left) / 2, rcRow.top + 1));
+  }
+  EXPECT_EQ("abc", TextOf(hEdit));
 }
 
 // A receiver that answers the creation request with its own window gets no

@@ -19,6 +19,7 @@
 #include "MenuTrackingState.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
+#include "test_support.h"
 #include "pm_looks.h"
 
 namespace {
@@ -184,6 +185,37 @@ TEST_F(MenuMouse, RestingOnTheExpandRowShowsTheHiddenItemsOnce) {
   ::SetCursorPos(CentreOf(pMenu, 0).x, CentreOf(pMenu, 0).y);
   PumpMessagesUntil([] { return false; }, 1500);
   EXPECT_EQ(1u, menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").size()) << menuhost::Joined(g_log);
+}
+
+// A sub-menu closed while the cursor rested on its expand row (its hover
+// timer running) starts afresh when it opens again: resting on the row
+// then shows the hidden items.
+TEST_F(MenuMouse, ASubMenuClosedWhileItsExpandRowWaitedExpandsWhenShownAgain) {
+  CExtPopupMenuWnd* pMenu = NewMenu({"First", "Second"});
+  CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd;
+  ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pSub));
+  ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "More"));
+  ASSERT_TRUE(Track(pMenu));
+  CExtPopupMenuWnd* pTop = Tracked();
+  for (int nShowing = 0; nShowing < 2; ++nShowing) {
+    SCOPED_TRACE(nShowing == 0 ? "first showing" : "shown again");
+    MoveTo(CentreOf(pTop, 2));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pSub); }, 20000));
+    ASSERT_TRUE(menuhost::WaitInput());
+    ASSERT_FALSE(pSub->ItemIsDisplayed(2)) << "the never-used commands wait behind the expand row";
+    g_log.clear();
+    MoveTo(CentreOf(pSub, CExtPopupMenuWnd::kItemExpand));
+    if (nShowing == 1) break;
+    // Away before the row's 1.5 s: onto another item of the top level,
+    // which closes the sub-menu while its timer runs.
+    MoveTo(CentreOf(pTop, 0));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsOpen(pSub); }, 20000));
+    EXPECT_TRUE(menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty()) << menuhost::Joined(g_log);
+  }
+  EXPECT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
+                                orvo::test::ScaledWaitMs(10000)))
+      << menuhost::Joined(g_log);
+  EXPECT_TRUE(pSub->ItemIsDisplayed(2));
 }
 
 TEST_F(MenuMouse, AClickOnADisabledItemKeepsTheMenuWithNoCurrentItem) {

@@ -519,19 +519,19 @@ class CDrawingReceiver : public CWnd {
   int m_nAsked = 0;
 };
 
+// The rows are offered while the menu is tracked with the custom-draw flag.
 TEST_F(MenuPaintTest, AReceiverThatDrawsOneRowOwnsItsPixels) {
   Look(kR1);
   CDrawingReceiver receiver;
   ASSERT_TRUE(receiver.CreateEx(0, AfxRegisterWndClass(0), "drawing", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
-  CExtPopupMenuWnd popup;
-  popup.CreatePopupMenu(receiver.m_hWnd);
-  popup.SetNoTrackMode(false);
-  for (UINT id : {301u, 302u, 303u}) popup.ItemInsertCommand(id, -1, "&Row", "F2");
-  popup.m_dwTrackFlags = ExtPopupMenuCore::kTrackCustomDraw;
-  popup.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
-  popup.SyncLayout();
+  CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;  // the tracking's from the track on
+  pPopup->CreatePopupMenu(receiver.m_hWnd);
+  for (UINT id : {301u, 302u, 303u}) pPopup->ItemInsertCommand(id, -1, "&Row", "F2");
+  ASSERT_TRUE(pPopup->TrackPopupMenu(kExtTrackCustomDraw | kExtTrackShowAll | kExtTrackNoAnimation, 20, 20));
+  CExtPopupMenuWnd& popup = *pPopup;
   const RECT rcContent = popup.GetContentRect();
   ProbeCanvas c(rcContent.right, rcContent.bottom);
+  receiver.m_nAsked = 0;
   popup.PaintContent(c.dc);
   EXPECT_EQ(receiver.m_nAsked, 3);
   RECT rc0, rc1;
@@ -542,6 +542,7 @@ TEST_F(MenuPaintTest, AReceiverThatDrawsOneRowOwnsItsPixels) {
   EXPECT_EQ(InkOf(c, rc0, RGB(255, 0, 255)).nCount, 0);
   EXPECT_GT(InkOf(c, rc0, COLORREF(-1), CurrentPaintManager()->GetColor(kExtXpClrLightFace)).nCount, 0)
       << "the others painted";
+  CancelMenuTracking();
   receiver.DestroyWindow();
 }
 

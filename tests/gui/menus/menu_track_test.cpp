@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <string>
@@ -400,6 +401,75 @@ TEST_F(MenuTrack, PlacedOnScreenAtTheCornersBelowARectangleAndScrolledWhenTall) 
   EXPECT_LE(rc.bottom, rcWork.bottom);
   EXPECT_GE(rc.top, rcWork.top);
   EXPECT_NE(0u, Tracked()->m_dwMenuFlags & ExtPopupMenuCore::kMenuNeedsScrolling);
+}
+
+// The receiver is offered every row of the tracked menu and of its
+// sub-menus, which are shown without the flag themselves, as long as the
+// tracked top level asked for it; a top level that did not ask offers no
+// row anywhere.
+TEST_F(MenuTrack, SubMenuRowsAreOfferedToTheReceiverWhenTheTrackedMenuAsks) {
+  for (UINT nFlags : {UINT(kExtTrackCustomDraw), 0u}) {
+    SCOPED_TRACE(nFlags);
+    std::vector<const CExtPopupMenuWnd*> offeredBy;
+    menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM lParam) -> LRESULT {
+      if (strName == "g_nMsgPopupDrawItem")
+        offeredBy.push_back(reinterpret_cast<const CExtPopupMenuWnd::DRAWITEMDATA*>(lParam)->pPopup);
+      return 0;
+    };
+    ASSERT_TRUE(Track(NewMenu({"First", "*More"}), nFlags));
+    CExtPopupMenuWnd* pTop = Tracked();
+    CExtPopupMenuWnd* pSub = pTop->ItemGetPopup(1);
+    ASSERT_NE(nullptr, pSub);
+    pTop->SelectItem(1, true, true, false);
+    ASSERT_TRUE(pSub->GetSafeHwnd() != NULL && ::IsWindowVisible(pSub->GetSafeHwnd()));
+    ::RedrawWindow(pSub->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(pTop->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    const size_t nBySub = std::count(offeredBy.begin(), offeredBy.end(), pSub);
+    const size_t nByTop = std::count(offeredBy.begin(), offeredBy.end(), pTop);
+    if (nFlags != 0) {
+      EXPECT_GE(nBySub, 2u) << "both rows of the sub-menu";
+      EXPECT_GE(nByTop, 2u) << "both rows of the top level";
+    } else {
+      EXPECT_EQ(0u, offeredBy.size());
+    }
+    CancelMenuTracking();
+    menuhost::g_answer = nullptr;
+  }
+}
+
+// A menu shown in no-track mode (0x4000) is not tracked; neither it nor
+// the sub-menus it opens mark rows as rarely used, however little their
+// commands were used, and no row is offered to the receiver.
+TEST_F(MenuTrack, ANoTrackMenuAndItsSubMenusMarkNoRowRarelyUsed) {
+  int nOffered = 0;
+  menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM) -> LRESULT {
+    if (strName == "g_nMsgPopupDrawItem") ++nOffered;
+    return 0;
+  };
+  CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+  ASSERT_TRUE(pMenu->CreatePopupMenu(m_hHost));
+  ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pMenu));
+  CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd;
+  ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pSub));
+  ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "More"));
+  ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoTrack | kExtTrackCustomDraw, 620, 420));
+  EXPECT_FALSE(IsMenuTracking());
+  pMenu->SelectItem(4, true, true, false);
+  ASSERT_TRUE(pSub->GetSafeHwnd() != NULL && ::IsWindowVisible(pSub->GetSafeHwnd()));
+  for (CExtPopupMenuWnd* p : {pMenu, pSub}) {
+    ::RedrawWindow(p->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    std::vector<ExtVisibleItem> list;
+    p->BuildVisibleItemList(list);
+    ASSERT_GE(list.size(), 4u);
+    for (const ExtVisibleItem& entry : list)
+      EXPECT_EQ(0, entry.nKind & (ExtVisibleItem::kRarelyUsed | ExtVisibleItem::kRarelyUsedPrev |
+                                  ExtVisibleItem::kRarelyUsedNext))
+          << (p == pMenu ? "menu" : "sub-menu") << " row " << entry.nIndex;
+  }
+  EXPECT_EQ(0, nOffered);
+  // A menu that was never tracked is its caller's.
+  delete pMenu;
+  menuhost::g_answer = nullptr;
 }
 
 TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
