@@ -268,7 +268,11 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   return true;
 }
 
-// The system-command rows follow the window they act on.
+// The system commands follow the window they act on: their enabled states
+// go to the commands of the receiver's profile, and to the rows. A row built
+// from a window's own system menu has no command to read it from, and that
+// menu's states are not kept up to date by the system (under Wine a
+// maximised window's menu still offers Maximize): the row shows it itself.
 void CExtPopupMenuWnd::RefreshSystemCommands() {
   for (int i = 0; i < ItemGetCount(); ++i) {
     ExtMenuItemData* pItem = ItemGetInfo(i);
@@ -276,6 +280,7 @@ void CExtPopupMenuWnd::RefreshSystemCommands() {
     if (!pItem->IsCommand() || nId < 0xF000 || nId > 0xF1EF) continue;
     const HWND hWnd = pItem->m_hWndCmdReceiver != NULL ? pItem->m_hWndCmdReceiver : m_hWndCmdReceiver;
     if (!IsLive(hWnd)) continue;
+    CExtCmdItem* pCmd = Services().GetCommand(m_hWndCmdReceiver, nId);
     const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE));
     const bool bMin = ::IsIconic(hWnd) != FALSE, bMax = ::IsZoomed(hWnd) != FALSE;
     bool bOn = ItemIsEnabled(i);
@@ -305,6 +310,7 @@ void CExtPopupMenuWnd::RefreshSystemCommands() {
       default:
         continue;
     }
+    if (pCmd != nullptr) pCmd->Enable(bOn);
     ItemEnable(i, bOn);
   }
 }

@@ -449,8 +449,9 @@ TEST_F(MenuTrack, ANoTrackMenuAndItsSubMenusMarkNoRowRarelyUsed) {
   CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
   ASSERT_TRUE(pMenu->CreatePopupMenu(m_hHost));
   ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pMenu));
+  // The same commands, two used and two never used.
   CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd;
-  ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pSub));
+  for (UINT nId = 100; nId < 104; ++nId) ASSERT_TRUE(pSub->InsertCommandItem(nId));
   ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "More"));
   ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoTrack | kExtTrackCustomDraw, 620, 420));
   EXPECT_FALSE(IsMenuTracking());
@@ -470,6 +471,55 @@ TEST_F(MenuTrack, ANoTrackMenuAndItsSubMenusMarkNoRowRarelyUsed) {
   // A menu that was never tracked is its caller's.
   delete pMenu;
   menuhost::g_answer = nullptr;
+}
+
+// Before a menu shows, its system commands (size, move, minimise,
+// maximise, restore, close) follow the window they act on, whose handle the
+// row carries: their enabled states go to the commands of the receiver's
+// profile, and to the rows.
+TEST_F(MenuTrack, SystemCommandsAreEnabledByTheStateOfTheirWindow) {
+  struct Case {
+    const char* pszWhat;
+    DWORD dwAddStyle, dwRemoveStyle;
+    bool bGreyClose;
+    const char* pszEnabled;  // size, move, minimise, maximise, restore, close
+  };
+  const Case kCases[] = {
+      {"restored, both boxes", 0, 0, false, "111101"},
+      {"maximised", WS_MAXIMIZE, 0, false, "001011"},
+      {"minimised", WS_MINIMIZE, 0, false, "000111"},
+      {"no boxes", 0, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, false, "110001"},
+      {"close greyed in its system menu", 0, 0, true, "111100"},
+  };
+  const UINT kCommands[] = {SC_SIZE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE};
+  CExtCmdManager* pManager = menuhost::g_commands.GetManager();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    const HWND hTarget = ::CreateWindowExA(0, "menuhost", "target", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
+                                           ::GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(HWND(NULL), hTarget);
+    const LONG nStyle = (::GetWindowLongA(hTarget, GWL_STYLE) | static_cast<LONG>(c.dwAddStyle)) &
+                        ~static_cast<LONG>(c.dwRemoveStyle);
+    ::SetWindowLongA(hTarget, GWL_STYLE, nStyle);
+    if (c.bGreyClose) ::EnableMenuItem(::GetSystemMenu(hTarget, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(m_hHost));
+    for (UINT nId : kCommands) {
+      CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
+      ASSERT_NE(nullptr, pCmd);
+      pCmd->Enable(nId == SC_RESTORE);  // the opposite of a restored window's
+      ASSERT_TRUE(pMenu->ItemInsert(nId, -1, nullptr, nullptr, hTarget));
+    }
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
+    std::string enabled, rows;
+    for (UINT nId : kCommands) enabled += pManager->GetCommand(nullptr, nId)->IsEnabled() ? '1' : '0';
+    for (int i = 0; i < Tracked()->ItemGetCount(); ++i) rows += Tracked()->ItemIsEnabled(i) ? '1' : '0';
+    EXPECT_EQ(c.pszEnabled, enabled) << "the commands";
+    EXPECT_EQ(c.pszEnabled, rows) << "the rows";
+    CancelMenuTracking();
+    ::DestroyWindow(hTarget);
+    pManager->RemoveAllCommands(nullptr);
+  }
 }
 
 TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
