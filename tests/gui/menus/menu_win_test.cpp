@@ -10,8 +10,10 @@
 #include "ColorMenuModel.h"
 #include "ExtCmdManager.h"
 #include "ExtMenuSourceWin.h"
+#include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "PopupAnimation.h"
 #include "TearOffTracker.h"
 #include "afxadv.h"
 #include "afxext.h"
@@ -178,6 +180,80 @@ TEST_F(MenuWin, ColourMenuAndTearOffStringsComeFromTheResources) {
   }
   colormenu::ColorMenuModel model;
   EXPECT_EQ(model.GetColorName(35), "Pale green ") << "the resource keeps the name's trailing space";
+}
+
+// The names a settings page lists for the opening animations, by kind.
+TEST_F(MenuWin, AnimationNamesComeFromTheResources) {
+  ExtMenuInstallServices();
+  ExtMenuServices* pServices = ExtMenuServicesCurrent();
+  const char* const kNames[] = {"(none)", "Random select", "Roll",  "Slide",   "Fade",  "Roll and stretch",
+                                "Slide and stretch", "Noise", "Boxes", "Circles", "Holes"};
+  for (int nKind = popupanim::kNone; nKind <= popupanim::kHoles; ++nKind) {
+    const UINT nId = popupanim::KindNameStringId(nKind);
+    EXPECT_EQ(30358u + static_cast<UINT>(nKind), nId);
+    CString str;
+    ASSERT_TRUE(pServices->LoadResourceString(nId, str)) << nId;
+    EXPECT_EQ(str, kNames[nKind]) << nId;
+  }
+  EXPECT_EQ(0u, popupanim::KindNameStringId(popupanim::kExpand)) << "the expand effect has no name";
+  EXPECT_EQ(0u, popupanim::KindNameStringId(popupanim::kInstant));
+}
+
+// The library's two menu options have their switches in the Windows build:
+// a text without '&' takes its first letter as its access key, and large
+// icons double a row's icon (measured, and drawn twice as large).
+TEST_F(MenuWin, FirstLetterAndLargeIconOptionsAreTheLibrarySwitches) {
+  struct Case {
+    bool bFirstLetter, bLarge;
+    int nFoundByO;   // the row found by 'O' ("Open" has no '&')
+    int nIconArea;   // the icon column of a row with a 16 x 16 icon
+  };
+  const Case kCases[] = {{false, false, -1, 24}, {true, false, 0, 24}, {false, true, -1, 38}};
+  HICON hIcon = CreateFramedIcon16(RGB(200, 40, 40));
+  ASSERT_NE(HICON(NULL), hIcon);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.bFirstLetter ? "first letter" : "") + (c.bLarge ? " large icons" : ""));
+    CExtPopupMenuWnd::g_bMenuFirstLetterAccessKey = c.bFirstLetter;
+    CExtPopupMenuWnd::g_bMenuLargeIcons = c.bLarge;
+    CExtPopupMenuWnd popup;
+    popup.CreatePopupMenu(m_receiver.m_hWnd);
+    const bool bBuilt = popup.ItemInsertCommand(300, -1, "Open") && popup.ItemInsertExWithIcon(301, -1, "&Iconic", nullptr, hIcon);
+    const int nFound = popup.ItemFindByAccessChar('O');
+    const int nIconArea = popup.ItemGetInfo(1) != nullptr ? popup.ItemGetInfo(1)->m_nIconAreaWidth : 0;
+    CExtPopupMenuWnd::g_bMenuFirstLetterAccessKey = false;
+    CExtPopupMenuWnd::g_bMenuLargeIcons = false;
+    ASSERT_TRUE(bBuilt);
+    EXPECT_EQ(c.nFoundByO, nFound);
+    EXPECT_EQ(c.nIconArea, nIconArea);
+  }
+  ::DestroyIcon(hIcon);
+}
+
+// Inserts with a Windows icon: a command row and a sub-menu row carry a
+// copy of it; the caller's icon stays its own.
+TEST_F(MenuWin, InsertsWithAWindowsIconCarryACopyOfIt) {
+  ExtMenuInstallServices();
+  HICON hIcon = CreateFramedIcon16(RGB(30, 160, 60));
+  ASSERT_NE(HICON(NULL), hIcon);
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(m_receiver.m_hWnd);
+  ASSERT_TRUE(popup.ItemInsertExWithIcon(300, -1, "&Green", "F3", hIcon, 1));
+  ASSERT_TRUE(popup.ItemInsertWithIcon(kMenuCmdSubPopup, -1, "&More", hIcon));
+  ASSERT_TRUE(popup.ItemInsertExWithIcon(301, -1, "&Plain"));
+  for (int i : {0, 1}) {
+    const CExtCmdIcon& icon = popup.ItemGetIcon(i);
+    EXPECT_FALSE(icon.IsEmpty()) << i;
+    EXPECT_EQ(CSize(16, 16), icon.GetSize()) << i;
+  }
+  EXPECT_TRUE(popup.ItemGetIcon(2).IsEmpty());
+  EXPECT_EQ("F3", std::string(popup.ItemGetAccelText(0).GetString()));
+  EXPECT_NE(0, popup.ItemGetInfo(0)->m_nStateFlags & ExtMenuItemData::kStateChecked);
+  EXPECT_NE(nullptr, popup.ItemGetPopup(1));
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(hIcon, &info)) << "the caller's icon is still there";
+  ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
+  ::DestroyIcon(hIcon);
 }
 
 // Command-UI handlers ------------------------------------------------------------------------------
