@@ -80,6 +80,9 @@ bool WaitInput() {
 
 bool AddUsedAndNeverUsedCommands(CExtPopupMenuWnd* pMenu) {
   CExtCmdManager* pManager = g_commands.GetManager();
+  // The counts start afresh: uses counted by earlier menus (the profile's
+  // total outlives its commands) would make ten uses rare.
+  if (CExtCmdProfile* pProfile = pManager->FindProfile(nullptr)) pProfile->ResetUsageStatistics();
   for (UINT nId = 100; nId < 104; ++nId) {
     CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
     if (pCmd == nullptr) return false;

@@ -12,11 +12,13 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
+#include "dib_canvas.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "test_support.h"
@@ -216,6 +218,85 @@ TEST_F(MenuMouse, ASubMenuClosedWhileItsExpandRowWaitedExpandsWhenShownAgain) {
                                 orvo::test::ScaledWaitMs(10000)))
       << menuhost::Joined(g_log);
   EXPECT_TRUE(pSub->ItemIsDisplayed(2));
+}
+
+// Hovering the expand row takes the focus and arms its hover timer
+// (0x29E) while the library's switch lets it; with the switch off the row
+// takes neither.
+TEST_F(MenuMouse, TheHoverSwitchDecidesWhetherTheExpandRowTakesFocusAndArmsItsTimer) {
+  for (bool bSwitch : {true, false}) {
+    SCOPED_TRACE(bSwitch ? "switch on" : "switch off");
+    CExtPopupMenuWnd* pNew = NewMenuOfUsedAndNeverUsedCommands();
+    ASSERT_NE(nullptr, pNew);
+    ASSERT_TRUE(Track(pNew));
+    CExtPopupMenuWnd* pMenu = Tracked();
+    ExtMenuTrackingState().SetFocusMenu(nullptr);
+    CExtPopupMenuWnd::g_bMenuHoverTakesFocus = bSwitch;
+    MoveTo(CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand));
+    CExtPopupMenuWnd::g_bMenuHoverTakesFocus = true;
+    EXPECT_EQ(bSwitch ? pMenu : nullptr, ExtMenuTrackingState().GetFocusMenu());
+    EXPECT_EQ(bSwitch, ::KillTimer(pMenu->GetSafeHwnd(), 0x29E) != FALSE) << "the hover timer";
+    CancelMenuTracking();
+    g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
+}
+
+// The expand row is drawn hot while the cursor lies on it, unless a
+// tear-off drag runs.
+class NoTearOffDrag : public CExtPopupMenuTearOffListener {
+ public:
+  bool OnMouseMove(UINT, int, int) override { return false; }
+  bool OnMouseButton(UINT, int, int) override { return false; }
+  bool OnMouseWheel(UINT, const MOUSEHOOKSTRUCT*) override { return false; }
+  bool OnKey(UINT, UINT, UINT) override { return false; }
+};
+
+TEST_F(MenuMouse, TheExpandRowIsDrawnHotUnderTheCursorUnlessATearOffRuns) {
+  CExtPopupMenuWnd* pNew = NewMenuOfUsedAndNeverUsedCommands();
+  ASSERT_NE(nullptr, pNew);
+  ASSERT_TRUE(Track(pNew));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  RECT rcClient, rcExpand;
+  ::GetClientRect(pMenu->GetSafeHwnd(), &rcClient);
+  ASSERT_TRUE(pMenu->GetItemRect(CExtPopupMenuWnd::kItemExpand, rcExpand, false));
+  NoTearOffDrag drag;
+  struct Shot {
+    const char* pszName;
+    bool bOnRow, bTearing;
+  };
+  const Shot kShots[] = {{"away", false, false}, {"hot", true, false}, {"tearing", true, true}};
+  std::vector<std::unique_ptr<orvo::test::DibCanvas>> canvases;
+  for (const Shot& shot : kShots) {
+    const POINT pt = shot.bOnRow ? CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand) : POINT{2, 2};
+    ::SetCursorPos(pt.x, pt.y);
+    g_pExtMenuTearOffListener = shot.bTearing ? &drag : nullptr;
+    canvases.emplace_back(new orvo::test::DibCanvas(rcClient.right, rcClient.bottom));
+    pMenu->PaintContent(*CDC::FromHandle(canvases.back()->dc()), false);
+    g_pExtMenuTearOffListener = nullptr;
+    canvases.back()->SavePng(std::string("menu_expand_row_") + shot.pszName + ".png");
+  }
+  auto differs = [&](orvo::test::DibCanvas& a, orvo::test::DibCanvas& b) {
+    for (int y = rcExpand.top; y < rcExpand.bottom; ++y)
+      for (int x = rcExpand.left; x < rcExpand.right; ++x)
+        if (a.Color(x, y) != b.Color(x, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(differs(*canvases[0], *canvases[1])) << "the row under the cursor is hot";
+  EXPECT_FALSE(differs(*canvases[0], *canvases[2])) << "not while a tear-off runs";
+}
+
+// The opening animation of a level drops the item armed to open by
+// hovering: its timer then opens nothing.
+TEST_F(MenuMouse, StartingTheAnimationDropsTheItemArmedToOpen) {
+  ASSERT_TRUE(Track(NewMenu({"First", "*More"})));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(1);
+  MoveTo(CentreOf(pMenu, 1));  // selects the item and arms its sub-menu
+  ASSERT_EQ(1, pMenu->GetCurrentItem());
+  pMenu->StartAnimation();
+  ASSERT_TRUE(menuhost::WaitInput());
+  ::SendMessageA(pMenu->GetSafeHwnd(), WM_TIMER, 0x29B, 0);
+  EXPECT_FALSE(IsOpen(pChild));
 }
 
 TEST_F(MenuMouse, AClickOnADisabledItemKeepsTheMenuWithNoCurrentItem) {

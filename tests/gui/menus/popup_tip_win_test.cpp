@@ -10,9 +10,14 @@
 
 #include <string>
 
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
+#include "ExtPopupMenuWnd.h"
+#include "dib_canvas.h"
 #include "ExtPmMonitor.h"
 #include "gdi_object_count.h"
+#include "import_redirect.h"
 #include "message_pump.h"
 #include "pm_looks.h"
 #include "popup_test_kit.h"
@@ -255,6 +260,197 @@ TEST_F(TipWin, TipsInEachLook) {
     }
   }
   pmtest::InstallLook(pmtest::kLooks[1]);  // the default look of the other tests
+}
+
+// The library's switch that keeps pop-ups in the monitor's work area
+// decides the tip's room too: with it off a tip may go over the task bar's
+// band, below the work area, where with it on it flips above its hot
+// rectangle. (Wine's monitors keep a work area as large as the monitor:
+// the monitor's answer is given a band of 100 pixels at the bottom.)
+using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, LPMONITORINFO);
+GetMonitorInfoFn g_pfnRealGetMonitorInfo = nullptr;
+BOOL WINAPI MonitorWithTaskBand(HMONITOR hMonitor, LPMONITORINFO pInfo) {
+  if (!g_pfnRealGetMonitorInfo(hMonitor, pInfo)) return FALSE;
+  pInfo->rcWork.bottom = pInfo->rcMonitor.bottom - 100;
+  return TRUE;
+}
+
+TEST_F(TipWin, TheWorkAreaSwitchGivesTheTipTheWholeMonitor) {
+  g_pfnRealGetMonitorInfo = reinterpret_cast<GetMonitorInfoFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetMonitorInfoA")));
+  ASSERT_NE(nullptr, g_pfnRealGetMonitorInfo);
+  orvo::test::ImportRedirect band("user32.dll", "GetMonitorInfoA", reinterpret_cast<void*>(&MonitorWithTaskBand));
+  ASSERT_TRUE(band.Active());
+  MonitorParms parms;
+  GetMonitorParmsForPoint(parms, POINT{1, 1});
+  ASSERT_EQ(parms.m_rcMonitor.bottom - 100, parms.m_rcWorkArea.bottom);
+  const RECT rcHot{200, parms.m_rcWorkArea.bottom - 40, 300, parms.m_rcWorkArea.bottom - 20};
+  RECT rcTips[2];
+  for (bool bWorkArea : {true, false}) {
+    CExtPopupMenuWnd::g_bUseWorkArea = bWorkArea;
+    m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+    m_tip.SetText("Below its hot rectangle, if it fits");
+    ::SetCursorPos(2, 2);
+    const bool bShown = m_tip.Show(m_owner.GetSafeHwnd(), rcHot);
+    rcTips[bWorkArea ? 0 : 1] = WindowRect(m_tip.GetSafeHwnd());
+    m_tip.Hide();
+    CExtPopupMenuWnd::g_bUseWorkArea = true;
+    EXPECT_TRUE(bShown);
+  }
+  EXPECT_LE(rcTips[0].bottom, rcHot.top) << "in the work area: above the hot rectangle, " << Text(rcTips[0]);
+  EXPECT_GE(rcTips[1].top, rcHot.bottom) << "on the whole monitor: below it, " << Text(rcTips[1]);
+  EXPECT_GT(rcTips[1].bottom, parms.m_rcWorkArea.bottom);
+  EXPECT_LE(rcTips[1].bottom, parms.m_rcMonitor.bottom);
+}
+
+// The tip keeps a layout of its own, as the menus do.
+TEST_F(TipWin, TheTipWindowDoesNotInheritItsLayout) {
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+  m_tip.SetText("Tip");
+  ASSERT_TRUE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{100, 100, 150, 120}));
+  EXPECT_NE(0, ::GetWindowLongA(m_tip.GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_NOINHERITLAYOUT);
+}
+
+// A rectangular tip follows the cursor in its hot rectangle, right of the
+// cursor's image: at most 16 pixels wide unless the library's large-cursor
+// option counts the image's whole width.
+TEST_F(TipWin, TheLargeCursorOptionCountsTheWholeCursorImage) {
+  const int cxCursor = ::GetSystemMetrics(SM_CXCURSOR);
+  ASSERT_GT(cxCursor, 16) << "this system's cursor is not larger than 16 pixels";
+  const RECT rcHot{200, 200, 400, 220};
+  ::SetCursorPos(250, 210);
+  ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+  int nLeft[2] = {0, 0};
+  for (bool bLarge : {false, true}) {
+    CExtPopupMenuTipWnd::g_bLargeCursor = bLarge;
+    m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+    m_tip.SetText("Tip");
+    const bool bShown = m_tip.Show(m_owner.GetSafeHwnd(), rcHot);
+    nLeft[bLarge ? 1 : 0] = WindowRect(m_tip.GetSafeHwnd()).left;
+    m_tip.Hide();
+    CExtPopupMenuTipWnd::g_bLargeCursor = false;
+    ASSERT_TRUE(bShown);
+  }
+  EXPECT_EQ(250 + 16 / 2, nLeft[0]);
+  EXPECT_EQ(250 + cxCursor / 2, nLeft[1]);
+}
+
+// The tip's own checks, every 200 ms once it shows: the state check (timer
+// 0x2A1) hides it on a mouse button, Alt or a bar being dragged, and while
+// a menu is tracked keeps only a tip that belongs to a menu; the cursor
+// check (0x29F) hides it when the cursor left its hot rectangle. Switching
+// applications hides it as well.
+bool g_bBarDragged = false;
+bool BarDragged() { return g_bBarDragged; }
+
+// A key held in the thread's keyboard state while it lives.
+class KeyHeld {
+ public:
+  explicit KeyHeld(int nKey) : m_nKey(nKey) { Set(0x80); }
+  ~KeyHeld() { Set(0); }
+
+ private:
+  void Set(BYTE nState) {
+    if (m_nKey == 0) return;
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[m_nKey] = nState;
+    ::SetKeyboardState(keys);
+  }
+  int m_nKey;
+};
+
+TEST_F(TipWin, TheTipsOwnChecksHideIt) {
+  CExtPopupMenuTipWnd::SetBarDraggedQuery(BarDragged);
+  CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;  // the tracking's once tracked
+  pMenu->CreatePopupMenu(m_owner.GetSafeHwnd());
+  pMenu->ItemInsertCommand(100, -1, "Item");
+  struct Case {
+    const char* pszWhat;
+    UINT nMessage;      // WM_TIMER or WM_ACTIVATEAPP
+    WPARAM wParam;      // the timer, or the activation
+    int nKeyDown;       // held in the keyboard state
+    bool bBarDragged;
+    bool bMenuTracked;
+    bool bOwnerIsMenu;  // the tip belongs to the tracked menu's window
+    bool bCursorInside;
+    bool bHidden;
+  };
+  const UINT kState = CExtPopupBaseWnd::kTimerTipStateCheck, kCursor = CExtPopupBaseWnd::kTimerTipCursorCheck;
+  const Case kCases[] = {
+      {"nothing", WM_TIMER, kState, 0, false, false, false, true, false},
+      {"left button", WM_TIMER, kState, VK_LBUTTON, false, false, false, true, true},
+      {"middle button", WM_TIMER, kState, VK_MBUTTON, false, false, false, true, true},
+      {"right button", WM_TIMER, kState, VK_RBUTTON, false, false, false, true, true},
+      {"Alt", WM_TIMER, kState, VK_MENU, false, false, false, true, true},
+      {"a bar dragged", WM_TIMER, kState, 0, true, false, false, true, true},
+      {"a menu tracked, the tip not a menu's", WM_TIMER, kState, 0, false, true, false, true, true},
+      {"a menu tracked, the tip a menu's", WM_TIMER, kState, 0, false, true, true, true, false},
+      {"the cursor in the hot rectangle", WM_TIMER, kCursor, 0, false, false, false, true, false},
+      {"the cursor outside it", WM_TIMER, kCursor, 0, false, false, false, false, true},
+      {"activation", WM_ACTIVATEAPP, TRUE, 0, false, false, false, true, true},
+      {"deactivation", WM_ACTIVATEAPP, FALSE, 0, false, false, false, true, true},
+  };
+  const RECT rcHot{300, 300, 380, 320};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    if (c.bMenuTracked && !IsMenuTracking()) {
+      ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 600, 100));
+      pMenu = nullptr;
+    }
+    if (!c.bMenuTracked) CancelMenuTracking();
+    const HWND hOwner = c.bOwnerIsMenu ? ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd() : m_owner.GetSafeHwnd();
+    m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+    m_tip.SetText("Tip");
+    ::SetCursorPos(Centre(rcHot).x, Centre(rcHot).y);
+    ASSERT_TRUE(m_tip.Show(hOwner, rcHot));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
+    if (!c.bCursorInside) ::SetCursorPos(rcHot.right + 40, rcHot.bottom + 40);
+    g_bBarDragged = c.bBarDragged;
+    {
+      KeyHeld key(c.nKeyDown);
+      ::SendMessageA(m_tip.GetSafeHwnd(), c.nMessage, c.wParam, 0);
+    }
+    g_bBarDragged = false;
+    EXPECT_EQ(c.bHidden, !::IsWindowVisible(m_tip.GetSafeHwnd()));
+    EXPECT_EQ(c.bHidden, !m_tip.IsShown());
+    m_tip.DestroyTip();
+  }
+  CancelMenuTracking();
+  delete pMenu;
+  CExtPopupMenuTipWnd::SetBarDraggedQuery(nullptr);
+}
+
+// A shadow size of 0 gives a rectangle without a shadow: no room for one
+// and no shadow painted.
+TEST_F(TipWin, ShadowSizeZeroDrawsNoShadow) {
+  SIZE sizes[2] = {};
+  for (int nShadow : {-1, 0}) {
+    SCOPED_TRACE(nShadow);
+    m_tip.SetShadowSize(nShadow);
+    m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+    m_tip.SetText("No shadow here");
+    ASSERT_TRUE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{100, 100, 150, 120}));
+    const RECT rc = WindowRect(m_tip.GetSafeHwnd());
+    const SIZE size{rc.right - rc.left, rc.bottom - rc.top};
+    sizes[nShadow == 0 ? 1 : 0] = size;
+    if (nShadow == 0) {
+      // Painted over a known colour: the frame is black on the right and at
+      // the bottom, and nothing else lies there.
+      orvo::test::DibCanvas canvas(size.cx, size.cy);
+      ASSERT_TRUE(canvas.ok());
+      canvas.Fill(RGB(255, 0, 255));
+      m_tip.PaintContent(*CDC::FromHandle(canvas.dc()), false);
+      for (int y = 0; y < size.cy; ++y)
+        EXPECT_EQ(RGB(0, 0, 0), canvas.Color(size.cx - 1, y)) << "right edge, row " << y;
+      for (int x = 0; x < size.cx; ++x)
+        EXPECT_EQ(RGB(0, 0, 0), canvas.Color(x, size.cy - 1)) << "bottom edge, column " << x;
+    }
+    m_tip.Hide();
+  }
+  const int nLook = CurrentPaintManager()->GetPopupShadowSize();
+  EXPECT_EQ(sizes[0].cx - nLook, sizes[1].cx);
+  EXPECT_EQ(sizes[0].cy - nLook, sizes[1].cy);
 }
 
 TEST(AreWindowsInOneTree, AChildIsInItsFramesTreeNotInAnothers) {
