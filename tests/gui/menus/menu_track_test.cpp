@@ -522,6 +522,168 @@ TEST_F(MenuTrack, SystemCommandsAreEnabledByTheStateOfTheirWindow) {
   }
 }
 
+// A menu that counts its paintings (a level painted at once calls this).
+class CountingMenu : public CExtPopupMenuWnd {
+ public:
+  using CExtPopupMenuWnd::PaintContent;
+  void PaintContent(CDC& dc, bool bOffScreen) override {
+    ++m_nPaints;
+    CExtPopupMenuWnd::PaintContent(dc, bOffScreen);
+  }
+  int m_nPaints = 0;
+};
+
+// Three levels: "Top" with a sub-menu row "Middle", whose sub-menu row
+// "Inner" opens the third level; every level counts its paintings.
+struct ThreeLevels {
+  CountingMenu* pTop = new CountingMenu;
+  CountingMenu* pMiddle = new CountingMenu;
+  CountingMenu* pInner = new CountingMenu;
+  explicit ThreeLevels(HWND hWndReceiver) {
+    pTop->CreatePopupMenu(hWndReceiver);
+    pTop->ItemInsertCommand(100, -1, "Top");
+    pMiddle->ItemInsertCommand(200, -1, "Middle");
+    pInner->ItemInsertCommand(300, -1, "Inner");
+    pMiddle->InsertSubMenu(pInner, -1, "Third");
+    pTop->InsertSubMenu(pMiddle, -1, "Second");
+  }
+  // Opens the second and the third level.
+  bool Open() {
+    pTop->SelectItem(1, true, true, false);
+    if (pMiddle->GetSafeHwnd() == NULL) return false;
+    pMiddle->SelectItem(1, true, true, false);
+    return pInner->GetSafeHwnd() != NULL && ::IsWindowVisible(pInner->GetSafeHwnd());
+  }
+  void ResetCounts() { pTop->m_nPaints = pMiddle->m_nPaints = pInner->m_nPaints = 0; }
+  std::string Counts() const {
+    return std::to_string(pTop->m_nPaints) + " " + std::to_string(pMiddle->m_nPaints) + " " +
+           std::to_string(pInner->m_nPaints);
+  }
+};
+
+// Painting at once: a level alone, a level and its parents, or the whole
+// open chain below a level, each before anything is dispatched.
+TEST_F(MenuTrack, RepaintsPaintTheirLevelsAtOnce) {
+  ThreeLevels levels(m_hHost);
+  ASSERT_TRUE(levels.pTop->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
+  ASSERT_TRUE(levels.Open());
+  // The sub-menus' openings over: they paint as menus, not as frames.
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil(
+      [&] { return levels.pMiddle->IsAnimationEnded() && levels.pInner->IsAnimationEnded(); }, 20000));
+  struct Case {
+    const char* pszWhat;
+    void (*pfnRepaint)(ThreeLevels&);
+    const char* pszCounts;
+  };
+  const Case kCases[] = {
+      {"the middle level now", [](ThreeLevels& l) { l.pMiddle->RepaintNow(); }, "0 1 0"},
+      {"the middle level's chain", [](ThreeLevels& l) { l.pMiddle->RepaintChain(); }, "1 1 0"},
+      {"the open chain from the top", [](ThreeLevels& l) { l.pTop->RepaintOpenChain(); }, "1 1 1"},
+  };
+  for (const Case& c : kCases) {
+    levels.ResetCounts();
+    c.pfnRepaint(levels);
+    EXPECT_EQ(c.pszCounts, levels.Counts()) << c.pszWhat;
+  }
+}
+
+// A click on a menu shown in no-track mode never activates it: the open
+// chain of levels below the clicked one is painted at once instead. A
+// tracked menu is not painted by the click.
+TEST_F(MenuTrack, AClickOnANoTrackMenuRepaintsItsOpenChain) {
+  for (bool bNoTrack : {true, false}) {
+    SCOPED_TRACE(bNoTrack ? "no-track" : "tracked");
+    ThreeLevels levels(m_hHost);
+    CountingMenu* pTop = levels.pTop;
+    ASSERT_TRUE(pTop->TrackPopupMenu(bNoTrack ? kExtTrackNoTrack : kExtTrackNoAnimation, 620, 420));
+    ASSERT_TRUE(levels.Open());
+    levels.ResetCounts();
+    const HWND hTop = pTop->GetSafeHwnd();
+    const LRESULT lAnswer = ::SendMessageA(hTop, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hTop),
+                                          MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_EQ(bNoTrack ? MA_NOACTIVATE : MA_NOACTIVATEANDEAT, lAnswer);
+    EXPECT_EQ(bNoTrack ? "1 1 1" : "0 0 0", levels.Counts());
+    if (bNoTrack)
+      delete pTop;
+    else
+      CancelMenuTracking();
+  }
+}
+
+// A level shown in no-track mode paints itself as it is shown, before any
+// paint message is dispatched; a tracked one waits for its paint message.
+TEST_F(MenuTrack, ANoTrackMenuPaintsItselfWhenShown) {
+  for (bool bNoTrack : {true, false}) {
+    SCOPED_TRACE(bNoTrack ? "no-track" : "tracked");
+    CountingMenu* pMenu = new CountingMenu;
+    pMenu->CreatePopupMenu(m_hHost);
+    pMenu->ItemInsertCommand(100, -1, "Item");
+    ASSERT_TRUE(pMenu->TrackPopupMenu(bNoTrack ? kExtTrackNoTrack : kExtTrackNoAnimation, 620, 420));
+    const HWND hMenu = pMenu->GetSafeHwnd();
+    ::ShowWindow(hMenu, SW_HIDE);
+    orvo::test::PumpMessagesUntil([] { return false; }, 30);
+    pMenu->m_nPaints = 0;
+    ::ShowWindow(hMenu, SW_SHOWNA);
+    EXPECT_EQ(bNoTrack ? 1 : 0, pMenu->m_nPaints);
+    if (bNoTrack)
+      delete pMenu;
+    else
+      CancelMenuTracking();
+  }
+}
+
+// Refreshing without the animation: the menu goes, what waits to be painted
+// beneath it (the receiver, made to wait here: Wine repaints uncovered
+// windows from their own surfaces) is painted, the menu comes back where it
+// was and is painted at once.
+std::vector<std::string> g_refreshSteps;
+HWND g_hRefreshMenu = NULL, g_hRefreshHost = NULL;
+HHOOK g_hRefreshCall = NULL, g_hRefreshGet = NULL;
+LRESULT CALLBACK RefreshCallProc(int nCode, WPARAM wParam, LPARAM lParam) {
+  const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (nCode == HC_ACTION && p->hwnd == g_hRefreshMenu && p->message == WM_WINDOWPOSCHANGED) {
+    const UINT nFlags = reinterpret_cast<const WINDOWPOS*>(p->lParam)->flags;
+    if ((nFlags & SWP_HIDEWINDOW) != 0) g_refreshSteps.push_back("menu hidden");
+    if ((nFlags & SWP_SHOWWINDOW) != 0) g_refreshSteps.push_back("menu shown");
+  }
+  return ::CallNextHookEx(g_hRefreshCall, nCode, wParam, lParam);
+}
+LRESULT CALLBACK RefreshGetProc(int nCode, WPARAM wParam, LPARAM lParam) {
+  const MSG* p = reinterpret_cast<const MSG*>(lParam);
+  if (nCode == HC_ACTION && wParam == PM_REMOVE && p->hwnd == g_hRefreshHost && p->message == WM_PAINT)
+    g_refreshSteps.push_back("receiver painted");
+  return ::CallNextHookEx(g_hRefreshGet, nCode, wParam, lParam);
+}
+
+TEST_F(MenuTrack, RefreshWithoutAnimationLetsTheOwnerPaintBeneathThenShowsThePaintedMenu) {
+  CountingMenu* pMenu = new CountingMenu;
+  pMenu->CreatePopupMenu(m_hHost);
+  pMenu->ItemInsertCommand(100, -1, "Item over the receiver");
+  ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
+  const HWND hMenu = pMenu->GetSafeHwnd();
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  RECT rcBefore;
+  ::GetWindowRect(hMenu, &rcBefore);
+  pMenu->m_nPaints = 0;
+  g_refreshSteps.clear();
+  g_hRefreshMenu = hMenu;
+  g_hRefreshHost = m_hHost;
+  ::InvalidateRect(m_hHost, NULL, TRUE);
+  g_hRefreshCall = ::SetWindowsHookExA(WH_CALLWNDPROC, RefreshCallProc, NULL, ::GetCurrentThreadId());
+  g_hRefreshGet = ::SetWindowsHookExA(WH_GETMESSAGE, RefreshGetProc, NULL, ::GetCurrentThreadId());
+  pMenu->RefreshWithoutAnimation();
+  const int nPaints = pMenu->m_nPaints;
+  ::UnhookWindowsHookEx(g_hRefreshCall);
+  ::UnhookWindowsHookEx(g_hRefreshGet);
+  EXPECT_EQ("menu hidden, receiver painted, menu shown", Joined(g_refreshSteps));
+  EXPECT_EQ(1, nPaints) << "painted at once";
+  EXPECT_TRUE(::IsWindowVisible(hMenu));
+  RECT rcAfter;
+  ::GetWindowRect(hMenu, &rcAfter);
+  EXPECT_TRUE(::EqualRect(&rcBefore, &rcAfter));
+  EXPECT_TRUE(IsMenuTracking());
+}
+
 TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
   ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
   // One cycle first: what is made once (classes, fonts) is not a leak.
