@@ -419,6 +419,105 @@ TEST(PopupShadowDC, PaintsLeaveTheDCAsTheyFoundIt) {
   EXPECT_FALSE(shadow.HasSavedBackground());
 }
 
+// A window of one colour (its GWLP_USERDATA) that prints its client area
+// when asked: what a shadow captures, or a child printed into an image.
+LRESULT CALLBACK SolidPrintProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_PRINTCLIENT || nMessage == WM_PAINT) {
+    PAINTSTRUCT ps;
+    const HDC hDC = nMessage == WM_PAINT ? ::BeginPaint(hWnd, &ps) : reinterpret_cast<HDC>(wParam);
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    const HBRUSH hBrush = ::CreateSolidBrush(static_cast<COLORREF>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA)));
+    ::FillRect(hDC, &rc, hBrush);
+    ::DeleteObject(hBrush);
+    if (nMessage == WM_PAINT) ::EndPaint(hWnd, &ps);
+    return 0;
+  }
+  return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+
+HWND MakeSolidWindow(DWORD dwStyle, const RECT& rc, COLORREF clr, HWND hParent = NULL) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = SolidPrintProc;
+  wc.hInstance = ::GetModuleHandleA(NULL);
+  wc.lpszClassName = "solidprint";
+  ::RegisterClassA(&wc);
+  const HWND hWnd = ::CreateWindowExA(0, "solidprint", "", dwStyle, rc.left, rc.top, rc.right - rc.left,
+                                      rc.bottom - rc.top, hParent, NULL, wc.hInstance, NULL);
+  if (hWnd != NULL) ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, static_cast<LONG_PTR>(clr));
+  return hWnd;
+}
+
+// A window being torn off lies over the shadow: the shadow darkens that
+// window's image where it lies (captured with WM_PRINT), the background
+// elsewhere. A capture that cannot be made fails the paint and leaves the
+// DC as it was. (The DC's coordinates are the screen's here: no host.)
+TEST(PopupShadowDC, ACapturedWindowIsShadedWhereItLiesAndAFailedCaptureFailsThePaint) {
+  const RECT rcWnd{100, 100, 200, 180};
+  const int s = 4;
+  const COLORREF kBack = RGB(180, 180, 180), kCaptured = RGB(0, 200, 0);
+  const HWND hCaptured = MakeSolidWindow(WS_POPUP | WS_VISIBLE, RECT{150, 150, 260, 230}, kCaptured);
+  ASSERT_NE(HWND(NULL), hCaptured);
+  const RECT rcNone{0, 0, 0, 0};
+  {
+    orvo::test::DibCanvas canvas(300, 300);
+    canvas.Fill(kBack);
+    PopupShadow shadow;
+    ASSERT_TRUE(shadow.Paint(nullptr, *CDC::FromHandle(canvas.dc()), rcWnd, rcNone, rcNone, s, 75, 100, false,
+                             false, false, nullptr, CWnd::FromHandle(hCaptured)));
+    canvas.SavePng("shadow_captured.png");
+    // The right strip beside the captured window, and above it.
+    const COLORREF clrOver = canvas.Color(rcWnd.right, 170), clrBeside = canvas.Color(rcWnd.right, 120);
+    EXPECT_EQ(0, GetRValue(clrOver)) << "over the captured window";
+    EXPECT_GT(GetGValue(clrOver), 100);
+    EXPECT_LT(GetGValue(clrOver), 200) << "darkened";
+    EXPECT_EQ(GetRValue(clrBeside), GetGValue(clrBeside)) << "the grey background above it";
+    EXPECT_LT(GetRValue(clrBeside), 180);
+  }
+  // No size, no capture.
+  ::SetWindowPos(hCaptured, NULL, 150, 150, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+  {
+    orvo::test::DibCanvas canvas(300, 300);
+    canvas.Fill(kBack);
+    PopupShadow shadow;
+    EXPECT_FALSE(shadow.Paint(nullptr, *CDC::FromHandle(canvas.dc()), rcWnd, rcNone, rcNone, s, 75, 100, false,
+                              false, false, nullptr, CWnd::FromHandle(hCaptured)));
+    int nChanged = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x)
+        if (canvas.Color(x, y) != kBack) ++nChanged;
+    EXPECT_EQ(0, nChanged);
+  }
+  ::DestroyWindow(hCaptured);
+}
+
+// The visible children of a window printed into its image, each at its
+// own place: with the recursion their children too; hidden ones never.
+TEST(PopupShadowDC, PrintWindowChildrenPrintsEachVisibleChildAtItsPlace) {
+  const HWND hParent = MakeSolidWindow(WS_POPUP, RECT{0, 0, 120, 100}, RGB(255, 255, 255));
+  ASSERT_NE(HWND(NULL), hParent);
+  const HWND hRed = MakeSolidWindow(WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 40}, RGB(255, 0, 0), hParent);
+  const HWND hBlue = MakeSolidWindow(WS_CHILD | WS_VISIBLE, RECT{60, 50, 110, 90}, RGB(0, 0, 255), hParent);
+  MakeSolidWindow(WS_CHILD, RECT{60, 10, 110, 40}, RGB(0, 255, 0), hParent);  // hidden
+  MakeSolidWindow(WS_CHILD | WS_VISIBLE, RECT{5, 5, 15, 15}, RGB(255, 255, 0), hBlue);  // in the blue one
+  ASSERT_NE(HWND(NULL), hRed);
+  for (bool bRecurse : {false, true}) {
+    SCOPED_TRACE(bRecurse ? "with their children" : "children only");
+    orvo::test::DibCanvas canvas(120, 100);
+    canvas.Fill(RGB(0, 0, 0));
+    PrintWindowChildren(hParent, WM_PRINT, canvas.dc(), PRF_CLIENT, bRecurse);
+    EXPECT_EQ(RGB(255, 0, 0), canvas.Color(30, 25));
+    EXPECT_EQ(RGB(0, 0, 255), canvas.Color(100, 80));
+    EXPECT_EQ(RGB(0, 0, 0), canvas.Color(80, 25)) << "the hidden child";
+    EXPECT_EQ(bRecurse ? RGB(255, 255, 0) : RGB(0, 0, 255), canvas.Color(70, 60)) << "the blue one's child";
+    EXPECT_EQ(RGB(0, 0, 0), canvas.Color(5, 5)) << "the parent itself is not printed";
+    POINT ptOrg;
+    ::GetViewportOrgEx(canvas.dc(), &ptOrg);
+    EXPECT_EQ(0, ptOrg.x + ptOrg.y) << "the origin is put back";
+  }
+  ::DestroyWindow(hParent);
+}
+
 // The palette screens' shadow: in each strip one pixel in four is black,
 // staggered from row to row, at most 4 pixels deep; the rest is untouched.
 TEST(PopupShadowDC, StippleBlackensOnePixelInFourOfEachStrip) {
