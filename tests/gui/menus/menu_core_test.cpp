@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "image_test_support.h"
 #include "menu_fakes.h"
 
 using menutest::DumpItems;
@@ -219,6 +220,96 @@ TEST_F(MenuCore, MeasureRows) {
   EXPECT_EQ(check.m_nIconAreaWidth, 22 * 2 + 4 + 2) << "the check box doubles the icon column and adds 4";
 }
 
+// An icon of the given size (opaque grey).
+CExtCmdIcon IconOfSize(LONG cx, LONG cy) {
+  orvo::test::TestBitmap bmp(cx, cy, 32, ExtImageBlock::kMasks32Alpha);
+  for (LONG y = 0; y < cy; ++y)
+    for (LONG x = 0; x < cx; ++x) bmp.Put32(x, y, 128, 128, 128, 255);
+  CExtCmdIcon icon;
+  icon.m_bmpNormal.AssignFromOther(bmp);
+  return icon;
+}
+
+// Rows beyond plain text (text 7 pixels a character and 13 high): an icon
+// raises the row and its icon column; large icons count twice their size;
+// a tool button adds its icon's width to its own and, opening a sub-menu,
+// room for the drop-down arrow (not when it shows only its icon); an edit
+// field adds its width (and 12 in a menu row, plus the icon column with
+// large icons, one row 2 pixels lower without them). The palette of the
+// chevron lays its buttons out from these widths.
+TEST_F(MenuCore, MeasureRowsWithIconsToolButtonsAndEdits) {
+  struct Case {
+    const char* pszWhat;
+    const char* pszText;
+    LONG nIcon;  // icon size, 0 none
+    bool bToolButton, bPopup, bIconOnly, bLarge;
+    int nEditWidth;  // 0: no edit field
+    int width, height, iconArea;
+  };
+  const Case kCases[] = {
+      {"24 x 24 icon in a row", "Open", 24, false, false, false, false, 0, 32 + 26 + 30 + 16, 28, 30},
+      {"16 x 16 icon, large icons", "Open", 16, false, false, false, true, 0, 32 + 26 + 38 + 16, 36, 38},
+      {"tool button with its icon", "Open", 16, true, false, false, false, 0, 32 + 20 + 2, 22, 0},
+      {"tool button opening a sub-menu", "More", 0, true, true, false, false, 0, 32 + 12 + 3 + 2, 20, 0},
+      {"icon-only tool button opening a sub-menu", "", 16, true, true, true, false, 0, 20 + 12 + 2, 22, 0},
+      {"edit field in a row", "Find:", 0, false, false, false, false, 90, 39 + 26 + 90 + 12, 20, 24},
+      {"edit field in a row, large icons", "Find:", 0, false, false, false, true, 90, 39 + 26 + 90 + 12 + 24, 22, 24},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    m_services.m_bLargeIcons = c.bLarge;
+    CString strBound("bound");
+    ExtMenuItemData r;
+    r.m_nCmdId = c.bPopup ? UINT(kMenuCmdSubPopup) : 9u;
+    r.m_nDataFlags = ExtMenuItemData::kDataOwn | (c.bIconOnly ? ExtMenuItemData::kDataEmptyText : 0);
+    r.m_strText = c.pszText;
+    r.m_strAccelText = "F3";  // measured only in a plain menu row
+    if (c.nIcon > 0) r.m_iconOwn = IconOfSize(c.nIcon, c.nIcon);
+    if (c.bToolButton) r.m_nDisplayFlags |= ExtMenuItemData::kDisplayToolButton;
+    if (c.nEditWidth > 0) {
+      r.m_pBoundText = &strBound;
+      r.m_nEditWidth = c.nEditWidth;
+    }
+    r.MeasureItem();
+    m_services.m_bLargeIcons = false;
+    // A plain row with an icon also measures its accelerator text ("F3").
+    const int nAccel = !c.bToolButton && c.nEditWidth == 0 ? 2 * 7 : 0;
+    EXPECT_EQ(c.width + nAccel, r.m_nWidth);
+    EXPECT_EQ(c.height, r.m_nHeight);
+    EXPECT_EQ(c.iconArea, r.m_nIconAreaWidth);
+  }
+}
+
+// The receiver goes to the command rows of this level only, or to those of
+// the sub-menus one level down as well.
+TEST_F(MenuCore, SetCmdReceiverForThisLevelOrTheSubMenusToo) {
+  const HWND hFirst = reinterpret_cast<HWND>(static_cast<intptr_t>(0x11));
+  const HWND hSecond = reinterpret_cast<HWND>(static_cast<intptr_t>(0x22));
+  FakeMenu popup;
+  popup.CreatePopupMenuCore(nullptr);
+  popup.ItemInsert(kOpen);
+  popup.ItemInsert(kMenuCmdSubPopup, -1, "&Sub");
+  ExtPopupMenuCore* pSub = popup.ItemGetPopupCore(1);
+  ASSERT_NE(nullptr, pSub);
+  pSub->ItemInsertCommand(kSave, -1, "&Save");
+  pSub->ItemInsert(kMenuCmdSubPopup, -1, "&Deeper");
+  ExtPopupMenuCore* pDeeper = pSub->ItemGetPopupCore(1);
+  ASSERT_NE(nullptr, pDeeper);
+  pDeeper->ItemInsertCommand(kExit, -1, "E&xit");
+  auto receivers = [&] {
+    auto name = [&](HWND h) { return h == hFirst ? "first" : h == hSecond ? "second" : "none"; };
+    return std::string(name(popup.ItemGetInfo(0)->m_hWndCmdReceiver)) + " " +
+           name(pSub->ItemGetInfo(0)->m_hWndCmdReceiver) + " " + name(pDeeper->ItemGetInfo(0)->m_hWndCmdReceiver);
+  };
+  popup.SetCmdReceiver(hFirst, true);
+  EXPECT_EQ("first none none", receivers());
+  EXPECT_EQ(hFirst, popup.GetCmdReceiverHWND());
+  popup.SetCmdReceiver(hSecond, false);
+  EXPECT_EQ("second second none", receivers());
+  EXPECT_EQ(hSecond, pSub->GetCmdReceiverHWND());
+  EXPECT_EQ(nullptr, pDeeper->GetCmdReceiverHWND());
+}
+
 TEST_F(MenuCore, UpdateFromCmdItemRejectsBadIds) {
   ExtMenuItemData r;
   CExtCmdItem bad(0x80000000u);
@@ -392,6 +483,54 @@ TEST_F(MenuCore, BuildCollapsesSeparatorsAndSkipsFailedRecords) {
   EXPECT_EQ(DumpItems(popup), "-,menu open|F9,-,unknown,>&Sub|X,menu exit");
 }
 
+// Inserting a popup of one's own: it stops being a top-level menu, its row
+// shows at once, and the popup is its parent; a top-level menu lays itself
+// out again. A place past the end inserts nothing.
+TEST_F(MenuCore, ASpecPopupJoinsItsParent) {
+  const HWND hReceiver = reinterpret_cast<HWND>(static_cast<intptr_t>(0x33));
+  FakeMenu* pChild = new FakeMenu;
+  pChild->CreatePopupMenuCore(nullptr);
+  pChild->ItemInsert(kSave);
+  FakeMenu popup;
+  popup.CreatePopupMenuCore(hReceiver);
+  popup.ItemInsert(kOpen);
+  const int nHeightBefore = popup.m_nContentHeight;
+  EXPECT_FALSE(popup.ItemInsertSpecPopup(pChild, 3, "&Far"));
+  EXPECT_EQ(1, popup.ItemGetCount());
+  ASSERT_TRUE(popup.ItemInsertSpecPopup(pChild, 0, "&Own\tF4"));
+  EXPECT_EQ("&Own|F4", DumpItems(popup).substr(1, 7));
+  EXPECT_EQ(pChild, popup.ItemGetPopupCore(0));
+  EXPECT_EQ(0u, pChild->m_dwMenuFlags & ExtPopupMenuCore::kMenuTopLevel);
+  EXPECT_EQ(&popup, pChild->m_pParent);
+  EXPECT_EQ(hReceiver, pChild->GetCmdReceiverHWND());
+  EXPECT_TRUE(popup.ItemIsDisplayed(0));
+  EXPECT_GT(popup.m_nContentHeight, nHeightBefore) << "laid out again";
+}
+
+// A record is not made from a menu item that cannot be read, a command the
+// receiver's profile does not know, an item of another kind, or an id of 0.
+TEST_F(MenuCore, UpdateFromMenuRefusesWhatItCannotUse) {
+  TableMenu menu({{ExtMenuSource::kCommand, kOpen, "open"},
+                  {ExtMenuSource::kCommand, 999, "unknown"},
+                  {ExtMenuSource::kOther, 5, "other"},
+                  {ExtMenuSource::kCommand, 0, "no id"}});
+  struct Case {
+    const char* pszWhat;
+    int nPos;
+    bool bOwnData, bResult;
+  };
+  const Case kCases[] = {
+      {"a known command", 0, false, true},     {"past the end", 4, false, false},
+      {"unknown to the profile", 1, false, false}, {"unknown, own data", 1, true, true},
+      {"another kind", 2, false, false},        {"id 0", 3, true, false},
+  };
+  FakeMenu owner;
+  for (const Case& c : kCases) {
+    ExtMenuItemData r(&owner);
+    EXPECT_EQ(c.bResult, r.UpdateFromMenu(nullptr, menu, c.nPos, c.bOwnData)) << c.pszWhat;
+  }
+}
+
 TEST_F(MenuCore, OwnDataKeepsGrayedAndChecked) {
   TableMenu menu({{ExtMenuSource::kCommand, kOpen, "x", true, true}, {ExtMenuSource::kCommand, kSave, "y"}});
   FakeMenu popup;
@@ -515,6 +654,44 @@ TEST_F(MenuCore, CommandUiPass) {
   EXPECT_TRUE(popup.ItemIsEnabled(4)) << "own data is not updated";
 }
 
+// The pass goes down into the sub-menus (whose rows no handler ever
+// disables), leaves rows with an icon-area check box to themselves (and
+// lays the menu out again), and takes every command row's accelerator text
+// from the profile anew.
+TEST_F(MenuCore, CommandUiPassRecursesSkipsCheckBoxRowsAndRefreshesAccelerators) {
+  FakeMenu popup;
+  popup.CreatePopupMenuCore(nullptr);
+  popup.ItemInsert(kOpen);
+  popup.ItemInsert(kMenuCmdSubPopup, -1, "&Sub");
+  ExtPopupMenuCore* pSub = popup.ItemGetPopupCore(1);
+  ASSERT_NE(nullptr, pSub);
+  pSub->ItemInsert(kSave);
+  popup.ItemInsert(kClose);
+  popup.ItemGetInfo(2)->m_dwIconAreaCheckBox = 1;
+  m_services.GetCommand(nullptr, kOpen)->m_sAccelText = "Ctrl+Shift+O";
+  const int nWidthBefore = popup.ItemGetInfo(0)->m_nWidth;
+  popup.m_nContentHeight = 0;  // undone by a new layout
+  struct Seen : ExtMenuCmdUISink {
+    void DoUpdate(ExtPopupMenuCore& menu, int nIndex, UINT nCmdId) override {
+      seen.push_back(nCmdId);
+      menu.CmdUIEnable(nIndex, nCmdId, false);
+      // Aimed at the sub-menu's row: left as it is.
+      if (&menu != pTop) pTop->CmdUIEnable(1, kMenuCmdSubPopup, false);
+    }
+    ExtPopupMenuCore* pTop = nullptr;
+    std::vector<UINT> seen;
+  } sink;
+  sink.pTop = &popup;
+  popup.UpdateCmdUICore(sink);
+  EXPECT_EQ(sink.seen, (std::vector<UINT>{kOpen, kSave})) << "no handler for the check-box row";
+  EXPECT_FALSE(pSub->ItemIsEnabled(0)) << "the sub-menu's command was updated";
+  EXPECT_TRUE(popup.ItemIsEnabled(1)) << "a sub-menu row is never disabled by a handler";
+  EXPECT_TRUE(popup.ItemIsEnabled(2)) << "the check-box row is left alone";
+  EXPECT_GT(popup.m_nContentHeight, 0) << "laid out again for the check-box row";
+  EXPECT_EQ("Ctrl+Shift+O", std::string(popup.ItemGetAccelText(0).GetString()));
+  EXPECT_GT(popup.ItemGetInfo(0)->m_nWidth, nWidthBefore) << "measured again";
+}
+
 // Layout -----------------------------------------------------------------------------------------------
 
 TEST_F(MenuCore, LayoutOfRows) {
@@ -594,6 +771,69 @@ TEST_F(MenuCore, RarelyUsedMarks) {
   popup.BuildVisibleItemList(list);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[2].nKind, 0x08 | 0x02);
+}
+
+// Where a palette's rows break: the row limit is a quarter of the widths
+// (each + 6) but at least 150; a separator starts a new count; the button
+// whose width reaches the limit ends its row (the first of the range wraps
+// itself). Buttons "ab": 2 x 7 + 4 + 2 = 20 wide, + 6 = 26 each.
+TEST_F(MenuCore, WrapToolButtonsBreaksRowsAtTheLimit) {
+  FakeMenu palette;
+  palette.CreatePopupMenuCore(nullptr);
+  palette.m_dwTrackFlags = ExtPopupMenuCore::kTrackPalette;
+  for (int i = 0; i < 16; ++i) palette.ItemInsertCommand(500 + i, -1, "ab");
+  palette.SyncLayout();
+  const int nStep = palette.ItemGetInfo(0)->m_nWidth + 6;
+  ASSERT_LT(16 * nStep / 4, 150) << "the limit is the least one, 150";
+  auto wraps = [&] {
+    std::string out;
+    for (int i = 0; i < palette.ItemGetCount(); ++i) out += palette.ItemIsWrap(i) ? '1' : '0';
+    return out;
+  };
+  palette.WrapToolButtons(true);
+  // Counted up to the first width at or past 150: six buttons (156), then
+  // the seventh ends that row as its predecessor's wrap.
+  const int nPerRow = (150 + nStep - 1) / nStep;
+  std::string expected(16, '0');
+  for (int i = nPerRow - 1; i < 15; i += nPerRow) expected[static_cast<size_t>(i)] = '1';
+  EXPECT_EQ(expected, wraps());
+  palette.WrapToolButtons(false);
+  EXPECT_EQ(std::string(16, '0'), wraps()) << "without wrapping every flag is cleared";
+  // A separator restarts the count.
+  palette.ItemInsert(kMenuCmdSeparator, 3);
+  palette.WrapToolButtons(true);
+  const std::string withSeparator = wraps();
+  EXPECT_EQ('0', withSeparator[2]);
+  EXPECT_EQ('1', withSeparator[static_cast<size_t>(3 + nPerRow)]) << withSeparator;
+}
+
+// The edit field of a row: at the row's right end, 1 pixel inside it (the
+// left end right to left), 2 pixels in from top and bottom; a sub-menu row
+// leaves the drop-down arrow's 15 pixels on its right in both layouts.
+TEST_F(MenuCore, EditRectOfRowsAndSubMenuRowsInBothLayouts) {
+  CString strBound("x");
+  struct Case {
+    bool bPopup, bRightToLeft;
+    RECT expected;
+  };
+  const RECT rcItem{10, 20, 210, 42};
+  const Case kCases[] = {
+      {false, false, RECT{119, 22, 209, 40}},
+      {false, true, RECT{11, 22, 101, 40}},
+      {true, false, RECT{119, 22, 194, 40}},
+      {true, true, RECT{11, 22, 86, 40}},
+  };
+  for (const Case& c : kCases) {
+    ExtMenuItemData r;
+    r.m_nCmdId = c.bPopup ? UINT(kMenuCmdSubPopup) : 9u;
+    r.m_pBoundText = &strBound;
+    r.m_nEditWidth = 90;
+    RECT rc;
+    r.CalcEditRect(rc, rcItem, c.bRightToLeft);
+    EXPECT_EQ(std::vector<LONG>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}),
+              std::vector<LONG>({rc.left, rc.top, rc.right, rc.bottom}))
+        << (c.bPopup ? "sub-menu row" : "row") << (c.bRightToLeft ? ", right to left" : "");
+  }
 }
 
 TEST_F(MenuCore, PaletteUnder150NeverWraps) {

@@ -43,6 +43,7 @@ class FakeServices : public ExtMenuServices {
   SIZE GetBarButtonExtraSize(const ExtPopupMenuCore*) override { return SIZE{0, 0}; }
   bool LoadResourceString(UINT nId, CString& strOut) override;
   bool IsFirstLetterAccessKey() override { return m_bFirstLetter; }
+  bool IsLargeMenuIcons() override { return m_bLargeIcons; }
 
   // A command of the profile, used often enough not to count as rarely
   // used unless bRare.
@@ -50,6 +51,7 @@ class FakeServices : public ExtMenuServices {
 
   CExtCmdManager m_manager;
   bool m_bFirstLetter = false;
+  bool m_bLargeIcons = false;
   bool m_bFailAllocate = false;
   std::vector<std::pair<UINT, std::string>> m_strings;
 
