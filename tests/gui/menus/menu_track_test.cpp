@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
@@ -682,6 +683,188 @@ TEST_F(MenuTrack, RefreshWithoutAnimationLetsTheOwnerPaintBeneathThenShowsThePai
   ::GetWindowRect(hMenu, &rcAfter);
   EXPECT_TRUE(::EqualRect(&rcBefore, &rcAfter));
   EXPECT_TRUE(IsMenuTracking());
+}
+
+// A tick of the animation timer that comes after the animation ended
+// changes nothing but the input lock, which it clears.
+TEST_F(MenuTrack, ALateAnimationTickOnlyClearsTheInputLock) {
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  ASSERT_TRUE(pMenu->IsAnimationEnded());
+  const int nKind = pMenu->GetAnimationKind(), nStep = pMenu->GetAnimationStep();
+  ExtMenuTrackingState().SetInputLock(pMenu);
+  ::SendMessageA(pMenu->GetSafeHwnd(), WM_TIMER, popupanim::kTimerId, 0);
+  EXPECT_EQ(nullptr, ExtMenuTrackingState().GetInputLock());
+  EXPECT_TRUE(pMenu->IsAnimationEnded());
+  EXPECT_EQ(nKind, pMenu->GetAnimationKind());
+  EXPECT_EQ(nStep, pMenu->GetAnimationStep());
+  EXPECT_TRUE(IsMenuTracking());
+}
+
+// While a tear-off drag listens, neither a cancel nor WM_CANCELMODE ends
+// the tracking; once it has stopped, each does.
+class ListeningTearOff : public CExtPopupMenuTearOffListener {
+ public:
+  bool OnMouseMove(UINT, int, int) override { return false; }
+  bool OnMouseButton(UINT, int, int) override { return false; }
+  bool OnMouseWheel(UINT, const MOUSEHOOKSTRUCT*) override { return false; }
+  bool OnKey(UINT, UINT, UINT) override { return false; }
+};
+
+TEST_F(MenuTrack, CancellingDoesNothingWhileATearOffListens) {
+  ListeningTearOff listener;
+  struct Way {
+    const char* pszWhat;
+    void (*pfnCancel)(HWND hMenu);
+  };
+  const Way kWays[] = {
+      {"CancelMenuTracking", [](HWND) { CancelMenuTracking(); }},
+      {"WM_CANCELMODE", [](HWND hMenu) { ::SendMessageA(hMenu, WM_CANCELMODE, 0, 0); }},
+  };
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.pszWhat);
+    ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
+    const HWND hMenu = Tracked()->GetSafeHwnd();
+    g_pExtMenuTearOffListener = &listener;
+    way.pfnCancel(hMenu);
+    g_pExtMenuTearOffListener = nullptr;
+    EXPECT_TRUE(IsMenuTracking());
+    EXPECT_TRUE(::IsWindow(hMenu));
+    way.pfnCancel(hMenu);
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_FALSE(::IsWindow(hMenu));
+  }
+}
+
+// A receiver that changes the items while it prepares the menu answers so
+// (bit 0): the menu runs the command-UI pass again (and lays its items out
+// again, as the showing does anyway). Without the answer an added command
+// keeps the state it was added with.
+TEST_F(MenuTrack, AnItemsChangedAnswerRunsTheCommandUiPassAgain) {
+  for (bool bAnswer : {true, false}) {
+    SCOPED_TRACE(bAnswer ? "answered" : "not answered");
+    CExtCmdItem* pCmd = menuhost::g_commands.GetManager()->AllocateCommand(nullptr, 105);
+    ASSERT_NE(nullptr, pCmd);
+    pCmd->m_sMenuText = "Added";
+    CExtPopupMenuWnd* pMenu = NewMenu(1);
+    menuhost::g_answer = [&](const std::string& strName, WPARAM wParam, LPARAM) -> LRESULT {
+      if (strName != "g_nMsgPrepareMenu") return 0;
+      // A command that no handler serves, added behind the menu's back.
+      ExtMenuItemData record(pMenu);
+      record.m_hWndCmdReceiver = pMenu->GetCmdReceiver();
+      record.UpdateFromCmdItem(pCmd, 1);
+      pMenu->ItemInsertRecord(-1, record);
+      if (bAnswer) reinterpret_cast<CExtPopupMenuWnd::MenuPrepareRequest*>(wParam)->nFlags |= 0x01;
+      return 0;
+    };
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation | kExtTrackShowAll, 620, 420));
+    ASSERT_EQ(2, pMenu->ItemGetCount());
+    EXPECT_TRUE(pMenu->ItemIsDisplayed(1));
+    EXPECT_EQ(bAnswer, !pMenu->ItemIsEnabled(1)) << "no handler serves the added command";
+    CancelMenuTracking();
+    menuhost::g_answer = nullptr;
+    menuhost::g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
+}
+
+// A menu asked to track while the tracked one is being closed (by code the
+// close runs, here the receiver told of the end) is refused, and is not
+// left behind.
+TEST_F(MenuTrack, ATrackAskedForWhileTheMenuClosesIsRefused) {
+  int nAnswers = 0;
+  bool bSecondTracked = true;
+  menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM) -> LRESULT {
+    if (strName == "g_nMsgNotifyMenuClosed" && nAnswers++ == 0)
+      bSecondTracked = NewMenu()->TrackPopupMenu(kExtTrackNoAnimation, 640, 440);
+    return 0;
+  };
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
+  CancelMenuTracking();
+  menuhost::g_answer = nullptr;
+  EXPECT_EQ(1, nAnswers);
+  EXPECT_FALSE(bSecondTracked);
+  EXPECT_FALSE(IsMenuTracking());
+}
+
+// Another application activated, or the system cancelling modes: the
+// tracked menu goes.
+TEST_F(MenuTrack, ActivateAppAndCancelModeEndTheTrackedMenu) {
+  const UINT kMessages[] = {WM_ACTIVATEAPP, WM_CANCELMODE};
+  for (UINT nMessage : kMessages) {
+    SCOPED_TRACE(nMessage == WM_ACTIVATEAPP ? "WM_ACTIVATEAPP" : "WM_CANCELMODE");
+    ASSERT_TRUE(NewMenu({"First", "*More"})->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
+    CExtPopupMenuWnd* pMenu = Tracked();
+    pMenu->SelectItem(1, true, true, false);
+    const HWND hMenu = pMenu->GetSafeHwnd(), hSub = pMenu->ItemGetPopup(1)->GetSafeHwnd();
+    ASSERT_NE(HWND(NULL), hSub);
+    ::SendMessageA(hMenu, nMessage, FALSE, 0);
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+    EXPECT_FALSE(::IsWindow(hMenu));
+    EXPECT_FALSE(::IsWindow(hSub));
+  }
+}
+
+// The rarely-used marks of the rows reach the receiver's drawing only while
+// the library's highlighting switch is on (the program turns it off); the
+// rows keep their marks either way.
+TEST_F(MenuTrack, RarelyUsedMarksReachTheReceiverOnlyWithTheHighlightSwitch) {
+  const BYTE kMarks = CExtPopupMenuWnd::DRAWITEMDATA::kRare | CExtPopupMenuWnd::DRAWITEMDATA::kRarePrev |
+                      CExtPopupMenuWnd::DRAWITEMDATA::kRareNext;
+  for (bool bSwitch : {true, false}) {
+    SCOPED_TRACE(bSwitch ? "switch on" : "switch off");
+    int nMarked = 0, nOffered = 0;
+    menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM lParam) -> LRESULT {
+      if (strName != "g_nMsgPopupDrawItem") return 0;
+      ++nOffered;
+      if ((reinterpret_cast<const CExtPopupMenuWnd::DRAWITEMDATA*>(lParam)->nFlags & kMarks) != 0) ++nMarked;
+      return 0;
+    };
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(m_hHost));
+    ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pMenu));
+    CExtPopupMenuWnd::g_bMenuHighlightRarely = bSwitch;
+    const bool bTracked = pMenu->TrackPopupMenu(kExtTrackNoAnimation | kExtTrackShowAll | kExtTrackCustomDraw, 620, 420);
+    if (bTracked) ::RedrawWindow(pMenu->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
+    ASSERT_TRUE(bTracked);
+    std::vector<ExtVisibleItem> list;
+    pMenu->BuildVisibleItemList(list);
+    int nListMarked = 0;
+    for (const ExtVisibleItem& entry : list) nListMarked += (entry.nKind & ExtVisibleItem::kRarelyUsed) != 0 ? 1 : 0;
+    EXPECT_EQ(2, nListMarked) << "the two never-used commands";
+    EXPECT_GE(nOffered, 4);
+    EXPECT_EQ(bSwitch, nMarked > 0) << nMarked << " of " << nOffered;
+    CancelMenuTracking();
+    menuhost::g_answer = nullptr;
+    menuhost::g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
+}
+
+// A menu with a left band asks its receiver to draw it: the band is the
+// content's left strip inside the frame's margins.
+TEST_F(MenuTrack, TheLeftBandIsOfferedToTheReceiver) {
+  std::vector<RECT> bands;
+  menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM lParam) -> LRESULT {
+    if (strName == "g_nMsgPopupDrawLeftArea")
+      bands.push_back(*reinterpret_cast<const CExtPopupMenuWnd::DRAWLEFTAREADATA*>(lParam)->pRect);
+    return 0;
+  };
+  CExtPopupMenuWnd* pMenu = NewMenu(2);
+  pMenu->SetLeftAreaWidth(24);
+  ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
+  ::RedrawWindow(pMenu->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+  menuhost::g_answer = nullptr;
+  ASSERT_FALSE(bands.empty());
+  RECT m{0, 0, 0, 0};
+  CurrentPaintManager()->GetMenuBorderMargins(m, nullptr);
+  const RECT rcContent = pMenu->GetContentRect();
+  const RECT& rc = bands.back();
+  EXPECT_EQ(std::vector<LONG>({rcContent.left + m.left, rcContent.top + m.top, rcContent.left + m.left + 24,
+                               rcContent.bottom - m.bottom}),
+            std::vector<LONG>({rc.left, rc.top, rc.right, rc.bottom}));
+  RECT rcItem;
+  ASSERT_TRUE(pMenu->GetItemRect(0, rcItem, false));
+  EXPECT_GE(rcItem.left, rc.right) << "the rows start right of the band";
 }
 
 TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
