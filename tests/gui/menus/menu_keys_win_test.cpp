@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "ExtPopupMenuWnd.h"
 #include "dib_canvas.h"
+#include "import_redirect.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 #include "menu_host_kit.h"
@@ -411,6 +413,122 @@ TEST_F(MenuInplaceEdit, AReceiversOwnEditMakesNoInplaceEditWnd) {
   CancelMenuTracking();
   // The menu's window took the receiver's with it; the item forgot it.
   EXPECT_EQ(HWND(NULL), ::IsWindow(pOwn->GetSafeHwnd()) ? pOwn->GetSafeHwnd() : HWND(NULL));
+}
+
+// An edit row whose receiver is not a window is not asked to make the
+// edit: the row makes its own CInPlaceEditWnd.
+TEST_F(MenuInplaceEdit, ARowWhoseReceiverIsNotAWindowMakesItsOwnEditUnasked) {
+  CWnd gone;
+  ASSERT_TRUE(gone.CreateEx(0, AfxRegisterWndClass(0), "gone", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  const HWND hGone = gone.Detach();
+  ::DestroyWindow(hGone);
+  CExtPopupMenuWnd* pNew = NewEditMenu(LogText);
+  pNew->ItemGetInfo(1)->m_hWndCmdReceiver = hGone;
+  g_log.clear();
+  ASSERT_TRUE(Track(pNew));
+  EXPECT_TRUE(menuhost::LinesStartingWith("g_nMsgCreateInplaceEdit").empty()) << menuhost::Joined(g_log);
+  CWnd* pEdit = Tracked()->ItemGetInfo(1)->m_pInplaceEdit;
+  ASSERT_NE(nullptr, pEdit);
+  EXPECT_NE(nullptr, dynamic_cast<CExtPopupMenuWnd::CInPlaceEditWnd*>(pEdit));
+  EXPECT_TRUE(::IsWindow(pEdit->GetSafeHwnd()));
+}
+
+// When the edit window cannot be made the row keeps no edit (and the menu
+// shows without it); asked again, the row says it has none.
+HWND WINAPI NoEditWindows(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DWORD dwStyle, int x, int y, int cx,
+                          int cy, HWND hParent, HMENU hMenu, HINSTANCE hInstance, LPVOID pParam) {
+  if (HIWORD(reinterpret_cast<ULONG_PTR>(pszClass)) != 0 && lstrcmpiA(pszClass, "Edit") == 0) return NULL;
+  using CreateFn = HWND(WINAPI*)(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID);
+  static const CreateFn pfnReal = reinterpret_cast<CreateFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "CreateWindowExA")));
+  return pfnReal(dwExStyle, pszClass, pszName, dwStyle, x, y, cx, cy, hParent, hMenu, hInstance, pParam);
+}
+
+TEST_F(MenuInplaceEdit, AnEditThatCannotBeMadeLeavesTheRowWithoutOne) {
+  orvo::test::ImportRedirect noEdits("user32.dll", "CreateWindowExA", reinterpret_cast<void*>(&NoEditWindows));
+  ASSERT_TRUE(noEdits.Active());
+  ASSERT_TRUE(Track(NewEditMenu(LogText)));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  ExtMenuItemData* pItem = pMenu->ItemGetInfo(1);
+  EXPECT_EQ(nullptr, pItem->m_pInplaceEdit);
+  EXPECT_EQ(HWND(NULL), ::GetWindow(pMenu->GetSafeHwnd(), GW_CHILD)) << "no child window left";
+  RECT rcItem, rcEdit;
+  ASSERT_TRUE(pMenu->GetItemRect(1, rcItem, true));
+  pItem->CalcEditRect(rcEdit, rcItem, false);
+  EXPECT_FALSE(pItem->CreateInplaceEdit(pMenu, rcEdit));
+  EXPECT_EQ(nullptr, pItem->m_pInplaceEdit);
+  EXPECT_TRUE(IsMenuTracking());
+}
+
+// Enter with no current item selects the menu's default item without
+// acting on it (a second Enter does); without a default item it changes
+// nothing.
+TEST_F(MenuKeys, EnterWithNoCurrentItemSelectsTheDefaultItem) {
+  for (bool bDefault : {true, false}) {
+    SCOPED_TRACE(bDefault ? "a default item" : "no default item");
+    g_log.clear();
+    CExtPopupMenuWnd* pMenu = NewMenu(3);
+    if (bDefault) pMenu->ItemSetDefault(2, true);
+    ASSERT_TRUE(Track(pMenu));
+    ASSERT_EQ(-1, Tracked()->GetCurrentItem());
+    EXPECT_EQ(1, Key(VK_RETURN));
+    ASSERT_TRUE(IsMenuTracking());
+    EXPECT_EQ(bDefault ? 2 : -1, Tracked()->GetCurrentItem());
+    EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty());
+    if (bDefault) {
+      Key(VK_RETURN);
+      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }))
+          << menuhost::Joined(g_log);
+      EXPECT_EQ("WM_COMMAND 102", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
+    }
+    CancelMenuTracking();
+  }
+}
+
+// The modifier test of the keyboard hook: Alt held (bit 29 of the key
+// data), or any Alt, Ctrl or Shift key down.
+TEST_F(MenuKeys, ModifierOrAltKeys) {
+  const int kModifiers[] = {VK_MENU,    VK_RMENU,    VK_LMENU, VK_CONTROL, VK_RCONTROL,
+                            VK_LCONTROL, VK_SHIFT, VK_RSHIFT, VK_LSHIFT};
+  BYTE saved[256];
+  ASSERT_TRUE(::GetKeyboardState(saved));
+  BYTE keys[256];
+  std::memcpy(keys, saved, sizeof(keys));
+  for (int nKey : kModifiers) keys[nKey] = 0;
+  keys['A'] = 0x80;
+  ::SetKeyboardState(keys);
+  EXPECT_FALSE(IsModifierOrAltKey(0)) << "a letter alone";
+  EXPECT_TRUE(IsModifierOrAltKey(LPARAM(1) << 29)) << "Alt held";
+  for (int nKey : kModifiers) {
+    keys[nKey] = 0x80;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(IsModifierOrAltKey(0)) << "key " << nKey;
+    keys[nKey] = 0;
+  }
+  ::SetKeyboardState(saved);
+}
+
+// With the hooks in place but no live menu window, a released Shift (here
+// pressed and released by real input) ends the tracking; another key does
+// not and is eaten.
+TEST_F(MenuKeys, AModifierReleasedWithNoLiveMenuEndsTheTracking) {
+  CExtPopupMenuWnd* pWithoutWindow = new CExtPopupMenuWnd;  // the state's once tracked
+  pWithoutWindow->CreatePopupMenu(m_hHost);
+  ExtMenuTrackingState().SetTrackedMenu(pWithoutWindow);
+  ASSERT_NE(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
+  ::SetFocus(m_hHost);
+  g_log.clear();
+  INPUT in[2] = {};
+  for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = 'Q';
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
+  orvo::test::PumpMessagesUntil([] { return false; }, 200);
+  EXPECT_EQ(pWithoutWindow, ExtMenuTrackingState().GetTrackedMenu()) << "a letter changes nothing";
+  in[0].ki.wVk = in[1].ki.wVk = VK_SHIFT;
+  ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; }, 10000));
+  EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
 }
 
 // The in-place edit by the mouse, with real input ---------------------------------------------------------
