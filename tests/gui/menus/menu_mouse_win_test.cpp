@@ -299,6 +299,24 @@ TEST_F(MenuMouse, StartingTheAnimationDropsTheItemArmedToOpen) {
   EXPECT_FALSE(IsOpen(pChild));
 }
 
+// The cursor leaving an open sub-menu onto another item of its parent: the
+// parent selects that item and the sub-menu's window goes.
+TEST_F(MenuMouse, LeavingASubMenuForAnotherItemOfItsParentDestroysIt) {
+  ASSERT_TRUE(Track(NewMenu({"First", "*More", "Last"})));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(1);
+  MoveTo(CentreOf(pMenu, 1));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, 20000));
+  ASSERT_TRUE(menuhost::WaitInput());
+  MoveTo(CentreOf(pChild, 0));
+  EXPECT_EQ(0, pChild->GetCurrentItem());
+  const HWND hChild = pChild->GetSafeHwnd();
+  MoveTo(CentreOf(pMenu, 2));
+  EXPECT_FALSE(::IsWindow(hChild));
+  EXPECT_EQ(2, pMenu->GetCurrentItem());
+  EXPECT_TRUE(IsMenuTracking());
+}
+
 TEST_F(MenuMouse, AClickOnADisabledItemKeepsTheMenuWithNoCurrentItem) {
   CExtPopupMenuWnd* pMenu = NewMenu(3);
   pMenu->ItemEnable(1, false);

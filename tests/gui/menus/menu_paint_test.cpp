@@ -580,6 +580,43 @@ TEST_F(MenuPaintTest, LargeMenuIconsAreDrawnAtTwiceTheirSize) {
   ::DestroyIcon(hIcon);
 }
 
+// In a menu of rows, a separator that follows a tool-button row is a bar's
+// separator, every other one (also one right after another) the menu's.
+TEST_F(MenuPaintTest, ASeparatorAfterAToolButtonRowIsABarSeparator) {
+  Look(kR1);
+  ExtMenuInstallServices();
+  CExtPopupMenuWnd menu;
+  menu.CreatePopupMenu(NULL);
+  menu.ItemInsertCommand(701, -1, "&Button");
+  menu.ItemInsertCommand(0, -1);
+  menu.ItemInsertCommand(702, -1, "&Row");
+  menu.ItemInsertCommand(0, -1);
+  menu.ItemInsertCommand(0, -1);
+  menu.ItemInsertCommand(703, -1, "&Last");
+  menu.ItemSetToolButton(0, true);
+  menu.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
+  menu.SyncLayout();
+  // Shown as they are, the doubled separator included.
+  for (int i = 0; i < menu.ItemGetCount(); ++i) menu.ItemGetInfo(i)->m_nDisplayFlags |= ExtMenuItemData::kDisplayAlways;
+  menu.SyncLayout();
+  const RECT rc = menu.GetContentRect();
+  ProbeCanvas c(rc.right, rc.bottom);
+  menu.PaintContent(c.dc);
+  EXPECT_TRUE(c.dib.SavePng("menu_separators_r1.png"));
+  RECT rcSeparators[3];
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(menu.GetItemRect(i == 0 ? 1 : i + 2, rcSeparators[i], false));
+  // A separator's picture: each of its pixels, relative to its rectangle.
+  auto picture = [&](const RECT& r) {
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(c.At(x, y));
+    return pixels;
+  };
+  ASSERT_EQ(rcSeparators[0].bottom - rcSeparators[0].top, rcSeparators[1].bottom - rcSeparators[1].top);
+  EXPECT_NE(picture(rcSeparators[0]), picture(rcSeparators[1])) << "after the tool button: a bar's separator";
+  EXPECT_EQ(picture(rcSeparators[1]), picture(rcSeparators[2])) << "after a row and after a separator alike";
+}
+
 // The colour menu in the program's look: every cell's centre shows its
 // table colour inside a one-pixel dark frame, the selected and the current
 // colour's cells are hot, and both buttons carry their text.
