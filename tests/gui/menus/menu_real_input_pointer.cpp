@@ -11,6 +11,11 @@
 //                        notice, and, as they change, "menu shown|hidden"
 //                        and "floating shown X Y" (its top-left) or
 //                        "floating hidden".
+//   expand-again         a menu whose second item opens a sub-menu with
+//                        never-used commands behind its expand row; the log
+//                        says "sub shown" (then where its expand row is) and
+//                        "sub hidden", and "expanded" when the receiver hears
+//                        of the expansion.
 #include <string>
 
 #include "ExtCmdManager.h"
@@ -214,6 +219,55 @@ bool TrackWithHiddenCommands() {
 bool ExpandMessage(HWND, UINT nMessage, WPARAM, LPARAM, LRESULT*) {
   if (ExtIsMessage(nMessage, kExtMsgNotifyMenuExpanded)) Say("expanded");
   return false;
+}
+
+namespace {
+
+// expand-again: says where the sub-menu's expand row is each time the
+// sub-menu shows ("sub shown", then "at subexpand X Y"), and "sub hidden".
+bool g_bExpandSubShownSaid = false;
+
+void CALLBACK WatchSubMenuWithExpandRow(HWND, UINT, UINT_PTR nTimer, DWORD) {
+  CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
+  if (pMenu == nullptr) {
+    ::KillTimer(NULL, nTimer);
+    return;
+  }
+  CExtPopupMenuWnd* pChild = pMenu->GetOpenChild();
+  const bool bShown = pChild != nullptr && IsShown(pChild->GetSafeHwnd());
+  if (bShown && !g_bExpandSubShownSaid) {
+    Say("sub shown");
+    SayPoint("subexpand", menuhost::ItemCentre(pChild, CExtPopupMenuWnd::kItemExpand));
+  }
+  if (!bShown && g_bExpandSubShownSaid) Say("sub hidden");
+  g_bExpandSubShownSaid = bShown;
+}
+
+}  // namespace
+
+bool TrackSubMenuWithHiddenCommands() {
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  if (pManager == nullptr) return false;
+  CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd();
+  pMenu->CreatePopupMenu(HostWindow());
+  pMenu->ItemInsertCommand(300, -1, "Item 0");
+  CExtPopupMenuWnd* pSub = new CExtPopupMenuWnd();
+  for (UINT nId = 100; nId < 104; ++nId) {
+    CExtCmdItem* pCmd = pManager->AllocateCommand(nullptr, nId);
+    if (pCmd == nullptr) break;
+    pCmd->m_sMenuText = ("Command " + std::to_string(nId)).c_str();
+    for (int i = 0; nId < 102 && i < 10; ++i) pCmd->IncrementUsage();
+    pSub->InsertCommandItem(nId);
+  }
+  pMenu->InsertSubMenu(pSub, -1, "More");
+  CExtPopupMenuWnd::g_bMenuHideRarely = true;
+  CExtPopupMenuWnd* pTracked = Track(pMenu, 0);
+  if (pTracked == nullptr) return false;
+  g_bExpandSubShownSaid = false;
+  ::SetTimer(NULL, 0, kStateMs, WatchSubMenuWithExpandRow);
+  SayPoint("item0", menuhost::ItemCentre(pTracked, 0));
+  SayPoint("more", menuhost::ItemCentre(pTracked, 1));
+  return true;
 }
 
 bool TrackWithADisabledItem() {

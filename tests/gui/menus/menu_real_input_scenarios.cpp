@@ -20,6 +20,7 @@ bool TearOffMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRES
 bool TrackTall();
 bool TrackWithHiddenCommands();
 bool ExpandMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+bool TrackSubMenuWithHiddenCommands();
 bool TrackWithADisabledItem();
 bool TrackJoinedToAButton();
 // menu_real_input_inplace.cpp
@@ -104,6 +105,7 @@ const Scenario kScenarios[] = {
     {"tear-off-no-answer", TrackTearOff, TearOffCommand, TearOffMessage},
     {"scroll", TrackTall, nullptr, nullptr},
     {"expand", TrackWithHiddenCommands, nullptr, ExpandMessage},
+    {"expand-again", TrackSubMenuWithHiddenCommands, nullptr, ExpandMessage},
     {"disabled-click", TrackWithADisabledItem, nullptr, nullptr},
     {"joined-button", TrackJoinedToAButton, nullptr, nullptr},
     {"inplace-edit", TrackInplaceEdit, InplaceEditCommand, nullptr},

@@ -420,6 +420,37 @@ scenario_expand() {
   expect_lines "^(cmd|menu closed) " 0 "$from" "resting on the expand row"
 }
 
+# A sub-menu closed while the pointer rested on its expand row (for less
+# than the row's time) starts afresh when it opens again: resting on the row
+# then shows the hidden commands, once.
+scenario_expand-again() {
+  local from t0 t1
+  track
+  sync_host
+  from=$(mark)
+  rest_on more "^sub shown " 495
+  wait_count "^at subexpand " 1 "$from"
+  from=$(mark)
+  move $(point subexpand)
+  t0=$(arrived_at "^input WM_MOUSEMOVE $(point subexpand) " "$from")
+  move $(point item0)
+  t1=$(arrived_at "^input WM_MOUSEMOVE $(point item0) " "$from")
+  wait_count "^sub hidden " 1 "$from"
+  sync_host
+  # The row's time is 30 ticks of 30 ms: a pointer that left sooner expanded
+  # nothing (a loaded machine may have been slower).
+  if [ $((t1 - t0)) -lt 850 ]; then
+    expect_lines "^expanded " 0 "$from" "the pointer left the expand row after $((t1 - t0)) ms"
+  fi
+  from=$(mark)
+  rest_on more "^sub shown " 495
+  wait_count "^at subexpand " 1 "$from"
+  rest_on subexpand "^expanded " 850
+  sync_host
+  expect_lines "^expanded " 1 "$from" "resting on the expand row of the sub-menu shown again"
+  expect_lines "^(cmd|menu closed) " 0 "$from" "resting on the expand row of the sub-menu shown again"
+}
+
 # A press on the button the menu is joined to (the one that opened it)
 # closes the menu and is the menu's: the window under it gets no press and
 # no command comes. The button is released only once the menu has closed:
