@@ -18,7 +18,9 @@
 
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
+#include "PopupAnimation.h"
 #include "dib_canvas.h"
+#include "import_redirect.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "test_support.h"
@@ -315,6 +317,95 @@ TEST_F(MenuMouse, LeavingASubMenuForAnotherItemOfItsParentDestroysIt) {
   EXPECT_FALSE(::IsWindow(hChild));
   EXPECT_EQ(2, pMenu->GetCurrentItem());
   EXPECT_TRUE(IsMenuTracking());
+}
+
+// The expand effect's frames: each band of rows is cut to its height of
+// the step (BitBlt), or, with the library's stretch switch on, scaled into
+// it (StretchBlt); a menu without rows grows as a whole, scaled with the
+// stretch mode of the stretching animations (HALFTONE on this system).
+int g_nBitBlts = 0, g_nStretchBlts = 0;
+std::vector<int> g_stretchModes;
+BOOL WINAPI CountingBitBlt(HDC hDC, int x, int y, int cx, int cy, HDC hSrc, int x1, int y1, DWORD rop) {
+  ++g_nBitBlts;
+  using Fn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
+  static const Fn pfn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "BitBlt")));
+  return pfn(hDC, x, y, cx, cy, hSrc, x1, y1, rop);
+}
+BOOL WINAPI CountingStretchBlt(HDC hDC, int x, int y, int cx, int cy, HDC hSrc, int x1, int y1, int cx1, int cy1,
+                               DWORD rop) {
+  ++g_nStretchBlts;
+  using Fn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, DWORD);
+  static const Fn pfn =
+      reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "StretchBlt")));
+  return pfn(hDC, x, y, cx, cy, hSrc, x1, y1, cx1, cy1, rop);
+}
+int WINAPI RecordingSetStretchBltMode(HDC hDC, int nMode) {
+  g_stretchModes.push_back(nMode);
+  using Fn = int(WINAPI*)(HDC, int);
+  static const Fn pfn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "SetStretchBltMode")));
+  return pfn(hDC, nMode);
+}
+
+// A menu that paints one frame of its expand effect at a step.
+class ExpandFrames : public CExtPopupMenuWnd {
+ public:
+  void PaintExpandFrame(CDC& dc, int nStep) {
+    SetAnimationKind(popupanim::kExpand);
+    m_nAnimationStep = nStep;
+    m_nAnimationState &= static_cast<BYTE>(~kAnimationEnded);
+    PaintAnimated(dc);
+    m_nAnimationState |= kAnimationEnded;
+  }
+};
+
+TEST_F(MenuMouse, TheExpandEffectCutsItsBandsOrScalesThemWithTheSwitch) {
+  struct Case {
+    const char* pszWhat;
+    bool bRows, bStretchSwitch;
+    bool bStretched;  // the bands (or the whole) were scaled
+  };
+  const Case kCases[] = {
+      {"rows, cut", true, false, false},
+      {"rows, scaled by the switch", true, true, true},
+      {"no rows", false, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    ExpandFrames* pMenu = new ExpandFrames;
+    pMenu->CreatePopupMenu(m_hHost);
+    if (c.bRows) {
+      ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pMenu));
+    }
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation | kExtTrackShowAll, 620, 420));
+    RECT rcClient;
+    ::GetClientRect(pMenu->GetSafeHwnd(), &rcClient);
+    orvo::test::DibCanvas canvas(rcClient.right, rcClient.bottom);
+    pMenu->PaintExpandFrame(*CDC::FromHandle(canvas.dc()), 50);  // the look made
+    {
+      orvo::test::ImportRedirect bitBlt("gdi32.dll", "BitBlt", reinterpret_cast<void*>(&CountingBitBlt));
+      orvo::test::ImportRedirect stretchBlt("gdi32.dll", "StretchBlt", reinterpret_cast<void*>(&CountingStretchBlt));
+      orvo::test::ImportRedirect mode("gdi32.dll", "SetStretchBltMode",
+                                      reinterpret_cast<void*>(&RecordingSetStretchBltMode));
+      ASSERT_TRUE(bitBlt.Active() && stretchBlt.Active() && mode.Active());
+      g_nBitBlts = g_nStretchBlts = 0;
+      g_stretchModes.clear();
+      CExtPopupMenuWnd::g_bMenuExpandStretch = c.bStretchSwitch;
+      pMenu->PaintExpandFrame(*CDC::FromHandle(canvas.dc()), 50);
+      CExtPopupMenuWnd::g_bMenuExpandStretch = false;
+    }
+    if (c.bStretched) {
+      EXPECT_GE(g_nStretchBlts, c.bRows ? 4 : 1) << "a scaled band for each row";
+      EXPECT_EQ(0, g_nBitBlts);
+      ASSERT_FALSE(g_stretchModes.empty());
+      EXPECT_EQ(HALFTONE, g_stretchModes.front());
+    } else {
+      EXPECT_EQ(0, g_nStretchBlts);
+      EXPECT_GE(g_nBitBlts, 4) << "a band cut for each row";
+    }
+    CancelMenuTracking();
+    g_commands.GetManager()->RemoveAllCommands(nullptr);
+  }
 }
 
 TEST_F(MenuMouse, AClickOnADisabledItemKeepsTheMenuWithNoCurrentItem) {
