@@ -430,10 +430,12 @@ scenario_expand-again() {
   from=$(mark)
   rest_on more "^sub shown " 495
   wait_count "^at subexpand " 1 "$from"
+  # Onto the row and on to the parent's first item 100 ms later, in one go:
+  # this script's own waits between two moves can outlast the row's time.
   from=$(mark)
-  move $(point subexpand)
+  xdotool mousemove --sync $(point subexpand) sleep 0.1 mousemove --sync $(point item0)
+  wait_count "^input WM_MOUSEMOVE $(point item0) " 1 "$from"
   t0=$(arrived_at "^input WM_MOUSEMOVE $(point subexpand) " "$from")
-  move $(point item0)
   t1=$(arrived_at "^input WM_MOUSEMOVE $(point item0) " "$from")
   wait_count "^sub hidden " 1 "$from"
   sync_host
