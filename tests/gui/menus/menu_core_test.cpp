@@ -522,7 +522,7 @@ TEST_F(MenuCore, UpdateFromMenuRefusesWhatItCannotUse) {
   const Case kCases[] = {
       {"a known command", 0, false, true},     {"past the end", 4, false, false},
       {"unknown to the profile", 1, false, false}, {"unknown, own data", 1, true, true},
-      {"another kind", 2, false, false},        {"id 0", 3, true, false},
+      {"another kind, own data", 2, true, false},        {"id 0", 3, true, false},
   };
   FakeMenu owner;
   for (const Case& c : kCases) {
