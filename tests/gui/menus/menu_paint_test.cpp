@@ -547,35 +547,39 @@ TEST_F(MenuPaintTest, AReceiverThatDrawsOneRowOwnsItsPixels) {
 }
 
 // With the library's large-icon option a row's icon is measured and drawn
-// at twice its size: the ring of the framed 16 x 16 icon (14 by 12 pixels)
-// shows 28 by 24 pixels large, in a row tall enough for it.
+// at twice its size, in every look: the ring of the framed 16 x 16 icon (14
+// by 12 pixels) shows 28 by 24 pixels large, in a row tall enough for it.
+// Writes menu_large_icons_<look>.png and menu_normal_icons_<look>.png.
 TEST_F(MenuPaintTest, LargeMenuIconsAreDrawnAtTwiceTheirSize) {
-  Look(kR1);
-  ExtMenuInstallServices();
   const COLORREF kRing = RGB(200, 40, 40);
   HICON hIcon = CreateFramedIcon16(kRing);
   ASSERT_NE(HICON(NULL), hIcon);
-  for (bool bLarge : {false, true}) {
-    SCOPED_TRACE(bLarge ? "large" : "normal");
-    CExtPopupMenuWnd::g_bMenuLargeIcons = bLarge;
-    CExtPopupMenuWnd menu;
-    menu.CreatePopupMenu(NULL);
-    menu.ItemInsertExWithIcon(701, -1, "&Red", "F7", hIcon);
-    menu.ItemInsertCommand(702, -1, "&Plain");
-    menu.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
-    menu.SyncLayout();
-    const RECT rc = menu.GetContentRect();
-    ProbeCanvas c(rc.right, rc.bottom);
-    menu.PaintContent(c.dc);
-    CExtPopupMenuWnd::g_bMenuLargeIcons = false;
-    EXPECT_TRUE(c.dib.SavePng(bLarge ? "menu_large_icons_r1.png" : "menu_normal_icons_r1.png"));
-    RECT rcRow;
-    ASSERT_TRUE(menu.GetItemRect(0, rcRow, true));
-    const pmtest::Ink ring = InkOf(c, rcRow, kRing);
-    const int n = bLarge ? 2 : 1;
-    EXPECT_EQ(14 * n, ring.rcBox.right - ring.rcBox.left) << RectText(ring.rcBox);
-    EXPECT_EQ(12 * n, ring.rcBox.bottom - ring.rcBox.top) << RectText(ring.rcBox);
-    EXPECT_GE(rcRow.bottom - rcRow.top, 16 * n + 4);
+  for (int nLook = 0; nLook < 5; ++nLook) {
+    Look(nLook);
+    ExtMenuInstallServices();
+    for (bool bLarge : {false, true}) {
+      SCOPED_TRACE(std::string(pmtest::kLooks[nLook].name) + (bLarge ? " large" : " normal"));
+      CExtPopupMenuWnd::g_bMenuLargeIcons = bLarge;
+      CExtPopupMenuWnd menu;
+      menu.CreatePopupMenu(NULL);
+      menu.ItemInsertExWithIcon(701, -1, "&Red", "F7", hIcon);
+      menu.ItemInsertCommand(702, -1, "&Plain");
+      menu.m_dwMenuFlags |= ExtPopupMenuCore::kMenuShowAll;
+      menu.SyncLayout();
+      const RECT rc = menu.GetContentRect();
+      ProbeCanvas c(rc.right, rc.bottom);
+      menu.PaintContent(c.dc);
+      CExtPopupMenuWnd::g_bMenuLargeIcons = false;
+      EXPECT_TRUE(c.dib.SavePng(std::string(bLarge ? "menu_large_icons_" : "menu_normal_icons_") +
+                                pmtest::kLooks[nLook].name + ".png"));
+      RECT rcRow;
+      ASSERT_TRUE(menu.GetItemRect(0, rcRow, true));
+      const pmtest::Ink ring = InkOf(c, rcRow, kRing);
+      const int n = bLarge ? 2 : 1;
+      EXPECT_EQ(14 * n, ring.rcBox.right - ring.rcBox.left) << RectText(ring.rcBox);
+      EXPECT_EQ(12 * n, ring.rcBox.bottom - ring.rcBox.top) << RectText(ring.rcBox);
+      EXPECT_GE(rcRow.bottom - rcRow.top, 16 * n + 4);
+    }
   }
   ::DestroyIcon(hIcon);
 }

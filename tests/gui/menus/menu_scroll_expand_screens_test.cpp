@@ -4,11 +4,13 @@
 // them, stays the same when the items move one step under them (the items
 // are clipped out of the buttons and never drawn over the frame), and each
 // button shows a glyph of its own. A menu whose rarely used commands are
-// hidden is expanded by resting the pointer on its expand row: the effect's
+// hidden is expanded by resting the pointer on its expand row, which is
+// drawn hot under it: the effect's
 // frames, painted off-screen from the finished look, start with the old
 // items where they were, grow, and end as the screen shows the taller menu.
 // Writes menu_scroll_<look>.png, menu_expand_<look>_before.png (with the
-// expand row), menu_expand_<look>_frame50.png (the effect half way; the
+// expand row), menu_expand_<look>_hot.png (the row under the pointer),
+// menu_expand_<look>_frame50.png (the effect half way; the
 // part not grown yet in magenta) and menu_expand_<look>.png.
 #include <gtest/gtest.h>
 
@@ -196,8 +198,18 @@ TEST_P(MenuScrollExpandScreens, TheExpandEffectGrowsFromTheOldItemsToTheTallerMe
   const Image before = ShotOfMenu(pMenu, rcBefore);
   EXPECT_TRUE(orvo::test::WritePng("menu_expand_" + LookName() + "_before.png", before));
 
+  // With the pointer on it the row is drawn hot.
   const POINT ptRow = CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand);
   ::SetCursorPos(ptRow.x, ptRow.y);
+  ::RedrawWindow(pMenu->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE);
+  RECT rcHot;
+  const Image hot = ShotOfMenu(pMenu, rcHot);
+  EXPECT_TRUE(orvo::test::WritePng("menu_expand_" + LookName() + "_hot.png", hot));
+  RECT rcRow;
+  ASSERT_TRUE(pMenu->GetItemRect(CExtPopupMenuWnd::kItemExpand, rcRow, false));
+  EXPECT_NE("", Difference(before, hot, rcRow)) << "the row under the pointer looks as before " << Text(rcRow);
+  EXPECT_EQ("", Difference(before, hot, rcOldItems)) << "the items stay as they were";
+
   menuhost::Mouse(WM_MOUSEMOVE, ptRow);
   ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
                                 20000))
