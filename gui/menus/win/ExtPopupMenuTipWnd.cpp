@@ -96,8 +96,7 @@ void ClampInto(int& x, int& y, int cx, int cy, const RECT& rcArea) {
 // large-cursor option is on.
 SIZE CursorSize() {
   const int cx = ::GetSystemMetrics(SM_CXCURSOR), cy = ::GetSystemMetrics(SM_CYCURSOR);
-  if (CExtPopupMenuTipWnd::g_bLargeCursor && cx > 0 && cy > 0)
-    return SIZE{cx, cy};
+  if (CExtPopupMenuTipWnd::g_bLargeCursor && cx > 0 && cy > 0) return SIZE{cx, cy};
   SIZE size{kCursorMax, kCursorMax};
   if (cx > 0 && cx < size.cx)
     size.cx = cx;

@@ -106,8 +106,7 @@ CExtCmdIcon IconOf(HICON hIcon) {
 }
 }  // namespace
 
-bool CExtPopupMenuWnd::ItemInsertWithIcon(UINT nCmdId, int nPos, const char* pszText, HICON hIcon,
-                                          HWND hWndCmdRecv) {
+bool CExtPopupMenuWnd::ItemInsertWithIcon(UINT nCmdId, int nPos, const char* pszText, HICON hIcon, HWND hWndCmdRecv) {
   const CExtCmdIcon icon = IconOf(hIcon);
   return ItemInsert(nCmdId, nPos, pszText, &icon, hWndCmdRecv);
 }

@@ -520,9 +520,9 @@ TEST_F(MenuCore, UpdateFromMenuRefusesWhatItCannotUse) {
     bool bOwnData, bResult;
   };
   const Case kCases[] = {
-      {"a known command", 0, false, true},     {"past the end", 4, false, false},
+      {"a known command", 0, false, true},         {"past the end", 4, false, false},
       {"unknown to the profile", 1, false, false}, {"unknown, own data", 1, true, true},
-      {"another kind, own data", 2, true, false},        {"id 0", 3, true, false},
+      {"another kind, own data", 2, true, false},  {"id 0", 3, true, false},
   };
   FakeMenu owner;
   for (const Case& c : kCases) {

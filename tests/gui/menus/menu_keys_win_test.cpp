@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "ExtPopupMenuWnd.h"
-#include "dib_canvas.h"
-#include "import_redirect.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
+#include "dib_canvas.h"
+#include "import_redirect.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 
 namespace {
@@ -435,8 +435,8 @@ TEST_F(MenuInplaceEdit, ARowWhoseReceiverIsNotAWindowMakesItsOwnEditUnasked) {
 
 // When the edit window cannot be made the row keeps no edit (and the menu
 // shows without it); asked again, the row says it has none.
-HWND WINAPI NoEditWindows(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DWORD dwStyle, int x, int y, int cx,
-                          int cy, HWND hParent, HMENU hMenu, HINSTANCE hInstance, LPVOID pParam) {
+HWND WINAPI NoEditWindows(DWORD dwExStyle, LPCSTR pszClass, LPCSTR pszName, DWORD dwStyle, int x, int y, int cx, int cy,
+                          HWND hParent, HMENU hMenu, HINSTANCE hInstance, LPVOID pParam) {
   if (HIWORD(reinterpret_cast<ULONG_PTR>(pszClass)) != 0 && lstrcmpiA(pszClass, "Edit") == 0) return NULL;
   using CreateFn = HWND(WINAPI*)(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID);
   static const CreateFn pfnReal = reinterpret_cast<CreateFn>(
@@ -488,7 +488,7 @@ TEST_F(MenuKeys, EnterWithNoCurrentItemSelectsTheDefaultItem) {
 // The modifier test of the keyboard hook: Alt held (bit 29 of the key
 // data), or any Alt, Ctrl or Shift key down.
 TEST_F(MenuKeys, ModifierOrAltKeys) {
-  const int kModifiers[] = {VK_MENU,    VK_RMENU,    VK_LMENU, VK_CONTROL, VK_RCONTROL,
+  const int kModifiers[] = {VK_MENU,     VK_RMENU, VK_LMENU,  VK_CONTROL, VK_RCONTROL,
                             VK_LCONTROL, VK_SHIFT, VK_RSHIFT, VK_LSHIFT};
   BYTE saved[256];
   ASSERT_TRUE(::GetKeyboardState(saved));

@@ -23,8 +23,8 @@
 #include "import_redirect.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
-#include "test_support.h"
 #include "pm_looks.h"
+#include "test_support.h"
 
 namespace {
 
@@ -328,7 +328,8 @@ std::vector<int> g_stretchModes;
 BOOL WINAPI CountingBitBlt(HDC hDC, int x, int y, int cx, int cy, HDC hSrc, int x1, int y1, DWORD rop) {
   ++g_nBitBlts;
   using Fn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
-  static const Fn pfn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "BitBlt")));
+  static const Fn pfn =
+      reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "BitBlt")));
   return pfn(hDC, x, y, cx, cy, hSrc, x1, y1, rop);
 }
 BOOL WINAPI CountingStretchBlt(HDC hDC, int x, int y, int cx, int cy, HDC hSrc, int x1, int y1, int cx1, int cy1,

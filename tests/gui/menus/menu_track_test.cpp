@@ -29,8 +29,8 @@
 #include "gdi_object_count.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 
 namespace {
@@ -499,8 +499,8 @@ TEST_F(MenuTrack, SystemCommandsAreEnabledByTheStateOfTheirWindow) {
     const HWND hTarget = ::CreateWindowExA(0, "menuhost", "target", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
                                            ::GetModuleHandleA(NULL), NULL);
     ASSERT_NE(HWND(NULL), hTarget);
-    const LONG nStyle = (::GetWindowLongA(hTarget, GWL_STYLE) | static_cast<LONG>(c.dwAddStyle)) &
-                        ~static_cast<LONG>(c.dwRemoveStyle);
+    const LONG nStyle =
+        (::GetWindowLongA(hTarget, GWL_STYLE) | static_cast<LONG>(c.dwAddStyle)) & ~static_cast<LONG>(c.dwRemoveStyle);
     ::SetWindowLongA(hTarget, GWL_STYLE, nStyle);
     if (c.bGreyClose) ::EnableMenuItem(::GetSystemMenu(hTarget, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
@@ -600,8 +600,8 @@ TEST_F(MenuTrack, AClickOnANoTrackMenuRepaintsItsOpenChain) {
     ASSERT_TRUE(levels.Open());
     levels.ResetCounts();
     const HWND hTop = pTop->GetSafeHwnd();
-    const LRESULT lAnswer = ::SendMessageA(hTop, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hTop),
-                                          MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    const LRESULT lAnswer =
+        ::SendMessageA(hTop, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hTop), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
     EXPECT_EQ(bNoTrack ? MA_NOACTIVATE : MA_NOACTIVATEANDEAT, lAnswer);
     EXPECT_EQ(bNoTrack ? "1 1 1" : "0 0 0", levels.Counts());
     if (bNoTrack)
@@ -823,7 +823,8 @@ TEST_F(MenuTrack, RarelyUsedMarksReachTheReceiverOnlyWithTheHighlightSwitch) {
     ASSERT_TRUE(pMenu->CreatePopupMenu(m_hHost));
     ASSERT_TRUE(menuhost::AddUsedAndNeverUsedCommands(pMenu));
     CExtPopupMenuWnd::g_bMenuHighlightRarely = bSwitch;
-    const bool bTracked = pMenu->TrackPopupMenu(kExtTrackNoAnimation | kExtTrackShowAll | kExtTrackCustomDraw, 620, 420);
+    const bool bTracked =
+        pMenu->TrackPopupMenu(kExtTrackNoAnimation | kExtTrackShowAll | kExtTrackCustomDraw, 620, 420);
     if (bTracked) ::RedrawWindow(pMenu->GetSafeHwnd(), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     CExtPopupMenuWnd::g_bMenuHighlightRarely = true;
     ASSERT_TRUE(bTracked);

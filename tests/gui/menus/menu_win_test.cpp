@@ -186,8 +186,9 @@ TEST_F(MenuWin, ColourMenuAndTearOffStringsComeFromTheResources) {
 TEST_F(MenuWin, AnimationNamesComeFromTheResources) {
   ExtMenuInstallServices();
   ExtMenuServices* pServices = ExtMenuServicesCurrent();
-  const char* const kNames[] = {"(none)", "Random select", "Roll",  "Slide",   "Fade",  "Roll and stretch",
-                                "Slide and stretch", "Noise", "Boxes", "Circles", "Holes"};
+  const char* const kNames[] = {
+      "(none)", "Random select", "Roll",    "Slide", "Fade", "Roll and stretch", "Slide and stretch",
+      "Noise",  "Boxes",         "Circles", "Holes"};
   for (int nKind = popupanim::kNone; nKind <= popupanim::kHoles; ++nKind) {
     const UINT nId = popupanim::KindNameStringId(nKind);
     EXPECT_EQ(30358u + static_cast<UINT>(nKind), nId);
@@ -205,8 +206,8 @@ TEST_F(MenuWin, AnimationNamesComeFromTheResources) {
 TEST_F(MenuWin, FirstLetterAndLargeIconOptionsAreTheLibrarySwitches) {
   struct Case {
     bool bFirstLetter, bLarge;
-    int nFoundByO;   // the row found by 'O' ("Open" has no '&')
-    int nIconArea;   // the icon column of a row with a 16 x 16 icon
+    int nFoundByO;  // the row found by 'O' ("Open" has no '&')
+    int nIconArea;  // the icon column of a row with a 16 x 16 icon
   };
   const Case kCases[] = {{false, false, -1, 24}, {true, false, 0, 24}, {false, true, -1, 38}};
   HICON hIcon = CreateFramedIcon16(RGB(200, 40, 40));
@@ -217,7 +218,8 @@ TEST_F(MenuWin, FirstLetterAndLargeIconOptionsAreTheLibrarySwitches) {
     CExtPopupMenuWnd::g_bMenuLargeIcons = c.bLarge;
     CExtPopupMenuWnd popup;
     popup.CreatePopupMenu(m_receiver.m_hWnd);
-    const bool bBuilt = popup.ItemInsertCommand(300, -1, "Open") && popup.ItemInsertExWithIcon(301, -1, "&Iconic", nullptr, hIcon);
+    const bool bBuilt =
+        popup.ItemInsertCommand(300, -1, "Open") && popup.ItemInsertExWithIcon(301, -1, "&Iconic", nullptr, hIcon);
     const int nFound = popup.ItemFindByAccessChar('O');
     const int nIconArea = popup.ItemGetInfo(1) != nullptr ? popup.ItemGetInfo(1)->m_nIconAreaWidth : 0;
     CExtPopupMenuWnd::g_bMenuFirstLetterAccessKey = false;

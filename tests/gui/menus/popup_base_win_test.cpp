@@ -463,8 +463,8 @@ TEST(PopupShadowDC, ACapturedWindowIsShadedWhereItLiesAndAFailedCaptureFailsTheP
     orvo::test::DibCanvas canvas(300, 300);
     canvas.Fill(kBack);
     PopupShadow shadow;
-    ASSERT_TRUE(shadow.Paint(nullptr, *CDC::FromHandle(canvas.dc()), rcWnd, rcNone, rcNone, s, 75, 100, false,
-                             false, false, nullptr, CWnd::FromHandle(hCaptured)));
+    ASSERT_TRUE(shadow.Paint(nullptr, *CDC::FromHandle(canvas.dc()), rcWnd, rcNone, rcNone, s, 75, 100, false, false,
+                             false, nullptr, CWnd::FromHandle(hCaptured)));
     canvas.SavePng("shadow_captured.png");
     // The right strip beside the captured window, and above it.
     const COLORREF clrOver = canvas.Color(rcWnd.right, 170), clrBeside = canvas.Color(rcWnd.right, 120);
@@ -480,8 +480,8 @@ TEST(PopupShadowDC, ACapturedWindowIsShadedWhereItLiesAndAFailedCaptureFailsTheP
     orvo::test::DibCanvas canvas(300, 300);
     canvas.Fill(kBack);
     PopupShadow shadow;
-    EXPECT_FALSE(shadow.Paint(nullptr, *CDC::FromHandle(canvas.dc()), rcWnd, rcNone, rcNone, s, 75, 100, false,
-                              false, false, nullptr, CWnd::FromHandle(hCaptured)));
+    EXPECT_FALSE(shadow.Paint(nullptr, *CDC::FromHandle(canvas.dc()), rcWnd, rcNone, rcNone, s, 75, 100, false, false,
+                              false, nullptr, CWnd::FromHandle(hCaptured)));
     int nChanged = 0;
     for (int y = 0; y < 300; ++y)
       for (int x = 0; x < 300; ++x)
@@ -498,7 +498,7 @@ TEST(PopupShadowDC, PrintWindowChildrenPrintsEachVisibleChildAtItsPlace) {
   ASSERT_NE(HWND(NULL), hParent);
   const HWND hRed = MakeSolidWindow(WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 40}, RGB(255, 0, 0), hParent);
   const HWND hBlue = MakeSolidWindow(WS_CHILD | WS_VISIBLE, RECT{60, 50, 110, 90}, RGB(0, 0, 255), hParent);
-  MakeSolidWindow(WS_CHILD, RECT{60, 10, 110, 40}, RGB(0, 255, 0), hParent);  // hidden
+  MakeSolidWindow(WS_CHILD, RECT{60, 10, 110, 40}, RGB(0, 255, 0), hParent);            // hidden
   MakeSolidWindow(WS_CHILD | WS_VISIBLE, RECT{5, 5, 15, 15}, RGB(255, 255, 0), hBlue);  // in the blue one
   ASSERT_NE(HWND(NULL), hRed);
   for (bool bRecurse : {false, true}) {

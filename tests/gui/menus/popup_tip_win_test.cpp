@@ -12,10 +12,10 @@
 
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPmMonitor.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "dib_canvas.h"
-#include "ExtPmMonitor.h"
 #include "gdi_object_count.h"
 #include "import_redirect.h"
 #include "message_pump.h"
@@ -367,9 +367,9 @@ TEST_F(TipWin, TheTipsOwnChecksHideIt) {
   pMenu->ItemInsertCommand(100, -1, "Item");
   struct Case {
     const char* pszWhat;
-    UINT nMessage;      // WM_TIMER or WM_ACTIVATEAPP
-    WPARAM wParam;      // the timer, or the activation
-    int nKeyDown;       // held in the keyboard state
+    UINT nMessage;  // WM_TIMER or WM_ACTIVATEAPP
+    WPARAM wParam;  // the timer, or the activation
+    int nKeyDown;   // held in the keyboard state
     bool bBarDragged;
     bool bMenuTracked;
     bool bOwnerIsMenu;  // the tip belongs to the tracked menu's window
