@@ -114,7 +114,9 @@ void CExtCmdIcon::ClearGeneratedImages() {
 void CExtCmdIcon::OnContentChanged() {}
 
 void CExtCmdIcon::BuildDisabledImage(CExtPaintManager* pPM) {
-  if (IsEmpty())
+  // A disabled image that the caller assigned or loaded is the icon's own:
+  // only a generated one may be made anew.
+  if (IsEmpty() || IsOwned(m_dwFlags, 1))
     return;
   m_bmpDisabled.Empty();
   m_bmpDisabled.AssignFromOther(m_bmpNormal);
@@ -171,7 +173,9 @@ bool CExtCmdIcon::AssignScaled(const CExtCmdIcon& other, const SIZE& size) {
 const CExtBitmap& CExtCmdIcon::GetStateImage(int nState, CExtPaintManager* pPM) {
   if (nState < 1 || nState > 3)
     return m_bmpNormal;
-  if (StateImage(nState).IsEmpty() && !m_bmpNormal.IsEmpty())
+  // Only what is missing is built: a disabled image already there (the
+  // icon's own or generated before) stays as it is.
+  if (StateImage(nState).IsEmpty() && m_bmpDisabled.IsEmpty() && !m_bmpNormal.IsEmpty())
     BuildDisabledImage(pPM);
   const CExtBitmap& image = StateImage(nState);
   return image.IsEmpty() ? m_bmpNormal : image;

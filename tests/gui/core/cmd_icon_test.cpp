@@ -63,6 +63,59 @@ TEST(CmdIcon, StatesWithoutTheirOwnImageShowTheNormalOne) {
   EXPECT_EQ(&icon.m_bmpState2, &icon.GetStateImage(2, nullptr));
 }
 
+// A disabled image that the caller gave the icon is its own: neither
+// painting any state nor a system-change notice replaces it.
+TEST(CmdIcon, AnAssignedDisabledImageIsKept) {
+  struct Step {
+    const char* what;
+    void (*run)(CExtCmdIcon&);
+  } const steps[] = {
+      {"state 1", [](CExtCmdIcon& icon) { icon.GetStateImage(1, nullptr); }},
+      {"state 2", [](CExtCmdIcon& icon) { icon.GetStateImage(2, nullptr); }},
+      {"state 3", [](CExtCmdIcon& icon) { icon.GetStateImage(3, nullptr); }},
+      {"system colours", [](CExtCmdIcon& icon) { icon.OnSysColorChange(nullptr); }},
+      {"settings", [](CExtCmdIcon& icon) { icon.OnSettingChange(nullptr, 0, nullptr); }},
+      {"display", [](CExtCmdIcon& icon) { icon.OnDisplayChange(nullptr, 32, 800, 600); }},
+      {"theme", [](CExtCmdIcon& icon) { icon.OnThemeChanged(nullptr, 0, 0); }},
+      {"rebuild", [](CExtCmdIcon& icon) { icon.BuildDisabledImage(nullptr); }},
+  };
+  for (const Step& step : steps) {
+    CExtCmdIcon icon;
+    MakeIcon(icon);
+    TestBitmap own(4, 2, 32, kMasks32Alpha);
+    for (LONG x = 0; x < 4; ++x)
+      for (LONG y = 0; y < 2; ++y) own.Put32(x, y, 200, 10, 20, 255);
+    icon.m_bmpDisabled.AssignFromOther(own);
+    icon.m_dwFlags |= CExtCmdIcon::kOwnDisabled;
+    const BITMAPINFOHEADER* pBlock = icon.m_bmpDisabled.GetImageBlock();
+    step.run(icon);
+    EXPECT_EQ(pBlock, icon.m_bmpDisabled.GetImageBlock()) << step.what;
+    BYTE a = 0;
+    EXPECT_EQ(RGB(20, 10, 200), icon.m_bmpDisabled.GetPixelColor(3, 1, &a)) << step.what;
+    EXPECT_EQ(255, a) << step.what;
+    EXPECT_EQ(DWORD(CExtCmdIcon::kOwnDisabled), icon.m_dwFlags) << step.what;
+  }
+}
+
+// Painting a state without its own image builds the missing disabled image
+// once; later paints of that state leave it as it is.
+TEST(CmdIcon, PaintingStatesTwoAndThreeBuildsTheDisabledImageOnce) {
+  for (int nState : {2, 3}) {
+    CExtCmdIcon icon;
+    MakeIcon(icon);
+    EXPECT_EQ(&icon.m_bmpNormal, &icon.GetStateImage(nState, nullptr)) << nState;
+    ASSERT_FALSE(icon.m_bmpDisabled.IsEmpty()) << nState;
+    // A mark in the built image shows whether it was made anew.
+    RGBQUAD mark = {1, 2, 3, 4};
+    ASSERT_TRUE(icon.m_bmpDisabled.SetPixel(0, 0, mark, true, true, true, true));
+    icon.GetStateImage(nState, nullptr);
+    icon.GetStateImage(1, nullptr);
+    BYTE a = 0;
+    EXPECT_EQ(RGB(3, 2, 1), icon.m_bmpDisabled.GetPixelColor(0, 0, &a)) << "rebuilt when painting state " << nState;
+    EXPECT_EQ(4, a) << nState;
+  }
+}
+
 TEST(CmdIcon, DisabledLooks) {
   struct Case {
     const char* name;
