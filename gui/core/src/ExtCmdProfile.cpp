@@ -10,11 +10,12 @@ namespace {
 
 constexpr UINT kItemHashSize = 17;
 constexpr INT_PTR kItemBlockSize = 10;
+// Allocated ids count down from the top to 1, past the framework's reserved
+// ranges: a menu item with a window-list id is taken for a window of the
+// list (it would activate a window), a system command's id is delivered as
+// WM_SYSCOMMAND, and recent-file and object-verb ids are routed to the
+// framework's own handlers.
 constexpr UINT kFirstAllocatedId = 65534;
-// Allocated ids count down from the top and stop above the MDI window
-// list's ids: a menu item with an id of that range is taken for a window of
-// the list, so an allocated command there would activate a window instead.
-constexpr UINT kLastAllocatedId = kCmdMdiLast + 1;
 
 bool IsBelowOne(UINT nCmdId) { return static_cast<int>(nCmdId) < 1; }
 
@@ -132,8 +133,8 @@ CExtCmdItem* CExtCmdProfile::AllocateCommand(UINT nCmdId) {
   if (nCmdId != 0) {
     if (IsCommand(nCmdId)) return nullptr;
   } else {
-    for (UINT nTry = kFirstAllocatedId; nTry >= kLastAllocatedId && nCmdId == 0; --nTry)
-      if (!IsCommand(nTry)) nCmdId = nTry;
+    for (UINT nTry = kFirstAllocatedId; nTry >= 1 && nCmdId == 0; --nTry)
+      if (!IsReservedCommandId(nTry) && !IsCommand(nTry)) nCmdId = nTry;
     if (nCmdId == 0) return nullptr;
   }
   CExtCmdItem cmdTemplate(nCmdId);

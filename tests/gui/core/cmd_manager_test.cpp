@@ -98,20 +98,37 @@ TEST(CmdProfile, AllocateCommandCountsDownFrom65534) {
   ASSERT_NE(nullptr, profile.AllocateCommand(7));
 }
 
-// The count stops above the MDI window list (0xFF00-0xFF09): once every id
-// above it is taken, allocation fails instead of handing out a window's id.
-TEST(CmdProfile, AllocatedIdsStayAboveTheMdiWindowList) {
+// The count runs down to 1 past the framework's reserved ranges (window
+// list 0xFF00-0xFF09, system commands 0xF000-0xF1EF, object verbs
+// 0xE210-0xE21F, recent files 0xE110-0xE11F): with every id from a point
+// up taken, the next free one below that point and its ranges comes out.
+TEST(CmdProfile, AllocatedIdsRunDownToOnePastTheReservedRanges) {
+  const struct {
+    UINT nLowestTaken;
+    UINT nExpected;  // 0: none
+  } cases[] = {
+      {0xFF0A, 0xFEFF}, {0xF1F0, 0xEFFF}, {0xE220, 0xE20F}, {0xE120, 0xE10F}, {0x0400, 0x03FF}, {2, 1}, {1, 0},
+  };
   CExtCmdProfile profile("p");
-  UINT nLowest = 0;
-  int nCount = 0;
-  for (CExtCmdItem* pItem = profile.AllocateCommand(0); pItem != nullptr; pItem = profile.AllocateCommand(0)) {
-    nLowest = pItem->m_nCmdId;
-    ASSERT_LT(++nCount, 1000) << "allocation never fails";
+  UINT nTaken = 65535;  // every id from here up is taken
+  for (const auto& c : cases) {
+    for (UINT nId = c.nLowestTaken; nId < nTaken; ++nId) {
+      if (IsReservedCommandId(nId)) continue;
+      ASSERT_TRUE(profile.SetupCommand(CExtCmdItem(nId))) << nId;
+    }
+    nTaken = c.nLowestTaken;
+    CExtCmdItem* pItem = profile.AllocateCommand(0);
+    if (c.nExpected == 0) {
+      EXPECT_EQ(nullptr, pItem) << "all taken";
+      continue;
+    }
+    ASSERT_NE(nullptr, pItem) << std::hex << c.nLowestTaken;
+    EXPECT_EQ(c.nExpected, pItem->m_nCmdId) << std::hex << c.nLowestTaken;
+    EXPECT_TRUE(profile.RemoveCommand(pItem->m_nCmdId));
   }
-  EXPECT_EQ(0xFF0Au, nLowest);
-  EXPECT_EQ(65534 - 0xFF0A + 1, nCount);
-  EXPECT_EQ(nullptr, profile.GetCommand(kCmdMdiLast));
-  // An explicit id of the range is still the caller's to choose.
+  for (UINT nId : {kCmdMdiFirst, kCmdMdiLast, kCmdSysFirst, kCmdSysLast, kCmdVerbFirst, kCmdMruLast})
+    EXPECT_EQ(nullptr, profile.GetCommand(nId)) << std::hex << nId;
+  // An explicit id of a reserved range is still the caller's to choose.
   EXPECT_NE(nullptr, profile.AllocateCommand(kCmdMdiLast));
   // A freed id is handed out again.
   EXPECT_TRUE(profile.RemoveCommand(0xFF80));
