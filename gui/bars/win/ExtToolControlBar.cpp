@@ -292,7 +292,7 @@ ExtTbBarFacts CExtToolControlBar::CurrentFacts() const {
   // asking the system for the monitor costs more than measuring all the
   // buttons, on every layout pass.
   if (m_hWnd != NULL && f.bFloating) {
-    MonitorParms mp;
+    MonitorParamsInit mp;
     GetMonitorParmsForHwnd(mp, m_hWnd);
     f.nMonitorHeight = mp.m_rcMonitor.bottom - mp.m_rcMonitor.top;
   }

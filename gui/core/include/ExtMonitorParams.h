@@ -1,6 +1,7 @@
-// The monitor and work-area rectangles of the screen a window is on, as
-// toolbar placement reads them. The paint-manager layer fills the record
-// for a window.
+// The monitor and work-area rectangles of the screen a window is on: the
+// one record that the paint-manager layer's monitor queries fill
+// (GetMonitorParmsForWindow and its kin, ExtPmMonitor.h) and that toolbar
+// placement, menus, tips and floating frames read.
 //
 // Classes in this file: MonitorParamsInit.
 #ifndef ORVO_GUI_EXTMONITORPARAMS_H
@@ -9,9 +10,11 @@
 #include "atltypes.h"
 
 struct MonitorParamsInit {
-  // Construction empties both rectangles and sets bit 0 of the flag byte;
-  // the query that fills the record owns the flags' meaning.
-  enum : BYTE { kInitialFlags = 0x01 };
+  // Bit 0 of the flag byte: the monitor is the primary one. Construction
+  // empties both rectangles and sets it (the desktop, which stands in where
+  // the system has no monitor functions, is the primary screen); a query
+  // clears it for any other monitor.
+  enum : BYTE { kPrimary = 0x01, kInitialFlags = kPrimary };
 
   MonitorParamsInit();
 

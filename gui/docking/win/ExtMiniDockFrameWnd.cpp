@@ -66,7 +66,7 @@ bool IsRightToLeftInterface() {
 }
 
 RECT WorkAreaOf(const CWnd* pWnd) {
-  MonitorParms parms;
+  MonitorParamsInit parms;
   GetMonitorParmsForWindow(parms, pWnd);
   return parms.m_rcWorkArea;
 }

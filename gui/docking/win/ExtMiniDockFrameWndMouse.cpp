@@ -294,7 +294,7 @@ void CExtMiniDockFrameWnd::ResizeStep(POINT ptScreen) {
 void CExtMiniDockFrameWnd::ResizeResizableStep(const RECT& rcNew, SIZE overhead) {
   CExtControlBar* pExt = GetExtBar();
   int cx = rcNew.right - rcNew.left, cy = rcNew.bottom - rcNew.top;
-  MonitorParms parms;
+  MonitorParamsInit parms;
   GetMonitorParmsForWindow(parms, this);
   const CSize sizeDefault = pExt != nullptr ? pExt->GetDefaultSize() : CSize(80, 60);
   floatframe::LimitResizableSize(cx, cy, sizeDefault.cx, sizeDefault.cy, parms.m_rcWorkArea);

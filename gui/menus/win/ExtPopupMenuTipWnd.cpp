@@ -335,7 +335,7 @@ bool CExtPopupMenuTipWnd::Show(HWND hWndOwner, const RECT& rcHotScreen) {
   ::SetWindowTextA(m_hWnd, m_strText.c_str());
   if (!bSameSpot) {
     m_rcExcludeArea = rcHot;
-    MonitorParms parms;
+    MonitorParamsInit parms;
     GetMonitorParmsForPoint(parms, POINT{(rcHot.left + rcHot.right) / 2, (rcHot.top + rcHot.bottom) / 2});
     // The work area, or the whole monitor where the library places its
     // pop-ups over the task bar too.

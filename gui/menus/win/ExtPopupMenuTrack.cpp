@@ -328,7 +328,7 @@ SIZE CExtPopupMenuWnd::GetMenuSize() const {
 
 RECT CExtPopupMenuWnd::CalcWindowRect() {
   m_nViewHeight = 0;
-  MonitorParms parms;
+  MonitorParamsInit parms;
   const CExtPopupMenuWnd* pParent = GetParentMenu();
   if (m_bRectGiven)
     GetMonitorParmsForRect(parms, m_rcExcludeArea);

@@ -3,7 +3,8 @@
 // monitor; the desktop and its work area where the system has no monitor
 // functions).
 //
-// Classes in this file: MonitorParms.
+// The record they fill is the library's one monitor record,
+// MonitorParamsInit (ExtMonitorParams.h).
 #ifndef ORVO_GUI_EXTPMMONITOR_H
 #define ORVO_GUI_EXTPMMONITOR_H
 
@@ -11,14 +12,8 @@
 #error "ExtPmMonitor.h is for the Windows builds"
 #endif
 
+#include "ExtMonitorParams.h"
 #include "afxwin.h"
-
-struct MonitorParms {
-  enum : DWORD { kPrimary = 0x01 };
-  RECT m_rcMonitor{0, 0, 0, 0};
-  RECT m_rcWorkArea{0, 0, 0, 0};
-  DWORD m_dwFlags = 0;
-};
 
 // The screen's bits per pixel. Asking the system costs a screen DC (under
 // Wine more than a toolbar's whole layout pass), and the looks ask on every
@@ -26,12 +21,12 @@ struct MonitorParms {
 // which the system-change relay calls on WM_DISPLAYCHANGE.
 int ScreenBitsPerPixel();
 void ForgetScreenBitsPerPixel();
-bool GetDesktopMonitorParms(MonitorParms& parms);
-void GetMonitorParmsForPoint(MonitorParms& parms, POINT pt);
-void GetMonitorParmsForRect(MonitorParms& parms, const RECT& rc);
+bool GetDesktopMonitorParms(MonitorParamsInit& parms);
+void GetMonitorParmsForPoint(MonitorParamsInit& parms, POINT pt);
+void GetMonitorParmsForRect(MonitorParamsInit& parms, const RECT& rc);
 // A null or dead window counts as an empty rectangle at the origin.
-void GetMonitorParmsForHwnd(MonitorParms& parms, HWND hWnd);
-void GetMonitorParmsForWindow(MonitorParms& parms, const CWnd* pWnd);
+void GetMonitorParmsForHwnd(MonitorParamsInit& parms, HWND hWnd);
+void GetMonitorParmsForWindow(MonitorParamsInit& parms, const CWnd* pWnd);
 // Sends WM_GETMINMAXINFO to the window with the system's proposal filled in
 // (maximized to its monitor's work area, the system's minimum tracking size)
 // and gives the window's answer (0 when it handled the message).

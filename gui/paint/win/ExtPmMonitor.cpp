@@ -22,17 +22,17 @@ int ScreenBitsPerPixel() {
 
 void ForgetScreenBitsPerPixel() { g_nScreenBits.store(0); }
 
-bool GetDesktopMonitorParms(MonitorParms& parms) {
+bool GetDesktopMonitorParms(MonitorParamsInit& parms) {
   ::GetWindowRect(::GetDesktopWindow(), &parms.m_rcMonitor);
   const BOOL bOk = ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &parms.m_rcWorkArea, 0);
   if (!bOk) parms.m_rcWorkArea = parms.m_rcMonitor;
-  parms.m_dwFlags |= MonitorParms::kPrimary;
+  parms.m_nFlags |= MonitorParamsInit::kPrimary;
   return bOk != FALSE;
 }
 
 namespace {
 
-void FillFromMonitor(MonitorParms& parms, HMONITOR hMonitor) {
+void FillFromMonitor(MonitorParamsInit& parms, HMONITOR hMonitor) {
   MONITORINFO mi;
   ZeroMemory(&mi, sizeof(mi));
   mi.cbSize = sizeof(mi);
@@ -42,32 +42,32 @@ void FillFromMonitor(MonitorParms& parms, HMONITOR hMonitor) {
   }
   parms.m_rcMonitor = mi.rcMonitor;
   parms.m_rcWorkArea = mi.rcWork;
-  parms.m_dwFlags = (parms.m_dwFlags & ~DWORD(MonitorParms::kPrimary)) |
-                    ((mi.dwFlags & MONITORINFOF_PRIMARY) ? DWORD(MonitorParms::kPrimary) : 0);
+  parms.m_nFlags = static_cast<BYTE>((parms.m_nFlags & ~MonitorParamsInit::kPrimary) |
+                                     ((mi.dwFlags & MONITORINFOF_PRIMARY) ? MonitorParamsInit::kPrimary : 0));
 }
 
 }  // namespace
 
-void GetMonitorParmsForPoint(MonitorParms& parms, POINT pt) {
+void GetMonitorParmsForPoint(MonitorParamsInit& parms, POINT pt) {
   FillFromMonitor(parms, ::MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST));
 }
 
-void GetMonitorParmsForRect(MonitorParms& parms, const RECT& rc) {
+void GetMonitorParmsForRect(MonitorParamsInit& parms, const RECT& rc) {
   FillFromMonitor(parms, ::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST));
 }
 
-void GetMonitorParmsForHwnd(MonitorParms& parms, HWND hWnd) {
+void GetMonitorParmsForHwnd(MonitorParamsInit& parms, HWND hWnd) {
   RECT rc{0, 0, 0, 0};
   if (hWnd == NULL || !::IsWindow(hWnd) || !::GetWindowRect(hWnd, &rc)) ::SetRectEmpty(&rc);
   GetMonitorParmsForRect(parms, rc);
 }
 
-void GetMonitorParmsForWindow(MonitorParms& parms, const CWnd* pWnd) {
+void GetMonitorParmsForWindow(MonitorParamsInit& parms, const CWnd* pWnd) {
   GetMonitorParmsForHwnd(parms, pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL);
 }
 
 LRESULT AskMinMaxInfo(HWND hWnd, MINMAXINFO& mmi) {
-  MonitorParms parms;
+  MonitorParamsInit parms;
   GetMonitorParmsForHwnd(parms, hWnd);
   const CRect rcWork(parms.m_rcWorkArea);
   ZeroMemory(&mmi, sizeof(mmi));

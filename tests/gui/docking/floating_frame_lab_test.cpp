@@ -174,7 +174,7 @@ TEST(FloatingFrame, AFrameMovedOffItsMonitorComesBack) {
   ASSERT_NE(nullptr, lab.pFrame);
   CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
   ASSERT_NE(nullptr, pMini);
-  MonitorParms parms;
+  MonitorParamsInit parms;
   GetMonitorParmsForWindow(parms, pMini);
   const RECT rcWork = parms.m_rcWorkArea;
   ASSERT_GT(rcWork.right - rcWork.left, 0);

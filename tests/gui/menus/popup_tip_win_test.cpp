@@ -28,7 +28,7 @@ namespace {
 using orvo::test::PumpMessagesUntil;
 
 RECT WorkArea() {
-  MonitorParms parms;
+  MonitorParamsInit parms;
   GetMonitorParmsForPoint(parms, POINT{1, 1});
   return parms.m_rcWorkArea;
 }

@@ -476,19 +476,24 @@ TEST_F(InheritedBackgroundTest, ExcludeChildAreasKeepsAChildOut) {
 }
 
 TEST_F(PaintManagerTest, MonitorsOfASingleScreen) {
-  MonitorParms desktop;
+  // A record not yet filled: empty rectangles, the primary bit set.
+  const MonitorParamsInit fresh;
+  EXPECT_TRUE(fresh.m_rcMonitor.IsRectEmpty());
+  EXPECT_TRUE(fresh.m_rcWorkArea.IsRectEmpty());
+  EXPECT_EQ(MonitorParamsInit::kPrimary, fresh.m_nFlags);
+  MonitorParamsInit desktop;
   GetDesktopMonitorParms(desktop);
   RECT rcScreen;
   ::GetWindowRect(::GetDesktopWindow(), &rcScreen);
-  MonitorParms a, b, c, d;
+  MonitorParamsInit a, b, c, d;
   GetMonitorParmsForPoint(a, POINT{-5000, -5000});
   GetMonitorParmsForRect(b, RECT{10, 10, 20, 20});
   GetMonitorParmsForHwnd(c, NULL);
   GetMonitorParmsForHwnd(d, reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7777)));
-  for (const MonitorParms* p : {&a, &b, &c, &d}) {
+  for (const MonitorParamsInit* p : {&a, &b, &c, &d}) {
     EXPECT_TRUE(::EqualRect(&p->m_rcMonitor, &rcScreen));
     EXPECT_FALSE(::IsRectEmpty(&p->m_rcWorkArea));
-    EXPECT_EQ(p->m_dwFlags & MonitorParms::kPrimary, DWORD(MonitorParms::kPrimary));
+    EXPECT_EQ(p->m_nFlags & MonitorParamsInit::kPrimary, MonitorParamsInit::kPrimary);
   }
   EXPECT_GT(ScreenBitsPerPixel(), 8);
 }
