@@ -1,5 +1,6 @@
 #include "ExtResDlg.h"
 
+#include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtResourceData.h"
 #include "ExtResourceManager.h"
@@ -140,8 +141,8 @@ LPCDLGTEMPLATE CExtResDlg::AdjustTemplate(LPCDLGTEMPLATE lpTemplate) {
   if (LPCDLGTEMPLATE lpHooked =
           ResourceManagerFromHolder()->OnAdjustDialogTemplate(lpTemplate, this, false, false))
     return lpHooked;
-  // The installed paint manager's template hook answers nothing in every
-  // look of this program.
+  if (LPCDLGTEMPLATE lpHooked = CurrentPaintManager()->AdjustDialogTemplate(lpTemplate, this, false, false))
+    return lpHooked;
   if (lpTemplate != reinterpret_cast<LPCDLGTEMPLATE>(m_adjusted.data()))
     return lpTemplate;
   std::vector<BYTE> fixed = FixTemplateFont(m_adjusted.data(), m_adjusted.size());

@@ -57,6 +57,7 @@ void CExtWSGripper::PaintGripper(CDC& dc, const RECT& rcClient, CWnd* pGripper, 
   const int nOldMode = dc.SetBkMode(TRANSPARENT);
   if (!bParentMaximized) pPM->PaintStatusBarGripper(dc, rcClient, pGripper, 0);
   dc.SetBkMode(nOldMode);
+  pPM->OnPaintSessionComplete(pGripper);
 }
 
 LRESULT CExtWSGripper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -242,6 +243,7 @@ LRESULT ExtWindowState::OnPaint(CWnd* pDlg, LowerProc pfnLower, void* pArg) {
       ExcludeChildAreas(dc.m_hDC, pDlg->m_hWnd, TransparentChildFilter);
       pPM->PaintInheritedBackground(true, &dc, pDlg, 0);
     }
+    pPM->OnPaintSessionComplete(pDlg);
   }
   // The own handler runs through the lower layers' message map.
   if (pOwn != nullptr) pfnLower(pArg, WM_PAINT, 0, 0);

@@ -102,8 +102,16 @@ class CExtBitmap {
   static bool SaveBmpToArchive(const BITMAPINFOHEADER* pBlock, CArchive& ar, bool bEnableThrowException,
                                bool bUseRLE);
 #ifdef ORVO_EXT_GDI
+  // A bitmap resource (a BMP stream without file header). With no module,
+  // the resource finder below says which module holds the id and type.
   bool LoadBmpResource(LPCTSTR sResourceID, LPCTSTR sResourceType = RT_BITMAP, HINSTANCE hInst = NULL,
                        bool bMake32 = false, bool bEnableThrowException = false);
+  // Which module holds a resource of a type and name, and the resource
+  // found there (null when none does). The resource manager, which sits
+  // above the image core, hands its look-up in when its holder is built;
+  // without one the program's resource handle answers.
+  using ResourceFinderFn = HINSTANCE (*)(LPCTSTR sResourceType, LPCTSTR sResourceID, HRSRC* pResOut);
+  static void SetResourceFinder(ResourceFinderFn pfnFinder);
   bool FromBitmap(HBITMAP hBitmap, const RECT* pRectBitmapSrc = NULL, bool bEnableThrowException = false,
                   bool bNoAdjustAlpha = false);
   HBITMAP CreateHBITMAP(HDC hDC = NULL, COLORREF clrFillBk = COLORREF(-1), void** ppBits = NULL) const;

@@ -101,6 +101,8 @@ class CExtResourceManager {
 
   virtual LPCSTR GetFontFaceName() const;
   virtual bool SetFontFaceName(LPCSTR sFaceName);
+  // The installed look's base font with the stored face (null without a
+  // face); made once and kept until the face changes.
   virtual HFONT GetDialogFont();
   virtual void ApplyDialogFont(HWND hWnd, int nDepth, bool bRedraw);
 
@@ -141,6 +143,13 @@ class CExtResourceManager {
   // the entries.
   void AppendInstance(RscInstEntry* pEntry);
 
+  // How the dialog font finds the installed look's base font: the paint
+  // managers sit above the resource manager, so their holder hands this
+  // function in when it is built. Without one (or when it gives no font)
+  // the system's GUI font is the base.
+  using BaseFontSourceFn = HFONT (*)();
+  static void SetBaseFontSource(BaseFontSourceFn pfnSource);
+
  private:
   // The module's resource handle, with the default language reported.
   HINSTANCE ModuleForLookup(WORD* pLangOut, HINSTANCE* pInstOut) const;
@@ -168,7 +177,8 @@ class ResourceManagerHolder {
   void Install(CExtResourceManager* pManager);
 
  private:
-  ResourceManagerHolder() = default;
+  // Hands the images the manager's look-up of a resource's module.
+  ResourceManagerHolder();
   CExtResourceManager* m_pManager = NULL;
 };
 

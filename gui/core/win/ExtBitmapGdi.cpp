@@ -6,6 +6,7 @@
 
 #include "ExtBitmap.h"
 #include "ExtGdiPlatform.h"
+#include "ExtImageList.h"
 #include "afx.h"
 
 #include <commctrl.h>
@@ -277,6 +278,8 @@ HICON CExtBitmap::CreateHICON(bool bReplaceSysColors, COLORREF clrTransparent) c
   return hIcon;
 }
 
+CExtImageList::~CExtImageList() { DeleteImageList(); }
+
 bool CExtBitmap::AssignFromHICON(HICON hIcon) {
   Empty();
   if (hIcon == NULL) return true;
@@ -294,20 +297,20 @@ bool CExtBitmap::AssignFromHICON(HICON hIcon) {
   if (cx2 != 0 && cy2 != 0 && cx2 <= 0xFF && cy2 <= 0xFF) size = CSize(cx2, cy2);
 
   bool bDone = false;
-  HIMAGELIST hList = ::ImageList_Create(size.cx, size.cy, ILC_COLOR32, 1, 1);
-  if (hList != NULL) {
-    if (::ImageList_ReplaceIcon(hList, -1, hIcon) >= 0) {
+  {
+    // A 32-bit image list draws the icon with its alpha, when it has one.
+    CExtImageList list;
+    if (list.Create(size.cx, size.cy, ILC_COLOR32, 1, 1) && list.Add(hIcon) >= 0) {
       IMAGEINFO info;
       ZeroMemory(&info, sizeof info);
-      if (::ImageList_GetImageInfo(hList, 0, &info) &&
-          FromBitmap(info.hbmImage, &info.rcImage, false, true) && ConvertTo32Bit(false)) {
+      if (list.GetImageInfo(0, &info) && FromBitmap(info.hbmImage, &info.rcImage, false, true) &&
+          ConvertTo32Bit(false)) {
         const BYTE* p = Bits(m_pImageBuffer);
         const std::size_t n = RowStride(m_pImageBuffer) / 4 * static_cast<std::size_t>(size.cy);
         for (std::size_t i = 0; i < n && !bDone; ++i) bDone = p[4 * i + 3] != 0;
         if (!bDone) Empty();
       }
     }
-    ::ImageList_Destroy(hList);
   }
   if (!bDone) {
     bool bOk = false;
@@ -341,11 +344,30 @@ bool CExtBitmap::AssignFromHICON(HICON hIcon) {
   return !IsEmpty();
 }
 
+namespace {
+
+CExtBitmap::ResourceFinderFn g_pfnResourceFinder = nullptr;
+
+}  // namespace
+
+void CExtBitmap::SetResourceFinder(ResourceFinderFn pfnFinder) { g_pfnResourceFinder = pfnFinder; }
+
 bool CExtBitmap::LoadBmpResource(LPCTSTR sResourceID, LPCTSTR sResourceType, HINSTANCE hInst, bool bMake32,
                                  bool bEnableThrowException) {
   Empty();
-  if (hInst == NULL) hInst = AfxGetResourceHandle();
-  HRSRC hRes = ::FindResourceA(hInst, sResourceID, sResourceType);
+  HRSRC hRes = NULL;
+  if (hInst == NULL) {
+    const ResourceFinderFn pfnFinder = g_pfnResourceFinder;
+    if (pfnFinder != nullptr) {
+      // The resource found is the one to load: with the custom-language
+      // switch on it is the one of the manager's language.
+      hInst = pfnFinder(sResourceType, sResourceID, &hRes);
+      if (hInst == NULL) return false;
+    } else {
+      hInst = AfxGetResourceHandle();
+    }
+  }
+  if (hRes == NULL) hRes = ::FindResourceA(hInst, sResourceID, sResourceType);
   if (hRes == NULL) return false;
   HGLOBAL hGlobal = ::LoadResource(hInst, hRes);
   if (hGlobal == NULL) return false;

@@ -34,7 +34,9 @@ void CExtCmdIcon::AssignFromHBITMAP(HBITMAP hBitmap, COLORREF clrKey, const RECT
     ::DeleteObject(hBitmap);
   if (!bLoaded)
     return;
-  if (clrKey != COLORREF(-1) && image.GetBitsPerPixel() == 32)
+  // The key needs an alpha channel: a bitmap of any depth is made 32 bits
+  // first, so that a 24-bit, 16-bit or palette bitmap loses its key too.
+  if (clrKey != COLORREF(-1) && image.ConvertTo32Bit(false))
     image.SetAlphaForColorRange(clrKey, 0, 0);
   Empty();
   m_bmpNormal.AssignFromOther(image);

@@ -19,7 +19,12 @@ void Report(WORD* pLangOut, WORD nLang, HINSTANCE* pInstOut, HINSTANCE hInst) {
     *pInstOut = hInst;
 }
 
+// The installed look's base font, handed in by the paint managers' holder.
+CExtResourceManager::BaseFontSourceFn g_pfnBaseFontSource = nullptr;
+
 }  // namespace
+
+void CExtResourceManager::SetBaseFontSource(BaseFontSourceFn pfnSource) { g_pfnBaseFontSource = pfnSource; }
 
 // ---------------------------------------------------------------------------
 // Resource instances and buffers.
@@ -374,12 +379,17 @@ bool CExtResourceManager::LoadBitmapInLanguage(CExtBitmap& bitmap, LPCSTR sName,
     ::DeleteObject(hBitmap);
     return !bitmap.IsEmpty();
   }
-  HINSTANCE hInst = FindResourceWithFallback(kTypeBitmap, sName, nLang, nFallback, pLangOut, NULL);
-  if (hInst == NULL)
+  // The bitmap comes from the resource found in the language (or the
+  // fallback), not from a second look-up by name, which would take the
+  // thread's language.
+  HRSRC hResource = NULL;
+  HINSTANCE hInst = FindResourceWithFallback(kTypeBitmap, sName, nLang, nFallback, pLangOut, &hResource);
+  ResourceBuffer buffer;
+  if (hInst == NULL || !buffer.Load(hInst, hResource) || buffer.IsEmpty())
     return false;
   if (pInstOut != NULL)
     *pInstOut = hInst;
-  bitmap.LoadBmpResource(sName, kTypeBitmap, hInst);
+  bitmap.LoadBmpFromBuffer(buffer.GetData(), buffer.GetSize(), false, false, true);
   return !bitmap.IsEmpty();
 }
 
@@ -414,12 +424,17 @@ HFONT CExtResourceManager::GetDialogFont() {
     return NULL;
   if (m_fontDialog.GetSafeHandle() != NULL)
     return static_cast<HFONT>(m_fontDialog.GetSafeHandle());
-  // The base is the GUI font every look starts from; the face is ours,
-  // cut to what a LOGFONT holds.
+  // The base is the installed look's font; the face is ours, cut to what a
+  // LOGFONT holds.
   LOGFONTA lf;
   ZeroMemory(&lf, sizeof lf);
-  if (::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf) == 0)
-    return NULL;
+  const BaseFontSourceFn pfnBase = g_pfnBaseFontSource;
+  HFONT hBase = pfnBase != nullptr ? pfnBase() : NULL;
+  if (hBase == NULL || ::GetObjectA(hBase, sizeof lf, &lf) == 0) {
+    ZeroMemory(&lf, sizeof lf);
+    if (::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf) == 0)
+      return NULL;
+  }
   const std::string face =
       ExtResourceData::CutFaceName(static_cast<LPCSTR>(m_sFontFaceName));
   static_assert(sizeof lf.lfFaceName > ExtResourceData::kMaxFaceChars, "face field too small");
@@ -447,7 +462,20 @@ void CExtResourceManager::ApplyDialogFont(HWND hWnd, int nDepth, bool bRedraw) {
 // ---------------------------------------------------------------------------
 // The holder.
 
+namespace {
+
+// The images' finder of a resource's module: the installed manager's
+// current languages.
+HINSTANCE FindWithInstalledManager(LPCTSTR sType, LPCTSTR sName, HRSRC* pResOut) {
+  return ResourceManagerFromHolder()->FindResource(sType, sName, NULL, pResOut);
+}
+
+}  // namespace
+
+ResourceManagerHolder::ResourceManagerHolder() { CExtBitmap::SetResourceFinder(&FindWithInstalledManager); }
+
 ResourceManagerHolder::~ResourceManagerHolder() {
+  CExtBitmap::SetResourceFinder(nullptr);
   delete m_pManager;
 }
 

@@ -141,6 +141,10 @@ class CExtPaintManager : public CObject {
   // Formerly a call into an object's second virtual slot by position; no
   // object of this system answers it, so it is a typed hook answering 0.
   virtual LRESULT ForwardToObject(LPARAM lValue, CObject* pObject);
+  // A replacement for a resource dialog's template, asked after the
+  // resource manager's hook; null (every look): the template as it is.
+  virtual LPCDLGTEMPLATE AdjustDialogTemplate(LPCDLGTEMPLATE lpTemplate, CWnd* pDialog, bool bWizard,
+                                              bool bPropertyPage);
 
   // Fonts, colours and brushes ---------------------------------------------
   // New fonts that the caller owns.
@@ -369,7 +373,8 @@ class CExtPaintManager : public CObject {
   // A splitter strip of a docked bar; the looks draw nothing over the
   // bar's border there.
   virtual void PaintNcSplitter(CDC& dc, const RECT& rc, bool bHorizontal, CObject* pBar, LPARAM lParam = 0);
-  // Told after a bar or dock bar painted; nothing in the shipped looks.
+  // Told after a bar, dock bar, dialog background or size gripper painted;
+  // nothing in the shipped looks.
   virtual void OnPaintSessionComplete(CObject* pSource, LPARAM lParam = 0);
 
   // Status bar (ExtPmStatusBar.cpp) ------------------------------------------------

@@ -168,6 +168,8 @@ LRESULT CExtPaintManager::QueryHookC(CObject*, LPARAM, LPARAM, LPARAM) const { r
 SIZE CExtPaintManager::BarButton_GetExtraSize(CObject*, LPARAM) const { return SIZE{0, 0}; }
 LRESULT CExtPaintManager::ForwardToObject(LPARAM, CObject*) { return 0; }
 
+LPCDLGTEMPLATE CExtPaintManager::AdjustDialogTemplate(LPCDLGTEMPLATE, CWnd*, bool, bool) { return NULL; }
+
 bool CExtPaintManager::GetSmallCaptionRect(RECT& rcOut, const CWnd* pWnd, LPARAM, LPARAM) const {
   if (pWnd == nullptr || pWnd->GetSafeHwnd() == NULL) return false;
   RECT rcWnd{0, 0, 0, 0};

@@ -10,6 +10,7 @@
 #include "ExtPmBridge.h"
 #include "ExtPmMonitor.h"
 #include "ExtPmDraw.h"
+#include "ExtResourceManager.h"
 #include "ExtStaticSlot.h"
 
 namespace {
@@ -28,6 +29,12 @@ ExtDisabledIconLook DisabledIconLookOf(CExtPaintManager* pPM) {
   look.fAlphaChange = pPM->GetIconDisabledFactor();
   look.clrGlyph = pPM->GetColor(kExtClrTextOut);
   return look;
+}
+
+// The base of the resource manager's dialog font: the installed look's
+// normal font.
+HFONT InstalledBaseFont() {
+  return static_cast<HFONT>(CurrentPaintManager()->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
 }
 
 }  // namespace
@@ -79,6 +86,7 @@ const COLORREF kLunaTaskBand[3][ExtPmSystem::kTaskBandColorCount] = {
 PaintManagerHolder::PaintManagerHolder() : m_mapBridges(10), m_pSystem(std::make_unique<SystemSeam>(*this)) {
   CExtCmdIcon::SetLookSource(&DisabledIconLookOf);
   CExtCmdIcon::SetMarkPainters(&PaintMenuCheckMark, &PaintMenuRadioDot);
+  CExtResourceManager::SetBaseFontSource(&InstalledBaseFont);
   m_strOsVer = "Unknown";
   ZeroMemory(&m_osVerInfo, sizeof(m_osVerInfo));
   for (COLORREF& clr : m_clrTaskBand) clr = 0;
@@ -116,6 +124,8 @@ void ExtPaintManagerHolderDestroy() { g_paintManagerHolder.Destroy(); }
 void PaintManagerHolder::Shutdown() {
   if (m_bShutDown) return;
   m_bShutDown = true;
+  // No dialog font is built from a manager that is going.
+  CExtResourceManager::SetBaseFontSource(nullptr);
   m_mapBridges.RemoveAll();
   if (m_hMsImg32 != NULL) ::FreeLibrary(m_hMsImg32);
   if (m_hUser32 != NULL) ::FreeLibrary(m_hUser32);

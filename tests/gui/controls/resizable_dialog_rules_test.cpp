@@ -3,7 +3,8 @@
 //   message map with the usual signature) runs after the themed background
 //   in a top-level dialog and instead of it in a child dialog; an entry
 //   only in a base class's map, or one of another signature, is no own
-//   handler: the background is painted and the entry is not called. An own
+//   handler: the background is painted and the entry is not called. The
+//   look hears after each themed background that it was painted. An own
 //   WM_ERASEBKGND entry is called with the DC.
 // - Idle updates: when the thread's current message is one after which the
 //   thread goes idle, the dialog sends the control bars among its children
@@ -31,13 +32,17 @@ std::string Joined() {
   return s;
 }
 
-// A look whose backgrounds are inherited; it notes each background it paints.
+// A look whose backgrounds are inherited; it notes each background it paints
+// and each after-paint notice a dialog sends.
 class CRecordingLook : public CExtPaintManagerXP {
  public:
   bool IsBackgroundInherited(CObject*, LPARAM) override { return true; }
   bool PaintInheritedBackground(bool, CDC*, CObject* pHelperSrc, LPARAM) override {
     if (pHelperSrc != nullptr && pHelperSrc->IsKindOf(RUNTIME_CLASS(CDialog))) g_log.push_back("background");
     return true;
+  }
+  void OnPaintSessionComplete(CObject* pSource, LPARAM) override {
+    if (pSource != nullptr && pSource->IsKindOf(RUNTIME_CLASS(CDialog))) g_log.push_back("painted");
   }
 };
 
@@ -110,13 +115,13 @@ TEST_F(LookFixture, OwnPaintHandlerRunsAfterTheBackgroundOfATopLevelDialogAndIns
     bool bChild;
     const char* expected;
   } const cases[] = {
-      {"own, top-level", new COwnPaintDialog, false, "background, own paint"},
+      {"own, top-level", new COwnPaintDialog, false, "background, painted, own paint"},
       {"own, child", new COwnPaintDialog, true, "own paint"},
-      {"base's, top-level", new CInheritedPaintDialog, false, "background"},
-      {"base's, child", new CInheritedPaintDialog, true, "background"},
-      {"other signature, top-level", new COtherSignatureDialog, false, "background"},
-      {"other signature, child", new COtherSignatureDialog, true, "background"},
-      {"none, child", new CExtResizableDialog(IDD_RESIZABLE), true, "background"},
+      {"base's, top-level", new CInheritedPaintDialog, false, "background, painted"},
+      {"base's, child", new CInheritedPaintDialog, true, "background, painted"},
+      {"other signature, top-level", new COtherSignatureDialog, false, "background, painted"},
+      {"other signature, child", new COtherSignatureDialog, true, "background, painted"},
+      {"none, child", new CExtResizableDialog(IDD_RESIZABLE), true, "background, painted"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(CreateAs(*c.pDlg, host, c.bChild)) << c.what;

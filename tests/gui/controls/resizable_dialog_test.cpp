@@ -96,6 +96,13 @@ TEST_F(ProfileFixture, GripperSitsInTheCornerAndSizesTheDialog) {
   dlg.DestroyWindow();
 }
 
+// A look that counts its after-paint notices by source.
+class CSessionCountingLook : public CExtPaintManagerXP {
+ public:
+  void OnPaintSessionComplete(CObject* pSource, LPARAM) override { m_sources.push_back(pSource); }
+  std::vector<CObject*> m_sources;
+};
+
 TEST(Gripper, DotsAreDrawnOnlyWhenNotMaximized) {
   CExtPaintManager* pPM = CurrentPaintManager();
   const COLORREF clrFace = pPM->GetColor(kExtClr3dFaceOut, nullptr, 0);
@@ -112,6 +119,19 @@ TEST(Gripper, DotsAreDrawnOnlyWhenNotMaximized) {
     // The far dot of the triangle and a cell outside it.
     EXPECT_EQ(bMaximized ? clrFace : clrShadow, canvas.Color(3, 11)) << bMaximized;
     EXPECT_EQ(clrFace, canvas.Color(3, 3)) << bMaximized;
+  }
+}
+
+// The look hears once that the gripper's face is drawn, also while its
+// dialog is maximized.
+TEST(Gripper, TheLookHearsThatTheFaceIsDrawn) {
+  CSessionCountingLook look;
+  CWnd gripper;
+  for (bool bMaximized : {false, true}) {
+    look.m_sources.clear();
+    orvo::test::DibCanvas canvas(16, 16);
+    CExtWSGripper::PaintGripper(*CDC::FromHandle(canvas.dc()), CRect(0, 0, 16, 16), &gripper, bMaximized, &look);
+    EXPECT_EQ(std::vector<CObject*>{&gripper}, look.m_sources) << bMaximized;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ExtCmdIcon.h"
+#include "ExtImageList.h"
 #include "ExtPaintManager.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
@@ -77,6 +78,67 @@ TEST(CmdIconGdi, KeyColourBecomesTransparent) {
   icon.m_bmpNormal.GetPixelColor(1, 0, &a1);
   EXPECT_EQ(0, a0);
   EXPECT_EQ(255, a1);
+}
+
+// A bitmap of any depth loses its key colour: the image is made 32 bits
+// before the key is applied. Pixel 0 holds magenta, pixel 1 green.
+TEST(CmdIconGdi, KeyColourBecomesTransparentAtEveryDepth) {
+  for (const WORD nBits : {1, 4, 8, 16, 24, 32}) {
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } bmi = {};
+    bmi.header.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.header.biWidth = 2;
+    bmi.header.biHeight = 1;
+    bmi.header.biPlanes = 1;
+    bmi.header.biBitCount = nBits;
+    bmi.header.biCompression = BI_RGB;
+    bmi.colors[0] = RGBQUAD{255, 0, 255, 0};
+    bmi.colors[1] = RGBQUAD{0, 255, 0, 0};
+    void* pvBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bmi), DIB_RGB_COLORS, &pvBits,
+                                         nullptr, 0);
+    ASSERT_NE(nullptr, hBitmap) << nBits;
+    BYTE* p = static_cast<BYTE*>(pvBits);
+    switch (nBits) {
+      case 1: p[0] = 0x40; break;                          // index 0, then 1
+      case 4: p[0] = 0x01; break;
+      case 8: p[0] = 0, p[1] = 1; break;
+      case 16: p[0] = 0x1F, p[1] = 0x7C, p[2] = 0xE0, p[3] = 0x03; break;  // 5-5-5
+      case 24: p[0] = 255, p[1] = 0, p[2] = 255, p[3] = 0, p[4] = 255, p[5] = 0; break;
+      case 32: p[0] = 255, p[1] = 0, p[2] = 255, p[3] = 0, p[4] = 0, p[5] = 255, p[6] = 0, p[7] = 0; break;
+    }
+    ::GdiFlush();
+    CExtCmdIcon icon;
+    icon.AssignFromHBITMAP(hBitmap, RGB(255, 0, 255), nullptr, false);
+    ASSERT_FALSE(icon.IsEmpty()) << nBits;
+    EXPECT_EQ(32, icon.m_bmpNormal.GetBitsPerPixel()) << nBits;
+    BYTE a0 = 99, a1 = 99;
+    EXPECT_EQ(RGB(255, 0, 255), icon.m_bmpNormal.GetPixelColor(0, 0, &a0)) << nBits;
+    EXPECT_EQ(RGB(0, 255, 0), icon.m_bmpNormal.GetPixelColor(1, 0, &a1)) << nBits;
+    EXPECT_EQ(0, a0) << nBits << " bits: the key stays opaque";
+    EXPECT_EQ(255, a1) << nBits;
+  }
+}
+
+// The image list that reads an icon's pixels: 32 bits, the icon added at
+// the end.
+TEST(CmdIconGdi, ImageListTakesAnIcon) {
+  HICON hIcon = MakeHicon();
+  {
+    CExtImageList list;
+    ASSERT_TRUE(list.Create(4, 4, ILC_COLOR32, 1, 1));
+    EXPECT_EQ(0, list.Add(hIcon));
+    EXPECT_EQ(1, list.Add(hIcon));
+    EXPECT_EQ(2, list.GetImageCount());
+    IMAGEINFO info = {};
+    ASSERT_TRUE(list.GetImageInfo(1, &info));
+    BITMAP bm = {};
+    ASSERT_NE(0, ::GetObject(info.hbmImage, sizeof(bm), &bm));
+    EXPECT_EQ(32, bm.bmBitsPixel);
+  }
+  ::DestroyIcon(hIcon);
 }
 
 TEST(CmdIconGdi, TransparentIconsPaintNothing) {

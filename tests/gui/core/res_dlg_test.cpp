@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtResDlg.h"
 #include "ExtResourceManager.h"
@@ -165,6 +166,81 @@ TEST(ResDlg, PropertySheetFaceStep) {
   // Cut short: nothing.
   const std::vector<BYTE> original = TemplateWithFont(u"MS Shell Dlg", 8);
   EXPECT_TRUE(CExtResDlg::FixTemplateFont(original.data(), 20).empty());
+}
+
+// A template with a caption and no controls, as bytes.
+std::vector<BYTE> TemplateWithCaption(const std::u16string& caption) {
+  std::vector<BYTE> b = TemplateWithFont(u"MS Shell Dlg", 8);
+  // Rebuilt from the menu on: menu, class, the caption, then the font.
+  b.resize(18);
+  auto word = [&](WORD v) {
+    b.push_back(static_cast<BYTE>(v));
+    b.push_back(static_cast<BYTE>(v >> 8));
+  };
+  word(0), word(0);
+  for (char16_t c : caption) word(c);
+  word(0);
+  word(8);
+  for (char16_t c : std::u16string(u"MS Shell Dlg")) word(c);
+  word(0);
+  while (b.size() % 4 != 0) b.push_back(0);
+  return b;
+}
+
+std::vector<std::string> g_hookLog;
+
+// A resource manager and a look that answer the template hook with their
+// own template (or nothing) and note that they were asked.
+class CTemplateManager : public CExtResourceManager {
+ public:
+  explicit CTemplateManager(bool bAnswer) : m_bAnswer(bAnswer), m_template(TemplateWithCaption(u"From the manager")) {}
+  LPCDLGTEMPLATE OnAdjustDialogTemplate(LPCDLGTEMPLATE, CWnd*, bool, bool) override {
+    g_hookLog.push_back("manager");
+    return m_bAnswer ? reinterpret_cast<LPCDLGTEMPLATE>(m_template.data()) : nullptr;
+  }
+  bool m_bAnswer;
+  std::vector<BYTE> m_template;
+};
+
+class CTemplateLook : public CExtPaintManagerXP {
+ public:
+  explicit CTemplateLook(bool bAnswer) : m_bAnswer(bAnswer), m_template(TemplateWithCaption(u"From the look")) {}
+  LPCDLGTEMPLATE AdjustDialogTemplate(LPCDLGTEMPLATE, CWnd*, bool, bool) override {
+    g_hookLog.push_back("look");
+    return m_bAnswer ? reinterpret_cast<LPCDLGTEMPLATE>(m_template.data()) : nullptr;
+  }
+  bool m_bAnswer;
+  std::vector<BYTE> m_template;
+};
+
+// The resource manager's template hook is asked first, then the installed
+// look's; the first template given is the one the dialog is made from.
+TEST(ResDlg, TemplateHooksOfTheManagerThenTheLook) {
+  const struct {
+    bool bManagerAnswers, bLookAnswers;
+    const char* caption;
+    const char* asked;
+  } cases[] = {
+      {false, false, "Resource dialog", "manager look"},
+      {false, true, "From the look", "manager look"},
+      {true, true, "From the manager", "manager"},
+  };
+  for (const auto& c : cases) {
+    InstallResourceManager(new CTemplateManager(c.bManagerAnswers));
+    ASSERT_TRUE(InstallPaintManager(new CTemplateLook(c.bLookAnswers)));
+    g_hookLog.clear();
+    CExtResDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_RES_COMBO)) << c.caption;
+    char szCaption[64] = "";
+    ::GetWindowTextA(dlg.m_hWnd, szCaption, sizeof(szCaption));
+    dlg.DestroyWindow();
+    std::string asked;
+    for (const std::string& s : g_hookLog) asked += (asked.empty() ? "" : " ") + s;
+    EXPECT_STREQ(c.caption, szCaption);
+    EXPECT_EQ(c.asked, asked) << c.caption;
+  }
+  InstallResourceManager(nullptr);
+  InstallPaintManager(new CExtPaintManagerXP);
 }
 
 class RtlDialog : public CExtResDlg {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ExtBitmap.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
 #include "ExtResourceManager.h"
 #include "gdi_object_count.h"
 #include "resources.h"
@@ -157,6 +159,8 @@ TEST(ResourceManager, LocaleFormattingAnswers) {
 
 TEST(ResourceManager, DialogFontFaceIsCutTo31Characters) {
   ASSERT_TRUE(GdiObjectCount::Install());
+  // The look whose font is the base, made once for the process.
+  ASSERT_NE(nullptr, CurrentPaintManager());
   const auto before = GdiObjectCount::Take();
   {
     CExtResourceManager rm;
@@ -178,6 +182,57 @@ TEST(ResourceManager, DialogFontFaceIsCutTo31Characters) {
     rm.GetDialogFont();
   }
   EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
+}
+
+// The dialog font is the installed look's font with the stored face.
+TEST(ResourceManager, DialogFontStartsFromTheLooksFont) {
+  ASSERT_TRUE(InstallPaintManager(new CExtPaintManagerXP));
+  LOGFONTA lfLook;
+  ZeroMemory(&lfLook, sizeof lfLook);
+  lfLook.lfHeight = -23;
+  lfLook.lfWeight = FW_SEMIBOLD;
+  lfLook.lfItalic = TRUE;
+  lstrcpyA(lfLook.lfFaceName, "Courier New");
+  CFont& font = CurrentPaintManager()->Font(CExtPaintManager::kFontNormal);
+  font.DeleteObject();
+  ASSERT_TRUE(font.CreateFontIndirect(&lfLook));
+  {
+    CExtResourceManager rm;
+    ASSERT_TRUE(rm.SetFontFaceName("Tahoma"));
+    LOGFONTA lf;
+    ASSERT_NE(0, ::GetObjectA(rm.GetDialogFont(), sizeof lf, &lf));
+    EXPECT_EQ(-23, lf.lfHeight);
+    EXPECT_EQ(FW_SEMIBOLD, lf.lfWeight);
+    EXPECT_TRUE(lf.lfItalic);
+    EXPECT_STREQ("Tahoma", lf.lfFaceName);
+  }
+  InstallPaintManager(new CExtPaintManagerXP);
+}
+
+// With the switch on a bitmap comes from the resource of the language (or
+// the fallback), also when no module is named: the image asks the
+// installed manager. The German bitmap has 8 bits, the English one 24.
+TEST(ResourceManager, BitmapsComeInTheManagersLanguage) {
+  const WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
+  const struct {
+    bool bCustom;
+    WORD nLang;
+    WORD nBits;
+  } cases[] = {{true, kGerman, 8}, {true, kFrench, 24}, {true, kEnglish, 24}, {false, kGerman, 24}};
+  for (const auto& c : cases) {
+    CExtBitmap bitmap;
+    CExtResourceManager rm(c.bCustom, c.nLang);
+    ASSERT_TRUE(rm.LoadBitmap(bitmap, MAKEINTRESOURCEA(IDB_TEST_BITMAP))) << c.nLang;
+    // (With the switch off the system loads it for the screen.)
+    if (c.bCustom) {
+      EXPECT_EQ(c.nBits, bitmap.GetBitsPerPixel()) << c.nLang;
+    }
+    InstallResourceManager(new CExtResourceManager(c.bCustom, c.nLang));
+    ASSERT_TRUE(bitmap.LoadBmpResource(MAKEINTRESOURCEA(IDB_TEST_BITMAP))) << c.nLang;
+    EXPECT_EQ(c.nBits, bitmap.GetBitsPerPixel()) << "no module, " << c.nLang << " custom " << c.bCustom;
+    EXPECT_FALSE(bitmap.LoadBmpResource(MAKEINTRESOURCEA(999))) << c.nLang;
+  }
+  InstallResourceManager(nullptr);
 }
 
 TEST(ResourceManager, InstallingTheInstalledManagerChangesNothing) {
