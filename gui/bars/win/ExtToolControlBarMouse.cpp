@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include "ExtBarMdiRightButton.h"
+#include "ExtControlOnToolBar.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
@@ -55,6 +56,11 @@ void EndButtonTrackingInAllToolbars() {
 // would stay set, and hovering a button would reopen its drop-down).
 [[maybe_unused]] const bool g_bCancellerInstalled =
     (SetBarTrackingCanceller(&EndButtonTrackingInAllToolbars), true);
+
+// The controls sit below the bars too: a button or edit placed on a toolbar
+// asks through this whether its parent is one.
+bool IsExtToolBar(const CWnd* pWnd) { return pWnd->IsKindOf(RUNTIME_CLASS(CExtToolControlBar)); }
+[[maybe_unused]] const bool g_bToolBarQueryInstalled = (ExtSetToolBarQuery(&IsExtToolBar), true);
 
 }  // namespace
 

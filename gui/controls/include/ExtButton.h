@@ -114,6 +114,9 @@ class CExtButton : public CButton, public CExtPmBridge {
   Logic::EPart HitTestCursor() const;
   void Press(bool bTakeFocus);
   void OnMouseMove(UINT nFlags);
+  // A mouse move while a toolbar's drop-down is open, over a button on a
+  // toolbar: true when it was the toolbar's (the move goes no further).
+  bool OnMouseMoveOverToolBar();
   void OnLButtonUp();
   void OnCancelMode();
   bool OnKey(const MSG* pMsg);
@@ -140,7 +143,8 @@ class CExtButton : public CButton, public CExtPmBridge {
   // A mnemonic that the dialog manager clicked through BM_CLICK: its key's
   // release does not click again.
   bool m_bMnemonicClicked = false;
-  // The popup being tracked for this button (modal track), or null.
+  // The window of the last drop-down this button tracked without waiting
+  // (it may be gone since), or null.
   HWND m_hWndTrackedPopup = NULL;
 };
 

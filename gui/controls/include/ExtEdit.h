@@ -48,6 +48,8 @@ class CExtEditBase : public CEdit, public CExtPmBridge {
   CExtPaintManager* GetBridgePaintManager() const override;
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // On a toolbar the bar's tip for the place becomes the edit's own tip.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -4,6 +4,7 @@
 
 #include "ExtCmdManager.h"
 #include "ExtControlBackground.h"
+#include "ExtControlOnToolBar.h"
 #include "ExtDcKeeper.h"
 #include "ExtMemoryDC.h"
 #include "ExtPaintManager.h"
@@ -11,6 +12,7 @@
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtResourceManager.h"
+#include "MenuTrackingState.h"
 
 IMPLEMENT_DYNCREATE(CExtButton, CButton)
 
@@ -587,10 +589,16 @@ bool CExtButton::TrackDropDownMenu(bool bSelectFirstItem) {
   const bool bTracked =
       pPopup->TrackPopupMenu(nFlags, rcWindow.CenterPoint().x, rcWindow.CenterPoint().y, &rcWindow, this,
                              &CExtButton::PaintIntoPopup, bAdopt ? &nChosen : nullptr, true);
-  // The track owns the menu from here on, shown or not.
-  if (!bTracked) return true;
-  // A modal track may outlive the button (its dialog closed meanwhile).
-  if (!bAdopt || !::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return true;
+  // The track owns the menu from here on, shown or not; a modal track may
+  // outlive the button (its dialog closed meanwhile).
+  if (!bTracked || !::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return true;
+  if (!bAdopt) {
+    // The drop-down shown now, which a mouse move over the button while a
+    // toolbar's menu is open does not open again.
+    const CExtPopupMenuWnd* pShown = ExtMenuTrackingState().GetTrackedMenu();
+    m_hWndTrackedPopup = pShown != nullptr ? pShown->GetSafeHwnd() : NULL;
+    return true;
+  }
   if (nChosen != 0) AdoptCommand(nChosen);
   return true;
 }
@@ -632,14 +640,35 @@ bool CExtButton::OnPutToPopupMenu(CExtPopupMenuWnd* pPopup) {
     if (CExtCmdItem* pItem = pManager->GetCommand(CmdProfileNameForWindow(m_hWnd), GetDlgCtrlID()))
       strTitle = pItem->m_sMenuText;
   if (strTitle.IsEmpty()) GetWindowText(strTitle);
-  if (!pPopup->InsertSubMenu(pSub, -1, strTitle)) {
+  // The row shows the button's own icon beside its title.
+  if (!pPopup->InsertSubMenu(pSub, -1, strTitle, m_icon.IsEmpty() ? nullptr : &m_icon)) {
     delete pSub;
     return false;
   }
   return true;
 }
 
-INT_PTR CExtButton::OnToolHitTest(CPoint point, TOOLINFO* pTI) const { return CButton::OnToolHitTest(point, pTI); }
+INT_PTR CExtButton::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+  // On a toolbar the bar's tip for this place becomes the button's own.
+  CString strTip;
+  if (!ExtToolBarTipForControl(this, point, strTip)) return CButton::OnToolHitTest(point, pTI);
+  const HWND hTip = m_wndToolTip.GetSafeHwnd();
+  if (!strTip.IsEmpty() && (hTip == NULL || !::IsWindowVisible(hTip)))
+    const_cast<CExtButton*>(this)->SetTooltipText(strTip, TRUE);
+  return -1;
+}
+
+bool CExtButton::OnMouseMoveOverToolBar() {
+  // While a toolbar's drop-down is open, moving onto a button of a toolbar
+  // opens the button's own drop-down, as moving onto the bar's buttons
+  // does; the one it shows already stays.
+  if (!g_bExtMenuBarTracking || !ExtIsToolBar(GetParent())) return false;
+  const CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
+  const bool bOwnShown = m_hWndTrackedPopup != NULL && pTracked != nullptr &&
+                         pTracked->GetSafeHwnd() == m_hWndTrackedPopup && ::IsWindow(m_hWndTrackedPopup);
+  if (!bOwnShown) TrackDropDownMenu(false);
+  return true;
+}
 
 // Window procedure ------------------------------------------------------------------------
 
@@ -693,6 +722,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       case WM_MOUSEMOVE:
         if (bSpaceHeld) return 0;
+        if (OnMouseMoveOverToolBar()) return 0;
         OnMouseMove(static_cast<UINT>(wParam));
         return 0;
       case WM_LBUTTONUP:

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ExtCmdManager.h"
+#include "ExtControlOnToolBar.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
@@ -149,6 +150,15 @@ BOOL CExtEditBase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
       break;
   }
   return TRUE;
+}
+
+INT_PTR CExtEditBase::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+  CString strTip;
+  if (!ExtToolBarTipForControl(this, point, strTip)) return CEdit::OnToolHitTest(point, pTI);
+  const HWND hTip = m_wndToolTip.GetSafeHwnd();
+  if (!strTip.IsEmpty() && (hTip == NULL || !::IsWindowVisible(hTip)))
+    const_cast<CExtEditBase*>(this)->SetTooltipText(strTip, TRUE);
+  return -1;
 }
 
 BOOL CExtEditBase::PreTranslateMessage(MSG* pMsg) {
@@ -348,6 +358,9 @@ void CExtEdit::OnNcPaint() {
   rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
   const DWORD dwStyle = GetStyle();
   const bool bVScroll = (dwStyle & WS_VSCROLL) != 0, bHScroll = (dwStyle & WS_HSCROLL) != 0;
+  // The system paints the scroll bars with the edge round them: first, so
+  // that the themed frame covers that edge instead of the other way round.
+  if (bVScroll || bHScroll) CEdit::DefWindowProc(WM_NCPAINT, 1, 0);
   {
     WindowDc dc(m_hWnd);
     if (dc.Get() == NULL) return;
@@ -362,7 +375,6 @@ void CExtEdit::OnNcPaint() {
     pDC->ExcludeClipRect(&rcInner);
     PaintFrame(rcFrame, pDC);
   }
-  if (bVScroll || bHScroll) CEdit::DefWindowProc(WM_NCPAINT, 1, 0);
   if (hBuddy != NULL) PaintBuddyFrame(hBuddy, rcFrameScreen);
 }
 

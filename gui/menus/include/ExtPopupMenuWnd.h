@@ -429,8 +429,10 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   // (-1: the end).
   virtual bool InsertCommandItem(UINT nCmdId, int nPos = -1) { return ItemInsert(nCmdId, nPos); }
   // Another popup as a sub-menu row; on success this menu owns it.
-  virtual bool InsertSubMenu(CExtPopupMenuWnd* pPopup, int nPos, LPCTSTR lpszText) {
-    return pPopup != nullptr && pPopup != this && ItemInsertSpecPopup(pPopup, nPos, lpszText);
+  // The row shows the icon when one is given (a copy).
+  virtual bool InsertSubMenu(CExtPopupMenuWnd* pPopup, int nPos, LPCTSTR lpszText,
+                             const CExtCmdIcon* pIcon = nullptr) {
+    return pPopup != nullptr && pPopup != this && ItemInsertSpecPopup(pPopup, nPos, lpszText, pIcon);
   }
   void SetIconBandWidth(UINT nWidth) { SetLeftAreaWidth(static_cast<int>(nWidth)); }
   CWnd* GetCommandReceiver() const { return CWnd::FromHandle(m_hWndCmdReceiver); }

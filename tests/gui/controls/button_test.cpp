@@ -360,6 +360,15 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(1, pPopup->GetItemCount());
   EXPECT_STREQ("Split", pPopup->ItemGetText(0));
+  EXPECT_TRUE(pPopup->ItemGetIcon(0).IsEmpty());
+  // A button with an icon shows it on its row.
+  dlg.m_btnSplit.SetIcon(static_cast<HICON>(
+      ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CONTROLS_TEST), IMAGE_ICON, 16, 16, 0)));
+  ASSERT_FALSE(dlg.m_btnSplit.GetIcon().IsEmpty());
+  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
+  ASSERT_EQ(2, pPopup->GetItemCount());
+  EXPECT_EQ(dlg.m_btnSplit.GetIcon().GetSize(), pPopup->ItemGetIcon(1).GetSize());
+  EXPECT_FALSE(pPopup->ItemGetIcon(1).IsEmpty());
   delete pPopup;
   // Without a menu the button declines.
   EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgPutToPopupMenu(), 0, 0));

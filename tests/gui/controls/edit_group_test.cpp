@@ -98,6 +98,54 @@ TEST(ExtEdit, FrameCoversTheUpDownAndFollowsTheHover) {
   EXPECT_GT(rcSpin.left, rcEdit.left);
 }
 
+// An edit with scroll bars: the system's non-client painting (the scroll
+// bars and the edge round them) comes first, the themed frame after it, so
+// the frame's rings show where the edge would be. The screen is compared
+// with the frame painted alone into a picture, on the left and top sides
+// (the scroll bars take the others).
+TEST(ExtEdit, ScrollBarsFirstThenTheFrameOverTheEdge) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))),
+                            "edit host", WS_POPUP | WS_VISIBLE, 60, 60, 300, 200, nullptr, nullptr));
+  CExtEdit edit;
+  ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "text",
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE, CRect(20, 20, 220, 150),
+                            &host, 100));
+  ::SetFocus(host.m_hWnd);
+  orvo::test::MoveMouseTo(POINT{5, 5});
+  RECT rcFrame;
+  ASSERT_TRUE(edit.CalcFrameRect(rcFrame, nullptr));
+  ::RedrawWindow(edit.m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  orvo::test::PumpIdle(100);
+  CRect rcWindow;
+  edit.GetWindowRect(&rcWindow);
+  const orvo::test::Image shot = orvo::test::CaptureScreen(rcWindow);
+  orvo::test::WritePng("edit_scroll_bars.png", shot);
+  orvo::test::DibCanvas alone(rcWindow.Width(), rcWindow.Height());
+  alone.Fill(RGB(1, 2, 3));
+  CRect rcFrameInWindow(rcFrame);
+  rcFrameInWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
+  edit.PaintFrame(rcFrameInWindow, CDC::FromHandle(alone.dc()));
+  alone.SavePng("edit_frame_alone.png");
+  // Across the non-client band (3 pixels) on both sides: where the look
+  // draws a ring the screen shows it.
+  std::string strDiffer;
+  int nRings = 0;
+  for (int i = 0; i < 3; ++i) {
+    const POINT pts[] = {{i, rcWindow.Height() / 2}, {rcWindow.Width() / 3, i}};
+    for (const POINT& pt : pts) {
+      const COLORREF clrShot = orvo::test::PixelAt(shot, pt.x, pt.y), clrAlone = alone.Color(pt.x, pt.y);
+      if (clrAlone == RGB(1, 2, 3)) continue;
+      ++nRings;
+      if (clrShot != clrAlone) strDiffer += " differs at " + std::to_string(pt.x) + "," + std::to_string(pt.y);
+    }
+  }
+  EXPECT_GE(nRings, 2);
+  EXPECT_EQ("", strDiffer);
+  edit.DestroyWindow();
+  host.DestroyWindow();
+}
+
 // The context menu's rows as "id text" lines.
 std::string MenuRows() {
   std::string s;

@@ -105,6 +105,28 @@ TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
   EXPECT_GT(nVisitedAfter, 10);
 }
 
+// The link's cursor is the pointing hand of resource 30264, its hot spot
+// on the finger's tip; the button shows it over itself.
+TEST(ExtHyperLinkButton, CursorIsTheHandOfResource30264) {
+  ASSERT_NE(nullptr, ::FindResourceA(nullptr, MAKEINTRESOURCEA(30264), RT_GROUP_CURSOR));
+  CExtHyperLinkButton link;
+  const HCURSOR hCursor = link.GetBtnCursor();
+  ASSERT_NE(nullptr, hCursor);
+  ICONINFO ii = {};
+  ASSERT_TRUE(::GetIconInfo(hCursor, &ii));
+  EXPECT_FALSE(ii.fIcon);
+  EXPECT_EQ(5u, ii.xHotspot);
+  EXPECT_EQ(0u, ii.yHotspot);
+  if (ii.hbmColor != nullptr) ::DeleteObject(ii.hbmColor);
+  if (ii.hbmMask != nullptr) ::DeleteObject(ii.hbmMask);
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  HWND hLink = dlg.Item(IDC_CT_LINK);
+  ::SendMessageA(hLink, WM_SETCURSOR, reinterpret_cast<WPARAM>(hLink), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(dlg.m_link.GetBtnCursor(), ::GetCursor());
+  dlg.DestroyWindow();
+}
+
 TEST(ExtHyperLinkButton, ErrorTexts) {
   EXPECT_STREQ("Unable to open hyper link:\nFile was not found.", CExtHyperLinkButton::ErrorText(2));
   EXPECT_STREQ("Unable to open hyper link:\nUnknown Error (99=0x63) occurred.", CExtHyperLinkButton::ErrorText(99));
