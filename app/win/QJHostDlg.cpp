@@ -183,7 +183,12 @@ bool CQJHostDlg::SetUpMenuBar() {
   CExtCmdManager* commands = CmdManagerFromHolder();
   const char* profile = AfxGetAppName();
   if (commands == nullptr) return false;
-  commands->SetupProfile(profile, m_hWnd);
+  // No profile of the program's name is ever set up: binding the window,
+  // filling the profile from the menu and exempting the three commands
+  // each find none and change nothing (their failures are meant and
+  // ignored). The window, its pages and the dialogs it owns use the
+  // library's "default" profile, as every window of the library does, and
+  // their edits keep the system's own context menu.
   CmdManagerBindWindow(profile, m_hWnd);
   commands->UpdateFromMenuResource(profile, IDR_MAIN_MENU);
   // The bar is the template's own control (bound in DoDataExchange); a

@@ -13,6 +13,7 @@
 #include "AccountUrls.h"
 #include "AppMessages.h"
 #include "AppTexts.h"
+#include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "HostConfig.h"
@@ -254,6 +255,11 @@ TEST_F(MainWindowTest, CaptionRowsAndPages) {
     if (button != nullptr && !button->IsSeparator()) buttons += std::string(buttons.empty() ? "" : "|") + button->GetText().GetString();
   }
   EXPECT_EQ("&File|&Account|&Help", buttons);
+  // No profile of the program's name: the window is bound to none and the
+  // menu's commands are in the "default" profile, as the bar filled it.
+  EXPECT_EQ(nullptr, CmdManagerFromHolder()->FindProfile(AfxGetAppName()));
+  EXPECT_EQ(nullptr, CmdProfileNameForWindow(Hwnd()));
+  EXPECT_NE(nullptr, CmdManagerFromHolder()->GetCommand(nullptr, ID_APP_EXIT_CMD));
   RECT barRect, lineRect = {6, 18, 384, 19};
   ::GetWindowRect(bar.GetSafeHwnd(), &barRect);
   ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&barRect), 2);
