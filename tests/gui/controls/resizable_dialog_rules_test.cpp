@@ -11,6 +11,9 @@
 //   WM_IDLEUPDATECMDUI (TRUE) after handling any message; never nested,
 //   never while it is being destroyed, and without hiding a mouse move
 //   from the thread's own idle check.
+// - Control colours: the face brush, transparent statics, no brush over an
+//   inherited background, the system's answer for the rest.
+// - Keys: offered to the bar that holds a page, then to the page's bars.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +285,155 @@ TEST_F(IdleFixture, NoUpdateWhileTheDialogIsDestroyed) {
   // (Messages before WM_DESTROY, such as the hiding, still update.)
   EXPECT_EQ(m_dlg.m_nUpdatesAtDestroy, m_bar.m_nUpdates);
   EXPECT_NE(-1, m_dlg.m_nUpdatesAtDestroy);
+}
+
+}  // namespace
+
+namespace {
+
+// Control colours ---------------------------------------------------------------
+
+// An XP look whose dialog face (colour 1000) the test chooses, and whether
+// backgrounds are inherited.
+class CFaceLook : public CExtPaintManagerXP {
+ public:
+  COLORREF m_clrFace = RGB(10, 200, 30);
+  bool m_bInherited = false;
+  COLORREF GetColor(int nColorId, CObject* pHelperSrc, LPARAM lParam) override {
+    if (nColorId == kExtClr3dFaceOut) return m_clrFace;
+    return CExtPaintManagerXP::GetColor(nColorId, pHelperSrc, lParam);
+  }
+  bool IsBackgroundInherited(CObject*, LPARAM) override { return m_bInherited; }
+};
+
+COLORREF BrushColour(LRESULT lBrush) {
+  LOGBRUSH lb = {};
+  if (lBrush == 0 || ::GetObjectA(reinterpret_cast<HBRUSH>(lBrush), sizeof(lb), &lb) == 0) return CLR_INVALID;
+  return lb.lbColor;
+}
+
+// WM_CTLCOLOR*: dialogs, message boxes and plain statics get the one face
+// brush of the look's colour 1000 (made again when that colour changes),
+// statics drawn transparently; a static of a child page with an inherited
+// background gets no brush at all; edits, list boxes, buttons and scroll
+// bars, and statics of another class, keep the system's answer.
+TEST(ControlColours, FaceBrushTransparentStaticsAndTheSystemsAnswerForTheRest) {
+  CFaceLook* pLook = new CFaceLook;
+  ASSERT_TRUE(InstallPaintManager(pLook));
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+  CExtResizableDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  HWND hStatic = dlg.GetDlgItem(IDC_RZ_FIXED)->m_hWnd;
+  HWND hButton = dlg.GetDlgItem(IDC_RZ_CORNER)->m_hWnd;
+  HDC hDC = ::GetDC(dlg.m_hWnd);
+  auto ask = [&](CWnd& wnd, UINT message, HWND hControl, int* pnMode) {
+    ::SetBkMode(hDC, OPAQUE);
+    const LRESULT lResult = wnd.SendMessage(message, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hControl));
+    if (pnMode != nullptr) *pnMode = ::GetBkMode(hDC);
+    return lResult;
+  };
+  int nMode = 0;
+  const LRESULT lFace = ask(dlg, WM_CTLCOLORDLG, dlg.m_hWnd, nullptr);
+  EXPECT_EQ(RGB(10, 200, 30), BrushColour(lFace));
+  EXPECT_EQ(lFace, ask(dlg, WM_CTLCOLORMSGBOX, dlg.m_hWnd, nullptr));
+  EXPECT_EQ(lFace, ask(dlg, WM_CTLCOLORSTATIC, hStatic, &nMode));
+  EXPECT_EQ(TRANSPARENT, nMode);
+  // A button's static colour message: not of class "static".
+  EXPECT_NE(lFace, ask(dlg, WM_CTLCOLORSTATIC, hButton, &nMode));
+  EXPECT_EQ(OPAQUE, nMode);
+  for (UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSCROLLBAR})
+    EXPECT_NE(lFace, ask(dlg, message, hButton, nullptr)) << message;
+  // Another face colour: the brush is made anew in it; the same colour
+  // keeps the brush.
+  pLook->m_clrFace = RGB(250, 240, 10);
+  const LRESULT lNewFace = ask(dlg, WM_CTLCOLORDLG, dlg.m_hWnd, nullptr);
+  EXPECT_EQ(RGB(250, 240, 10), BrushColour(lNewFace));
+  EXPECT_EQ(lNewFace, ask(dlg, WM_CTLCOLORDLG, dlg.m_hWnd, nullptr));
+  // A child page over an inherited background: its statics get no brush.
+  pLook->m_bInherited = true;
+  dlg.ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME, WS_CHILD);
+  ::SetParent(dlg.m_hWnd, host.m_hWnd);
+  EXPECT_EQ(reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH)), ask(dlg, WM_CTLCOLORSTATIC, hStatic, &nMode));
+  EXPECT_EQ(TRANSPARENT, nMode);
+  EXPECT_EQ(RGB(250, 240, 10), BrushColour(ask(dlg, WM_CTLCOLORDLG, dlg.m_hWnd, nullptr)));
+  ::ReleaseDC(dlg.m_hWnd, hDC);
+  dlg.DestroyWindow();
+  host.DestroyWindow();
+  InstallPaintManager(new CExtPaintManagerXP);
+}
+
+// Keys offered to bars ---------------------------------------------------------
+
+std::vector<std::string> g_keyLog;
+
+// A bar that notes each message offered to it and may take it.
+class CKeyBar : public CControlBar {
+ public:
+  explicit CKeyBar(const char* pszName) : m_pszName(pszName) {}
+  const char* m_pszName;
+  bool m_bTakes = false;
+  BOOL Create(CWnd* pParent, const RECT& rc) {
+    m_dwStyle = CBRS_TOP;
+    return CWnd::Create(nullptr, m_pszName, WS_CHILD | WS_VISIBLE, rc, pParent, 0xE812);
+  }
+  CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(100, 20); }
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+  BOOL PreTranslateMessage(MSG*) override {
+    g_keyLog.push_back(m_pszName);
+    return m_bTakes ? TRUE : FALSE;
+  }
+};
+
+// A page inside a bar, with two bars of its own: a key goes first to the
+// bar that holds the page (not Tab, and only while the page is a visible
+// child), then to the page's own bars in order, until one takes it; other
+// messages go to no bar.
+TEST(BarKeys, TheParentBarFirstThenTheChildBars) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+  CKeyBar parent("parent"), first("first"), second("second");
+  ASSERT_TRUE(parent.Create(&host, CRect(0, 0, 390, 290)));
+  CExtResizableDialog page;
+  ASSERT_TRUE(page.Create(IDD_RESIZABLE, &parent));
+  page.ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME, WS_CHILD);
+  ::SetParent(page.m_hWnd, parent.m_hWnd);
+  page.ShowWindow(SW_SHOWNA);
+  ASSERT_TRUE(first.Create(&page, CRect(0, 0, 100, 20)));
+  ASSERT_TRUE(second.Create(&page, CRect(0, 20, 100, 40)));
+  const struct {
+    const char* what;
+    UINT message;
+    WPARAM key;
+    bool bParentTakes, bFirstTakes, bVisible;
+    const char* offered;
+    bool bTaken;
+  } cases[] = {
+      {"parent takes", WM_KEYDOWN, 'A', true, true, true, "parent", true},
+      {"first takes", WM_KEYDOWN, 'A', false, true, true, "parent first", true},
+      {"none takes", WM_KEYUP, 'A', false, false, true, "parent first second", false},
+      {"tab", WM_KEYDOWN, VK_TAB, true, false, true, "first second", false},
+      {"system key", WM_SYSKEYDOWN, 'A', true, false, true, "parent", true},
+      {"hidden page", WM_KEYDOWN, 'A', true, false, false, "first second", false},
+      {"no key", WM_MOUSEMOVE, 0, true, true, true, "", false},
+  };
+  for (const auto& c : cases) {
+    parent.m_bTakes = c.bParentTakes;
+    first.m_bTakes = c.bFirstTakes;
+    page.ShowWindow(c.bVisible ? SW_SHOWNA : SW_HIDE);
+    g_keyLog.clear();
+    // A message for the host: the dialog manager of the page leaves it alone.
+    MSG msg = {host.m_hWnd, c.message, c.key, 1, 0, {0, 0}};
+    const BOOL bTaken = page.PreTranslateMessage(&msg);
+    std::string offered;
+    for (const std::string& s : g_keyLog) offered += (offered.empty() ? "" : " ") + s;
+    EXPECT_EQ(c.offered, offered) << c.what;
+    if (c.bTaken) {
+      EXPECT_TRUE(bTaken) << c.what;
+    }
+  }
+  page.DestroyWindow();
+  host.DestroyWindow();
 }
 
 }  // namespace

@@ -257,8 +257,76 @@ TEST(ThemedSystemMenu, NotForAChildDialog) {
   MSG msg = {page.m_hWnd, WM_SYSKEYDOWN, VK_SPACE, (1 << 29) | 1, 0, {0, 0}};
   EXPECT_FALSE(page.PreTranslateMessage(&msg) && IsMenuTracking());
   EXPECT_FALSE(IsMenuTracking());
+  // Not swallowed either: for a window outside the page (which the dialog
+  // manager leaves alone) the page passes Alt+Space on, where a popup
+  // dialog keeps it.
+  for (UINT message : {UINT(WM_SYSKEYDOWN), UINT(WM_SYSKEYUP), UINT(WM_KEYDOWN)}) {
+    MSG outside = {host.m_hWnd, message, VK_SPACE, (1 << 29) | 1, 0, {0, 0}};
+    EXPECT_FALSE(page.PreTranslateMessage(&outside)) << message;
+  }
+  EXPECT_FALSE(IsMenuTracking());
+  CExtResizableDialog popup;
+  ASSERT_TRUE(popup.Create(IDD_RESIZABLE, nullptr));
+  MSG outside = {host.m_hWnd, WM_SYSKEYUP, VK_SPACE, (1 << 29) | 1, 0, {0, 0}};
+  EXPECT_TRUE(popup.PreTranslateMessage(&outside));
+  popup.DestroyWindow();
   page.DestroyWindow();
   host.DestroyWindow();
 }
 
+// The themed system menu opened by the mouse: a click on the system-menu
+// box opens it below the caption's left end (right end in a right-to-left
+// dialog), a right click on the caption at the pointer; the presses are
+// swallowed and open nothing.
+TEST(ThemedSystemMenu, OpenedByTheMouse) {
+  for (const bool bRtl : {false, true}) {
+    CExtResizableDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+    if (bRtl) dlg.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    dlg.SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SetActiveWindow();
+    CRect rcWindow, rcClient;
+    dlg.GetWindowRect(&rcWindow);
+    dlg.GetClientRect(&rcClient);
+    dlg.ClientToScreen(&rcClient);
+    const int nBorder = ::GetSystemMetrics(SM_CXFRAME);
+    const CPoint ptBox(bRtl ? rcWindow.right - nBorder : rcWindow.left + nBorder, rcClient.top);
+    const CPoint ptPointer(rcWindow.left + 60, rcWindow.top + 8);
+    ASSERT_TRUE(::SetCursorPos(ptPointer.x, ptPointer.y));
+    struct {
+      UINT message;
+      WPARAM hit;
+      const CPoint* pAt;  // null: swallowed, no menu
+    } const cases[] = {
+        {WM_NCLBUTTONDOWN, HTSYSMENU, nullptr}, {WM_NCRBUTTONDOWN, HTSYSMENU, nullptr},
+        {WM_NCLBUTTONUP, HTSYSMENU, &ptBox},    {WM_NCRBUTTONUP, HTSYSMENU, &ptBox},
+        {WM_NCRBUTTONUP, HTCAPTION, &ptPointer},
+    };
+    for (const auto& c : cases) {
+      const std::string what = std::string(bRtl ? "rtl " : "") + std::to_string(c.message) + " " + std::to_string(c.hit);
+      EXPECT_EQ(0, dlg.SendMessage(c.message, c.hit, MAKELPARAM(ptPointer.x, ptPointer.y))) << what;
+      ASSERT_EQ(c.pAt != nullptr, IsMenuTracking()) << what;
+      if (c.pAt == nullptr) continue;
+      EXPECT_TRUE(dlg.IsSystemMenuOpen()) << what;
+      CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+      ASSERT_NE(nullptr, pMenu) << what;
+      CRect rcMenu;
+      pMenu->GetWindowRect(&rcMenu);
+      // Left to right the menu hangs below the point; right to left it
+      // opens to the left of it, the point moved right by the shadow.
+      if (bRtl && c.pAt == &ptBox) {
+        EXPECT_EQ(c.pAt->x + pMenu->GetShadowSize(), rcMenu.right) << what << " menu " << Text(rcMenu);
+      } else if (!bRtl) {
+        EXPECT_EQ(c.pAt->x, rcMenu.left) << what << " menu " << Text(rcMenu);
+      }
+      EXPECT_EQ(c.pAt->y, rcMenu.top) << what << " menu " << Text(rcMenu);
+      CancelMenuTracking();
+      ASSERT_FALSE(IsMenuTracking()) << what;
+    }
+    dlg.DestroyWindow();
+  }
+}
+
 }  // namespace
+
