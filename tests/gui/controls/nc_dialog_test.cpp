@@ -198,6 +198,129 @@ TEST_F(NcDialogTest, ADialogThatDeletesItselfIsNotTouchedAfterwards) {
 
 // What people see: the R1 frame around the dialog, its controls and the
 // gripper (test-output/gui_nc_dialog_test/nc_dialog_r1.png).
+// Windows made and ended on this thread while a look changes.
+struct CoverRecord {
+  HWND hWnd;
+  std::string strClass;
+  DWORD dwStyle;
+  HWND hOwner;
+  RECT rc;
+  bool bVisibleWhenCreated = false;
+  bool bDestroyed = false;
+};
+std::vector<CoverRecord> g_made;
+HHOOK g_hCbt = NULL;
+
+LRESULT CALLBACK RecordWindows(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HCBT_CREATEWND) {
+    const CBT_CREATEWNDA* pCreate = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+    const CREATESTRUCTA* cs = pCreate->lpcs;
+    char szClass[64] = "";
+    if (HIWORD(reinterpret_cast<ULONG_PTR>(cs->lpszClass)) != 0) lstrcpynA(szClass, cs->lpszClass, sizeof(szClass));
+    g_made.push_back(CoverRecord{reinterpret_cast<HWND>(wParam), szClass, static_cast<DWORD>(cs->style),
+                                 cs->hwndParent, RECT{cs->x, cs->y, cs->x + cs->cx, cs->y + cs->cy}});
+  } else if (nCode == HCBT_DESTROYWND) {
+    for (CoverRecord& r : g_made)
+      if (r.hWnd == reinterpret_cast<HWND>(wParam)) r.bDestroyed = true;
+  }
+  return ::CallNextHookEx(g_hCbt, nCode, wParam, lParam);
+}
+
+// A look change over a visible dialog shows a cover window for the time of
+// the re-framing: a disabled popup "Static" owned by the dialog over its
+// window rectangle, gone when the change is over. A hidden dialog gets
+// none.
+TEST_F(NcDialogTest, ALookChangeShowsACoverWindowUntilTheFrameIsDone) {
+  for (const bool bVisible : {true, false}) {
+    CTestNcDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+    if (bVisible) dlg.ShowWindow(SW_SHOW);
+    orvo::test::PumpMessagesUntil([] { return false; }, 50);
+    RECT rcDialog;
+    ::GetWindowRect(dlg.m_hWnd, &rcDialog);
+    g_made.clear();
+    g_hCbt = ::SetWindowsHookExA(WH_CBT, RecordWindows, NULL, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, g_hCbt);
+    InstallPaintManager(new CExtPaintManagerXP);
+    ::UnhookWindowsHookEx(g_hCbt);
+    std::vector<CoverRecord> covers;
+    for (const CoverRecord& r : g_made)
+      if (r.hOwner == dlg.m_hWnd && lstrcmpiA(r.strClass.c_str(), "Static") == 0) covers.push_back(r);
+    if (!bVisible) {
+      EXPECT_TRUE(covers.empty()) << "a hidden dialog got a cover";
+    } else {
+      ASSERT_EQ(1u, covers.size());
+      EXPECT_EQ(DWORD(WS_POPUP | WS_DISABLED), covers[0].dwStyle & (WS_POPUP | WS_DISABLED | WS_CHILD));
+      EXPECT_EQ(Text(rcDialog), Text(covers[0].rc));
+      EXPECT_TRUE(covers[0].bDestroyed) << "the cover stayed";
+      EXPECT_FALSE(::IsWindow(covers[0].hWnd));
+    }
+    InstallPaintManager(new CExtPaintManagerOffice2007_R1);
+    dlg.DestroyWindow();
+  }
+}
+
+// The caption shows the icon given with WM_SETICON; without one the
+// window's small icon, its big icon, the class's small icon, the class's
+// icon, in this order; each scaled to 16 x 16.
+TEST_F(NcDialogTest, CaptionIconOrder) {
+  // Icons told apart by their size (two sizes made square, then scaled).
+  auto make = [](int cx) {
+    const int n = cx * cx;
+    std::vector<BYTE> andBits(static_cast<size_t>((cx + 15) / 16 * 2 * cx), 0);
+    std::vector<DWORD> colour(static_cast<size_t>(n), 0xFF000000u | static_cast<DWORD>(cx * 5));
+    return ::CreateIcon(::GetModuleHandleA(nullptr), cx, cx, 1, 32, andBits.data(),
+                        reinterpret_cast<const BYTE*>(colour.data()));
+  };
+  const HICON hSet = make(20), hSmall = make(24), hBig = make(32), hClassSmall = make(28), hClass = make(40);
+  struct Case {
+    const char* what;
+    bool bSet, bSmall, bBig, bClassSmall, bClass;
+    HICON hExpected;
+  } const cases[] = {
+      {"set", true, true, true, true, true, hSet},
+      {"small", false, true, true, true, true, hSmall},
+      {"big", false, false, true, true, true, hBig},
+      {"class small", false, false, false, true, true, hClassSmall},
+      {"class", false, false, false, false, true, hClass},
+  };
+  for (const Case& c : cases) {
+    CTestNcDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+    // The dialog class's icons for the case (given back afterwards).
+    const LONG_PTR lClassIcon =
+        ::SetClassLongPtrA(dlg.m_hWnd, GCLP_HICON, reinterpret_cast<LONG_PTR>(c.bClass ? hClass : nullptr));
+    const LONG_PTR lClassSmall =
+        ::SetClassLongPtrA(dlg.m_hWnd, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(c.bClassSmall ? hClassSmall : nullptr));
+    // The window's own icons, set behind the frame's back.
+    ::DefWindowProcA(dlg.m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.bSmall ? hSmall : nullptr));
+    ::DefWindowProcA(dlg.m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(c.bBig ? hBig : nullptr));
+    if (c.bSet) dlg.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hSet));
+    // A new size lays the caption out anew, its icon taken when it has none.
+    dlg.ShowWindow(SW_SHOW);
+    RECT rc;
+    dlg.GetWindowRect(&rc);
+    dlg.SetWindowPos(nullptr, 0, 0, rc.right - rc.left + 10, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
+    dlg.SendMessage(WM_NCPAINT, 1, 0);
+    const CExtCmdIcon& icon = dlg.GetCaptionIcon();
+    ASSERT_FALSE(icon.IsEmpty()) << c.what;
+    EXPECT_EQ(CSize(16, 16), icon.GetSize()) << c.what;
+    ICONINFO ii = {};
+    ASSERT_TRUE(::GetIconInfo(c.hExpected, &ii));
+    BITMAP bm = {};
+    ::GetObject(ii.hbmColor, sizeof(bm), &bm);
+    ::DeleteObject(ii.hbmColor);
+    ::DeleteObject(ii.hbmMask);
+    // The blue channel tells the source's size (5 per pixel of width).
+    BYTE a = 0;
+    EXPECT_EQ(RGB(0, 0, bm.bmWidth * 5), icon.m_bmpNormal.GetPixelColor(8, 8, &a)) << c.what;
+    ::SetClassLongPtrA(dlg.m_hWnd, GCLP_HICON, lClassIcon);
+    ::SetClassLongPtrA(dlg.m_hWnd, GCLP_HICONSM, lClassSmall);
+    dlg.DestroyWindow();
+  }
+  for (HICON h : {hSet, hSmall, hBig, hClassSmall, hClass}) ::DestroyIcon(h);
+}
+
 TEST_F(NcDialogTest, Screenshot) {
   CTestNcDialog dlg;
   ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
