@@ -262,6 +262,47 @@ TEST(ExtButton, SystemNoticesReachThePaintManagersListeners) {
   EXPECT_EQ("", strOther);
 }
 
+// The four system notices a button hears reach the command manager, its
+// profiles and their commands' icons: a generated disabled image is made
+// anew (a mark put into it is gone), an icon's own disabled image is kept.
+TEST(ExtButton, SystemNoticesRebuildTheCommandIconsDisabledImages) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  const UINT kGenerated = 0x7B01, kOwn = 0x7B02;
+  for (UINT nId : {kGenerated, kOwn}) {
+    ASSERT_TRUE(pManager->SetupCommand(nullptr, CExtCmdItem(nId)));
+    CExtCmdIcon icon;
+    HBITMAP hBitmap = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    icon.AssignFromHBITMAP(hBitmap);
+    ASSERT_TRUE(pManager->SetCommandIcon(nullptr, nId, icon));
+  }
+  CExtCmdIcon* pGenerated = pManager->GetCommandIconPtr(nullptr, kGenerated);
+  CExtCmdIcon* pOwn = pManager->GetCommandIconPtr(nullptr, kOwn);
+  ASSERT_TRUE(pGenerated != nullptr && pOwn != nullptr);
+  pOwn->m_bmpDisabled.AssignFromOther(pOwn->m_bmpNormal);
+  pOwn->m_dwFlags |= CExtCmdIcon::kOwnDisabled;
+  const RGBQUAD mark = {1, 2, 3, 4};
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  } notices[] = {{WM_SYSCOLORCHANGE, 0, 0},
+                 {WM_SETTINGCHANGE, 0, 0},
+                 {WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600)},
+                 {WM_THEMECHANGED, 0, 0}};
+  for (const auto& n : notices) {
+    pGenerated->GetStateImage(1, CurrentPaintManager());
+    for (CExtCmdIcon* pIcon : {pGenerated, pOwn}) ASSERT_TRUE(pIcon->m_bmpDisabled.SetPixel(0, 0, mark));
+    dlg.m_btnPush.SendMessage(n.message, n.wParam, n.lParam);
+    BYTE a = 0;
+    EXPECT_NE(RGB(3, 2, 1), pGenerated->m_bmpDisabled.GetPixelColor(0, 0, &a)) << n.message;
+    EXPECT_EQ(RGB(3, 2, 1), pOwn->m_bmpDisabled.GetPixelColor(0, 0, &a)) << n.message;
+  }
+  for (UINT nId : {kGenerated, kOwn}) pManager->RemoveCommand(nullptr, nId);
+  dlg.DestroyWindow();
+}
+
 TEST(ExtButton, DefaultButtonIsBold) {
   int nNormal = 0, nDefault = 0;
   RunModalScript([&](CControlsDialog& dlg) {

@@ -3,6 +3,8 @@
 // and loaded from a registry in memory.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -135,6 +137,51 @@ TEST(CmdProfile, AllocatedIdsRunDownToOnePastTheReservedRanges) {
   CExtCmdItem* pItem = profile.AllocateCommand(0);
   ASSERT_NE(nullptr, pItem);
   EXPECT_EQ(0xFF80u, pItem->m_nCmdId);
+}
+
+// Commands go by their flags: every item with a state bit of the state mask
+// or an extra bit of the extra mask, unless "all bits" asks the whole mask
+// of that word and the item lacks some of it. Removing keeps the icons of
+// the others in place.
+TEST(CmdProfile, RemoveCommandsByFlags) {
+  struct Item {
+    UINT nId;
+    DWORD dwState, dwExtra;
+  };
+  const Item items[] = {{1, 0x03, 0}, {2, 0x02, 0x01}, {3, 0, 0x01}, {4, 0x80, 0}};
+  const struct {
+    DWORD dwState, dwExtra;
+    bool bAllState, bAllExtra;
+    const char* kept;
+  } cases[] = {
+      {0x03, 0, false, false, "3 4"},  {0x03, 0, true, false, "2 3 4"}, {0, 0x01, false, false, "1 4"},
+      {0x02, 0x01, false, true, "1 4"}, {0x02, 0x01, true, true, "1 3 4"}, {0x100, 0, false, false, "1 2 3 4"},
+      {0, 0, false, false, "1 2 3 4"},
+  };
+  for (const auto& c : cases) {
+    CommandManagerHolder holder;
+    CExtCmdManager* pManager = CmdManagerFromHolder();
+    for (const Item& item : items) {
+      CExtCmdItem cmd(item.nId);
+      cmd.m_dwStateFlags = item.dwState;
+      cmd.m_dwExStateFlags = item.dwExtra;
+      ASSERT_TRUE(pManager->SetupCommand(nullptr, cmd));
+      const std::unique_ptr<CExtCmdIcon> pIcon(NewIcon(static_cast<BYTE>(item.nId)));
+      ASSERT_TRUE(pManager->SetCommandIcon(nullptr, item.nId, *pIcon));
+    }
+    EXPECT_FALSE(pManager->RemoveCommandsByFlags("nosuch", c.dwState, c.dwExtra, c.bAllState, c.bAllExtra));
+    EXPECT_TRUE(pManager->RemoveCommandsByFlags(nullptr, c.dwState, c.dwExtra, c.bAllState, c.bAllExtra));
+    std::string kept;
+    for (const Item& item : items) {
+      if (pManager->GetCommand(nullptr, item.nId) == nullptr) continue;
+      kept += (kept.empty() ? "" : " ") + std::to_string(item.nId);
+      // Each kept command still shows its own icon (its red byte).
+      const CExtCmdIcon* pIcon = pManager->GetCommandIconPtr(nullptr, item.nId);
+      ASSERT_NE(nullptr, pIcon) << item.nId;
+      EXPECT_EQ(item.nId, GetRValue(pIcon->m_bmpNormal.GetPixelColor(0, 0))) << item.nId;
+    }
+    EXPECT_EQ(c.kept, kept) << std::hex << c.dwState << " " << c.dwExtra << " " << c.bAllState << c.bAllExtra;
+  }
 }
 
 TEST(CmdProfile, IdsBelowOneAreRefused) {

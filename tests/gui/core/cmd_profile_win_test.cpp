@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <commctrl.h>
+
 #include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
 #include "afxwin.h"
@@ -96,6 +98,97 @@ std::string TakePosted(HWND hWnd) {
       out << (msg.message == WM_COMMAND ? "WM_COMMAND" : "WM_SYSCOMMAND") << "(0x" << std::hex << msg.wParam
           << ", 0x" << msg.lParam << ")\n";
   return out.str();
+}
+
+// A 16 x 16 bitmap of one colour, for an image list.
+HBITMAP SolidBitmap(COLORREF clr) {
+  BITMAPINFO bmi = {};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = 16;
+  bmi.bmiHeader.biHeight = 16;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* pvBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+  DWORD* p = static_cast<DWORD*>(pvBits);
+  for (int i = 0; p != nullptr && i < 16 * 16; ++i)
+    p[i] = 0xFF000000u | GetRValue(clr) << 16 | GetGValue(clr) << 8 | GetBValue(clr);
+  return hBitmap;
+}
+
+// A live common-controls toolbar fills a profile: each button's command
+// with the button's text as its tool bar text and the button's image as its
+// icon; separators are skipped, a button without an image gets no icon, and
+// a command that has an icon keeps it. Without a window or an image list
+// nothing is done.
+TEST(CmdProfileToolBar, ALiveToolBarGivesTextsAndIcons) {
+  INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
+  ASSERT_TRUE(::InitCommonControlsEx(&icc));
+  HWND hBar = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_POPUP | TBSTYLE_LIST, 0, 0, 300, 30, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(nullptr, hBar);
+  CExtCmdProfile profile("live bar");
+  EXPECT_FALSE(profile.UpdateFromToolBar(nullptr));
+  EXPECT_FALSE(profile.UpdateFromToolBar(CWnd::FromHandle(hBar))) << "a bar without an image list";
+  HIMAGELIST hImages = ::ImageList_Create(16, 16, ILC_COLOR32, 2, 1);
+  for (COLORREF clr : {RGB(255, 0, 0), RGB(0, 0, 255)}) {
+    HBITMAP hBitmap = SolidBitmap(clr);
+    ::ImageList_Add(hImages, hBitmap, nullptr);
+    ::DeleteObject(hBitmap);
+  }
+  ::SendMessageA(hBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(hImages));
+  ::SendMessageA(hBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  TBBUTTON buttons[5] = {};
+  const struct {
+    int nImage;
+    int nId;
+    BYTE style;
+    const char* text;
+  } rows[] = {{0, 7001, BTNS_BUTTON, "Red"},
+              {0, 0, BTNS_SEP, ""},
+              {1, 7002, BTNS_BUTTON, "Blue"},
+              {I_IMAGENONE, 7003, BTNS_BUTTON, "None"},
+              {0, 7004, BTNS_BUTTON, "Keep"}};
+  for (int i = 0; i < 5; ++i) {
+    buttons[i].iBitmap = rows[i].nImage;
+    buttons[i].idCommand = rows[i].nId;
+    buttons[i].fsState = TBSTATE_ENABLED;
+    buttons[i].fsStyle = rows[i].style;
+    buttons[i].iString = reinterpret_cast<INT_PTR>(rows[i].text);
+  }
+  ASSERT_TRUE(::SendMessageA(hBar, TB_ADDBUTTONSA, 5, reinterpret_cast<LPARAM>(buttons)));
+  // 7004 has a green icon already.
+  ASSERT_TRUE(profile.SetupCommand(CExtCmdItem(7004)));
+  CExtCmdIcon* pGreen = new CExtCmdIcon;
+  HBITMAP hGreen = SolidBitmap(RGB(0, 255, 0));
+  pGreen->AssignFromHBITMAP(hGreen);
+  ASSERT_TRUE(profile.SetCommandIcon(7004, pGreen, true));
+  ASSERT_TRUE(profile.UpdateFromToolBar(CWnd::FromHandle(hBar), false, false));
+  std::ostringstream out;
+  for (UINT id : {7001u, 7002u, 7003u, 7004u}) {
+    const CExtCmdItem* pItem = profile.GetCommand(id);
+    if (pItem == nullptr) {
+      out << id << " absent\n";
+      continue;
+    }
+    out << id << " '" << pItem->m_sToolbarText << "'";
+    if (CExtCmdIcon* pIcon = profile.GetCommandIconPtr(id)) {
+      const COLORREF clr = pIcon->m_bmpNormal.GetPixelColor(8, 8);
+      out << " icon " << pIcon->GetSize().cx << "x" << pIcon->GetSize().cy << " " << int(GetRValue(clr)) << ","
+          << int(GetGValue(clr)) << "," << int(GetBValue(clr));
+    }
+    out << "\n";
+  }
+  EXPECT_EQ(
+      "7001 'Red' icon 16x16 255,0,0\n"
+      "7002 'Blue' icon 16x16 0,0,255\n"
+      "7003 'None'\n"
+      "7004 '' icon 16x16 0,255,0\n",
+      out.str());
+  EXPECT_EQ(nullptr, profile.GetCommand(0));
+  EXPECT_EQ(4u, profile.Items().size());
+  ::DestroyWindow(hBar);
+  ::ImageList_Destroy(hImages);
 }
 
 TEST(CmdItemDelivery, PostedCommandsReachTheQueue) {
