@@ -335,6 +335,27 @@ TEST(BmpStreamTest, Rle4DecodesByPositionInTheRun) {
   }
 }
 
+// A palette stream with a compression the reader does not know keeps its
+// header and palette and reads as an all-0 picture: every pixel shows
+// palette entry 0, whatever bytes follow.
+TEST(BmpStreamTest, UnknownCompressionReadsAsPaletteEntryZero) {
+  for (const WORD nBits : {4, 8}) {
+    for (const DWORD nCompression : {3u, 4u, 5u, 9u}) {
+      Bytes s = Rle8Stream(4, 2, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}, nCompression, nBits);
+      s[54] = 7, s[55] = 8, s[56] = 9;  // entry 0: blue 7, green 8, red 9
+      CExtBitmap img;
+      ASSERT_TRUE(img.LoadBmpFromBuffer(s.data(), static_cast<UINT>(s.size()))) << nBits << " " << nCompression;
+      EXPECT_EQ(nBits, img.GetBitsPerPixel()) << nCompression;
+      EXPECT_EQ(CSize(4, 2), img.GetSize()) << nCompression;
+      ASSERT_TRUE(img.ConvertTo32Bit(false));
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+          EXPECT_EQ(RGB(9, 8, 7), img.GetPixelColor(x, y)) << nBits << " bits, compression " << nCompression
+                                                            << " at " << x << "," << y;
+    }
+  }
+}
+
 void SetU32(Bytes& s, std::size_t at, DWORD v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<BYTE>(v >> (8 * i));
 }

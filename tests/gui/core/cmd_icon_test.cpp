@@ -116,6 +116,53 @@ TEST(CmdIcon, PaintingStatesTwoAndThreeBuildsTheDisabledImageOnce) {
   }
 }
 
+// Each of the four system notices throws a generated disabled image away
+// and builds it anew at once.
+TEST(CmdIcon, SystemNoticesBuildTheGeneratedImageAnew) {
+  struct Notice {
+    const char* what;
+    void (*run)(CExtCmdIcon&);
+  } const notices[] = {
+      {"system colours", [](CExtCmdIcon& icon) { icon.OnSysColorChange(nullptr); }},
+      {"settings", [](CExtCmdIcon& icon) { icon.OnSettingChange(nullptr, 0, nullptr); }},
+      {"display", [](CExtCmdIcon& icon) { icon.OnDisplayChange(nullptr, 32, 800, 600); }},
+      {"theme", [](CExtCmdIcon& icon) { icon.OnThemeChanged(nullptr, 0, 0); }},
+  };
+  for (const Notice& notice : notices) {
+    CExtCmdIcon icon;
+    MakeIcon(icon);
+    icon.GetStateImage(1, nullptr);
+    const RGBQUAD mark = {1, 2, 3, 4};
+    ASSERT_TRUE(icon.m_bmpDisabled.SetPixel(0, 0, mark)) << notice.what;
+    notice.run(icon);
+    ASSERT_FALSE(icon.m_bmpDisabled.IsEmpty()) << notice.what;
+    EXPECT_NE(RGB(3, 2, 1), icon.m_bmpDisabled.GetPixelColor(0, 0)) << notice.what;
+    EXPECT_EQ(127, AlphaAt(icon.m_bmpDisabled, 0, 0)) << notice.what;
+  }
+}
+
+// The XP look's disabled icons lose their pure white: it becomes clear,
+// while a white one step off stays half opaque like the rest.
+TEST(CmdIcon, XpDisabledImagesClearPureWhite) {
+  ExtDisabledIconLook xp;
+  xp.bManager = true;
+  xp.nThemeId = kExtThemeXp;
+  ExtDisabledIconLook classic = xp;
+  classic.nThemeId = kExtThemeClassic;
+  CExtCmdIcon icon;
+  MakeIcon(icon);
+  RGBQUAD nearWhite = {255, 255, 254, 255};
+  ASSERT_TRUE(icon.m_bmpNormal.SetPixel(2, 0, nearWhite));
+  CExtBitmap image(icon.m_bmpNormal);
+  ASSERT_TRUE(ExtMakeDisabledImage(image, xp));
+  EXPECT_EQ(0, AlphaAt(image, 3, 0)) << "pure white";
+  EXPECT_EQ(127, AlphaAt(image, 2, 0)) << "near white";
+  EXPECT_EQ(127, AlphaAt(image, 0, 0)) << "red";
+  CExtBitmap other(icon.m_bmpNormal);
+  ASSERT_TRUE(ExtMakeDisabledImage(other, classic));
+  EXPECT_EQ(63, AlphaAt(other, 3, 0)) << "the classic look keeps white";
+}
+
 TEST(CmdIcon, DisabledLooks) {
   struct Case {
     const char* name;

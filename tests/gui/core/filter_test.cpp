@@ -126,6 +126,51 @@ TEST(FilterTest, ScaleEdgeCases) {
     for (int x = 0; x < 2; ++x) EXPECT_EQ(bmp.GetPixelColor(x, y), RGB(0, 0, 0));
 }
 
+// The pass with the smaller scale runs first: when source height x new
+// width exceeds source width x new height the vertical pass runs first
+// into a source-width x new-height block, else the horizontal one. Each
+// pass rounds, so the two orders differ in some pixels; the scaled picture
+// equals the one made by the two single passes in the first order.
+TEST(FilterTest, ThePassWithTheSmallerScaleRunsFirst) {
+  const CExtBitmap::Filter filter(CExtBitmap::Filter::bicubic);
+  const struct {
+    LONG w, h, newW, newH;
+    bool bVerticalFirst;
+  } cases[] = {{7, 9, 11, 4, true}, {9, 7, 4, 11, false}};
+  for (const auto& c : cases) {
+    TestBitmap source(c.w, c.h, 24, kMasksRgb);
+    unsigned seed = 12345;
+    for (LONG y = 0; y < c.h; ++y)
+      for (LONG x = 0; x < 3 * c.w; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        source.Row(y)[x] = static_cast<BYTE>(seed >> 16);
+      }
+    auto twoPasses = [&](bool bVerticalFirst) {
+      CExtBitmap bmp(source);
+      if (bVerticalFirst) {
+        EXPECT_TRUE(bmp.Scale(c.w, c.newH, filter));
+        EXPECT_TRUE(bmp.Scale(c.newW, c.newH, filter));
+      } else {
+        EXPECT_TRUE(bmp.Scale(c.newW, c.h, filter));
+        EXPECT_TRUE(bmp.Scale(c.newW, c.newH, filter));
+      }
+      return bmp;
+    };
+    const CExtBitmap expected = twoPasses(c.bVerticalFirst), other = twoPasses(!c.bVerticalFirst);
+    CExtBitmap scaled(source);
+    ASSERT_TRUE(scaled.Scale(c.newW, c.newH, filter));
+    int nSame = 0, nOther = 0, nPixels = 0;
+    for (int y = 0; y < c.newH; ++y)
+      for (int x = 0; x < c.newW; ++x) {
+        ++nPixels;
+        nSame += scaled.GetPixelColor(x, y) == expected.GetPixelColor(x, y) ? 1 : 0;
+        nOther += expected.GetPixelColor(x, y) != other.GetPixelColor(x, y) ? 1 : 0;
+      }
+    EXPECT_EQ(nPixels, nSame) << (c.bVerticalFirst ? "vertical first" : "horizontal first");
+    EXPECT_GT(nOther, 0) << "the two orders give the same picture: the case tells nothing";
+  }
+}
+
 TEST(FilterTest, SixteenBitImagesAreScaledAsThirtyTwoBits) {
   // Filtering the packed words as numbers would mix red into green.
   TestBitmap bmp(2, 1, 16, kMasks565);

@@ -69,4 +69,56 @@ TEST(NineGridTest, CentredMethodRoundsTowardZero) {
   EXPECT_TRUE(parts.empty());
 }
 
+// Methods 2, 4 and 5 over a 20 x 14 destination from an 8 x 8 source with
+// 2-pixel borders: corners at their own size; edges and centre stretched
+// (2), the side edges and the centre tiled along y with the tile's 4-pixel
+// length (4), or every edge tiled along it and the centre both ways (5).
+TEST(NineGridTest, StretchAndTileMethods) {
+  struct Expect {
+    RECT dst, src;
+  };
+  const struct {
+    int nMethod;
+    size_t nParts;
+    std::vector<Expect> present;
+  } cases[] = {
+      {ExtNineGrid::kMethodStretch, 9,
+       {{Rc(0, 0, 2, 2), Rc(0, 0, 2, 2)},
+        {Rc(2, 0, 18, 2), Rc(2, 0, 6, 2)},
+        {Rc(0, 2, 2, 12), Rc(0, 2, 2, 6)},
+        {Rc(18, 12, 20, 14), Rc(6, 6, 8, 8)},
+        {Rc(2, 2, 18, 12), Rc(2, 2, 6, 6)}}},
+      {ExtNineGrid::kMethodTileY, 4 + 2 + 3 * 3,
+       {{Rc(2, 0, 18, 2), Rc(2, 0, 6, 2)},     // top edge stretched
+        {Rc(0, 2, 2, 6), Rc(0, 2, 2, 6)},      // left edge, first tile
+        {Rc(0, 10, 2, 12), Rc(0, 2, 2, 4)},    // left edge, last tile cut
+        {Rc(18, 6, 20, 10), Rc(6, 2, 8, 6)},   // right edge, second tile
+        {Rc(2, 2, 18, 6), Rc(2, 2, 6, 6)},     // centre: width stretched
+        {Rc(2, 10, 18, 12), Rc(2, 2, 6, 4)}}},
+      {ExtNineGrid::kMethodTileXY, 4 + 2 * 4 + 2 * 3 + 4 * 3,
+       {{Rc(2, 0, 6, 2), Rc(2, 0, 6, 2)},      // top edge, first tile
+        {Rc(14, 12, 18, 14), Rc(2, 6, 6, 8)},  // bottom edge, last tile
+        {Rc(0, 10, 2, 12), Rc(0, 2, 2, 4)},    // left edge, last tile cut
+        {Rc(2, 2, 6, 6), Rc(2, 2, 6, 6)},      // centre tiles
+        {Rc(14, 10, 18, 12), Rc(2, 2, 6, 4)}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<ExtDrawPart> parts;
+    ExtNineGrid::MethodParts(Rc(0, 0, 20, 14), Rc(0, 0, 8, 8), Rc(2, 2, 2, 2), c.nMethod, true, parts);
+    EXPECT_EQ(c.nParts, parts.size()) << "method " << c.nMethod;
+    for (const Expect& e : c.present) {
+      bool bFound = false;
+      for (const ExtDrawPart& part : parts) bFound = bFound || (Same(part.dst, e.dst) && Same(part.src, e.src));
+      EXPECT_TRUE(bFound) << "method " << c.nMethod << ": no part " << e.dst.left << "," << e.dst.top << ","
+                          << e.dst.right << "," << e.dst.bottom;
+    }
+    // Without the centre, no part lies inside the borders.
+    parts.clear();
+    ExtNineGrid::MethodParts(Rc(0, 0, 20, 14), Rc(0, 0, 8, 8), Rc(2, 2, 2, 2), c.nMethod, false, parts);
+    for (const ExtDrawPart& part : parts)
+      EXPECT_FALSE(part.dst.left >= 2 && part.dst.right <= 18 && part.dst.top >= 2 && part.dst.bottom <= 12)
+          << "method " << c.nMethod;
+  }
+}
+
 }  // namespace
