@@ -276,6 +276,30 @@ TEST(CmdIconGdi, EffectsPaintInsideTheIcon) {
   EXPECT_EQ(RGB(255, 255, 255), canvas.Color(0, 9)) << "the clear half stays clear";
 }
 
+// The embossed icon is two copies: a lighter one one pixel right and down,
+// and the toned one over it at the place asked.
+TEST(CmdIconGdi, EmbossedIconHasItsLighterCopyOnePixelRightAndDown) {
+  DibCanvas picture(3, 3);
+  picture.Fill(RGB(0, 0, 0), 0);
+  picture.At(0, 0)[0] = 200, picture.At(0, 0)[1] = 40, picture.At(0, 0)[2] = 10, picture.At(0, 0)[3] = 255;
+  CExtCmdIcon icon;
+  icon.AssignFromHBITMAP(picture.bitmap(), COLORREF(-1), nullptr, true);
+  ASSERT_FALSE(icon.IsEmpty());
+  // Keep the pixels' own alpha: the bitmap came in opaque.
+  icon.m_bmpNormal.SetAlphaForColorRange(RGB(0, 0, 0), 0, 0);
+  DibCanvas canvas(8, 8);
+  canvas.Fill(RGB(255, 255, 255));
+  icon.PaintEmbossed(nullptr, canvas.dc(), RGB(0, 0, 160), 2, 2, -1, -1);
+  const COLORREF toned = canvas.Color(2, 2), lighter = canvas.Color(3, 3);
+  EXPECT_NE(RGB(255, 255, 255), toned);
+  EXPECT_NE(RGB(255, 255, 255), lighter) << "no second copy at (x + 1, y + 1)";
+  EXPECT_NE(toned, lighter);
+  EXPECT_GT(GetRValue(lighter) + GetGValue(lighter) + GetBValue(lighter),
+            GetRValue(toned) + GetGValue(toned) + GetBValue(toned));
+  for (const POINT pt : {POINT{3, 2}, POINT{2, 3}, POINT{4, 4}, POINT{1, 1}})
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Color(pt.x, pt.y)) << pt.x << "," << pt.y;
+}
+
 TEST(CmdIconGdi, ManyIconsLeaveNothingBehind) {
   ASSERT_TRUE(GdiObjectCount::Install());
   DibCanvas canvas(20, 20);

@@ -372,6 +372,88 @@ TEST(GdiTest, ColorKeyRegionAndSkinFrameRegion) {
   EXPECT_EQ(opaque.CreateSkinFrameRegion(dst, src, pad, 0, 0), nullptr);
 }
 
+// More runs in a row than one batch takes (2000 rectangles): every run is
+// in the region, across the batches.
+TEST(GdiTest, ColorKeyRegionOfManyRunsInBatches) {
+  const int nWidth = 4500;
+  TestBitmap bmp(nWidth, 2, 32, kMasks32Alpha);
+  for (int x = 0; x < nWidth; x += 2) bmp.Put32(x, 0, 0xFF, 0, 0xFF, 255);  // key on even columns of row 0
+  HRGN hRgn = bmp.CreateColorKeyRegion(RGB(255, 0, 255));
+  ASSERT_NE(hRgn, nullptr);
+  for (int x : {0, 2, 1998, 3998, 4000, 4498}) EXPECT_FALSE(::PtInRegion(hRgn, x, 0)) << x;
+  for (int x : {1, 3, 1999, 3999, 4001, 4499}) EXPECT_TRUE(::PtInRegion(hRgn, x, 0)) << x;
+  for (int x : {0, 2000, 4499}) EXPECT_TRUE(::PtInRegion(hRgn, x, 1)) << x;
+  // 2250 one-pixel runs in the first row, one run in the second.
+  const DWORD nBytes = ::GetRegionData(hRgn, 0, nullptr);
+  std::vector<BYTE> data(nBytes);
+  ASSERT_EQ(nBytes, ::GetRegionData(hRgn, nBytes, reinterpret_cast<RGNDATA*>(data.data())));
+  EXPECT_EQ(2251u, reinterpret_cast<const RGNDATA*>(data.data())->rdh.nCount);
+  ::DeleteObject(hRgn);
+}
+
+// The skin frame's region is the destination less the corner pixels whose
+// alpha lies in the range, at each of the four corners; none outside it.
+TEST(GdiTest, SkinFrameRegionCutsEachCorner) {
+  TestBitmap skin = NamedPicture(6, 6, 32);
+  skin.Put32(0, 0, 0, 0, 0, 0);      // top-left: clear
+  skin.Put32(5, 0, 0, 0, 0, 40);     // top-right: alpha 40
+  skin.Put32(0, 5, 0, 0, 0, 100);    // bottom-left: alpha 100
+  skin.Put32(4, 4, 0, 0, 0, 101);    // bottom-right corner: alpha 101, outside the range
+  const RECT dst = {0, 0, 40, 30}, src = {0, 0, 6, 6}, pad = {2, 2, 2, 2};
+  HRGN hRgn = skin.CreateSkinFrameRegion(dst, src, pad, 0, 100);
+  ASSERT_NE(hRgn, nullptr);
+  const struct {
+    int x, y;
+    bool bIn;
+  } points[] = {{0, 0, false}, {1, 0, true},  {39, 0, false}, {38, 0, true},  {0, 29, false},
+                {0, 28, true}, {38, 28, true}, {39, 29, true}, {20, 15, true}, {40, 15, false}};
+  for (const auto& p : points) EXPECT_EQ(p.bIn, ::PtInRegion(hRgn, p.x, p.y) != FALSE) << p.x << "," << p.y;
+  ::DeleteObject(hRgn);
+}
+
+// The icon made from an image: the key's pixels transparent, and with the
+// remapping the three greys of old bitmaps in the system's colours.
+TEST(GdiTest, IconWithTheGreysRemapped) {
+  const COLORREF greys[3] = {RGB(128, 128, 128), RGB(192, 192, 192), RGB(223, 223, 223)};
+  const int sysColours[3] = {COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_3DLIGHT};
+  TestBitmap bmp(4, 1, 32, kMasks32Alpha);
+  for (int i = 0; i < 3; ++i) bmp.Put32(i, 0, GetBValue(greys[i]), GetGValue(greys[i]), GetRValue(greys[i]), 255);
+  bmp.Put32(3, 0, 0xFF, 0, 0xFF, 255);  // the key: magenta
+  for (const bool bRemap : {true, false}) {
+    HICON hIcon = bmp.CreateHICON(bRemap, COLORREF(-1));
+    ASSERT_NE(nullptr, hIcon) << bRemap;
+    CExtBitmap back;
+    ASSERT_TRUE(back.AssignFromHICON(hIcon));
+    ::DestroyIcon(hIcon);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(bRemap ? ::GetSysColor(sysColours[i]) : greys[i], back.GetPixelColor(i, 0)) << bRemap << " " << i;
+    BYTE a = 99;
+    back.GetPixelColor(3, 0, &a);
+    EXPECT_EQ(0, a) << "the key stays opaque";
+  }
+}
+
+// A free key colour when the image uses the three usual ones: the smallest
+// value from 1 up that no pixel has, first in the colour list.
+TEST(GdiTest, FreeKeyColourWhenTheUsualThreeAreTaken) {
+  TestBitmap bmp(5, 1, 32, kMasks32Alpha);
+  const COLORREF used[5] = {RGB(255, 0, 255), RGB(0, 255, 0), RGB(192, 192, 192), COLORREF(1), COLORREF(3)};
+  for (int i = 0; i < 5; ++i) bmp.Put32(i, 0, GetBValue(used[i]), GetGValue(used[i]), GetRValue(used[i]), 255);
+  HBITMAP hBitmap = NULL;
+  COLORREF clrKey = 0;
+  std::vector<COLORREF> colours;
+  ASSERT_TRUE(bmp.CreateBitmapOnFreeKeyColor(&hBitmap, &clrKey, NULL, &colours));
+  EXPECT_EQ(COLORREF(2), clrKey);
+  ASSERT_EQ(6u, colours.size());
+  EXPECT_EQ(COLORREF(2), colours[0]);
+  ::DeleteObject(hBitmap);
+  // One of the usual three free: it is taken.
+  bmp.Put32(1, 0, 0, 0, 9, 255);
+  ASSERT_TRUE(bmp.CreateBitmapOnFreeKeyColor(&hBitmap, &clrKey));
+  EXPECT_EQ(RGB(0, 255, 0), clrKey);
+  ::DeleteObject(hBitmap);
+}
+
 // What GDI itself draws from a BMP file's header and bits.
 bool DrawWithGdi(const std::vector<BYTE>& file, Canvas& canvas) {
   const BITMAPINFO* pInfo = reinterpret_cast<const BITMAPINFO*>(file.data() + 14);
