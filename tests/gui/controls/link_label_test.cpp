@@ -9,10 +9,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <sstream>
+#include <string>
 
 #include "ExtHyperLinkButton.h"
 #include "ExtLabel.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
 #include "controls_dialog.h"
 #include "controls_test_kit.h"
 #include "dib_canvas.h"
@@ -127,6 +131,98 @@ TEST(ExtHyperLinkButton, CursorIsTheHandOfResource30264) {
   dlg.DestroyWindow();
 }
 
+// A link whose three opening ways only note that they were asked (with the
+// error flag) and succeed as told.
+class CWaysLink : public CExtHyperLinkButton {
+ public:
+  std::string m_strAsked;
+  const char* m_pszSucceeds = "";  // the way that succeeds, "" for none
+  bool Way(const char* pszName, bool bShowErrors) {
+    m_strAsked += std::string(m_strAsked.empty() ? "" : " ") + pszName + (bShowErrors ? "!" : "");
+    return std::strcmp(pszName, m_pszSucceeds) == 0;
+  }
+  bool OpenByInternetShortcut(const CString&, int, bool bShowErrors) override { return Way("shortcut", bShowErrors); }
+  bool HyperLinkOpen(const CString&, int, bool bShowErrors) override { return Way("open", bShowErrors); }
+  bool OpenByHtmShellCommand(const CString&, int, bool bShowErrors) override { return Way("htm", bShowErrors); }
+};
+
+// A web address tries the ".htm" handler, the Internet shortcut, then the
+// shell, passing the error flag on; a mail address the shortcut, the shell,
+// then the handler, always without error boxes; each way that fails falls
+// through to the next, the first success ends the walk and marks the link
+// visited; refused text asks none.
+TEST(ExtHyperLinkButton, OpeningWaysInOrderUntilOneSucceeds) {
+  const struct {
+    const char* url;
+    bool bShowErrors;
+    const char* succeeds;
+    const char* asked;
+    bool bOpened;
+  } cases[] = {
+      {"http://orvo.example", false, "", "htm shortcut open", false},
+      {"http://orvo.example", true, "", "htm! shortcut! open!", false},
+      {"www.orvo.example", false, "htm", "htm", true},
+      {"https://orvo.example", false, "shortcut", "htm shortcut", true},
+      {"http://orvo.example", false, "open", "htm shortcut open", true},
+      {"mailto:friend@orvo.example", true, "", "shortcut open htm", false},
+      {"mailto:friend@orvo.example", false, "open", "shortcut open", true},
+      {"notepad.exe", true, "htm", "", false},
+  };
+  for (const auto& c : cases) {
+    CWaysLink link;
+    link.m_pszSucceeds = c.succeeds;
+    EXPECT_EQ(c.bOpened, link.Navigate(c.url, CExtHyperLinkButton::kVerbOpen, c.bShowErrors)) << c.url;
+    EXPECT_EQ(c.asked, link.m_strAsked) << c.url << " succeeding: " << c.succeeds;
+    EXPECT_EQ(c.bOpened, link.IsVisited()) << c.url;
+  }
+}
+
+// The link's text colour: the hot word while pressed, hovered or focused,
+// else the visited colour once visited, else the normal word; a word of -1
+// is the look's button text. Disabled: the disabled word, or the look's
+// button shadow.
+TEST(ExtHyperLinkButton, LinkColoursByState) {
+  CExtHyperLinkButton link;
+  CExtPaintManager* pPM = CurrentPaintManager();
+  const COLORREF clrNormal = RGB(0, 0, 255), clrHot = RGB(255, 0, 0), clrVisited = RGB(128, 0, 128);
+  const struct {
+    bool bVisited, bEnabled, bFocus, bHover, bPushed;
+    COLORREF expected;
+  } cases[] = {
+      {false, true, false, false, false, clrNormal}, {true, true, false, false, false, clrVisited},
+      {true, true, false, true, false, clrHot},      {false, true, false, false, true, clrHot},
+      {true, true, true, false, false, clrHot},      {false, false, false, true, false, pPM->GetColor(COLOR_BTNSHADOW)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, link.GetLinkTextColor(c.bVisited, c.bEnabled, true, c.bFocus, c.bHover, c.bPushed))
+        << c.bVisited << c.bEnabled << c.bFocus << c.bHover << c.bPushed;
+  link.SetColorWord(CExtButton::kColorTextDisabled, RGB(1, 2, 3));
+  EXPECT_EQ(RGB(1, 2, 3), link.GetLinkTextColor(false, false, true, false, true, false));
+  link.SetColorWord(CExtButton::kColorText2, COLORREF(-1));
+  link.SetColorWord(CExtButton::kColorText3, COLORREF(-1));
+  EXPECT_EQ(pPM->GetColor(COLOR_BTNTEXT), link.GetLinkTextColor(false, true, true, false, false, false));
+  EXPECT_EQ(pPM->GetColor(COLOR_BTNTEXT), link.GetLinkTextColor(false, true, true, false, true, false));
+}
+
+// With the plain-button option a click is a button's click: the parent
+// gets BN_CLICKED, no address is opened, and the link shows as visited.
+TEST(ExtHyperLinkButton, PlainButtonOptionClicksWithoutOpening) {
+  std::string strAsked;
+  const std::string strLog = orvo::test::RunModalScript([&](CControlsDialog& dlg) {
+    CWaysLink* pLink = new CWaysLink;
+    pLink->m_nLinkOptions |= CExtHyperLinkButton::kLinkPlainButton;
+    pLink->m_pszSucceeds = "htm";
+    pLink->Create("http://orvo.example/plain", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(5, 300, 200, 320), &dlg,
+                  1400);
+    pLink->OnClick(false, false);
+    strAsked = pLink->m_strAsked + (pLink->IsVisited() ? " visited" : " not visited");
+    pLink->DestroyWindow();
+    delete pLink;
+  });
+  EXPECT_EQ(" visited", strAsked);
+  EXPECT_NE(std::string::npos, strLog.find("1400 0")) << strLog;
+}
+
 TEST(ExtHyperLinkButton, ErrorTexts) {
   EXPECT_STREQ("Unable to open hyper link:\nFile was not found.", CExtHyperLinkButton::ErrorText(2));
   EXPECT_STREQ("Unable to open hyper link:\nUnknown Error (99=0x63) occurred.", CExtHyperLinkButton::ErrorText(99));
@@ -195,6 +291,44 @@ TEST(ExtLabel, AlignmentsAndBoldOnTheScreen) {
   EXPECT_NEAR(vcenter.nTop, cy - 1 - vcenter.nBottom, 2);
   // Bold: more ink than the same text plain.
   EXPECT_GT(bold.nCount, plain.nCount + plain.nCount / 5) << bold.nCount << " vs " << plain.nCount;
+}
+
+// The label's text colour: the word for the state, else the look's custom
+// text colour, else button text (enabled) or button shadow (disabled); and
+// the background word filled behind the text.
+class CPaintableLabel : public CExtLabel {
+ public:
+  using CExtLabel::Paint;
+};
+
+TEST(ExtLabel, TextAndBackgroundColours) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  CPaintableLabel label;
+  ASSERT_TRUE(label.Create("Label colours", WS_CHILD | WS_VISIBLE, CRect(5, 300, 125, 320), &dlg, 1301));
+  CExtPaintManager* pPM = CurrentPaintManager();
+  EXPECT_EQ(pPM->GetColor(COLOR_BTNTEXT), label.GetLabelTextColor(true));
+  EXPECT_EQ(pPM->GetColor(COLOR_BTNSHADOW), label.GetLabelTextColor(false));
+  label.m_clrTextEnabled = RGB(10, 100, 200);
+  label.m_clrTextDisabled = RGB(200, 100, 10);
+  EXPECT_EQ(RGB(10, 100, 200), label.GetLabelTextColor(true));
+  EXPECT_EQ(RGB(200, 100, 10), label.GetLabelTextColor(false));
+  // Painted: the background word behind, the text in its word.
+  label.m_clrBackground = RGB(240, 250, 0);
+  RECT rc;
+  label.GetClientRect(&rc);
+  orvo::test::DibCanvas canvas(rc.right, rc.bottom);
+  label.Paint(*CDC::FromHandle(canvas.dc()));
+  int nText = 0, nBack = 0;
+  for (int y = 0; y < rc.bottom; ++y)
+    for (int x = 0; x < rc.right; ++x) {
+      nText += canvas.Color(x, y) == RGB(10, 100, 200) ? 1 : 0;
+      nBack += canvas.Color(x, y) == RGB(240, 250, 0) ? 1 : 0;
+    }
+  EXPECT_GT(nText, 10);
+  EXPECT_GT(nBack, rc.right * rc.bottom / 2);
+  label.DestroyWindow();
+  dlg.DestroyWindow();
 }
 
 TEST(ExtLabel, IconStaysTheControlsAndPaintsLeaveNoObjects) {
