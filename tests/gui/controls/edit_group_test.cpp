@@ -146,6 +146,91 @@ TEST(ExtEdit, ScrollBarsFirstThenTheFrameOverTheEdge) {
   host.DestroyWindow();
 }
 
+// The colours an edit gives its parent through the reflected WM_CTLCOLOR*:
+// window text on window for an enabled edit, the face for a read-only one,
+// grey text on the face for a disabled one, the edit's own words when set;
+// one solid brush of the background, made anew only when that changes.
+// Other colour codes are the dialog's.
+TEST(ExtEdit, ReflectedControlColours) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  CExtPaintManager* pPM = CurrentPaintManager();
+  HDC hDC = ::GetDC(dlg.m_hWnd);
+  auto ask = [&](UINT message, CExtEdit& edit, COLORREF* pText, COLORREF* pBack) {
+    ::SetTextColor(hDC, RGB(1, 1, 1));
+    ::SetBkColor(hDC, RGB(2, 2, 2));
+    const LRESULT lBrush =
+        dlg.SendMessage(message, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(edit.m_hWnd));
+    *pText = ::GetTextColor(hDC);
+    *pBack = ::GetBkColor(hDC);
+    return reinterpret_cast<HBRUSH>(lBrush);
+  };
+  auto brushColour = [](HBRUSH hBrush) {
+    LOGBRUSH lb = {};
+    return ::GetObjectA(hBrush, sizeof(lb), &lb) != 0 ? lb.lbColor : CLR_INVALID;
+  };
+  COLORREF clrText = 0, clrBack = 0;
+  HBRUSH hBrush = ask(WM_CTLCOLOREDIT, dlg.m_edit, &clrText, &clrBack);
+  EXPECT_EQ(pPM->GetColor(COLOR_WINDOWTEXT), clrText);
+  EXPECT_EQ(pPM->GetColor(COLOR_WINDOW), clrBack);
+  EXPECT_EQ(clrBack, brushColour(hBrush));
+  EXPECT_EQ(hBrush, ask(WM_CTLCOLORSTATIC, dlg.m_edit, &clrText, &clrBack)) << "the same colour, the same brush";
+  hBrush = ask(WM_CTLCOLORSTATIC, dlg.m_editReadOnly, &clrText, &clrBack);
+  EXPECT_EQ(pPM->GetColor(COLOR_WINDOWTEXT), clrText);
+  EXPECT_EQ(pPM->GetColor(COLOR_3DFACE), clrBack);
+  EXPECT_EQ(clrBack, brushColour(hBrush));
+  dlg.m_edit.EnableWindow(FALSE);
+  hBrush = ask(WM_CTLCOLORSTATIC, dlg.m_edit, &clrText, &clrBack);
+  EXPECT_EQ(pPM->GetColor(COLOR_GRAYTEXT), clrText);
+  EXPECT_EQ(pPM->GetColor(COLOR_3DFACE), clrBack);
+  EXPECT_EQ(clrBack, brushColour(hBrush)) << "the brush made anew in the new colour";
+  dlg.m_edit.EnableWindow(TRUE);
+  dlg.m_edit.m_clrText = RGB(200, 0, 0);
+  dlg.m_edit.m_clrBackground = RGB(0, 0, 90);
+  hBrush = ask(WM_CTLCOLOREDIT, dlg.m_edit, &clrText, &clrBack);
+  EXPECT_EQ(RGB(200, 0, 0), clrText);
+  EXPECT_EQ(RGB(0, 0, 90), clrBack);
+  EXPECT_EQ(RGB(0, 0, 90), brushColour(hBrush));
+  // The message-box code too, as the edit hears it reflected (the dialog
+  // answers that code with its own face brush).
+  LRESULT lResult = 0;
+  ::SetTextColor(hDC, RGB(1, 1, 1));
+  EXPECT_TRUE(dlg.m_edit.OnChildNotify(WM_CTLCOLORMSGBOX, reinterpret_cast<WPARAM>(hDC),
+                                       reinterpret_cast<LPARAM>(dlg.m_edit.m_hWnd), &lResult));
+  EXPECT_EQ(hBrush, reinterpret_cast<HBRUSH>(lResult));
+  EXPECT_EQ(RGB(200, 0, 0), ::GetTextColor(hDC));
+  // A button's colour code is not the edit's: its words stay unused.
+  ask(WM_CTLCOLORBTN, dlg.m_edit, &clrText, &clrBack);
+  EXPECT_NE(RGB(200, 0, 0), clrText);
+  ::ReleaseDC(dlg.m_hWnd, hDC);
+  dlg.DestroyWindow();
+}
+
+// The edit's tip: one tool over the edit with the text, wrapped at 250
+// pixels only when the text holds a carriage return; no text, no tip.
+TEST(ExtEdit, TooltipTextAndWidth) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  CExtEdit& edit = dlg.m_editFlat;
+  edit.SetTooltipText(nullptr);
+  edit.SetTooltipText("");
+  EXPECT_EQ(HWND(NULL), edit.GetToolTipCtrl().GetSafeHwnd()) << "a tip made for no text";
+  edit.SetTooltipText("One line");
+  CToolTipCtrl& tip = edit.GetToolTipCtrl();
+  ASSERT_NE(HWND(NULL), tip.GetSafeHwnd());
+  EXPECT_EQ(1, tip.GetToolCount());
+  CString strText;
+  tip.GetText(strText, &edit, 1);
+  EXPECT_STREQ("One line", strText);
+  EXPECT_EQ(-1, tip.GetMaxTipWidth());
+  edit.SetTooltipText("Two\rlines");
+  EXPECT_EQ(1, tip.GetToolCount());
+  tip.GetText(strText, &edit, 1);
+  EXPECT_STREQ("Two\rlines", strText);
+  EXPECT_EQ(250, tip.GetMaxTipWidth());
+  dlg.DestroyWindow();
+}
+
 // The context menu's rows as "id text" lines.
 std::string MenuRows() {
   std::string s;
@@ -339,6 +424,56 @@ TEST(ExtGroupBox, StylesCaptionsAndANarrowBox) {
     strWhat += " " + WhereDrawn(narrow, rcNarrow);
   });
   EXPECT_EQ("bottom top cut empty6 band band text etched inside", strWhat);
+}
+
+// A look whose group-box frame fills its rectangle with one colour.
+class CFrameMarkLook : public CExtPaintManagerXP {
+ public:
+  bool PaintGroupBoxFrame(CDC& dc, const RECT& rc, CObject*, LPARAM) override {
+    dc.FillSolidRect(&rc, RGB(7, 77, 177));
+    return true;
+  }
+};
+
+// Style 0 is the look's group-box frame, below the caption's middle; style 2
+// (the program's tabs) a hollow rounded rectangle in button shadow: straight
+// edges, corners cut round, the inside left as the background.
+TEST(ExtGroupBox, ThemedAndRoundedFrames) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  ASSERT_TRUE(InstallPaintManager(new CFrameMarkLook));
+  CExtPaintManager* pPM = CurrentPaintManager();
+  const COLORREF clrShadow = pPM->GetColor(COLOR_BTNSHADOW), clrFace = pPM->GetColor(kExtClr3dFaceOut);
+  RECT rcBox;
+  dlg.m_group0.GetClientRect(&rcBox);
+  const int w = rcBox.right, h = rcBox.bottom;
+  orvo::test::DibCanvas themed(w, h), rounded(w, h);
+  dlg.m_group0.SetStyle(CExtGroupBox::kStyleThemed);
+  dlg.m_group0.PaintAll(*CDC::FromHandle(themed.dc()));
+  dlg.m_group0.SetStyle(CExtGroupBox::kStyleRounded);
+  dlg.m_group0.PaintAll(*CDC::FromHandle(rounded.dc()));
+  themed.SavePng("group_style0_marked.png");
+  rounded.SavePng("group_style2.png");
+  // Style 0: the look's frame from half the caption's height down, the
+  // caption's box left out.
+  EXPECT_EQ(RGB(7, 77, 177), themed.Color(w / 2, h - 1));
+  EXPECT_EQ(RGB(7, 77, 177), themed.Color(w - 2, h / 2));
+  EXPECT_NE(RGB(7, 77, 177), themed.Color(w / 2, 0)) << "the frame starts at the top";
+  EXPECT_NE(RGB(7, 77, 177), themed.Color(14, 6)) << "the caption is cut out of the frame";
+  // Style 2: none of the look's frame.
+  int nMarked = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) nMarked += rounded.Color(x, y) == RGB(7, 77, 177) ? 1 : 0;
+  EXPECT_EQ(0, nMarked);
+  EXPECT_EQ(clrShadow, rounded.Color(w / 2, h - 1)) << "bottom edge";
+  EXPECT_EQ(clrShadow, rounded.Color(0, h / 2)) << "left edge";
+  EXPECT_EQ(clrShadow, rounded.Color(w - 1, h / 2)) << "right edge";
+  EXPECT_EQ(clrFace, rounded.Color(0, h - 1)) << "bottom-left corner is round";
+  EXPECT_EQ(clrFace, rounded.Color(w - 1, h - 1)) << "bottom-right corner is round";
+  EXPECT_EQ(clrFace, rounded.Color(w / 2, h / 2)) << "hollow";
+  EXPECT_EQ(clrFace, rounded.Color(1, h / 2)) << "a one-pixel pen";
+  InstallPaintManager(new CExtPaintManagerXP);
+  dlg.DestroyWindow();
 }
 
 TEST(ExtGroupBox, PaintsLeaveNoObjects) {
