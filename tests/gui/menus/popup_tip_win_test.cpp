@@ -281,7 +281,7 @@ TEST_F(TipWin, TheWorkAreaSwitchGivesTheTipTheWholeMonitor) {
   ASSERT_NE(nullptr, g_pfnRealGetMonitorInfo);
   orvo::test::ImportRedirect band("user32.dll", "GetMonitorInfoA", reinterpret_cast<void*>(&MonitorWithTaskBand));
   ASSERT_TRUE(band.Active());
-  MonitorParms parms;
+  MonitorParamsInit parms;
   GetMonitorParmsForPoint(parms, POINT{1, 1});
   ASSERT_EQ(parms.m_rcMonitor.bottom - 100, parms.m_rcWorkArea.bottom);
   const RECT rcHot{200, parms.m_rcWorkArea.bottom - 40, 300, parms.m_rcWorkArea.bottom - 20};
