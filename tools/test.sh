@@ -352,6 +352,19 @@ rm -rf "$TMPDIR"
 if [ $left -eq 0 ]; then echo "nothing"; else echo "0 1" >>"$counts"; fi
 read -r passed failed < <(awk '{p += $1; f += $2} END {print p + 0, f + 0}' "$counts")
 
+# A failed test's output lies in the middle of the run's long output, where
+# a reader of its tail (a CI page that keeps its start and end) never sees
+# it: it is shown once more here, the first 80 lines of each.
+if [ "$failed" -ne 0 ]; then
+  step "what the failed tests printed"
+  for log in "$root"/build/*/ctest-summary.log "$root/build/$other/vm-smoke.log"; do
+    [ -f "$log" ] || continue
+    awk '/\*\*\*(Failed|Timeout|Exception)|\*\*\*Not Run/ { show = 1; n = 0; print; next }
+         show && (/^ +Start +[0-9]+:/ || /^ *[0-9]+\/[0-9]+ Test +#/ || /^[0-9]+% tests passed/) { show = 0 }
+         show && n++ < 80 { print }' "$log"
+  done
+fi
+
 step "summary"
 echo "Windows code was tested on $how."
 if [ "$arch" = x86_64 ]; then

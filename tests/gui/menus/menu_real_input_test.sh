@@ -548,10 +548,24 @@ park_pointer() {
   [ "$X $Y" = "1000 740" ] || xdotool mousemove --sync 1000 740
 }
 park_pointer
-guard_desktop "$guard_dir/desktop.log" "$runner" --build "$build" --arch "$arch" \
-  explorer /desktop=orvomenureal,1024x768 "$prog" "$scenario"
-host_pid=$guard_pid
-wait_line '^ready '
+start_host() {
+  guard_desktop "$guard_dir/$1" "$runner" --build "$build" --arch "$arch" \
+    explorer /desktop=orvomenureal,1024x768 "$prog" "$scenario"
+  host_pid=$guard_pid
+}
+# On a loaded machine Wine has once left the desktop's program unstarted for
+# a minute, with no output and no error. The host opens its log first thing:
+# when even that has not happened, what the run has is shown and ended, and
+# the host is started once more. A host that started but never got ready is
+# the test's failure.
+start_host desktop.log
+if ! guard_wait_line "$log" '^ready ' 60; then
+  [ -e "$log" ] && fail "no line '^ready ' came"
+  echo "menu_real_input_test $scenario: the host did not start within $(guard_scaled 60) s (it opened no log); starting it again"
+  orvo_end_run "$ORVO_RUN_ID" "$_guard_watchdog"
+  start_host desktop-again.log
+  wait_line '^ready '
+fi
 grep -q '^no input witness' "$log" && fail "the host's low-level input hooks did not install"
 "scenario_$scenario"
 command stop
