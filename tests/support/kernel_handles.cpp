@@ -45,6 +45,13 @@ std::size_t KernelHandles::CountNewOfType(const KernelHandles& before, const std
   return count;
 }
 
+std::size_t KernelHandles::CountNewWhere(const KernelHandles& before, const std::function<bool(void*)>& test) const {
+  std::size_t count = 0;
+  for (std::uintptr_t value : NewSince(before))
+    if (test(reinterpret_cast<HANDLE>(value))) ++count;
+  return count;
+}
+
 std::string KernelHandleType(void* handle) {
   using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
   static const auto query = reinterpret_cast<Query>(

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class KernelHandles {
   // How many of the handles open now that were not in `before` are of the
   // given type ("Event", ...).
   std::size_t CountNewOfType(const KernelHandles& before, const std::string& type) const;
+  // How many of the handles open now that were not in `before` pass `test`.
+  std::size_t CountNewWhere(const KernelHandles& before, const std::function<bool(void* handle)>& test) const;
 
  private:
   // The handles open now that were not in `before`.

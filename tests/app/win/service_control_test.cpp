@@ -121,9 +121,6 @@ struct ProcessCounts {
     counts.gdi = GdiObjectCount::Take();
     return counts;
   }
-  bool operator==(const ProcessCounts& o) const {
-    return threads == o.threads && handles.Count() == o.handles.Count() && gdi == o.gdi;
-  }
   std::string Text() const {
     std::ostringstream out;
     out << "threads " << threads << ", handles " << handles.Count() << ", GDI objects and windows " << gdi.Total();
@@ -180,20 +177,52 @@ bool DrainPosted() {
   return PumpMessagesUntil([] { return g_markerArrived; }, 30000);
 }
 
+// What a test sees of a held web server (see OwnPortWebServer).
+struct WebServerHold {
+  std::atomic<bool> started{false};     // the held server listens
+  std::atomic<bool> waitedLate{false};  // its thread came to its wait after the stop
+};
+
 // The built-in web server on a port of the system's choosing: the program's
 // own port is shared with the other programs that tests run meanwhile, so
 // its server would start in one cycle and not in the next.
+//
+// A held server keeps the hub's web-server thread from its wait until the
+// logout has stopped the server, as a busy machine may keep that thread
+// from getting there.
 class OwnPortWebServer : public orvo::net::LocalWebServer {
  public:
+  explicit OwnPortWebServer(WebServerHold* hold = nullptr)
+      : hold_(hold), stopped_(hold != nullptr ? ::CreateEventA(nullptr, TRUE, FALSE, nullptr) : nullptr) {}
+  ~OwnPortWebServer() override {
+    if (stopped_ != nullptr) ::CloseHandle(stopped_);
+  }
+  OwnPortWebServer(const OwnPortWebServer&) = delete;
+  OwnPortWebServer& operator=(const OwnPortWebServer&) = delete;
+
   bool Start(const orvo::net::WebServerSettings& settings) override {
     orvo::net::WebServerSettings own = settings;
     own.port = 0;
-    return server_.Start(own);
+    const bool started = server_.Start(own);
+    if (started && hold_ != nullptr) hold_->started = true;
+    return started;
   }
-  void Stop() override { server_.Stop(); }
-  void Wait() override { server_.Wait(); }
+  void Stop() override {
+    server_.Stop();
+    if (stopped_ != nullptr) ::SetEvent(stopped_);
+  }
+  void Wait() override {
+    if (stopped_ != nullptr) {
+      // The runner always stops the server before it joins this thread.
+      ::WaitForSingleObject(stopped_, INFINITE);
+      hold_->waitedLate = true;
+    }
+    server_.Wait();
+  }
 
  private:
+  WebServerHold* hold_;
+  HANDLE stopped_;
   orvo::net::BuiltInWebServer server_;
 };
 
@@ -220,6 +249,22 @@ std::pair<int, std::string> FetchTitle(const std::string& url) {
   std::string title;
   if (open != std::string::npos && close != std::string::npos && close > open) title = body.substr(open + 7, close - open - 7);
   return {static_cast<int>(status), title};
+}
+
+// Whether `handle` is a connection to one of the stand-in's HTTP ports.
+// WinINet keeps such a connection open after its request, for the next
+// request to the same place (the program's to the service, the test's own
+// to the control port), until the stand-in ends it after it has been idle
+// for half a minute: it is WinINet's, and how many it keeps is its choice.
+bool IsConnectionToStandin(void* handle, const StandinControl& standin) {
+  sockaddr_in peer{};
+  int length = sizeof peer;
+  const auto socket = reinterpret_cast<SOCKET>(handle);
+  if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET)
+    return false;
+  if (peer.sin_addr.s_addr != ::inet_addr(standin.Host())) return false;
+  const int port = ntohs(peer.sin_port);
+  return port == standin.WebPort() || port == standin.PushPort() || port == standin.ControlPort();
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -258,7 +303,9 @@ class ServiceControlTest : public ::testing::Test {
   // Creates and shows the window; its start message waits in the queue.
   void Create() {
     window_ = std::make_unique<CQJHostDlg>();
-    window_->UseWebServerFactory([] { return std::make_unique<OwnPortWebServer>(); });
+    window_->UseWebServerFactory([this] {
+      return std::make_unique<OwnPortWebServer>(holdNextWebServer_.exchange(false) ? &webServerHold_ : nullptr);
+    });
     ASSERT_TRUE(window_->CreateFromTemplateId(IDD_QJHOST_DIALOG, nullptr));
     window_->ShowWindow(SW_SHOW);
   }
@@ -339,6 +386,9 @@ class ServiceControlTest : public ::testing::Test {
 
   static StandinControl* standin_;
   static StandinDeployment* deployment_;
+  // The next login's web server is held (see OwnPortWebServer).
+  std::atomic<bool> holdNextWebServer_{false};
+  WebServerHold webServerHold_;
   std::unique_ptr<CQJHostDlg> window_;
 };
 
@@ -493,48 +543,77 @@ TEST_F(ServiceControlTest, RetryPauseKeepsTheWindowAnswering) {
 }
 
 // Twenty logins and logouts with Home's button: each reaches the service,
-// and the program's threads, handles, GDI objects and windows are as many
-// afterwards as before.
+// and after the logouts the program's threads, handles, GDI objects and
+// windows are as many as before. Both counts are taken with the service
+// stopped: while it runs, its threads hold handles for their waits (the
+// web-server thread a copy of its listener's thread handle once it has
+// reached its wait, which a busy machine may put off past a count taken
+// right after the login), and those are not left behind. In one cycle the
+// web-server thread gets to its wait only after the logout has stopped its
+// server: the logout still ends and joins it.
 TEST_F(ServiceControlTest, LoginLogoutCyclesLeaveNothingBehind) {
   SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
   OpenLoggedIn("brisk");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(GdiObjectCount::Install());
-  auto cycle = [&] {
+  auto logout = [&] {
     PressHomeButton();
     EXPECT_FALSE(window_->ServiceRunning());
     EXPECT_EQ(kNotRunningText, HomeStatus());
+    DrainPosted();
+  };
+  auto login = [&] {
     PressHomeButton();
     EXPECT_TRUE(window_->ServiceRunning()) << HomeStatus();
     DrainPosted();
   };
+  logout();
   // The first cycles make what lives on (the framework's and Wine's own
   // threads and caches).
-  for (int i = 0; i < 3; ++i) cycle();
-  const ProcessCounts before = ProcessCounts::Take();
+  for (int i = 0; i < 3; ++i) {
+    login();
+    logout();
+  }
   const long since = standin_->LastSeq();
+  const ProcessCounts before = ProcessCounts::Take();
   constexpr int kCycles = 20;
-  for (int i = 0; i < kCycles; ++i) cycle();
-  ProcessCounts after = ProcessCounts::Take();
-  // Threads that a logout ended may still be leaving.
-  PumpMessagesUntil(
-      [&] {
-        after = ProcessCounts::Take();
-        return after == before;
-      },
-      30000);
-  EXPECT_EQ(before.threads, after.threads);
+  holdNextWebServer_ = true;
+  login();
+  EXPECT_TRUE(PumpMessagesUntil([&] { return webServerHold_.started.load(); }, kLoginMs))
+      << "the held web server did not start";
+  logout();
+  EXPECT_TRUE(webServerHold_.waitedLate) << "the held web-server thread was not let on to its wait";
+  for (int i = 1; i < kCycles; ++i) {
+    login();
+    logout();
+  }
   // A mutex of the thread library gets its wait event the first time two
   // threads meet at it and keeps it as long as it lives: on a busy machine
-  // a long-lived mutex may first be contended during these cycles. One or
-  // two such events are not a leak; one left by every cycle would be
-  // kCycles of them. Every other handle must be closed again: the count
-  // grows by those events at most (a handle of the first cycles that the
-  // library closed meanwhile makes it smaller, which is no leak; one seen
-  // here: an Event new, 81 handles before and after).
-  const std::size_t newEvents = after.handles.CountNewOfType(before.handles, "Event");
+  // a long-lived mutex may first be contended during these cycles. WinINet
+  // may keep another connection to the stand-in for later requests (see
+  // IsConnectionToStandin). One or two of each are not a leak; one left by
+  // every cycle would be kCycles of them. Every other handle must be closed
+  // again: the count grows by those at most (a handle of the first cycles
+  // that a library closed meanwhile makes it smaller, which is no leak; one
+  // seen here: an Event new, 81 handles before and after).
+  std::size_t newEvents = 0, newConnections = 0;
+  ProcessCounts after;
+  auto settled = [&] {
+    after = ProcessCounts::Take();
+    newEvents = after.handles.CountNewOfType(before.handles, "Event");
+    newConnections = after.handles.CountNewWhere(
+        before.handles, [](void* handle) { return IsConnectionToStandin(handle, *standin_); });
+    const std::size_t allowed = std::min<std::size_t>(newEvents, 2) + std::min<std::size_t>(newConnections, 2);
+    return after.threads == before.threads && after.gdi == before.gdi &&
+           after.handles.Count() <= before.handles.Count() + allowed;
+  };
+  // Threads that a logout ended may still be leaving.
+  PumpMessagesUntil(settled, 30000);
+  EXPECT_EQ(before.threads, after.threads);
   EXPECT_LE(newEvents, 2u) << "events opened and left open:\n" << after.handles.DescribeNew(before.handles);
-  EXPECT_LE(after.handles.Count(), before.handles.Count() + newEvents)
+  EXPECT_LE(newConnections, 2u) << "connections to the service left open:\n"
+                                << after.handles.DescribeNew(before.handles);
+  EXPECT_LE(after.handles.Count(), before.handles.Count() + newEvents + newConnections)
       << "handles opened and left open:\n"
       << after.handles.DescribeNew(before.handles);
   EXPECT_EQ(before.gdi, after.gdi) << GdiObjectCount::Describe(before.gdi);

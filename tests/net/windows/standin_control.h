@@ -19,6 +19,7 @@ class StandinControl {
   int WebPort() const { return webPort_; }
   int PushPort() const { return pushPort_; }
   int RendezvousPort() const { return rendezvousPort_; }
+  int ControlPort() const { return controlPort_; }
 
   // One request to the control interface; returns the HTTP status (0 when
   // it could not be sent) and fills `reply`. `replyWaitMs`: how long its
