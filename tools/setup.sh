@@ -32,6 +32,8 @@ PKGS_COMMON=(
   libxvidcore-dev libxvidcore4 libbcg729-dev libgsm1-dev libjpeg-dev
   # test oracles
   ffmpeg sox libgsm-tools libjpeg-turbo-progs curl espeak-ng chromium busybox
+  # (cpio reads back the emulated machine's hiding archive in its pure test)
+  cpio
   # address translation between network namespaces (the hole-punching test)
   nftables iproute2
 )
