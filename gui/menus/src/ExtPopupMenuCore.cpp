@@ -416,12 +416,10 @@ bool ExtPopupMenuCore::BuildItems(const ExtMenuSource* pSource, bool bTopLevel, 
     }
     ExtMenuItemData record(this);
     record.m_hWndCmdReceiver = m_hWndCmdReceiver;
-    const bool bBuilt = record.UpdateFromMenu(m_hWndCmdReceiver, *pSource, nPos, bNoRefToCmdManager);
-    const bool bDoubleSeparator =
-        record.IsSeparator() && ItemGetCount() > 0 && At(ItemGetCount() - 1).IsSeparator();
-    if (!bBuilt || bDoubleSeparator) {
-      // A record that failed to build is left out; its child, if it got
-      // one, is ended here once.
+    // A record that could not be built is kept as far as it got: the menu
+    // keeps one row for each item of the source.
+    record.UpdateFromMenu(m_hWndCmdReceiver, *pSource, nPos, bNoRefToCmdManager);
+    if (record.IsSeparator() && ItemGetCount() > 0 && At(ItemGetCount() - 1).IsSeparator()) {
       record.DestroyPopup();
       continue;
     }

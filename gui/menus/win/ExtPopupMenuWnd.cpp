@@ -121,9 +121,10 @@ bool CExtPopupMenuWnd::UpdateFromMenu(HWND hWndCmdReceiver, CMenu* pMenu, bool b
                                       bool bNoRefToCmdMngr) {
   if (hWndCmdReceiver != NULL) m_hWndCmdReceiver = hWndCmdReceiver;
   if (pMenu == nullptr) {
-    // No menu: the items go, and with them the sub-menus.
+    // No menu: the items go, and with them the sub-menus; nothing was
+    // built from a menu, so the answer is false.
     ItemRemoveAll();
-    return true;
+    return false;
   }
   if (!::IsMenu(pMenu->m_hMenu)) return false;
   HMENU hMenu = pMenu->m_hMenu;

@@ -459,7 +459,10 @@ TEST_F(MenuCore, FindByAccessCharWrapsAround) {
 
 // Building -------------------------------------------------------------------------------------------
 
-TEST_F(MenuCore, BuildCollapsesSeparatorsAndSkipsFailedRecords) {
+// A separator after a separator goes; an item whose record cannot be built
+// (a command the receiver's profile does not know) keeps its row, with its
+// id and nothing more, so the rows stay in step with the source's items.
+TEST_F(MenuCore, BuildCollapsesSeparatorsAndKeepsRecordsThatFailed) {
   TableMenu sub({{ExtMenuSource::kCommand, kSave, "sub save"}});
   TableMenu menu({
       {ExtMenuSource::kSeparator, 0, ""},
@@ -472,11 +475,12 @@ TEST_F(MenuCore, BuildCollapsesSeparatorsAndSkipsFailedRecords) {
   });
   FakeMenu popup;
   ASSERT_TRUE(popup.BuildItems(&menu, true, false));
-  EXPECT_EQ(DumpItems(popup), "-,&Open|Ctrl+O,-,>&Sub|X,E&xit");
-  ASSERT_NE(popup.ItemGetPopupCore(3), nullptr);
-  EXPECT_EQ(DumpItems(*popup.ItemGetPopupCore(3)), "&Save");
-  EXPECT_EQ(popup.ItemGetPopupCore(3)->m_pParent, &popup);
-  EXPECT_EQ(FakeMenu::s_nLive, 2) << "no child left over from dropped records";
+  EXPECT_EQ(DumpItems(popup), "-,&Open|Ctrl+O,-,,>&Sub|X,E&xit");
+  EXPECT_EQ(popup.ItemGetCmdID(3), 999u) << "the unknown command's row";
+  ASSERT_NE(popup.ItemGetPopupCore(4), nullptr);
+  EXPECT_EQ(DumpItems(*popup.ItemGetPopupCore(4)), "&Save");
+  EXPECT_EQ(popup.ItemGetPopupCore(4)->m_pParent, &popup);
+  EXPECT_EQ(FakeMenu::s_nLive, 2) << "no child left over from dropped separators";
   // Rebuilding ends the old children.
   ASSERT_TRUE(popup.BuildItems(&menu, true, true));
   EXPECT_EQ(FakeMenu::s_nLive, 2);

@@ -71,6 +71,44 @@ TEST_F(MenuWin, RecordDumpOfATestMenuResource) {
   EXPECT_FALSE(own.LoadMenu(m_receiver.m_hWnd, 999, true, true)) << "no such resource";
 }
 
+// Filling from a Windows menu answers false for no menu (and empties the
+// popup, sub-menus and all), for a handle that is no menu, and for a popup
+// part that the menu does not have; the receiver given is taken in each.
+TEST_F(MenuWin, UpdateFromMenuAnswersFalseForWhatItCannotFillFrom) {
+  CMenu full;
+  ASSERT_TRUE(full.Attach(::LoadMenuA(::GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDR_TEST_MENU))));
+  CMenu flat;
+  ASSERT_TRUE(flat.Attach(::CreatePopupMenu()));
+  ::AppendMenuA(flat.m_hMenu, MF_STRING, ID_T_OPEN, "&Open");
+  CMenu notAMenu;
+  notAMenu.m_hMenu = reinterpret_cast<HMENU>(m_receiver.m_hWnd);
+  struct Case {
+    const char* pszWhat;
+    CMenu* pMenu;
+    bool bPopupOnly, bResult;
+  };
+  const Case kCases[] = {
+      {"no menu", nullptr, false, false},     {"a handle that is no menu", &notAMenu, false, false},
+      {"no popup part", &flat, true, false},  {"the popup part", &full, true, true},
+      {"the whole menu", &flat, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    CExtPopupMenuWnd popup;
+    ASSERT_TRUE(popup.CreatePopupMenu(NULL));
+    ASSERT_TRUE(popup.LoadMenu(NULL, IDR_TEST_MENU, true, true));
+    ASSERT_GT(popup.ItemGetCount(), 0);
+    EXPECT_EQ(c.bResult, popup.UpdateFromMenu(m_receiver.m_hWnd, c.pMenu, c.bPopupOnly, true, true));
+    EXPECT_EQ(m_receiver.m_hWnd, popup.GetCmdReceiverHWND());
+    if (c.pMenu == nullptr) {
+      EXPECT_EQ(0, popup.ItemGetCount()) << "emptied";
+    }
+  }
+  notAMenu.m_hMenu = NULL;
+  flat.DestroyMenu();
+  full.DestroyMenu();
+}
+
 TEST_F(MenuWin, MeasuredInTheLooksFontRowsAreAtLeast22High) {
   CExtPaintManager* pm = CurrentPaintManager();
   pm->SetOptions(pm->GetOptions() | CExtPaintManager::kOptionUseTahoma);
