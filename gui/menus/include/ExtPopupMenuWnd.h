@@ -508,6 +508,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   void OnPendingItemTimer();
   void OnScrollTimer();
   void OnExpandHoverTimer();
+  void WatchPointerLeave();
+  void OnPointerLeft();
   bool PaintExpandEffect(CDC& dc);
   void PaintScrollAreas(CDC& dc, bool bExcludeOnly);
   void SendItemCovering(int nIndex, int nKind);

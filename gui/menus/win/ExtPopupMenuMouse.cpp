@@ -377,6 +377,7 @@ bool CExtPopupMenuWnd::OnMouseMove(UINT nMessage, CPoint ptClient, bool& bPassOn
     case menumouse::MoveAction::kExpandRow:
       DeselectCurrentItem(true, true);
       if (!IsLive(hSelf)) return true;
+      WatchPointerLeave();
       if (d.bFocus) SetFocusToThis();
       if (d.bArmExpand) {
         m_expandHover.Arm();
@@ -639,9 +640,23 @@ void CExtPopupMenuWnd::OnExpandHoverTimer() {
   if (::PtInRect(&rc, pt)) ExpandHiddenItems();
 }
 
+// The expand row is drawn hot while the pointer is on it. The hooks see
+// the pointer only over this program's windows: Windows itself says when
+// it has left the menu, wherever it went, and the row is drawn again.
+void CExtPopupMenuWnd::WatchPointerLeave() {
+  TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&tme);
+}
+
+void CExtPopupMenuWnd::OnPointerLeft() {
+  RECT rc;
+  if (::IsWindowVisible(m_hWnd) && GetExpandRect(rc)) ::InvalidateRect(m_hWnd, &rc, FALSE);
+}
+
 bool CExtPopupMenuWnd::OnMouseSideMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
   lResult = 0;
   switch (message) {
+    case WM_MOUSELEAVE: OnPointerLeft(); return true;
     case WM_TIMER:
       switch (wParam) {
         case menuscroll::kTimerPendingItem: OnPendingItemTimer(); return true;

@@ -287,6 +287,58 @@ TEST_F(MenuMouse, TheExpandRowIsDrawnHotUnderTheCursorUnlessATearOffRuns) {
   EXPECT_FALSE(differs(*canvases[0], *canvases[2])) << "not while a tear-off runs";
 }
 
+// Once the pointer has left the menu, the expand row is drawn again not
+// hot. The pointer is put beside the menu without a move through the
+// hooks, as when it goes onto another program's window: only Windows sees
+// it leave. The menu's window is read back and its row compared with the
+// row painted off-screen with the pointer on it and away.
+TEST_F(MenuMouse, TheExpandRowIsDrawnAgainNotHotOnceThePointerHasLeftTheMenu) {
+  CExtPopupMenuWnd* pNew = NewMenuOfUsedAndNeverUsedCommands();
+  ASSERT_NE(nullptr, pNew);
+  ASSERT_TRUE(Track(pNew));
+  CExtPopupMenuWnd* pMenu = Tracked();
+  const HWND hMenu = pMenu->GetSafeHwnd();
+  RECT rcClient, rcExpand, rcWindow;
+  ::GetClientRect(hMenu, &rcClient);
+  ::GetWindowRect(hMenu, &rcWindow);
+  ASSERT_TRUE(pMenu->GetItemRect(CExtPopupMenuWnd::kItemExpand, rcExpand, false));
+  using orvo::test::DibCanvas;
+  DibCanvas hot(rcClient.right, rcClient.bottom), cold(rcClient.right, rcClient.bottom);
+  DibCanvas shown(rcClient.right, rcClient.bottom);
+  auto paint = [&](DibCanvas& canvas) { pMenu->PaintContent(*CDC::FromHandle(canvas.dc()), false); };
+  // The first pixel of the row that differs, empty when the rows are alike.
+  auto rowDifference = [&](DibCanvas& a, DibCanvas& b) {
+    for (int y = rcExpand.top; y < rcExpand.bottom; ++y)
+      for (int x = rcExpand.left; x < rcExpand.right; ++x)
+        if (a.Color(x, y) != b.Color(x, y)) {
+          char sz[96];
+          ::wsprintfA(sz, "(%d, %d) 0x%06X vs 0x%06X", x, y, static_cast<unsigned>(a.Color(x, y)),
+                      static_cast<unsigned>(b.Color(x, y)));
+          return std::string(sz);
+        }
+    return std::string();
+  };
+  // The window's row as shown against a painted one.
+  auto rowDiffers = [&](DibCanvas& painted) {
+    HDC hDC = ::GetDC(hMenu);
+    ::BitBlt(shown.dc(), 0, 0, rcClient.right, rcClient.bottom, hDC, 0, 0, SRCCOPY);
+    ::ReleaseDC(hMenu, hDC);
+    return rowDifference(shown, painted);
+  };
+  MoveTo(CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand));
+  paint(hot);
+  std::string strSeen;
+  ASSERT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(hot)).empty(); }, 10000))
+      << "the row under the pointer is not shown hot: " << strSeen;
+  const POINT ptAway{rcWindow.right + 30, rcWindow.top + 5};
+  ::SetCursorPos(ptAway.x, ptAway.y);
+  paint(cold);
+  ASSERT_FALSE(rowDifference(hot, cold).empty()) << "hot and not hot look alike";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(cold)).empty(); }, 10000))
+      << "the row is still not drawn as with the pointer away: " << strSeen;
+  EXPECT_TRUE(::IsWindowVisible(hMenu)) << "the menu stays open";
+}
+
 // The opening animation of a level drops the item armed to open by
 // hovering: its timer then opens nothing.
 TEST_F(MenuMouse, StartingTheAnimationDropsTheItemArmedToOpen) {
