@@ -191,6 +191,10 @@ class ExtPopupMenuCore {
   // record, sub-menus included. Handlers may insert or remove items: the
   // pass reads the record and the count anew after each one.
   void UpdateCmdUICore(ExtMenuCmdUISink& sink);
+  // A sub-menu's own pass, run by its parent's: the window class runs its
+  // (overridable) UpdateCmdUI, so a menu class of its own updates its rows
+  // its way also when it is a sub-menu.
+  virtual void UpdateCmdUIAsSubMenu(ExtMenuCmdUISink& sink) { UpdateCmdUICore(sink); }
   // What a handler writes; the record at nIndex must still be the command
   // nCmdId, else nothing is written.
   void CmdUIEnable(int nIndex, UINT nCmdId, bool bOn);

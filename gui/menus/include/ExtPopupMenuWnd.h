@@ -200,6 +200,7 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   virtual bool UpdateMdiWindowsMenu(CWnd* pMdiFrame = NULL);
   // Runs the command-UI pass over this menu and its sub-menus.
   virtual void UpdateCmdUI();
+  void UpdateCmdUIAsSubMenu(ExtMenuCmdUISink&) override { UpdateCmdUI(); }
   CExtPopupMenuWnd* ItemGetPopup(int nIndex) const;
   // ItemInsert and ItemInsertCommand with a Windows icon (null: none). The
   // icon is copied: the caller keeps and destroys its handle.

@@ -26,7 +26,7 @@ void ExtPopupMenuCore::UpdateCmdUICore(ExtMenuCmdUISink& sink) {
     }
     if (pRecord->IsOwnData() || pRecord->IsSeparator()) continue;
     if (pRecord->IsPopup()) {
-      if (pRecord->m_pSubPopup != nullptr) pRecord->m_pSubPopup->UpdateCmdUICore(sink);
+      if (pRecord->m_pSubPopup != nullptr) pRecord->m_pSubPopup->UpdateCmdUIAsSubMenu(sink);
       continue;
     }
     if (pRecord->m_dwIconAreaCheckBox != 0) {

@@ -350,6 +350,55 @@ TEST_F(MenuWin, UpdateHandlersInAReceiver) {
   receiver.DestroyWindow();
 }
 
+// A menu class of its own that counts its passes.
+class CCountingMenu : public CExtPopupMenuWnd {
+ public:
+  void UpdateCmdUI() override {
+    ++m_nPasses;
+    CExtPopupMenuWnd::UpdateCmdUI();
+  }
+  int m_nPasses = 0;
+};
+
+// The pass reaches a sub-menu through the sub-menu's own UpdateCmdUI, and
+// the sub-menu's rows get their handlers (Open checked, PDF without one
+// disabled). The row that opens the sub-menu is never disabled: the pass
+// gives it no handler, and enable, check, radio and text aimed at it leave
+// it as it is (the enable still counts as given).
+TEST_F(MenuWin, TheCommandUiPassRunsTheSubMenusOwnPassAndNeverDisablesItsRow) {
+  CUpdateReceiver receiver;
+  ASSERT_TRUE(receiver.CreateEx(0, AfxRegisterWndClass(0), "updates", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  for (UINT id : {ID_T_OPEN, ID_T_PDF, ID_T_CUT}) {
+    CExtCmdItem cmd(id);
+    cmd.m_sMenuText.Format("cmd %u", id);
+    g_commands.GetManager()->SetupCommand(nullptr, cmd);
+  }
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(receiver.m_hWnd);
+  ASSERT_TRUE(popup.ItemInsert(ID_T_CUT));
+  CCountingMenu* pSub = new CCountingMenu;
+  pSub->CreatePopupMenu(receiver.m_hWnd);
+  ASSERT_TRUE(pSub->ItemInsert(ID_T_OPEN));
+  ASSERT_TRUE(pSub->ItemInsert(ID_T_PDF));
+  ASSERT_TRUE(popup.InsertSubMenu(pSub, -1, "&More"));
+  popup.UpdateCmdUI();
+  EXPECT_EQ(1, pSub->m_nPasses) << "the sub-menu's own pass";
+  EXPECT_EQ(Dump(popup), "204 cmd 204 disabled\n-1 &More\n  200 cmd 200 checked\n  202 cmd 202 disabled\n");
+
+  CExtPopupMenuWnd::CExtPopupMenuCmdUI cmdUI(popup, receiver.m_hWnd);
+  cmdUI.m_nIndex = 1;
+  cmdUI.m_nID = kMenuCmdSubPopup;
+  cmdUI.Enable(FALSE);
+  EXPECT_TRUE(cmdUI.m_bEnableChanged);
+  cmdUI.SetCheck(1);
+  cmdUI.SetRadio(TRUE);
+  cmdUI.SetText("&Other");
+  EXPECT_EQ(Dump(popup).substr(0, 30), "204 cmd 204 disabled\n-1 &More\n");
+  EXPECT_TRUE(popup.ItemIsEnabled(1));
+  EXPECT_EQ(0, popup.ItemGetInfo(1)->m_nStateFlags & (ExtMenuItemData::kStateChecked | ExtMenuItemData::kStateRadio));
+  receiver.DestroyWindow();
+}
+
 // MDI window list ----------------------------------------------------------------------------------
 
 class CTestApp : public CWinApp {
