@@ -23,7 +23,7 @@
 # built (tools/configure.sh i686 build/i686 && ninja -C build/i686).
 #
 # The machine: qemu-system-x86_64 (TCG: no KVM is needed; it is used when
-# /dev/kvm is there) with Debian's own amd64 kernel (package
+# /dev/kvm is there, see accel below) with Debian's own amd64 kernel (package
 # linux-image-amd64, unpacked into the cache, never installed). Its root is
 # this HOST's root file system, shared read-only over virtio-9p under a
 # writable overlay in the guest's memory: wine32 and everything
@@ -238,7 +238,11 @@ kept=$(vm_kept_entries "$root" "$build" ${configured_from:+"$configured_from"} "
 vm_hide_archive <<<"$kept" >"$out/hide.cpio" || die "cannot lay out the machine's /tmp and /var/tmp"
 
 accel=tcg,thread=multi,tb-size=512
-[ -w /dev/kvm ] && accel=kvm
+# KVM only with the processor's own virtualisation (vmx or svm): a
+# /dev/kvm without it is a paravirtual one (kvm-pvm, seen on machines that
+# run 32-bit code natively) that runs only kernels built for it, and
+# Debian's stops there at once, printing nothing, its processor busy.
+[ -w /dev/kvm ] && grep -qwE 'vmx|svm' /proc/cpuinfo && accel=kvm
 # -cpu max without SMAP: with it, this qemu's TCG faults the iretq of Wine's
 # 64-bit code in user mode (the guest kills wineboot).
 cpu=max,-smap,-la57
