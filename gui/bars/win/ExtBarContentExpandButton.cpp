@@ -26,7 +26,12 @@ CExtBarContentExpandButton::CExtBarContentExpandButton(CExtBarButtonHost* pBar) 
 bool CExtBarContentExpandButton::IsAbleToTrackMenu(bool) const { return true; }
 
 CSize CExtBarContentExpandButton::MeasureSize(CDC&, CSize sizePreCalc, bool bHorizontal) {
-  m_size = bHorizontal ? CSize(11, sizePreCalc.cy) : CSize(sizePreCalc.cx, 11);
+  // The look may size the chevron; else it is 11 pixels along the bar.
+  int cx = 0, cy = 0;
+  if (CurrentPaintManager()->GetToolbarExpandButtonSize(cx, cy))
+    m_size = CSize(cx, cy);
+  else
+    m_size = bHorizontal ? CSize(11, sizePreCalc.cy) : CSize(sizePreCalc.cx, 11);
   return m_size;
 }
 

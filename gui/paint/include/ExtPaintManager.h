@@ -328,6 +328,9 @@ class CExtPaintManager : public CObject {
   virtual SIZE GetBarButtonOffset();
   // The margin beside a toolbar's chevron.
   virtual SIZE GetChevronMargin(CObject* pBar);
+  // The size of a toolbar's chevron when the look gives one; false (every
+  // shipped look) leaves the chevron its own size.
+  virtual bool GetToolbarExpandButtonSize(int& cx, int& cy);
   // The built-in tree box (9 x 9 or 11 x 11), expanded (minus) or not.
   virtual bool LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool bLarge);
   // Whether a menu row of this source is laid out right to left.

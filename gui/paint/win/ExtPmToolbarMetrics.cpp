@@ -48,6 +48,8 @@ SIZE CExtPaintManager::GetBarButtonOffset() { return SIZE{0, 0}; }
 
 SIZE CExtPaintManager::GetChevronMargin(CObject*) { return SIZE{0, 0}; }
 
+bool CExtPaintManager::GetToolbarExpandButtonSize(int&, int&) { return false; }
+
 int CExtPaintManagerOffice2003::GetBarNcBorder(CObject* pBar) {
   const ExtPmControlBarFacts* pControlBar = dynamic_cast<const ExtPmControlBarFacts*>(pBar);
   // A floating bar's rows are bands of the look's gradient, one under the

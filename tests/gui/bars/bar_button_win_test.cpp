@@ -632,4 +632,47 @@ TEST_F(BarButtonTest, ALookThatPaintsTheButtonItselfLeavesItsPaintingOut) {
   pmtest::InstallLook(pmtest::kLooks[1]);
 }
 
+// A look that sizes the chevron of toolbars, or leaves it its own size.
+class ChevronSizeLook : public CExtPaintManagerXP {
+ public:
+  bool GetToolbarExpandButtonSize(int& cx, int& cy) override {
+    if (!m_bAnswers) return false;
+    cx = 17;
+    cy = 23;
+    return true;
+  }
+  bool m_bAnswers = true;
+};
+
+// The chevron takes the look's size when the look gives one, in either
+// direction of the bar; otherwise 11 pixels along the bar and the row's
+// thickness across it.
+TEST_F(BarButtonTest, TheChevronTakesItsSizeFromTheLookWhenTheLookGivesOne) {
+  CExtBarContentExpandButton* pChevron =
+      static_cast<CExtBarContentExpandButton*>(m_bar.Adopt(new CExtBarContentExpandButton(&m_bar)));
+  ChevronSizeLook* pLook = new ChevronSizeLook;
+  InstallPaintManager(pLook);
+  const struct {
+    const char* name;
+    bool bAnswers, bHorizontal;
+    CSize want;
+  } cases[] = {
+      {"the look answers, horizontal bar", true, true, CSize(17, 23)},
+      {"the look answers, vertical bar", true, false, CSize(17, 23)},
+      {"the look declines, horizontal bar", false, true, CSize(11, 26)},
+      {"the look declines, vertical bar", false, false, CSize(30, 11)},
+  };
+  pmtest::DibCanvas canvas(40, 40);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pLook->m_bAnswers = c.bAnswers;
+    const CSize size = pChevron->MeasureSize(canvas.Dc(), CSize(30, 26), c.bHorizontal);
+    EXPECT_EQ(c.want.cx, size.cx);
+    EXPECT_EQ(c.want.cy, size.cy);
+    EXPECT_EQ(c.want.cx, pChevron->GetSize().cx) << "the size is not kept";
+    EXPECT_EQ(c.want.cy, pChevron->GetSize().cy) << "the size is not kept";
+  }
+  pmtest::InstallLook(pmtest::kLooks[1]);
+}
+
 }  // namespace
