@@ -49,18 +49,22 @@ bool CancelsDrag(UINT n) {
   }
 }
 
-// Takes the peeked message off the queue and dispatches it; false when it
-// was WM_QUIT, which is put back for the thread's own loop.
+// Hands the peeked message to the thread's own pump, so that its filters
+// (PreTranslateMessage, accelerators, dialog keys) see it as they would in
+// the thread's loop; false when it was WM_QUIT, which is put back for that
+// loop.
 bool PumpOne() {
   MSG msg;
-  if (!::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) return true;
+  if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) return true;
   if (msg.message == WM_QUIT) {
+    ::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
     ::PostQuitMessage(static_cast<int>(msg.wParam));
     return false;
   }
-  ::TranslateMessage(&msg);
-  ::DispatchMessage(&msg);
-  return true;
+  if (AfxPumpMessage()) return true;
+  // A quit posted after the peek reached the pump first.
+  ::PostQuitMessage(0);
+  return false;
 }
 
 }  // namespace

@@ -44,9 +44,18 @@ class CTestApp : public CWinApp {
     }
     return bMore ? TRUE : FALSE;
   }
+  // The thread's filter: notes each message of the watched window that it
+  // sees, "t" in the threshold phase and "d" in the drag phase.
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (m_hWndFiltered != NULL && pMsg->hwnd == m_hWndFiltered)
+      m_strFiltered += CExtControlBar::GetDraggedBar() != nullptr ? "d" : "t";
+    return CWinApp::PreTranslateMessage(pMsg);
+  }
   bool m_bCounting = false;
   bool m_bEscapeAfterDragIdle = false;
   std::string m_strIdle;
+  HWND m_hWndFiltered = NULL;
+  std::string m_strFiltered;
 };
 CTestApp theApp;
 
@@ -291,6 +300,41 @@ TEST(DragLoop, IdleWorkRunsInBothPhasesOnlyWhenAskedFor) {
         EXPECT_EQ(std::string::npos, theApp.m_strIdle.find('d')) << theApp.m_strIdle;
       }
     }
+    EXPECT_EQ(0, pBar->GetTrackFlags() & (CExtControlBar::kTrackDragging | CExtControlBar::kTrackDragPending));
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
+  }
+}
+
+// The loop hands every message it does not handle itself to the thread's
+// pump, so the thread's filters see it in both phases.
+TEST(DragLoop, PumpedMessagesPassTheThreadsFilters) {
+  const struct {
+    const char* name;
+    bool bDrag;
+    const char* want;  // the phases in which the filter saw the script's messages
+  } cases[] = {
+      {"threshold phase", false, "tt"},
+      {"drag phase", true, "ttdd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lab lab;
+    ASSERT_NE(nullptr, lab.pFrame);
+    CExtControlBar* pBar = lab.Bar(kLabTasks);
+    const POINT ptPress = CaptionPoint(pBar);
+    HeldLeftButton held;
+    CDragScript script(pBar);
+    script.Then([] {});
+    if (c.bDrag)
+      script.MoveTo(POINT{ptPress.x - 40, ptPress.y + 30}).Then([] {}).Post(WM_KEYDOWN, VK_ESCAPE, 1);
+    else
+      script.Release();
+    theApp.m_strFiltered.clear();
+    theApp.m_hWndFiltered = script.m_hWnd;
+    const bool bEnded = script.Run(ptPress, [&] { pBar->DragDockTrackingLoop(ptPress, POINT{12, 8}, 1, 1); });
+    theApp.m_hWndFiltered = NULL;
+    EXPECT_TRUE(bEnded) << "the watchdog ended the loop; the filter saw: " << theApp.m_strFiltered;
+    EXPECT_EQ(c.want, theApp.m_strFiltered.substr(0, std::string(c.want).size()));
     EXPECT_EQ(0, pBar->GetTrackFlags() & (CExtControlBar::kTrackDragging | CExtControlBar::kTrackDragPending));
     EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
   }
