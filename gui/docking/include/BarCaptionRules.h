@@ -63,6 +63,9 @@ struct CursorFacts {
   bool bFixed = false;
   bool bCanStartDragging = true;
   barnc::Side eSide = barnc::kSideTop;
+  // What the last drag step of a toolbar did to its row: 0 moved or docked
+  // it, 1 squeezed a horizontal row, 2 a vertical one.
+  int nFixedMoveResult = 0;
 };
 // kCursorButtons asks the buttons first; when none answers, the caller asks
 // again with bInCaption false.

@@ -72,7 +72,13 @@ Cursor ChooseCursor(const CursorFacts& f) {
   const bool bVerticalSide = f.eSide == barnc::kSideLeft || f.eSide == barnc::kSideRight;
   if (f.bBarResizing) return bVerticalSide ? kCursorSizeNS : kCursorSizeWE;
   if (f.bRowResizing) return bVerticalSide ? kCursorSizeWE : kCursorSizeNS;
-  if (f.bDragging) return f.bFixed ? kCursorSizeAll : kCursorArrow;
+  if (f.bDragging) {
+    if (!f.bFixed) return kCursorArrow;
+    // A toolbar that squeezes its row can go only along it.
+    if (f.nFixedMoveResult == 1) return kCursorSizeWE;
+    if (f.nFixedMoveResult == 2) return kCursorSizeNS;
+    return kCursorSizeAll;
+  }
   if (f.bDocked && f.bInCaption) return kCursorButtons;
   return (f.bFixed && f.bCanStartDragging) ? kCursorSizeAll : kCursorArrow;
 }

@@ -268,6 +268,9 @@ void CExtControlBar::OnDragMove(const POINT& ptScreen, bool bCtrl) {
   if (IsFixedModeForLayout()) {
     PassPaintMessages(true, true, true);
     current = candidate;
+    // The bar holds the capture, so no WM_SETCURSOR comes: the step shows
+    // what it did to the row itself.
+    if (::IsWindow(hWnd)) UpdateCursor(ptScreen);
   } else if (::IsWindow(hWnd)) {
     StepShowTarget(bCtrl);
   }

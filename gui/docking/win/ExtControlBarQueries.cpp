@@ -440,6 +440,7 @@ void CExtControlBar::UpdateCursor(POINT ptScreen) {
   f.bDocked = !BarIsFloating();
   f.bFixed = IsFixedMode();
   f.bCanStartDragging = CanStartDragging();
+  f.nFixedMoveResult = GetFixedModeMoveResult();
   f.eSide = barnc::SideOfDockBarId(GetDockBarId());
   RECT rcWnd{0, 0, 0, 0};
   GetWindowRect(&rcWnd);

@@ -712,6 +712,38 @@ TEST_F(ToolbarLabTest, TheButtonUnderThePointMayChooseTheCursor) {
   PumpUntilIdle(300);
 }
 
+// While a toolbar is dragged the cursor shows what the last step did to
+// its row: moved freely, or squeezed a horizontal or a vertical row (then
+// the bar can go only along it).
+TEST_F(ToolbarLabTest, ADraggedToolbarsCursorShowsWhatItsStepDidToTheRow) {
+  CExtToolControlBar bar;
+  ASSERT_TRUE(bar.CreateBar("Dragged", m_pFrame, 0xE8F2, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+  static const UINT kIds[] = {kLabCmdLeft, kLabCmdCentre};
+  ASSERT_TRUE(bar.SetButtons(kIds, 2));
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(500);
+  CPoint pt = bar.GetButtonRect(0).CenterPoint();
+  bar.ClientToScreen(&pt);
+  const struct {
+    int nMoveResult;
+    LPCSTR idc;
+  } cases[] = {{0, IDC_SIZEALL}, {1, IDC_SIZEWE}, {2, IDC_SIZENS}};
+  bar.ModifyTrackFlags(0, CExtControlBar::kTrackDragging);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nMoveResult);
+    CExtControlBar::SetFixedModeMoveResult(c.nMoveResult);
+    ::SetCursor(::LoadCursor(NULL, IDC_IBEAM));
+    bar.UpdateCursor(pt);
+    EXPECT_EQ(::LoadCursor(NULL, c.idc), ::GetCursor());
+  }
+  bar.ModifyTrackFlags(CExtControlBar::kTrackDragging, 0);
+  CExtControlBar::SetFixedModeMoveResult(0);
+  bar.DestroyWindow();
+  PumpUntilIdle(300);
+}
+
 // A look that gives toolbars borders of its own (a library user's look;
 // the shipped ones give none).
 class CBorderedLook : public CExtPaintManager {

@@ -403,6 +403,26 @@ TEST(BarCaption, CursorOfEachState) {
          f.bFixed = true;
        },
        barcaption::kCursorSizeAll},
+      {"dragging a toolbar that squeezed a horizontal row",
+       [](barcaption::CursorFacts& f) {
+         f.bDragging = true;
+         f.bFixed = true;
+         f.nFixedMoveResult = 1;
+       },
+       barcaption::kCursorSizeWE},
+      {"dragging a toolbar that squeezed a vertical row",
+       [](barcaption::CursorFacts& f) {
+         f.bDragging = true;
+         f.bFixed = true;
+         f.nFixedMoveResult = 2;
+       },
+       barcaption::kCursorSizeNS},
+      {"dragging a resizable bar after a toolbar squeezed its row",
+       [](barcaption::CursorFacts& f) {
+         f.bDragging = true;
+         f.nFixedMoveResult = 1;
+       },
+       barcaption::kCursorArrow},
   };
   for (const Case& c : cases) {
     barcaption::CursorFacts f;
