@@ -663,6 +663,25 @@ TEST_F(BarFixture, TheOptionsButtonsClickOpensTheOptionsMenu) {
       ASSERT_GT(pMenu->ItemGetCount(), 0);
       EXPECT_STREQ("&Show or Hide Panels", pMenu->ItemGetText(0));
       EXPECT_EQ(frame->m_hWnd, ::GetFocus()) << "the frame is not focused";
+      // The menu drops down from the button: its content below the
+      // button's rectangle grown by a pixel, left edges level (a look that
+      // joins the two lets the content's edge overlap the button's by one).
+      RECT rcButtonScreen = rcButton;
+      const RECT rcBar = WindowRect(bar);
+      ::OffsetRect(&rcButtonScreen, rcBar.left, rcBar.top);
+      ::InflateRect(&rcButtonScreen, 1, 1);
+      RECT rcMenu{0, 0, 0, 0};
+      ::GetWindowRect(pMenu->m_hWnd, &rcMenu);
+      RECT rcContent = pMenu->GetContentRect();
+      ::OffsetRect(&rcContent, rcMenu.left, rcMenu.top);
+      EXPECT_TRUE(::EqualRect(&rcButtonScreen, &pMenu->GetExcludeRect())) << "the menu keeps another area clear";
+      const int nSide = pMenu->GetPlacementSide();
+      EXPECT_TRUE(nSide == 0 || nSide == 1) << "joined on side " << nSide;
+      const POINT ptWant{rcButtonScreen.left, nSide == 0 ? rcButtonScreen.bottom : rcButtonScreen.bottom - 1};
+      EXPECT_EQ(ptWant.x, rcContent.left) << "the button at " << rcButtonScreen.left << "," << rcButtonScreen.top
+                                          << "-" << rcButtonScreen.right << "," << rcButtonScreen.bottom;
+      EXPECT_EQ(ptWant.y, rcContent.top) << "the button at " << rcButtonScreen.left << "," << rcButtonScreen.top
+                                         << "-" << rcButtonScreen.right << "," << rcButtonScreen.bottom;
       CancelMenuTracking();
     }
     MSG msg;
