@@ -650,11 +650,7 @@ bool CExtButton::OnPutToPopupMenu(CExtPopupMenuWnd* pPopup) {
 
 INT_PTR CExtButton::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
   // On a toolbar the bar's tip for this place becomes the button's own.
-  CString strTip;
-  if (!ExtToolBarTipForControl(this, point, strTip)) return CButton::OnToolHitTest(point, pTI);
-  const HWND hTip = m_wndToolTip.GetSafeHwnd();
-  if (!strTip.IsEmpty() && (hTip == NULL || !::IsWindowVisible(hTip)))
-    const_cast<CExtButton*>(this)->SetTooltipText(strTip, TRUE);
+  if (!ExtTakeToolBarTip(this, m_wndToolTip.GetSafeHwnd(), point)) return CButton::OnToolHitTest(point, pTI);
   return -1;
 }
 

@@ -153,11 +153,8 @@ BOOL CExtEditBase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 }
 
 INT_PTR CExtEditBase::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
-  CString strTip;
-  if (!ExtToolBarTipForControl(this, point, strTip)) return CEdit::OnToolHitTest(point, pTI);
-  const HWND hTip = m_wndToolTip.GetSafeHwnd();
-  if (!strTip.IsEmpty() && (hTip == NULL || !::IsWindowVisible(hTip)))
-    const_cast<CExtEditBase*>(this)->SetTooltipText(strTip, TRUE);
+  // On a toolbar the bar's tip for this place becomes the edit's own.
+  if (!ExtTakeToolBarTip(this, m_wndToolTip.GetSafeHwnd(), point)) return CEdit::OnToolHitTest(point, pTI);
   return -1;
 }
 
