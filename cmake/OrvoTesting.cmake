@@ -19,7 +19,7 @@
 #
 # Slots. Every test of a Windows build runs in a slot of its own: CTest hands
 # it one of the resource "wineslot" (its resource allocation, active in every
-# ctest run of the build folder: the spec is written at the start of each
+# ctest run of the build folder: its resource file is written at the start of each
 # run, one slot per processor or ORVO_WINE_SLOTS), and tools/wine-run.sh
 # gives every program of the test that slot's Wine prefix, wine server, HOME
 # and Xvfb display. Window tests therefore run side by side like the others,
