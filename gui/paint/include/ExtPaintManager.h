@@ -704,6 +704,7 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   CExtBitmap m_bmpNcFrameActive, m_bmpNcFrameInactive;
   CExtBitmap m_bmpNcButtonBkHover, m_bmpNcButtonBkPressed;
   CExtBitmap m_bmpNcGlyphMinimize, m_bmpNcGlyphMaximize, m_bmpNcGlyphRestore, m_bmpNcGlyphClose;
+  // The colour made transparent in each frame skin when it is loaded.
   COLORREF m_clrNcFrameKeyActive = RGB(255, 0, 255), m_clrNcFrameKeyInactive = RGB(255, 0, 255);
   RECT m_rcNcFrameBordersActive{0, 0, 0, 0};
   RECT m_rcNcFrameBordersInactive{0, 0, 0, 0};
@@ -744,7 +745,8 @@ class CExtPaintManagerOffice2007_Impl : public CExtPaintManagerOffice2003 {
   enum : int { kPushButtonFrames = 6 };
   CExtBitmap m_bmpPushButton, m_bmpPushButtonSplit, m_bmpPushButtonDropDown;
   RECT m_rcPushButtonPadding{3, 3, 3, 3};
-  // The background of small arrow buttons (empty: none).
+  // The background of small arrow buttons: two frames one above the other,
+  // at rest and hot or pushed (empty: none; the R1 look fills it).
   CExtBitmap m_bmpArrowButtonBk;
   RECT m_rcArrowButtonBkPadding{2, 2, 2, 2};
   // Glyph colours of docking bars' caption buttons: disabled, pushed,
@@ -805,12 +807,16 @@ class CExtPaintManagerOffice2007_R1 : public CExtPaintManagerOffice2007_Impl {
 
  protected:
   int GetPushButtonLook() const override;
+  // Loads the active and the inactive frame skin, each made transparent at
+  // its key colour (m_clrNcFrameKeyActive, m_clrNcFrameKeyInactive).
+  void LoadNcFrameSkins();
 
  private:
   void LoadSkins();
   void LoadScrollBarSkins();
   void LoadStatusBarSkins();
   void MakePushButtonSkins();
+  void MakeArrowButtonSkin();
 };
 
 // Free helpers ----------------------------------------------------------------

@@ -22,9 +22,9 @@ const ExtPmGlyph& ExtPmChevronGlyph(bool bTurned);
 // w < 255 moves the base colour towards the highlight by w / 255.
 int ExtPmExpandBadgeWeight(int x, int y);
 // The bytes of a tree-box BMP file: 9 x 9 (306 bytes) or 11 x 11 (450
-// bytes), the minus box (expanded) or the plus box. Magenta stands for
-// transparent in the small boxes; the large boxes' corners are made
-// transparent by their loader.
+// bytes), the minus box (expanded) or the plus box. The small boxes are
+// square frames; the large boxes' corners are cut, made transparent by
+// their loader.
 std::vector<unsigned char> ExtPmTreeBoxBmp(bool bExpanded, bool bLarge);
 
 // The three gutter gradient ids of the menu rows by role (first, middle,

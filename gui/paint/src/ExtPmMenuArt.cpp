@@ -26,7 +26,7 @@ const char* const kChevron[] = {"##..##..", ".##..##.", "..##..##", ".##..##.", 
 struct Rgb {
   unsigned char r, g, b;
 };
-const Rgb kMagenta{255, 0, 255}, kWhite{255, 255, 255}, kFrame{128, 128, 128}, kBar{0, 0, 0},
+const Rgb kWhite{255, 255, 255}, kFrame{128, 128, 128}, kBar{0, 0, 0},
     kShadow{96, 96, 96};
 
 void PutLe(std::vector<unsigned char>& out, unsigned value, int nBytes) {
@@ -36,8 +36,9 @@ void PutLe(std::vector<unsigned char>& out, unsigned value, int nBytes) {
 Rgb TreeBoxPixel(int x, int y, int n, bool bExpanded, bool bLarge) {
   const int last = n - 1, mid = n / 2;
   const bool bEdge = x == 0 || y == 0 || x == last || y == last;
-  // Cut corners: keyed out (small) or made transparent by the loader (large).
-  if (bEdge && (x == 0 || x == last) && (y == 0 || y == last)) return bLarge ? kWhite : kMagenta;
+  // The large boxes' corners are cut: their loader makes them transparent.
+  // The small boxes are plain square frames.
+  if (bLarge && (x == 0 || x == last) && (y == 0 || y == last)) return kWhite;
   if (bEdge) return (bLarge && !bExpanded && (x == last || y == last)) ? kShadow : kFrame;
   const bool bBar = y == mid && std::abs(x - mid) <= 2;
   const bool bCross = !bExpanded && x == mid && std::abs(y - mid) <= 2;

@@ -72,16 +72,20 @@ const CExtBitmap* CExtPaintManagerOffice2007_Impl::Skin(UINT nResourceId) const 
 namespace {
 
 // Skins of the R1 look that are loaded as they are (32-bit images); the
-// frame and caption-button skins are keyed at RGB(255, 0, 255) as well.
+// frame skins are keyed by the look's frame key colours, the caption-button
+// backgrounds at RGB(255, 0, 255).
 const UINT kPlainSkins[] = {29051, 29029, 29026, 29032, 29041, 29086, 29043, 29045, 29047, 29052,
                             29074, 29075, 29076, 29077, 29078, 29079, 29080, 29081, 29082, 29083,
                             29084, 29085, 29088, 29089, 29090, 29094, 29095, 29096};
 const COLORREF kSkinKey = RGB(255, 0, 255);
+const COLORREF kNoKey = COLORREF(-1);
 const int kExpandFrameCount = 6;
 
-bool LoadSkin(CExtBitmap& bmp, UINT nResourceId, bool bKeyed) {
+// Loads a skin made 32-bit; with a key colour every pixel of that colour
+// becomes fully transparent.
+bool LoadSkin(CExtBitmap& bmp, UINT nResourceId, COLORREF clrKey = kNoKey) {
   if (!bmp.LoadBmpResource(MAKEINTRESOURCE(nResourceId), RT_BITMAP, NULL, true)) return false;
-  if (bKeyed) bmp.SetAlphaForColorRange(kSkinKey, kSkinKey, 0);
+  if (clrKey != kNoKey) bmp.SetAlphaForColorRange(clrKey, RGB(0, 0, 0), 0);
   return true;
 }
 
@@ -90,6 +94,7 @@ bool LoadSkin(CExtBitmap& bmp, UINT nResourceId, bool bKeyed) {
 CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
     : CExtPaintManagerOffice2007_Impl(std::make_unique<ExtPmLookColorsOffice2007R1>(System())) {
   const RECT rcBorders{3, 4, 3, 2};
+  m_clrNcFrameKeyActive = m_clrNcFrameKeyInactive = kSkinKey;
   m_rcNcFrameBordersActive = rcBorders;
   m_rcNcFrameBordersInactive = rcBorders;
   m_nNcCaptionHeightActive = m_nNcCaptionHeightInactive = 26;
@@ -122,44 +127,51 @@ CExtPaintManagerOffice2007_R1::CExtPaintManagerOffice2007_R1()
 // The status bar's background (its ends kept 2 pixels high) and separator;
 // the skin is on once the background is loaded.
 void CExtPaintManagerOffice2007_R1::LoadStatusBarSkins() {
-  if (LoadSkin(m_bmpStatusBarBk, 29060, false)) {
+  if (LoadSkin(m_bmpStatusBarBk, 29060)) {
     m_rcStatusBarBkPadding = RECT{0, 2, 0, 2};
     m_bmpStatusBarEnableA.AssignFromOther(m_bmpStatusBarBk);
     m_bmpStatusBarEnableB.AssignFromOther(m_bmpStatusBarBk);
   }
-  LoadSkin(m_bmpStatusBarSeparator, 29061, false);
+  LoadSkin(m_bmpStatusBarSeparator, 29061);
 }
 
 int CExtPaintManagerOffice2007_R1::GetThemeId() const { return kExtThemeOffice2007R1; }
 
+// The frame skins of an active and an inactive window, each keyed by its
+// own key colour.
+void CExtPaintManagerOffice2007_R1::LoadNcFrameSkins() {
+  LoadSkin(m_bmpNcFrameActive, 29002, m_clrNcFrameKeyActive);
+  LoadSkin(m_bmpNcFrameInactive, 29005, m_clrNcFrameKeyInactive);
+}
+
 void CExtPaintManagerOffice2007_R1::LoadSkins() {
-  LoadSkin(m_bmpNcFrameActive, 29002, true);
-  LoadSkin(m_bmpNcFrameInactive, 29005, true);
-  LoadSkin(m_bmpNcButtonBkHover, 29020, true);
-  LoadSkin(m_bmpNcButtonBkPressed, 29023, true);
-  LoadSkin(m_bmpNcGlyphMinimize, 29008, false);
-  LoadSkin(m_bmpNcGlyphMaximize, 29011, false);
-  LoadSkin(m_bmpNcGlyphRestore, 29017, false);
-  LoadSkin(m_bmpNcGlyphClose, 29014, false);
+  LoadNcFrameSkins();
+  LoadSkin(m_bmpNcButtonBkHover, 29020, kSkinKey);
+  LoadSkin(m_bmpNcButtonBkPressed, 29023, kSkinKey);
+  LoadSkin(m_bmpNcGlyphMinimize, 29008);
+  LoadSkin(m_bmpNcGlyphMaximize, 29011);
+  LoadSkin(m_bmpNcGlyphRestore, 29017);
+  LoadSkin(m_bmpNcGlyphClose, 29014);
   for (UINT nId : kPlainSkins) {
     auto pSlot = std::make_unique<SkinSlot>();
     pSlot->nResourceId = nId;
-    LoadSkin(pSlot->bmp, nId, false);
+    LoadSkin(pSlot->bmp, nId);
     m_skins.push_back(std::move(pSlot));
   }
   // The dialog background's bitmap; without its gradient colours (the look
   // sets none) dialogs keep the docker background.
   if (const CExtBitmap* pDialog = Skin(29051)) m_bmpDialogBackground.AssignFromOther(*pDialog);
-  LoadSkin(m_bmpComboDropDown, 29052, false);
-  LoadSkin(m_bmpMenuSelection, 29029, false);
+  LoadSkin(m_bmpComboDropDown, 29052);
+  LoadSkin(m_bmpMenuSelection, 29029);
   // The icon frames: two frames each, one above the other.
   const UINT kIconFrames[2] = {29045, 29047};
   for (int i = 0; i < 2; ++i) {
-    if (!LoadSkin(m_bmpMenuIconFrame[i], kIconFrames[i], false)) continue;
+    if (!LoadSkin(m_bmpMenuIconFrame[i], kIconFrames[i])) continue;
     const CSize size = m_bmpMenuIconFrame[i].GetSize();
     m_sizeMenuIconFrame[i] = SIZE{size.cx, size.cy / 2};
   }
   MakePushButtonSkins();
+  MakeArrowButtonSkin();
   const UINT kRotatedSources[kRotatedStripCount] = {29090, 29088, 29089, 29096, 29094, 29095};
   for (int i = 0; i < kRotatedStripCount; ++i) {
     const CExtBitmap* pSource = Skin(kRotatedSources[i]);
@@ -194,4 +206,25 @@ void CExtPaintManagerOffice2007_R1::MakePushButtonSkins() {
     for (int x = 0; x < size.cx; ++x) bmp.SetPixel(x, y, strip[static_cast<size_t>(y) * size.cx + x]);
   m_bmpPushButtonSplit.AssignFromOther(bmp);
   m_bmpPushButtonDropDown.AssignFromOther(bmp);
+}
+
+// The background of the small arrow buttons (a menu's scroll buttons): at
+// rest nothing, the arrow stands on the menu; hot or scrolling, the face of
+// a hot tool button (skin 29029), the look of a selected menu row.
+void CExtPaintManagerOffice2007_R1::MakeArrowButtonSkin() {
+  const CExtBitmap* pSource = Skin(29029);
+  if (pSource == nullptr || pSource->IsEmpty()) return;
+  const CSize size = pSource->GetSize();
+  CExtBitmap& bmp = m_bmpArrowButtonBk;
+  if (!bmp.AssignFromOther(*pSource) || !bmp.Scale(size.cx, size.cy * 2)) {
+    bmp.Empty();
+    return;
+  }
+  const RGBQUAD clear{0, 0, 0, 0};
+  for (int y = 0; y < size.cy * 2; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      RGBQUAD q = clear;
+      if (y >= size.cy) pSource->GetPixel(x, y - size.cy, q);
+      bmp.SetPixel(x, y, q);
+    }
 }

@@ -113,7 +113,7 @@ bool CExtPaintManager::LoadTreeBoxBitmap(CExtCmdIcon& icon, bool bExpanded, bool
   if (!image.LoadBmpFromBuffer(bmp.data(), static_cast<UINT>(bmp.size()), true)) return false;
   const int n = bLarge ? 11 : 9;
   if (!bLarge) {
-    image.SetAlphaForColorRange(RGB(255, 0, 255), RGB(255, 0, 255), 0);
+    image.SetAlphaForColorRange(RGB(255, 0, 255), RGB(0, 0, 0), 0);
   } else {
     for (int y : {0, n - 1})
       for (int x : {0, n - 1}) {

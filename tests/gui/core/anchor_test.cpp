@@ -3,10 +3,6 @@
 // sizes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "ExtAnchor.h"
 
 namespace {
@@ -114,36 +110,6 @@ TEST(PlacementText, OnlySixSaneNumbersAreTaken) {
   ExtPlacementValues v;
   ASSERT_TRUE(ExtPlacementParse("-100,-50,200,300,3,2", v));
   EXPECT_STREQ("-100,-50,200,300,3,2", ExtPlacementFormat(v));
-}
-
-}  // namespace
-
-// The colour menu's tables.
-#include "ExtColorTables.h"
-
-namespace {
-
-TEST(ColorTables, GreysSitAtTheirGridPositions) {
-  const ExtColorTableEntry* t = ExtColorTable40();
-  EXPECT_EQ(30317u, t[23].nNameId);  // position 24
-  EXPECT_STREQ("Grey - 40", ExtColorTableName(t[23]));
-  EXPECT_EQ(RGB(127, 127, 127), t[23].clr);
-  EXPECT_EQ(30325u, t[15].nNameId);  // position 16
-  EXPECT_STREQ("Pale green ", t[35].pszDefaultName);
-  // Every entry of the short table is in the long one with the same colour.
-  for (int i = 0; i < kExtColorTable16Size; ++i) {
-    const ExtColorTableEntry& e = ExtColorTable16()[i];
-    int nFound = 0;
-    for (int j = 0; j < kExtColorTable40Size; ++j)
-      if (t[j].nNameId == e.nNameId && t[j].clr == e.clr && std::string(t[j].pszDefaultName) == e.pszDefaultName)
-        ++nFound;
-    EXPECT_EQ(1, nFound) << e.pszDefaultName;
-  }
-  // Ids 30302-30341 less 30342: each once.
-  std::vector<UINT> ids;
-  for (int j = 0; j < kExtColorTable40Size; ++j) ids.push_back(t[j].nNameId);
-  std::sort(ids.begin(), ids.end());
-  for (int j = 0; j < kExtColorTable40Size; ++j) EXPECT_EQ(30302u + j, ids[j]);
 }
 
 }  // namespace

@@ -420,11 +420,14 @@ TEST_F(MenuPaintTest, TreeBoxes) {
     ASSERT_TRUE(pm->LoadTreeBoxBitmap(large, bExpanded, true));
     EXPECT_EQ(small.GetSize().cx, 9);
     EXPECT_EQ(large.GetSize().cx, 11);
-    BYTE alpha = 255;
-    small.m_bmpNormal.GetPixelColor(0, 0, &alpha);
-    EXPECT_EQ(alpha, 0) << "magenta is keyed out";
-    small.m_bmpNormal.GetPixelColor(4, 0, &alpha);
-    EXPECT_EQ(alpha, 255);
+    // The small boxes are plain square frames: their corners are grey and
+    // opaque like the rest of the frame.
+    BYTE alpha = 0;
+    for (POINT pt : {POINT{0, 0}, POINT{8, 0}, POINT{0, 8}, POINT{8, 8}, POINT{4, 0}}) {
+      alpha = 0;
+      EXPECT_EQ(small.m_bmpNormal.GetPixelColor(pt.x, pt.y, &alpha), RGB(128, 128, 128)) << pt.x << "," << pt.y;
+      EXPECT_EQ(alpha, 255) << pt.x << "," << pt.y;
+    }
     for (POINT pt : {POINT{0, 0}, POINT{10, 0}, POINT{0, 10}, POINT{10, 10}}) {
       large.m_bmpNormal.GetPixelColor(pt.x, pt.y, &alpha);
       EXPECT_EQ(alpha, 0) << pt.x << "," << pt.y;

@@ -125,6 +125,53 @@ TEST_F(ButtonsPaintTest, R1DisabledTextIsItsOwnGrey) {
   EXPECT_GT(InkOf(given, rc, RGB(200, 0, 0)).nCount, 0);
 }
 
+// The R1 look's small arrow buttons (a menu's scroll buttons): at rest the
+// arrow alone on what lies beneath; hovered, or while the menu scrolls that
+// way, the arrow on the face of a hot tool button (skin 29029), never the
+// pushed push-button face.
+TEST_F(ButtonsPaintTest, R1ArrowButtonsStandOnTheHotToolButtonFace) {
+  CExtPopupMenuWnd menu;
+  auto* r1 = static_cast<CExtPaintManagerOffice2007_Impl*>(Look(kR1));
+  ASSERT_FALSE(r1->m_bmpArrowButtonBk.IsEmpty()) << "the look has no arrow-button background";
+  const RECT rc{4, 4, 84, 20};
+  // The colours of the hot tool button's face.
+  std::set<COLORREF> faceColours;
+  const CExtBitmap* pFace = r1->Skin(29029);
+  ASSERT_NE(pFace, nullptr);
+  for (int y = 0; y < pFace->GetSize().cy; ++y)
+    for (int x = 0; x < pFace->GetSize().cx; ++x) faceColours.insert(pFace->GetPixelColor(x, y));
+  const COLORREF clrGlyph = r1->GetColor(COLOR_BTNTEXT);
+  // Pixels of rc that are neither paper nor the arrow.
+  auto faceCount = [&](Canvas& c) {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += (c.At(x, y) != pmtest::kProbePaper && c.At(x, y) != clrGlyph);
+    return n;
+  };
+  const int nArea = (rc.right - rc.left) * (rc.bottom - rc.top);
+  const struct {
+    const char* what;
+    bool bHover, bScrolling;
+  } cases[] = {{"hovered", true, false}, {"scrolling", false, true}, {"hovered while scrolling", true, true}};
+  for (const auto& c : cases) {
+    Canvas canvas(90, 24);
+    r1->PaintPushButtonSimple(canvas.dc, c.bHover, c.bScrolling, true, rc, &menu, 0);
+    EXPECT_GT(InkOf(canvas, rc, clrGlyph).nCount, 0) << c.what << ": the arrow";
+    EXPECT_GT(faceCount(canvas), nArea * 3 / 4) << c.what << ": the face covers the button";
+    for (const POINT pt : {POINT{14, 12}, POINT{74, 8}})
+      EXPECT_EQ(faceColours.count(canvas.At(pt.x, pt.y)), 1u)
+          << c.what << ": at " << pt.x << "," << pt.y << " " << RgbText(canvas.At(pt.x, pt.y))
+          << " is not of the hot tool button's face";
+  }
+  // At rest the button is what it was without the face: the arrow alone.
+  Canvas rest(90, 24), bare(90, 24);
+  r1->PaintPushButtonSimple(rest.dc, false, false, true, rc, &menu, 0);
+  r1->m_bmpArrowButtonBk.Empty();
+  r1->PaintPushButtonSimple(bare.dc, false, false, true, rc, &menu, 0);
+  EXPECT_TRUE(Differences(rest, bare, 90, 24).empty()) << "at rest the face shows";
+  EXPECT_GT(InkOf(rest, rc, clrGlyph).nCount, 0) << "at rest: the arrow";
+}
+
 TEST_F(ButtonsPaintTest, ClassicDisabledTextIsEmbossedOneRightAndDown) {
   const RECT rc{4, 4, 124, 34};
   const RECT rcInside{7, 7, 121, 31};

@@ -17,6 +17,7 @@
 #include "pm_looks.h"
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ bool ShowAndCompare(const std::vector<CExtDynDockMarkerWnd*>& windows, const cha
         }
         return bAll;
       },
-      30000);
+      orvo::test::ScaledWaitMs(30000));
   for (size_t i = 0; i < windows.size(); ++i)
     EXPECT_EQ(mismatches[i], 0) << pszWhat << " #" << i << " type " << windows[i]->GetMarkerType() << " at "
                                 << Text(WindowRect(*windows[i])) << ": " << first[i];

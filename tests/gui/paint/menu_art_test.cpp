@@ -61,7 +61,10 @@ TEST(MenuArt, TreeBoxFiles) {
     const int mid = c.n / 2;
     EXPECT_EQ(px(mid, mid), "0,0,0") << "the bar crosses the middle";
     EXPECT_EQ(px(mid, mid - 2), c.expanded ? "255,255,255" : "0,0,0") << "the plus box's vertical bar";
-    EXPECT_EQ(px(0, 0), c.large ? "255,255,255" : "255,0,255") << "corner";
+    // The large boxes' corners are cut (their loader makes them
+    // transparent); the small ones are square frames.
+    EXPECT_EQ(px(0, 0), c.large ? "255,255,255" : "128,128,128") << "corner";
+    EXPECT_EQ(px(c.n - 1, c.n - 1), c.large ? "255,255,255" : "128,128,128") << "corner";
     EXPECT_EQ(px(mid, 0), "128,128,128") << "frame";
   }
 }

@@ -28,12 +28,13 @@ read -r _ kx ky <<<"$(grep '^client ' "$out" | tr -d '\r')"
 guard_wait_line "$out" '^ready' 60 || guard_fail "nc_frame_mouse_test: the window did not become the active window"
 
 # step WHAT X Y EXPECTED-LINE: moves there (and does WHAT), then waits up
-# to 30 s for the line among the lines written after that.
+# to 30 s for the line among the lines written after that. A press or a
+# release comes where the step before moved, and that step has already
+# seen the program take the move: nothing is left to wait for before it.
 step() {
   local what=$1 x=$2 y=$3 line=$4 seen until=$((SECONDS + $(guard_scaled 30)))
   seen=$(wc -l <"$out")
   xdotool mousemove --sync "$x" "$y"
-  sleep 0.2
   case $what in
     down) guard_mousedown ;;
     up) guard_mouseup ;;

@@ -481,19 +481,32 @@ TEST_F(PaintManagerTest, MonitorsOfASingleScreen) {
   EXPECT_TRUE(fresh.m_rcMonitor.IsRectEmpty());
   EXPECT_TRUE(fresh.m_rcWorkArea.IsRectEmpty());
   EXPECT_EQ(MonitorParamsInit::kPrimary, fresh.m_nFlags);
-  MonitorParamsInit desktop;
-  GetDesktopMonitorParms(desktop);
   RECT rcScreen;
   ::GetWindowRect(::GetDesktopWindow(), &rcScreen);
-  MonitorParamsInit a, b, c, d;
-  GetMonitorParmsForPoint(a, POINT{-5000, -5000});
-  GetMonitorParmsForRect(b, RECT{10, 10, 20, 20});
-  GetMonitorParmsForHwnd(c, NULL);
-  GetMonitorParmsForHwnd(d, reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7777)));
-  for (const MonitorParamsInit* p : {&a, &b, &c, &d}) {
-    EXPECT_TRUE(::EqualRect(&p->m_rcMonitor, &rcScreen));
-    EXPECT_FALSE(::IsRectEmpty(&p->m_rcWorkArea));
-    EXPECT_EQ(p->m_nFlags & MonitorParamsInit::kPrimary, MonitorParamsInit::kPrimary);
+  // Each query starts from a record whose primary bit is clear and which
+  // holds another bit: the query sets the primary bit of the one screen
+  // and leaves the other bits as they were.
+  const BYTE kOtherBit = 0x80;
+  const struct {
+    const char* what;
+    void (*query)(MonitorParamsInit&);
+  } queries[] = {
+      {"desktop", [](MonitorParamsInit& p) { GetDesktopMonitorParms(p); }},
+      {"point off every screen", [](MonitorParamsInit& p) { GetMonitorParmsForPoint(p, POINT{-5000, -5000}); }},
+      {"rectangle", [](MonitorParamsInit& p) { GetMonitorParmsForRect(p, RECT{10, 10, 20, 20}); }},
+      {"null window", [](MonitorParamsInit& p) { GetMonitorParmsForHwnd(p, NULL); }},
+      {"no window", [](MonitorParamsInit& p) {
+         GetMonitorParmsForHwnd(p, reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7777)));
+       }},
+      {"null CWnd", [](MonitorParamsInit& p) { GetMonitorParmsForWindow(p, nullptr); }},
+  };
+  for (const auto& q : queries) {
+    MonitorParamsInit parms;
+    parms.m_nFlags = kOtherBit;
+    q.query(parms);
+    EXPECT_TRUE(::EqualRect(&parms.m_rcMonitor, &rcScreen)) << q.what;
+    EXPECT_FALSE(::IsRectEmpty(&parms.m_rcWorkArea)) << q.what;
+    EXPECT_EQ(int(parms.m_nFlags), int(kOtherBit | MonitorParamsInit::kPrimary)) << q.what;
   }
   EXPECT_GT(ScreenBitsPerPixel(), 8);
 }

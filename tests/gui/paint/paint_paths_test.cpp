@@ -1,13 +1,14 @@
 // Paths of the painters that the other paint tests leave aside, under Wine,
 // pixel by pixel in 32-bit DIBs: separators of bars and menus by look,
 // source and depth; the docker and dialog backgrounds; the system-command
-// glyphs; a hovered icon over its shadow; popup rows of the XP body; the
-// menu gutter and checked-cell gradients; the classic joined menu frame;
-// which openers may join their menu; fields with a drop-down in every body;
-// docking captions by state and in right-to-left order; the toolbar's
-// expand button and the menu's expand row; the scheme's shade colour; combo
-// frames with the caller's colours; the holder's OS flags and the one
-// window per frame that relays the system's notices.
+// glyphs; a hovered icon over its shadow; popup rows of the XP body and the
+// combo frames of their in-place fields; the menu gutter and checked-cell
+// gradients; the classic joined menu frame; which openers may join their
+// menu; fields with a drop-down in every body; docking captions by state
+// and in right-to-left order; the toolbar's expand button and the menu's
+// expand row; the scheme's shade colour; combo frames with the caller's
+// colours and the Office looks' fall-back to the XP frame; the holder's OS
+// flags and the one window per frame that relays the system's notices.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -350,6 +351,75 @@ TEST_F(PaintPathsTest, XpRowsThatOpenASubMenu) {
       EXPECT_EQ(RgbText(clrAt180), RgbText(pm->GetColor(kExtXpClrHotBorder))) << c.what << ": the border line";
       EXPECT_EQ(RgbText(painted.At(184, 2)), RgbText(pm->GetColor(kExtXpClrHotPushedFace))) << c.what;
       EXPECT_EQ(RgbText(painted.At(170, 10)), RgbText(pm->GetColor(kExtClr3dFaceIn))) << c.what << ": the selection";
+    }
+  }
+}
+
+// A look that notes each combo frame it is asked for (with its enabled
+// flag) and paints it as the look does.
+template <class Look>
+class ComboFrameRecorder : public Look {
+ public:
+  void PaintComboFrame(CDC& dc, ComboFramePaintData& data) override {
+    m_enabled.push_back(data.m_bEnabled != 0);
+    Look::PaintComboFrame(dc, data);
+  }
+  std::vector<bool> m_enabled;
+};
+
+template <class Look>
+CExtPaintManager* Recorder(std::vector<bool>*& pCalls) {
+  auto* pm = new ComboFrameRecorder<Look>;
+  pCalls = &pm->m_enabled;
+  return pm;
+}
+
+// An in-place field of a row that opens a sub-menu: the XP body (and the
+// Office looks that inherit it) hands it to the combo frame enabled or
+// not, so a disabled field shows its drop-down button with a grey arrow;
+// the classic body only when enabled (a disabled one gets its own flat
+// frame and arrow).
+TEST_F(PaintPathsTest, FieldsOfSubMenuRowsAreComboFrames) {
+  // A new recording look and where it notes its calls.
+  typedef CExtPaintManager* (*Make)(std::vector<bool>*& pCalls);
+  struct Case {
+    const char* what;
+    Make make;
+    bool bXpBody;
+  } const cases[] = {
+      {"classic", [](std::vector<bool>*& p) { return Recorder<CExtPaintManager>(p); }, false},
+      {"XP", [](std::vector<bool>*& p) { return Recorder<CExtPaintManagerXP>(p); }, true},
+      {"Office 2003", [](std::vector<bool>*& p) { return Recorder<CExtPaintManagerOffice2003>(p); }, true},
+      {"Office 2007 R1", [](std::vector<bool>*& p) { return Recorder<CExtPaintManagerOffice2007_R1>(p); }, true},
+  };
+  const RECT rc{0, 0, 200, 22};
+  const RECT rcField{100, 5, 160, 17};
+  for (const Case& c : cases) {
+    std::vector<bool>* pCalls = nullptr;
+    CExtPaintManager* pm = c.make(pCalls);
+    ASSERT_TRUE(InstallPaintManager(pm));
+    const std::vector<bool>& calls = *pCalls;
+    for (bool bEnabled : {true, false}) {
+      const std::string what = std::string(c.what) + (bEnabled ? ", enabled" : ", disabled");
+      const size_t nBefore = calls.size();
+      ProbeCanvas painted(200, 22);
+      MenuItemPaintData d = Row(nullptr, rc);
+      d.Popup = 1;
+      d.Enabled = bEnabled;
+      d.FieldRect = rcField;
+      pm->PaintMenuItem(painted.dc, d);
+      const bool bCombo = c.bXpBody || bEnabled;
+      ASSERT_EQ(calls.size() - nBefore, bCombo ? 1u : 0u) << what << ": combo frames asked for";
+      if (bCombo) {
+        EXPECT_EQ(calls.back(), bEnabled) << what << ": the frame's enabled flag";
+      }
+      if (c.bXpBody && !bEnabled) {
+        // The XP form's disabled drop-down arrow in the button at the
+        // field's right end (the field grows by the button's 15 pixels).
+        const pmtest::Ink arrow =
+            InkOf(painted, RECT{rcField.right, 3, rcField.right + 16, 19}, ::GetSysColor(COLOR_3DSHADOW));
+        EXPECT_EQ(arrow.nCount, 9) << what << ": the grey 5 x 3 arrow";
+      }
     }
   }
 }
@@ -791,6 +861,95 @@ TEST_F(PaintPathsTest, ComboFramesWithTheCallersColours) {
     pm->PaintComboFrame(painted.dc, d);
     for (const Probe& p : c.probes(*pm))
       EXPECT_EQ(RgbText(painted.At(p.x, p.y)), RgbText(p.clr)) << c.what << " at " << p.x << "," << p.y;
+  }
+}
+
+// A look whose XP combo form a test can ask for directly.
+template <class Look>
+class XpComboForm : public Look {
+ public:
+  using CExtPaintManagerXP::PaintComboFrameXp;
+};
+
+template <class Look>
+CExtPaintManager* XpComboLook(void (**pfnXp)(CExtPaintManager*, CDC&, ComboFramePaintData&)) {
+  *pfnXp = [](CExtPaintManager* pm, CDC& dc, ComboFramePaintData& d) {
+    static_cast<XpComboForm<Look>*>(pm)->PaintComboFrameXp(dc, d);
+  };
+  return new XpComboForm<Look>;
+}
+
+// The Office 2003 and 2007 looks draw their own flat frame only for an
+// enabled field without colours of the caller's, of a combo box, a bar
+// button or a menu, at more than 8 bits per pixel; any colour set, a
+// disabled field, another source or 8 bits gives the XP frame (the 2007
+// look reaches it through the Office 2003 form).
+TEST_F(PaintPathsTest, OfficeComboFramesFallBackToTheXpFrame) {
+  typedef void (*XpForm)(CExtPaintManager*, CDC&, ComboFramePaintData&);
+  const struct {
+    const char* name;
+    CExtPaintManager* (*make)(XpForm*);
+  } looks[] = {
+      {"Office 2003", XpComboLook<CExtPaintManagerOffice2003>},
+      {"Office 2007", XpComboLook<CExtPaintManagerOffice2007_Impl>},
+      {"Office 2007 R1", XpComboLook<CExtPaintManagerOffice2007_R1>},
+  };
+  CExtPopupMenuWnd menu;
+  PaintTestBarButton barButton;
+  CWnd otherWindow;
+  const COLORREF clrCaller = RGB(10, 200, 10);
+  struct Case {
+    const char* what;
+    CObject* pSource;
+    bool bHover, bEnabled;
+    int nColour;  // which colour the caller sets: 0 none, 1 field, 2 border, 3 hot border
+    int nBits;    // the screen's depth, 0: as it is
+    bool bXpForm;
+  } const cases[] = {
+      // The look's own frame (a hot field in a menu looks the same in both
+      // forms, so the menu's cases are at rest).
+      {"bar button", &barButton, false, true, 0, 0, false},
+      {"bar button, hot", &barButton, true, true, 0, 0, false},
+      {"menu", &menu, false, true, 0, 0, false},
+      // The XP frame.
+      {"bar button, field colour", &barButton, false, true, 1, 0, true},
+      {"menu, field colour", &menu, false, true, 1, 0, true},
+      {"bar button, border colour", &barButton, false, true, 2, 0, true},
+      {"menu, border colour", &menu, false, true, 2, 0, true},
+      {"bar button, hot border colour", &barButton, true, true, 3, 0, true},
+      {"bar button, disabled", &barButton, false, false, 0, 0, true},
+      {"menu, disabled", &menu, false, false, 0, 0, true},
+      {"another window", &otherWindow, false, true, 0, 0, true},
+      {"no source", nullptr, true, true, 0, 0, true},
+      {"bar button at 8 bits", &barButton, true, true, 0, 8, true},
+      {"menu at 8 bits", &menu, false, true, 0, 8, true},
+  };
+  const RECT rc{4, 4, 124, 26};
+  for (const auto& look : looks) {
+    XpForm pfnXp = nullptr;
+    CExtPaintManager* pm = look.make(&pfnXp);
+    ASSERT_TRUE(InstallPaintManager(pm));
+    for (const Case& c : cases) {
+      g_PaintManager.SetScreenBitsOverride(c.nBits);
+      auto record = [&] {
+        ComboFramePaintData d(c.pSource, rc, c.bHover, false, c.bEnabled);
+        if (c.nColour == 1) d.m_clrField = clrCaller;
+        if (c.nColour == 2) d.m_clrBorder = clrCaller;
+        if (c.nColour == 3) d.m_clrHotBorder = clrCaller;
+        return d;
+      };
+      ProbeCanvas painted(128, 30), xp(128, 30);
+      ComboFramePaintData d = record();
+      pm->PaintComboFrame(painted.dc, d);
+      ComboFramePaintData dXp = record();
+      pfnXp(pm, xp.dc, dXp);
+      const std::string what = std::string(look.name) + ", " + c.what;
+      if (c.bXpForm)
+        EXPECT_EQ(FirstDifference(painted, xp, 128, 30), "") << what << ": the XP frame";
+      else
+        EXPECT_NE(FirstDifference(painted, xp, 128, 30), "") << what << ": the look's own frame";
+    }
+    g_PaintManager.SetScreenBitsOverride(0);
   }
 }
 

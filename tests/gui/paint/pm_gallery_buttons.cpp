@@ -6,6 +6,7 @@
 
 #include "ExtCmdIcon.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
 #include "dib_canvas.h"
 #include "pm_gallery.h"
 
@@ -80,7 +81,7 @@ void PushButtonRows(CExtPaintManager& pm, CDC& dc, CWnd* pWindow, CExtCmdIcon* p
 }
 
 void SmallButtonsRow(CExtPaintManager& pm, CDC& dc, CWnd* pWindow, int y) {
-  GalleryLabel(pm, dc, 8, y, "system glyphs: normal / hover / disabled; simple buttons");
+  GalleryLabel(pm, dc, 8, y, "system glyphs: normal / hover / disabled; simple buttons on a window, in a menu");
   const UINT cmds[] = {SC_CLOSE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CONTEXTHELP};
   int x = 8;
   for (int nState = 0; nState < 3; ++nState) {
@@ -94,6 +95,10 @@ void SmallButtonsRow(CExtPaintManager& pm, CDC& dc, CWnd* pWindow, int y) {
   }
   pm.PaintPushButtonSimple(dc, false, false, true, RECT{x, y + 16, x + 17, y + 38}, pWindow, 0);
   pm.PaintPushButtonSimple(dc, true, false, false, RECT{x + 20, y + 16, x + 37, y + 38}, pWindow, 0);
+  // As a menu draws its scroll buttons: at rest and hot.
+  CExtPopupMenuWnd menu;
+  pm.PaintPushButtonSimple(dc, false, false, true, RECT{x + 47, y + 16, x + 87, y + 30}, &menu, 0);
+  pm.PaintPushButtonSimple(dc, true, false, false, RECT{x + 90, y + 16, x + 130, y + 30}, &menu, 0);
 }
 
 void VerticalRow(CExtPaintManager& pm, CDC& dc, CWnd* pWindow, CExtCmdIcon* pIcon, int y) {

@@ -136,6 +136,20 @@ bool WriteMenusGallery(CExtPaintManager& pm, const std::string& base) {
   PaintMenuAt(dc, paletteRtl, 400, 260);
   pResources->SetLayoutSetting(nOldLayout);
 
+  // The built-in tree boxes, minus and plus, 9 x 9 and 11 x 11, at their
+  // size and four times as large beside them.
+  GalleryLabel(pm, dc, 8, 290, "Tree boxes");
+  int xBox = 8;
+  for (bool bLarge : {false, true})
+    for (bool bExpanded : {true, false}) {
+      CExtCmdIcon box;
+      if (!pm.LoadTreeBoxBitmap(box, bExpanded, bLarge)) continue;
+      const int n = box.GetSize().cx;
+      box.Paint(&pm, dc.GetSafeHdc(), xBox, 310, -1, -1);
+      ::StretchBlt(dc.GetSafeHdc(), xBox, 326, n * 4, n * 4, dc.GetSafeHdc(), xBox, 310, n, n, SRCCOPY);
+      xBox += n * 4 + 6;
+    }
+
   dc.Detach();
   return canvas.SavePng(base + ".png");
 }
