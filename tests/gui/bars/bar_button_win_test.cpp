@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ExtBarButtonCmdUI.h"
 #include "ExtBarContentExpandButton.h"
@@ -189,12 +190,18 @@ class UpdateTarget : public CCmdTarget {
  public:
   int m_nCheckOpen = -1;  // -1: no handler answers
   bool m_bEnableSave = true;
+  // What Save's handler was told of its place: "index/max other".
+  std::string m_strSavePlace;
 
  protected:
   afx_msg void OnUpdateOpen(CCmdUI* pUI) {
     if (m_nCheckOpen >= 0) pUI->SetCheck(m_nCheckOpen);
   }
-  afx_msg void OnUpdateSave(CCmdUI* pUI) { pUI->Enable(m_bEnableSave); }
+  afx_msg void OnUpdateSave(CCmdUI* pUI) {
+    m_strSavePlace = std::to_string(pUI->m_nIndex) + "/" + std::to_string(pUI->m_nIndexMax) + " " +
+                     (pUI->m_pOther != nullptr ? std::to_string(reinterpret_cast<UINT_PTR>(pUI->m_pOther->m_hWnd)) : "none");
+    pUI->Enable(m_bEnableSave);
+  }
   afx_msg void OnCommand() {}
   DECLARE_MESSAGE_MAP()
 };
@@ -231,6 +238,9 @@ TEST_F(BarButtonTest, CommandUpdateWritesStyleBitsAndCommandItems) {
     EXPECT_EQ(s.dwSave, pSave->GetStyle()) << "enable " << s.bEnableSave;
     EXPECT_EQ(s.bOpenItemChecked, pOpen->GetCmdItem()->IsChecked()) << "check " << s.nCheckOpen;
     EXPECT_EQ(s.bSaveItemEnabled, pSave->GetCmdItem()->IsEnabled()) << "enable " << s.bEnableSave;
+    // The handler learns the button's index among all four of the bar's
+    // buttons, and the bar as the other window.
+    EXPECT_EQ("1/4 " + std::to_string(reinterpret_cast<UINT_PTR>(m_bar.m_hWnd)), target.m_strSavePlace);
   }
   // No handlers at all: disabled when asked to, untouched otherwise.
   pBold->UpdateFromCmdUI(&target, false, 2);

@@ -50,6 +50,45 @@ std::string ReadLog() {
 }
 bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + line + "\n") != std::string::npos; }
 
+// The bars-menu offers that reach the frame on this thread (the frame is
+// sent g_nMsgConstructPopupMenu), in order: "<type>:<extra>" with the
+// extra named "chevron" when it is the given button, else its value.
+class OfferRecorder {
+ public:
+  explicit OfferRecorder(const CExtBarButton* pChevron) : m_pChevron(pChevron) {
+    s_pThis = this;
+    m_hHook = ::SetWindowsHookEx(WH_CALLWNDPROC, Proc, NULL, ::GetCurrentThreadId());
+  }
+  ~OfferRecorder() {
+    if (m_hHook != NULL) ::UnhookWindowsHookEx(m_hHook);
+    s_pThis = nullptr;
+  }
+  bool Hooked() const { return m_hHook != NULL; }
+  // Each offer once: the record is offered before and after it is filled.
+  std::string Offers() const { return m_strOffers; }
+
+ private:
+  static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && s_pThis != nullptr && p->message == CExtControlBar::g_nMsgConstructPopupMenu) {
+      const auto* pData = reinterpret_cast<const CExtControlBar::POPUP_MENU_EVENT_DATA*>(p->wParam);
+      if ((pData->m_nFlags & CExtControlBar::POPUP_MENU_EVENT_DATA::kAfter) == 0) {
+        const std::string strExtra = pData->m_lExtra == reinterpret_cast<LPARAM>(s_pThis->m_pChevron)
+                                         ? std::string("chevron")
+                                         : std::to_string(static_cast<long long>(pData->m_lExtra));
+        s_pThis->m_strOffers += (s_pThis->m_strOffers.empty() ? "" : " ") +
+                                std::to_string(pData->m_nEventType) + ":" + strExtra;
+      }
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+  }
+  static OfferRecorder* s_pThis;
+  const CExtBarButton* m_pChevron;
+  HHOOK m_hHook = NULL;
+  std::string m_strOffers;
+};
+OfferRecorder* OfferRecorder::s_pThis = nullptr;
+
 class BarsLabButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -195,8 +234,13 @@ TEST_F(BarsLabButtonsTest, ChoosingAColourLogsTheNotificationWithColourAndCookie
 
 TEST_F(BarsLabButtonsTest, ChevronListsHiddenButtonsAndTheFramesBars) {
   NarrowStandard();
+  OfferRecorder offers(m_pStandard->GetChevron());
+  ASSERT_TRUE(offers.Hooked());
   OpenChevron();
   ASSERT_TRUE(WaitMenu());
+  // Each of the chevron's offers names the chevron as the button that
+  // caused it: the whole menu, the bars' sub-menu, the bars in it.
+  EXPECT_EQ("12:chevron 13:chevron 14:chevron", offers.Offers());
   CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pPopup);
   const std::string items = Items(pPopup);

@@ -188,6 +188,52 @@ TEST_F(BarsLabTest, WindowOnAFloatingToolbarShowsTheButtonGradient) {
   ctrl.DestroyWindow();
 }
 
+// The Office looks: a window in a floating panel bar, or on a floating
+// toolbar whose buttons show plain faces (no-rotation mode), stands on no
+// button gradient; the docker background then paints its own fill behind
+// it (rather than reporting a background it never painted). Pictures:
+// floating_plain_bar_child_<case>_<look>.png.
+TEST_F(BarsLabTest, AWindowOnAFloatingBarWithoutButtonGradientsGetsTheDockerFill) {
+  MakePanel(SIZE{100, 20});
+  CExtToolControlBar* pFormat = m_pFrame->LabToolbar(kLabFormat);
+  ASSERT_NE(nullptr, pFormat);
+  pFormat->SetNoRotateMode(true);
+  CStatic onFormat;
+  ASSERT_TRUE(onFormat.Create("", WS_CHILD | WS_VISIBLE, CRect(2, 2, 42, 14), pFormat, 2));
+  ASSERT_TRUE(m_panel.FloatBar(POINT{300, 300}));
+  ASSERT_TRUE(pFormat->FloatBar(POINT{300, 420}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_panel.BarIsFloating());
+  ASSERT_TRUE(pFormat->BarIsFloating());
+  struct Case {
+    const char* name;
+    CWnd* pWnd;
+    CExtToolControlBar* pBar;
+  } cases[] = {{"panel", &m_child, &m_panel}, {"plain_toolbar", &onFormat, pFormat}};
+  constexpr COLORREF kUnpainted = RGB(255, 0, 255);
+  for (int nLook = 2; nLook < 5; ++nLook) {
+    pmtest::InstallLook(pmtest::kLooks[nLook]);
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.name) + " in " + pmtest::kLooks[nLook].name;
+      BarButtonRectsQuery query;
+      EXPECT_FALSE(query.ScanFromWindow(c.pWnd->GetSafeHwnd())) << what << ": no button backgrounds to show";
+      EXPECT_EQ(c.pBar, query.m_pToolbar) << what;
+      CRect rc;
+      c.pWnd->GetClientRect(&rc);
+      orvo::test::DibCanvas canvas(rc.Width(), rc.Height());
+      ASSERT_TRUE(canvas.ok()) << what;
+      canvas.Fill(kUnpainted);
+      EXPECT_TRUE(CurrentPaintManager()->PaintDockerBackground(true, *CDC::FromHandle(canvas.dc()), c.pWnd)) << what;
+      int nLeft = 0;
+      for (int y = 0; y < rc.Height(); ++y)
+        for (int x = 0; x < rc.Width(); ++x) nLeft += canvas.Color(x, y) == kUnpainted ? 1 : 0;
+      EXPECT_EQ(0, nLeft) << what << ": pixels left unpainted of " << rc.Width() * rc.Height();
+      canvas.SavePng(std::string("floating_plain_bar_child_") + c.name + "_" + pmtest::kLooks[nLook].name + ".png");
+    }
+  }
+  onFormat.DestroyWindow();
+}
+
 // The status bar passes the system's notices on to the paint manager's
 // listeners with the message's values, as coming from the bar: the colour,
 // setting and display changes that Windows tells the frame (and the frame

@@ -70,6 +70,13 @@ int CountOf(const std::string& line) {
 
 bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + line + "\n") != std::string::npos; }
 
+// The index of a command's button on a bar, -1 when it has none.
+int IndexOfCommand(CExtToolControlBar* pBar, UINT nId) {
+  for (int i = 0; i < pBar->GetButtonsCount(); ++i)
+    if (pBar->GetButtonID(i) == nId) return i;
+  return -1;
+}
+
 class ToolbarLabTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(1, CRect(20, 20, 820, 580)); }
@@ -88,11 +95,7 @@ class ToolbarLabTest : public ::testing::Test {
     std::remove(kLogPath);
   }
   // The index of a command's button on a bar.
-  static int IndexOf(CExtToolControlBar* pBar, UINT nId) {
-    for (int i = 0; i < pBar->GetButtonsCount(); ++i)
-      if (pBar->GetButtonID(i) == nId) return i;
-    return -1;
-  }
+  static int IndexOf(CExtToolControlBar* pBar, UINT nId) { return IndexOfCommand(pBar, nId); }
   static LPARAM Centre(CExtToolControlBar* pBar, int nIndex) {
     const CPoint pt = pBar->GetButtonRect(nIndex).CenterPoint();
     return MAKELPARAM(pt.x, pt.y);
@@ -850,6 +853,100 @@ TEST_F(ToolbarLabTest, ADockedSizeKeepsItsThicknessAsTheBarsExtent) {
   EXPECT_GE(rcClient.Height(), pFirst->GetRect().Height()) << "no room left for a row of buttons";
   ::SetCursorPos(0, 0);
   pmtest::InstallLook(pmtest::kLooks[1]);
+}
+
+// A window hosted on Format's Wrap button (an edit of cx x cy), owned by
+// the button from then on; the frame lays its bars out again.
+CEdit* HostEditOnWrap(CLabFrame* pFrame, CExtToolControlBar* pFormat, int cx, int cy) {
+  CExtBarButton* pWrap = pFormat->ToolbarGetButton(IndexOfCommand(pFormat, kLabCmdWrap));
+  if (pWrap == nullptr) return nullptr;
+  CEdit* pEdit = new CEdit;
+  if (!pEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, cx, cy), pFormat, 0x300)) {
+    delete pEdit;
+    return nullptr;
+  }
+  pWrap->SetCtrl(pEdit);
+  pFrame->RecalcLayout();
+  PumpUntilIdle(800);
+  return pEdit;
+}
+
+// A window on a docked toolbar keeps its own size and stands centred on
+// its button, which stays in the row (the bar does not stretch its first
+// child over the client area as a resizable bar does).
+TEST_F(ToolbarLabTest, AWindowOnADockedToolbarKeepsItsSizeOnItsButton) {
+  CEdit* pEdit = HostEditOnWrap(m_pFrame, m_pFormat, 60, 18);
+  ASSERT_NE(nullptr, pEdit);
+  const int nWrap = IndexOf(m_pFormat, kLabCmdWrap);
+  CRect rcEdit;
+  pEdit->GetWindowRect(&rcEdit);
+  m_pFormat->ScreenToClient(&rcEdit);
+  const CRect rcButton = m_pFormat->GetButtonRect(nWrap);
+  char sz[160];
+  std::snprintf(sz, sizeof(sz), "edit %d,%d %dx%d, button %d,%d-%d,%d;", int(rcEdit.left), int(rcEdit.top),
+                rcEdit.Width(), rcEdit.Height(), int(rcButton.left), int(rcButton.top), int(rcButton.right),
+                int(rcButton.bottom));
+  const std::string seen = sz + Buttons(m_pFormat);
+  EXPECT_EQ(CSize(60, 18), rcEdit.Size()) << seen;
+  EXPECT_TRUE(m_pFormat->ToolbarGetButton(nWrap)->IsVisible()) << seen;
+  EXPECT_EQ(rcButton.left, rcEdit.left) << seen;
+  EXPECT_EQ(rcButton.top + (rcButton.Height() - 18) / 2, rcEdit.top) << seen;
+  EXPECT_TRUE(m_pFormat->GetChevron()->HiddenButtons().empty()) << seen;
+  m_pFormat->ToolbarGetButton(nWrap)->SetCtrl(nullptr);
+}
+
+// Standard and Format share the top row. A tall window hosted on Format's
+// Wrap button makes Format thicker than Standard; the row brings both to
+// the thicker one's height (Standard centres its buttons in the room), and
+// once the window is gone both are as thin as before. Pictures:
+// toolbar_row_two_heights.png and toolbar_row_one_height.png.
+TEST_F(ToolbarLabTest, ToolbarsOfDifferentHeightsInOneRowTakeTheThickestHeight) {
+  auto heights = [&] {
+    CRect st, fo;
+    m_pStandard->GetWindowRect(&st);
+    m_pFormat->GetWindowRect(&fo);
+    char sz[96];
+    std::snprintf(sz, sizeof(sz), "Standard %d at %d, Format %d at %d", st.Height(), int(st.top), fo.Height(),
+                  int(fo.top));
+    return std::string(sz);
+  };
+  auto shot = [&](const char* pszName) {
+    CRect rc;
+    m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->GetWindowRect(&rc);
+    rc.InflateRect(0, 0, 0, 4);
+    EXPECT_TRUE(orvo::test::WritePng(pszName, orvo::test::CaptureScreen(rc))) << pszName;
+  };
+  CRect st0, fo0;
+  m_pStandard->GetWindowRect(&st0);
+  m_pFormat->GetWindowRect(&fo0);
+  ASSERT_EQ(st0.top, fo0.top) << "not one row: " << heights();
+  const int nThin = st0.Height();
+  CEdit* pEdit = HostEditOnWrap(m_pFrame, m_pFormat, 60, nThin + 16);
+  ASSERT_NE(nullptr, pEdit);
+  const CSize sizeFormat = m_pFormat->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+  const CSize sizeStandard = m_pStandard->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+  ASSERT_GT(sizeFormat.cy, sizeStandard.cy) << "the hosted window did not make Format thicker";
+  CRect st, fo;
+  m_pStandard->GetWindowRect(&st);
+  m_pFormat->GetWindowRect(&fo);
+  EXPECT_EQ(st.top, fo.top) << heights();
+  EXPECT_EQ(sizeFormat.cy, fo.Height()) << heights() << ", Format's own " << sizeFormat.cy;
+  EXPECT_EQ(sizeFormat.cy, st.Height()) << heights() << ", Format's own " << sizeFormat.cy;
+  // Standard's buttons stand in the middle of its taller client area.
+  CRect rcClient;
+  m_pStandard->GetClientRect(&rcClient);
+  const CRect rcNew = m_pStandard->GetButtonRect(IndexOf(m_pStandard, kLabCmdNew));
+  EXPECT_LE(std::abs((rcNew.top - rcClient.top) - (rcClient.bottom - rcNew.bottom)), 1)
+      << "New at " << rcNew.top << "-" << rcNew.bottom << " in " << rcClient.top << "-" << rcClient.bottom;
+  shot("toolbar_row_two_heights.png");
+  m_pFormat->ToolbarGetButton(IndexOf(m_pFormat, kLabCmdWrap))->SetCtrl(nullptr);
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(800);
+  m_pStandard->GetWindowRect(&st);
+  m_pFormat->GetWindowRect(&fo);
+  EXPECT_EQ(nThin, st.Height()) << heights();
+  EXPECT_EQ(fo0.Height(), fo.Height()) << heights();
+  shot("toolbar_row_one_height.png");
 }
 
 // The frame's layout applies a delayed show: the bar lays its buttons out
