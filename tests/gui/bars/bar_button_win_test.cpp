@@ -24,11 +24,13 @@
 #include "MenuTrackingState.h"
 #include "afxmsg_.h"
 #include "bar_button_kit.h"
-#include "message_pump.h"
+#include "bars_waits.h"
 #include "pm_looks.h"
 #include "test_support.h"
 
 using namespace bartest;
+using barstest::DrainQueue;
+using barstest::WaitUntil;
 
 namespace {
 
@@ -42,7 +44,7 @@ class BarButtonTest : public ::testing::Test {
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
   }
   FakeBar m_bar;
 };
@@ -149,7 +151,7 @@ TEST_F(BarButtonTest, PressAndReleaseDeliverTheCommandWithPrompts) {
   EXPECT_EQ(HWND(NULL), ::GetCapture()) << "leaving releases it";
   pOpen->OnClick(pt, true);
   pOpen->OnClick(pt, false);
-  orvo::test::PumpMessagesUntil([] { return g_log.size() >= 5; }, 5000);
+  WaitUntil([] { return g_log.size() >= 5; }, 5000);
   EXPECT_EQ("prompt 40001, prompt 57345, prompt 40001, prompt 57345, WM_COMMAND 40001", Joined(g_log));
 }
 
@@ -285,7 +287,7 @@ TEST_F(BarButtonTest, DropDownOpensAndHoverMovesToTheNextMenu) {
   pEdit->SetMenu(MakeDropMenu(42000), true, true);
   m_bar.LayOutRow();
   pFile->OnClick(pFile->GetRect().CenterPoint(), true);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   EXPECT_TRUE(ExtToolbarGlobals::g_bMenuTracking);
   EXPECT_EQ(0, m_bar.GetTrackedIndex());
   EXPECT_TRUE(pFile->IsPressed()) << "the open button shows pressed";
@@ -295,7 +297,7 @@ TEST_F(BarButtonTest, DropDownOpensAndHoverMovesToTheNextMenu) {
   // Hovering the other menu button while a menu is open opens its menu.
   bool bSuppress = false;
   pEdit->OnHover(pEdit->GetRect().CenterPoint(), true, bSuppress);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   EXPECT_EQ(1, m_bar.GetTrackedIndex());
   EXPECT_FALSE(pFile->IsPressed());
   EXPECT_TRUE(pEdit->IsPressed());
@@ -332,15 +334,15 @@ TEST_F(BarButtonTest, SeparatedDropDownOpensOnTheArrowAndDeliversOnTheFace) {
     g_log.clear();
     pEdit->OnClick(pt, true);
     if (c.bMenu) {
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << c.name;
+      EXPECT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << c.name;
       EXPECT_EQ(0, m_bar.GetTrackedIndex()) << c.name;
       CancelMenuTracking();
-      ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << c.name;
+      ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000)) << c.name;
     } else {
       EXPECT_FALSE(IsMenuTracking()) << c.name;
     }
     pEdit->OnClick(pt, false);
-    orvo::test::PumpMessagesUntil([] { return false; }, 100);
+    DrainQueue();
     std::string commands;
     for (const std::string& line : g_log)
       if (line.rfind("WM_COMMAND", 0) == 0) commands += line;
@@ -369,12 +371,14 @@ TEST_F(BarButtonTest, AnAutoChangeButtonTakesAndDeliversTheChosenCommand) {
   pBold->OnClick(pBold->GetRect().CenterPoint(), true);
   ::KillTimer(NULL, nTimer);
   // The command goes to the owner as a posted WM_COMMAND.
-  orvo::test::PumpMessagesUntil([] {
-    for (const std::string& line : g_log)
-      if (line.rfind("WM_COMMAND", 0) == 0) return !IsMenuTracking();
-    return false;
-  }, 10000);
-  orvo::test::PumpMessagesUntil([] { return false; }, 100);
+  WaitUntil(
+      [] {
+        for (const std::string& line : g_log)
+          if (line.rfind("WM_COMMAND", 0) == 0) return !IsMenuTracking();
+        return false;
+      },
+      10000);
+  DrainQueue();
   EXPECT_EQ(45001u, pBold->GetCmdID(true));
   EXPECT_EQ(UINT(kIdBold), pBold->GetCmdID(false));
   EXPECT_FALSE(pBold->GetStyle() & ExtTbbs::kPressed);

@@ -23,18 +23,18 @@
 
 #include "BarButtonRectsQuery.h"
 #include "ExtPaintManager.h"
-#include "ExtPmHolder.h"
-#include "ExtPopupMenuWnd.h"
 #include "ExtPanelControlBar.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
+#include "ExtPopupMenuWnd.h"
 #include "ExtStatusControlBar.h"
 #include "MenuTrackingState.h"
+#include "bars_lab_waits.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
-#include "message_pump.h"
 #include "notice_log_bridge.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -50,21 +50,22 @@ constexpr char kLogPath[] = "bars_lab.log";
 constexpr UINT kPanelId = 0xE830, kStatusId = 0xE831;
 constexpr UINT kPaneFirst = 0x8200, kPaneSecond = 0x8201;
 
-using labtest::PumpUntilIdle;
+using barstest::PumpUntilIdle;
+using barstest::WaitUntil;
 
 class BarsLabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), 1000);
+    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), orvo::test::ScaledWaitMs(1000));
     ASSERT_NE(nullptr, m_pFrame);
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
     // The bars go before the frame: their objects are this test's.
     if (m_status.GetSafeHwnd() != NULL) m_status.DestroyWindow();
     if (m_panel.GetSafeHwnd() != NULL) m_panel.DestroyWindow();
-    labtest::CloseLab(m_pFrame, 500);
+    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
     std::remove(kLogPath);
   }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
@@ -351,8 +352,7 @@ TEST_F(BarsLabTest, PaneTipShowsInTheSharedTipWindow) {
   m_status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
   CExtPopupMenuTipWnd* pTip = ExtMenuTrackingState().PeekTipWnd();
   ASSERT_NE(nullptr, pTip);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pTip->GetSafeHwnd()) != FALSE; }, 5000))
-      << Tree();
+  ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(pTip->GetSafeHwnd()) != FALSE; }, 5000)) << Tree();
   EXPECT_EQ("The second pane's tip", pTip->GetText());
   const std::string tree = Tree();
   char sz[32];
@@ -552,7 +552,7 @@ TEST_F(BarsLabTest, ARightClickOffersTheBarsUnlessTheFrameIsInHelpMode) {
   m_pFrame->m_bHelpMode = FALSE;
   ::SetCursorPos(pt.x, pt.y);
   m_status.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_status.m_hWnd), MAKELPARAM(pt.x, pt.y));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pMenu);
   std::string items;

@@ -34,11 +34,11 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
+#include "bars_lab_waits.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
-#include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -52,7 +52,8 @@ CTestApp theApp;
 
 constexpr char kLogPath[] = "toolbar_lab.log";
 
-using labtest::PumpUntilIdle;
+using barstest::PumpUntilIdle;
+using barstest::WaitUntil;
 
 std::string ReadLog() {
   std::ifstream in(kLogPath);
@@ -81,7 +82,7 @@ class ToolbarLabTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(1, CRect(20, 20, 820, 580)); }
   void Open(int nLook, const CRect& rc) {
-    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, 1000);
+    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, orvo::test::ScaledWaitMs(1000));
     ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
     m_pFormat = m_pFrame->LabToolbar(kLabFormat);
@@ -90,8 +91,8 @@ class ToolbarLabTest : public ::testing::Test {
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
-    labtest::CloseLab(m_pFrame, 500);
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
+    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
     std::remove(kLogPath);
   }
   // The index of a command's button on a bar.
@@ -196,7 +197,7 @@ TEST_F(ToolbarLabTest, HoverShowsThePromptAndAClickSendsTheCommand) {
   // The command item's prompt goes straight into the status line.
   EXPECT_EQ("Opens a document", StatusText());
   Click(m_pStandard, nOpen);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8101"); }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return LogHas("command 0x8101"); }, 5000)) << ReadLog();
   // Leaving the bar gives the mouse back and restores the idle prompt.
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
   EXPECT_EQ(-1, m_pStandard->GetHoverIndex());
@@ -207,7 +208,7 @@ TEST_F(ToolbarLabTest, HoverShowsThePromptAndAClickSendsTheCommand) {
 TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
   Click(m_pStandard, nInsert);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   EXPECT_EQ(nInsert, m_pStandard->GetTrackedIndex());
   // The open menu is a popup window of the tracked menu, and it holds the
   // Insert button's items.
@@ -221,10 +222,14 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   PumpUntilIdle(300);
   EXPECT_NE(0, pPopup->ItemGetInfo(nPicture)->m_nStateFlags & ExtMenuItemData::kStateEnabled) << "Picture disabled";
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nEdit));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] {
-    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
-    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
-  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+        return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+      },
+      10000))
+      << "tracked " << m_pStandard->GetTrackedIndex() << "\n"
+      << Tree();
   pPopup = ExtMenuTrackingState().GetTrackedMenu();
   EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
   EXPECT_LT(pPopup->ItemFindPosForCmdID(kLabCmdPicture), 0);
@@ -232,7 +237,7 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   // Once the menu is closed no button stays open, and hovering a menu
   // button only hovers it (it opens nothing).
   CancelMenuTracking();
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000));
   PumpUntilIdle(300);
   EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
   EXPECT_EQ(-1, m_pStandard->GetTrackedIndex());
@@ -251,7 +256,7 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
   const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
   const auto openInsert = [&]() -> HWND {
     Click(m_pStandard, nInsert);
-    if (!orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) return NULL;
+    if (!WaitUntil([] { return IsMenuTracking(); }, 10000)) return NULL;
     return ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
   };
   const int nCount = m_pStandard->GetButtonsCount();
@@ -261,8 +266,9 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
     ASSERT_NE(HWND(NULL), hMenu) << "index " << std::hex << wIndex << ": Insert's menu did not open";
     ASSERT_EQ(nInsert, m_pStandard->GetTrackedIndex());
     m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, wIndex, 0);
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000))
-        << "index " << std::hex << wIndex << " left the menu open\n" << Tree();
+    EXPECT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000))
+        << "index " << std::hex << wIndex << " left the menu open\n"
+        << Tree();
     PumpUntilIdle(300);
     EXPECT_FALSE(::IsWindow(hMenu) && ::IsWindowVisible(hMenu)) << "index " << std::hex << wIndex << "\n" << Tree();
     EXPECT_EQ(-1, m_pStandard->GetTrackedIndex()) << "index " << std::hex << wIndex;
@@ -271,10 +277,14 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
   }
   ASSERT_NE(HWND(NULL), openInsert());
   m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, WPARAM(nEdit), 0);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] {
-    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
-    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
-  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+        return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+      },
+      10000))
+      << "tracked " << m_pStandard->GetTrackedIndex() << "\n"
+      << Tree();
 }
 
 // The bar keeps the size its layout gives it for each of its places, so
@@ -416,7 +426,7 @@ TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) 
   ASSERT_FALSE(pChevron->HiddenButtons().empty()) << "bar " << m_pStandard->GetButtonRect(0).left;
   const int nChevron = m_pStandard->GetButtonsCount() - 1;
   Click(m_pStandard, nChevron);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pPopup);
   const int nItalic = pPopup->ItemFindPosForCmdID(kLabCmdItalic);
@@ -425,7 +435,7 @@ TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) 
   // An icon-only button shows its command's menu text there.
   EXPECT_EQ(std::string("&Italic"), std::string(LPCSTR(pPopup->ItemGetInfo(nItalic)->GetText())));
   pPopup->EndTrackingWithCommand(kLabCmdItalic, nullptr);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8104"); }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return LogHas("command 0x8104"); }, 5000)) << ReadLog();
 }
 
 // The frame narrowed by the user: the top dock bar has less room, the
@@ -466,7 +476,7 @@ TEST_F(ToolbarLabTest, AFrameNarrowedSendsButtonsIntoTheChevronAndWidenedBringsT
   }
   // The chevron's menu lists exactly the hidden commands.
   Click(m_pStandard, m_pStandard->GetButtonIndex(pChevron));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << strNarrow;
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << strNarrow;
   PumpUntilIdle(800);
   CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pPopup);
@@ -501,9 +511,9 @@ TEST_F(ToolbarLabTest, AFrameNarrowedSendsButtonsIntoTheChevronAndWidenedBringsT
   char szLine[32];
   std::snprintf(szLine, sizeof(szLine), "command 0x%X", nLastPlain);
   const std::string strLine = szLine;
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return LogHas(strLine); }, 5000)) << strLine << "\n" << ReadLog();
+  EXPECT_TRUE(WaitUntil([&] { return LogHas(strLine); }, 5000)) << strLine << "\n" << ReadLog();
   if (IsMenuTracking()) CancelMenuTracking();
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000));
   // Widened again: every button is back on the bar, the chevron empty.
   ResizeFrame(rcFrame, rcFrame.Width());
   const std::string strBack = Buttons(m_pStandard);
@@ -520,13 +530,13 @@ TEST_F(ToolbarLabTest, ACheckBoxInTheThirdStateBecomesChecked) {
   // the update keeps showing the handler's state), and its update then
   // shows the button checked.
   Click(m_pStandard, nUnderline);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8105"); }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return LogHas("command 0x8105"); }, 5000)) << ReadLog();
   Update();
   const UINT nStyle = m_pStandard->GetButtonStyle(nUnderline);
   EXPECT_EQ(UINT(ExtTbbs::kChecked), nStyle & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate)) << std::hex << nStyle;
   // The next click clears it.
   Click(m_pStandard, nUnderline);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return CountOf("command 0x8105") == 2; }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return CountOf("command 0x8105") == 2; }, 5000)) << ReadLog();
   Update();
   EXPECT_EQ(0u, m_pStandard->GetButtonStyle(nUnderline) & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate));
 }
@@ -981,7 +991,7 @@ TEST_F(ToolbarLabTest, ADoubleClickClicksAgainAndOnASeparatorFloatsTheBar) {
   Click(m_pStandard, nOpen);
   m_pStandard->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Centre(m_pStandard, nOpen));
   m_pStandard->SendMessage(WM_LBUTTONUP, 0, Centre(m_pStandard, nOpen));
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return CountOf("command 0x8101") == 2; }, 5000)) << ReadLog();
+  EXPECT_TRUE(WaitUntil([] { return CountOf("command 0x8101") == 2; }, 5000)) << ReadLog();
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
   int nSeparator = -1;
   for (int i = 0; i < m_pStandard->GetButtonsCount() && nSeparator < 0; ++i)
@@ -1059,7 +1069,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
 
     // The Insert drop-down open.
     Click(m_pStandard, IndexOf(m_pStandard, kLabCmdInsert));
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << name;
     PumpUntilIdle(800);
     CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pPopup);
@@ -1070,7 +1080,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     rcShot.InflateRect(4, 4);
     EXPECT_TRUE(orvo::test::WritePng("toolbar_dropdown_" + name + ".png", orvo::test::CaptureScreen(rcShot))) << name;
     CancelMenuTracking();
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000)) << name;
 
     // Cut short: the chevron lists the buttons that do not fit.
     Narrow(m_pStandard, 160);
@@ -1082,7 +1092,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_" + name + ".png", chevronShot)) << name;
     ExpectChevronFace(chevronShot, rcBars, look, pm, m_pStandard);
     Click(m_pStandard, m_pStandard->GetButtonsCount() - 1);
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << name;
     PumpUntilIdle(800);
     pPopup = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pPopup);
@@ -1092,7 +1102,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_menu_" + name + ".png", orvo::test::CaptureScreen(rcShot)))
         << name;
     CancelMenuTracking();
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000)) << name;
   }
 }
 
