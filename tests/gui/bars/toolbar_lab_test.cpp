@@ -902,6 +902,16 @@ TEST_F(ToolbarLabTest, AWindowOnADockedToolbarKeepsItsSizeOnItsButton) {
   EXPECT_EQ(rcButton.left, rcEdit.left) << seen;
   EXPECT_EQ(rcButton.top + (rcButton.Height() - 18) / 2, rcEdit.top) << seen;
   EXPECT_TRUE(m_pFormat->GetChevron()->HiddenButtons().empty()) << seen;
+  // Floated, the window still keeps its size on its button.
+  ASSERT_TRUE(m_pFormat->FloatBar(POINT{300, 300}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_pFormat->BarIsFloating());
+  pEdit->GetWindowRect(&rcEdit);
+  m_pFormat->ScreenToClient(&rcEdit);
+  const CRect rcFloating = m_pFormat->GetButtonRect(nWrap);
+  EXPECT_EQ(CSize(60, 18), rcEdit.Size()) << "floating: edit " << rcEdit.Width() << "x" << rcEdit.Height();
+  EXPECT_TRUE(m_pFormat->ToolbarGetButton(nWrap)->IsVisible());
+  EXPECT_EQ(rcFloating.left, rcEdit.left) << "floating";
   m_pFormat->ToolbarGetButton(nWrap)->SetCtrl(nullptr);
 }
 
