@@ -183,6 +183,12 @@ class ToolbarLabTest : public ::testing::Test {
     return s;
   }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
+  // The Standard bar's Edit button has its menu (Undo, Redo) open.
+  bool EditMenuIsOpen() const {
+    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+    return m_pStandard->GetTrackedIndex() == IndexOf(m_pStandard, kLabCmdEdit) && p != nullptr &&
+           p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+  }
 
   CLabFrame* m_pFrame = nullptr;
   CExtToolControlBar* m_pStandard = nullptr;
@@ -222,12 +228,7 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   PumpUntilIdle(300);
   EXPECT_NE(0, pPopup->ItemGetInfo(nPicture)->m_nStateFlags & ExtMenuItemData::kStateEnabled) << "Picture disabled";
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nEdit));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
-        return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
-      },
-      10000))
+  ASSERT_TRUE(WaitUntil([&] { return EditMenuIsOpen(); }, 10000))
       << "tracked " << m_pStandard->GetTrackedIndex() << "\n"
       << Tree();
   pPopup = ExtMenuTrackingState().GetTrackedMenu();
@@ -277,12 +278,7 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
   }
   ASSERT_NE(HWND(NULL), openInsert());
   m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, WPARAM(nEdit), 0);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
-        return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
-      },
-      10000))
+  EXPECT_TRUE(WaitUntil([&] { return EditMenuIsOpen(); }, 10000))
       << "tracked " << m_pStandard->GetTrackedIndex() << "\n"
       << Tree();
 }
