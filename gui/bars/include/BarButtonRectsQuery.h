@@ -32,19 +32,22 @@ class BarButtonRectsQuery {
   BarButtonRectsQuery& operator=(const BarButtonRectsQuery&) = delete;
 
   // Empties the record and walks up from hWnd; true when the window lies
-  // on a toolbar other than itself inside a floating frame (the rectangles
-  // are then the toolbar's shown buttons in its client coordinates, when
-  // its look paints bar gradients).
+  // on a toolbar other than itself inside a floating frame and that
+  // toolbar has button backgrounds to show (its look paints bar gradients
+  // behind its shown buttons): the rectangles are then those buttons' in
+  // the toolbar's client coordinates. The toolbar found is noted either way.
   bool ScanFromWindow(HWND hWnd);
   // The rectangles in the painted window's client coordinates, or relative
   // to its window rectangle; nothing when either window is gone.
   void RectsToClient();
   void RectsToWindow();
-  // Each button background the DC's clipping can show, by the toolbar's look.
-  void PaintVisibleButtons(CDC& dc);
+  // Each button background the DC's clipping can show, by the toolbar's
+  // look; the number painted.
+  int PaintVisibleButtons(CDC& dc);
 
   // Installed into the paint layer by the toolbar: the whole query for one
-  // docker-background request.
+  // docker-background request; true only when a background was painted
+  // (else the docker painter goes on with its own fill).
   static bool PaintBehindWindow(CDC& dc, CWnd* pWnd, bool bClientArea);
   // The toolbar's own painting, where its look paints bar gradients: the
   // gradient behind each of its shown buttons, in its client coordinates.

@@ -37,6 +37,7 @@ class CExtBarButtonHost {
   virtual bool IsFrameInHelpMode() = 0;
 
   // The buttons.
+  virtual int GetHostButtonsCount() = 0;
   virtual int GetButtonIndex(const CExtBarButton* pButton) = 0;
   virtual int GetTrackedIndex() = 0;
   virtual void InvalidateButton(int nIndex) = 0;

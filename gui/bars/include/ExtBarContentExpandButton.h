@@ -3,7 +3,8 @@
 // of those buttons (each adds itself through PutToPopupMenu) and, when the
 // toolbar offers it, the frame's bars in a "&Show/hide panels" sub-menu.
 // The frame is offered the menu first (events 12, 13 and 14 of the bars
-// menu) and may fill it itself. Its tip is "Where are buttons?".
+// menu, each naming this chevron in its extra field) and may fill it
+// itself. Its tip is "Where are buttons?".
 //
 // Classes in this file: CExtBarContentExpandButton.
 #ifndef ORVO_GUI_EXTBARCONTENTEXPANDBUTTON_H
@@ -47,6 +48,8 @@ class CExtBarContentExpandButton : public CExtBarButton {
 
  private:
   bool OffersBarsMenu() const;
+  // The extra field of the bars-menu events: this button.
+  LPARAM EventExtra();
   // The hidden buttons (a leading separator left out) and the bars'
   // sub-menu.
   void FillMenu(CExtPopupMenuWnd* pPopup);

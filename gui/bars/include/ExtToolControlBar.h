@@ -122,6 +122,7 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   // CExtBarButtonHost -------------------------------------------------------------
   CWnd* HostWnd() override { return this; }
   CExtToolControlBar* HostToolBar() override { return this; }
+  int GetHostButtonsCount() override { return GetButtonsCount(); }
   bool IsMenuBar() override;
   bool IsNoRotateMode() override { return (m_nMode & kModeNoRotate) != 0; }
   bool IsDockedVertically() override { return BarIsDockedVertically(); }
@@ -176,6 +177,10 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   CSize GetMinSize() const override;
   void* GetRowPositionRecord() override { return &m_rowRecord; }
   void SetRowPositionRecord(const void* pRecord) override;
+  // Toolbars sharing a line of an outer dock bar take the thickness of the
+  // thickest of them, so the row reads as one band (a single-row bar
+  // centres its buttons across the extra room).
+  bool MatchesRowThickness() const override { return true; }
   void OnFrameIdleCheck() override;
   bool IsDockingWithMarkers() const override { return true; }
   bool ToggleFloating() override;

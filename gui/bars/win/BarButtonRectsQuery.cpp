@@ -41,7 +41,10 @@ bool BarButtonRectsQuery::ScanFromWindow(HWND hWnd) {
   }
   if (m_pToolbar == nullptr || m_pToolbar->GetSafeHwnd() == hWnd) return false;
   CollectButtonRects();
-  return true;
+  // A toolbar without button backgrounds to show (a panel bar, a floating
+  // menu bar, a look or bar with plain faces) leaves the window to the
+  // docker fill.
+  return !m_arrRects.empty();
 }
 
 void BarButtonRectsQuery::CollectButtonRects() {
@@ -84,13 +87,16 @@ void BarButtonRectsQuery::RectsToWindow() {
   }
 }
 
-void BarButtonRectsQuery::PaintVisibleButtons(CDC& dc) {
-  if (!WindowsAlive() || dc.GetSafeHdc() == NULL) return;
+int BarButtonRectsQuery::PaintVisibleButtons(CDC& dc) {
+  if (!WindowsAlive() || dc.GetSafeHdc() == NULL) return 0;
   CExtPaintManager* pPM = m_pToolbar->PaintManager();
+  int nPainted = 0;
   for (size_t i = 0; i < m_arrRects.size(); ++i) {
     if (!dc.RectVisible(&m_arrRects[i])) continue;
     pPM->PaintBarBackgroundGradient(dc, m_pToolbar, reinterpret_cast<LPARAM>(m_arrButtons[i]), m_arrRects[i]);
+    ++nPainted;
   }
+  return nPainted;
 }
 
 bool BarButtonRectsQuery::PaintBehindWindow(CDC& dc, CWnd* pWnd, bool bClientArea) {
@@ -101,8 +107,8 @@ bool BarButtonRectsQuery::PaintBehindWindow(CDC& dc, CWnd* pWnd, bool bClientAre
     query.RectsToClient();
   else
     query.RectsToWindow();
-  query.PaintVisibleButtons(dc);
-  return true;
+  // The docker painter stops only when the window got a background here.
+  return query.PaintVisibleButtons(dc) > 0;
 }
 
 void BarButtonRectsQuery::PaintBehindButtons(CDC& dc, CExtToolControlBar* pToolbar) {

@@ -584,7 +584,8 @@ void CExtBarButton::UpdateFromCmdUI(CCmdTarget* pTarget, bool bDisableIfNoHandle
   if (IsSeparator() || m_pBar == nullptr) return;
   // The menu bar's top-level items are not commands of their own.
   if (IsAbleToTrackMenu() && m_pBar->IsMenuBar()) return;
-  ExtBarButtonCmdUI ui(this, nIndex, nIndex + 1);
+  // The handler sees the button's place among all of the bar's buttons.
+  ExtBarButtonCmdUI ui(this, nIndex, m_pBar->GetHostButtonsCount());
   ui.DoUpdate(pTarget, bDisableIfNoHandler ? TRUE : FALSE);
 }
 

@@ -61,6 +61,9 @@ void CExtBarContentExpandButton::PaintButton(CDC& dc, bool bHorizontal) {
   CurrentPaintManager()->PaintToolbarExpandButton(dc, m_rc, bHorizontal, bEmpty, bEnabled, bPressed, bHover, this);
 }
 
+// The frame learns which button its chevron events come from.
+LPARAM CExtBarContentExpandButton::EventExtra() { return reinterpret_cast<LPARAM>(static_cast<CExtBarButton*>(this)); }
+
 bool CExtBarContentExpandButton::OffersBarsMenu() const {
   CExtToolControlBar* pToolbar = m_pBar != nullptr ? m_pBar->HostToolBar() : nullptr;
   return pToolbar != nullptr && pToolbar->IsChevronBarsMenuOffered();
@@ -78,11 +81,11 @@ void CExtBarContentExpandButton::FillMenu(CExtPopupMenuWnd* pPopup) {
   if (pFrame == nullptr || !OffersBarsMenu()) return;
   if (pPopup->ItemGetCount() > 0) pPopup->ItemInsert(0);
   // The frame may fill or drop the bars' sub-menu (event 13); the
-  // sub-menu lists the bars with event 14.
+  // sub-menu lists the bars with event 14. Both name this chevron.
   CExtControlBar::POPUP_MENU_EVENT_DATA record(kEventBarsSubMenu, pPopup, pToolbar, POINT{-1, -1},
-                                               WM_NCLBUTTONDOWN, 0);
+                                               WM_NCLBUTTONDOWN, EventExtra());
   if (!record.NotifyTarget(false))
-    AppendShowHidePanelsMenu(pFrame, pPopup, kEventBarsList, pToolbar, WM_NCLBUTTONDOWN, 0, true);
+    AppendShowHidePanelsMenu(pFrame, pPopup, kEventBarsList, pToolbar, WM_NCLBUTTONDOWN, EventExtra(), true);
   record.NotifyTarget(true);
 }
 
@@ -108,7 +111,7 @@ UINT CExtBarContentExpandButton::OnTrackPopup(CPoint, bool bSelectAny, bool bNoA
   // chevron's own goes in.
   {
     CExtControlBar::POPUP_MENU_EVENT_DATA record(kEventChevronMenu, pPopup, pBarWnd, POINT{-1, -1},
-                                                 WM_NCLBUTTONDOWN, 0);
+                                                 WM_NCLBUTTONDOWN, EventExtra());
     if (!record.NotifyTarget(false) && ::IsWindow(hWndBar)) FillMenu(pPopup);
     record.NotifyTarget(true);
   }

@@ -7,10 +7,9 @@
 IMPLEMENT_DYNCREATE(CExtPanelControlBar, CExtToolControlBar)
 
 CExtPanelControlBar::CExtPanelControlBar() {
+  // The bar measures itself from the panel, which keeps its own size (as
+  // every toolbar's windows do).
   SetNoRotateMode(true);
-  // The bar measures itself from the panel: the panel keeps its own size
-  // instead of filling the client area as a resizable bar's child does.
-  ModifyTrackFlags(kTrackFitChild, 0);
 }
 
 CWnd* CExtPanelControlBar::FirstChild() const {

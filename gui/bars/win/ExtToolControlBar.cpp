@@ -28,6 +28,10 @@ CExtToolControlBar::CExtToolControlBar() {
   m_nNcExtentX = kGripperExtentX;
   m_nNcExtentY = kGripperExtentY;
   ModifyBarFlags(kBarCaptionOnTop | kBarEraseAroundChildren, kBarFixedSize);
+  // A window on a toolbar stands on its button at its own size (the button
+  // places it); it never fills the client area as a resizable bar's
+  // content does.
+  ModifyTrackFlags(kTrackFitChild, 0);
   // Windows placed on a floating toolbar show its buttons' gradients.
   g_pfnExtPmPaintToolbarButtons = BarButtonRectsQuery::PaintBehindWindow;
   ExtBarsInstallResizeCanceller();

@@ -845,8 +845,10 @@ extern int (*g_pfnExtMenuLastItemIconArea)(CObject* pMenu);
 // Asked by the Office looks' docker background for a window that lies on
 // a floating toolbar: paints the toolbar's button backgrounds behind the
 // window (client or window coordinates) and answers true, or answers false
-// when the window lies on no such toolbar. The toolbars set it (the
-// painters do not know the toolbar class); null: no window lies on one.
+// when it painted nothing (the window lies on no such toolbar, or the
+// toolbar shows no button backgrounds there): the docker background then
+// paints its own fill. The toolbars set it (the painters do not know the
+// toolbar class); null: no window lies on one.
 typedef bool (*ExtPmToolbarButtonsPainter)(CDC& dc, CWnd* pWnd, bool bClientArea);
 extern ExtPmToolbarButtonsPainter g_pfnExtPmPaintToolbarButtons;
 

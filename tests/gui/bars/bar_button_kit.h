@@ -51,6 +51,7 @@ class FakeBar : public CWnd, public CExtBarButtonHost, public ExtPmControlBarFac
   bool IsLayoutRightToLeftWindow() override { return false; }
   int GetTrackAlignment() override { return 4; }
   bool IsFrameInHelpMode() override { return false; }
+  int GetHostButtonsCount() override { return int(m_buttons.size()); }
   int GetButtonIndex(const CExtBarButton* pButton) override;
   int GetTrackedIndex() override { return m_nTracked; }
   void InvalidateButton(int nIndex) override;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ExtBarButtonCmdUI.h"
 #include "ExtBarContentExpandButton.h"
@@ -23,11 +24,13 @@
 #include "MenuTrackingState.h"
 #include "afxmsg_.h"
 #include "bar_button_kit.h"
-#include "message_pump.h"
+#include "bars_waits.h"
 #include "pm_looks.h"
 #include "test_support.h"
 
 using namespace bartest;
+using barstest::DrainQueue;
+using barstest::WaitUntil;
 
 namespace {
 
@@ -41,7 +44,7 @@ class BarButtonTest : public ::testing::Test {
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
   }
   FakeBar m_bar;
 };
@@ -148,7 +151,7 @@ TEST_F(BarButtonTest, PressAndReleaseDeliverTheCommandWithPrompts) {
   EXPECT_EQ(HWND(NULL), ::GetCapture()) << "leaving releases it";
   pOpen->OnClick(pt, true);
   pOpen->OnClick(pt, false);
-  orvo::test::PumpMessagesUntil([] { return g_log.size() >= 5; }, 5000);
+  WaitUntil([] { return g_log.size() >= 5; }, 5000);
   EXPECT_EQ("prompt 40001, prompt 57345, prompt 40001, prompt 57345, WM_COMMAND 40001", Joined(g_log));
 }
 
@@ -189,12 +192,18 @@ class UpdateTarget : public CCmdTarget {
  public:
   int m_nCheckOpen = -1;  // -1: no handler answers
   bool m_bEnableSave = true;
+  // What Save's handler was told of its place: "index/max other".
+  std::string m_strSavePlace;
 
  protected:
   afx_msg void OnUpdateOpen(CCmdUI* pUI) {
     if (m_nCheckOpen >= 0) pUI->SetCheck(m_nCheckOpen);
   }
-  afx_msg void OnUpdateSave(CCmdUI* pUI) { pUI->Enable(m_bEnableSave); }
+  afx_msg void OnUpdateSave(CCmdUI* pUI) {
+    m_strSavePlace = std::to_string(pUI->m_nIndex) + "/" + std::to_string(pUI->m_nIndexMax) + " " +
+                     (pUI->m_pOther != nullptr ? std::to_string(reinterpret_cast<UINT_PTR>(pUI->m_pOther->m_hWnd)) : "none");
+    pUI->Enable(m_bEnableSave);
+  }
   afx_msg void OnCommand() {}
   DECLARE_MESSAGE_MAP()
 };
@@ -231,6 +240,9 @@ TEST_F(BarButtonTest, CommandUpdateWritesStyleBitsAndCommandItems) {
     EXPECT_EQ(s.dwSave, pSave->GetStyle()) << "enable " << s.bEnableSave;
     EXPECT_EQ(s.bOpenItemChecked, pOpen->GetCmdItem()->IsChecked()) << "check " << s.nCheckOpen;
     EXPECT_EQ(s.bSaveItemEnabled, pSave->GetCmdItem()->IsEnabled()) << "enable " << s.bEnableSave;
+    // The handler learns the button's index among all four of the bar's
+    // buttons, and the bar as the other window.
+    EXPECT_EQ("1/4 " + std::to_string(reinterpret_cast<UINT_PTR>(m_bar.m_hWnd)), target.m_strSavePlace);
   }
   // No handlers at all: disabled when asked to, untouched otherwise.
   pBold->UpdateFromCmdUI(&target, false, 2);
@@ -275,7 +287,7 @@ TEST_F(BarButtonTest, DropDownOpensAndHoverMovesToTheNextMenu) {
   pEdit->SetMenu(MakeDropMenu(42000), true, true);
   m_bar.LayOutRow();
   pFile->OnClick(pFile->GetRect().CenterPoint(), true);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   EXPECT_TRUE(ExtToolbarGlobals::g_bMenuTracking);
   EXPECT_EQ(0, m_bar.GetTrackedIndex());
   EXPECT_TRUE(pFile->IsPressed()) << "the open button shows pressed";
@@ -285,7 +297,7 @@ TEST_F(BarButtonTest, DropDownOpensAndHoverMovesToTheNextMenu) {
   // Hovering the other menu button while a menu is open opens its menu.
   bool bSuppress = false;
   pEdit->OnHover(pEdit->GetRect().CenterPoint(), true, bSuppress);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   EXPECT_EQ(1, m_bar.GetTrackedIndex());
   EXPECT_FALSE(pFile->IsPressed());
   EXPECT_TRUE(pEdit->IsPressed());
@@ -322,15 +334,15 @@ TEST_F(BarButtonTest, SeparatedDropDownOpensOnTheArrowAndDeliversOnTheFace) {
     g_log.clear();
     pEdit->OnClick(pt, true);
     if (c.bMenu) {
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << c.name;
+      EXPECT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << c.name;
       EXPECT_EQ(0, m_bar.GetTrackedIndex()) << c.name;
       CancelMenuTracking();
-      ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << c.name;
+      ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000)) << c.name;
     } else {
       EXPECT_FALSE(IsMenuTracking()) << c.name;
     }
     pEdit->OnClick(pt, false);
-    orvo::test::PumpMessagesUntil([] { return false; }, 100);
+    DrainQueue();
     std::string commands;
     for (const std::string& line : g_log)
       if (line.rfind("WM_COMMAND", 0) == 0) commands += line;
@@ -359,12 +371,14 @@ TEST_F(BarButtonTest, AnAutoChangeButtonTakesAndDeliversTheChosenCommand) {
   pBold->OnClick(pBold->GetRect().CenterPoint(), true);
   ::KillTimer(NULL, nTimer);
   // The command goes to the owner as a posted WM_COMMAND.
-  orvo::test::PumpMessagesUntil([] {
-    for (const std::string& line : g_log)
-      if (line.rfind("WM_COMMAND", 0) == 0) return !IsMenuTracking();
-    return false;
-  }, 10000);
-  orvo::test::PumpMessagesUntil([] { return false; }, 100);
+  WaitUntil(
+      [] {
+        for (const std::string& line : g_log)
+          if (line.rfind("WM_COMMAND", 0) == 0) return !IsMenuTracking();
+        return false;
+      },
+      10000);
+  DrainQueue();
   EXPECT_EQ(45001u, pBold->GetCmdID(true));
   EXPECT_EQ(UINT(kIdBold), pBold->GetCmdID(false));
   EXPECT_FALSE(pBold->GetStyle() & ExtTbbs::kPressed);

@@ -27,11 +27,11 @@
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
+#include "bars_lab_waits.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
-#include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -40,7 +40,8 @@ namespace {
 constexpr char kButtonsLogPath[] = "bars_lab_buttons.log";
 constexpr UINT kCmdColourFirst = kLabCmdFill;  // three colour buttons, glyph kinds 0, 1 and 2
 
-using labtest::PumpUntilIdle;
+using barstest::PumpUntilIdle;
+using barstest::WaitUntil;
 
 std::string ReadLog() {
   std::ifstream in(kButtonsLogPath);
@@ -50,17 +51,56 @@ std::string ReadLog() {
 }
 bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + line + "\n") != std::string::npos; }
 
+// The bars-menu offers that reach the frame on this thread (the frame is
+// sent g_nMsgConstructPopupMenu), in order: "<type>:<extra>" with the
+// extra named "chevron" when it is the given button, else its value.
+class OfferRecorder {
+ public:
+  explicit OfferRecorder(const CExtBarButton* pChevron) : m_pChevron(pChevron) {
+    s_pThis = this;
+    m_hHook = ::SetWindowsHookEx(WH_CALLWNDPROC, Proc, NULL, ::GetCurrentThreadId());
+  }
+  ~OfferRecorder() {
+    if (m_hHook != NULL) ::UnhookWindowsHookEx(m_hHook);
+    s_pThis = nullptr;
+  }
+  bool Hooked() const { return m_hHook != NULL; }
+  // Each offer once: the record is offered before and after it is filled.
+  std::string Offers() const { return m_strOffers; }
+
+ private:
+  static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && s_pThis != nullptr && p->message == CExtControlBar::g_nMsgConstructPopupMenu) {
+      const auto* pData = reinterpret_cast<const CExtControlBar::POPUP_MENU_EVENT_DATA*>(p->wParam);
+      if ((pData->m_nFlags & CExtControlBar::POPUP_MENU_EVENT_DATA::kAfter) == 0) {
+        const std::string strExtra = pData->m_lExtra == reinterpret_cast<LPARAM>(s_pThis->m_pChevron)
+                                         ? std::string("chevron")
+                                         : std::to_string(static_cast<long long>(pData->m_lExtra));
+        s_pThis->m_strOffers += (s_pThis->m_strOffers.empty() ? "" : " ") +
+                                std::to_string(pData->m_nEventType) + ":" + strExtra;
+      }
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+  }
+  static OfferRecorder* s_pThis;
+  const CExtBarButton* m_pChevron;
+  HHOOK m_hHook = NULL;
+  std::string m_strOffers;
+};
+OfferRecorder* OfferRecorder::s_pThis = nullptr;
+
 class BarsLabButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pFrame = labtest::OpenLab(kButtonsLogPath, 1, CRect(20, 20, 820, 580), 1000);
+    m_pFrame = labtest::OpenLab(kButtonsLogPath, 1, CRect(20, 20, 820, 580), orvo::test::ScaledWaitMs(1000));
     ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
-    labtest::CloseLab(m_pFrame, 500);
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
+    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
     std::remove(kButtonsLogPath);
   }
   // LAB's "Colours" bar, in a row of its own: all three buttons shown.
@@ -96,8 +136,7 @@ class BarsLabButtonsTest : public ::testing::Test {
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
   }
   static bool WaitMenu() {
-    return orvo::test::PumpMessagesUntil(
-        [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, 20000);
+    return WaitUntil([] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, 20000);
   }
   static std::string Items(CExtPopupMenuWnd* pPopup) {
     std::string s;
@@ -176,9 +215,8 @@ TEST_F(BarsLabButtonsTest, ChoosingAColourLogsTheNotificationWithColourAndCookie
     MenuHookProcMouse(HC_ACTION, nMsg, reinterpret_cast<LPARAM>(&info));
     PumpUntilIdle(100);
   }
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("color-final 0x2068FF cookie 77"); }, 5000))
-      << ReadLog();
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return LogHas("color-final 0x2068FF cookie 77"); }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000));
   // Delivering the command sends the selected colour as a final choice.
   Colour(1)->SetColor(RGB(10, 20, 30), true);
   Colour(1)->OnDeliverCommand();
@@ -195,8 +233,13 @@ TEST_F(BarsLabButtonsTest, ChoosingAColourLogsTheNotificationWithColourAndCookie
 
 TEST_F(BarsLabButtonsTest, ChevronListsHiddenButtonsAndTheFramesBars) {
   NarrowStandard();
+  OfferRecorder offers(m_pStandard->GetChevron());
+  ASSERT_TRUE(offers.Hooked());
   OpenChevron();
   ASSERT_TRUE(WaitMenu());
+  // Each of the chevron's offers names the chevron as the button that
+  // caused it: the whole menu, the bars' sub-menu, the bars in it.
+  EXPECT_EQ("12:chevron 13:chevron 14:chevron", offers.Offers());
   CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pPopup);
   const std::string items = Items(pPopup);
@@ -222,7 +265,7 @@ TEST_F(BarsLabButtonsTest, ChevronListsHiddenButtonsAndTheFramesBars) {
   char szLine[32];
   std::snprintf(szLine, sizeof(szLine), "command 0x%X", nId);
   const std::string strLine = szLine;
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return LogHas(strLine); }, 5000)) << strLine << "\n" << ReadLog();
+  EXPECT_TRUE(WaitUntil([&] { return LogHas(strLine); }, 5000)) << strLine << "\n" << ReadLog();
 }
 
 TEST_F(BarsLabButtonsTest, FrameAnsweringEvent12Or13SuppressesContent) {
@@ -360,7 +403,7 @@ TEST_F(BarsLabButtonsTest, PaletteChevronMenuShowsTheHiddenButtonsAsToolButtons)
       EXPECT_TRUE(orvo::test::WritePng("chevron_palette.png", orvo::test::CaptureScreen(rc)));
     }
     CancelMenuTracking();
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000));
   }
 }
 

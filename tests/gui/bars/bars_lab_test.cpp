@@ -23,18 +23,18 @@
 
 #include "BarButtonRectsQuery.h"
 #include "ExtPaintManager.h"
-#include "ExtPmHolder.h"
-#include "ExtPopupMenuWnd.h"
 #include "ExtPanelControlBar.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
+#include "ExtPopupMenuWnd.h"
 #include "ExtStatusControlBar.h"
 #include "MenuTrackingState.h"
+#include "bars_lab_waits.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
-#include "message_pump.h"
 #include "notice_log_bridge.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -50,21 +50,22 @@ constexpr char kLogPath[] = "bars_lab.log";
 constexpr UINT kPanelId = 0xE830, kStatusId = 0xE831;
 constexpr UINT kPaneFirst = 0x8200, kPaneSecond = 0x8201;
 
-using labtest::PumpUntilIdle;
+using barstest::PumpUntilIdle;
+using barstest::WaitUntil;
 
 class BarsLabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), 1000);
+    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), orvo::test::ScaledWaitMs(1000));
     ASSERT_NE(nullptr, m_pFrame);
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
     // The bars go before the frame: their objects are this test's.
     if (m_status.GetSafeHwnd() != NULL) m_status.DestroyWindow();
     if (m_panel.GetSafeHwnd() != NULL) m_panel.DestroyWindow();
-    labtest::CloseLab(m_pFrame, 500);
+    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
     std::remove(kLogPath);
   }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
@@ -188,6 +189,52 @@ TEST_F(BarsLabTest, WindowOnAFloatingToolbarShowsTheButtonGradient) {
   ctrl.DestroyWindow();
 }
 
+// The Office looks: a window in a floating panel bar, or on a floating
+// toolbar whose buttons show plain faces (no-rotation mode), stands on no
+// button gradient; the docker background then paints its own fill behind
+// it (rather than reporting a background it never painted). Pictures:
+// floating_plain_bar_child_<case>_<look>.png.
+TEST_F(BarsLabTest, AWindowOnAFloatingBarWithoutButtonGradientsGetsTheDockerFill) {
+  MakePanel(SIZE{100, 20});
+  CExtToolControlBar* pFormat = m_pFrame->LabToolbar(kLabFormat);
+  ASSERT_NE(nullptr, pFormat);
+  pFormat->SetNoRotateMode(true);
+  CStatic onFormat;
+  ASSERT_TRUE(onFormat.Create("", WS_CHILD | WS_VISIBLE, CRect(2, 2, 42, 14), pFormat, 2));
+  ASSERT_TRUE(m_panel.FloatBar(POINT{300, 300}));
+  ASSERT_TRUE(pFormat->FloatBar(POINT{300, 420}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_panel.BarIsFloating());
+  ASSERT_TRUE(pFormat->BarIsFloating());
+  struct Case {
+    const char* name;
+    CWnd* pWnd;
+    CExtToolControlBar* pBar;
+  } cases[] = {{"panel", &m_child, &m_panel}, {"plain_toolbar", &onFormat, pFormat}};
+  constexpr COLORREF kUnpainted = RGB(255, 0, 255);
+  for (int nLook = 2; nLook < 5; ++nLook) {
+    pmtest::InstallLook(pmtest::kLooks[nLook]);
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.name) + " in " + pmtest::kLooks[nLook].name;
+      BarButtonRectsQuery query;
+      EXPECT_FALSE(query.ScanFromWindow(c.pWnd->GetSafeHwnd())) << what << ": no button backgrounds to show";
+      EXPECT_EQ(c.pBar, query.m_pToolbar) << what;
+      CRect rc;
+      c.pWnd->GetClientRect(&rc);
+      orvo::test::DibCanvas canvas(rc.Width(), rc.Height());
+      ASSERT_TRUE(canvas.ok()) << what;
+      canvas.Fill(kUnpainted);
+      EXPECT_TRUE(CurrentPaintManager()->PaintDockerBackground(true, *CDC::FromHandle(canvas.dc()), c.pWnd)) << what;
+      int nLeft = 0;
+      for (int y = 0; y < rc.Height(); ++y)
+        for (int x = 0; x < rc.Width(); ++x) nLeft += canvas.Color(x, y) == kUnpainted ? 1 : 0;
+      EXPECT_EQ(0, nLeft) << what << ": pixels left unpainted of " << rc.Width() * rc.Height();
+      canvas.SavePng(std::string("floating_plain_bar_child_") + c.name + "_" + pmtest::kLooks[nLook].name + ".png");
+    }
+  }
+  onFormat.DestroyWindow();
+}
+
 // The status bar passes the system's notices on to the paint manager's
 // listeners with the message's values, as coming from the bar: the colour,
 // setting and display changes that Windows tells the frame (and the frame
@@ -305,8 +352,7 @@ TEST_F(BarsLabTest, PaneTipShowsInTheSharedTipWindow) {
   m_status.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
   CExtPopupMenuTipWnd* pTip = ExtMenuTrackingState().PeekTipWnd();
   ASSERT_NE(nullptr, pTip);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pTip->GetSafeHwnd()) != FALSE; }, 5000))
-      << Tree();
+  ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(pTip->GetSafeHwnd()) != FALSE; }, 5000)) << Tree();
   EXPECT_EQ("The second pane's tip", pTip->GetText());
   const std::string tree = Tree();
   char sz[32];
@@ -506,7 +552,7 @@ TEST_F(BarsLabTest, ARightClickOffersTheBarsUnlessTheFrameIsInHelpMode) {
   m_pFrame->m_bHelpMode = FALSE;
   ::SetCursorPos(pt.x, pt.y);
   m_status.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_status.m_hWnd), MAKELPARAM(pt.x, pt.y));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pMenu);
   std::string items;

@@ -24,11 +24,11 @@
 #include "ExtBarMdiRightButton.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
+#include "bars_lab_waits.h"
 #include "lab_mdi.h"
 #include "lab_test_kit.h"
-#include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -43,8 +43,8 @@ CTestApp theApp;
 constexpr char kLogPath[] = "mdi_buttons_lab.log";
 constexpr DWORD kBoundMs = 15000;
 
-using labtest::PumpUntilIdle;
-using orvo::test::PumpMessagesUntil;
+using barstest::PumpUntilIdle;
+using barstest::WaitUntil;
 
 // The row as classes: "doc" the icon, "glyphs" the caption buttons, "item"
 // a menu item, "chevron"; invisible buttons in brackets.
@@ -79,7 +79,7 @@ class MdiButtonsLabTest : public ::testing::Test {
   }
   void Close() {
     if (IsMenuTracking()) CancelMenuTracking();
-    PumpMessagesUntil([] { return !IsMenuTracking(); }, kBoundMs);
+    WaitUntil([] { return !IsMenuTracking(); }, kBoundMs);
     AfxGetApp()->m_pMainWnd = nullptr;
     if (m_pFrame != nullptr && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
     m_pFrame = nullptr;
@@ -92,8 +92,7 @@ class MdiButtonsLabTest : public ::testing::Test {
   void Maximise(int n) {
     ::SendMessageA(Client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Child(n)), 0);
     ::SendMessageA(Client(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(Child(n)), 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Bar().GetButtonsCount() > 0 && Row(Bar()).rfind("doc ", 0) == 0; },
-                                  kBoundMs))
+    ASSERT_TRUE(WaitUntil([&] { return Bar().GetButtonsCount() > 0 && Row(Bar()).rfind("doc ", 0) == 0; }, kBoundMs))
         << Row(Bar());
     PumpUntilIdle(1000);
   }
@@ -198,7 +197,7 @@ TEST_F(MdiButtonsLabTest, RestoreAndMinimiseTakeBothButtonsAwayAtOnce) {
     // Nothing posted has run yet: the system command waits in the queue.
     EXPECT_EQ("(doc) item item (glyphs)", Row(Bar()));
     EXPECT_TRUE(::IsZoomed(Child(0))) << "the command is posted, not yet carried out";
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Row(Bar()) == "item item"; }, kBoundMs)) << Row(Bar());
+    ASSERT_TRUE(WaitUntil([&] { return Row(Bar()) == "item item"; }, kBoundMs)) << Row(Bar());
     EXPECT_EQ(c.bZoomedAfter, ::IsZoomed(Child(0)) != FALSE);
     EXPECT_EQ(c.bIconicAfter, ::IsIconic(Child(0)) != FALSE);
     if (::IsIconic(Child(0))) ::SendMessageA(Client(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(Child(0)), 0);
@@ -222,7 +221,7 @@ TEST_F(MdiButtonsLabTest, GreyedCloseShowsNoCloseGlyphAndTheIconDoesNotClose) {
   const HWND hFirst = Child(0);
   const POINT ptDoc = Centre(Bar().ToolbarGetButton(0)->GetRect());
   Bar().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ptDoc.x, ptDoc.y));
-  EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hFirst); }, kBoundMs)) << "a double click closes it";
+  EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hFirst); }, kBoundMs)) << "a double click closes it";
 }
 
 TEST_F(MdiButtonsLabTest, RightClickOnADocumentCaptionOpensItsSystemMenuThemed) {
@@ -236,7 +235,7 @@ TEST_F(MdiButtonsLabTest, RightClickOnADocumentCaptionOpensItsSystemMenuThemed) 
   ASSERT_EQ(HTCAPTION, ::SendMessageA(hChild, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
   ::SetCursorPos(pt.x, pt.y);
   ::PostMessageA(hChild, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(pt.x, pt.y));
-  ASSERT_TRUE(PumpMessagesUntil([] { return IsMenuTracking(); }, kBoundMs)) << "no menu opened";
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, kBoundMs)) << "no menu opened";
   CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pMenu);
   // The popup is the library's window in LAB's window tree.
@@ -307,7 +306,7 @@ TEST_F(MdiButtonsLabTest, ANewWindowWhileOneIsMaximisedNeverShowsRestored) {
   EXPECT_TRUE(flashes.empty()) << strSeen;
   EXPECT_TRUE(::IsZoomed(hNew));
   EXPECT_TRUE(::IsWindowVisible(hNew));
-  ASSERT_TRUE(PumpMessagesUntil(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         auto* pDoc = DYNAMIC_DOWNCAST(CExtBarMdiDocButton, Bar().ToolbarGetButton(0));
         return pDoc != nullptr && pDoc->GetMdiChildHwnd() == hNew;
@@ -335,7 +334,7 @@ TEST_F(MdiButtonsLabTest, ActivatingAnotherWindowWhileOneIsMaximisedNeverShowsIt
   for (const std::string& f : flashes) strSeen += f + "\n";
   EXPECT_TRUE(flashes.empty()) << strSeen;
   EXPECT_TRUE(::IsZoomed(Child(1)));
-  ASSERT_TRUE(PumpMessagesUntil(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         auto* pDoc = DYNAMIC_DOWNCAST(CExtBarMdiDocButton, Bar().ToolbarGetButton(0));
         return pDoc != nullptr && pDoc->GetMdiChildHwnd() == Child(1);
@@ -351,8 +350,7 @@ TEST_F(MdiButtonsLabTest, AClickOnTheIconOpensTheSystemMenuWithItsFirstItemSelec
   const POINT pt = Centre(Bar().ToolbarGetButton(0)->GetRect());
   Bar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
   Bar().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-  ASSERT_TRUE(PumpMessagesUntil(
-      [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, kBoundMs));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, kBoundMs));
   CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pMenu);
   EXPECT_GE(pMenu->ItemFindPosForCmdID(SC_CLOSE), 0) << "not the window's system menu";
@@ -379,9 +377,9 @@ TEST_F(MdiButtonsLabTest, TheRestoreGlyphOfAWindowWithoutAMinimiseBoxRestoresIt)
   EXPECT_EQ(INT_PTR(0xEF03), RightButton()->HitTestToolTip(Centre(info.rcMaximize), &ti));
   if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACKA) free(ti.lpszText);
   ClickBar(Centre(info.rcMaximize));
-  EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsZoomed(hChild); }, kBoundMs)) << "still maximised";
+  EXPECT_TRUE(WaitUntil([&] { return !::IsZoomed(hChild); }, kBoundMs)) << "still maximised";
   EXPECT_FALSE(::IsIconic(hChild));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Row(Bar()) == "item item"; }, kBoundMs)) << Row(Bar());
+  ASSERT_TRUE(WaitUntil([&] { return Row(Bar()) == "item item"; }, kBoundMs)) << Row(Bar());
 }
 
 // The caption glyphs in the chevron's menu: the caption commands the
@@ -431,7 +429,7 @@ TEST_F(MdiButtonsLabTest, ARightClickOnTheClientOffersTheBarsUnlessInHelpMode) {
   EXPECT_FALSE(IsMenuTracking()) << "a menu in help mode";
   m_pFrame->m_bHelpMode = FALSE;
   ::SendMessageA(Client(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Client()), MAKELPARAM(pt.x, pt.y));
-  ASSERT_TRUE(PumpMessagesUntil([] { return IsMenuTracking(); }, kBoundMs));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, kBoundMs));
   CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pMenu);
   std::string items;
@@ -451,7 +449,7 @@ TEST(MdiButtonsLabLooks, MaximisedDocumentInEachLook) {
     pFrame->SetActiveWindow();
     PumpUntilIdle(2000);
     ::SendMessageA(pFrame->m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(pFrame->Children().at(1)), 0);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return Row(pFrame->MenuBar()).rfind("doc ", 0) == 0; }, kBoundMs));
+    EXPECT_TRUE(WaitUntil([&] { return Row(pFrame->MenuBar()).rfind("doc ", 0) == 0; }, kBoundMs));
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpUntilIdle(2000);
     RECT rc;

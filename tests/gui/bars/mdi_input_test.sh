@@ -43,7 +43,9 @@ until gone "Document 1"; do
   # A menu the first click opened and a lost click give way to the next try.
   ask menu | grep -q '^tracked ' && xdotool key Escape
   xdotool click --repeat 2 --delay 120 1
-  for turn in 1 2 3 4 5 6 7 8 9 10; do gone "Document 1" && break; sleep 0.3; done
+  # The double click's answer is awaited (up to 3 s, scaled) before the next try.
+  next=$((SECONDS + $(guard_scaled 3)))
+  until gone "Document 1" || [ "$SECONDS" -ge "$next" ]; do sleep 0.3; done
 done
 
 lab_stop

@@ -35,6 +35,7 @@
 #include "menu_bar_host_kit.h"
 #include "pm_looks.h"
 #include "real_input_kit.h"
+#include "test_support.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ CHostApp theApp;
 const char kLogFile[] = "menu_bar_real_input.txt";
 const char kCommandFile[] = "menu_bar_real_input.in";
 const UINT kPollMs = 20;
+// A host left without commands this long (scaled to the machine) ends
+// itself: its script has gone.
 const DWORD kIdleLimitMs = 60000;
 
 orvo::test::RealInputLog g_log;
@@ -174,7 +177,7 @@ void CALLBACK OnPoll(HWND, UINT, UINT_PTR, DWORD) {
     g_host.dwLastCommand = ::GetTickCount();
     RunCommand(strCommand);
   }
-  if (::GetTickCount() - g_host.dwLastCommand > kIdleLimitMs) End("timeout");
+  if (::GetTickCount() - g_host.dwLastCommand > orvo::test::ScaledWaitMs(kIdleLimitMs)) End("timeout");
   if (!::IsWindow(g_host.hWnd)) End("host gone");
 }
 

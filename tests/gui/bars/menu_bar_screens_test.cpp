@@ -19,18 +19,18 @@
 #include "ExtBarButton.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
+#include "bars_waits.h"
+#include "dib_canvas.h"
 #include "menu_bar_host_kit.h"
-#include "message_pump.h"
 #include "pm_looks.h"
 #include "screen_capture.h"
-#include "dib_canvas.h"
 
+using barstest::WaitUntil;
 using menubarkit::CBarDialog;
 using menubarkit::CBarFrame;
 using menubarkit::Drain;
 using orvo::test::CaptureScreen;
 using orvo::test::Image;
-using orvo::test::PumpMessagesUntil;
 
 namespace {
 
@@ -64,7 +64,7 @@ int Differences(const Image& a, const Image& b, const RECT& rc) {
 HWND OpenFirstMenu(CExtMenuControlBar& bar) {
   if (!bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true)) return NULL;
   HWND hMenu = NULL;
-  const bool bShown = PumpMessagesUntil([&] {
+  const bool bShown = WaitUntil([&] {
     CExtPopupMenuWnd* pMenu = IsMenuTracking() ? ExtMenuTrackingState().GetTrackedMenu() : nullptr;
     hMenu = pMenu != nullptr ? pMenu->GetSafeHwnd() : HWND(NULL);
     return hMenu != NULL && ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr;

@@ -30,10 +30,11 @@
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
+#include "bars_waits.h"
 #include "menu_bar_host_kit.h"
 #include "menu_bar_test_ids.h"
-#include "message_pump.h"
 
+using barstest::WaitUntil;
 using menubarkit::ButtonTexts;
 using menubarkit::CBarDialog;
 using menubarkit::CBarFrame;
@@ -41,7 +42,6 @@ using menubarkit::CBarMdiFrame;
 using menubarkit::Drain;
 using menubarkit::Joined;
 using menubarkit::PostKey;
-using orvo::test::PumpMessagesUntil;
 
 namespace {
 
@@ -125,24 +125,24 @@ TEST_F(FrameBarTest, ANativeMenuPutBackIsTakenAgainAndShown) {
   // Any message of the frame removes it; the rebuild is posted.
   frame->SendMessage(WM_NULL);
   EXPECT_EQ(nullptr, ::GetMenu(frame->m_hWnd));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Joined(ButtonTexts(frame->m_bar)) == "&File|&Document|&Window"; }))
+  ASSERT_TRUE(WaitUntil([&] { return Joined(ButtonTexts(frame->m_bar)) == "&File|&Document|&Window"; }))
       << Joined(ButtonTexts(frame->m_bar));
 }
 
 TEST_F(FrameBarTest, APostedTrackRequestLightsTheButton) {
   CExtMenuControlBar& bar = frame->m_bar;
   bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode(); }));
+  ASSERT_TRUE(WaitUntil([&] { return bar.IsKeyboardMode(); }));
   EXPECT_EQ(0, bar.GetKeyboardIndex());
   EXPECT_EQ(0, bar.GetHighlightedIndex());
   EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed);
   EXPECT_FALSE(IsMenuTracking());  // lit, not opened
   // Another index moves the light; one out of range ends keyboard mode.
   bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 3, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.GetHighlightedIndex() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return bar.GetHighlightedIndex() == 3; }));
   EXPECT_EQ(0u, bar.GetButtonStyle(0) & kPressed);
   bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 99, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !bar.IsKeyboardMode(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !bar.IsKeyboardMode(); }));
   EXPECT_EQ(0u, bar.GetButtonStyle(3) & kPressed);
   EXPECT_EQ(-1, bar.GetHighlightedIndex());
 }
@@ -153,16 +153,17 @@ TEST_F(FrameBarTest, APostedTrackRequestLightsTheButton) {
 TEST_F(FrameBarTest, TheOpenMenuMovesToItsNeighbours) {
   CExtMenuControlBar& bar = frame->m_bar;
   ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
   frame->PostMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }))
-      << "tracked " << bar.GetTrackedIndex() << " menu " << IsMenuTracking() << " bar tracking " << g_bExtMenuBarTracking;
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }))
+      << "tracked " << bar.GetTrackedIndex() << " menu " << IsMenuTracking() << " bar tracking "
+      << g_bExtMenuBarTracking;
   EXPECT_TRUE(g_bExtMenuBarTracking);
   frame->PostMessage(ExtMsgId(kExtMsgPopupPrev), 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; }))
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; }))
       << "tracked " << bar.GetTrackedIndex();
   frame->PostMessage(ExtMsgId(kExtMsgPopupPrev), 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 0; }));
   EXPECT_EQ(0u, bar.GetButtonStyle(1) & kPressed);
   EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed);
 }
@@ -235,7 +236,7 @@ TEST_F(MenuBarTest, AResizeStartEndsTheBarsTracking) {
     CExtMenuControlBar& otherBar = dialog.m_bar;
     frameBar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
     otherBar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 1, 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return frameBar.IsKeyboardMode() && otherBar.IsKeyboardMode(); }));
+    ASSERT_TRUE(WaitUntil([&] { return frameBar.IsKeyboardMode() && otherBar.IsKeyboardMode(); }));
     otherBar.ToolbarTrackButton(2);
     ASSERT_EQ(2, otherBar.GetTrackedIndex());
     ASSERT_NE(0u, frameBar.GetButtonStyle(0) & kPressed) << "lit from the keyboard";
@@ -302,10 +303,10 @@ TEST_F(FrameBarTest, AnUpdateWithoutHandlersLeavesTheTopLevelButtonsEnabled) {
 TEST_F(FrameBarTest, InKeyboardModeTheMouseTakesTheSelectionAlong) {
   CExtMenuControlBar& bar = frame->m_bar;
   bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode() && bar.GetKeyboardIndex() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return bar.IsKeyboardMode() && bar.GetKeyboardIndex() == 0; }));
   const CPoint pt = bar.GetButtonRect(1).CenterPoint();
   bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode() && bar.GetKeyboardIndex() == 1; }))
+  ASSERT_TRUE(WaitUntil([&] { return bar.IsKeyboardMode() && bar.GetKeyboardIndex() == 1; }))
       << "keyboard index " << bar.GetKeyboardIndex();
   EXPECT_EQ(1, bar.GetHighlightedIndex());
   EXPECT_NE(0u, bar.GetButtonStyle(1) & kPressed);
@@ -359,7 +360,7 @@ TEST_F(FrameBarTest, AMnemonicReachesASiblingToolbarsCommandButton) {
   PostKey(frame->m_hWnd, WM_SYSKEYDOWN, VK_MENU, true);
   PostKey(frame->m_hWnd, WM_SYSKEYDOWN, 'T', true);
   PostKey(frame->m_hWnd, WM_SYSKEYUP, 'T', true);
-  EXPECT_TRUE(PumpMessagesUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     return std::find(frame->m_commands.begin(), frame->m_commands.end(), ID_MB_TILE) != frame->m_commands.end();
   }));
   EXPECT_FALSE(IsMenuTracking());
@@ -374,8 +375,7 @@ TEST_F(FrameBarTest, AMnemonicOpensItsMenuWithoutTheAnimation) {
     bar.ModifyMenuBarFlags(menubar::kFlagKeyboardNoAnimation, bNoAnimation ? menubar::kFlagKeyboardNoAnimation : 0);
     PostKey(frame->m_hWnd, WM_SYSKEYDOWN, VK_MENU, true);
     PostKey(frame->m_hWnd, WM_SYSKEYDOWN, 'W', true);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; }))
-        << "option " << bNoAnimation;
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; })) << "option " << bNoAnimation;
     CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pMenu);
     EXPECT_EQ(bNoAnimation, (pMenu->GetTrackFlags() & CExtPopupMenuWnd::kNoAnimation) != 0)
@@ -383,7 +383,7 @@ TEST_F(FrameBarTest, AMnemonicOpensItsMenuWithoutTheAnimation) {
     PostKey(frame->m_hWnd, WM_SYSKEYUP, 'W', true);
     PostKey(frame->m_hWnd, WM_SYSKEYUP, VK_MENU, true);
     CancelMenuTracking();
-    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }));
     Drain();
   }
   bar.ModifyMenuBarFlags(0, menubar::kFlagKeyboardNoAnimation);
@@ -408,14 +408,14 @@ TEST_F(FrameBarTest, ClicksOnTheFramesCaptionAndSystemMenuBoxOpenItsSystemMenu) 
     frame->GetWindowRect(&rc);
     ::SetCursorPos(rc.left + 60, rc.top + 10);
     frame->SendMessage(c.nMessage, c.nHit, MAKELPARAM(rc.left + 60, rc.top + 10));
-    ASSERT_TRUE(PumpMessagesUntil([] { return IsMenuTracking(); }));
+    ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }));
     CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pMenu);
     EXPECT_GE(pMenu->ItemFindPosForCmdID(SC_CLOSE), 0);
     ASSERT_EQ(1u, frame->m_prepared.size());
     EXPECT_EQ(frame->m_hWnd, frame->m_prepared[0]);
     CancelMenuTracking();
-    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }));
     Drain();
   }
   ::SetCursorPos(0, 0);
@@ -436,22 +436,22 @@ TEST_F(FrameBarTest, AWalkToASystemMenuThatCannotOpenPassesTheRequestOn) {
     frame->m_bRefuseSystemMenus = !c.bSysMenu;
     frame->m_nWalksPassedOn = 0;
     ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(3, false, false, true));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }));
     frame->PostMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
     if (c.bSysMenu) {
-      ASSERT_TRUE(PumpMessagesUntil([&] {
+      ASSERT_TRUE(WaitUntil([&] {
         CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
         return IsMenuTracking() && p != nullptr && p->ItemFindPosForCmdID(SC_CLOSE) >= 0;
       })) << "the frame's system menu did not open";
     } else {
-      ASSERT_TRUE(PumpMessagesUntil([&] { return frame->m_nWalksPassedOn == 1; }));
+      ASSERT_TRUE(WaitUntil([&] { return frame->m_nWalksPassedOn == 1; }));
       Drain();
       EXPECT_FALSE(IsMenuTracking()) << "tracked " << bar.GetTrackedIndex();
       EXPECT_EQ(-1, bar.GetTrackedIndex());
     }
     EXPECT_EQ(c.bPassedOn ? 1 : 0, frame->m_nWalksPassedOn);
     CancelMenuTracking();
-    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }));
     Drain();
   }
   frame->m_bRefuseSystemMenus = false;
@@ -469,7 +469,7 @@ TEST_F(MenuBarTest, AFrameMenuSetThroughTheMdiClientRebuildsTheRow) {
   ASSERT_TRUE(childMenu.LoadMenu(IDR_MB_CHILD_MENU));
   pFrame->MDISetMenu(&childMenu, CMenu::FromHandle(::GetSubMenu(childMenu.GetSafeHmenu(), 2)));
   EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
-  EXPECT_TRUE(PumpMessagesUntil([&] { return Joined(ButtonTexts(pFrame->m_bar)) == "&File|&Document|&Window"; }))
+  EXPECT_TRUE(WaitUntil([&] { return Joined(ButtonTexts(pFrame->m_bar)) == "&File|&Document|&Window"; }))
       << Joined(ButtonTexts(pFrame->m_bar));
   pFrame->DestroyWindow();
   childMenu.DestroyMenu();
@@ -546,7 +546,7 @@ TEST_F(DialogBarTest, DownOpensTheLitMenu) {
   TypeAlt();
   ASSERT_TRUE(bar.IsKeyboardMode());
   PostKey(dialog.Edit(), WM_KEYDOWN, VK_DOWN, false);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
   EXPECT_EQ(0, bar.GetTrackedIndex());
   EXPECT_FALSE(bar.IsKeyboardMode());
 }
@@ -564,7 +564,7 @@ TEST_F(DialogBarTest, AltWithAnotherKeyLightsNothing) {
 TEST_F(DialogBarTest, AltAndAMnemonicOpensThatMenu) {
   PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_MENU, true);
   PostKey(dialog.Edit(), WM_SYSKEYDOWN, 'A', true);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
   EXPECT_EQ(1, dialog.m_bar.GetTrackedIndex());
 }
 
@@ -574,13 +574,13 @@ TEST_F(DialogBarTest, F10ThroughTheHostsKeyMenuCommand) {
   CExtMenuControlBar& bar = dialog.m_bar;
   // SC_KEYMENU sent by any code lights the first button.
   dialog.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode(); })) << "SC_KEYMENU sent";
+  ASSERT_TRUE(WaitUntil([&] { return bar.IsKeyboardMode(); })) << "SC_KEYMENU sent";
   dialog.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
   Drain();
   ASSERT_FALSE(bar.IsKeyboardMode()) << "SC_KEYMENU again";
   PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_F10, false);
   PostKey(dialog.Edit(), WM_SYSKEYUP, VK_F10, false);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return bar.IsKeyboardMode(); })) << "F10";
+  ASSERT_TRUE(WaitUntil([&] { return bar.IsKeyboardMode(); })) << "F10";
   EXPECT_EQ(0, bar.GetKeyboardIndex());
   PostKey(dialog.Edit(), WM_SYSKEYDOWN, VK_F10, false);
   PostKey(dialog.Edit(), WM_SYSKEYUP, VK_F10, false);
@@ -594,7 +594,7 @@ TEST_F(DialogBarTest, F10ThroughTheHostsKeyMenuCommand) {
 TEST_F(DialogBarTest, AClosedMenuLeavesNoButtonOpen) {
   CExtMenuControlBar& bar = dialog.m_bar;
   ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking(); }));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
   EXPECT_TRUE(g_bExtMenuBarTracking);
   EXPECT_EQ(1, bar.GetTrackedIndex());
   EXPECT_NE(0u, bar.GetButtonStyle(1) & kPressed);
@@ -616,7 +616,7 @@ TEST_F(DialogBarTest, APressOnTheOpenMenusButtonClosesIt) {
   bar.ClientToScreen(&rcButton);
   const POINT ptButton{(rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2};
   ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }));
   MOUSEHOOKSTRUCT info = {};
   info.pt = ptButton;
   info.hwnd = bar.m_hWnd;
@@ -630,7 +630,7 @@ TEST_F(DialogBarTest, APressOnTheOpenMenusButtonClosesIt) {
     bar.ScreenToClient(&ptClient);
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y));
   }
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !IsMenuTracking(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !IsMenuTracking(); }));
   Drain();
   EXPECT_FALSE(IsMenuTracking()) << "the press opened the menu again";
   EXPECT_FALSE(g_bExtMenuBarTracking);
@@ -639,7 +639,7 @@ TEST_F(DialogBarTest, APressOnTheOpenMenusButtonClosesIt) {
   MenuHookForgetClosingClick();
   // Elsewhere: the tracking ends with the menu.
   ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(0, false, false, true));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }));
   RECT rcEdit;
   ::GetWindowRect(dialog.Edit(), &rcEdit);
   info.pt = POINT{rcEdit.left + 5, rcEdit.top + 5};
@@ -692,7 +692,7 @@ class ModalBoxByKeys : public DialogBarTest, public ::testing::WithParamInterfac
   // 20 ms).
   static void RealKeys(std::initializer_list<WORD> keys, bool bAltHeld) {
     static ULONGLONG s_nLast = 0;
-    PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
+    WaitUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
     std::vector<INPUT> in;
     auto push = [&](WORD vk, bool bUp) {
       INPUT i = {};
@@ -731,8 +731,8 @@ class ModalBoxByKeys : public DialogBarTest, public ::testing::WithParamInterfac
   }
 
   // Runs inside the box's own loop (a thread timer): once the box has the
-  // keyboard focus, "n" is typed once; a box still open 10 s later is
-  // ended by a message and the test fails.
+  // keyboard focus, "n" is typed once; a box still open 10 s (scaled) later
+  // is ended by a message and the test fails.
   struct Answerer {
     HWND hHost = NULL;
     ULONGLONG nStart = 0, nTyped = 0;
@@ -753,7 +753,7 @@ class ModalBoxByKeys : public DialogBarTest, public ::testing::WithParamInterfac
       a.nTyped = ::GetTickCount64();
       return;
     }
-    if (::GetTickCount64() - a.nStart > 10000) {
+    if (::GetTickCount64() - a.nStart > orvo::test::ScaledWaitMs(10000)) {
       a.bForced = true;
       ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
     }
@@ -764,7 +764,7 @@ class ModalBoxByKeys : public DialogBarTest, public ::testing::WithParamInterfac
   int ChooseExitByKeys(bool bF10) {
     ::SetForegroundWindow(dialog.m_hWnd);
     ::SetFocus(dialog.Edit());
-    EXPECT_TRUE(PumpMessagesUntil([&] { return ::GetForegroundWindow() == dialog.m_hWnd; }));
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == dialog.m_hWnd; }));
     int nAnswer = 0;
     dialog.m_onCommand = [&](UINT nId) {
       if (nId != ID_MB_EXIT) return;
@@ -777,15 +777,14 @@ class ModalBoxByKeys : public DialogBarTest, public ::testing::WithParamInterfac
     };
     if (bF10) {
       RealKeys({VK_F10}, false);
-      if (!PumpMessagesUntil([&] { return dialog.m_bar.IsKeyboardMode(); })) return -1;
+      if (!WaitUntil([&] { return dialog.m_bar.IsKeyboardMode(); })) return -1;
       RealKeys({VK_DOWN}, false);
     } else {
       RealKeys({'F'}, true);
     }
-    if (!PumpMessagesUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }))
-      return -2;
+    if (!WaitUntil([&] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; })) return -2;
     RealKeys({'X'}, false);
-    PumpMessagesUntil([&] { return nAnswer != 0; }, 30000);
+    WaitUntil([&] { return nAnswer != 0; }, 30000);
     return nAnswer;
   }
 };

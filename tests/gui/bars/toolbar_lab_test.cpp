@@ -34,11 +34,11 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
+#include "bars_lab_waits.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
-#include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -52,7 +52,8 @@ CTestApp theApp;
 
 constexpr char kLogPath[] = "toolbar_lab.log";
 
-using labtest::PumpUntilIdle;
+using barstest::PumpUntilIdle;
+using barstest::WaitUntil;
 
 std::string ReadLog() {
   std::ifstream in(kLogPath);
@@ -70,11 +71,18 @@ int CountOf(const std::string& line) {
 
 bool LogHas(const std::string& line) { return ("\n" + ReadLog()).find("\n" + line + "\n") != std::string::npos; }
 
+// The index of a command's button on a bar, -1 when it has none.
+int IndexOfCommand(CExtToolControlBar* pBar, UINT nId) {
+  for (int i = 0; i < pBar->GetButtonsCount(); ++i)
+    if (pBar->GetButtonID(i) == nId) return i;
+  return -1;
+}
+
 class ToolbarLabTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(1, CRect(20, 20, 820, 580)); }
   void Open(int nLook, const CRect& rc) {
-    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, 1000);
+    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, orvo::test::ScaledWaitMs(1000));
     ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
     m_pFormat = m_pFrame->LabToolbar(kLabFormat);
@@ -83,16 +91,12 @@ class ToolbarLabTest : public ::testing::Test {
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
-    labtest::CloseLab(m_pFrame, 500);
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
+    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
     std::remove(kLogPath);
   }
   // The index of a command's button on a bar.
-  static int IndexOf(CExtToolControlBar* pBar, UINT nId) {
-    for (int i = 0; i < pBar->GetButtonsCount(); ++i)
-      if (pBar->GetButtonID(i) == nId) return i;
-    return -1;
-  }
+  static int IndexOf(CExtToolControlBar* pBar, UINT nId) { return IndexOfCommand(pBar, nId); }
   static LPARAM Centre(CExtToolControlBar* pBar, int nIndex) {
     const CPoint pt = pBar->GetButtonRect(nIndex).CenterPoint();
     return MAKELPARAM(pt.x, pt.y);
@@ -179,6 +183,12 @@ class ToolbarLabTest : public ::testing::Test {
     return s;
   }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
+  // The Standard bar's Edit button has its menu (Undo, Redo) open.
+  bool EditMenuIsOpen() const {
+    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
+    return m_pStandard->GetTrackedIndex() == IndexOf(m_pStandard, kLabCmdEdit) && p != nullptr &&
+           p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
+  }
 
   CLabFrame* m_pFrame = nullptr;
   CExtToolControlBar* m_pStandard = nullptr;
@@ -193,7 +203,7 @@ TEST_F(ToolbarLabTest, HoverShowsThePromptAndAClickSendsTheCommand) {
   // The command item's prompt goes straight into the status line.
   EXPECT_EQ("Opens a document", StatusText());
   Click(m_pStandard, nOpen);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8101"); }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return LogHas("command 0x8101"); }, 5000)) << ReadLog();
   // Leaving the bar gives the mouse back and restores the idle prompt.
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
   EXPECT_EQ(-1, m_pStandard->GetHoverIndex());
@@ -204,7 +214,7 @@ TEST_F(ToolbarLabTest, HoverShowsThePromptAndAClickSendsTheCommand) {
 TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
   Click(m_pStandard, nInsert);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   EXPECT_EQ(nInsert, m_pStandard->GetTrackedIndex());
   // The open menu is a popup window of the tracked menu, and it holds the
   // Insert button's items.
@@ -218,10 +228,9 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   PumpUntilIdle(300);
   EXPECT_NE(0, pPopup->ItemGetInfo(nPicture)->m_nStateFlags & ExtMenuItemData::kStateEnabled) << "Picture disabled";
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, Centre(m_pStandard, nEdit));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] {
-    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
-    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
-  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+  ASSERT_TRUE(WaitUntil([&] { return EditMenuIsOpen(); }, 10000))
+      << "tracked " << m_pStandard->GetTrackedIndex() << "\n"
+      << Tree();
   pPopup = ExtMenuTrackingState().GetTrackedMenu();
   EXPECT_TRUE(ShownInTree(pPopup->GetSafeHwnd())) << Tree();
   EXPECT_LT(pPopup->ItemFindPosForCmdID(kLabCmdPicture), 0);
@@ -229,7 +238,7 @@ TEST_F(ToolbarLabTest, MenuButtonOpensItsPopupAndHoverMovesToTheOther) {
   // Once the menu is closed no button stays open, and hovering a menu
   // button only hovers it (it opens nothing).
   CancelMenuTracking();
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000));
   PumpUntilIdle(300);
   EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
   EXPECT_EQ(-1, m_pStandard->GetTrackedIndex());
@@ -248,7 +257,7 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
   const int nInsert = IndexOf(m_pStandard, kLabCmdInsert), nEdit = IndexOf(m_pStandard, kLabCmdEdit);
   const auto openInsert = [&]() -> HWND {
     Click(m_pStandard, nInsert);
-    if (!orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) return NULL;
+    if (!WaitUntil([] { return IsMenuTracking(); }, 10000)) return NULL;
     return ExtMenuTrackingState().GetTrackedMenu()->GetSafeHwnd();
   };
   const int nCount = m_pStandard->GetButtonsCount();
@@ -258,8 +267,9 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
     ASSERT_NE(HWND(NULL), hMenu) << "index " << std::hex << wIndex << ": Insert's menu did not open";
     ASSERT_EQ(nInsert, m_pStandard->GetTrackedIndex());
     m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, wIndex, 0);
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000))
-        << "index " << std::hex << wIndex << " left the menu open\n" << Tree();
+    EXPECT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000))
+        << "index " << std::hex << wIndex << " left the menu open\n"
+        << Tree();
     PumpUntilIdle(300);
     EXPECT_FALSE(::IsWindow(hMenu) && ::IsWindowVisible(hMenu)) << "index " << std::hex << wIndex << "\n" << Tree();
     EXPECT_EQ(-1, m_pStandard->GetTrackedIndex()) << "index " << std::hex << wIndex;
@@ -268,10 +278,9 @@ TEST_F(ToolbarLabTest, APostedMenuRequestWithABadIndexEndsTheTracking) {
   }
   ASSERT_NE(HWND(NULL), openInsert());
   m_pStandard->PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, WPARAM(nEdit), 0);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] {
-    CExtPopupMenuWnd* p = ExtMenuTrackingState().GetTrackedMenu();
-    return m_pStandard->GetTrackedIndex() == nEdit && p != nullptr && p->ItemFindPosForCmdID(kLabCmdUndo) >= 0;
-  }, 10000)) << "tracked " << m_pStandard->GetTrackedIndex() << "\n" << Tree();
+  EXPECT_TRUE(WaitUntil([&] { return EditMenuIsOpen(); }, 10000))
+      << "tracked " << m_pStandard->GetTrackedIndex() << "\n"
+      << Tree();
 }
 
 // The bar keeps the size its layout gives it for each of its places, so
@@ -413,7 +422,7 @@ TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) 
   ASSERT_FALSE(pChevron->HiddenButtons().empty()) << "bar " << m_pStandard->GetButtonRect(0).left;
   const int nChevron = m_pStandard->GetButtonsCount() - 1;
   Click(m_pStandard, nChevron);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000));
   CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pPopup);
   const int nItalic = pPopup->ItemFindPosForCmdID(kLabCmdItalic);
@@ -422,7 +431,7 @@ TEST_F(ToolbarLabTest, UpdateHandlersSetTheStyleBitsAndTheChevronMenuShowsThem) 
   // An icon-only button shows its command's menu text there.
   EXPECT_EQ(std::string("&Italic"), std::string(LPCSTR(pPopup->ItemGetInfo(nItalic)->GetText())));
   pPopup->EndTrackingWithCommand(kLabCmdItalic, nullptr);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8104"); }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return LogHas("command 0x8104"); }, 5000)) << ReadLog();
 }
 
 // The frame narrowed by the user: the top dock bar has less room, the
@@ -463,7 +472,7 @@ TEST_F(ToolbarLabTest, AFrameNarrowedSendsButtonsIntoTheChevronAndWidenedBringsT
   }
   // The chevron's menu lists exactly the hidden commands.
   Click(m_pStandard, m_pStandard->GetButtonIndex(pChevron));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << strNarrow;
+  ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << strNarrow;
   PumpUntilIdle(800);
   CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
   ASSERT_NE(nullptr, pPopup);
@@ -498,9 +507,9 @@ TEST_F(ToolbarLabTest, AFrameNarrowedSendsButtonsIntoTheChevronAndWidenedBringsT
   char szLine[32];
   std::snprintf(szLine, sizeof(szLine), "command 0x%X", nLastPlain);
   const std::string strLine = szLine;
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return LogHas(strLine); }, 5000)) << strLine << "\n" << ReadLog();
+  EXPECT_TRUE(WaitUntil([&] { return LogHas(strLine); }, 5000)) << strLine << "\n" << ReadLog();
   if (IsMenuTracking()) CancelMenuTracking();
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+  ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000));
   // Widened again: every button is back on the bar, the chevron empty.
   ResizeFrame(rcFrame, rcFrame.Width());
   const std::string strBack = Buttons(m_pStandard);
@@ -517,13 +526,13 @@ TEST_F(ToolbarLabTest, ACheckBoxInTheThirdStateBecomesChecked) {
   // the update keeps showing the handler's state), and its update then
   // shows the button checked.
   Click(m_pStandard, nUnderline);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return LogHas("command 0x8105"); }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return LogHas("command 0x8105"); }, 5000)) << ReadLog();
   Update();
   const UINT nStyle = m_pStandard->GetButtonStyle(nUnderline);
   EXPECT_EQ(UINT(ExtTbbs::kChecked), nStyle & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate)) << std::hex << nStyle;
   // The next click clears it.
   Click(m_pStandard, nUnderline);
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return CountOf("command 0x8105") == 2; }, 5000)) << ReadLog();
+  ASSERT_TRUE(WaitUntil([] { return CountOf("command 0x8105") == 2; }, 5000)) << ReadLog();
   Update();
   EXPECT_EQ(0u, m_pStandard->GetButtonStyle(nUnderline) & (ExtTbbs::kChecked | ExtTbbs::kIndeterminate));
 }
@@ -852,6 +861,110 @@ TEST_F(ToolbarLabTest, ADockedSizeKeepsItsThicknessAsTheBarsExtent) {
   pmtest::InstallLook(pmtest::kLooks[1]);
 }
 
+// A window hosted on Format's Wrap button (an edit of cx x cy), owned by
+// the button from then on; the frame lays its bars out again.
+CEdit* HostEditOnWrap(CLabFrame* pFrame, CExtToolControlBar* pFormat, int cx, int cy) {
+  CExtBarButton* pWrap = pFormat->ToolbarGetButton(IndexOfCommand(pFormat, kLabCmdWrap));
+  if (pWrap == nullptr) return nullptr;
+  CEdit* pEdit = new CEdit;
+  if (!pEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, cx, cy), pFormat, 0x300)) {
+    delete pEdit;
+    return nullptr;
+  }
+  pWrap->SetCtrl(pEdit);
+  pFrame->RecalcLayout();
+  PumpUntilIdle(800);
+  return pEdit;
+}
+
+// A window on a docked toolbar keeps its own size and stands centred on
+// its button, which stays in the row (the bar does not stretch its first
+// child over the client area as a resizable bar does).
+TEST_F(ToolbarLabTest, AWindowOnADockedToolbarKeepsItsSizeOnItsButton) {
+  CEdit* pEdit = HostEditOnWrap(m_pFrame, m_pFormat, 60, 18);
+  ASSERT_NE(nullptr, pEdit);
+  const int nWrap = IndexOf(m_pFormat, kLabCmdWrap);
+  CRect rcEdit;
+  pEdit->GetWindowRect(&rcEdit);
+  m_pFormat->ScreenToClient(&rcEdit);
+  const CRect rcButton = m_pFormat->GetButtonRect(nWrap);
+  char sz[160];
+  std::snprintf(sz, sizeof(sz), "edit %d,%d %dx%d, button %d,%d-%d,%d;", int(rcEdit.left), int(rcEdit.top),
+                rcEdit.Width(), rcEdit.Height(), int(rcButton.left), int(rcButton.top), int(rcButton.right),
+                int(rcButton.bottom));
+  const std::string seen = sz + Buttons(m_pFormat);
+  EXPECT_EQ(CSize(60, 18), rcEdit.Size()) << seen;
+  EXPECT_TRUE(m_pFormat->ToolbarGetButton(nWrap)->IsVisible()) << seen;
+  EXPECT_EQ(rcButton.left, rcEdit.left) << seen;
+  EXPECT_EQ(rcButton.top + (rcButton.Height() - 18) / 2, rcEdit.top) << seen;
+  EXPECT_TRUE(m_pFormat->GetChevron()->HiddenButtons().empty()) << seen;
+  // Floated, the window still keeps its size on its button.
+  ASSERT_TRUE(m_pFormat->FloatBar(POINT{300, 300}));
+  PumpUntilIdle(800);
+  ASSERT_TRUE(m_pFormat->BarIsFloating());
+  pEdit->GetWindowRect(&rcEdit);
+  m_pFormat->ScreenToClient(&rcEdit);
+  const CRect rcFloating = m_pFormat->GetButtonRect(nWrap);
+  EXPECT_EQ(CSize(60, 18), rcEdit.Size()) << "floating: edit " << rcEdit.Width() << "x" << rcEdit.Height();
+  EXPECT_TRUE(m_pFormat->ToolbarGetButton(nWrap)->IsVisible());
+  EXPECT_EQ(rcFloating.left, rcEdit.left) << "floating";
+  m_pFormat->ToolbarGetButton(nWrap)->SetCtrl(nullptr);
+}
+
+// Standard and Format share the top row. A tall window hosted on Format's
+// Wrap button makes Format thicker than Standard; the row brings both to
+// the thicker one's height (Standard centres its buttons in the room), and
+// once the window is gone both are as thin as before. Pictures:
+// toolbar_row_two_heights.png and toolbar_row_one_height.png.
+TEST_F(ToolbarLabTest, ToolbarsOfDifferentHeightsInOneRowTakeTheThickestHeight) {
+  auto heights = [&] {
+    CRect st, fo;
+    m_pStandard->GetWindowRect(&st);
+    m_pFormat->GetWindowRect(&fo);
+    char sz[96];
+    std::snprintf(sz, sizeof(sz), "Standard %d at %d, Format %d at %d", st.Height(), int(st.top), fo.Height(),
+                  int(fo.top));
+    return std::string(sz);
+  };
+  auto shot = [&](const char* pszName) {
+    CRect rc;
+    m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->GetWindowRect(&rc);
+    rc.InflateRect(0, 0, 0, 4);
+    EXPECT_TRUE(orvo::test::WritePng(pszName, orvo::test::CaptureScreen(rc))) << pszName;
+  };
+  CRect st0, fo0;
+  m_pStandard->GetWindowRect(&st0);
+  m_pFormat->GetWindowRect(&fo0);
+  ASSERT_EQ(st0.top, fo0.top) << "not one row: " << heights();
+  const int nThin = st0.Height();
+  CEdit* pEdit = HostEditOnWrap(m_pFrame, m_pFormat, 60, nThin + 16);
+  ASSERT_NE(nullptr, pEdit);
+  const CSize sizeFormat = m_pFormat->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+  const CSize sizeStandard = m_pStandard->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+  ASSERT_GT(sizeFormat.cy, sizeStandard.cy) << "the hosted window did not make Format thicker";
+  CRect st, fo;
+  m_pStandard->GetWindowRect(&st);
+  m_pFormat->GetWindowRect(&fo);
+  EXPECT_EQ(st.top, fo.top) << heights();
+  EXPECT_EQ(sizeFormat.cy, fo.Height()) << heights() << ", Format's own " << sizeFormat.cy;
+  EXPECT_EQ(sizeFormat.cy, st.Height()) << heights() << ", Format's own " << sizeFormat.cy;
+  // Standard's buttons stand in the middle of its taller client area.
+  CRect rcClient;
+  m_pStandard->GetClientRect(&rcClient);
+  const CRect rcNew = m_pStandard->GetButtonRect(IndexOf(m_pStandard, kLabCmdNew));
+  EXPECT_LE(std::abs((rcNew.top - rcClient.top) - (rcClient.bottom - rcNew.bottom)), 1)
+      << "New at " << rcNew.top << "-" << rcNew.bottom << " in " << rcClient.top << "-" << rcClient.bottom;
+  shot("toolbar_row_two_heights.png");
+  m_pFormat->ToolbarGetButton(IndexOf(m_pFormat, kLabCmdWrap))->SetCtrl(nullptr);
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(800);
+  m_pStandard->GetWindowRect(&st);
+  m_pFormat->GetWindowRect(&fo);
+  EXPECT_EQ(nThin, st.Height()) << heights();
+  EXPECT_EQ(fo0.Height(), fo.Height()) << heights();
+  shot("toolbar_row_one_height.png");
+}
+
 // The frame's layout applies a delayed show: the bar lays its buttons out
 // at once (its size may stay the same, so no WM_SIZE comes to do it); a
 // delayed hide leaves them as they are.
@@ -884,7 +997,7 @@ TEST_F(ToolbarLabTest, ADoubleClickClicksAgainAndOnASeparatorFloatsTheBar) {
   Click(m_pStandard, nOpen);
   m_pStandard->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Centre(m_pStandard, nOpen));
   m_pStandard->SendMessage(WM_LBUTTONUP, 0, Centre(m_pStandard, nOpen));
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return CountOf("command 0x8101") == 2; }, 5000)) << ReadLog();
+  EXPECT_TRUE(WaitUntil([] { return CountOf("command 0x8101") == 2; }, 5000)) << ReadLog();
   m_pStandard->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
   int nSeparator = -1;
   for (int i = 0; i < m_pStandard->GetButtonsCount() && nSeparator < 0; ++i)
@@ -962,7 +1075,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
 
     // The Insert drop-down open.
     Click(m_pStandard, IndexOf(m_pStandard, kLabCmdInsert));
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << name;
     PumpUntilIdle(800);
     CExtPopupMenuWnd* pPopup = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pPopup);
@@ -973,7 +1086,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     rcShot.InflateRect(4, 4);
     EXPECT_TRUE(orvo::test::WritePng("toolbar_dropdown_" + name + ".png", orvo::test::CaptureScreen(rcShot))) << name;
     CancelMenuTracking();
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000)) << name;
 
     // Cut short: the chevron lists the buttons that do not fit.
     Narrow(m_pStandard, 160);
@@ -985,7 +1098,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_" + name + ".png", chevronShot)) << name;
     ExpectChevronFace(chevronShot, rcBars, look, pm, m_pStandard);
     Click(m_pStandard, m_pStandard->GetButtonsCount() - 1);
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << name;
     PumpUntilIdle(800);
     pPopup = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pPopup);
@@ -995,7 +1108,7 @@ TEST_F(ToolbarLabTest, PicturesOfEachLook) {
     EXPECT_TRUE(orvo::test::WritePng("toolbar_chevron_menu_" + name + ".png", orvo::test::CaptureScreen(rcShot)))
         << name;
     CancelMenuTracking();
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << name;
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000)) << name;
   }
 }
 
