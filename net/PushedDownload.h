@@ -42,7 +42,8 @@ PushedDownloadResult StorePushedFiles(const CString& incomingFolder, const CStri
 
 #ifdef _WIN32
 // Fetches the body from the download page with WinINet (agent "BFQJ") and
-// stores it. A reply that is not 2xx ends the download without writing.
+// stores it. A reply that is not 2xx ends the download without writing; a
+// download already told to stop opens no page.
 PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, const CString& subfolder,
                                          const CString& downloadPath, const std::function<bool()>& keepRunning);
 #endif

@@ -9,6 +9,7 @@
 #include "NetTrace.h"
 #include "standin_control.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -31,6 +33,7 @@ using orvo::test::JsonField;
 using orvo::test::ScaledWaitMs;
 using orvo::test::ScaledWaitSeconds;
 using orvo::test::StandinControl;
+using orvo::test::WaitUntil;
 
 namespace {
 
@@ -293,28 +296,33 @@ class RelayTest : public ::testing::Test {
     for (char& c : slashes) c = c == '\\' ? '/' : c;
     folders = slashes;
 
-    hub.SetUserName("brisk");
-    hub.SetPassword("brisk");
-    hub.SetWebServiceHost(standin.Host());
-    hub.SetWebServicePort(standin.WebPort());
-    hub.SetConferenceHost(standin.Host());
-    hub.SetConferencePort(standin.PushPort());
-    hub.SetRendezvousHost(standin.Host());
-    hub.SetRendezvousPort(standin.RendezvousPort());
-    hub.SetLocalWebPort(9090);
-    hub.SetPublicFolderPath((folders + "/Public/").c_str());
-    hub.SetProtectedFolderPath((folders + "/Protected/").c_str());
-    hub.SetProtectedFolderUser("friend");
-    hub.SetProtectedFolderPassword("s3cret");
-    hub.SetHostedFolderPath((folders + "/Hosted").c_str());
-    hub.SetIncomingFolderPath((folders + "/Incoming/").c_str());
-    hub.SetIncomingFolderUser("uploader");
-    hub.SetIncomingFolderPassword("upw");
+    Configure(hub);
     long since = standin.LastSeq();
     ASSERT_TRUE(hub.Start());
     ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
   }
   void TearDown() override { hub.Stop(); }
+
+  // The account, the stand-in's endpoints and the test's folders.
+  void Configure(Communicator& h) {
+    h.SetUserName("brisk");
+    h.SetPassword("brisk");
+    h.SetWebServiceHost(standin.Host());
+    h.SetWebServicePort(standin.WebPort());
+    h.SetConferenceHost(standin.Host());
+    h.SetConferencePort(standin.PushPort());
+    h.SetRendezvousHost(standin.Host());
+    h.SetRendezvousPort(standin.RendezvousPort());
+    h.SetLocalWebPort(9090);
+    h.SetPublicFolderPath((folders + "/Public/").c_str());
+    h.SetProtectedFolderPath((folders + "/Protected/").c_str());
+    h.SetProtectedFolderUser("friend");
+    h.SetProtectedFolderPassword("s3cret");
+    h.SetHostedFolderPath((folders + "/Hosted").c_str());
+    h.SetIncomingFolderPath((folders + "/Incoming/").c_str());
+    h.SetIncomingFolderUser("uploader");
+    h.SetIncomingFolderPassword("upw");
+  }
 
   // Relays one request and returns what the upload page received.
   Upload Relay(const std::string& path, const std::vector<std::string>& extra = {}) {
@@ -649,6 +657,26 @@ std::string BytesDiffer(const std::string& got, const std::string& sent) {
          " were sent, the first difference at byte " + std::to_string(at);
 }
 
+// Runs `step` on a thread of its own and says whether it returned within a
+// bound far longer than it takes; if it did not, `unblock` lets it end, so
+// that the test ends either way.
+template <class Step, class Unblock>
+bool ReturnsWithoutWaiting(Step step, Unblock unblock) {
+  std::packaged_task<void()> task(step);
+  std::future<void> done = task.get_future();
+  std::thread runner(std::move(task));
+  const bool returned = done.wait_for(std::chrono::milliseconds(ScaledWaitMs(10000))) == std::future_status::ready;
+  if (!returned) unblock();
+  runner.join();
+  return returned;
+}
+
+// Lets every held download page send the rest when the test ends.
+struct ReleaseAtEnd {
+  StandinControl& standin;
+  ~ReleaseAtEnd() { standin.Post("/control/download-release"); }
+};
+
 TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
   const std::string a = Binary(300000, 1), b = "text\r\nwith\r\nlines\r\n", c = Binary(8191, 2);
   std::string spec = "{\"files\":[{\"name\":\"a.bin\",\"data_b64\":\"" + Base64Encode(a) +
@@ -771,4 +799,73 @@ TEST_F(DownloadTest, DownloadsKeepNothing) {
   const long long kept = SettledHeapBytes() - before;
   EXPECT_LT(kept, kRound * kKeptPerRequestLimit)
       << kept << " bytes kept after " << kRound << " downloads, " << kept / kRound << " per download";
+}
+
+// A dropped push channel or a resume from standby replaces the hub. The
+// download it was fetching and the one waiting for a worker belong to the
+// owner's pool: the old hub stops and goes at once, while the first page
+// still sends nothing, and both files land afterwards.
+TEST_F(DownloadTest, ARestartLeavesRunningAndQueuedDownloadsArriving) {
+  hub.Stop();  // this test makes the hub that a restart replaces
+  auto downloads = std::make_shared<PushedDownloadPool>(1);
+  auto first = std::make_unique<Communicator>();
+  Configure(*first);
+  first->SetPushedDownloads(downloads);
+  long since = standin.LastSeq();
+  ASSERT_TRUE(first->Start());
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
+  ReleaseAtEnd release{standin};
+  const std::string a = Binary(40000, 5);
+  ASSERT_EQ(200, PushHeld("restart", Multipart({{"a.bin", a}}, "Ra"), 20000));
+  ASSERT_FALSE(standin.Wait("download-held", since).empty());
+  ASSERT_EQ(200, PushRaw("restart", Multipart({{"b.txt", "queued"}}, "Rb")));
+  ASSERT_TRUE(WaitUntil([&] { return downloads->Queued() == 1; })) << downloads->Queued() << " queued";
+
+  EXPECT_TRUE(ReturnsWithoutWaiting(
+      [&] {
+        first->Stop();
+        first.reset();
+      },
+      [&] { standin.Post("/control/download-release"); }))
+      << "the hub's stop or end waited for the download";
+  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "the held page ended before the hub was gone";
+
+  standin.Post("/control/download-release");
+  const std::set<std::string> landed = {"restart/a.bin", "restart/b.txt"};
+  std::set<std::string> names = WaitForNames([&](const std::set<std::string>& now) { return now == landed; });
+  ASSERT_EQ(landed, names) << Listed(names);
+  std::map<std::string, std::string> files = FilesUnder(work + "\\Incoming");
+  EXPECT_EQ("", BytesDiffer(files["restart/a.bin"], a)) << "a.bin";
+  EXPECT_EQ("queued", files["restart/b.txt"]);
+  EXPECT_EQ(2, standin.Count("download-fetch", since, "&found=true"));
+}
+
+// At Exit the owner cuts its downloads: nothing waits for the one on a
+// silent page, the page queued behind it is never opened (its files would
+// only be thrown away), and the cut one leaves no part behind.
+TEST_F(DownloadTest, ExitCutsWithoutWaitingAndOpensNoQueuedPage) {
+  auto downloads = std::make_shared<PushedDownloadPool>(1);
+  hub.SetPushedDownloads(downloads);
+  ReleaseAtEnd release{standin};
+  long since = standin.LastSeq();
+  ASSERT_EQ(200, PushHeld("exit", Multipart({{"a.bin", Binary(40000, 6)}}, "Ea"), 20000));
+  ASSERT_FALSE(standin.Wait("download-held", since).empty());
+  ASSERT_EQ(200, PushRaw("exit", Multipart({{"b.txt", "queued"}}, "Eb")));
+  ASSERT_TRUE(WaitUntil([&] { return downloads->Queued() == 1; })) << downloads->Queued() << " queued";
+
+  EXPECT_TRUE(ReturnsWithoutWaiting(
+      [&] {
+        hub.Stop();
+        downloads->Cut();
+      },
+      [&] { standin.Post("/control/download-release"); }))
+      << "the stop at Exit waited for the download";
+  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "the held page ended before the stop returned";
+
+  standin.Post("/control/download-release");
+  ASSERT_FALSE(standin.Wait("download-resumed", since).empty());
+  EXPECT_TRUE(WaitUntil([&] { return downloads->Workers() == 0; })) << downloads->Workers() << " workers left";
+  EXPECT_EQ(1, standin.Count("download-fetch", since)) << "the queued page was opened";
+  std::set<std::string> names = NamesUnder(work + "\\Incoming");
+  EXPECT_TRUE(names.empty()) << Listed(names);
 }
