@@ -23,8 +23,8 @@ struct PushedDownloadContext {
   std::int32_t webServicePort = 0;
 };
 
-// Message 4: subfolder (line 1) and download path (line 2). False when the
-// body has fewer than two lines.
+// Message 4: subfolder (line 1, which may be empty) and download path (the
+// next line that is not empty). False when there is no download path.
 bool SplitPushedDownload(const CString& body, CString& subfolder, CString& downloadPath);
 
 // "http://%s:%d/DownloadPage%s"
