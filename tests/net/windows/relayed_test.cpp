@@ -289,6 +289,8 @@ class RelayTest : public ::testing::Test {
     WriteFile(work + "\\Public\\docs\\note.txt", "note");
     WriteFile(work + "\\Public\\a b.txt", "spaced");
     WriteFile(work + "\\Public\\raw.dat", std::string("\x00\x01\xFF\r\n", 5));
+    WriteFile(work + "\\Public\\Wait...jpg", "dots");
+    WriteFile(work + "\\Public\\a..b.txt", "two dots");
     WriteFile(work + "\\Protected\\secret.txt", "protected");
     WriteFile(work + "\\Hosted\\index.html", "<p>hosted</p>");
     WriteFile(work + "\\Public\\PICTURE.JPG", ReadFile(ORVO_SOURCE_DIR "/tests/data/webserver/pictures/wide.jpg"));
@@ -381,6 +383,8 @@ TEST_F(RelayTest, AnswerTableAsTheServiceReceivesIt) {
       {"/hello.txt", {}, "hello public\r\n", "text/plain"},
       {"/_PUB_/a b.txt", {}, "spaced", "text/plain"},
       {"/raw.dat", {}, std::string("\x00\x01\xFF\r\n", 5), "application/octet"},
+      {"/Wait...jpg", {}, "dots", "image/jpeg"},
+      {"/_PUB_/a..b.txt", {}, "two dots", "text/plain"},
       {"/hello.txt?download=1", {}, "hello public\r\n", "text/plain"},
       {"?hello.txt", {}, kMissing, "text/html"},
       {"/_PUB_/missing.txt", {}, kMissing, "text/html"},
@@ -868,4 +872,15 @@ TEST_F(DownloadTest, ExitCutsWithoutWaitingAndOpensNoQueuedPage) {
   EXPECT_EQ(1, standin.Count("download-fetch", since)) << "the queued page was opened";
   std::set<std::string> names = NamesUnder(work + "\\Incoming");
   EXPECT_TRUE(names.empty()) << Listed(names);
+}
+
+// The service names the incoming folder itself with an empty subfolder
+// line, and may name a subfolder as a folder, with a final "/".
+TEST_F(DownloadTest, AnEmptySubfolderIsTheIncomingFolderItself) {
+  ASSERT_EQ(200, PushRaw("", Multipart({{"top.txt", "into the folder itself"}}, "E0")));
+  ASSERT_EQ(200, PushRaw("named/", Multipart({{"in.txt", "into its subfolder"}}, "E1")));
+  std::map<std::string, std::string> files = WaitForIncoming(2);
+  std::map<std::string, std::string> expected = {{"top.txt", "into the folder itself"},
+                                                 {"named/in.txt", "into its subfolder"}};
+  EXPECT_EQ(expected, files);
 }

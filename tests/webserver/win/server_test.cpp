@@ -453,6 +453,20 @@ TEST_F(ServerTest, HostilePathsReadNothingOutside) {
   EXPECT_EQ(Get("GET x@/..%2fsecret.txt HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 404 Not Found");
 }
 
+// ".." leaves a folder only as a segment of its own: names that merely
+// hold it are served like any other.
+TEST_F(ServerTest, NamesThatHoldTwoDotsAreServed) {
+  WriteWholeFile(root + "\\pub\\a..b.txt", "two dots");
+  WriteWholeFile(root + "\\pub\\docs\\Wait...txt", "three dots");
+  EXPECT_EQ(Get("GET /a..b.txt HTTP/1.0\r\n\r\n").Body(), "two dots");
+  EXPECT_EQ(Get("GET /_PUB_/docs/Wait...txt HTTP/1.0\r\n\r\n").Body(), "three dots");
+  for (const char* url : {"/docs/../a..b.txt", "/docs/..%5ca..b.txt", "/docs%5c..%5ca..b.txt"}) {
+    EXPECT_EQ(Get(std::string("GET ") + url + " HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 404 Not Found") << url;
+  }
+  DeleteFileA((root + "\\pub\\a..b.txt").c_str());
+  DeleteFileA((root + "\\pub\\docs\\Wait...txt").c_str());
+}
+
 TEST_F(ServerTest, OversizedHeadIsRefused) {
   std::string request = "GET /a.txt HTTP/1.0\r\nX-Fill: " + std::string(70 * 1024, 'a') + "\r\n\r\n";
   const RawAnswer a = Get(request);
