@@ -515,7 +515,10 @@ TEST_F(RelayTest, CredentialsNeverReachATrace) {
   SetNetTraceSink({});
   std::lock_guard<std::mutex> guard(lock);
   EXPECT_NE(std::string::npos, traces.find("processS2CGetPage start")) << traces;
-  EXPECT_NE(std::string::npos, traces.find("secret.txt")) << traces;            // the local path is traced
+  // The local path is traced whole: the protected folder's text and the
+  // rest of the relayed path, joined as they stand.
+  const std::string localPathLine = folders + "/Protected/" + "/secret.txt\r\n";
+  EXPECT_NE(std::string::npos, traces.find(localPathLine)) << localPathLine << " in:\n" << traces;
   EXPECT_NE(std::string::npos, traces.find("/_PF_/secret.txt?...")) << traces;  // the upload, without its query
   for (const char* secret : {"s3cret", "s3cre7", "upw", "upX", "ZnJpZW5kOnMzY3JldA"}) {
     EXPECT_EQ(std::string::npos, traces.find(secret)) << secret;
