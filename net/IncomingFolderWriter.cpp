@@ -158,6 +158,7 @@ void IncomingFolderWriter::EndPart(bool complete) {
 // number, which belongs to a file of the same name.
 RenameResult IncomingFolderWriter::RenameToWhenFree(const CString& target) {
   RenameResult result = RenameNoReplace(partPath_, target);
+  if (result == RenameResult::Failed) NetTrace("Pushed download: the finished part is busy; it waits for its name.\r\n");
   for (int retry = 0; result == RenameResult::Failed && retry < kBusyRetries; ++retry) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPauseMs));
     result = RenameNoReplace(partPath_, target);

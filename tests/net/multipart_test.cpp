@@ -4,11 +4,13 @@
 // subfolders).
 #include "IncomingFolderWriter.h"
 #include "MultipartReader.h"
+#include "NetTrace.h"
 #include "PushedDownload.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -379,18 +381,18 @@ TEST_F(IncomingFolder, APartHeldOpenByAnotherProgramKeepsItsName) {
     HANDLE reader = ::CreateFileA(part.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, reader) << part;
-    // The other program lets go a moment after the writer began to rename
-    // (when the writer is that late, its first rename works: no failure).
-    std::thread release;
-    if (c.released) {
-      release = std::thread([reader] {
-        ::Sleep(300);
+    // The other program lets go once the writer's first rename was refused.
+    bool closed = false;
+    SetNetTraceSink([&](const char* text) {
+      if (c.released && !closed && std::strstr(text, "part is busy") != nullptr) {
         ::CloseHandle(reader);
-      });
-    }
+        closed = true;
+      }
+    });
     writer.EndPart(true);
-    if (release.joinable()) release.join();
-    else ::CloseHandle(reader);
+    SetNetTraceSink({});
+    EXPECT_EQ(c.released, closed) << c.name << ": the writer never found the part busy";
+    if (!closed) ::CloseHandle(reader);
     std::map<std::string, std::string> files = FilesUnder(incoming);
     std::map<std::string, std::string> expected = {{c.landsAs, data}};
     EXPECT_EQ(1u, files.size()) << c.name;

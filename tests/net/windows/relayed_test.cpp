@@ -582,8 +582,13 @@ TEST_F(RelayTest, StopAnswersEveryRequestTakenThenJoins) {
   const int answered = standin.Count("upload", since, "&expected=true");
   EXPECT_GT(taken.load(), 0);
   EXPECT_EQ(taken.load(), answered);
-  std::this_thread::sleep_for(std::chrono::milliseconds(ScaledWaitMs(500)));
-  EXPECT_EQ(answered, standin.Count("upload", since));  // nothing runs on after Stop
+  // Nothing runs on after Stop: a whole new run of the service, with one
+  // answer of its own, sees no late answer of the stopped one.
+  long restarted = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", restarted, "&user=brisk").empty());
+  EXPECT_EQ("hello public\r\n", Relay("/hello.txt").body);
+  EXPECT_EQ(answered + 1, standin.Count("upload", since));
 }
 
 // A real browser request to the user's page on the service, answered by the
@@ -744,6 +749,7 @@ TEST_F(DownloadTest, CapitalHeadersExistingNamesAndATruncatedLastPart) {
 }
 
 TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
+  hub.SetPushedDownloads(std::make_shared<PushedDownloadPool>(1));
   long since = standin.LastSeq();
   // A download page the service does not know: 404.
   ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=4", "sub\r\n/0000000000000000"));
@@ -754,11 +760,14 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
   const std::string names = Multipart(
       {{"..\\..\\..\\escape.txt", "1"}, {"../../win.txt", "2"}, {"NUL", "3"}, {"..", "4"}, {"ok.txt", "5"}}, "B");
   ASSERT_EQ(200, PushRaw("safe", names));
-  std::map<std::string, std::string> files = WaitForIncoming(3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(ScaledWaitMs(300)));
+  // One worker takes the downloads in turn: once a last one has landed,
+  // every one before it has ended.
+  ASSERT_EQ(200, PushRaw("last", Multipart({{"last.txt", "6"}}, "B")));
+  std::map<std::string, std::string> files = WaitForIncoming(4);
   std::map<std::string, std::string> expected = {{"Incoming/safe/escape.txt", "1"},
                                                  {"Incoming/safe/win.txt", "2"},
                                                  {"Incoming/safe/ok.txt", "5"},
+                                                 {"Incoming/last/last.txt", "6"},
                                                  {"secret-outside.txt", "outside"}};
   std::map<std::string, std::string> all;
   for (auto& f : FilesUnder(work)) {
@@ -768,8 +777,8 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
     all.insert(f);
   }
   EXPECT_EQ(expected, all);
-  // Only the safe subfolder's body and the unknown page were fetched.
-  EXPECT_EQ(2, standin.Count("download-fetch", since));
+  // Only the safe subfolders' bodies and the unknown page were fetched.
+  EXPECT_EQ(3, standin.Count("download-fetch", since));
 }
 
 // Every pushed download has a download page of its own. Downloads keep
