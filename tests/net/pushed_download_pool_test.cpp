@@ -4,6 +4,7 @@
 // download stuck on a silent page to end by itself.
 #include "PushedDownloadPool.h"
 
+#include "returns_without_waiting.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 using namespace orvo::net;
+using orvo::test::ReturnsWithoutWaiting;
 using orvo::test::ScaledWaitMs;
 
 namespace {
@@ -70,20 +71,6 @@ class SilentPage {
   bool left_ = false;
   bool keptRunning_ = true;
 };
-
-// Runs `step` on a thread of its own and says whether it returned within a
-// bound far longer than it takes. If it did not, `unblock` lets it end, so
-// that the test ends either way.
-template <class Step, class Unblock>
-bool ReturnsWithoutWaiting(Step step, Unblock unblock) {
-  std::packaged_task<void()> task(step);
-  std::future<void> done = task.get_future();
-  std::thread runner(std::move(task));
-  const bool returned = done.wait_for(std::chrono::milliseconds(ScaledWaitMs(10000))) == std::future_status::ready;
-  if (!returned) unblock();
-  runner.join();
-  return returned;
-}
 
 template <class Done>
 bool PollUntil(Done done) {

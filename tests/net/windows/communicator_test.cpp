@@ -5,6 +5,7 @@
 #include "BuiltInWebServer.h"
 #include "Communicator.h"
 #include "kernel_handles.h"
+#include "peer_hubs.h"
 #include "standin_control.h"
 #include "test_support.h"
 #include "wait_until.h"
@@ -82,15 +83,7 @@ class HubTest : public ::testing::Test {
   void TearDown() override { hub.Stop(); }
 
   void Configure(Communicator& h, const char* user = "brisk", const char* password = "brisk") {
-    h.SetUserName(user);
-    h.SetPassword(password);
-    h.SetWebServiceHost(standin.Host());
-    h.SetWebServicePort(standin.WebPort());
-    h.SetConferenceHost(standin.Host());
-    h.SetConferencePort(standin.PushPort());
-    h.SetRendezvousHost(standin.Host());
-    h.SetRendezvousPort(standin.RendezvousPort());
-    h.SetLocalWebPort(9090);
+    orvo::test::ConfigureForStandin(h, standin, user, password);
   }
   bool Push(int type, const std::string& body) {
     return standin.Post("/control/push?user=brisk&type=" + std::to_string(type), body) == 200;

@@ -7,6 +7,8 @@
 
 #include "Communicator.h"
 #include "NetTrace.h"
+#include "peer_hubs.h"
+#include "returns_without_waiting.h"
 #include "standin_control.h"
 #include "test_support.h"
 #include "wait_until.h"
@@ -19,7 +21,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -30,6 +31,7 @@
 using namespace orvo::net;
 using orvo::test::Escape;
 using orvo::test::JsonField;
+using orvo::test::ReturnsWithoutWaiting;
 using orvo::test::ScaledWaitMs;
 using orvo::test::ScaledWaitSeconds;
 using orvo::test::StandinControl;
@@ -307,15 +309,7 @@ class RelayTest : public ::testing::Test {
 
   // The account, the stand-in's endpoints and the test's folders.
   void Configure(Communicator& h) {
-    h.SetUserName("brisk");
-    h.SetPassword("brisk");
-    h.SetWebServiceHost(standin.Host());
-    h.SetWebServicePort(standin.WebPort());
-    h.SetConferenceHost(standin.Host());
-    h.SetConferencePort(standin.PushPort());
-    h.SetRendezvousHost(standin.Host());
-    h.SetRendezvousPort(standin.RendezvousPort());
-    h.SetLocalWebPort(9090);
+    orvo::test::ConfigureForStandin(h, standin);
     h.SetPublicFolderPath((folders + "/Public/").c_str());
     h.SetProtectedFolderPath((folders + "/Protected/").c_str());
     h.SetProtectedFolderUser("friend");
@@ -667,20 +661,6 @@ std::string BytesDiffer(const std::string& got, const std::string& sent) {
   while (at < got.size() && at < sent.size() && got[at] == sent[at]) ++at;
   return std::to_string(got.size()) + " bytes where " + std::to_string(sent.size()) +
          " were sent, the first difference at byte " + std::to_string(at);
-}
-
-// Runs `step` on a thread of its own and says whether it returned within a
-// bound far longer than it takes; if it did not, `unblock` lets it end, so
-// that the test ends either way.
-template <class Step, class Unblock>
-bool ReturnsWithoutWaiting(Step step, Unblock unblock) {
-  std::packaged_task<void()> task(step);
-  std::future<void> done = task.get_future();
-  std::thread runner(std::move(task));
-  const bool returned = done.wait_for(std::chrono::milliseconds(ScaledWaitMs(10000))) == std::future_status::ready;
-  if (!returned) unblock();
-  runner.join();
-  return returned;
 }
 
 // Lets every held download page send the rest when the test ends.
