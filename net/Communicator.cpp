@@ -155,11 +155,16 @@ bool Communicator::SignUp(const CString& host, std::int32_t port, const CString&
   return client.SignUp(field1, field2, field3) == "ok";
 }
 
+void Communicator::SetPushedDownloads(std::shared_ptr<PushedDownloadPool> pool) {
+  if (!pool) return;
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  downloads_ = std::move(pool);
+}
+
 bool Communicator::Start() {
   NetTrace("Communicator start\r\n");
   if (running_.load()) return true;
   running_ = 1;
-  downloadsRunning_->store(true);
   dispatcher_->SetRunning(true);
   if (!Login()) {
     dispatcher_->SetRunning(false);
@@ -200,11 +205,9 @@ void Communicator::Stop() {
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
   attachments_.Stopping();  // a call in progress still sends its hang-up
-  // Queued relayed requests still get their answers; downloads end at their
-  // next read and leave no part behind.
-  downloadsRunning_->store(false);
+  // Queued relayed requests still get their answers. Pushed downloads go
+  // on: their pages are offered once, and the pool is the owner's.
   relayPool_.Stop();
-  downloadPool_.Stop();
   probes_.Stop();
   udp_.Stop();
   StopTransfers();
@@ -313,10 +316,18 @@ void Communicator::processS2CSendFiles(const CString& body) {
 
 bool Communicator::StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder,
                                        const CString& downloadPath) {
-  std::shared_ptr<std::atomic<bool>> running = downloadsRunning_;
-  return downloadPool_.Submit([context, subfolder, downloadPath, running] {
-    DownloadPushedFiles(context, subfolder, downloadPath, [running] { return running->load(); });
-  });
+  std::shared_ptr<PushedDownloadPool> pool;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    pool = downloads_;
+  }
+  if (pool->Submit([context, subfolder, downloadPath](const PushedDownloadPool::KeepRunning& keepRunning) {
+        DownloadPushedFiles(context, subfolder, downloadPath, keepRunning);
+      })) {
+    return true;
+  }
+  NetTrace("processS2CSendFiles: the downloads are cut, dropped\r\n");
+  return false;
 }
 
 }  // namespace orvo::net

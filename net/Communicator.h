@@ -4,7 +4,8 @@
 //
 // Start logs in, opens UDP, starts the push reader and the web server and
 // announces the web port; Stop stops everything the hub started, whatever
-// its running flag says, and logs out.
+// its running flag says, and logs out. Pushed downloads are not the hub's:
+// they run on the pool its owner hands in, and a Stop leaves them alone.
 #ifndef ORVO_NET_COMMUNICATOR_H
 #define ORVO_NET_COMMUNICATOR_H
 
@@ -21,6 +22,7 @@
 #include "ProbeRepeater.h"
 #include "PushChannel.h"
 #include "PushedDownload.h"
+#include "PushedDownloadPool.h"
 #include "RelayedRequest.h"
 #include "ServerSettings.h"
 #include "UDPNetManager.h"
@@ -85,6 +87,10 @@ class Communicator : public PacketHandler, private RendezvousLink {
   void SetHttpPoster(std::shared_ptr<HttpPoster> poster);
   // How long Stop waits for the push reader after logging out.
   void SetPushStopWait(std::uint32_t ms);
+  // Where pushed downloads run. The owner that replaces its hub on a
+  // restart hands every hub the same pool and cuts it when the program
+  // ends; a hub given none has its own, which ends with the hub.
+  void SetPushedDownloads(std::shared_ptr<PushedDownloadPool> pool);
 
   bool Start();
   void Stop();
@@ -154,8 +160,8 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // The settings a relayed answer or a pushed download works with.
   RelayedRequestContext RelayedContext() const;
   PushedDownloadContext DownloadContext() const;
-  // Queue one relayed request or one pushed download; false when the hub
-  // is stopping and the job was not taken.
+  // Queue one relayed request or one pushed download; false when the job
+  // was not taken (the hub is stopping, or the download pool was cut).
   bool StartRelayedJob(const RelayedRequestContext& context, const CString& requestId, const CString& path,
                        std::vector<CString> extraLines, int badCredentials);
   bool StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder, const CString& downloadPath);
@@ -190,10 +196,8 @@ class Communicator : public PacketHandler, private RendezvousLink {
   PushChannel push_;
   WebServerRunner web_;
   // Relayed answers are short; pushed downloads may take long, so they have
-  // workers of their own and never hold up an answer.
+  // workers of their own (downloads_) and never hold up an answer.
   JobPool relayPool_{kRelayWorkers};
-  JobPool downloadPool_{kDownloadWorkers};
-  std::shared_ptr<std::atomic<bool>> downloadsRunning_ = std::make_shared<std::atomic<bool>>(true);
   std::atomic<int> running_{0};
   // Start logged in and Stop has not logged out yet (whatever running_ says).
   std::atomic<bool> loggedIn_{false};
@@ -227,6 +231,7 @@ class Communicator : public PacketHandler, private RendezvousLink {
   std::shared_ptr<HttpPoster> answerPoster_;
   std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
   ServerMessageObserver serverObserver_;
+  std::shared_ptr<PushedDownloadPool> downloads_ = std::make_shared<PushedDownloadPool>(kDownloadWorkers);
   HubAttachPoint attachments_;
 
   // Declared after the transport, so they end before it.

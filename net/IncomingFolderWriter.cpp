@@ -27,9 +27,16 @@ CString WithoutFinalSeparator(const CString& folder) {
   return text;
 }
 
+// A subfolder named as a folder ("photos/") is that folder.
+CString WithoutFinalSlash(const CString& subfolder) {
+  if (subfolder.IsEmpty() || subfolder[subfolder.GetLength() - 1] != '/') return subfolder;
+  return subfolder.Left(subfolder.GetLength() - 1);
+}
+
 }  // namespace
 
-bool IsSafeSubfolder(const CString& subfolder) {
+bool IsSafeSubfolder(const CString& named) {
+  const CString subfolder = WithoutFinalSlash(named);
   if (subfolder.IsEmpty()) return true;
   int start = 0;
   for (;;) {
@@ -62,7 +69,7 @@ CString NumberedName(const CString& name, int attempt) {
 }
 
 IncomingFolderWriter::IncomingFolderWriter(const CString& incomingFolder, const CString& subfolder)
-    : incomingFolder_(WithoutFinalSeparator(incomingFolder)), subfolder_(subfolder) {
+    : incomingFolder_(WithoutFinalSeparator(incomingFolder)), subfolder_(WithoutFinalSlash(subfolder)) {
   usable_ = IsSafeSubfolder(subfolder_);
 }
 
@@ -151,6 +158,7 @@ void IncomingFolderWriter::EndPart(bool complete) {
 // number, which belongs to a file of the same name.
 RenameResult IncomingFolderWriter::RenameToWhenFree(const CString& target) {
   RenameResult result = RenameNoReplace(partPath_, target);
+  if (result == RenameResult::Failed) NetTrace("Pushed download: the finished part is busy; it waits for its name.\r\n");
   for (int retry = 0; result == RenameResult::Failed && retry < kBusyRetries; ++retry) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPauseMs));
     result = RenameNoReplace(partPath_, target);

@@ -20,8 +20,8 @@ namespace orvo::net {
 
 // True when the subfolder is safe below the incoming folder: segments
 // between "/" that are neither empty (a leading "/" included) nor "..",
-// hold no ":" or "\" and are no device name. An empty subfolder is the
-// incoming folder itself.
+// hold no ":" or "\" and are no device name; one final "/" only says that
+// it is a folder. An empty subfolder is the incoming folder itself.
 bool IsSafeSubfolder(const CString& subfolder);
 
 // The name a part is saved under: the text after the last "\", "/" or ":";

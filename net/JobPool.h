@@ -1,5 +1,6 @@
 // A small pool of worker threads with a queue, for the jobs that server
-// messages start (relayed requests, pushed downloads). A burst of messages
+// messages start (relayed requests; pushed downloads have a pool of their
+// own, PushedDownloadPool, which outlives the hub). A burst of messages
 // queues jobs instead of starting a thread each; every queued job still
 // runs, so every relayed request gets its answer.
 //

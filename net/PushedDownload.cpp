@@ -6,10 +6,14 @@
 namespace orvo::net {
 
 bool SplitPushedDownload(const CString& body, CString& subfolder, CString& downloadPath) {
-  std::vector<CString> lines = SplitLines(body);
-  if (lines.size() < 2) return false;
-  subfolder = lines[0];
-  downloadPath = lines[1];
+  // The subfolder is the first line as it stands: an empty one is the
+  // incoming folder itself, so its line end must not vanish with it.
+  const int end = body.FindOneOf("\r\n");
+  if (end < 0) return false;
+  std::vector<CString> rest = SplitLines(body.Mid(end + 1));
+  if (rest.empty()) return false;
+  subfolder = body.Left(end);
+  downloadPath = rest[0];
   return true;
 }
 

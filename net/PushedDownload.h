@@ -23,8 +23,8 @@ struct PushedDownloadContext {
   std::int32_t webServicePort = 0;
 };
 
-// Message 4: subfolder (line 1) and download path (line 2). False when the
-// body has fewer than two lines.
+// Message 4: subfolder (line 1, which may be empty) and download path (the
+// next line that is not empty). False when there is no download path.
 bool SplitPushedDownload(const CString& body, CString& subfolder, CString& downloadPath);
 
 // "http://%s:%d/DownloadPage%s"
@@ -42,7 +42,8 @@ PushedDownloadResult StorePushedFiles(const CString& incomingFolder, const CStri
 
 #ifdef _WIN32
 // Fetches the body from the download page with WinINet (agent "BFQJ") and
-// stores it. A reply that is not 2xx ends the download without writing.
+// stores it. A reply that is not 2xx ends the download without writing; a
+// download already told to stop opens no page.
 PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, const CString& subfolder,
                                          const CString& downloadPath, const std::function<bool()>& keepRunning);
 #endif

@@ -66,8 +66,9 @@ struct RelayedTarget {
 RelayedTarget MapRelayedPath(const RelayedRequestContext& context, const CString& requestPath);
 
 // True when the text after a folder prefix could reach outside the folder
-// or something other than a plain file in it: "..", backslashes, drive
-// letters and streams (":"), empty segments, device names.
+// or something other than a plain file in it: ".." segments, backslashes,
+// drive letters and streams (":"), empty segments, device names. A name
+// that holds ".." ("a..b.txt") is a plain name.
 bool IsUnsafeRelayedPath(const CString& rest);
 
 // The relayed path as the upload page receives it: WinINet folds "." and

@@ -215,10 +215,9 @@ bool UDPNetManager::SendTyped(const PeerRecord& peer, std::uint8_t type, const s
 }
 
 bool UDPNetManager::SendData(const PeerRecord& peer, std::uint8_t type, const std::uint8_t* data, int length) {
-  if (type == kCallVideoType) {
-    splitter_.Split(peer, data, length);
-    return true;
-  }
+  // The queued fragments are sent later, without a word back; a message the
+  // splitter refuses (a length it cannot number) is a failure now.
+  if (type == kCallVideoType) return splitter_.Split(peer, data, length);
   return SendTyped(peer, type, data, length);
 }
 

@@ -49,10 +49,11 @@ void WebServerRunner::Run(WebServerSettings settings) {
     if (!server_->Start(settings)) {
       std::printf("Failed to start the web server, GetLastError:%d\n", static_cast<int>(server_->LastError()));
       std::fflush(stdout);
-      return;
     }
     server = server_.get();
   }
+  // A server that did not start has ended already: its wait returns at
+  // once, and the thread still says that the server is down.
   server->Wait();
   std::printf("Web server has shut down...\n");
   std::fflush(stdout);

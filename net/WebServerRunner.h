@@ -49,6 +49,7 @@ class LocalWebServer {
   virtual bool InitialiseSockets() { return true; }
   virtual bool Start(const WebServerSettings& settings) = 0;
   virtual void Stop() = 0;  // ends the listener; Wait returns after it
+  // Returns when the server has ended; at once after a failed Start.
   virtual void Wait() = 0;
   // The system's error number of the step that failed last.
   virtual std::uint32_t LastError() const { return 0; }

@@ -40,6 +40,11 @@ PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, c
     result.refused = true;
     return result;
   }
+  if (keepRunning && !keepRunning()) {
+    // Cut before it began: opening the page would only throw its files away.
+    NetTrace("Pushed download: cut before its page was opened.\r\n");
+    return result;
+  }
   const CString url = PushedDownloadUrl(context, downloadPath);
   InternetHandle session(::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!session) return result;

@@ -39,7 +39,9 @@ CString DirectoryPart(const CString& path) {
 }  // namespace
 
 bool IsHostilePath(const CString& path) {
-  if (path.Find("..") >= 0 || path.Find(':') >= 0) return true;
+  // ".." climbs only as a segment of its own, which the segment rules below
+  // refuse (a name ending in a dot); "Wait...jpg" or "a..b.txt" are names.
+  if (path.Find(':') >= 0) return true;
   if (path.FindOneOf(kReservedCharacters) >= 0) return true;
   for (int i = 0; i < path.GetLength(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);

@@ -22,11 +22,12 @@ class FolderProbe {
 };
 
 // True when a URL path (with "\" separators) could leave a served folder
-// or reach something other than a plain file under it on Windows: "..",
-// drive letters and alternate data streams (":"), empty segments (UNC and
-// "\\?\" forms), device names (CON, NUL, COM1, ...), segments that Windows
-// would silently shorten (trailing dot or space), and wildcard or reserved
-// characters.
+// or reach something other than a plain file under it on Windows: ".."
+// segments, drive letters and alternate data streams (":"), empty segments
+// (UNC and "\\?\" forms), device names (CON, NUL, COM1, ...), segments that
+// Windows would silently shorten (trailing dot or space, "." and ".."
+// among them), and wildcard or reserved characters. Names that merely hold
+// ".." ("a..b.txt") are plain names.
 bool IsHostilePath(const CString& path);
 
 // First directory whose alias matches without regard to case, or null.

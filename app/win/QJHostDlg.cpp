@@ -363,6 +363,7 @@ void CQJHostDlg::Exit() {
   tray_.Remove();
   ShowWindow(SW_HIDE);
   StopService();
+  pushedDownloads_->Cut();
   SetHomeState(ServiceState::kNotRunning);
   ::PostQuitMessage(kExitDone);
 }
@@ -370,6 +371,7 @@ void CQJHostDlg::Exit() {
 void CQJHostDlg::EndSession() {
   tray_.Remove();
   StopService();
+  pushedDownloads_->Cut();
 }
 
 LRESULT CQJHostDlg::OnTrayNotify(WPARAM, LPARAM lParam) {

@@ -1,4 +1,4 @@
-// The worker pool behind relayed requests and pushed downloads: a burst
+// The worker pool behind relayed requests: a burst
 // never starts more than its workers, every queued job runs, Stop joins.
 #include "JobPool.h"
 

@@ -4,11 +4,13 @@
 // subfolders).
 #include "IncomingFolderWriter.h"
 #include "MultipartReader.h"
+#include "NetTrace.h"
 #include "PushedDownload.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -91,6 +93,13 @@ std::string Binary(std::size_t size, unsigned seed) {
   if (size > 40) s.replace(10, 9, "\r\n--XyY \r");
   if (size > 80) s.replace(60, 6, "\r\n--Xy");
   return s;
+}
+
+// A message body with its line ends shown, for a failure's message.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out;
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -219,9 +228,11 @@ TEST(MultipartReader, StopsWhenTheOwnerSaysSo) {
 }
 
 TEST(IncomingNames, SubfoldersAndBaseNames) {
-  for (const char* ok : {"", "photos", "a/b/c", "My Files/2026", "x.y"}) EXPECT_TRUE(IsSafeSubfolder(ok)) << ok;
-  for (const char* bad : {"/abs", "a//b", "a/", "..", "a/../b", "a/..", "c:", "C:/x", "a:b", "a\\b", "..\\x",
-                          "CON", "a/nul", "a/com1.txt", "a/b.", "a/b ", "a/*", "\\\\server\\share"}) {
+  for (const char* ok : {"", "photos", "a/b/c", "My Files/2026", "x.y", "a/", "a/b/", "/", "Wait...more", "a..b"}) {
+    EXPECT_TRUE(IsSafeSubfolder(ok)) << ok;
+  }
+  for (const char* bad : {"/abs", "a//b", "a//", "..", "../", "a/../b", "a/..", "c:", "C:/x", "a:b", "a\\b",
+                          "..\\x", "CON", "a/nul", "a/com1.txt", "a/b.", "a/b ", "a/*", "\\\\server\\share", "a\\"}) {
     EXPECT_FALSE(IsSafeSubfolder(bad)) << bad;
   }
   struct Case {
@@ -233,6 +244,7 @@ TEST(IncomingNames, SubfoldersAndBaseNames) {
       {"c:x.txt", "x.txt"}, {"x.txt:stream", "stream"},
       {"..", ""}, {"a/..", ""}, {"", ""}, {"dir/", ""},
       {"CON", ""}, {"lpt1.txt", ""}, {"x.", ""}, {"a?b", ""}, {"a\x01" "b", ""},
+      {"Wait...jpg", "Wait...jpg"}, {"a..b.txt", "a..b.txt"}, {"...", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(c.base), std::string(SafeBaseName(c.name))) << c.name;
   EXPECT_EQ("a.txt", std::string(NumberedName("a.txt", 1)));
@@ -266,6 +278,48 @@ TEST_F(IncomingFolder, PartsLandWholeInANewNestedSubfolder) {
   ASSERT_EQ(2u, files.size());
   EXPECT_TRUE(files["new/deeper/a.bin"] == a);
   EXPECT_EQ(b, files["new/deeper/b.txt"]);
+}
+
+// Message 4 names the subfolder on its first line, the download page on
+// the next: an empty first line is the incoming folder itself.
+TEST(PushedDownloadMessage, SubfolderLineAndDownloadPath) {
+  struct Case {
+    const char* body;
+    bool ok;
+    const char* subfolder;
+    const char* path;
+  } cases[] = {
+      {"from friend\r\n/0123", true, "from friend", "/0123"},
+      {"\r\n/0123", true, "", "/0123"},
+      {"\n/0123", true, "", "/0123"},
+      {"\r/0123\r\n", true, "", "/0123"},
+      {"a/b/\r\n/0123\r\n", true, "a/b/", "/0123"},
+      {"sub\r\n\r\n/0123", true, "sub", "/0123"},
+      {"sub\n/0123\nmore", true, "sub", "/0123"},
+      {"/0123", false, "", ""},
+      {"sub\r\n", false, "", ""},
+      {"\r\n\r\n", false, "", ""},
+      {"", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    CString subfolder = "untouched", path = "untouched";
+    ASSERT_EQ(c.ok, SplitPushedDownload(c.body, subfolder, path)) << Printable(c.body);
+    if (!c.ok) continue;
+    EXPECT_EQ(c.subfolder, std::string(subfolder)) << Printable(c.body);
+    EXPECT_EQ(c.path, std::string(path)) << Printable(c.body);
+  }
+}
+
+// An empty subfolder is the incoming folder itself; one named as a folder
+// (a final "/") is that folder.
+TEST_F(IncomingFolder, TheIncomingFolderItselfAndASubfolderNamedAsAFolder) {
+  for (const char* subfolder : {"", "named/", "a/b/"}) {
+    PushedDownloadResult r = Store(Body({{"x.txt", subfolder}}), subfolder);
+    EXPECT_FALSE(r.refused) << subfolder;
+    EXPECT_EQ(1u, r.stored.size()) << subfolder;
+  }
+  std::map<std::string, std::string> expected = {{"x.txt", ""}, {"named/x.txt", "named/"}, {"a/b/x.txt", "a/b/"}};
+  EXPECT_EQ(expected, FilesUnder(incoming));
 }
 
 TEST_F(IncomingFolder, ExistingFilesAreKeptAndATruncatedPartIsRemoved) {
@@ -327,18 +381,18 @@ TEST_F(IncomingFolder, APartHeldOpenByAnotherProgramKeepsItsName) {
     HANDLE reader = ::CreateFileA(part.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, reader) << part;
-    // The other program lets go a moment after the writer began to rename
-    // (when the writer is that late, its first rename works: no failure).
-    std::thread release;
-    if (c.released) {
-      release = std::thread([reader] {
-        ::Sleep(300);
+    // The other program lets go once the writer's first rename was refused.
+    bool closed = false;
+    SetNetTraceSink([&](const char* text) {
+      if (c.released && !closed && std::strstr(text, "part is busy") != nullptr) {
         ::CloseHandle(reader);
-      });
-    }
+        closed = true;
+      }
+    });
     writer.EndPart(true);
-    if (release.joinable()) release.join();
-    else ::CloseHandle(reader);
+    SetNetTraceSink({});
+    EXPECT_EQ(c.released, closed) << c.name << ": the writer never found the part busy";
+    if (!closed) ::CloseHandle(reader);
     std::map<std::string, std::string> files = FilesUnder(incoming);
     std::map<std::string, std::string> expected = {{c.landsAs, data}};
     EXPECT_EQ(1u, files.size()) << c.name;

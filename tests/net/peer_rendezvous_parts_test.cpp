@@ -2,6 +2,8 @@
 // server, what each server message and hello stores, and who may log in.
 #include "PeerRendezvous.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -244,7 +246,8 @@ TEST(PeerRendezvous, FolderLoginWaitEndsWhenAbandoned) {
   abandon = true;
   waiter.join();
   EXPECT_FALSE(result.load());
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60)) << "the wait ran on";
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(orvo::test::ScaledWaitMs(60000)))
+      << "the wait ran on";
   EXPECT_EQ("5.5.5.5:5 104 friend\r\nletmein", link.peers.back());
 }
 

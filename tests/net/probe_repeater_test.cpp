@@ -3,6 +3,7 @@
 // them ending with Stop, and a rendezvous for which no thread can be made.
 #include "ProbeRepeater.h"
 #include "refusing_thread_maker.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,17 @@ class Sent {
   }
   bool WaitFor(std::size_t count) {
     std::unique_lock<std::mutex> guard(lock_);
-    return changed_.wait_for(guard, std::chrono::seconds(30), [&] { return sent_.size() >= count; });
+    return changed_.wait_for(guard, std::chrono::milliseconds(orvo::test::ScaledWaitMs(30000)),
+                             [&] { return sent_.size() >= count; });
+  }
+  bool WaitForAddress(const std::string& address) {
+    std::unique_lock<std::mutex> guard(lock_);
+    return changed_.wait_for(guard, std::chrono::milliseconds(orvo::test::ScaledWaitMs(30000)),
+                             [&] { return std::count(sent_.begin(), sent_.end(), address) > 0; });
+  }
+  long Count(const std::string& address) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return static_cast<long>(std::count(sent_.begin(), sent_.end(), address));
   }
   std::vector<std::string> Get() {
     std::lock_guard<std::mutex> guard(lock_);
@@ -89,20 +100,18 @@ TEST(ProbeRepeater, SendsEachRepeatThenStopsAndStartsAgain) {
   ASSERT_TRUE(sent.WaitFor(3)) << sent.Get().size() << " repeats sent";
   r.Stop();
   EXPECT_EQ((std::vector<std::string>{"1.2.3.4", "1.2.3.4", "1.2.3.4"}), sent.Get());
-  // Stop drops what is pending (unless this thread stalled past the first
-  // repeat); a later rendezvous repeats again.
-  auto began = std::chrono::steady_clock::now();
+  // Stop drops what is pending: a repeat sent after it returned is one it
+  // did not drop (one sent before, by a thread that stalled past the first
+  // repeat, is not). A later rendezvous repeats again; its first repeat
+  // comes after any that the dropped one would have had.
   r.Schedule(At("5.6.7.8", 4000));
   r.Stop();
-  bool stoppedInTime = std::chrono::steady_clock::now() - began < std::chrono::milliseconds(kProbeRepeatMs[0]);
+  const long sentBeforeStop = sent.Count("5.6.7.8");
   r.Schedule(At("9.9.9.9", 4000));
-  ASSERT_TRUE(sent.WaitFor(4));
+  ASSERT_TRUE(sent.WaitForAddress("9.9.9.9"));
   r.Stop();
   EXPECT_EQ("9.9.9.9", sent.Get().back());
-  std::vector<std::string> all = sent.Get();
-  if (stoppedInTime) {
-    EXPECT_EQ(0, std::count(all.begin(), all.end(), "5.6.7.8"));
-  }
+  EXPECT_EQ(sentBeforeStop, sent.Count("5.6.7.8")) << "a repeat of the stopped rendezvous came after Stop";
 }
 
 // Scheduled on a peer's request: without a thread the rendezvous goes

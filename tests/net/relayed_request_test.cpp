@@ -76,6 +76,8 @@ class RelayedAnswers : public ::testing::Test {
     WriteFile(root / "Public" / "noext", "plain");
     WriteFile(root / "Public" / "data.weird", "w");
     WriteFile(root / "Public" / "PIC.JPG", "not really a picture");
+    WriteFile(root / "Public" / "Wait...jpg", "dots");
+    WriteFile(root / "Public" / "docs" / "a..b.txt", "two dots");
     WriteFile(root / "Protected" / "secret.txt", "protected bytes");
     WriteFile(root / "Hosted" / "site.html", "<p>hosted</p>");
     WriteFile(root / "Publicx" / "sibling.txt", "outside");
@@ -246,8 +248,10 @@ TEST_F(RelayedAnswers, AnswerTable) {
       {"1\r\n/noext", "plain", "application/octet"},
       {"1\r\n/data.weird", "w", "application/octet"},
       {"1\r\n/_PUB_/missing.txt", kFileDoesNotExist, "text/html"},
-      {"1\r\n/_PUB_/docs/", "D inner\r\nF note.TXT\r\n", "text/qjdir"},
-      {"1\r\n/_PUB_/docs", "D inner\r\nF note.TXT\r\n", "text/qjdir"},
+      {"1\r\n/Wait...jpg", "dots", "image/jpeg"},
+      {"1\r\n/_PUB_/docs/a..b.txt", "two dots", "text/plain"},
+      {"1\r\n/_PUB_/docs/", "D inner\r\nF a..b.txt\r\nF note.TXT\r\n", "text/qjdir"},
+      {"1\r\n/_PUB_/docs", "D inner\r\nF a..b.txt\r\nF note.TXT\r\n", "text/qjdir"},
       {"1\r\n/_PUB_/docs/inner/", "", "text/qjdir"},
       {"1\r\n/_PUB_/nothere/", kPageDoesNotExist, "text/html"},
       {"1\r\n/_PF_/secret.txt\r\npfuser:pfpass", "protected bytes", "text/plain"},
@@ -305,6 +309,7 @@ TEST_F(RelayedAnswers, HostilePathsNeverLeaveTheFolder) {
       "/nul.txt",               "/docs/COM1",               "/LPT1.log",
       "/hello.txt.",            "/hello.txt ",              "x/../outside.txt",
       "/_PUB_x/../sibling.txt", "/_PUB_/*.txt",             "/docs/%2e%2e/outside.txt",
+      "/docs/..",               "/..",                      "/docs/.../x",
   };
   for (const char* path : paths) {
     for (const char* option : {"", "?thumbnail"}) {

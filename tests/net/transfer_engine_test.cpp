@@ -5,10 +5,12 @@
 // which no thread can be made is refused.
 #include "memory_link.h"
 #include "refusing_thread_maker.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -52,11 +54,13 @@ class Events {
       return true;
     };
   }
-  // The first of the messages, with its wParam; 0 when none came in time.
+  // The first of the messages, with its wParam; 0 when none came within
+  // `seconds` (times the machine's speed factor).
   UINT Wait(std::vector<UINT> ms, WPARAM& w, int seconds) {
     std::unique_lock<std::mutex> guard(lock_);
     UINT got = 0;
-    cv_.wait_for(guard, std::chrono::seconds(seconds), [&] {
+    cv_.wait_for(guard, std::chrono::milliseconds(orvo::test::ScaledWaitMs(static_cast<std::uint32_t>(seconds) * 1000)),
+                 [&] {
       for (auto& [m, v] : seen_)
         for (UINT want : ms)
           if (m == want) {
@@ -174,7 +178,8 @@ TEST_F(EngineTest, FeedbackFromAnotherPeerIsIgnored) {
   senders.ProcessFeedBackPacket("10.9.9.9:2", 0, kFeedbackStop, {});
   senders.ProcessFeedBackPacket("10.9.9.9:2", 0, kFeedbackComplete, {});
   WPARAM w = 0;
-  EXPECT_EQ(0u, sent.Wait({kSendEndedMessage, kSendCompleteMessage}, w, 1));
+  // The sender takes its feedback in order: had the stranger's stop counted,
+  // it would have ended before it heard its own peer's completion.
   senders.ProcessFeedBackPacket(link.receiverKey, 0, kFeedbackComplete, {});
   EXPECT_EQ(kSendCompleteMessage, sent.Wait({kSendEndedMessage, kSendCompleteMessage}, w, 5));
 }
@@ -193,8 +198,10 @@ TEST_F(EngineTest, TransferIdsAreGivenBackAndNeverOverbooked) {
   senders.ProcessFeedBackPacket(link.receiverKey, 17, kFeedbackComplete, {});
   WPARAM w;
   ASSERT_EQ(kSendCompleteMessage, sent.Wait({kSendCompleteMessage}, w, 5));
-  for (int i = 0; i < 50 && senders.ActiveCount() == kTransferIds; ++i)
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(5000));
+  while (senders.ActiveCount() == kTransferIds && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_TRUE(senders.SendFileToPeer(link.receiverPeer, "/x.txt", RequestOrigin::Peer));
   senders.StopAll();
   EXPECT_EQ(0, senders.ActiveCount());

@@ -3,6 +3,8 @@
 #include "LoginAttempts.h"
 #include "WebServerRunner.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <thread>
 
 using namespace orvo::net;
+using orvo::test::ScaledWaitMs;
 
 namespace {
 
@@ -76,14 +79,24 @@ TEST(WebServerRunner, ServedFoldersAreRootPublicAndProtected) {
 TEST(WebServerRunner, StopAtAnyMomentLeavesNoServerAndNoThread) {
   Census census;
   WebServerRunner runner;
+  int waitedFor = 0;
   for (int i = 0; i < 60; ++i) {
+    const int startedBefore = census.started.load();
     runner.Start([&] { return std::make_unique<FakeServer>(census); }, WebServerSettings());
-    if (i % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    if (i % 3 == 1) {
+      // This time the stop comes once the server is up (else at once).
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledWaitMs(10000));
+      while (census.started.load() == startedBefore && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+      }
+      ASSERT_LT(startedBefore, census.started.load()) << "the server of round " << i << " never started";
+      ++waitedFor;
+    }
     runner.Stop();
     ASSERT_EQ(0, census.running.load()) << i;
     ASSERT_FALSE(runner.ThreadRunning());
   }
-  EXPECT_GT(census.started.load(), 0);
+  EXPECT_LE(waitedFor, census.started.load());
 }
 
 // A server that fails at the step it is told to, with an error number,
@@ -122,7 +135,8 @@ TEST(WebServerRunner, TellsItsStepsAndFailuresWithTheirNumbers) {
   };
   const Case cases[] = {
       {FailingServer::kSockets, 10091, "Failed to initialise sockets, GetLastError:10091\n"},
-      {FailingServer::kStart, 10048, "Web server is starting...\nFailed to start the web server, GetLastError:10048\n"},
+      {FailingServer::kStart, 10048,
+       "Web server is starting...\nFailed to start the web server, GetLastError:10048\nWeb server has shut down...\n"},
       {FailingServer::kNone, 0, "Web server is starting...\nWeb server has shut down...\n"},
   };
   for (const Case& c : cases) {

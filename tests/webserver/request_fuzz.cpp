@@ -15,6 +15,18 @@ class NoFolders : public orvo::web::FolderProbe {
   bool IsFolder(const CString& path) const override { return path.GetLength() % 2 == 0; }
 };
 
+// Whether a path climbs: a ".." segment between separators of either kind
+// (a name that merely holds "..", as "a..b.txt", does not).
+bool Climbs(const CString& path) {
+  int start = 0;
+  for (int i = 0; i <= path.GetLength(); ++i) {
+    if (i < path.GetLength() && path[i] != '\\' && path[i] != '/') continue;
+    if (i - start == 2 && path[start] == '.' && path[start + 1] == '.') return true;
+    start = i + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A served path is never hostile.
   if ((route.kind == AnswerKind::kFile || route.kind == AnswerKind::kThumbnail) &&
-      (route.localPath.Find("..") >= 0 || route.localPath.Find(':') >= 0))
+      (Climbs(route.localPath) || route.localPath.Find(':') >= 0))
     __builtin_trap();
   std::vector<ListingEntry> entries(1);
   entries[0].name = request.url;

@@ -190,14 +190,13 @@ TEST(MapUrl, HostilePathTable) {
 
 TEST(MapUrl, OrdinaryNamesAreServed) {
   const char* urls[] = {"/a.b.c.txt", "/icon.txt", "/console.txt", "/comics/x.jpg", "/my file.txt",
-                        "/_PF_/s.txt", "/.hidden", "/a..b"};
+                        "/_PF_/s.txt", "/.hidden", "/a..b", "/Wait...jpg", "/a..b.txt", "/..x/y"};
   const std::vector<CHttpDirectory> dirs = HubDirectories();
   const TableProbe probe({});
   for (const char* u : urls) {
     CString url = u;
     UrlMapping m;
-    const bool expectOk = std::string(u) != "/a..b";  // ".." anywhere is refused, as it always was
-    EXPECT_EQ(MapUrlToLocalPath(url, dirs, probe, m), expectOk) << u;
+    EXPECT_TRUE(MapUrlToLocalPath(url, dirs, probe, m)) << u;
   }
 }
 

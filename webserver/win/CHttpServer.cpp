@@ -129,6 +129,11 @@ DWORD CHttpServer::Stop() {
   return 1;
 }
 
+bool CHttpServer::IsServingConnection() {
+  CSingleLock lock(&m_csState, TRUE);
+  return m_servedSocket != INVALID_SOCKET;
+}
+
 void CHttpServer::SetServedSocket(SOCKET socket) {
   CSingleLock lock(&m_csState, TRUE);
   m_servedSocket = socket;

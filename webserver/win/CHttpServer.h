@@ -49,6 +49,8 @@ class CHttpServer : public CObject {
 
   // Called by the handler around each connection, so that Stop can wake it.
   void SetServedSocket(SOCKET socket);
+  // Whether a connection is being served now.
+  bool IsServingConnection();
   bool IsStopping() const { return m_bStop != 0; }
   const volatile LONG* StopFlag() const { return &m_bStop; }
 

@@ -1,7 +1,8 @@
 // The resident program as a user runs it, against a fresh stand-in of the
 // service: a copy of Orvo5.exe in a folder of its own (so its settings file
 // is the test's) logs in at start, shows that it runs, asks before Close
-// ends it, logs out when it ends or when the session ends, uploads nothing
+// ends it, logs out when it ends or when the session ends, restarts after a
+// standby without losing a file the service was pushing, uploads nothing
 // when the user declines to apply unsaved folder changes, and writes
 // nothing under the framework's registry key.
 #include "resident_fixture.h"  // first: Winsock 2 before <windows.h>
@@ -11,7 +12,11 @@
 #include "resource.h"
 #include "window_tree.h"
 
+#include "test_support.h"
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace orvo::test {
 namespace {
@@ -19,6 +24,11 @@ namespace {
 using namespace orvo::app;
 
 constexpr char kWizardKey[] = "Software\\Local AppWizard-Generated Applications";
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 class MainWindowServiceTest : public ResidentProgramTest {
  protected:
@@ -59,6 +69,44 @@ TEST_F(MainWindowServiceTest, CloseAsksAndExitLogsOut) {
                                       KEY_READ, &key);
   if (key != nullptr) ::RegCloseKey(key);
   EXPECT_NE(ERROR_SUCCESS, opened) << "the program wrote under " << kWizardKey;
+}
+
+// A resume from standby restarts the service: a new hub logs in and opens
+// a new push channel. A file the service was pushing meanwhile still
+// lands whole: its download belongs to the window, not to the hub that a
+// restart replaces, and the service offers its page only once.
+TEST_F(MainWindowServiceTest, AResumeFromStandbyLeavesAPushedFileArriving) {
+  const std::string incoming = root_ + "/resume-incoming";
+  std::filesystem::create_directories(incoming);
+  const std::string folder =
+      Install("resume", "ifPath=" + WindowsPath(incoming) + "\r\nenableIncomingFolder=1\r\n");
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  struct ReleaseAtEnd {
+    StandinControl& standin;
+    ~ReleaseAtEnd() { standin.Post("/control/download-release"); }
+  } release{*standin_};
+
+  const std::string data(30000, 'r');
+  const std::string body = "--Rs\r\nContent-Disposition: form-data; name=\"f\"; filename=\"held.bin\"\r\n\r\n" + data +
+                           "\r\n--Rs--\r\n";
+  long since = standin_->LastSeq();
+  ASSERT_EQ(200, standin_->Post("/control/download-raw?user=brisk&subfolder=" + Escape("from friend") +
+                                    "&hold_at=" + std::to_string(body.size() / 2),
+                                body));
+  ASSERT_FALSE(standin_->Wait("download-held", since, "", 30).empty()) << "the program did not fetch the page";
+
+  ::PostMessageA(main, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=logout", 30).empty()) << "the restart did not log out";
+  EXPECT_FALSE(standin_->Wait("push-open", since, "&user=brisk", 30).empty()) << "no new push channel";
+  standin_->Post("/control/download-release");
+
+  const std::string arrived = incoming + "/from friend/held.bin";
+  const DWORD began = ::GetTickCount();
+  while (FileText(arrived) != data && ::GetTickCount() - began < ScaledWaitMs(30000)) ::Sleep(50);
+  EXPECT_TRUE(FileText(arrived) == data) << FileText(arrived).size() << " bytes of " << data.size() << " arrived";
+  Exit(p, main);
 }
 
 // Log off or shut down without a question first: the service logs out.

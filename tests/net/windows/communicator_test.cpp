@@ -5,6 +5,7 @@
 #include "BuiltInWebServer.h"
 #include "Communicator.h"
 #include "kernel_handles.h"
+#include "peer_hubs.h"
 #include "standin_control.h"
 #include "test_support.h"
 #include "wait_until.h"
@@ -82,15 +83,7 @@ class HubTest : public ::testing::Test {
   void TearDown() override { hub.Stop(); }
 
   void Configure(Communicator& h, const char* user = "brisk", const char* password = "brisk") {
-    h.SetUserName(user);
-    h.SetPassword(password);
-    h.SetWebServiceHost(standin.Host());
-    h.SetWebServicePort(standin.WebPort());
-    h.SetConferenceHost(standin.Host());
-    h.SetConferencePort(standin.PushPort());
-    h.SetRendezvousHost(standin.Host());
-    h.SetRendezvousPort(standin.RendezvousPort());
-    h.SetLocalWebPort(9090);
+    orvo::test::ConfigureForStandin(h, standin, user, password);
   }
   bool Push(int type, const std::string& body) {
     return standin.Post("/control/push?user=brisk&type=" + std::to_string(type), body) == 200;
@@ -245,14 +238,14 @@ TEST_F(HubTest, AServiceThatClosesAtOnceDoesNotMakeTheReaderSpin) {
   // the fourth comes no sooner than 700 ms after the close however slow the
   // machine; a spinning reader makes four at once. (600: the clocks'
   // granularity.)
-  const auto bound = closed + std::chrono::seconds(60);
+  const auto bound = closed + std::chrono::milliseconds(orvo::test::ScaledWaitMs(60000));
   int reconnects = 0;
   while ((reconnects = standin.Count("push-closed-at-once", closing)) < 4 && std::chrono::steady_clock::now() < bound) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const auto took =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed).count();
-  ASSERT_GE(reconnects, 4) << "reconnects to a service that closes at once, seen in 60 s";
+  ASSERT_GE(reconnects, 4) << "reconnects to a service that closes at once, seen in " << took << " ms";
   EXPECT_GE(took, 600) << reconnects << " reconnects came " << took << " ms after the close";
   standin.Post("/control/push-mode?mode=normal");
 }
@@ -265,7 +258,8 @@ TEST_F(HubTest, ARefusedPushChannelTellsTheOwner) {
   ASSERT_TRUE(hub.Start());
   MSG msg;
   bool told = false;
-  for (int i = 0; i < 500 && !told; ++i) {
+  const DWORD waitedFrom = ::GetTickCount();
+  while (!told && ::GetTickCount() - waitedFrom < orvo::test::ScaledWaitMs(5000)) {
     told = ::PeekMessageA(&msg, owner, kPushChannelFailedMessage, kPushChannelFailedMessage, PM_REMOVE) != 0;
     if (!told) ::Sleep(10);
   }
@@ -299,9 +293,10 @@ TEST_F(HubTest, StartAndStopAHundredTimes) {
   std::printf("100 start/stop cycles: %.1f s\n", seconds);
   // WinINet's own worker threads may linger a moment after the last request.
   int threadsAfter = 0;
-  for (int i = 0; i < 50; ++i) {
+  const DWORD lingerFrom = ::GetTickCount();
+  for (;;) {
     threadsAfter = orvo::test::ProcessThreadCount();
-    if (threadsAfter <= threadsBefore + 2) break;
+    if (threadsAfter <= threadsBefore + 2 || ::GetTickCount() - lingerFrom >= orvo::test::ScaledWaitMs(5000)) break;
     ::Sleep(100);
   }
   EXPECT_LE(threadsAfter, threadsBefore + 2);
@@ -593,7 +588,7 @@ TEST_F(HubTest, DroppedHubsLeaveNoHandles) {
   constexpr std::size_t kMadeOnce = 2;
   orvo::test::KernelHandles after = orvo::test::KernelHandles::Take();
   const DWORD settling = ::GetTickCount();
-  while (after.Count() > before.Count() + kMadeOnce && ::GetTickCount() - settling < 30000) {
+  while (after.Count() > before.Count() + kMadeOnce && ::GetTickCount() - settling < orvo::test::ScaledWaitMs(30000)) {
     ::Sleep(100);
     after = orvo::test::KernelHandles::Take();
   }

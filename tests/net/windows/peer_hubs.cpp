@@ -112,7 +112,7 @@ std::string FreshFolder(const char* tag) {
   return path;
 }
 
-void PeerHubsTest::Configure(Communicator& hub, const char* user, const char* password) {
+void ConfigureForStandin(Communicator& hub, const StandinControl& standin, const char* user, const char* password) {
   hub.SetUserName(user);
   hub.SetPassword(password);
   hub.SetWebServiceHost(standin.Host());
@@ -122,6 +122,10 @@ void PeerHubsTest::Configure(Communicator& hub, const char* user, const char* pa
   hub.SetRendezvousHost(standin.Host());
   hub.SetRendezvousPort(standin.RendezvousPort());
   hub.SetLocalWebPort(9090);
+}
+
+void PeerHubsTest::Configure(Communicator& hub, const char* user, const char* password) {
+  ConfigureForStandin(hub, standin, user, password);
 }
 
 void PeerHubsTest::SetUp() {

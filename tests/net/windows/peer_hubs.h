@@ -56,6 +56,11 @@ std::string PatternBytes(std::size_t size, unsigned seed);
 // A fresh folder below the temporary folder, with forward slashes, ending without "/".
 std::string FreshFolder(const char* tag);
 
+// Points a hub at the stand-in: the account, the service's endpoints and a
+// web port of its own (9090), away from the program's.
+void ConfigureForStandin(orvo::net::Communicator& hub, const StandinControl& standin, const char* user = "brisk",
+                         const char* password = "brisk");
+
 class PeerHubsTest : public ::testing::Test {
  protected:
   void SetUp() override;

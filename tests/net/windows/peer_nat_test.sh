@@ -218,7 +218,7 @@ run_case() {
     local log=$1 p
     shift
     nsx $na "$src/tools/wine-run.sh" --build "$work/wa" --arch "$arch" "$caller_host" --user brisk --password brisk \
-      $(service 10.61.1.254) --connect-timeout-ms 30000 "$@" >"$work/$log.log" 2>&1 &
+      $(service 10.61.1.254) --connect-timeout-ms $((30000 * speed)) "$@" >"$work/$log.log" 2>&1 &
     p=$!
     started+=($p)
     wait $p

@@ -17,15 +17,14 @@ guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 
   --control-port 0 --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" \
   --record-file "$work/standin-record.txt"
 guard_log "$work/standin-record.txt" "$("$src/tools/wine-run.sh" --build "$build" --arch "$arch" --show dir)/wineserver.log"
-for _ in $(seq 100); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
-[ -s "$work/ready.json" ] || fail "stand-in did not start"
+guard_until 10 test -s "$work/ready.json" || fail "stand-in did not start"
 ctl() {  # ctl METHOD PATH: prints the answer
-  python3 - "$work/ready.json" "$@" <<'PY'
+  python3 - "$work/ready.json" "$(guard_scaled 60)" "$@" <<'PY'
 import json, sys, urllib.request
 p = json.load(open(sys.argv[1]))
-req = urllib.request.Request("http://127.0.0.1:%d%s" % (p["control_port"], sys.argv[3]), data=b"" if sys.argv[2] == "POST" else None, method=sys.argv[2])
+req = urllib.request.Request("http://127.0.0.1:%d%s" % (p["control_port"], sys.argv[4]), data=b"" if sys.argv[3] == "POST" else None, method=sys.argv[3])
 try:
-    print(urllib.request.urlopen(req, timeout=60).read().decode())
+    print(urllib.request.urlopen(req, timeout=int(sys.argv[2])).read().decode())
 except Exception as e:
     print("ERROR", e)
 PY
@@ -72,7 +71,8 @@ done
 short() {  # short LOG ARGS...: runs a short host as brisk; its exit status
   local log=$1
   shift
-  host_bg "$work/$log.log" --user brisk --password brisk "${service[@]}" --connect-timeout-ms 30000 "$@"
+  host_bg "$work/$log.log" --user brisk --password brisk "${service[@]}" \
+    --connect-timeout-ms "$(( $(guard_scaled 30) * 1000 ))" "$@"
   guard_wait "$guard_pid"
 }
 same() { [ "$(sha256sum <"$1")" = "$(sha256sum <"$2")" ]; }
@@ -99,13 +99,14 @@ grep -q "FAILED: the file is not available" "$work/hostile.log" || fail "no clea
 [ ! -e "$work/out/secret.txt" ] || fail "a refused request wrote a file"
 # A wrong folder password: the send is refused before any byte goes.
 short badlogin --send-to tovik --send-file "$(winpath "$work/pub/one.bin")" --folder-account friend \
-  --folder-password nope --connect-timeout-ms 8000 && fail "a wrong folder password was accepted"
+  --folder-password nope --connect-timeout-ms "$(( $(guard_scaled 8) * 1000 ))" &&
+  fail "a wrong folder password was accepted"
 grep -q "refused the login" "$work/badlogin.log" || fail "no clear message for a refused login"
 
 # The same through the lossy relay.
 guard_bg "$work/relay.log" python3 "$src/tools/udprelay/udprelay.py" --rate 0.05 --ready-file "$work/relay.json"
 relaypid=$guard_pid
-for _ in $(seq 50); do [ -s "$work/relay.json" ] && break; sleep 0.1; done
+guard_until 5 test -s "$work/relay.json" || fail "the relay did not start"
 read -r a b < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['caller_side'],p['callee_side'])" "$work/relay.json")
 ctl POST "/control/rendezvous-relay?user=tovik&caller_side=127.0.0.1:$a&callee_side=127.0.0.1:$b" | grep -q '"ok"' ||
   fail "the stand-in did not take the relay"

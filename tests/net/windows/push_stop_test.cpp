@@ -3,17 +3,21 @@
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
 #include "PushChannel.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 
 using namespace orvo::net;
+using orvo::test::ScaledWaitMs;
+using orvo::test::WaitUntil;
 
 namespace {
 
@@ -88,25 +92,30 @@ TEST(PushStop, AReaderWaitingOnASilentServiceEndsAndLetsGo) {
   std::weak_ptr<MessageDispatcher> shared = dispatcher;
   channel.Start(url, std::move(dispatcher), nullptr);
   // The reader has read the one frame and waits for the next.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (channel.Frames() == 0 && std::chrono::steady_clock::now() < deadline) ::Sleep(20);
-  ASSERT_EQ(1, channel.Frames()) << "connections: " << channel.Connections();
+  ASSERT_TRUE(WaitUntil([&] { return channel.Frames() > 0; }, 30000)) << "connections: " << channel.Connections();
+  ASSERT_EQ(1, channel.Frames());
 
+  // Stop returns after its own bound, not when the service ends the
+  // connection: the service closes only once Stop has returned, or when
+  // Stop has overrun its bound by far more than a slow machine would.
   constexpr std::uint32_t kWaitMs = 2000;
-  auto began = std::chrono::steady_clock::now();
-  bool ended = channel.Stop(kWaitMs);
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-  std::printf("Stop with the service silent: %s after %.0f ms\n", ended ? "reader joined" : "reader still blocked", ms);
-  EXPECT_LT(ms, kWaitMs + 5000.0);
+  std::promise<bool> stopped;
+  std::future<bool> result = stopped.get_future();
+  std::thread stopper([&] { stopped.set_value(channel.Stop(kWaitMs)); });
+  const bool returned =
+      result.wait_for(std::chrono::milliseconds(kWaitMs + ScaledWaitMs(30000))) == std::future_status::ready;
+  if (!returned) server.Close();
+  stopper.join();
+  ASSERT_TRUE(returned) << "Stop waited until the service ended the connection";
+  const bool ended = result.get();
+  std::printf("Stop with the service silent: %s\n", ended ? "reader joined" : "reader still blocked");
   EXPECT_FALSE(channel.Running());
   if (ended) {
     EXPECT_TRUE(shared.expired()) << "a joined reader still holds the dispatcher";
   }
 
   server.Close();
-  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!shared.expired() && std::chrono::steady_clock::now() < deadline) ::Sleep(20);
-  EXPECT_TRUE(shared.expired()) << "the reader did not end when the service closed";
+  EXPECT_TRUE(WaitUntil([&] { return shared.expired(); }, 30000)) << "the reader did not end when the service closed";
 }
 
 }  // namespace

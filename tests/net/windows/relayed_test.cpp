@@ -7,8 +7,11 @@
 
 #include "Communicator.h"
 #include "NetTrace.h"
+#include "peer_hubs.h"
+#include "returns_without_waiting.h"
 #include "standin_control.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +31,11 @@
 using namespace orvo::net;
 using orvo::test::Escape;
 using orvo::test::JsonField;
+using orvo::test::ReturnsWithoutWaiting;
 using orvo::test::ScaledWaitMs;
 using orvo::test::ScaledWaitSeconds;
 using orvo::test::StandinControl;
+using orvo::test::WaitUntil;
 
 namespace {
 
@@ -286,6 +291,8 @@ class RelayTest : public ::testing::Test {
     WriteFile(work + "\\Public\\docs\\note.txt", "note");
     WriteFile(work + "\\Public\\a b.txt", "spaced");
     WriteFile(work + "\\Public\\raw.dat", std::string("\x00\x01\xFF\r\n", 5));
+    WriteFile(work + "\\Public\\Wait...jpg", "dots");
+    WriteFile(work + "\\Public\\a..b.txt", "two dots");
     WriteFile(work + "\\Protected\\secret.txt", "protected");
     WriteFile(work + "\\Hosted\\index.html", "<p>hosted</p>");
     WriteFile(work + "\\Public\\PICTURE.JPG", ReadFile(ORVO_SOURCE_DIR "/tests/data/webserver/pictures/wide.jpg"));
@@ -293,28 +300,25 @@ class RelayTest : public ::testing::Test {
     for (char& c : slashes) c = c == '\\' ? '/' : c;
     folders = slashes;
 
-    hub.SetUserName("brisk");
-    hub.SetPassword("brisk");
-    hub.SetWebServiceHost(standin.Host());
-    hub.SetWebServicePort(standin.WebPort());
-    hub.SetConferenceHost(standin.Host());
-    hub.SetConferencePort(standin.PushPort());
-    hub.SetRendezvousHost(standin.Host());
-    hub.SetRendezvousPort(standin.RendezvousPort());
-    hub.SetLocalWebPort(9090);
-    hub.SetPublicFolderPath((folders + "/Public/").c_str());
-    hub.SetProtectedFolderPath((folders + "/Protected/").c_str());
-    hub.SetProtectedFolderUser("friend");
-    hub.SetProtectedFolderPassword("s3cret");
-    hub.SetHostedFolderPath((folders + "/Hosted").c_str());
-    hub.SetIncomingFolderPath((folders + "/Incoming/").c_str());
-    hub.SetIncomingFolderUser("uploader");
-    hub.SetIncomingFolderPassword("upw");
+    Configure(hub);
     long since = standin.LastSeq();
     ASSERT_TRUE(hub.Start());
     ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
   }
   void TearDown() override { hub.Stop(); }
+
+  // The account, the stand-in's endpoints and the test's folders.
+  void Configure(Communicator& h) {
+    orvo::test::ConfigureForStandin(h, standin);
+    h.SetPublicFolderPath((folders + "/Public/").c_str());
+    h.SetProtectedFolderPath((folders + "/Protected/").c_str());
+    h.SetProtectedFolderUser("friend");
+    h.SetProtectedFolderPassword("s3cret");
+    h.SetHostedFolderPath((folders + "/Hosted").c_str());
+    h.SetIncomingFolderPath((folders + "/Incoming/").c_str());
+    h.SetIncomingFolderUser("uploader");
+    h.SetIncomingFolderPassword("upw");
+  }
 
   // Relays one request and returns what the upload page received.
   Upload Relay(const std::string& path, const std::vector<std::string>& extra = {}) {
@@ -373,6 +377,8 @@ TEST_F(RelayTest, AnswerTableAsTheServiceReceivesIt) {
       {"/hello.txt", {}, "hello public\r\n", "text/plain"},
       {"/_PUB_/a b.txt", {}, "spaced", "text/plain"},
       {"/raw.dat", {}, std::string("\x00\x01\xFF\r\n", 5), "application/octet"},
+      {"/Wait...jpg", {}, "dots", "image/jpeg"},
+      {"/_PUB_/a..b.txt", {}, "two dots", "text/plain"},
       {"/hello.txt?download=1", {}, "hello public\r\n", "text/plain"},
       {"?hello.txt", {}, kMissing, "text/html"},
       {"/_PUB_/missing.txt", {}, kMissing, "text/html"},
@@ -503,7 +509,10 @@ TEST_F(RelayTest, CredentialsNeverReachATrace) {
   SetNetTraceSink({});
   std::lock_guard<std::mutex> guard(lock);
   EXPECT_NE(std::string::npos, traces.find("processS2CGetPage start")) << traces;
-  EXPECT_NE(std::string::npos, traces.find("secret.txt")) << traces;            // the local path is traced
+  // The local path is traced whole: the protected folder's text and the
+  // rest of the relayed path, joined as they stand.
+  const std::string localPathLine = folders + "/Protected/" + "/secret.txt\r\n";
+  EXPECT_NE(std::string::npos, traces.find(localPathLine)) << localPathLine << " in:\n" << traces;
   EXPECT_NE(std::string::npos, traces.find("/_PF_/secret.txt?...")) << traces;  // the upload, without its query
   for (const char* secret : {"s3cret", "s3cre7", "upw", "upX", "ZnJpZW5kOnMzY3JldA"}) {
     EXPECT_EQ(std::string::npos, traces.find(secret)) << secret;
@@ -567,8 +576,13 @@ TEST_F(RelayTest, StopAnswersEveryRequestTakenThenJoins) {
   const int answered = standin.Count("upload", since, "&expected=true");
   EXPECT_GT(taken.load(), 0);
   EXPECT_EQ(taken.load(), answered);
-  std::this_thread::sleep_for(std::chrono::milliseconds(ScaledWaitMs(500)));
-  EXPECT_EQ(answered, standin.Count("upload", since));  // nothing runs on after Stop
+  // Nothing runs on after Stop: a whole new run of the service, with one
+  // answer of its own, sees no late answer of the stopped one.
+  long restarted = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", restarted, "&user=brisk").empty());
+  EXPECT_EQ("hello public\r\n", Relay("/hello.txt").body);
+  EXPECT_EQ(answered + 1, standin.Count("upload", since));
 }
 
 // A real browser request to the user's page on the service, answered by the
@@ -649,6 +663,12 @@ std::string BytesDiffer(const std::string& got, const std::string& sent) {
          " were sent, the first difference at byte " + std::to_string(at);
 }
 
+// Lets every held download page send the rest when the test ends.
+struct ReleaseAtEnd {
+  StandinControl& standin;
+  ~ReleaseAtEnd() { standin.Post("/control/download-release"); }
+};
+
 TEST_F(DownloadTest, PartsLandWholeInANewNestedSubfolder) {
   const std::string a = Binary(300000, 1), b = "text\r\nwith\r\nlines\r\n", c = Binary(8191, 2);
   std::string spec = "{\"files\":[{\"name\":\"a.bin\",\"data_b64\":\"" + Base64Encode(a) +
@@ -709,6 +729,7 @@ TEST_F(DownloadTest, CapitalHeadersExistingNamesAndATruncatedLastPart) {
 }
 
 TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
+  hub.SetPushedDownloads(std::make_shared<PushedDownloadPool>(1));
   long since = standin.LastSeq();
   // A download page the service does not know: 404.
   ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=4", "sub\r\n/0000000000000000"));
@@ -719,11 +740,14 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
   const std::string names = Multipart(
       {{"..\\..\\..\\escape.txt", "1"}, {"../../win.txt", "2"}, {"NUL", "3"}, {"..", "4"}, {"ok.txt", "5"}}, "B");
   ASSERT_EQ(200, PushRaw("safe", names));
-  std::map<std::string, std::string> files = WaitForIncoming(3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(ScaledWaitMs(300)));
+  // One worker takes the downloads in turn: once a last one has landed,
+  // every one before it has ended.
+  ASSERT_EQ(200, PushRaw("last", Multipart({{"last.txt", "6"}}, "B")));
+  std::map<std::string, std::string> files = WaitForIncoming(4);
   std::map<std::string, std::string> expected = {{"Incoming/safe/escape.txt", "1"},
                                                  {"Incoming/safe/win.txt", "2"},
                                                  {"Incoming/safe/ok.txt", "5"},
+                                                 {"Incoming/last/last.txt", "6"},
                                                  {"secret-outside.txt", "outside"}};
   std::map<std::string, std::string> all;
   for (auto& f : FilesUnder(work)) {
@@ -733,8 +757,8 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
     all.insert(f);
   }
   EXPECT_EQ(expected, all);
-  // Only the safe subfolder's body and the unknown page were fetched.
-  EXPECT_EQ(2, standin.Count("download-fetch", since));
+  // Only the safe subfolders' bodies and the unknown page were fetched.
+  EXPECT_EQ(3, standin.Count("download-fetch", since));
 }
 
 // Every pushed download has a download page of its own. Downloads keep
@@ -771,4 +795,84 @@ TEST_F(DownloadTest, DownloadsKeepNothing) {
   const long long kept = SettledHeapBytes() - before;
   EXPECT_LT(kept, kRound * kKeptPerRequestLimit)
       << kept << " bytes kept after " << kRound << " downloads, " << kept / kRound << " per download";
+}
+
+// A dropped push channel or a resume from standby replaces the hub. The
+// download it was fetching and the one waiting for a worker belong to the
+// owner's pool: the old hub stops and goes at once, while the first page
+// still sends nothing, and both files land afterwards.
+TEST_F(DownloadTest, ARestartLeavesRunningAndQueuedDownloadsArriving) {
+  hub.Stop();  // this test makes the hub that a restart replaces
+  auto downloads = std::make_shared<PushedDownloadPool>(1);
+  auto first = std::make_unique<Communicator>();
+  Configure(*first);
+  first->SetPushedDownloads(downloads);
+  long since = standin.LastSeq();
+  ASSERT_TRUE(first->Start());
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
+  ReleaseAtEnd release{standin};
+  const std::string a = Binary(40000, 5);
+  ASSERT_EQ(200, PushHeld("restart", Multipart({{"a.bin", a}}, "Ra"), 20000));
+  ASSERT_FALSE(standin.Wait("download-held", since).empty());
+  ASSERT_EQ(200, PushRaw("restart", Multipart({{"b.txt", "queued"}}, "Rb")));
+  ASSERT_TRUE(WaitUntil([&] { return downloads->Queued() == 1; })) << downloads->Queued() << " queued";
+
+  EXPECT_TRUE(ReturnsWithoutWaiting(
+      [&] {
+        first->Stop();
+        first.reset();
+      },
+      [&] { standin.Post("/control/download-release"); }))
+      << "the hub's stop or end waited for the download";
+  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "the held page ended before the hub was gone";
+
+  standin.Post("/control/download-release");
+  const std::set<std::string> landed = {"restart/a.bin", "restart/b.txt"};
+  std::set<std::string> names = WaitForNames([&](const std::set<std::string>& now) { return now == landed; });
+  ASSERT_EQ(landed, names) << Listed(names);
+  std::map<std::string, std::string> files = FilesUnder(work + "\\Incoming");
+  EXPECT_EQ("", BytesDiffer(files["restart/a.bin"], a)) << "a.bin";
+  EXPECT_EQ("queued", files["restart/b.txt"]);
+  EXPECT_EQ(2, standin.Count("download-fetch", since, "&found=true"));
+}
+
+// At Exit the owner cuts its downloads: nothing waits for the one on a
+// silent page, the page queued behind it is never opened (its files would
+// only be thrown away), and the cut one leaves no part behind.
+TEST_F(DownloadTest, ExitCutsWithoutWaitingAndOpensNoQueuedPage) {
+  auto downloads = std::make_shared<PushedDownloadPool>(1);
+  hub.SetPushedDownloads(downloads);
+  ReleaseAtEnd release{standin};
+  long since = standin.LastSeq();
+  ASSERT_EQ(200, PushHeld("exit", Multipart({{"a.bin", Binary(40000, 6)}}, "Ea"), 20000));
+  ASSERT_FALSE(standin.Wait("download-held", since).empty());
+  ASSERT_EQ(200, PushRaw("exit", Multipart({{"b.txt", "queued"}}, "Eb")));
+  ASSERT_TRUE(WaitUntil([&] { return downloads->Queued() == 1; })) << downloads->Queued() << " queued";
+
+  EXPECT_TRUE(ReturnsWithoutWaiting(
+      [&] {
+        hub.Stop();
+        downloads->Cut();
+      },
+      [&] { standin.Post("/control/download-release"); }))
+      << "the stop at Exit waited for the download";
+  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "the held page ended before the stop returned";
+
+  standin.Post("/control/download-release");
+  ASSERT_FALSE(standin.Wait("download-resumed", since).empty());
+  EXPECT_TRUE(WaitUntil([&] { return downloads->Workers() == 0; })) << downloads->Workers() << " workers left";
+  EXPECT_EQ(1, standin.Count("download-fetch", since)) << "the queued page was opened";
+  std::set<std::string> names = NamesUnder(work + "\\Incoming");
+  EXPECT_TRUE(names.empty()) << Listed(names);
+}
+
+// The service names the incoming folder itself with an empty subfolder
+// line, and may name a subfolder as a folder, with a final "/".
+TEST_F(DownloadTest, AnEmptySubfolderIsTheIncomingFolderItself) {
+  ASSERT_EQ(200, PushRaw("", Multipart({{"top.txt", "into the folder itself"}}, "E0")));
+  ASSERT_EQ(200, PushRaw("named/", Multipart({{"in.txt", "into its subfolder"}}, "E1")));
+  std::map<std::string, std::string> files = WaitForIncoming(2);
+  std::map<std::string, std::string> expected = {{"top.txt", "into the folder itself"},
+                                                 {"named/in.txt", "into its subfolder"}};
+  EXPECT_EQ(expected, files);
 }

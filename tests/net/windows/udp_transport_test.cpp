@@ -3,16 +3,21 @@
 
 #include "UDPNetManager.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace orvo::net;
+using orvo::test::ScaledWaitMs;
 
 namespace {
 
@@ -33,10 +38,22 @@ class Recorder : public PacketHandler {
                     std::string(reinterpret_cast<const char*>(body), static_cast<std::size_t>(length))});
     cv_.notify_all();
   }
-  // Waits until `count` messages arrived (or 5 s passed).
+  // Waits until `count` messages arrived (or 5 s, times the machine's
+  // speed factor, passed).
   std::vector<Received> WaitFor(std::size_t count) {
     std::unique_lock<std::mutex> guard(lock_);
-    cv_.wait_for(guard, std::chrono::seconds(5), [&] { return got_.size() >= count; });
+    cv_.wait_for(guard, std::chrono::milliseconds(ScaledWaitMs(5000)), [&] { return got_.size() >= count; });
+    return got_;
+  }
+  // Waits until a message with this body arrived (the same bound).
+  std::vector<Received> WaitForBody(const std::string& body) {
+    std::unique_lock<std::mutex> guard(lock_);
+    cv_.wait_for(guard, std::chrono::milliseconds(ScaledWaitMs(5000)), [&] {
+      for (const Received& r : got_) {
+        if (r.body == body) return true;
+      }
+      return false;
+    });
     return got_;
   }
   std::vector<Received> Now() {
@@ -71,7 +88,7 @@ class RawSocket {
     int len = sizeof(a);
     ::getsockname(s_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    DWORD timeout = 3000;
+    DWORD timeout = ScaledWaitMs(3000);
     ::setsockopt(s_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
   }
   ~RawSocket() {
@@ -130,9 +147,8 @@ TEST(UDPNetManager, A512ByteDatagramArrivesAnd513IsLost) {
   sender.SendTo(t.LocalPort(), std::string(1, '\x67') + std::string(511, 'x'));
   sender.SendTo(t.LocalPort(), std::string(1, '\x67') + std::string(512, 'y'));
   sender.SendTo(t.LocalPort(), std::string(1, '\x68') + "end");
-  hub.WaitFor(2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  std::vector<Received> got = hub.Now();
+  // Loopback keeps the order: the 513-byte one, had it come, came before.
+  std::vector<Received> got = hub.WaitForBody("end");
   ASSERT_EQ(2u, got.size());
   EXPECT_EQ(511u, got[0].body.size());
   EXPECT_EQ("end", got[1].body);
@@ -181,18 +197,58 @@ TEST(UDPNetManager, UnresolvableRendezvousHostFails) {
   EXPECT_FALSE(t.Send2STUNServer("Dummy"));
 }
 
-TEST(UDPNetManager, StopJoinsAtOnceAndOpenStopRepeats) {
+// Stop ends the receive loop without waiting for a datagram: no receive
+// blocks until one comes. A watchdog that sends one when a Stop has not
+// returned long after it should have tells a Stop that waited from a slow
+// machine, and lets the test end either way.
+TEST(UDPNetManager, StopJoinsWithoutADatagramAndOpenStopRepeats) {
   Recorder hub;
   UDPNetManager t(&hub);
+  RawSocket waker;
   for (int i = 0; i < 50; ++i) {
     ASSERT_TRUE(t.Open());
     EXPECT_TRUE(t.IsOpen());
-    auto before = std::chrono::steady_clock::now();
+    const int port = t.LocalPort();
+    std::promise<void> stopped;
+    std::future<void> returned = stopped.get_future();
+    std::atomic<bool> woken{false};
+    std::thread watchdog([&] {
+      if (returned.wait_for(std::chrono::milliseconds(ScaledWaitMs(10000))) == std::future_status::ready) return;
+      woken = true;
+      waker.SendTo(port, "\x01" "wake");
+    });
     t.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    stopped.set_value();
+    watchdog.join();
+    ASSERT_FALSE(woken.load()) << "Stop " << i + 1 << " of 50 returned only after a datagram came";
     EXPECT_FALSE(t.IsOpen());
   }
   EXPECT_FALSE(t.SendCStr(Loopback(9), 50, "x"));  // closed: the send fails
+}
+
+// A large message that cannot be cut into fragments is a failed send, and
+// nothing of it is queued.
+TEST(UDPNetManager, ALargeMessageTheSplitterRefusesIsAFailedSend) {
+  UDPNetManager t(nullptr);
+  // One byte more than the fragment count field can number with 511-byte
+  // fragments (each further fragment carries 509).
+  const std::vector<std::uint8_t> huge(static_cast<std::size_t>(65535) * 509);
+  const std::uint8_t some[] = {1, 2, 3};
+  struct Case {
+    const char* what;
+    const std::uint8_t* data;
+    int length;
+  } cases[] = {
+      {"a negative length", some, -1},
+      {"no bytes behind a length", nullptr, 10},
+      {"more fragments than a count can name", huge.data(), static_cast<int>(huge.size())},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(t.SendData(Loopback(9), 130, c.data, c.length)) << c.what;
+    EXPECT_EQ(0u, t.QueuedFragments()) << c.what;
+  }
+  EXPECT_TRUE(t.SendData(Loopback(9), 130, some, 3));
+  EXPECT_EQ(1u, t.QueuedFragments());
 }
 
 TEST(NetHelpers, LocalAddressesEachEndWithABar) {

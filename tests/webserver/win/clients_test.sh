@@ -56,10 +56,13 @@ temp_before=$(count_temp)
 . "$root/tests/support/guard.sh"
 guard_init curl 270
 server_pid=
+# A curl's own bound on one exchange, on this machine.
+curl_wait=$(guard_scaled 20)
+server_gone() { ! kill -0 "$server_pid" 2>/dev/null; }
 stop_server() {
   [ -n "$server_pid" ] || return 0
   touch "$work/stop"
-  for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
+  guard_until 10 server_gone
   kill "$server_pid" 2>/dev/null
   guard_wait "$server_pid" 2>/dev/null
   server_pid=
@@ -68,22 +71,21 @@ stop_server() {
 guard_bg "$work/server.log" "$root/tools/wine-run.sh" --build "$build" --arch "$arch" "$program" \
   --public "Z:$work/pub" --protected "Z:$work/prot" --port-file "Z:$work/port" --stop-file "Z:$work/stop"
 server_pid=$guard_pid
-for _ in $(seq 300); do [ -s "$work/port" ] && break; sleep 0.2; done
-[ -s "$work/port" ] || guard_fail "server did not start"
+guard_until 60 test -s "$work/port" || guard_fail "server did not start"
 base=http://127.0.0.1:$(tr -d '\r\n' <"$work/port")
 
 failures=0
 expect() {  # name expected actual
   if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected [$2] got [$3]"; failures=$((failures + 1)); fi
 }
-status() { curl -s -o /dev/null -w '%{http_code}' --max-time 20 "$@"; }
+status() { curl -s -o /dev/null -w '%{http_code}' --max-time "$curl_wait" "$@"; }
 header() {  # name curl-args...
   local name=$1; shift
-  curl -s -D - -o /dev/null --max-time 20 "$@" | tr -d '\r' | sed -n "s/^$name: //Ip" | head -1
+  curl -s -D - -o /dev/null --max-time "$curl_wait" "$@" | tr -d '\r' | sed -n "s/^$name: //Ip" | head -1
 }
 
 for mode in --http1.0 --http1.1; do
-  c="curl -s --max-time 20 $mode"
+  c="curl -s --max-time $curl_wait $mode"
   expect "$mode username" alice "$($c "$base/_CMD_/username")"
   expect "$mode username by POST" alice "$($c -X POST "$base/_CMD_/username")"
   expect "$mode public file" hello "$($c "$base/a.txt")"
@@ -91,7 +93,7 @@ for mode in --http1.0 --http1.1; do
   expect "$mode content type" application/x-orvo-test "$(header Content-Type $mode "$base/x.orvotst")"
   expect "$mode content type of .html" text/html "$(header Content-Type $mode "$base/index.html")"
   expect "$mode server" Orvo5/1.1 "$(header Server $mode "$base/a.txt")"
-  expect "$mode HEAD length" 5 "$(curl -s -I --max-time 20 $mode "$base/a.txt" | tr -d '\r' | sed -n 's/^Content-Length: //p')"
+  expect "$mode HEAD length" 5 "$(curl -s -I --max-time "$curl_wait" $mode "$base/a.txt" | tr -d '\r' | sed -n 's/^Content-Length: //p')"
   expect "$mode folder redirects" 301 "$(status $mode "$base/_PUB_/")"
   expect "$mode redirect target" http://service.example/alice/_PUB_/ "$(header Location $mode "$base/_PUB_/")"
   expect "$mode sub-folder redirect" http://service.example/alice/docs/ "$(header Location $mode "$base/docs")"
@@ -126,7 +128,7 @@ for mode in --http1.0 --http1.1; do
   for url in '/../secret.txt' '/%2e%2e/secret.txt' '/..%5csecret.txt' '/_PUB_/..%5c..%5csecret.txt' \
              '/C:/windows/win.ini' '/c%3a%5cwindows%5cwin.ini' '/a.txt::$DATA' '/a.txt%3a%3a$DATA' \
              '/CON' '/nul.txt' '/docs/COM1' '/a.txt.' '/a.txt%20' '/a.txt%00.jpg' '/%5c%5clocalhost%5cc$%5csecret.txt'; do
-    body=$(curl -s --path-as-is --max-time 20 $mode "$base$url")
+    body=$(curl -s --path-as-is --max-time "$curl_wait" $mode "$base$url")
     code=$(status --path-as-is $mode "$base$url")
     case "$code" in 400|404) expect "$mode hostile $url" refused refused ;; *) expect "$mode hostile $url" "400 or 404" "$code" ;; esac
     case "$body" in *TOPSECRET*|*protected*) expect "$mode hostile $url body" clean leaked ;; esac
@@ -140,7 +142,7 @@ chrome=$(command -v chromium || command -v chromium-browser || true)
 if [ -n "$chrome" ]; then
   chrome_run() {
     local profile; profile=$(mktemp -d "$work/chrome.XXXXXX")
-    timeout 60 "$chrome" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    timeout "$(guard_scaled 60)" "$chrome" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
       --disable-background-networking --disable-component-update --disable-sync \
       --user-data-dir="$profile" --virtual-time-budget=5000 --dump-dom "$1" 2>/dev/null
   }

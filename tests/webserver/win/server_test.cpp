@@ -73,6 +73,17 @@ int CountTemporaryThumbnails() {
   return count;
 }
 
+// Whether the server takes a connection to serve within a bound far
+// longer than that takes.
+bool WaitUntilServing(CHttpServer& server) {
+  const DWORD began = GetTickCount();
+  while (!server.IsServingConnection()) {
+    if (GetTickCount() - began > ScaledWaitMs(10000)) return false;
+    Sleep(5);
+  }
+  return true;
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -453,6 +464,20 @@ TEST_F(ServerTest, HostilePathsReadNothingOutside) {
   EXPECT_EQ(Get("GET x@/..%2fsecret.txt HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 404 Not Found");
 }
 
+// ".." leaves a folder only as a segment of its own: names that merely
+// hold it are served like any other.
+TEST_F(ServerTest, NamesThatHoldTwoDotsAreServed) {
+  WriteWholeFile(root + "\\pub\\a..b.txt", "two dots");
+  WriteWholeFile(root + "\\pub\\docs\\Wait...txt", "three dots");
+  EXPECT_EQ(Get("GET /a..b.txt HTTP/1.0\r\n\r\n").Body(), "two dots");
+  EXPECT_EQ(Get("GET /_PUB_/docs/Wait...txt HTTP/1.0\r\n\r\n").Body(), "three dots");
+  for (const char* url : {"/docs/../a..b.txt", "/docs/..%5ca..b.txt", "/docs%5c..%5ca..b.txt"}) {
+    EXPECT_EQ(Get(std::string("GET ") + url + " HTTP/1.0\r\n\r\n").StatusLine(), "HTTP/1.0 404 Not Found") << url;
+  }
+  DeleteFileA((root + "\\pub\\a..b.txt").c_str());
+  DeleteFileA((root + "\\pub\\docs\\Wait...txt").c_str());
+}
+
 TEST_F(ServerTest, OversizedHeadIsRefused) {
   std::string request = "GET /a.txt HTTP/1.0\r\nX-Fill: " + std::string(70 * 1024, 'a') + "\r\n\r\n";
   const RawAnswer a = Get(request);
@@ -504,7 +529,7 @@ TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
   config.m_dwConnectionDeadline = 4000;
   Start(config);
   SOCKET stuck = OpenAndSend(port, "GET /big.bin HTTP/1.0\r\n\r\n");
-  Sleep(ScaledWaitMs(200));  // the server takes it and fills the socket meanwhile
+  EXPECT_TRUE(WaitUntilServing(server)) << "the server never took the connection";  // it fills the socket next
   const DWORD before = GetTickCount();
   EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
   EXPECT_LT(GetTickCount() - before, ScaledWaitMs(15000));
@@ -514,7 +539,7 @@ TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
 
 TEST_F(ServerTest, StopWakesAConnectionBeingServed) {
   SOCKET held = OpenAndSend(port, "GET /a.txt HTTP/1.0\r\n");  // head never completes
-  Sleep(ScaledWaitMs(300));  // the server takes it and reads what came meanwhile
+  EXPECT_TRUE(WaitUntilServing(server)) << "the server never took the connection";
   const DWORD before = GetTickCount();
   EXPECT_EQ(server.Stop(), 1u);
   EXPECT_LT(GetTickCount() - before, ScaledWaitMs(5000));
