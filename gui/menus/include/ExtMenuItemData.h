@@ -102,6 +102,13 @@ class ExtMenuItemData {
   typedef void (*TextChangedCallback)(ExtMenuItemData* pItem, const char* pszText, LPARAM lCookie);
   typedef bool (*FilterCallback)(ExtMenuItemData* pItem, UINT nMessage, WPARAM wParam, LPARAM lParam,
                                  LPARAM lCookie);
+  // An item's own action, run instead of its command when the item is
+  // chosen (Enter, a click, its access key) outside help mode: the item is
+  // redrawn and the menu stays open.
+  typedef void (*ActionCallback)(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem);
+  // Runs before the item's command is delivered; true: the command goes no
+  // further and the menu stays open (the callback may close it itself).
+  typedef bool (*CommandCallback)(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem);
 
   explicit ExtMenuItemData(ExtPopupMenuCore* pOwner = nullptr);
   // Copies every field; the child menu is shared, never duplicated: only
@@ -193,6 +200,9 @@ class ExtMenuItemData {
   CString m_strEditBuffer;
   DWORD m_dwReserved2 = 0;
   ExtPopupMenuCore* m_pOwner = nullptr;
+  // The item's own action and the callback before its command (null: none).
+  ActionCallback m_pfnAction = nullptr;
+  CommandCallback m_pfnCommand = nullptr;
 
  private:
   void CopyFrom(const ExtMenuItemData& other);

@@ -19,6 +19,20 @@ int CExtPopupColorMenuWnd::g_nColorMenuTipStyle = CExtPopupMenuTipWnd::kStyleBox
 
 namespace {
 
+const ExtMsg kColorMenuClassMessages[] = {kExtMsgNotifyColorChanged, kExtMsgNotifyColorChangedFinally,
+                                          kExtMsgNotifyCustColor};
+
+}  // namespace
+
+const CExtPopupMenuWnd::ClassTable& CExtPopupColorMenuWnd::GetClassTable() const {
+  static const ClassTable s_table{"CExtPopupColorMenuWnd", kColorMenuClassMessages,
+                                  static_cast<int>(sizeof(kColorMenuClassMessages) / sizeof(ExtMsg)),
+                                  &CExtPopupMenuWnd::GetClassTable()};
+  return s_table;
+}
+
+namespace {
+
 using extchk::IsLive;
 
 CPoint ToClientOf(HWND hFrom, HWND hTo, CPoint pt) {

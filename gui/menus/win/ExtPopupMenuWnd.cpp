@@ -73,6 +73,24 @@ bool CExtPopupMenuWnd::g_bMenuLargeIcons = false;
 bool CExtPopupMenuWnd::g_bMenuHoverTakesFocus = true;
 bool CExtPopupMenuWnd::g_bMenuExpandStretch = false;
 
+namespace {
+
+// The registered messages a menu's windows send, in the order the class
+// names them (each registered under "CExtPopupMenuWnd::" and its name).
+const ExtMsg kMenuClassMessages[] = {
+    kExtMsgPrepareMenu,          kExtMsgPrepareOneMenuLevel, kExtMsgPrepareDesktopBk,
+    kExtMsgPopupNext,            kExtMsgPopupPrev,           kExtMsgNotifyMenuExpanded,
+    kExtMsgNotifyMenuClosed,     kExtMsgPopupDrawItem,       kExtMsgPopupDrawLeftArea,
+    kExtMsgPopupDrawBackground,  kExtMsgCreateInplaceEdit,   kExtMsgItemCoveringNotification,
+    kExtMsgTearOff,              kExtMsgCustomFloatPos,
+};
+const CExtPopupMenuWnd::ClassTable kMenuClassTable{
+    "CExtPopupMenuWnd", kMenuClassMessages, static_cast<int>(sizeof(kMenuClassMessages) / sizeof(ExtMsg)), nullptr};
+
+}  // namespace
+
+const CExtPopupMenuWnd::ClassTable& CExtPopupMenuWnd::GetClassTable() const { return kMenuClassTable; }
+
 CExtPopupMenuWnd::CExtPopupMenuWnd() {
   ExtMenuInstallServices();
   g_pfnExtMenuLastItemIconArea = LastItemIconArea;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
@@ -178,6 +179,150 @@ TEST_F(MenuKeys, MnemonicsCycleOverASharedLetterAndAUniqueOnePicksItsCommand) {
       << menuhost::Joined(g_log);
   EXPECT_EQ("WM_COMMAND 101", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
   EXPECT_FALSE(IsMenuTracking());
+}
+
+// The keys' answers once they are all handled: the messages they posted
+// are dispatched before the log is read.
+void PumpPosted() {
+  orvo::test::PumpMessagesUntil([] {
+    MSG msg;
+    return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+  });
+}
+
+// A colour menu under an item (a toolbar's colour button in a chevron menu)
+// opens as any sub-menu does, by Right and by its access key; nothing is
+// delivered for the item.
+TEST_F(MenuKeys, AColourSubMenuOpensByRightAndByItsAccessKey) {
+  struct Case {
+    const char* pszWhat;
+    std::vector<WORD> keys;
+  };
+  const Case kCases[] = {
+      {"Right", {VK_DOWN, VK_DOWN, VK_RIGHT}},
+      {"its access key", {'C'}},
+      {"its access key on the current item", {VK_DOWN, VK_DOWN, 'C'}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    g_log.clear();
+    CExtPopupMenuWnd* pMenu = NewMenu({"One"});
+    CExtPopupColorMenuWnd* pColours = new CExtPopupColorMenuWnd();
+    pColours->CreatePopupMenu(m_hHost);
+    ASSERT_TRUE(pMenu->InsertSubMenu(pColours, -1, "&Colour"));
+    // Shown expanded, as the program's menus are: a sub-menu without
+    // records is one a collapsed menu hides.
+    ASSERT_TRUE(Track(pMenu, CExtPopupMenuWnd::kExpandHidden));
+    for (WORD vk : c.keys) Key(vk);
+    PumpPosted();
+    ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
+    CExtPopupMenuWnd* pOpen = Tracked()->GetOpenChild();
+    EXPECT_TRUE(pOpen != nullptr && pOpen->IsKindOf(RUNTIME_CLASS(CExtPopupColorMenuWnd)));
+    EXPECT_EQ(1, Tracked()->GetCurrentItem());
+    EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
+    CancelMenuTracking();
+  }
+}
+
+// A sub-menu whose class keeps it from showing stays closed, by key and by
+// access key; the parent keeps its item and the tracking goes on.
+class ClosedSubMenu : public CExtPopupMenuWnd {
+ public:
+  bool CanShowPopup() const override { return false; }
+};
+
+TEST_F(MenuKeys, ASubMenuThatCannotShowStaysClosed) {
+  for (const std::vector<WORD>& keys : {std::vector<WORD>{VK_DOWN, VK_DOWN, VK_RIGHT}, std::vector<WORD>{'S'}}) {
+    CExtPopupMenuWnd* pMenu = NewMenu({"One"});
+    ClosedSubMenu* pSub = new ClosedSubMenu();
+    pSub->ItemInsertCommand(200, -1, "Inner");
+    ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "&Sub"));
+    ASSERT_TRUE(Track(pMenu));
+    for (WORD vk : keys) Key(vk);
+    PumpPosted();
+    ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
+    EXPECT_EQ(nullptr, Tracked()->GetOpenChild()) << keys.size() << " keys";
+    EXPECT_EQ(HWND(NULL), Tracked()->ItemGetPopup(1)->GetSafeHwnd()) << keys.size() << " keys";
+    EXPECT_EQ(1, Tracked()->GetCurrentItem());
+    CancelMenuTracking();
+  }
+}
+
+// An item's own action runs instead of its command and the menu stays
+// open; its command callback runs before its command and, answering true,
+// keeps the command from the receiver (and the menu open). Enter, the
+// item's access key and a click choose it alike; in help mode an item with
+// an action gives its command.
+bool g_bCommandTaken = false;
+void LogAction(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem) {
+  g_log.push_back("action " + std::to_string(pItem->GetCmdID()) + (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
+}
+bool LogCommand(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem) {
+  g_log.push_back("command " + std::to_string(pItem->GetCmdID()) + (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
+  return g_bCommandTaken;
+}
+
+TEST_F(MenuKeys, AnItemsActionAndCommandCallbacksRunWhenItIsChosen) {
+  enum Way { kEnter, kAccessKey, kClick };
+  struct Case {
+    const char* pszWhat;
+    Way eWay;
+    bool bAction;  // else a command callback
+    bool bTaken;   // the command callback's answer
+    UINT nFlags;
+    const char* pszExpected;
+    bool bStillTracked;
+  };
+  const Case kCases[] = {
+      {"action, Enter", kEnter, true, false, 0, "action 101", true},
+      {"action, access key", kAccessKey, true, false, 0, "action 101", true},
+      {"action, click", kClick, true, false, 0, "action 101", true},
+      {"action in help mode, Enter", kEnter, true, false, CExtPopupMenuWnd::kHelpMode, "WM_COMMAND 101", false},
+      {"command taken, Enter", kEnter, false, true, 0, "command 101", true},
+      {"command taken, access key", kAccessKey, false, true, 0, "command 101", true},
+      {"command taken, click", kClick, false, true, 0, "command 101", true},
+      {"command passed on, Enter", kEnter, false, false, 0, "command 101, WM_COMMAND 101", false},
+      {"command passed on, click", kClick, false, false, 0, "command 101, WM_COMMAND 101", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    g_log.clear();
+    g_bCommandTaken = c.bTaken;
+    CExtPopupMenuWnd* pMenu = NewMenu({"One", "&Two", "Three"});
+    ExtMenuItemData* pItem = pMenu->ItemGetInfo(1);
+    if (c.bAction)
+      pItem->m_pfnAction = LogAction;
+    else
+      pItem->m_pfnCommand = LogCommand;
+    ASSERT_TRUE(Track(pMenu, c.nFlags));
+    switch (c.eWay) {
+      case kEnter:
+        Key(VK_DOWN);
+        Key(VK_DOWN);
+        Key(VK_RETURN);
+        break;
+      case kAccessKey:
+        Key('T');
+        break;
+      case kClick: {
+        const POINT pt = CentreOf(Tracked(), 1);
+        ::SetCursorPos(pt.x, pt.y);
+        menuhost::Mouse(WM_MOUSEMOVE, pt);
+        menuhost::Mouse(WM_LBUTTONDOWN, pt);
+        menuhost::Mouse(WM_LBUTTONUP, pt);
+        break;
+      }
+    }
+    PumpPosted();
+    std::vector<std::string> seen;
+    for (const std::string& line : g_log)
+      if (line.rfind("action", 0) == 0 || line.rfind("command", 0) == 0 || line.rfind("WM_COMMAND", 0) == 0)
+        seen.push_back(line);
+    EXPECT_EQ(c.pszExpected, menuhost::Joined(seen));
+    EXPECT_EQ(c.bStillTracked, IsMenuTracking());
+    CancelMenuTracking();
+  }
+  g_bCommandTaken = false;
 }
 
 // The in-place edit ----------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
@@ -117,6 +118,35 @@ TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime)
   ASSERT_TRUE(menuhost::WaitInput());
   Click(CentreOf(pChild, 0));
   EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+}
+
+// The colour menu under an item (a toolbar's colour button in a chevron
+// menu) opens as any sub-menu does: when the cursor rests on its item, and
+// at once by a click on the item. Nothing is delivered for the item.
+TEST_F(MenuMouse, AColourSubMenuOpensByHoverAndByAClick) {
+  for (bool bClick : {false, true}) {
+    SCOPED_TRACE(bClick ? "a click" : "resting on it");
+    g_log.clear();
+    CExtPopupMenuWnd* pMenu = NewMenu(1);
+    CExtPopupColorMenuWnd* pColours = new CExtPopupColorMenuWnd();
+    pColours->CreatePopupMenu(m_hHost);
+    ASSERT_TRUE(pMenu->InsertSubMenu(pColours, -1, "Colour"));
+    // Shown expanded, as the program's menus are: a sub-menu without
+    // records is one a collapsed menu hides.
+    ASSERT_TRUE(Track(pMenu, CExtPopupMenuWnd::kExpandHidden));
+    CExtPopupMenuWnd* pChild = Tracked()->ItemGetPopup(1);
+    ASSERT_NE(nullptr, pChild);
+    if (bClick)
+      Click(CentreOf(Tracked(), 1));
+    else
+      MoveTo(CentreOf(Tracked(), 1));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !IsMenuTracking() || IsOpen(pChild); },
+                                  orvo::test::ScaledWaitMs(20000)));
+    ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
+    EXPECT_TRUE(IsOpen(pChild));
+    EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
+    CancelMenuTracking();
+  }
 }
 
 TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {

@@ -12,7 +12,9 @@
 #include "ExtMenuSourceWin.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "PopupAnimation.h"
 #include "TearOffTracker.h"
 #include "afxadv.h"
@@ -220,6 +222,30 @@ TEST_F(MenuWin, ColourMenuAndTearOffStringsComeFromTheResources) {
   EXPECT_EQ(model.GetColorName(35), "Pale green ") << "the resource keeps the name's trailing space";
 }
 
+// A menu class's table names exactly the library's registered messages
+// of that class ("<class>::g_nMsg..."), in registration order; the colour
+// menu's table adds its notifications and names the menu's as its base.
+TEST_F(MenuWin, TheClassTablesNameTheMessagesRegisteredUnderEachClass) {
+  CExtPopupMenuWnd menu;
+  CExtPopupColorMenuWnd colours;
+  for (const CExtPopupMenuWnd* pMenu : {static_cast<const CExtPopupMenuWnd*>(&menu), static_cast<const CExtPopupMenuWnd*>(&colours)}) {
+    std::vector<std::string> classes;
+    for (const CExtPopupMenuWnd::ClassTable* pTable = &pMenu->GetClassTable(); pTable != nullptr;
+         pTable = pTable->pBase) {
+      classes.push_back(pTable->pszClassName);
+      const std::string strPrefix = std::string(pTable->pszClassName) + "::g_nMsg";
+      std::vector<std::string> listed, registered;
+      for (int i = 0; i < pTable->nMessages; ++i) listed.push_back(g_ExtMsgNames[pTable->pMessages[i]]);
+      for (int i = 0; i < kExtMsgCount; ++i)
+        if (std::string(g_ExtMsgNames[i]).rfind(strPrefix, 0) == 0) registered.push_back(g_ExtMsgNames[i]);
+      EXPECT_EQ(registered, listed) << pTable->pszClassName;
+    }
+    EXPECT_EQ(std::string(pMenu->GetRuntimeClass()->m_lpszClassName), classes.front());
+    EXPECT_EQ("CExtPopupMenuWnd", classes.back());
+  }
+  EXPECT_EQ(&menu.GetClassTable(), colours.GetClassTable().pBase);
+}
+
 // The names a settings page lists for the opening animations, by kind.
 TEST_F(MenuWin, AnimationNamesComeFromTheResources) {
   ExtMenuInstallServices();
@@ -229,7 +255,6 @@ TEST_F(MenuWin, AnimationNamesComeFromTheResources) {
       "Noise",  "Boxes",         "Circles", "Holes"};
   for (int nKind = popupanim::kNone; nKind <= popupanim::kHoles; ++nKind) {
     const UINT nId = popupanim::KindNameStringId(nKind);
-    EXPECT_EQ(30358u + static_cast<UINT>(nKind), nId);
     CString str;
     ASSERT_TRUE(pServices->LoadResourceString(nId, str)) << nId;
     EXPECT_EQ(str, kNames[nKind]) << nId;

@@ -378,6 +378,25 @@ TEST_F(TearOffWin, TheBarShowsItsTip) {
   EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
 }
 
+// The bar's tip leaves its style in the menu's tip window; an item's tip
+// shown next is a balloon again, as every item tip of the menu is.
+TEST_F(TearOffWin, AnItemTipAfterTheBarsTipIsABalloonAgain) {
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  pMenu->ItemGetInfo(0)->m_strTip = "The first item";
+  CExtPopupMenuTipWnd& tip = pMenu->GetItemTip();
+  ::SetCursorPos(m_ptBar.x, m_ptBar.y);
+  menuhost::Mouse(WM_MOUSEMOVE, m_ptBar);
+  ASSERT_TRUE(tip.IsShown());
+  ASSERT_EQ(CExtPopupMenuWnd::g_nTearOffTipStyle, tip.GetTipStyle());
+  const POINT ptItem = menuhost::ItemCentre(pMenu, 0);
+  ::SetCursorPos(ptItem.x, ptItem.y);
+  menuhost::Mouse(WM_MOUSEMOVE, ptItem);
+  EXPECT_EQ(0, pMenu->GetCurrentItem());
+  EXPECT_TRUE(tip.IsShown());
+  EXPECT_EQ("The first item", tip.GetText());
+  EXPECT_EQ(CExtPopupMenuTipWnd::kStyleBalloon, tip.GetTipStyle());
+}
+
 // A receiver that answers with a control bar of a dock site: the drag
 // floats the bar itself, top-aligned, in a floating frame whose top-left
 // follows the cursor, and shows it there.
