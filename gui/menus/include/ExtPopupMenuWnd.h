@@ -498,6 +498,7 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   void ForgetInplaceEdits();
   bool SendPrepare(UINT nMessageIndex, bool bOneLevel);
   void RefreshSystemCommands();
+  void RefreshSystemCommandText(int nIndex, HWND hWnd);
   void RunModalLoop(HWND hWndMenu);
   void JoinWindowToExclude(int nSide);
   // Gives the window a copy of the joined region (the window owns the

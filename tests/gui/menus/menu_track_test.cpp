@@ -523,6 +523,62 @@ TEST_F(MenuTrack, SystemCommandsAreEnabledByTheStateOfTheirWindow) {
   }
 }
 
+// A system command's row shows the window's own system menu entry: the
+// text before the tab, the accelerator after it (none without a tab), and
+// the menu's default entry as the row's default; closing an MDI child
+// window is Ctrl+F4 whatever its entry says.
+LRESULT CALLBACK MdiChildProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return ::DefMDIChildProcA(hWnd, nMessage, wParam, lParam);
+}
+
+TEST_F(MenuTrack, SystemCommandRowsShowTheirWindowsSystemMenuEntries) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = MdiChildProc;
+  wc.hInstance = ::GetModuleHandleA(NULL);
+  wc.lpszClassName = "menutrack_mdichild";
+  ::RegisterClassA(&wc);
+  const HWND hFrame = ::CreateWindowExA(0, "menuhost", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL,
+                                        ::GetModuleHandleA(NULL), NULL);
+  ASSERT_NE(HWND(NULL), hFrame);
+  CLIENTCREATESTRUCT ccs = {NULL, 0xFF00};
+  const HWND hClient = ::CreateWindowExA(0, "MDICLIENT", NULL, WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, hFrame, NULL,
+                                         ::GetModuleHandleA(NULL), &ccs);
+  ASSERT_NE(HWND(NULL), hClient);
+  const HWND hChild = ::CreateWindowExA(WS_EX_MDICHILD, "menutrack_mdichild", "child", WS_OVERLAPPEDWINDOW, 0, 0,
+                                        150, 100, hClient, NULL, ::GetModuleHandleA(NULL), NULL);
+  ASSERT_NE(HWND(NULL), hChild);
+  struct Case {
+    const char* pszWhat;
+    HWND hWnd;
+    const char* pszExpected;  // size, move, close: text|accelerator, " default" for the default row
+  };
+  const Case kCases[] = {
+      {"a frame", hFrame, "Re&size|, &Shift it|Ctrl+M, &Shut|Alt+F4 default"},
+      {"an MDI child", hChild, "Re&size|, &Shift it|Ctrl+M, &Shut|Ctrl+F4 default"},
+  };
+  const UINT kCommands[] = {SC_SIZE, SC_MOVE, SC_CLOSE};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    const HMENU hSys = ::GetSystemMenu(c.hWnd, FALSE);
+    ASSERT_NE(HMENU(NULL), hSys);
+    ASSERT_TRUE(::ModifyMenuA(hSys, SC_SIZE, MF_BYCOMMAND | MF_STRING, SC_SIZE, "Re&size"));
+    ASSERT_TRUE(::ModifyMenuA(hSys, SC_MOVE, MF_BYCOMMAND | MF_STRING, SC_MOVE, "&Shift it\tCtrl+M"));
+    ASSERT_TRUE(::ModifyMenuA(hSys, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "&Shut\tAlt+F4"));
+    ASSERT_TRUE(::SetMenuDefaultItem(hSys, SC_CLOSE, FALSE));
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(m_hHost));
+    for (UINT nId : kCommands) ASSERT_TRUE(pMenu->ItemInsertCommand(nId, -1, "Old", "Old key", nullptr, 0, c.hWnd));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
+    std::vector<std::string> rows;
+    for (int i = 0; i < Tracked()->ItemGetCount(); ++i)
+      rows.push_back(std::string(Tracked()->ItemGetText(i).GetString()) + "|" +
+                     Tracked()->ItemGetAccelText(i).GetString() + (Tracked()->ItemIsDefault(i) ? " default" : ""));
+    EXPECT_EQ(c.pszExpected, menuhost::Joined(rows));
+    CancelMenuTracking();
+  }
+  ::DestroyWindow(hFrame);
+}
+
 // A menu that counts its paintings (a level painted at once calls this).
 class CountingMenu : public CExtPopupMenuWnd {
  public:
