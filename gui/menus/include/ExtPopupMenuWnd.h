@@ -473,6 +473,10 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   void PaintTearOffBar(CDC& dc);
   // The left band's drawing message to the receiver (none without a band).
   void PaintLeftArea(CDC& dc);
+  // Offers the receiver the menu's background and frame
+  // (g_nMsgPopupDrawBackground); dwPainted: what it painted
+  // (DRAWBACKGROUNDDATA flags). False when the send closed the menu.
+  bool OfferBackground(CDC& dc, DWORD& dwPainted);
 
   // The registered messages of the menus (ExtRegisteredMessages.h).
   static const UINT& g_nMsgPrepareMenu;

@@ -93,9 +93,16 @@ bool CExtPopupColorMenuWnd::CreatePopupWindow(HWND hWndParent) {
   return true;
 }
 
+static_assert(DWORD(ColorMenuPainter::kPaintedBackground) == DWORD(CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedBackground) &&
+                  DWORD(ColorMenuPainter::kPaintedFrame) == DWORD(CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedFrame),
+              "the painter reads the receiver's answer as the menus give it");
+
 void CExtPopupColorMenuWnd::PaintContent(CDC& dc) {
   const RECT rcContent = GetContentRect();
-  ColorMenuPainter::Paint(dc, m_model, GetLayout(), rcContent, this);
+  // The receiver may paint the background and the frame, as of every menu.
+  DWORD dwPainted = 0;
+  if (!OfferBackground(dc, dwPainted)) return;
+  ColorMenuPainter::Paint(dc, m_model, GetLayout(), rcContent, this, dwPainted);
   PaintLeftArea(dc);
   PaintTearOffBar(dc);
 }

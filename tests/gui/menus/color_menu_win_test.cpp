@@ -10,12 +10,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtSoundPlayer.h"
 #include "MenuTrackingState.h"
+#include "dib_canvas.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "png_file.h"
@@ -238,6 +240,51 @@ TEST_F(ColorMenuWin, ACellUnderThePointerShowsItsNameInTheTip) {
   EXPECT_EQ("Orange", tip.GetText());
   EXPECT_EQ(CExtPopupMenuTipWnd::kStyleBox, tip.GetTipStyle());
   EXPECT_EQ("Changed FF6820", Colours(1));
+}
+
+// The receiver is offered the background and the frame first, as for
+// every menu: what it says it painted stays as it painted it; the cells and
+// buttons are drawn over it.
+TEST_F(ColorMenuWin, TheReceiverMayPaintTheBackgroundAndTheFrame) {
+  struct Case {
+    const char* pszWhat;
+    DWORD dwAnswer;  // the flags the receiver answers with
+    bool bOwnFace, bOwnFrame;
+  };
+  const Case kCases[] = {
+      {"nothing painted", 0, false, false},
+      {"the background", CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedBackground, true, false},
+      {"background and frame",
+       CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedBackground | CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedFrame,
+       true, true},
+  };
+  const COLORREF kOwn = RGB(255, 0, 255);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    int nOffers = 0;
+    menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM lParam) -> LRESULT {
+      if (strName != "g_nMsgPopupDrawBackground") return 0;
+      ++nOffers;
+      auto* pData = reinterpret_cast<CExtPopupMenuWnd::DRAWBACKGROUNDDATA*>(lParam);
+      HBRUSH hBrush = ::CreateSolidBrush(kOwn);
+      ::FillRect(pData->hDC, &pData->rcClient, hBrush);
+      ::DeleteObject(hBrush);
+      pData->dwFlags = c.dwAnswer;
+      return 0;
+    };
+    std::unique_ptr<CExtPopupColorMenuWnd> pMenu(NewMenu());
+    pMenu->SyncLayout();
+    const RECT rc = pMenu->GetContentRect();
+    orvo::test::DibCanvas canvas(rc.right, rc.bottom);
+    ASSERT_TRUE(canvas.ok());
+    pMenu->PaintContent(*CDC::FromHandle(canvas.dc()));
+    EXPECT_EQ(1, nOffers);
+    // Between the first two cells lies the menu's face; its corner, the frame.
+    const RECT rcCell = pMenu->GetCellRect(0);
+    EXPECT_EQ(c.bOwnFace, canvas.Color(rcCell.right + 1, (rcCell.top + rcCell.bottom) / 2) == kOwn);
+    EXPECT_EQ(c.bOwnFrame, canvas.Color(rc.left, rc.top + (rc.bottom - rc.top) / 2) == kOwn);
+    EXPECT_NE(kOwn, canvas.Color((rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2)) << "a cell";
+  }
 }
 
 // No column count below one: a single column of 40 rows.
