@@ -59,6 +59,10 @@ class ExtMenuServices {
   virtual SIZE GetBarButtonExtraSize(const ExtPopupMenuCore* pOwner) = 0;
   // A string resource in the user-interface language; false when missing.
   virtual bool LoadResourceString(UINT nId, CString& strOut) = 0;
+  // A string of the library's own (the recent-file texts), looked up in the
+  // library's module even where the application pointed its resource
+  // handle at another one.
+  virtual bool LoadLibraryString(UINT nId, CString& strOut) { return LoadResourceString(nId, strOut); }
   // Library-wide switches.
   virtual bool IsLargeMenuIcons() { return false; }
   virtual bool IsFirstLetterAccessKey() { return false; }

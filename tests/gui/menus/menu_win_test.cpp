@@ -19,6 +19,7 @@
 #include "TearOffTracker.h"
 #include "afxadv.h"
 #include "afxext.h"
+#include "import_redirect.h"
 #include "menu_test.h"
 #include "pm_looks.h"
 
@@ -178,6 +179,50 @@ TEST_F(MenuWin, RecentFilesThreeAndTwelve) {
   EXPECT_EQ(popup.ItemGetText(11), "1&2 doc12.txt");
   EXPECT_TRUE(popup.ItemGetInfo(12)->IsSeparator());
   ::DestroyMenu(hMenu);
+}
+
+// While the recent-file texts load, the resource handle is the program's
+// own module, whatever module the application gave it (a language
+// module); the application's handle is back afterwards. Each string table
+// lookup's module is recorded.
+using FindResourceFn = HRSRC(WINAPI*)(HMODULE, LPCSTR, LPCSTR);
+FindResourceFn g_pfnRealFindResource = nullptr;
+std::vector<HMODULE> g_recentFileBlockModules;
+HRSRC WINAPI RecordingFindResource(HMODULE hModule, LPCSTR pszName, LPCSTR pszType) {
+  // Strings 30004 and 30005 lie in table block 30004 / 16 + 1.
+  if (pszType == MAKEINTRESOURCEA(6) && pszName == MAKEINTRESOURCEA(30004 / 16 + 1))
+    g_recentFileBlockModules.push_back(hModule);
+  return g_pfnRealFindResource(hModule, pszName, pszType);
+}
+
+TEST_F(MenuWin, RecentFileTextsLoadFromTheProgramsOwnModule) {
+  g_pfnRealFindResource = reinterpret_cast<FindResourceFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "FindResourceA")));
+  ASSERT_NE(nullptr, g_pfnRealFindResource);
+  orvo::test::ImportRedirect find("kernel32.dll", "FindResourceA", reinterpret_cast<void*>(&RecordingFindResource));
+  ASSERT_TRUE(find.Active());
+  // A module without the program's strings, as a language module would be.
+  const HINSTANCE hOther = ::GetModuleHandleA("kernel32.dll");
+  const HINSTANCE hBefore = AfxGetResourceHandle();
+  AfxSetResourceHandle(hOther);
+  CRecentFileList list(ID_T_MRU_FIRST, "Recent File List", "File%d", 4, 40);
+  list.Add("C:\\doc1.txt");
+  HMENU hMenu = ::CreatePopupMenu();
+  ::AppendMenuA(hMenu, MF_STRING, ID_T_MRU_FIRST, "Recent");
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(m_receiver.m_hWnd);
+  g_commands.GetManager()->UpdateFromMenu(nullptr, hMenu, false, true, false);
+  const ExtMenuSourceWin source(hMenu);
+  const ExtMenuRecentFilesWin files(&list);
+  g_recentFileBlockModules.clear();
+  const bool bBuilt = popup.BuildItems(&source, true, false, &files);
+  const HINSTANCE hAfter = AfxGetResourceHandle();
+  AfxSetResourceHandle(hBefore);
+  ::DestroyMenu(hMenu);
+  ASSERT_TRUE(bBuilt);
+  EXPECT_EQ(hOther, hAfter) << "the application's resource handle is back";
+  ASSERT_EQ(2u, g_recentFileBlockModules.size()) << "the two texts of one file";
+  for (HMODULE hModule : g_recentFileBlockModules) EXPECT_EQ(AfxGetInstanceHandle(), hModule);
 }
 
 TEST_F(MenuWin, GeneratedItemStringsComeFromTheResources) {
