@@ -497,10 +497,24 @@ TEST_F(MenuInplaceEdit, ARightClickOpensNoMenuAndTheMenuWithItsEditIsPictured) {
   EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit.png", shot));
 }
 
+// The copies into a DC while a test counts them: the off-screen paint puts
+// its whole content into the DC with one copy.
+HDC g_hCountedDC = NULL;
+SIZE g_sizeCounted{0, 0};
+int g_nWholeCopies = 0;
+BOOL WINAPI CountingBitBlt(HDC hDC, int x, int y, int cx, int cy, HDC hSrc, int x1, int y1, DWORD rop) {
+  if (hDC == g_hCountedDC && cx == g_sizeCounted.cx && cy == g_sizeCounted.cy) ++g_nWholeCopies;
+  using Fn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
+  static const Fn pfn =
+      reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "BitBlt")));
+  return pfn(hDC, x, y, cx, cy, hSrc, x1, y1, rop);
+}
+
 // While its edit is shown the menu may repaint (a hover, the receiver's
 // own redraw): the rows are painted around the live edit, never over it,
-// off-screen or straight into the DC alike. (Painted over, the field would
-// show the bound text over what is being typed.)
+// off-screen (the content copied into the DC once) or straight into the DC
+// alike. (Painted over, the field would show the bound text over what is
+// being typed.)
 TEST_F(MenuInplaceEdit, ARepaintWhileTheEditIsShownLeavesTheEditAlone) {
   ASSERT_TRUE(Track(NewEditMenu(LogText)));
   CExtPopupMenuWnd* pMenu = Tracked();
@@ -520,7 +534,17 @@ TEST_F(MenuInplaceEdit, ARepaintWhileTheEditIsShownLeavesTheEditAlone) {
     orvo::test::DibCanvas canvas(rcClient.right, rcClient.bottom);
     ASSERT_TRUE(canvas.ok());
     canvas.Fill(kUntouched);
-    pMenu->PaintContent(*CDC::FromHandle(canvas.dc()), bOffScreen);
+    const RECT rcContent = pMenu->GetContentRect();
+    g_hCountedDC = canvas.dc();
+    g_sizeCounted = SIZE{rcContent.right - rcContent.left, rcContent.bottom - rcContent.top};
+    g_nWholeCopies = 0;
+    {
+      orvo::test::ImportRedirect bitBlt("gdi32.dll", "BitBlt", reinterpret_cast<void*>(&CountingBitBlt));
+      ASSERT_TRUE(bitBlt.Active());
+      pMenu->PaintContent(*CDC::FromHandle(canvas.dc()), bOffScreen);
+    }
+    g_hCountedDC = NULL;
+    EXPECT_EQ(bOffScreen ? 1 : 0, g_nWholeCopies) << "copies of the whole content into the DC";
     int nPainted = 0;
     for (int y = rcEdit.top; y < rcEdit.bottom; ++y)
       for (int x = rcEdit.left; x < rcEdit.right; ++x)
