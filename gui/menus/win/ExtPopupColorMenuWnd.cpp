@@ -93,8 +93,9 @@ bool CExtPopupColorMenuWnd::CreatePopupWindow(HWND hWndParent) {
   return true;
 }
 
-static_assert(DWORD(ColorMenuPainter::kPaintedBackground) == DWORD(CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedBackground) &&
-                  DWORD(ColorMenuPainter::kPaintedFrame) == DWORD(CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedFrame),
+using DrawBackground = CExtPopupMenuWnd::DRAWBACKGROUNDDATA;
+static_assert(DWORD(ColorMenuPainter::kPaintedBackground) == DWORD(DrawBackground::kPaintedBackground) &&
+                  DWORD(ColorMenuPainter::kPaintedFrame) == DWORD(DrawBackground::kPaintedFrame),
               "the painter reads the receiver's answer as the menus give it");
 
 void CExtPopupColorMenuWnd::PaintContent(CDC& dc) {

@@ -20,9 +20,10 @@
 #include "dib_canvas.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -86,13 +87,15 @@ class ColorMenuWin : public menuhost::MenuHostTest {
   }
   // The posted notifications, once they came (n lines) or after a while.
   static std::string Colours(size_t n) {
-    PumpMessagesUntil([n] { return g_colours.size() >= n; });
+    PumpMessagesUntil([n] { return g_colours.size() >= n; }, orvo::test::ScaledWaitMs(10000));
     // Every notification was posted before the menu closed: once the queue
     // is empty, none is still to come.
-    PumpMessagesUntil([] {
-      MSG msg;
-      return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
-    });
+    PumpMessagesUntil(
+        [] {
+          MSG msg;
+          return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+        },
+        orvo::test::ScaledWaitMs(10000));
     return Joined(g_colours);
   }
   static int CommandSounds() {
@@ -115,20 +118,22 @@ TEST_F(ColorMenuWin, ScreenshotShowsTheFortyColoursInTheirCells) {
   orvo::test::Image shot;
   std::vector<std::string> wrong;
   // Painting comes with the next messages: look until every cell is right.
-  PumpMessagesUntil([&] {
-    shot = orvo::test::CaptureScreen(rcWnd);
-    wrong.clear();
-    for (int i = 0; i < pMenu->GetColorCount(); ++i) {
-      const RECT rc = pMenu->GetCellRect(i);
-      const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
-      const std::uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * shot.channels];
-      const COLORREF clr = RGB(p[0], p[1], p[2]);
-      if (clr != pMenu->GetColorAt(i))
-        wrong.push_back(std::to_string(i) + " " + pMenu->GetColorName(i).GetString() + ": " + Rgb(clr) + " not " +
-                        Rgb(pMenu->GetColorAt(i)));
-    }
-    return wrong.empty();
-  });
+  PumpMessagesUntil(
+      [&] {
+        shot = orvo::test::CaptureScreen(rcWnd);
+        wrong.clear();
+        for (int i = 0; i < pMenu->GetColorCount(); ++i) {
+          const RECT rc = pMenu->GetCellRect(i);
+          const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+          const std::uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * shot.channels];
+          const COLORREF clr = RGB(p[0], p[1], p[2]);
+          if (clr != pMenu->GetColorAt(i))
+            wrong.push_back(std::to_string(i) + " " + pMenu->GetColorName(i).GetString() + ": " + Rgb(clr) + " not " +
+                            Rgb(pMenu->GetColorAt(i)));
+        }
+        return wrong.empty();
+      },
+      orvo::test::ScaledWaitMs(10000));
   EXPECT_TRUE(orvo::test::WritePng("colour_menu_tracked.png", shot));
   EXPECT_TRUE(wrong.empty()) << Joined(wrong, "\n");
 }
@@ -162,7 +167,7 @@ TEST_F(ColorMenuWin, RightThreeTimesThenEnterGivesThreeChangesOneFinalAndTheSoun
     g_keys = {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN};
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, TypeNextKey);
     ASSERT_TRUE(pMenu->TrackPopupMenu(c.nFlags, 620, 420));
-    PumpMessagesUntil([] { return !IsMenuTracking(); }, 20000);
+    PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(20000));
     ::KillTimer(NULL, nTimer);
     EXPECT_FALSE(IsMenuTracking()) << "keys left: " << g_keys.size();
     EXPECT_EQ(strExpected, Colours(4)) << "flags " << c.nFlags;

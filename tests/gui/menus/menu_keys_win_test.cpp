@@ -31,6 +31,7 @@
 #include "pm_looks.h"
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCK
 // window as a key and its character. The hook's answer (1: eaten).
 LRESULT Key(WORD vk, char ch = 0) {
   static long long s_nLast = 0;
-  orvo::test::PumpMessagesUntil([] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; },
-                                5000);
+  orvo::test::PumpMessagesUntil(
+      [] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; },
+      orvo::test::ScaledWaitMs(5000));
   s_nLast = ClockMs();
   const LRESULT lResult = menuhost::KeyDown(vk);
   const HWND hFocus = ::GetFocus();
@@ -52,7 +54,7 @@ LRESULT Key(WORD vk, char ch = 0) {
     ::SendMessageA(hFocus, WM_KEYDOWN, vk, 1);
     if (ch != 0) ::SendMessageA(hFocus, WM_CHAR, static_cast<unsigned char>(ch), 1);
   }
-  orvo::test::PumpMessagesUntil([] { return false; }, 20);
+  menuhost::PumpPosted();
   return lResult;
 }
 
@@ -156,7 +158,7 @@ TEST_F(MenuKeys, TheBarFlagGivesPopupPrevAndNext) {
     Key(VK_DOWN);
     g_log.clear();
     EXPECT_EQ(1, Key(c.vk));
-    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, 300);
+    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, orvo::test::ScaledWaitMs(300));
     EXPECT_EQ(c.expected, menuhost::Joined(menuhost::LinesStartingWith("g_nMsgPopup")));
     EXPECT_TRUE(IsMenuTracking());
     g_bExtMenuBarTracking = false;
@@ -175,19 +177,11 @@ TEST_F(MenuKeys, MnemonicsCycleOverASharedLetterAndAUniqueOnePicksItsCommand) {
   EXPECT_EQ("020", s);
   EXPECT_TRUE(IsMenuTracking());
   Key('B');
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }))
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
+                                            orvo::test::ScaledWaitMs(10000)))
       << menuhost::Joined(g_log);
   EXPECT_EQ("WM_COMMAND 101", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
   EXPECT_FALSE(IsMenuTracking());
-}
-
-// The keys' answers once they are all handled: the messages they posted
-// are dispatched before the log is read.
-void PumpPosted() {
-  orvo::test::PumpMessagesUntil([] {
-    MSG msg;
-    return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
-  });
 }
 
 // A colour menu under an item (a toolbar's colour button in a chevron menu)
@@ -214,7 +208,7 @@ TEST_F(MenuKeys, AColourSubMenuOpensByRightAndByItsAccessKey) {
     // records is one a collapsed menu hides.
     ASSERT_TRUE(Track(pMenu, CExtPopupMenuWnd::kExpandHidden));
     for (WORD vk : c.keys) Key(vk);
-    PumpPosted();
+    menuhost::PumpPosted();
     ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
     CExtPopupMenuWnd* pOpen = Tracked()->GetOpenChild();
     EXPECT_TRUE(pOpen != nullptr && pOpen->IsKindOf(RUNTIME_CLASS(CExtPopupColorMenuWnd)));
@@ -239,7 +233,7 @@ TEST_F(MenuKeys, ASubMenuThatCannotShowStaysClosed) {
     ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "&Sub"));
     ASSERT_TRUE(Track(pMenu));
     for (WORD vk : keys) Key(vk);
-    PumpPosted();
+    menuhost::PumpPosted();
     ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
     EXPECT_EQ(nullptr, Tracked()->GetOpenChild()) << keys.size() << " keys";
     EXPECT_EQ(HWND(NULL), Tracked()->ItemGetPopup(1)->GetSafeHwnd()) << keys.size() << " keys";
@@ -255,10 +249,12 @@ TEST_F(MenuKeys, ASubMenuThatCannotShowStaysClosed) {
 // an action gives its command.
 bool g_bCommandTaken = false;
 void LogAction(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem) {
-  g_log.push_back("action " + std::to_string(pItem->GetCmdID()) + (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
+  g_log.push_back("action " + std::to_string(pItem->GetCmdID()) +
+                  (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
 }
 bool LogCommand(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem) {
-  g_log.push_back("command " + std::to_string(pItem->GetCmdID()) + (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
+  g_log.push_back("command " + std::to_string(pItem->GetCmdID()) +
+                  (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
   return g_bCommandTaken;
 }
 
@@ -301,9 +297,7 @@ TEST_F(MenuKeys, AnItemsActionAndCommandCallbacksRunWhenItIsChosen) {
         Key(VK_DOWN);
         Key(VK_RETURN);
         break;
-      case kAccessKey:
-        Key('T');
-        break;
+      case kAccessKey: Key('T'); break;
       case kClick: {
         const POINT pt = CentreOf(Tracked(), 1);
         ::SetCursorPos(pt.x, pt.y);
@@ -313,7 +307,7 @@ TEST_F(MenuKeys, AnItemsActionAndCommandCallbacksRunWhenItIsChosen) {
         break;
       }
     }
-    PumpPosted();
+    menuhost::PumpPosted();
     std::vector<std::string> seen;
     for (const std::string& line : g_log)
       if (line.rfind("action", 0) == 0 || line.rfind("command", 0) == 0 || line.rfind("WM_COMMAND", 0) == 0)
@@ -382,7 +376,8 @@ TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
     for (char ch : std::string("abc")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
     EXPECT_EQ("abc", TextOf(hEdit));
     EXPECT_EQ(0, Key(VK_RETURN));
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); })) << menuhost::Joined(g_log);
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
+        << menuhost::Joined(g_log);
     EXPECT_FALSE(::IsWindow(hMenu));
     EXPECT_EQ(c.expectedLog, menuhost::Joined(menuhost::LinesStartingWith("text")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -434,7 +429,7 @@ TEST_F(MenuInplaceEdit, EscapeOrLosingTheFocusLeavesTheTextUnchanged) {
       EXPECT_EQ(1, Key(VK_ESCAPE));
     else
       ::SetFocus(pMenu->GetSafeHwnd());
-    orvo::test::PumpMessagesUntil([] { return false; }, 30);
+    orvo::test::PumpMessagesUntil([hEdit] { return !::IsWindowVisible(hEdit); }, orvo::test::ScaledWaitMs(10000));
     EXPECT_FALSE(::IsWindowVisible(hEdit)) << bEscape;
     EXPECT_EQ("old", TextOf(hEdit)) << bEscape;
     EXPECT_TRUE(IsMenuTracking()) << bEscape;
@@ -486,7 +481,7 @@ TEST_F(MenuInplaceEdit, ARightClickOpensNoMenuAndTheMenuWithItsEditIsPictured) {
   ::SendMessageA(hEdit, WM_RBUTTONDOWN, MK_RBUTTON, lClient);
   ::SendMessageA(hEdit, WM_RBUTTONUP, 0, lClient);
   ::SendMessageA(hEdit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hEdit), MAKELPARAM(pt.x, pt.y));
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  menuhost::PumpPosted();
   EXPECT_EQ(pMenu, Tracked());
   EXPECT_EQ(nullptr, pMenu->GetOpenChild());
   EXPECT_EQ(hEdit, ::GetFocus());
@@ -646,7 +641,8 @@ TEST_F(MenuKeys, EnterWithNoCurrentItemSelectsTheDefaultItem) {
     EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty());
     if (bDefault) {
       Key(VK_RETURN);
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }))
+      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
+                                                orvo::test::ScaledWaitMs(10000)))
           << menuhost::Joined(g_log);
       EXPECT_EQ("WM_COMMAND 102", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     }
@@ -691,12 +687,14 @@ TEST_F(MenuKeys, AModifierReleasedWithNoLiveMenuEndsTheTracking) {
   for (INPUT& i : in) i.type = INPUT_KEYBOARD;
   in[0].ki.wVk = in[1].ki.wVk = 'Q';
   in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  menuhost::InputWatch watch;
   ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
-  orvo::test::PumpMessagesUntil([] { return false; }, 200);
+  ASSERT_TRUE(watch.WaitForKeyUp('Q')) << "the key never reached the hooks";
   EXPECT_EQ(pWithoutWindow, ExtMenuTrackingState().GetTrackedMenu()) << "a letter changes nothing";
   in[0].ki.wVk = in[1].ki.wVk = VK_SHIFT;
   ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; }, 10000));
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; },
+                                            orvo::test::ScaledWaitMs(10000)));
   EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
 }
 
@@ -724,7 +722,7 @@ void RealClick(POINT pt) {
 // (a tracked menu takes one key per 20 ms).
 void RealKey(WORD vk) {
   static ULONGLONG s_nLast = 0;
-  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
+  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, orvo::test::ScaledWaitMs(1000));
   s_nLast = ::GetTickCount64();
   INPUT in[2] = {};
   for (INPUT& i : in) {
@@ -763,10 +761,12 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
   // A click on the edit field: the edit shows there with the focus.
   static HWND ClickIntoEdit() {
     RealClick(FieldCentre());
-    const bool bShown = orvo::test::PumpMessagesUntil([] {
-      const HWND hEdit = EditWindow();
-      return hEdit != NULL && ::IsWindowVisible(hEdit) && ::GetFocus() == hEdit;
-    });
+    const bool bShown = orvo::test::PumpMessagesUntil(
+        [] {
+          const HWND hEdit = EditWindow();
+          return hEdit != NULL && ::IsWindowVisible(hEdit) && ::GetFocus() == hEdit;
+        },
+        orvo::test::ScaledWaitMs(10000));
     EXPECT_TRUE(bShown) << "edit " << EditWindow() << " visible " << ::IsWindowVisible(EditWindow()) << " focus "
                         << ::GetFocus() << "; log: " << menuhost::Joined(g_log);
     return bShown ? EditWindow() : HWND(NULL);
@@ -777,7 +777,7 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
     for (size_t i = 0; i < strLetters.size(); ++i) {
       RealKey(static_cast<WORD>(strLetters[i] - 'a' + 'A'));
       const std::string strWanted = strLetters.substr(0, i + 1);
-      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; })) {
+      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; }, orvo::test::ScaledWaitMs(10000))) {
         ADD_FAILURE() << "typed \"" << strWanted << "\" over \"" << strBefore << "\", the edit shows \""
                       << TextOf(hEdit) << "\"";
         return false;
@@ -805,7 +805,8 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldThenTypingAndReturnDeliverTheText
   ::GetWindowRect(hMenu, &rcMenu);
   EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit_clicked.png", orvo::test::CaptureScreen(rcMenu)));
   RealKey(VK_RETURN);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); })) << menuhost::Joined(g_log);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
+      << menuhost::Joined(g_log);
   EXPECT_FALSE(::IsWindow(hMenu));
   EXPECT_EQ("text abc", menuhost::Joined(menuhost::LinesStartingWith("text")));
   EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -851,7 +852,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
                                    : IsMenuTracking() && !::IsWindowVisible(hEdit) &&
                                          pMenu->GetCurrentItem() == c.nCurrentAfter;
     };
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done))
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done, orvo::test::ScaledWaitMs(10000)))
         << "tracking " << IsMenuTracking() << ", edit visible " << ::IsWindowVisible(hEdit) << "; log "
         << menuhost::Joined(g_log);
     if (c.nCurrentAfter != -2 && IsMenuTracking()) {
@@ -862,7 +863,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
     EXPECT_EQ(c.pszCommands, menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
     CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); });
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000));
   }
 }
 
@@ -875,11 +876,14 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldOfADisabledItemDoesNothing) {
   ASSERT_TRUE(Track(pNew));
   CExtPopupMenuWnd* pMenu = Tracked();
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }));
+  ASSERT_TRUE(
+      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
   RealClick(FieldCentre());
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }));
+  ASSERT_TRUE(
+      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }, orvo::test::ScaledWaitMs(10000)));
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }));
+  ASSERT_TRUE(
+      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
   EXPECT_TRUE(IsMenuTracking());
   const HWND hEdit = EditWindow();
   EXPECT_FALSE(hEdit != NULL && ::IsWindowVisible(hEdit));

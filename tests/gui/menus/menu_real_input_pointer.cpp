@@ -87,7 +87,8 @@ HWND MakeFloating() {
   BarSiteFrame* pSite = new BarSiteFrame;
   if (!pSite->Create(nullptr, "dock site", WS_OVERLAPPEDWINDOW, CRect(20, 400, 320, 600)) ||
       !CExtControlBar::FrameEnableDocking(pSite) ||
-      !pSite->m_bar.CreateBar("Torn", pSite, 0xE900, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC))
+      !pSite->m_bar.CreateBar("Torn", pSite, 0xE900,
+                              WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC))
     return NULL;
   pSite->m_bar.EnableDocking(CBRS_ALIGN_ANY);
   pSite->DockControlBar(&pSite->m_bar, AFX_IDW_DOCKBAR_LEFT);

@@ -273,7 +273,8 @@ TEST_F(MenuWin, ColourMenuAndTearOffStringsComeFromTheResources) {
 TEST_F(MenuWin, TheClassTablesNameTheMessagesRegisteredUnderEachClass) {
   CExtPopupMenuWnd menu;
   CExtPopupColorMenuWnd colours;
-  for (const CExtPopupMenuWnd* pMenu : {static_cast<const CExtPopupMenuWnd*>(&menu), static_cast<const CExtPopupMenuWnd*>(&colours)}) {
+  for (const CExtPopupMenuWnd* pMenu :
+       {static_cast<const CExtPopupMenuWnd*>(&menu), static_cast<const CExtPopupMenuWnd*>(&colours)}) {
     std::vector<std::string> classes;
     for (const CExtPopupMenuWnd::ClassTable* pTable = &pMenu->GetClassTable(); pTable != nullptr;
          pTable = pTable->pBase) {

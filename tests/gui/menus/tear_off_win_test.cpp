@@ -103,7 +103,7 @@ void CALLBACK RunScript(HWND, UINT, UINT_PTR, DWORD) {
     if (step.act) step.act();
   }
   if (step.until && !step.until()) {
-    if (::GetTickCount() - s->dwSince < 10000) return;
+    if (::GetTickCount() - s->dwSince < ScaledWaitMs(10000)) return;
     s->strFailure = "timed out at: " + step.strWhat;
     s->bDone = true;
     SendMouse(MOUSEEVENTF_LEFTUP);  // whatever runs, the drag ends
@@ -119,14 +119,6 @@ POINT TopLeft(HWND hWnd) {
   RECT rc{0, 0, 0, 0};
   ::GetWindowRect(hWnd, &rc);
   return POINT{rc.left, rc.top};
-}
-
-// Dispatches what the thread's queue holds now.
-void PumpPosted() {
-  PumpMessagesUntil([] {
-    MSG msg;
-    return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
-  });
 }
 
 // WM_QUIT messages that reached the test's own loop.
@@ -157,8 +149,8 @@ class TearOffWin : public menuhost::MenuHostTest {
     ASSERT_TRUE(m_pSite->Create(nullptr, "dock site", WS_OVERLAPPEDWINDOW, CRect(20, 400, 420, 700)));
     ASSERT_TRUE(CExtControlBar::FrameEnableDocking(m_pSite));
     CExtControlBar& bar = m_pSite->m_bar;
-    ASSERT_TRUE(bar.CreateBar("Torn", m_pSite, kBarId,
-                              WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
+    ASSERT_TRUE(
+        bar.CreateBar("Torn", m_pSite, kBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
     bar.EnableDocking(CBRS_ALIGN_ANY);
     m_pSite->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
     m_pSite->RecalcLayout();
@@ -263,9 +255,9 @@ class TearOffWin : public menuhost::MenuHostTest {
     if (!::IsWindow(m_hBar)) return "the bar is gone";
     const HWND hFrame = PlacedWindow();
     return std::string(Bar().BarIsFloating() ? "floating" : "docked") + (Bar().IsVisible() ? ", shown" : ", hidden") +
-           (hFrame != NULL ? std::string(", frame at ") + Text(TopLeft(hFrame)) +
-                                 (IsVisible(hFrame) ? " shown" : " hidden")
-                           : std::string());
+           (hFrame != NULL
+                ? std::string(", frame at ") + Text(TopLeft(hFrame)) + (IsVisible(hFrame) ? " shown" : " hidden")
+                : std::string());
   }
   // Out and ended there (by the release, or by a key while the button is
   // still down): the menu closes, the bar stays floating, shown, where it
@@ -458,16 +450,17 @@ TEST_F(TearOffWin, TheBarShowsItsTip) {
   EXPECT_EQ("Drag to make this menu float", tip.GetText());
   EXPECT_EQ(CExtPopupMenuWnd::g_nTearOffTipStyle, tip.GetTipStyle());
   // The tip shows after its delay; the picture takes the menu with it.
-  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }));
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }, orvo::test::ScaledWaitMs(10000)));
   RECT rcMenu, rcTip;
   ::GetWindowRect(m_hMenu, &rcMenu);
   ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
   RECT rcBoth;
   ::UnionRect(&rcBoth, &rcMenu, &rcTip);
   const HWND hTip = tip.GetSafeHwnd(), hMenu = m_hMenu;
-  EXPECT_TRUE(PumpMessagesUntil([=] {
-    return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE);
-  })) << "the menu and its tip are painted";
+  EXPECT_TRUE(
+      PumpMessagesUntil([=] { return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE); },
+                        orvo::test::ScaledWaitMs(10000)))
+      << "the menu and its tip are painted";
   EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
 }
 
@@ -511,7 +504,7 @@ TEST_F(TearOffWin, TheTornOffBarFloatsShownWhereTheDragEnded) {
     if (!bFirst) SetUp();
     bFirst = false;
     c.prepare(*m_pSite);
-    PumpPosted();
+    menuhost::PumpPosted();
     const HWND hFrameBefore = PlacedWindow();
     Script script;
     script.steps = PressAndDragOut();
