@@ -283,6 +283,7 @@ TEST_F(ColorMenuWin, TheReceiverMayPaintTheBackgroundAndTheFrame) {
     orvo::test::DibCanvas canvas(rc.right, rc.bottom);
     ASSERT_TRUE(canvas.ok());
     pMenu->PaintContent(*CDC::FromHandle(canvas.dc()));
+    EXPECT_TRUE(canvas.SavePng(std::string("colour_menu_receiver_") + std::to_string(c.dwAnswer) + ".png"));
     EXPECT_EQ(1, nOffers);
     // Between the first two cells lies the menu's face; its corner, the frame.
     const RECT rcCell = pMenu->GetCellRect(0);
