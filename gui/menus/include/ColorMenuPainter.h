@@ -19,10 +19,13 @@
 
 class ColorMenuPainter {
  public:
+  // What the menu's receiver painted already (the flags of the menus'
+  // background message): those parts are left as they are.
+  enum : DWORD { kPaintedBackground = 0x01, kPaintedFrame = 0x02 };
   // rcContent: the menu's content rectangle (frame included); pSource: the
   // menu, handed to the look's colour queries (may be null).
   static void Paint(CDC& dc, const colormenu::ColorMenuModel& model, const colormenu::ColorMenuLayout& layout,
-                    const RECT& rcContent, CObject* pSource);
+                    const RECT& rcContent, CObject* pSource, DWORD dwReceiverPainted = 0);
 };
 
 #endif  // ORVO_GUI_COLORMENUPAINTER_H

@@ -59,6 +59,10 @@ class ExtMenuServices {
   virtual SIZE GetBarButtonExtraSize(const ExtPopupMenuCore* pOwner) = 0;
   // A string resource in the user-interface language; false when missing.
   virtual bool LoadResourceString(UINT nId, CString& strOut) = 0;
+  // A string of the library's own (the recent-file texts), looked up in the
+  // library's module even where the application pointed its resource
+  // handle at another one.
+  virtual bool LoadLibraryString(UINT nId, CString& strOut) { return LoadResourceString(nId, strOut); }
   // Library-wide switches.
   virtual bool IsLargeMenuIcons() { return false; }
   virtual bool IsFirstLetterAccessKey() { return false; }
@@ -102,6 +106,13 @@ class ExtMenuItemData {
   typedef void (*TextChangedCallback)(ExtMenuItemData* pItem, const char* pszText, LPARAM lCookie);
   typedef bool (*FilterCallback)(ExtMenuItemData* pItem, UINT nMessage, WPARAM wParam, LPARAM lParam,
                                  LPARAM lCookie);
+  // An item's own action, run instead of its command when the item is
+  // chosen (Enter, a click, its access key) outside help mode: the item is
+  // redrawn and the menu stays open.
+  typedef void (*ActionCallback)(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem);
+  // Runs before the item's command is delivered; true: the command goes no
+  // further and the menu stays open (the callback may close it itself).
+  typedef bool (*CommandCallback)(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem);
 
   explicit ExtMenuItemData(ExtPopupMenuCore* pOwner = nullptr);
   // Copies every field; the child menu is shared, never duplicated: only
@@ -193,6 +204,9 @@ class ExtMenuItemData {
   CString m_strEditBuffer;
   DWORD m_dwReserved2 = 0;
   ExtPopupMenuCore* m_pOwner = nullptr;
+  // The item's own action and the callback before its command (null: none).
+  ActionCallback m_pfnAction = nullptr;
+  CommandCallback m_pfnCommand = nullptr;
 
  private:
   void CopyFrom(const ExtMenuItemData& other);

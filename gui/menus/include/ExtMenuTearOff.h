@@ -14,11 +14,11 @@
 // or pressing a key ends the drag; when it ended outside, the menu closes
 // and the floating window stays where it was dragged.
 //
-// The floating window is normally a control bar (ExtTearOffBar.h): the drag
-// hides, floats and shows the bar through its dock site, and hooks its
-// floating frame. A bar without a dock site cancels the drag at its first
-// step. A plain window the receiver answers with is moved, shown and
-// hidden as it is.
+// The floating window is a control bar (ExtTearOffBar.h): the drag hides,
+// floats and shows the bar through its dock site, and hooks its floating
+// frame (whose moves it hears of through g_nMsgCustomFloatPos). Any other
+// window, and a bar without a dock site, cancels the drag at its first
+// step: nothing is torn off and the menu stays.
 //
 // The listener reads its menu only through the menu's saved HWND, and the
 // bar only through its window's handle: the receiver's answers may close
@@ -82,7 +82,7 @@ class CExtPopupMenuWnd::TEAROFFNOTIFICATON : public CExtHookSink, public CExtPop
   void ShowMenuAgain(CExtPopupMenuWnd& menu);
   void RepaintCoveredPopups(CExtPopupMenuWnd& menu) const;
   void OnFloatingWindowChanged();
-  // The floating window's bar while it lives; null for a plain window.
+  // The floating window's bar while it lives; null for any other window.
   ExtTearOffBar* Bar() const;
   // The bar's floating frame hooked in place of whatever was hooked.
   void HookBarFrame();
@@ -91,7 +91,6 @@ class CExtPopupMenuWnd::TEAROFFNOTIFICATON : public CExtHookSink, public CExtPop
   const HWND m_hWndMenu;
   const HWND m_hWndReceiver;
   HWND m_hWndHooked = NULL;
-  bool m_bIsBar = false;  // the floating window was a control bar at the start
   CExtPopupMenuWnd* const m_pMenu;
   const POINT m_ptStart;
   tearoff::TearOffTracker m_tracker;

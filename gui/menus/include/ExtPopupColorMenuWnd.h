@@ -105,7 +105,10 @@ class CExtPopupColorMenuWnd : public CExtPopupMenuWnd {
   // The grid has no items: no item is ever under a point.
   int HitTest(CPoint ptClient) const override;
   int HitTest(CPoint ptClient, bool& bOnItemArea, bool& bOnEdit) const override;
-  int GetItemTipStyle() const { return g_nColorMenuTipStyle; }
+  // The cells' names show in the colour menu's tip style.
+  int GetItemTipStyle() const override { return g_nColorMenuTipStyle; }
+  // The three colour notifications, then the menu's table.
+  const ClassTable& GetClassTable() const override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

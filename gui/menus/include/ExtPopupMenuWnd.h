@@ -36,6 +36,7 @@
 #include "ExtPopupMenuCore.h"
 #include "ExtPmPaintData.h"
 #include "ExtPopupMenuTipWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "MenuMouseRules.h"
 #include "MenuScroll.h"
 #include "MenuTrackingState.h"
@@ -311,8 +312,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   // main thread's layout (0: none). Replaceable for tests.
   typedef char (*KeyToCharFn)(UINT nVirtKey, UINT nScanCode);
   static KeyToCharFn g_pfnKeyToChar;
-  // The item opens a colour menu, which keys and clicks treat as a
-  // command item.
+  // The item opens a colour menu: Enter, and a click while that menu is
+  // open, choose the item as a command.
   bool ItemOpensColorMenu(int nIndex) const;
 
   // Selection and levels (ExtPopupMenuMouse.cpp). SelectItem makes nIndex
@@ -366,6 +367,24 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   virtual void ReleaseResources();
   void HideItemTip(bool bAlways = true);
   bool IsItemTipVisible() const;
+  // The style of this level's item tips (CExtPopupMenuTipWnd styles): a
+  // balloon. Every item tip is shown in it, whatever style another tip of
+  // the level (the tear-off bar's) left in the embedded tip window.
+  virtual int GetItemTipStyle() const { return CExtPopupMenuTipWnd::kStyleBalloon; }
+  // Asked of a sub-menu before its item opens it; a menu class may keep
+  // its levels from opening. This class always agrees.
+  virtual bool CanShowPopup() const { return true; }
+  // The class's constant table: its name and the registered messages its
+  // own class adds (indexes of the library's message table,
+  // ExtRegisteredMessages.h), each registered under the class's name; a
+  // derived menu class's table names its base class's table.
+  struct ClassTable {
+    const char* pszClassName;
+    const ExtMsg* pMessages;
+    int nMessages;
+    const ClassTable* pBase;
+  };
+  virtual const ClassTable& GetClassTable() const;
   // The scroll areas of a menu cut to the screen, after every layout.
   void RecalcServiceRects();
   // The menu's own handling of WM_TIMER (0x29B, 0x29C, 0x29E), WM_SETCURSOR,
@@ -454,6 +473,10 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   void PaintTearOffBar(CDC& dc);
   // The left band's drawing message to the receiver (none without a band).
   void PaintLeftArea(CDC& dc);
+  // Offers the receiver the menu's background and frame
+  // (g_nMsgPopupDrawBackground); dwPainted: what it painted
+  // (DRAWBACKGROUNDDATA flags). False when the send closed the menu.
+  bool OfferBackground(CDC& dc, DWORD& dwPainted);
 
   // The registered messages of the menus (ExtRegisteredMessages.h).
   static const UINT& g_nMsgPrepareMenu;
@@ -479,6 +502,7 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   void ForgetInplaceEdits();
   bool SendPrepare(UINT nMessageIndex, bool bOneLevel);
   void RefreshSystemCommands();
+  void RefreshSystemCommandText(int nIndex, HWND hWnd);
   void RunModalLoop(HWND hWndMenu);
   void JoinWindowToExclude(int nSide);
   // Gives the window a copy of the joined region (the window owns the
@@ -501,6 +525,11 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   CPoint ParentPoint(POINT ptScreen) const;
   void FillItemFacts(int nIndex, menumouse::ButtonEvent& e) const;
   menukeys::ItemKind ItemKindOf(int nIndex) const;
+  menukeys::ItemKind ClickKindOf(int nIndex, bool bSubMenuOpen) const;
+  // An item's own action (the item redrawn, the menu open), and its
+  // command: the item's command callback first, else tracking ends with it.
+  void RunItemAction(int nIndex);
+  void RunItemCommand(int nIndex);
   void ShowPrompt(UINT nPromptId);
   void ShowItemTip(int nIndex);
   void ScrollItemIntoView(int nIndex);

@@ -85,6 +85,8 @@ void ExtMenuItemData::CopyFrom(const ExtMenuItemData& o) {
   m_strEditBuffer = o.m_strEditBuffer;
   m_dwReserved2 = o.m_dwReserved2;
   m_pOwner = o.m_pOwner;
+  m_pfnAction = o.m_pfnAction;
+  m_pfnCommand = o.m_pfnCommand;
 }
 
 CString ExtMenuItemData::GetText() const { return IsSeparator() ? CString() : m_strText; }

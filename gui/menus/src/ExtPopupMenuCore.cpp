@@ -21,6 +21,12 @@ CString LoadMenuString(ExtMenuServices& services, UINT nId, const char* pszFallb
   return str;
 }
 
+CString LoadLibraryMenuString(ExtMenuServices& services, UINT nId, const char* pszFallback) {
+  CString str;
+  if (!services.LoadLibraryString(nId, str) || str.IsEmpty()) str = pszFallback;
+  return str;
+}
+
 }  // namespace
 
 bool ExtMenuItemData::UpdateFromMenu(HWND hWndCmdRecv, const ExtMenuSource& menu, int nPos,
@@ -454,8 +460,8 @@ bool ExtPopupMenuCore::InsertRecentFiles(const ExtMenuRecentFiles& files, int nI
       pCmd->m_sMenuText.Format("&%d %s", n, strMenuName.GetString());
     else
       pCmd->m_sMenuText.Format("%d&%d %s", n / 10, n % 10, strMenuName.GetString());
-    pCmd->m_sToolbarText.Format(LoadMenuString(services, 30004, "Recent file %d").GetString(), n);
-    pCmd->m_sTipStatus.Format(LoadMenuString(services, 30005, "Recent file %d (\"%s\")").GetString(), n,
+    pCmd->m_sToolbarText.Format(LoadLibraryMenuString(services, 30004, "Recent file %d").GetString(), n);
+    pCmd->m_sTipStatus.Format(LoadLibraryMenuString(services, 30005, "Recent file %d (\"%s\")").GetString(), n,
                               strName.GetString());
     pCmd->m_sTipTool = pCmd->m_sTipStatus;
     // Files without a name leave no gap: each goes after the last inserted.

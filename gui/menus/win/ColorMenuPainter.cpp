@@ -38,15 +38,15 @@ void PaintCell(CDC& dc, CExtPaintManager& pm, const RECT& rcCell, COLORREF clr, 
 }  // namespace
 
 void ColorMenuPainter::Paint(CDC& dc, const ColorMenuModel& model, const colormenu::ColorMenuLayout& layout,
-                             const RECT& rcContent, CObject* pSource) {
+                             const RECT& rcContent, CObject* pSource, DWORD dwReceiverPainted) {
   CExtPaintManager* pPM = CurrentPaintManager();
   HDC hDC = dc.GetSafeHdc();
   if (pPM == nullptr || hDC == NULL) return;
   ExtDcKeeper keep(hDC);
   CExtPaletteSelection palette(pPM, hDC);
   const COLORREF clrFace = pPM->GetBaseFaceColor(pSource, 0);
-  if (clrFace != COLORREF(-1)) dc.FillSolidRect(&rcContent, clrFace);
-  pPM->PaintMenuBorder(dc, rcContent, pSource, 0);
+  if (clrFace != COLORREF(-1) && (dwReceiverPainted & kPaintedBackground) == 0) dc.FillSolidRect(&rcContent, clrFace);
+  if ((dwReceiverPainted & kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, pSource, 0);
   const SIZE grid = model.GetGridSize();
   const int nGridBottom = layout.ptGrid.y + colormenu::kCellPitch * grid.cy;
   // Each separator lies in the gap between its button and the grid.

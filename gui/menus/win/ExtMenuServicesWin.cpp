@@ -63,6 +63,15 @@ class WinServices : public ExtMenuServices {
     CExtResourceManager* pRM = ResourceManagerFromHolder();
     return pRM != nullptr && pRM->LoadString(strOut, nId);
   }
+  // The module's resource handle is its instance while the string loads,
+  // and what the application made it afterwards.
+  bool LoadLibraryString(UINT nId, CString& strOut) override {
+    const HINSTANCE hResource = AfxGetResourceHandle();
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    const bool bLoaded = LoadResourceString(nId, strOut);
+    AfxSetResourceHandle(hResource);
+    return bLoaded;
+  }
   // The library's options, kept with the menu window's other switches.
   bool IsLargeMenuIcons() override { return CExtPopupMenuWnd::g_bMenuLargeIcons; }
   bool IsFirstLetterAccessKey() override { return CExtPopupMenuWnd::g_bMenuFirstLetterAccessKey; }

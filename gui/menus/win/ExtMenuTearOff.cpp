@@ -1,7 +1,7 @@
 // The tear-off bar of a popup menu and the drag that tears the menu off.
 // The floating window the receiver answers with is a control bar floated
-// through its dock site (ExtTearOffBar.h), or a plain window moved, shown
-// and hidden as it is.
+// through its dock site (ExtTearOffBar.h); any other window tears nothing
+// off.
 #include "ExtMenuTearOff.h"
 
 #include <climits>
@@ -33,11 +33,6 @@ bool IsButtonUp(UINT nMessage) {
 
 // Bit 15 of a key's flags (the high word of its key data): released.
 bool IsKeyUp(UINT nFlags) { return (nFlags & KF_UP) != 0; }
-
-void ShowNoActivate(HWND hWnd) {
-  ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-}
 
 void HideNoActivate(HWND hWnd) {
   ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
@@ -195,18 +190,12 @@ void CExtPopupMenuWnd::TEAROFFNOTIFICATON::HookBarFrame() {
 }
 
 void CExtPopupMenuWnd::TEAROFFNOTIFICATON::ShowFloating(bool bShow) {
-  if (!m_bIsBar) {
-    if (bShow) ShowNoActivate(m_hWndFloating);
-    else HideNoActivate(m_hWndFloating);
-  } else if (ExtTearOffBar* pBar = Bar()) {
-    pBar->TearOffBarShow(bShow);
-  }
+  if (ExtTearOffBar* pBar = Bar()) pBar->TearOffBarShow(bShow);
 }
 
 bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::Start() {
   if (!Notify()) return false;  // phase 0: the receiver makes the floating window
   if (!m_tracker.OnStartAnswered(IsLive(m_hWndFloating))) return false;
-  m_bIsBar = Bar() != nullptr;
   return RunDragLoop();
 }
 
@@ -216,10 +205,9 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::RunDragLoop() {
     // every way out of it.
     tearoff::ActiveScope<CExtPopupMenuTearOffListener> active(g_pExtMenuTearOffListener, this);
     m_tracker.BeginLoop();
-    // A plain window is hooked itself, a bar by its floating frame (once
-    // it floats).
-    if (m_hWndHooked == NULL && !m_bIsBar && AttachToWindow(m_hWndFloating)) m_hWndHooked = m_hWndFloating;
-    if (m_hWndHooked == NULL && m_bIsBar) HookBarFrame();
+    // The bar is hooked by its floating frame (once it floats). A window
+    // that is no control bar ends the drag at its first step.
+    if (m_hWndHooked == NULL) HookBarFrame();
     while (m_tracker.ShouldContinue(IsLive(m_hWndMenu), IsLive(m_hWndFloating))) {
       ::MsgWaitForMultipleObjectsEx(0, NULL, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       if (!PumpWaitingMessages(false)) {
@@ -255,18 +243,18 @@ void CExtPopupMenuWnd::TEAROFFNOTIFICATON::DragStep(bool) {
   const bool bCursorKnown = ::GetCursorPos(&pt) != FALSE;
   RECT rcBar;
   const bool bBar = GetTearOffBarScreenRect(rcBar);
-  // Where the floating window's frame lies now: a docked bar lies nowhere
-  // yet (it is floated at the first step outside).
+  // Only a control bar docked to a frame's dock site can float. Where its
+  // frame lies now: a docked bar lies nowhere yet (it is floated at the
+  // first step outside).
   ExtTearOffBar* pBar = Bar();
-  const bool bUsable = !m_bIsBar || (pBar != nullptr && pBar->TearOffBarReady());
-  const bool bFloatingShown = m_bIsBar ? pBar != nullptr && pBar->TearOffBarVisible() : IsVisible(m_hWndFloating);
-  const HWND hWndPlaced =
-      !m_bIsBar ? m_hWndFloating : (pBar != nullptr && pBar->TearOffBarFloating() ? pBar->TearOffBarFrame() : NULL);
+  const bool bUsable = pBar != nullptr && pBar->TearOffBarReady();
+  const bool bFloatingShown = pBar != nullptr && pBar->TearOffBarVisible();
+  const HWND hWndPlaced = pBar != nullptr && pBar->TearOffBarFloating() ? pBar->TearOffBarFrame() : NULL;
   RECT rcPlaced{LONG_MIN, LONG_MIN, LONG_MIN, LONG_MIN};
   if (hWndPlaced != NULL) ::GetWindowRect(hWndPlaced, &rcPlaced);
   const tearoff::StepActions a =
       m_tracker.DragStep(pt, bCursorKnown, bUsable, bBar ? &rcBar : nullptr, IsVisible(m_hWndMenu), bFloatingShown,
-                         POINT{rcPlaced.left, rcPlaced.top}, m_bIsBar ? false : m_hWndHooked != NULL);
+                         POINT{rcPlaced.left, rcPlaced.top}, hWndPlaced != NULL && m_hWndHooked == hWndPlaced);
   if (a.bCancel) return;
   if (a.bHideBarFirst) ShowFloating(false);
   if (a.bHideMenuTips) {
@@ -274,16 +262,8 @@ void CExtPopupMenuWnd::TEAROFFNOTIFICATON::DragStep(bool) {
     if (CExtPopupMenuTipWnd* pTip = GetTrackingState().PeekTipWnd()) pTip->Hide();
   }
   if (a.bHideMenu) HideNoActivate(m_hWndMenu);
-  if (a.bMoveBar) {
-    if (!m_bIsBar)
-      ::SetWindowPos(m_hWndFloating, NULL, a.ptBar.x, a.ptBar.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    else if ((pBar = Bar()) != nullptr)
-      pBar->TearOffBarFloatAt(a.ptBar);
-  }
-  if (a.bHookFrame) {
-    if (m_bIsBar) HookBarFrame();
-    else if (AttachToWindow(m_hWndFloating)) m_hWndHooked = m_hWndFloating;
-  }
+  if (a.bMoveBar && (pBar = Bar()) != nullptr) pBar->TearOffBarFloatAt(a.ptBar);
+  if (a.bHookFrame) HookBarFrame();
   if (a.bShowBar) ShowFloating(true);
   // Floating and showing the bar ran its frame's window procedures.
   if (LiveMenu() == nullptr || !IsLive(m_hWndFloating)) return;
@@ -363,11 +343,6 @@ bool CExtPopupMenuWnd::TEAROFFNOTIFICATON::HandleHookedMessage(LRESULT& lResult,
   if (hWndHooked != m_hWndHooked) return bHandled;
   bool bChanged = false;
   switch (nMessage) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-      // A bar's frame tells its moves with the custom float position.
-      bChanged = !m_bIsBar && ::IsWindowVisible(hWndHooked) != FALSE;
-      break;
     case WM_SHOWWINDOW:
       if (wParam == FALSE) m_tracker.SetShowingAgain(true);
       bChanged = true;

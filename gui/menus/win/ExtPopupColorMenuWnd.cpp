@@ -19,6 +19,20 @@ int CExtPopupColorMenuWnd::g_nColorMenuTipStyle = CExtPopupMenuTipWnd::kStyleBox
 
 namespace {
 
+const ExtMsg kColorMenuClassMessages[] = {kExtMsgNotifyColorChanged, kExtMsgNotifyColorChangedFinally,
+                                          kExtMsgNotifyCustColor};
+
+}  // namespace
+
+const CExtPopupMenuWnd::ClassTable& CExtPopupColorMenuWnd::GetClassTable() const {
+  static const ClassTable s_table{"CExtPopupColorMenuWnd", kColorMenuClassMessages,
+                                  static_cast<int>(sizeof(kColorMenuClassMessages) / sizeof(ExtMsg)),
+                                  &CExtPopupMenuWnd::GetClassTable()};
+  return s_table;
+}
+
+namespace {
+
 using extchk::IsLive;
 
 CPoint ToClientOf(HWND hFrom, HWND hTo, CPoint pt) {
@@ -79,9 +93,17 @@ bool CExtPopupColorMenuWnd::CreatePopupWindow(HWND hWndParent) {
   return true;
 }
 
+using DrawBackground = CExtPopupMenuWnd::DRAWBACKGROUNDDATA;
+static_assert(DWORD(ColorMenuPainter::kPaintedBackground) == DWORD(DrawBackground::kPaintedBackground) &&
+                  DWORD(ColorMenuPainter::kPaintedFrame) == DWORD(DrawBackground::kPaintedFrame),
+              "the painter reads the receiver's answer as the menus give it");
+
 void CExtPopupColorMenuWnd::PaintContent(CDC& dc) {
   const RECT rcContent = GetContentRect();
-  ColorMenuPainter::Paint(dc, m_model, GetLayout(), rcContent, this);
+  // The receiver may paint the background and the frame, as of every menu.
+  DWORD dwPainted = 0;
+  if (!OfferBackground(dc, dwPainted)) return;
+  ColorMenuPainter::Paint(dc, m_model, GetLayout(), rcContent, this, dwPainted);
   PaintLeftArea(dc);
   PaintTearOffBar(dc);
 }

@@ -186,7 +186,13 @@ bool CExtPopupMenuWnd::OnEnterKey(bool& bPassOn) {
   const int nCurrent = m_nSelected;
   const ExtMenuItemData* pCurrent = ItemGetInfo(nCurrent);
   menukeys::EnterContext ctx;
+  // Enter runs an item's own action first, and chooses an item whose
+  // sub-menu is a colour menu as a command.
   ctx.eCurrent = ItemKindOf(nCurrent);
+  if (ctx.eCurrent == menukeys::kItemSubMenu && pCurrent->m_pfnAction != nullptr)
+    ctx.eCurrent = menukeys::kItemActionCallback;
+  else if (ctx.eCurrent == menukeys::kItemSubMenu && ItemOpensColorMenu(nCurrent))
+    ctx.eCurrent = menukeys::kItemCommand;
   ctx.bHelpMode = QueryArrowCursor();
   const HWND hEdit = pCurrent != nullptr && pCurrent->m_pInplaceEdit != nullptr
                          ? pCurrent->m_pInplaceEdit->GetSafeHwnd()
@@ -206,7 +212,7 @@ bool CExtPopupMenuWnd::OnEnterKey(bool& bPassOn) {
       OpenItemByKey(nCurrent);
       return true;
     case menukeys::EnterAction::kCommand:
-      EndTrackingWithCommand(pCurrent->GetCmdID(), pCurrent->m_hWndCmdReceiver);
+      RunItemCommand(nCurrent);
       return true;
     case menukeys::EnterAction::kEditLetThrough:
       bPassOn = true;
@@ -214,7 +220,9 @@ bool CExtPopupMenuWnd::OnEnterKey(bool& bPassOn) {
     case menukeys::EnterAction::kEditShow:
       ShowInplaceEdit(nCurrent);
       return true;
-    case menukeys::EnterAction::kRunAction:  // items carry no action of their own here
+    case menukeys::EnterAction::kRunAction:
+      RunItemAction(nCurrent);
+      return true;
     case menukeys::EnterAction::kNothing:
       return true;
   }
@@ -222,11 +230,14 @@ bool CExtPopupMenuWnd::OnEnterKey(bool& bPassOn) {
 }
 
 // An item activated by its mnemonic acts as under Enter: its edit shows,
-// its sub-menu opens, its command ends the tracking.
+// its sub-menu opens (a colour menu's too), its action runs, its command
+// ends the tracking.
 void CExtPopupMenuWnd::ActivateItemByKey(int nIndex) {
   const ExtMenuItemData* pItem = ItemGetInfo(nIndex);
   if (pItem == nullptr) return;
-  switch (ItemKindOf(nIndex)) {
+  menukeys::ItemKind eKind = ItemKindOf(nIndex);
+  if (eKind == menukeys::kItemActionCallback && QueryArrowCursor()) eKind = menukeys::kItemCommand;
+  switch (eKind) {
     case menukeys::kItemInplaceEdit: {
       const HWND hEdit = pItem->m_pInplaceEdit != nullptr ? pItem->m_pInplaceEdit->GetSafeHwnd() : HWND(NULL);
       if (IsLive(hEdit) && ::IsWindowEnabled(hEdit) && !::IsWindowVisible(hEdit)) ShowInplaceEdit(nIndex);
@@ -235,8 +246,11 @@ void CExtPopupMenuWnd::ActivateItemByKey(int nIndex) {
     case menukeys::kItemSubMenu:
       OpenItemByKey(nIndex);
       return;
+    case menukeys::kItemActionCallback:
+      RunItemAction(nIndex);
+      return;
     case menukeys::kItemCommand:
-      EndTrackingWithCommand(pItem->GetCmdID(), pItem->m_hWndCmdReceiver);
+      RunItemCommand(nIndex);
       return;
     default:
       return;

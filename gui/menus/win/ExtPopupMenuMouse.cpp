@@ -206,8 +206,43 @@ menukeys::ItemKind CExtPopupMenuWnd::ItemKindOf(int nIndex) const {
   const ExtMenuItemData* pItem = ItemGetInfo(nIndex);
   if (pItem == nullptr || pItem->IsSeparator()) return menukeys::kItemNone;
   if (pItem->IsInplaceEdit()) return menukeys::kItemInplaceEdit;
-  if (pItem->IsPopup() && !ItemOpensColorMenu(nIndex)) return menukeys::kItemSubMenu;
+  if (pItem->IsPopup()) return menukeys::kItemSubMenu;
+  if (pItem->m_pfnAction != nullptr) return menukeys::kItemActionCallback;
   return menukeys::kItemCommand;
+}
+
+// A click opens a closed sub-menu first, a colour menu's too; on an item
+// whose colour menu is open already it chooses the item as a command.
+menukeys::ItemKind CExtPopupMenuWnd::ClickKindOf(int nIndex, bool bSubMenuOpen) const {
+  const ExtMenuItemData* pItem = ItemGetInfo(nIndex);
+  const menukeys::ItemKind eKind = ItemKindOf(nIndex);
+  if (pItem == nullptr || !pItem->IsPopup() || eKind == menukeys::kItemInplaceEdit) return eKind;
+  if (!bSubMenuOpen || !ItemOpensColorMenu(nIndex)) return menukeys::kItemSubMenu;
+  return pItem->m_pfnAction != nullptr ? menukeys::kItemActionCallback : menukeys::kItemCommand;
+}
+
+void CExtPopupMenuWnd::RunItemAction(int nIndex) {
+  ExtMenuItemData* pItem = ItemGetInfo(nIndex);
+  if (pItem == nullptr || pItem->m_pfnAction == nullptr) return;
+  const HWND hSelf = m_hWnd;
+  pItem->m_pfnAction(this, pItem);
+  // The menu stays open and shows what the action changed.
+  RECT rc;
+  if (!IsLive(hSelf) || !::IsWindowVisible(hSelf) || !GetItemRect(nIndex, rc, false)) return;
+  ::InvalidateRect(hSelf, &rc, FALSE);
+  ::UpdateWindow(hSelf);
+}
+
+void CExtPopupMenuWnd::RunItemCommand(int nIndex) {
+  ExtMenuItemData* pItem = ItemGetInfo(nIndex);
+  if (pItem == nullptr) return;
+  if (pItem->m_pfnCommand != nullptr) {
+    const HWND hSelf = m_hWnd;
+    if (pItem->m_pfnCommand(this, pItem) || !IsLive(hSelf)) return;
+    // The callback may have changed the items.
+    if ((pItem = ItemGetInfo(nIndex)) == nullptr) return;
+  }
+  EndTrackingWithCommand(pItem->GetCmdID(), pItem->m_hWndCmdReceiver);
 }
 
 // The hooks give a button to the deepest open level first; it hands what
@@ -246,6 +281,7 @@ bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassO
   bool bOnItemArea = false, bOnEdit = false;
   e.nHit = e.bInMenu ? HitTest(pt, bOnItemArea, bOnEdit) : kItemNone;
   FillItemFacts(e.nHit, e);
+  e.eItem = ClickKindOf(e.nHit, e.bSubMenuOpen);
   e.bClickOnEdit = bOnEdit;
   const ExtMenuItemData* pHit = ItemGetInfo(e.nHit);
   const HWND hItemEdit =
@@ -284,7 +320,9 @@ bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassO
       DoTearOff(CPoint(ptScreen));  // may end the tracking and this object
       return true;
     case menumouse::ButtonAction::kScroll:
+      return true;
     case menumouse::ButtonAction::kRunAction:
+      RunItemAction(e.nHit);
       return true;
     case menumouse::ButtonAction::kExpand:
       ExpandHiddenItems();
@@ -302,11 +340,9 @@ bool CExtPopupMenuWnd::OnMouseInput(UINT nMessage, CPoint ptClient, bool& bPassO
       if (d.bDropCurrent) DeselectCurrentItem(true, true);
       if (IsLive(hSelf)) SelectItem(e.nHit, true, true, false);
       return true;
-    case menumouse::ButtonAction::kCommand: {
-      const ExtMenuItemData* pItem = ItemGetInfo(e.nHit);
-      if (pItem != nullptr) EndTrackingWithCommand(pItem->GetCmdID(), pItem->m_hWndCmdReceiver);
+    case menumouse::ButtonAction::kCommand:
+      RunItemCommand(e.nHit);
       return true;
-    }
   }
   return true;
 }
@@ -433,6 +469,7 @@ void CExtPopupMenuWnd::ShowItemTip(int nIndex) {
   pItem->GetTip(strTip);
   if (strTip.IsEmpty()) return;
   ::MapWindowPoints(m_hWnd, NULL, reinterpret_cast<POINT*>(&rc), 2);
+  m_wndItemTip.SetTipStyle(GetItemTipStyle());
   m_wndItemTip.SetText(strTip);
   m_wndItemTip.Show(m_hWnd, rc);
 }
@@ -476,7 +513,8 @@ void CExtPopupMenuWnd::SelectItem(int nIndex, bool bOpen, bool bRepaint, bool bS
   ShowPrompt(menumouse::PromptIdForCommand(pItem->GetCmdID(), pItem->IsCommand()));
   if (hSelf != NULL && !IsLive(hSelf)) return;
   if (bRepaint && hSelf != NULL && ::IsWindowVisible(hSelf)) ::InvalidateRect(hSelf, NULL, FALSE);
-  if (bOpen && bSelectable && pItem->IsPopup()) {
+  const CExtPopupMenuWnd* pChild = ItemGetPopup(nIndex);
+  if (bOpen && bSelectable && pItem->IsPopup() && pChild != nullptr && pChild->CanShowPopup()) {
     OpenSubPopup(nIndex, bSelectFirstInSub);
     if (hSelf != NULL && !IsLive(hSelf)) return;
   }

@@ -323,17 +323,25 @@ bool CExtPopupMenuTipWnd::Show(HWND hWndOwner, const RECT& rcHotScreen) {
     if (bImmediate)
       g_nLastTipTime = nNow;
   }
-  if (m_hWnd != NULL && ::IsWindow(m_hWnd) && ::GetParent(m_hWnd) != hWndOwner)
+  // Windows gives a pop-up its owner's top-level window as its owner: a tip
+  // shown for a child window (a status bar, a bar's caption button) is that
+  // window's root's, and stays while the owner's root is the same.
+  const HWND hWndOwnerRoot = hWndOwner != NULL && ::IsWindow(hWndOwner) ? ::GetAncestor(hWndOwner, GA_ROOT) : NULL;
+  if (m_hWnd != NULL && ::IsWindow(m_hWnd) && ::GetParent(m_hWnd) != hWndOwnerRoot)
     DestroyTip();
+  bool bNewWindow = false;
   if (m_hWnd == NULL || !::IsWindow(m_hWnd)) {
     m_hWnd = NULL;
     // Its layout is its own, as the menus' is, not its owner's mirrored one.
     const DWORD dwExStyle = g_PaintManager.m_bIsWin2000orLater ? DWORD(WS_EX_NOINHERITLAYOUT) : 0u;
-    if (hWndOwner == NULL || !::IsWindow(hWndOwner) || !CreatePopup(hWndOwner, RECT{0, 0, 0, 0}, dwExStyle))
+    if (hWndOwnerRoot == NULL || !CreatePopup(hWndOwner, RECT{0, 0, 0, 0}, dwExStyle))
       return false;
+    bNewWindow = true;
   }
   ::SetWindowTextA(m_hWnd, m_strText.c_str());
-  if (!bSameSpot) {
+  // A window just made has no place and no size yet, whatever spot it is
+  // shown for.
+  if (!bSameSpot || bNewWindow) {
     m_rcExcludeArea = rcHot;
     MonitorParamsInit parms;
     GetMonitorParmsForPoint(parms, POINT{(rcHot.left + rcHot.right) / 2, (rcHot.top + rcHot.bottom) / 2});

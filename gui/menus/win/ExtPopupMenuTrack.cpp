@@ -268,6 +268,28 @@ bool CExtPopupMenuWnd::ShowPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectEx
   return true;
 }
 
+// A system command's row shows the window's own system menu entry: its
+// text and, after the tab, its accelerator (Ctrl+F4 closes an MDI child);
+// the menu's default entry is the row's default.
+void CExtPopupMenuWnd::RefreshSystemCommandText(int nIndex, HWND hWnd) {
+  const UINT nId = ItemGetCmdID(nIndex);
+  const HMENU hSys = ::GetSystemMenu(hWnd, FALSE);
+  char szText[256] = {0};
+  MENUITEMINFOA mii = {};
+  mii.cbSize = sizeof(mii);
+  mii.fMask = MIIM_STATE | MIIM_STRING;
+  mii.dwTypeData = szText;
+  mii.cch = sizeof(szText) - 1;
+  if (hSys == NULL || !::GetMenuItemInfoA(hSys, nId, FALSE, &mii) || szText[0] == '\0') return;
+  ItemSetAccelText(nIndex, "");
+  ItemSetPopupText(nIndex, szText);
+  if (nId == SC_CLOSE && (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0) {
+    ItemSetAccelText(nIndex, "Ctrl+F4");
+    if (ExtMenuItemData* pItem = ItemGetInfo(nIndex)) pItem->MeasureItem();
+  }
+  if ((mii.fState & MFS_DEFAULT) != 0) ItemSetDefault(nIndex, true);
+}
+
 // The system commands follow the window they act on: their enabled states
 // go to the commands of the receiver's profile, and to the rows. A row built
 // from a window's own system menu has no command to read it from, and that
@@ -280,6 +302,8 @@ void CExtPopupMenuWnd::RefreshSystemCommands() {
     if (!pItem->IsCommand() || nId < 0xF000 || nId > 0xF1EF) continue;
     const HWND hWnd = pItem->m_hWndCmdReceiver != NULL ? pItem->m_hWndCmdReceiver : m_hWndCmdReceiver;
     if (!IsLive(hWnd)) continue;
+    RefreshSystemCommandText(i, hWnd);
+    pItem = ItemGetInfo(i);
     CExtCmdItem* pCmd = Services().GetCommand(m_hWndCmdReceiver, nId);
     const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE));
     const bool bMin = ::IsIconic(hWnd) != FALSE, bMax = ::IsZoomed(hWnd) != FALSE;

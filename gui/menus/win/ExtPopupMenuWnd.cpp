@@ -73,6 +73,24 @@ bool CExtPopupMenuWnd::g_bMenuLargeIcons = false;
 bool CExtPopupMenuWnd::g_bMenuHoverTakesFocus = true;
 bool CExtPopupMenuWnd::g_bMenuExpandStretch = false;
 
+namespace {
+
+// The registered messages a menu's windows send, in the order the class
+// names them (each registered under "CExtPopupMenuWnd::" and its name).
+const ExtMsg kMenuClassMessages[] = {
+    kExtMsgPrepareMenu,          kExtMsgPrepareOneMenuLevel, kExtMsgPrepareDesktopBk,
+    kExtMsgPopupNext,            kExtMsgPopupPrev,           kExtMsgNotifyMenuExpanded,
+    kExtMsgNotifyMenuClosed,     kExtMsgPopupDrawItem,       kExtMsgPopupDrawLeftArea,
+    kExtMsgPopupDrawBackground,  kExtMsgCreateInplaceEdit,   kExtMsgItemCoveringNotification,
+    kExtMsgTearOff,              kExtMsgCustomFloatPos,
+};
+const CExtPopupMenuWnd::ClassTable kMenuClassTable{
+    "CExtPopupMenuWnd", kMenuClassMessages, static_cast<int>(sizeof(kMenuClassMessages) / sizeof(ExtMsg)), nullptr};
+
+}  // namespace
+
+const CExtPopupMenuWnd::ClassTable& CExtPopupMenuWnd::GetClassTable() const { return kMenuClassTable; }
+
 CExtPopupMenuWnd::CExtPopupMenuWnd() {
   ExtMenuInstallServices();
   g_pfnExtMenuLastItemIconArea = LastItemIconArea;
@@ -270,11 +288,9 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   const RECT rcContent = GetContentRect();
   CExtPaletteSelection palette(pPM, hDC);
   ::SelectObject(hDC, pPM->Font(CExtPaintManager::kFontNormal).GetSafeHandle());
-  DRAWBACKGROUNDDATA bk{hDC, rcContent, this, 0};
-  ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawBackground, 0, reinterpret_cast<LPARAM>(&bk));
-  // Each send may have closed the menu: stop when its window went away.
-  if (hSelf != NULL && !::IsWindow(hSelf)) return;
-  if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedBackground) == 0) {
+  DWORD dwPainted = 0;
+  if (!OfferBackground(dc, dwPainted)) return;
+  if ((dwPainted & DRAWBACKGROUNDDATA::kPaintedBackground) == 0) {
     if (IsHorizontalNavigation() && (m_dwTrackFlags & kTrackPaletteBackground) != 0) {
       ::IntersectClipRect(hDC, rcContent.left, rcContent.top, rcContent.right, rcContent.bottom);
       if (hSelf == NULL || !pPM->PaintDockerBackground(true, dc, this, 0))
@@ -285,7 +301,7 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
       if (clr != COLORREF(-1)) dc.FillSolidRect(&rcContent, clr);
     }
   }
-  if ((bk.dwFlags & DRAWBACKGROUNDDATA::kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, this, 0);
+  if ((dwPainted & DRAWBACKGROUNDDATA::kPaintedFrame) == 0) pPM->PaintMenuBorder(dc, rcContent, this, 0);
   RECT rcExpand;
   GetExpandRect(rcExpand);
   // The expand row is clipped out while the items are painted.
@@ -304,6 +320,15 @@ void CExtPopupMenuWnd::PaintContent(CDC& dc) {
   PaintScrollAreas(dc, false);
   PaintLeftArea(dc);
   PaintTearOffBar(dc);
+}
+
+bool CExtPopupMenuWnd::OfferBackground(CDC& dc, DWORD& dwPainted) {
+  const HWND hSelf = GetSafeHwnd();
+  DRAWBACKGROUNDDATA bk{dc.GetSafeHdc(), GetContentRect(), this, 0};
+  ExtSendPointerMessage(m_hWndCmdReceiver, kExtMsgPopupDrawBackground, 0, reinterpret_cast<LPARAM>(&bk));
+  dwPainted = bk.dwFlags;
+  // The send may have closed the menu: nothing more is painted then.
+  return hSelf == NULL || ::IsWindow(hSelf);
 }
 
 void CExtPopupMenuWnd::PaintLeftArea(CDC& dc) {

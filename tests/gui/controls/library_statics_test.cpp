@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "ExtLibraryStatics.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtSoundPlayer.h"
+#include "import_redirect.h"
 #include "test_support.h"
 
 namespace {
@@ -361,13 +363,80 @@ TEST_F(SoundPlayerTest, ASoundAskedForWhileAnotherPlaysIsDropped) {
   EXPECT_EQ(1u, Calls().size());
 }
 
-TEST(SoundThreadGate, ClosingWaitsForTheWorkerAndThenRefusesSounds) {
+// Closing the gate waits for the worker that plays: the worker's sound is
+// let go only once the closing thread waits on the worker itself (seen in
+// the program's calls of WaitForSingleObject), so a close that did not
+// wait would come back with the worker still playing. Afterwards no sound
+// starts. The process's gate is closed for this; a fresh one serves the
+// program from then on.
+DWORD g_dwClosingThread = 0;
+std::atomic<DWORD> g_dwWorkerThread{0};
+HANDLE g_hWorkerPlays = nullptr;  // set once the worker is in its sound
+bool g_bClosingWaitedForWorker = false;
+using WaitFn = DWORD(WINAPI*)(HANDLE, DWORD);
+WaitFn g_pfnRealWait = nullptr;
+DWORD WINAPI WatchingWait(HANDLE hObject, DWORD dwTimeoutMs) {
+  if (::GetCurrentThreadId() == g_dwClosingThread && g_dwWorkerThread != 0 &&
+      ::GetThreadId(hObject) == g_dwWorkerThread) {
+    g_bClosingWaitedForWorker = true;
+    ::SetEvent(g_hRelease);
+  }
+  return g_pfnRealWait(hObject, dwTimeoutMs);
+}
+BOOL WINAPI WorkerRecordingPlaySound(LPCSTR pszSound, HMODULE hModule, DWORD dwFlags) {
+  if (pszSound != nullptr) {
+    g_dwWorkerThread = ::GetCurrentThreadId();
+    ::SetEvent(g_hWorkerPlays);
+  }
+  return RecordingPlaySound(pszSound, hModule, dwFlags);
+}
+
+TEST_F(SoundPlayerTest, ClosingWaitsForTheWorkerAndThenRefusesSounds) {
   // A gate of the test's own is not the process's (the library's stays
   // current); closing it with no worker is immediate.
-  ExtSoundThreadGate gate;
-  EXPECT_NE(&gate, ExtSoundThreadGate::Current());
-  EXPECT_TRUE(gate.Close(0));
-  EXPECT_TRUE(gate.Close(0));
+  {
+    ExtSoundThreadGate gate;
+    EXPECT_NE(&gate, ExtSoundThreadGate::Current());
+    EXPECT_TRUE(gate.Close(0));
+    EXPECT_TRUE(gate.Close(0));
+  }
+  g_pfnRealWait = reinterpret_cast<WaitFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "WaitForSingleObject")));
+  ASSERT_NE(nullptr, g_pfnRealWait);
+  CExtSoundPlayer::SetPlaySoundProc(&WorkerRecordingPlaySound);
+  g_dwWorkerThread = 0;
+  g_bClosingWaitedForWorker = false;
+  g_dwClosingThread = ::GetCurrentThreadId();
+  ExtSoundThreadGate* pGate = ExtSoundThreadGate::Current();
+  g_hWorkerPlays = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+  SoundPlayerFromHolder()->PlaySoundById(3);  // plays until the close waits for it
+  const bool bPlays = ::WaitForSingleObject(g_hWorkerPlays, orvo::test::ScaledWaitMs(60000)) == WAIT_OBJECT_0;
+  ::CloseHandle(g_hWorkerPlays);
+  g_hWorkerPlays = nullptr;
+  ASSERT_TRUE(bPlays) << "the worker never played";
+  const HANDLE hWorker = ::OpenThread(SYNCHRONIZE, FALSE, g_dwWorkerThread);
+  ASSERT_NE(HANDLE(NULL), hWorker);
+  bool bClosed = false;
+  {
+    orvo::test::ImportRedirect wait("kernel32.dll", "WaitForSingleObject", reinterpret_cast<void*>(&WatchingWait));
+    ASSERT_TRUE(wait.Active());
+    bClosed = pGate->Close(orvo::test::ScaledWaitMs(60000));
+  }
+  g_dwClosingThread = 0;
+  const bool bWorkerEnded = ::WaitForSingleObject(hWorker, 0) == WAIT_OBJECT_0;
+  ::SetEvent(g_hRelease);  // a close that did not wait left the worker playing
+  ::WaitForSingleObject(hWorker, 60000);
+  ::CloseHandle(hWorker);
+  EXPECT_TRUE(g_bClosingWaitedForWorker) << "the close never waited for the worker";
+  EXPECT_TRUE(bClosed);
+  EXPECT_TRUE(bWorkerEnded) << "the close came back while the worker played";
+  EXPECT_EQ(nullptr, ExtSoundThreadGate::Current());
+  g_soundCalls.clear();
+  SoundPlayerFromHolder()->PlaySoundById(3);
+  EXPECT_TRUE(Calls().empty()) << "a sound played after the close";
+  // The program's sounds go on through a gate of their own.
+  static ExtSoundThreadGate s_nextGate;
+  ASSERT_EQ(&s_nextGate, ExtSoundThreadGate::Current());
 }
 
 }  // namespace

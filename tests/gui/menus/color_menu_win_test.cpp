@@ -10,17 +10,20 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ExtPopupColorMenuWnd.h"
 #include "ExtSoundPlayer.h"
 #include "MenuTrackingState.h"
+#include "dib_canvas.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -84,13 +87,15 @@ class ColorMenuWin : public menuhost::MenuHostTest {
   }
   // The posted notifications, once they came (n lines) or after a while.
   static std::string Colours(size_t n) {
-    PumpMessagesUntil([n] { return g_colours.size() >= n; });
+    PumpMessagesUntil([n] { return g_colours.size() >= n; }, orvo::test::ScaledWaitMs(10000));
     // Every notification was posted before the menu closed: once the queue
     // is empty, none is still to come.
-    PumpMessagesUntil([] {
-      MSG msg;
-      return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
-    });
+    PumpMessagesUntil(
+        [] {
+          MSG msg;
+          return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+        },
+        orvo::test::ScaledWaitMs(10000));
     return Joined(g_colours);
   }
   static int CommandSounds() {
@@ -113,20 +118,22 @@ TEST_F(ColorMenuWin, ScreenshotShowsTheFortyColoursInTheirCells) {
   orvo::test::Image shot;
   std::vector<std::string> wrong;
   // Painting comes with the next messages: look until every cell is right.
-  PumpMessagesUntil([&] {
-    shot = orvo::test::CaptureScreen(rcWnd);
-    wrong.clear();
-    for (int i = 0; i < pMenu->GetColorCount(); ++i) {
-      const RECT rc = pMenu->GetCellRect(i);
-      const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
-      const std::uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * shot.channels];
-      const COLORREF clr = RGB(p[0], p[1], p[2]);
-      if (clr != pMenu->GetColorAt(i))
-        wrong.push_back(std::to_string(i) + " " + pMenu->GetColorName(i).GetString() + ": " + Rgb(clr) + " not " +
-                        Rgb(pMenu->GetColorAt(i)));
-    }
-    return wrong.empty();
-  });
+  PumpMessagesUntil(
+      [&] {
+        shot = orvo::test::CaptureScreen(rcWnd);
+        wrong.clear();
+        for (int i = 0; i < pMenu->GetColorCount(); ++i) {
+          const RECT rc = pMenu->GetCellRect(i);
+          const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+          const std::uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * shot.channels];
+          const COLORREF clr = RGB(p[0], p[1], p[2]);
+          if (clr != pMenu->GetColorAt(i))
+            wrong.push_back(std::to_string(i) + " " + pMenu->GetColorName(i).GetString() + ": " + Rgb(clr) + " not " +
+                            Rgb(pMenu->GetColorAt(i)));
+        }
+        return wrong.empty();
+      },
+      orvo::test::ScaledWaitMs(10000));
   EXPECT_TRUE(orvo::test::WritePng("colour_menu_tracked.png", shot));
   EXPECT_TRUE(wrong.empty()) << Joined(wrong, "\n");
 }
@@ -160,7 +167,7 @@ TEST_F(ColorMenuWin, RightThreeTimesThenEnterGivesThreeChangesOneFinalAndTheSoun
     g_keys = {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN};
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, TypeNextKey);
     ASSERT_TRUE(pMenu->TrackPopupMenu(c.nFlags, 620, 420));
-    PumpMessagesUntil([] { return !IsMenuTracking(); }, 20000);
+    PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(20000));
     ::KillTimer(NULL, nTimer);
     EXPECT_FALSE(IsMenuTracking()) << "keys left: " << g_keys.size();
     EXPECT_EQ(strExpected, Colours(4)) << "flags " << c.nFlags;
@@ -238,6 +245,52 @@ TEST_F(ColorMenuWin, ACellUnderThePointerShowsItsNameInTheTip) {
   EXPECT_EQ("Orange", tip.GetText());
   EXPECT_EQ(CExtPopupMenuTipWnd::kStyleBox, tip.GetTipStyle());
   EXPECT_EQ("Changed FF6820", Colours(1));
+}
+
+// The receiver is offered the background and the frame first, as for
+// every menu: what it says it painted stays as it painted it; the cells and
+// buttons are drawn over it.
+TEST_F(ColorMenuWin, TheReceiverMayPaintTheBackgroundAndTheFrame) {
+  struct Case {
+    const char* pszWhat;
+    DWORD dwAnswer;  // the flags the receiver answers with
+    bool bOwnFace, bOwnFrame;
+  };
+  const Case kCases[] = {
+      {"nothing painted", 0, false, false},
+      {"the background", CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedBackground, true, false},
+      {"background and frame",
+       CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedBackground | CExtPopupMenuWnd::DRAWBACKGROUNDDATA::kPaintedFrame,
+       true, true},
+  };
+  const COLORREF kOwn = RGB(255, 0, 255);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    int nOffers = 0;
+    menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM lParam) -> LRESULT {
+      if (strName != "g_nMsgPopupDrawBackground") return 0;
+      ++nOffers;
+      auto* pData = reinterpret_cast<CExtPopupMenuWnd::DRAWBACKGROUNDDATA*>(lParam);
+      HBRUSH hBrush = ::CreateSolidBrush(kOwn);
+      ::FillRect(pData->hDC, &pData->rcClient, hBrush);
+      ::DeleteObject(hBrush);
+      pData->dwFlags = c.dwAnswer;
+      return 0;
+    };
+    std::unique_ptr<CExtPopupColorMenuWnd> pMenu(NewMenu());
+    pMenu->SyncLayout();
+    const RECT rc = pMenu->GetContentRect();
+    orvo::test::DibCanvas canvas(rc.right, rc.bottom);
+    ASSERT_TRUE(canvas.ok());
+    pMenu->PaintContent(*CDC::FromHandle(canvas.dc()));
+    EXPECT_TRUE(canvas.SavePng(std::string("colour_menu_receiver_") + std::to_string(c.dwAnswer) + ".png"));
+    EXPECT_EQ(1, nOffers);
+    // Between the first two cells lies the menu's face; its corner, the frame.
+    const RECT rcCell = pMenu->GetCellRect(0);
+    EXPECT_EQ(c.bOwnFace, canvas.Color(rcCell.right + 1, (rcCell.top + rcCell.bottom) / 2) == kOwn);
+    EXPECT_EQ(c.bOwnFrame, canvas.Color(rc.left, rc.top + (rc.bottom - rc.top) / 2) == kOwn);
+    EXPECT_NE(kOwn, canvas.Color((rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2)) << "a cell";
+  }
 }
 
 // No column count below one: a single column of 40 rows.

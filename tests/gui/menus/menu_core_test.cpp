@@ -75,6 +75,10 @@ TEST_F(MenuCore, CopiesShareTheChildAndOnlyDestroyPopupDeletesIt) {
   }
 }
 
+// The item's own action and command callbacks, copied with the record.
+void NoAction(CExtPopupMenuWnd*, ExtMenuItemData*) {}
+bool NoCommand(CExtPopupMenuWnd*, ExtMenuItemData*) { return false; }
+
 TEST_F(MenuCore, CopyTakesEveryField) {
   FakeMenu owner, child;
   CString bound("bound");
@@ -104,6 +108,8 @@ TEST_F(MenuCore, CopyTakesEveryField) {
   a.m_nEditFlags = 0x03;
   a.m_strEditBuffer = "buffer";
   a.m_dwReserved2 = 0x5678;
+  a.m_pfnAction = &NoAction;
+  a.m_pfnCommand = &NoCommand;
   auto same = [&](const ExtMenuItemData& b) {
     EXPECT_EQ(b.m_pSubPopup, &child);
     EXPECT_EQ(b.m_nPosition, 7);
@@ -128,6 +134,8 @@ TEST_F(MenuCore, CopyTakesEveryField) {
     EXPECT_EQ(b.m_strEditBuffer, "buffer");
     EXPECT_EQ(b.m_dwReserved2, 0x5678u);
     EXPECT_EQ(b.m_pOwner, &owner);
+    EXPECT_EQ(b.m_pfnAction, &NoAction);
+    EXPECT_EQ(b.m_pfnCommand, &NoCommand);
   };
   same(ExtMenuItemData(a));
   ExtMenuItemData c;

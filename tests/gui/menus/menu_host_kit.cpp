@@ -1,11 +1,14 @@
 #include "menu_host_kit.h"
 
+#include <algorithm>
+
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 #include "message_pump.h"
 #include "pm_looks.h"
+#include "test_support.h"
 
 namespace menuhost {
 
@@ -75,7 +78,65 @@ LRESULT KeyDown(WORD vk, int nCode) { return MenuHookProcKeyboard(nCode, vk, 1);
 
 bool WaitInput() {
   return orvo::test::PumpMessagesUntil(
-      [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, 20000);
+      [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; },
+      orvo::test::ScaledWaitMs(20000));
+}
+
+void PumpPosted() {
+  orvo::test::PumpMessagesUntil(
+      [] {
+        MSG msg;
+        return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+      },
+      orvo::test::ScaledWaitMs(10000));
+}
+
+namespace {
+
+HHOOK g_hWatchKeys = NULL;
+HHOOK g_hWatchMouse = NULL;
+std::vector<WORD> g_keysUp;
+std::vector<UINT> g_mouseSeen;
+
+LRESULT CALLBACK WatchKeys(int nCode, WPARAM wParam, LPARAM lParam) {
+  const LRESULT lResult = ::CallNextHookEx(g_hWatchKeys, nCode, wParam, lParam);
+  // Bit 31 of the key data: a release (the data is wider than it on 64 bits).
+  const bool bUp = (static_cast<DWORD>(lParam) & 0x80000000u) != 0;
+  if (nCode == HC_ACTION && bUp) g_keysUp.push_back(static_cast<WORD>(wParam));
+  return lResult;
+}
+
+LRESULT CALLBACK WatchMouse(int nCode, WPARAM wParam, LPARAM lParam) {
+  const LRESULT lResult = ::CallNextHookEx(g_hWatchMouse, nCode, wParam, lParam);
+  if (nCode == HC_ACTION) g_mouseSeen.push_back(static_cast<UINT>(wParam));
+  return lResult;
+}
+
+}  // namespace
+
+InputWatch::InputWatch() {
+  g_keysUp.clear();
+  g_mouseSeen.clear();
+  g_hWatchKeys = ::SetWindowsHookExA(WH_KEYBOARD, WatchKeys, NULL, ::GetCurrentThreadId());
+  g_hWatchMouse = ::SetWindowsHookExA(WH_MOUSE, WatchMouse, NULL, ::GetCurrentThreadId());
+}
+
+InputWatch::~InputWatch() {
+  if (g_hWatchKeys != NULL) ::UnhookWindowsHookEx(g_hWatchKeys);
+  if (g_hWatchMouse != NULL) ::UnhookWindowsHookEx(g_hWatchMouse);
+  g_hWatchKeys = g_hWatchMouse = NULL;
+}
+
+bool InputWatch::WaitForKeyUp(WORD vk) {
+  return orvo::test::PumpMessagesUntil(
+      [vk] { return std::find(g_keysUp.begin(), g_keysUp.end(), vk) != g_keysUp.end(); },
+      orvo::test::ScaledWaitMs(10000));
+}
+
+bool InputWatch::WaitForMouse(UINT nMessage) {
+  return orvo::test::PumpMessagesUntil(
+      [nMessage] { return std::find(g_mouseSeen.begin(), g_mouseSeen.end(), nMessage) != g_mouseSeen.end(); },
+      orvo::test::ScaledWaitMs(10000));
 }
 
 bool AddUsedAndNeverUsedCommands(CExtPopupMenuWnd* pMenu) {
@@ -116,7 +177,7 @@ void MenuHostTest::TearDown() {
   g_answer = nullptr;
   if (::IsWindow(m_hHost)) ::DestroyWindow(m_hHost);
   m_hHost = NULL;
-  orvo::test::PumpMessagesUntil([] { return false; }, 30);
+  PumpPosted();
   CExtPopupBaseWnd::g_nDefaultAnimationKind = 4;
   g_commands.GetManager()->RemoveAllCommands(nullptr);
 }

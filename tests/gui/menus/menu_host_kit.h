@@ -44,6 +44,25 @@ LRESULT Mouse(UINT nMessage, POINT ptScreen, int nCode = HC_ACTION);
 LRESULT KeyDown(WORD vk, int nCode = HC_ACTION);
 // Waits until the tracked menu takes input (its opening animation over).
 bool WaitInput();
+// Dispatches what the thread's queue holds now (posted and sent messages,
+// paints, timers that are due), without waiting for more to come.
+void PumpPosted();
+
+// Real input (SendInput) reaches the menus' thread hooks when the thread
+// takes it from its queue. A watch puts hooks of its own on the thread
+// after the menus' (so they see each event first and hand it on) and
+// counts the events once the menus' hooks have returned.
+class InputWatch {
+ public:
+  InputWatch();
+  ~InputWatch();
+  InputWatch(const InputWatch&) = delete;
+  InputWatch& operator=(const InputWatch&) = delete;
+  // Dispatches messages until that key's release or that mouse message
+  // went through the hooks (bounded); false when it never came.
+  bool WaitForKeyUp(WORD vk);
+  bool WaitForMouse(UINT nMessage);
+};
 // Commands 100 to 103 of the profile into the menu: the first two used ten
 // times each, the last two never (rarely used: hidden behind the expand row
 // while the library hides those). False when the profile refuses one.

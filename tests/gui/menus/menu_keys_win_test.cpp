@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
@@ -30,6 +31,7 @@
 #include "pm_looks.h"
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -42,8 +44,9 @@ long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCK
 // window as a key and its character. The hook's answer (1: eaten).
 LRESULT Key(WORD vk, char ch = 0) {
   static long long s_nLast = 0;
-  orvo::test::PumpMessagesUntil([] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; },
-                                5000);
+  orvo::test::PumpMessagesUntil(
+      [] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; },
+      orvo::test::ScaledWaitMs(5000));
   s_nLast = ClockMs();
   const LRESULT lResult = menuhost::KeyDown(vk);
   const HWND hFocus = ::GetFocus();
@@ -51,7 +54,7 @@ LRESULT Key(WORD vk, char ch = 0) {
     ::SendMessageA(hFocus, WM_KEYDOWN, vk, 1);
     if (ch != 0) ::SendMessageA(hFocus, WM_CHAR, static_cast<unsigned char>(ch), 1);
   }
-  orvo::test::PumpMessagesUntil([] { return false; }, 20);
+  menuhost::PumpPosted();
   return lResult;
 }
 
@@ -155,7 +158,7 @@ TEST_F(MenuKeys, TheBarFlagGivesPopupPrevAndNext) {
     Key(VK_DOWN);
     g_log.clear();
     EXPECT_EQ(1, Key(c.vk));
-    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, 300);
+    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, orvo::test::ScaledWaitMs(300));
     EXPECT_EQ(c.expected, menuhost::Joined(menuhost::LinesStartingWith("g_nMsgPopup")));
     EXPECT_TRUE(IsMenuTracking());
     g_bExtMenuBarTracking = false;
@@ -174,10 +177,146 @@ TEST_F(MenuKeys, MnemonicsCycleOverASharedLetterAndAUniqueOnePicksItsCommand) {
   EXPECT_EQ("020", s);
   EXPECT_TRUE(IsMenuTracking());
   Key('B');
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }))
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
+                                            orvo::test::ScaledWaitMs(10000)))
       << menuhost::Joined(g_log);
   EXPECT_EQ("WM_COMMAND 101", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
   EXPECT_FALSE(IsMenuTracking());
+}
+
+// A colour menu under an item (a toolbar's colour button in a chevron menu)
+// opens as any sub-menu does, by Right and by its access key; nothing is
+// delivered for the item.
+TEST_F(MenuKeys, AColourSubMenuOpensByRightAndByItsAccessKey) {
+  struct Case {
+    const char* pszWhat;
+    std::vector<WORD> keys;
+  };
+  const Case kCases[] = {
+      {"Right", {VK_DOWN, VK_DOWN, VK_RIGHT}},
+      {"its access key", {'C'}},
+      {"its access key on the current item", {VK_DOWN, VK_DOWN, 'C'}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    g_log.clear();
+    CExtPopupMenuWnd* pMenu = NewMenu({"One"});
+    CExtPopupColorMenuWnd* pColours = new CExtPopupColorMenuWnd();
+    pColours->CreatePopupMenu(m_hHost);
+    ASSERT_TRUE(pMenu->InsertSubMenu(pColours, -1, "&Colour"));
+    // Shown expanded, as the program's menus are: a sub-menu without
+    // records is one a collapsed menu hides.
+    ASSERT_TRUE(Track(pMenu, CExtPopupMenuWnd::kExpandHidden));
+    for (WORD vk : c.keys) Key(vk);
+    menuhost::PumpPosted();
+    ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
+    CExtPopupMenuWnd* pOpen = Tracked()->GetOpenChild();
+    EXPECT_TRUE(pOpen != nullptr && pOpen->IsKindOf(RUNTIME_CLASS(CExtPopupColorMenuWnd)));
+    EXPECT_EQ(1, Tracked()->GetCurrentItem());
+    EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
+    CancelMenuTracking();
+  }
+}
+
+// A sub-menu whose class keeps it from showing stays closed, by key and by
+// access key; the parent keeps its item and the tracking goes on.
+class ClosedSubMenu : public CExtPopupMenuWnd {
+ public:
+  bool CanShowPopup() const override { return false; }
+};
+
+TEST_F(MenuKeys, ASubMenuThatCannotShowStaysClosed) {
+  for (const std::vector<WORD>& keys : {std::vector<WORD>{VK_DOWN, VK_DOWN, VK_RIGHT}, std::vector<WORD>{'S'}}) {
+    CExtPopupMenuWnd* pMenu = NewMenu({"One"});
+    ClosedSubMenu* pSub = new ClosedSubMenu();
+    pSub->ItemInsertCommand(200, -1, "Inner");
+    ASSERT_TRUE(pMenu->InsertSubMenu(pSub, -1, "&Sub"));
+    ASSERT_TRUE(Track(pMenu));
+    for (WORD vk : keys) Key(vk);
+    menuhost::PumpPosted();
+    ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
+    EXPECT_EQ(nullptr, Tracked()->GetOpenChild()) << keys.size() << " keys";
+    EXPECT_EQ(HWND(NULL), Tracked()->ItemGetPopup(1)->GetSafeHwnd()) << keys.size() << " keys";
+    EXPECT_EQ(1, Tracked()->GetCurrentItem());
+    CancelMenuTracking();
+  }
+}
+
+// An item's own action runs instead of its command and the menu stays
+// open; its command callback runs before its command and, answering true,
+// keeps the command from the receiver (and the menu open). Enter, the
+// item's access key and a click choose it alike; in help mode an item with
+// an action gives its command.
+bool g_bCommandTaken = false;
+void LogAction(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem) {
+  g_log.push_back("action " + std::to_string(pItem->GetCmdID()) +
+                  (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
+}
+bool LogCommand(CExtPopupMenuWnd* pPopup, ExtMenuItemData* pItem) {
+  g_log.push_back("command " + std::to_string(pItem->GetCmdID()) +
+                  (pPopup == ExtMenuTrackingState().GetTrackedMenu() ? "" : " (not the menu)"));
+  return g_bCommandTaken;
+}
+
+TEST_F(MenuKeys, AnItemsActionAndCommandCallbacksRunWhenItIsChosen) {
+  enum Way { kEnter, kAccessKey, kClick };
+  struct Case {
+    const char* pszWhat;
+    Way eWay;
+    bool bAction;  // else a command callback
+    bool bTaken;   // the command callback's answer
+    UINT nFlags;
+    const char* pszExpected;
+    bool bStillTracked;
+  };
+  const Case kCases[] = {
+      {"action, Enter", kEnter, true, false, 0, "action 101", true},
+      {"action, access key", kAccessKey, true, false, 0, "action 101", true},
+      {"action, click", kClick, true, false, 0, "action 101", true},
+      {"action in help mode, Enter", kEnter, true, false, CExtPopupMenuWnd::kHelpMode, "WM_COMMAND 101", false},
+      {"command taken, Enter", kEnter, false, true, 0, "command 101", true},
+      {"command taken, access key", kAccessKey, false, true, 0, "command 101", true},
+      {"command taken, click", kClick, false, true, 0, "command 101", true},
+      {"command passed on, Enter", kEnter, false, false, 0, "command 101, WM_COMMAND 101", false},
+      {"command passed on, click", kClick, false, false, 0, "command 101, WM_COMMAND 101", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    g_log.clear();
+    g_bCommandTaken = c.bTaken;
+    CExtPopupMenuWnd* pMenu = NewMenu({"One", "&Two", "Three"});
+    ExtMenuItemData* pItem = pMenu->ItemGetInfo(1);
+    if (c.bAction)
+      pItem->m_pfnAction = LogAction;
+    else
+      pItem->m_pfnCommand = LogCommand;
+    ASSERT_TRUE(Track(pMenu, c.nFlags));
+    switch (c.eWay) {
+      case kEnter:
+        Key(VK_DOWN);
+        Key(VK_DOWN);
+        Key(VK_RETURN);
+        break;
+      case kAccessKey: Key('T'); break;
+      case kClick: {
+        const POINT pt = CentreOf(Tracked(), 1);
+        ::SetCursorPos(pt.x, pt.y);
+        menuhost::Mouse(WM_MOUSEMOVE, pt);
+        menuhost::Mouse(WM_LBUTTONDOWN, pt);
+        menuhost::Mouse(WM_LBUTTONUP, pt);
+        break;
+      }
+    }
+    menuhost::PumpPosted();
+    std::vector<std::string> seen;
+    for (const std::string& line : g_log)
+      if (line.rfind("action", 0) == 0 || line.rfind("command", 0) == 0 || line.rfind("WM_COMMAND", 0) == 0)
+        seen.push_back(line);
+    EXPECT_EQ(c.pszExpected, menuhost::Joined(seen));
+    EXPECT_EQ(c.bStillTracked, IsMenuTracking());
+    CancelMenuTracking();
+  }
+  g_bCommandTaken = false;
 }
 
 // The in-place edit ----------------------------------------------------------------------------------------
@@ -237,7 +376,8 @@ TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
     for (char ch : std::string("abc")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
     EXPECT_EQ("abc", TextOf(hEdit));
     EXPECT_EQ(0, Key(VK_RETURN));
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); })) << menuhost::Joined(g_log);
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
+        << menuhost::Joined(g_log);
     EXPECT_FALSE(::IsWindow(hMenu));
     EXPECT_EQ(c.expectedLog, menuhost::Joined(menuhost::LinesStartingWith("text")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -289,7 +429,7 @@ TEST_F(MenuInplaceEdit, EscapeOrLosingTheFocusLeavesTheTextUnchanged) {
       EXPECT_EQ(1, Key(VK_ESCAPE));
     else
       ::SetFocus(pMenu->GetSafeHwnd());
-    orvo::test::PumpMessagesUntil([] { return false; }, 30);
+    orvo::test::PumpMessagesUntil([hEdit] { return !::IsWindowVisible(hEdit); }, orvo::test::ScaledWaitMs(10000));
     EXPECT_FALSE(::IsWindowVisible(hEdit)) << bEscape;
     EXPECT_EQ("old", TextOf(hEdit)) << bEscape;
     EXPECT_TRUE(IsMenuTracking()) << bEscape;
@@ -341,7 +481,7 @@ TEST_F(MenuInplaceEdit, ARightClickOpensNoMenuAndTheMenuWithItsEditIsPictured) {
   ::SendMessageA(hEdit, WM_RBUTTONDOWN, MK_RBUTTON, lClient);
   ::SendMessageA(hEdit, WM_RBUTTONUP, 0, lClient);
   ::SendMessageA(hEdit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hEdit), MAKELPARAM(pt.x, pt.y));
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  menuhost::PumpPosted();
   EXPECT_EQ(pMenu, Tracked());
   EXPECT_EQ(nullptr, pMenu->GetOpenChild());
   EXPECT_EQ(hEdit, ::GetFocus());
@@ -352,10 +492,24 @@ TEST_F(MenuInplaceEdit, ARightClickOpensNoMenuAndTheMenuWithItsEditIsPictured) {
   EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit.png", shot));
 }
 
+// The copies into a DC while a test counts them: the off-screen paint puts
+// its whole content into the DC with one copy.
+HDC g_hCountedDC = NULL;
+SIZE g_sizeCounted{0, 0};
+int g_nWholeCopies = 0;
+BOOL WINAPI CountingBitBlt(HDC hDC, int x, int y, int cx, int cy, HDC hSrc, int x1, int y1, DWORD rop) {
+  if (hDC == g_hCountedDC && cx == g_sizeCounted.cx && cy == g_sizeCounted.cy) ++g_nWholeCopies;
+  using Fn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
+  static const Fn pfn =
+      reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "BitBlt")));
+  return pfn(hDC, x, y, cx, cy, hSrc, x1, y1, rop);
+}
+
 // While its edit is shown the menu may repaint (a hover, the receiver's
 // own redraw): the rows are painted around the live edit, never over it,
-// off-screen or straight into the DC alike. (Painted over, the field would
-// show the bound text over what is being typed.)
+// off-screen (the content copied into the DC once) or straight into the DC
+// alike. (Painted over, the field would show the bound text over what is
+// being typed.)
 TEST_F(MenuInplaceEdit, ARepaintWhileTheEditIsShownLeavesTheEditAlone) {
   ASSERT_TRUE(Track(NewEditMenu(LogText)));
   CExtPopupMenuWnd* pMenu = Tracked();
@@ -375,7 +529,17 @@ TEST_F(MenuInplaceEdit, ARepaintWhileTheEditIsShownLeavesTheEditAlone) {
     orvo::test::DibCanvas canvas(rcClient.right, rcClient.bottom);
     ASSERT_TRUE(canvas.ok());
     canvas.Fill(kUntouched);
-    pMenu->PaintContent(*CDC::FromHandle(canvas.dc()), bOffScreen);
+    const RECT rcContent = pMenu->GetContentRect();
+    g_hCountedDC = canvas.dc();
+    g_sizeCounted = SIZE{rcContent.right - rcContent.left, rcContent.bottom - rcContent.top};
+    g_nWholeCopies = 0;
+    {
+      orvo::test::ImportRedirect bitBlt("gdi32.dll", "BitBlt", reinterpret_cast<void*>(&CountingBitBlt));
+      ASSERT_TRUE(bitBlt.Active());
+      pMenu->PaintContent(*CDC::FromHandle(canvas.dc()), bOffScreen);
+    }
+    g_hCountedDC = NULL;
+    EXPECT_EQ(bOffScreen ? 1 : 0, g_nWholeCopies) << "copies of the whole content into the DC";
     int nPainted = 0;
     for (int y = rcEdit.top; y < rcEdit.bottom; ++y)
       for (int x = rcEdit.left; x < rcEdit.right; ++x)
@@ -477,7 +641,8 @@ TEST_F(MenuKeys, EnterWithNoCurrentItemSelectsTheDefaultItem) {
     EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty());
     if (bDefault) {
       Key(VK_RETURN);
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }))
+      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
+                                                orvo::test::ScaledWaitMs(10000)))
           << menuhost::Joined(g_log);
       EXPECT_EQ("WM_COMMAND 102", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     }
@@ -522,12 +687,14 @@ TEST_F(MenuKeys, AModifierReleasedWithNoLiveMenuEndsTheTracking) {
   for (INPUT& i : in) i.type = INPUT_KEYBOARD;
   in[0].ki.wVk = in[1].ki.wVk = 'Q';
   in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  menuhost::InputWatch watch;
   ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
-  orvo::test::PumpMessagesUntil([] { return false; }, 200);
+  ASSERT_TRUE(watch.WaitForKeyUp('Q')) << "the key never reached the hooks";
   EXPECT_EQ(pWithoutWindow, ExtMenuTrackingState().GetTrackedMenu()) << "a letter changes nothing";
   in[0].ki.wVk = in[1].ki.wVk = VK_SHIFT;
   ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; }, 10000));
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; },
+                                            orvo::test::ScaledWaitMs(10000)));
   EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
 }
 
@@ -555,7 +722,7 @@ void RealClick(POINT pt) {
 // (a tracked menu takes one key per 20 ms).
 void RealKey(WORD vk) {
   static ULONGLONG s_nLast = 0;
-  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
+  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, orvo::test::ScaledWaitMs(1000));
   s_nLast = ::GetTickCount64();
   INPUT in[2] = {};
   for (INPUT& i : in) {
@@ -594,10 +761,12 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
   // A click on the edit field: the edit shows there with the focus.
   static HWND ClickIntoEdit() {
     RealClick(FieldCentre());
-    const bool bShown = orvo::test::PumpMessagesUntil([] {
-      const HWND hEdit = EditWindow();
-      return hEdit != NULL && ::IsWindowVisible(hEdit) && ::GetFocus() == hEdit;
-    });
+    const bool bShown = orvo::test::PumpMessagesUntil(
+        [] {
+          const HWND hEdit = EditWindow();
+          return hEdit != NULL && ::IsWindowVisible(hEdit) && ::GetFocus() == hEdit;
+        },
+        orvo::test::ScaledWaitMs(10000));
     EXPECT_TRUE(bShown) << "edit " << EditWindow() << " visible " << ::IsWindowVisible(EditWindow()) << " focus "
                         << ::GetFocus() << "; log: " << menuhost::Joined(g_log);
     return bShown ? EditWindow() : HWND(NULL);
@@ -608,7 +777,7 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
     for (size_t i = 0; i < strLetters.size(); ++i) {
       RealKey(static_cast<WORD>(strLetters[i] - 'a' + 'A'));
       const std::string strWanted = strLetters.substr(0, i + 1);
-      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; })) {
+      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; }, orvo::test::ScaledWaitMs(10000))) {
         ADD_FAILURE() << "typed \"" << strWanted << "\" over \"" << strBefore << "\", the edit shows \""
                       << TextOf(hEdit) << "\"";
         return false;
@@ -636,7 +805,8 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldThenTypingAndReturnDeliverTheText
   ::GetWindowRect(hMenu, &rcMenu);
   EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit_clicked.png", orvo::test::CaptureScreen(rcMenu)));
   RealKey(VK_RETURN);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); })) << menuhost::Joined(g_log);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
+      << menuhost::Joined(g_log);
   EXPECT_FALSE(::IsWindow(hMenu));
   EXPECT_EQ("text abc", menuhost::Joined(menuhost::LinesStartingWith("text")));
   EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -682,7 +852,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
                                    : IsMenuTracking() && !::IsWindowVisible(hEdit) &&
                                          pMenu->GetCurrentItem() == c.nCurrentAfter;
     };
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done))
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done, orvo::test::ScaledWaitMs(10000)))
         << "tracking " << IsMenuTracking() << ", edit visible " << ::IsWindowVisible(hEdit) << "; log "
         << menuhost::Joined(g_log);
     if (c.nCurrentAfter != -2 && IsMenuTracking()) {
@@ -693,7 +863,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
     EXPECT_EQ(c.pszCommands, menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
     CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); });
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000));
   }
 }
 
@@ -706,11 +876,14 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldOfADisabledItemDoesNothing) {
   ASSERT_TRUE(Track(pNew));
   CExtPopupMenuWnd* pMenu = Tracked();
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }));
+  ASSERT_TRUE(
+      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
   RealClick(FieldCentre());
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }));
+  ASSERT_TRUE(
+      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }, orvo::test::ScaledWaitMs(10000)));
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }));
+  ASSERT_TRUE(
+      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
   EXPECT_TRUE(IsMenuTracking());
   const HWND hEdit = EditWindow();
   EXPECT_FALSE(hEdit != NULL && ::IsWindowVisible(hEdit));

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
@@ -95,10 +96,10 @@ TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime)
   MoveTo(CentreOf(Tracked(), 1));
   const double t0 = NowMs();
   EXPECT_EQ(1, Tracked()->GetCurrentItem());
-  PumpMessagesUntil([&] { return NowMs() - t0 >= 400 || !g_opened.empty(); });
+  PumpMessagesUntil([&] { return NowMs() - t0 >= 400 || !g_opened.empty(); }, orvo::test::ScaledWaitMs(10000));
   MoveTo(CentreOf(Tracked(), 0));
   const double tLeft = NowMs();
-  PumpMessagesUntil([] { return !g_opened.empty(); }, 800);
+  PumpMessagesUntil([] { return !g_opened.empty(); }, orvo::test::ScaledWaitMs(800));
   for (double t : g_opened) EXPECT_GE(t - t0, 495.0) << "opened after " << (t - t0) << " ms of hover";
   if (tLeft - t0 < 495.0) {
     EXPECT_TRUE(g_opened.empty()) << "left after " << (tLeft - t0) << " ms";
@@ -109,14 +110,43 @@ TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime)
   g_opened.clear();
   MoveTo(CentreOf(Tracked(), 1));
   const double t1 = NowMs();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, 20000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, orvo::test::ScaledWaitMs(20000)));
   ASSERT_EQ(1u, g_opened.size());
   EXPECT_GE(g_opened[0] - t1, 495.0) << "opened after " << (g_opened[0] - t1) << " ms of hover";
   EXPECT_EQ(1, Tracked()->GetCurrentItem());
   // Onto the sub-menu's item and a click there gives its command.
   ASSERT_TRUE(menuhost::WaitInput());
   Click(CentreOf(pChild, 0));
-  EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }));
+  EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)));
+}
+
+// The colour menu under an item (a toolbar's colour button in a chevron
+// menu) opens as any sub-menu does: when the cursor rests on its item, and
+// at once by a click on the item. Nothing is delivered for the item.
+TEST_F(MenuMouse, AColourSubMenuOpensByHoverAndByAClick) {
+  for (bool bClick : {false, true}) {
+    SCOPED_TRACE(bClick ? "a click" : "resting on it");
+    g_log.clear();
+    CExtPopupMenuWnd* pMenu = NewMenu(1);
+    CExtPopupColorMenuWnd* pColours = new CExtPopupColorMenuWnd();
+    pColours->CreatePopupMenu(m_hHost);
+    ASSERT_TRUE(pMenu->InsertSubMenu(pColours, -1, "Colour"));
+    // Shown expanded, as the program's menus are: a sub-menu without
+    // records is one a collapsed menu hides.
+    ASSERT_TRUE(Track(pMenu, CExtPopupMenuWnd::kExpandHidden));
+    CExtPopupMenuWnd* pChild = Tracked()->ItemGetPopup(1);
+    ASSERT_NE(nullptr, pChild);
+    if (bClick)
+      Click(CentreOf(Tracked(), 1));
+    else
+      MoveTo(CentreOf(Tracked(), 1));
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return !IsMenuTracking() || IsOpen(pChild); }, orvo::test::ScaledWaitMs(20000)));
+    ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
+    EXPECT_TRUE(IsOpen(pChild));
+    EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
+    CancelMenuTracking();
+  }
 }
 
 TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {
@@ -145,7 +175,7 @@ TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {
           }
           return nLast == nEnd;
         },
-        120000))
+        orvo::test::ScaledWaitMs(120000)))
         << "offset " << pMenu->m_nScrollOffset << " after " << steps.size() << " steps";
     // The pump may run several ticks between two looks at the offset:
     // every change seen is a whole number of 5-pixel steps but the last,
@@ -159,8 +189,9 @@ TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {
     const int nTicks = (nDistance + 4) / 5;
     EXPECT_GE(tLastChange - t0, 50.0 * nTicks - 25.0) << nTicks << " ticks";
     // At the end the timer has stopped: nothing moves any more.
-    PumpMessagesUntil([] { return false; }, 200);
+    menuhost::PumpPosted();
     EXPECT_EQ(nEnd, pMenu->m_nScrollOffset);
+    EXPECT_FALSE(::KillTimer(pMenu->GetSafeHwnd(), menuscroll::kTimerScroll)) << "the scroll timer still runs";
   }
 }
 
@@ -178,16 +209,17 @@ TEST_F(MenuMouse, RestingOnTheExpandRowShowsTheHiddenItemsOnce) {
   ::GetWindowRect(hMenu, &rcBefore);
   MoveTo(CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand));
   ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
-                                20000))
+                                orvo::test::ScaledWaitMs(20000)))
       << menuhost::Joined(g_log);
   EXPECT_TRUE(pMenu->ItemIsDisplayed(2));
   EXPECT_TRUE(pMenu->ItemIsDisplayed(3));
   RECT rcAfter;
   ::GetWindowRect(hMenu, &rcAfter);
   EXPECT_GT(rcAfter.bottom - rcAfter.top, rcBefore.bottom - rcBefore.top);
-  // The cursor stays where the row was: nothing more is expanded.
+  // The row's hover timer has stopped: nothing more is expanded.
   ::SetCursorPos(CentreOf(pMenu, 0).x, CentreOf(pMenu, 0).y);
-  PumpMessagesUntil([] { return false; }, 1500);
+  menuhost::PumpPosted();
+  EXPECT_FALSE(::KillTimer(hMenu, menuscroll::kTimerExpandHover)) << "the expand row's hover timer still runs";
   EXPECT_EQ(1u, menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").size()) << menuhost::Joined(g_log);
 }
 
@@ -204,7 +236,7 @@ TEST_F(MenuMouse, ASubMenuClosedWhileItsExpandRowWaitedExpandsWhenShownAgain) {
   for (int nShowing = 0; nShowing < 2; ++nShowing) {
     SCOPED_TRACE(nShowing == 0 ? "first showing" : "shown again");
     MoveTo(CentreOf(pTop, 2));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pSub); }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pSub); }, orvo::test::ScaledWaitMs(20000)));
     ASSERT_TRUE(menuhost::WaitInput());
     ASSERT_FALSE(pSub->ItemIsDisplayed(2)) << "the never-used commands wait behind the expand row";
     g_log.clear();
@@ -213,7 +245,7 @@ TEST_F(MenuMouse, ASubMenuClosedWhileItsExpandRowWaitedExpandsWhenShownAgain) {
     // Away before the row's 1.5 s: onto another item of the top level,
     // which closes the sub-menu while its timer runs.
     MoveTo(CentreOf(pTop, 0));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsOpen(pSub); }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsOpen(pSub); }, orvo::test::ScaledWaitMs(20000)));
     EXPECT_TRUE(menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty()) << menuhost::Joined(g_log);
   }
   EXPECT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
@@ -328,13 +360,13 @@ TEST_F(MenuMouse, TheExpandRowIsDrawnAgainNotHotOnceThePointerHasLeftTheMenu) {
   MoveTo(CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand));
   paint(hot);
   std::string strSeen;
-  ASSERT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(hot)).empty(); }, 10000))
+  ASSERT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(hot)).empty(); }, orvo::test::ScaledWaitMs(10000)))
       << "the row under the pointer is not shown hot: " << strSeen;
   const POINT ptAway{rcWindow.right + 30, rcWindow.top + 5};
   ::SetCursorPos(ptAway.x, ptAway.y);
   paint(cold);
   ASSERT_FALSE(rowDifference(hot, cold).empty()) << "hot and not hot look alike";
-  EXPECT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(cold)).empty(); }, 10000))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(cold)).empty(); }, orvo::test::ScaledWaitMs(10000)))
       << "the row is still not drawn as with the pointer away: " << strSeen;
   EXPECT_TRUE(::IsWindowVisible(hMenu)) << "the menu stays open";
 }
@@ -360,7 +392,7 @@ TEST_F(MenuMouse, LeavingASubMenuForAnotherItemOfItsParentDestroysIt) {
   CExtPopupMenuWnd* pMenu = Tracked();
   CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(1);
   MoveTo(CentreOf(pMenu, 1));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, 20000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, orvo::test::ScaledWaitMs(20000)));
   ASSERT_TRUE(menuhost::WaitInput());
   MoveTo(CentreOf(pChild, 0));
   EXPECT_EQ(0, pChild->GetCurrentItem());
@@ -471,7 +503,7 @@ TEST_F(MenuMouse, AClickOnADisabledItemKeepsTheMenuWithNoCurrentItem) {
   MoveTo(pt);
   EXPECT_EQ(1, menuhost::Mouse(WM_LBUTTONDOWN, pt));
   EXPECT_EQ(1, menuhost::Mouse(WM_LBUTTONUP, pt));
-  PumpMessagesUntil([] { return false; }, 100);
+  menuhost::PumpPosted();
   ASSERT_TRUE(IsMenuTracking());
   EXPECT_EQ(-1, Tracked()->GetCurrentItem());
 }
@@ -502,8 +534,10 @@ TEST_F(MenuMouse, ARightClickInsideTheMenuOpensNothing) {
   input[0].type = input[1].type = INPUT_MOUSE;
   input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
   input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  menuhost::InputWatch watch;
   ASSERT_EQ(2u, ::SendInput(2, input, sizeof(INPUT)));
-  PumpMessagesUntil([] { return false; }, 300);
+  ASSERT_TRUE(watch.WaitForMouse(WM_RBUTTONUP)) << "the release never reached the hooks";
+  menuhost::PumpPosted();
   EXPECT_TRUE(IsMenuTracking());
   EXPECT_EQ(hMenu, Tracked()->GetSafeHwnd());
   EXPECT_EQ(nullptr, Tracked()->GetOpenChild());
@@ -544,7 +578,7 @@ TEST_F(MenuMouse, RarelyUsedCommandsWaitBehindTheExpandRowUnlessTheSwitchIsOff) 
     EXPECT_EQ(c.bExpandRow, pMenu->GetItemRect(CExtPopupMenuWnd::kItemExpand, rcExpand, false));
     EXPECT_EQ(c.bExpandRow, (pMenu->m_dwMenuFlags & ExtPopupMenuCore::kMenuHasHidden) != 0);
     CancelMenuTracking();
-    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)));
     g_commands.GetManager()->RemoveAllCommands(nullptr);
   }
 }

@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
-#include "ExtPaintManager.h"
-#include "ExtPmHolder.h"
 #include "afxcmn.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
 #include "pm_looks.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ TEST_F(MenuOpen, CommandEndingABarMenuCancelsTheBars) {
   EXPECT_EQ(g_nBarCancels, 1);
   EXPECT_FALSE(g_bExtMenuBarTracking);
   // The menu goes as well (WM_CLOSE, then WM_CANCELMODE for a menu still there).
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !IsMenuTracking() && !::IsWindow(hMenu); }))
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !IsMenuTracking() && !::IsWindow(hMenu); },
+                                            orvo::test::ScaledWaitMs(10000)))
       << "tracking " << IsMenuTracking();
   // Without bar tracking the bars are left alone.
   ASSERT_TRUE(Track(NewMenu()));
@@ -176,7 +178,7 @@ int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); 
 // below the menu. The images are written for people to look at.
 TEST_F(MenuOpen, JoinedDropDownPaintsItsButtonWithTheSharedEdgeOpen) {
   ::SetWindowPos(m_hHost, NULL, 600, 400, 300, 250, SWP_NOZORDER | SWP_NOACTIVATE);
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  menuhost::PumpPosted();
   const RECT rcButton{620, 410, 680, 432};
   for (const pmtest::Look& look : pmtest::kLooks) {
     CExtPaintManager* pPM = pmtest::InstallLook(look);
@@ -220,7 +222,8 @@ TEST_F(MenuOpen, JoinedDropDownPaintsItsButtonWithTheSharedEdgeOpen) {
     for (const auto& strip : strips)
       EXPECT_LT(Brightness(canvas.Color(strip.x, strip.y)), nBright) << look.name << ": shadow " << strip.where;
     CancelMenuTracking();
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hMenu); })) << look.name;
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hMenu); }, orvo::test::ScaledWaitMs(10000)))
+        << look.name;
   }
 }
 
@@ -254,7 +257,8 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
     pTop->SelectItem(1, true);
     CExtPopupMenuWnd* pSub = pTop->ItemGetPopup(1);
     ASSERT_NE(pSub, nullptr);
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pSub->GetSafeHwnd()) != FALSE; }))
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pSub->GetSafeHwnd()) != FALSE; },
+                                              orvo::test::ScaledWaitMs(10000)))
         << look.name;
     ASSERT_TRUE(menuhost::WaitInput()) << look.name;
     const HWND hSub = pSub->GetSafeHwnd();
@@ -281,7 +285,8 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
     EXPECT_EQ(nInContent, 0) << look.name << ": the parent item painted over the sub-menu's content";
     if (!bJoined) {
       CancelMenuTracking();
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); })) << look.name;
+      EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); }, orvo::test::ScaledWaitMs(10000)))
+          << look.name;
       continue;
     }
     // The two menus as they paint themselves: the sub-menu's window shows
@@ -321,12 +326,14 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
     ::GetWindowRect(hTop, &rcShot);
     ::UnionRect(&rcShot, &rcShot, &rcSubScreen);
     orvo::test::Image shot = orvo::test::CaptureScreen(rcShot);
-    orvo::test::PumpMessagesUntil([&] {
-      const orvo::test::Image next = orvo::test::CaptureScreen(rcShot);
-      const bool bSteady = next.pixels == shot.pixels;
-      shot = next;
-      return bSteady;
-    });
+    orvo::test::PumpMessagesUntil(
+        [&] {
+          const orvo::test::Image next = orvo::test::CaptureScreen(rcShot);
+          const bool bSteady = next.pixels == shot.pixels;
+          shot = next;
+          return bSteady;
+        },
+        orvo::test::ScaledWaitMs(10000));
     orvo::test::WritePng(std::string("joined_submenu_screen_") + look.name + ".png", shot);
     int nOffScreen = 0;
     for (int y = rcInSub.top; y < rcInSub.bottom; ++y)
@@ -340,7 +347,8 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
       }
     EXPECT_EQ(nOffScreen, 0) << look.name << ": pixels of the button on the screen unlike the sub-menu's painting";
     CancelMenuTracking();
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); })) << look.name;
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); }, orvo::test::ScaledWaitMs(10000)))
+        << look.name;
   }
 }
 

@@ -5,11 +5,12 @@
 //                        prepare a menu level (the sub-menu opening) and
 //                        "sub shown" once the sub-menu's window is visible.
 //   tear-off             a menu with the tear-off bar; the receiver answers
-//                        the tear-off's phase 0 with a window of its own
-//                        (the command "no-answer" before "track" makes it
-//                        answer with none). The log says "phase N" for each
-//                        notice, and, as they change, "menu shown|hidden"
-//                        and "floating shown X Y" (its top-left) or
+//                        the tear-off's phase 0 with a control bar docked
+//                        in a frame of its own (the command "no-answer"
+//                        before "track" makes it answer with none). The log
+//                        says "phase N" for each notice, and, as they
+//                        change, "menu shown|hidden" and "floating shown X
+//                        Y" (the top-left of the bar's floating frame) or
 //                        "floating hidden".
 //   expand-again         a menu whose second item opens a sub-menu with
 //                        never-used commands behind its expand row; the log
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "ExtCmdManager.h"
+#include "ExtControlBar.h"
 #include "ExtMenuTearOff.h"
 #include "ExtPopupBaseWnd.h"
 #include "ExtPopupMenuWnd.h"
@@ -62,9 +64,17 @@ void CALLBACK WatchSubMenu(HWND, UINT, UINT_PTR nTimer, DWORD) {
 
 // tear-off --------------------------------------------------------------------------------------------------
 
+// A frame with a dock site and the control bar the receiver answers with
+// (the frame deletes itself with its window, the bar with it).
+class BarSiteFrame : public CFrameWnd {
+ public:
+  CExtControlBar m_bar;
+};
+
 struct TearOffState {
   bool bAnswer = true;
-  HWND hFloating = NULL;
+  BarSiteFrame* pSite = nullptr;
+  HWND hFloating = NULL;  // the bar
   HWND hMenu = NULL;
   int nMenuShown = -1;  // as last said; -1 nothing said yet
   int nFloatingShown = -1;
@@ -72,28 +82,43 @@ struct TearOffState {
 };
 TearOffState g_tearOff;
 
+// The bar, docked in a frame left of the menu's place.
 HWND MakeFloating() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = ::GetModuleHandleA(NULL);
-  wc.lpszClassName = "menu_real_input_floating";
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
-  ::RegisterClassA(&wc);
-  return ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "torn off", WS_POPUP, 0, 0, 140, 70,
-                           HostWindow(), NULL, wc.hInstance, NULL);
+  BarSiteFrame* pSite = new BarSiteFrame;
+  if (!pSite->Create(nullptr, "dock site", WS_OVERLAPPEDWINDOW, CRect(20, 400, 320, 600)) ||
+      !CExtControlBar::FrameEnableDocking(pSite) ||
+      !pSite->m_bar.CreateBar("Torn", pSite, 0xE900,
+                              WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC))
+    return NULL;
+  pSite->m_bar.EnableDocking(CBRS_ALIGN_ANY);
+  pSite->DockControlBar(&pSite->m_bar, AFX_IDW_DOCKBAR_LEFT);
+  pSite->RecalcLayout();
+  pSite->ShowWindow(SW_SHOWNOACTIVATE);
+  g_tearOff.pSite = pSite;
+  return pSite->m_bar.m_hWnd;
 }
 
-// Says the menu's and the floating window's state when it changed; runs
-// in the host's loop and in the drag's own.
+// The bar's floating frame while the bar floats and shows, else null.
+HWND FloatingFrame() {
+  const TearOffState& s = g_tearOff;
+  if (s.pSite == nullptr || !::IsWindow(s.hFloating) || !s.pSite->m_bar.BarIsFloating() || !s.pSite->m_bar.IsVisible())
+    return NULL;
+  CFrameWnd* pFrame = s.pSite->m_bar.GetParentFrame();
+  return pFrame != nullptr && IsShown(pFrame->m_hWnd) ? pFrame->m_hWnd : HWND(NULL);
+}
+
+// Says the menu's and the floating bar's state when it changed; runs in
+// the host's loop and in the drag's own.
 void CALLBACK WatchTearOff(HWND, UINT, UINT_PTR, DWORD) {
   TearOffState& s = g_tearOff;
   const int nMenu = IsShown(s.hMenu) ? 1 : 0;
   if (::IsWindow(s.hMenu) && nMenu != s.nMenuShown) Say(nMenu != 0 ? "menu shown" : "menu hidden");
   if (::IsWindow(s.hMenu)) s.nMenuShown = nMenu;
   if (s.hFloating == NULL) return;
-  const int nFloating = IsShown(s.hFloating) ? 1 : 0;
+  const HWND hFrame = FloatingFrame();
+  const int nFloating = hFrame != NULL ? 1 : 0;
   RECT rc{0, 0, 0, 0};
-  ::GetWindowRect(s.hFloating, &rc);
+  if (hFrame != NULL) ::GetWindowRect(hFrame, &rc);
   const bool bMoved = rc.left != s.ptFloating.x || rc.top != s.ptFloating.y;
   if (nFloating != s.nFloatingShown || (nFloating != 0 && bMoved))
     Say(nFloating != 0 ? "floating shown " + std::to_string(rc.left) + " " + std::to_string(rc.top)

@@ -25,10 +25,11 @@
 #include "dib_canvas.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
-#include "png_file.h"
 #include "pm_looks.h"
+#include "png_file.h"
 #include "popup_test_kit.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ class MenuScrollExpandScreens : public menuhost::MenuHostTest, public ::testing:
   // with its rectangle.
   static Image ShotOfMenu(CExtPopupMenuWnd* pMenu, RECT& rcWnd) {
     const HWND hWnd = pMenu->GetSafeHwnd();
-    PumpMessagesUntil([hWnd] { return !::GetUpdateRect(hWnd, NULL, FALSE); });
+    PumpMessagesUntil([hWnd] { return !::GetUpdateRect(hWnd, NULL, FALSE); }, orvo::test::ScaledWaitMs(10000));
     ::GetWindowRect(hWnd, &rcWnd);
     return popuptest::SteadyShot(rcWnd);
   }
@@ -212,12 +213,12 @@ TEST_P(MenuScrollExpandScreens, TheExpandEffectGrowsFromTheOldItemsToTheTallerMe
 
   menuhost::Mouse(WM_MOUSEMOVE, ptRow);
   ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
-                                20000))
+                                orvo::test::ScaledWaitMs(20000)))
       << menuhost::Joined(menuhost::g_log);
   EXPECT_EQ(popupanim::kExpand, pMenu->GetAnimationKind());
   // Away from the menu, so that no item is hot in the pictures.
   ::SetCursorPos(2, 2);
-  ASSERT_TRUE(PumpMessagesUntil([pMenu] { return pMenu->IsAnimationEnded(); }, 20000));
+  ASSERT_TRUE(PumpMessagesUntil([pMenu] { return pMenu->IsAnimationEnded(); }, orvo::test::ScaledWaitMs(20000)));
   ASSERT_TRUE(menuhost::WaitInput());
   ASSERT_TRUE(pMenu->ItemIsDisplayed(2) && pMenu->ItemIsDisplayed(3));
   RECT rcAfter;

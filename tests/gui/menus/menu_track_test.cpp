@@ -32,6 +32,7 @@
 #include "pm_looks.h"
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -109,15 +110,16 @@ TEST_F(MenuTrack, ACancelledPrepareShowsNothingAndTracksNothing) {
 TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackCustomDraw, 620, 420));
   ASSERT_TRUE(WaitInput());
-  orvo::test::PumpMessagesUntil([] { return false; }, 60);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(60));
   EXPECT_EQ(1, KeyDown(VK_DOWN));
   const long long t = ClockMs();
-  orvo::test::PumpMessagesUntil([&] { return ClockMs() - t > 25; });
+  orvo::test::PumpMessagesUntil([&] { return ClockMs() - t > 25; }, orvo::test::ScaledWaitMs(10000));
   EXPECT_EQ(1, KeyDown(VK_RETURN));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking() && !g_log.empty() &&
-                                                         g_log.back() == "WM_COMMAND 100"; }))
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil(
+      [] { return !IsMenuTracking() && !g_log.empty() && g_log.back() == "WM_COMMAND 100"; },
+      orvo::test::ScaledWaitMs(10000)))
       << Joined(g_log);
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
   std::vector<std::string> order;
   for (const std::string& line : g_log)
     // The selection's own messages (the covering notice, the item's prompt)
@@ -156,13 +158,14 @@ TEST_F(MenuTrack, InputDuringTheOpeningAnimationIsIgnored) {
   EXPECT_TRUE(IsMenuTracking());
   ASSERT_NE(nullptr, ExtMenuTrackingState().GetInputLock()) << "the animation ended before the input came";
   ASSERT_TRUE(WaitInput());
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
   EXPECT_TRUE(IsMenuTracking());
   EXPECT_EQ(std::string::npos, Joined(g_log).find("WM_COMMAND")) << Joined(g_log);
   // The same click now.
   Mouse(HC_ACTION, WM_LBUTTONDOWN, ptItem);
   Mouse(HC_ACTION, WM_LBUTTONUP, ptItem);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !g_log.empty() && g_log.back() == "WM_COMMAND 100"; }))
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !g_log.empty() && g_log.back() == "WM_COMMAND 100"; },
+                                            orvo::test::ScaledWaitMs(10000)))
       << Joined(g_log);
 }
 
@@ -182,13 +185,14 @@ TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
   ::SetCursorPos(ptItem.x, ptItem.y);
   // The move selects the item (which hides any tip) before the tip shows.
   Mouse(HC_ACTION, WM_MOUSEMOVE, ptItem);
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
   ASSERT_EQ(0, pMenu->GetCurrentItem());
   CExtPopupMenuTipWnd& tip = pMenu->GetItemTip();
   tip.SetTipStyle(2);  // a balloon: above the first item, so above the menu
   tip.SetText("A tip long enough to reach past the menu's right edge");
   ASSERT_TRUE(tip.Show(hMenu, rcItem));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) != FALSE; }, 20000));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) != FALSE; },
+                                            orvo::test::ScaledWaitMs(20000)));
   // A point of the tip outside the menu.
   const RECT rcMenu = TrackedRect();
   RECT rcTip;
@@ -203,12 +207,13 @@ TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
   g_log.clear();
   EXPECT_EQ(1, Mouse(HC_ACTION, WM_LBUTTONDOWN, pt));
   Mouse(HC_ACTION, WM_LBUTTONUP, pt);
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
   EXPECT_TRUE(IsMenuTracking());
   EXPECT_TRUE(::IsWindow(hMenu));
   EXPECT_EQ(std::string::npos, Joined(g_log).find("WM_COMMAND")) << Joined(g_log);
   tip.Hide();
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::WindowFromPoint(pt) != tip.GetSafeHwnd(); }));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::WindowFromPoint(pt) != tip.GetSafeHwnd(); },
+                                            orvo::test::ScaledWaitMs(10000)));
   EXPECT_EQ(0, Mouse(HC_ACTION, WM_LBUTTONDOWN, pt));
   EXPECT_FALSE(IsMenuTracking());
 }
@@ -277,7 +282,7 @@ TEST_F(MenuTrack, ModalTrackGivesTheIdAndWithFlag200NoCommand) {
     EXPECT_TRUE(NewMenu()->TrackPopupMenu(c.nFlags, 620, 420, NULL, NULL, NULL, &nResult));
     ::KillTimer(NULL, nTimer);
     EXPECT_FALSE(IsMenuTracking());
-    orvo::test::PumpMessagesUntil([] { return false; }, 50);
+    orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
     std::string s = std::to_string(nResult);
     for (const std::string& line : g_log)
       if (line.rfind("WM_COMMAND", 0) == 0) s += " " + line;
@@ -355,7 +360,7 @@ TEST_F(MenuTrack, ModalLoopLeavesOnQuitAndPostsItOnce) {
   const DWORD dwStart = ::GetTickCount();
   EXPECT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackModal, 620, 420));
   ::KillTimer(NULL, nTimer);
-  EXPECT_LT(::GetTickCount() - dwStart, 10000u);
+  EXPECT_LT(::GetTickCount() - dwStart, orvo::test::ScaledWaitMs(10000));
   EXPECT_FALSE(IsMenuTracking());
   int nQuits = 0;
   MSG msg;
@@ -523,6 +528,62 @@ TEST_F(MenuTrack, SystemCommandsAreEnabledByTheStateOfTheirWindow) {
   }
 }
 
+// A system command's row shows the window's own system menu entry: the
+// text before the tab, the accelerator after it (none without a tab), and
+// the menu's default entry as the row's default; closing an MDI child
+// window is Ctrl+F4 whatever its entry says.
+LRESULT CALLBACK MdiChildProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return ::DefMDIChildProcA(hWnd, nMessage, wParam, lParam);
+}
+
+TEST_F(MenuTrack, SystemCommandRowsShowTheirWindowsSystemMenuEntries) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = MdiChildProc;
+  wc.hInstance = ::GetModuleHandleA(NULL);
+  wc.lpszClassName = "menutrack_mdichild";
+  ::RegisterClassA(&wc);
+  const HWND hFrame = ::CreateWindowExA(0, "menuhost", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL,
+                                        ::GetModuleHandleA(NULL), NULL);
+  ASSERT_NE(HWND(NULL), hFrame);
+  CLIENTCREATESTRUCT ccs = {NULL, 0xFF00};
+  const HWND hClient = ::CreateWindowExA(0, "MDICLIENT", NULL, WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, hFrame, NULL,
+                                         ::GetModuleHandleA(NULL), &ccs);
+  ASSERT_NE(HWND(NULL), hClient);
+  const HWND hChild = ::CreateWindowExA(WS_EX_MDICHILD, "menutrack_mdichild", "child", WS_OVERLAPPEDWINDOW, 0, 0, 150,
+                                        100, hClient, NULL, ::GetModuleHandleA(NULL), NULL);
+  ASSERT_NE(HWND(NULL), hChild);
+  struct Case {
+    const char* pszWhat;
+    HWND hWnd;
+    const char* pszExpected;  // size, move, close: text|accelerator, " default" for the default row
+  };
+  const Case kCases[] = {
+      {"a frame", hFrame, "Re&size|, &Shift it|Ctrl+M, &Shut|Alt+F4 default"},
+      {"an MDI child", hChild, "Re&size|, &Shift it|Ctrl+M, &Shut|Ctrl+F4 default"},
+  };
+  const UINT kCommands[] = {SC_SIZE, SC_MOVE, SC_CLOSE};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    const HMENU hSys = ::GetSystemMenu(c.hWnd, FALSE);
+    ASSERT_NE(HMENU(NULL), hSys);
+    ASSERT_TRUE(::ModifyMenuA(hSys, SC_SIZE, MF_BYCOMMAND | MF_STRING, SC_SIZE, "Re&size"));
+    ASSERT_TRUE(::ModifyMenuA(hSys, SC_MOVE, MF_BYCOMMAND | MF_STRING, SC_MOVE, "&Shift it\tCtrl+M"));
+    ASSERT_TRUE(::ModifyMenuA(hSys, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "&Shut\tAlt+F4"));
+    ASSERT_TRUE(::SetMenuDefaultItem(hSys, SC_CLOSE, FALSE));
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(m_hHost));
+    for (UINT nId : kCommands) ASSERT_TRUE(pMenu->ItemInsertCommand(nId, -1, "Old", "Old key", nullptr, 0, c.hWnd));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackAlignAtPoint, 620, 420));
+    std::vector<std::string> rows;
+    for (int i = 0; i < Tracked()->ItemGetCount(); ++i)
+      rows.push_back(std::string(Tracked()->ItemGetText(i).GetString()) + "|" +
+                     Tracked()->ItemGetAccelText(i).GetString() + (Tracked()->ItemIsDefault(i) ? " default" : ""));
+    EXPECT_EQ(c.pszExpected, menuhost::Joined(rows));
+    CancelMenuTracking();
+  }
+  ::DestroyWindow(hFrame);
+}
+
 // A menu that counts its paintings (a level painted at once calls this).
 class CountingMenu : public CExtPopupMenuWnd {
  public:
@@ -570,7 +631,8 @@ TEST_F(MenuTrack, RepaintsPaintTheirLevelsAtOnce) {
   ASSERT_TRUE(levels.Open());
   // The sub-menus' openings over: they paint as menus, not as frames.
   ASSERT_TRUE(orvo::test::PumpMessagesUntil(
-      [&] { return levels.pMiddle->IsAnimationEnded() && levels.pInner->IsAnimationEnded(); }, 20000));
+      [&] { return levels.pMiddle->IsAnimationEnded() && levels.pInner->IsAnimationEnded(); },
+      orvo::test::ScaledWaitMs(20000)));
   struct Case {
     const char* pszWhat;
     void (*pfnRepaint)(ThreeLevels&);
@@ -622,7 +684,7 @@ TEST_F(MenuTrack, ANoTrackMenuPaintsItselfWhenShown) {
     ASSERT_TRUE(pMenu->TrackPopupMenu(bNoTrack ? kExtTrackNoTrack : kExtTrackNoAnimation, 620, 420));
     const HWND hMenu = pMenu->GetSafeHwnd();
     ::ShowWindow(hMenu, SW_HIDE);
-    orvo::test::PumpMessagesUntil([] { return false; }, 30);
+    orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(30));
     pMenu->m_nPaints = 0;
     ::ShowWindow(hMenu, SW_SHOWNA);
     EXPECT_EQ(bNoTrack ? 1 : 0, pMenu->m_nPaints);
@@ -662,7 +724,7 @@ TEST_F(MenuTrack, RefreshWithoutAnimationLetsTheOwnerPaintBeneathThenShowsThePai
   pMenu->ItemInsertCommand(100, -1, "Item over the receiver");
   ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
   const HWND hMenu = pMenu->GetSafeHwnd();
-  orvo::test::PumpMessagesUntil([] { return false; }, 50);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
   RECT rcBefore;
   ::GetWindowRect(hMenu, &rcBefore);
   pMenu->m_nPaints = 0;
@@ -798,7 +860,7 @@ TEST_F(MenuTrack, ActivateAppAndCancelModeEndTheTrackedMenu) {
     const HWND hMenu = pMenu->GetSafeHwnd(), hSub = pMenu->ItemGetPopup(1)->GetSafeHwnd();
     ASSERT_NE(HWND(NULL), hSub);
     ::SendMessageA(hMenu, nMessage, FALSE, 0);
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)));
     EXPECT_FALSE(::IsWindow(hMenu));
     EXPECT_FALSE(::IsWindow(hSub));
   }
@@ -873,7 +935,7 @@ TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
   // One cycle first: what is made once (classes, fonts) is not a leak.
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackCustomDraw, 620, 420));
   CancelMenuTracking();
-  orvo::test::PumpMessagesUntil([] { return false; }, 30);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(30));
   const auto before = orvo::test::GdiObjectCount::Take();
   for (int i = 0; i < 100; ++i) {
     CExtPopupBaseWnd::g_nDefaultAnimationKind = i % 2 == 0 ? 0 : 4;
@@ -881,7 +943,7 @@ TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
     WaitInput();
     CancelMenuTracking();
   }
-  orvo::test::PumpMessagesUntil([] { return false; }, 30);
+  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(30));
   EXPECT_EQ(before, orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
 }
 

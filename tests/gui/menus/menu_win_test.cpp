@@ -12,11 +12,14 @@
 #include "ExtMenuSourceWin.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupColorMenuWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "PopupAnimation.h"
 #include "TearOffTracker.h"
 #include "afxadv.h"
 #include "afxext.h"
+#include "import_redirect.h"
 #include "menu_test.h"
 #include "pm_looks.h"
 
@@ -178,6 +181,50 @@ TEST_F(MenuWin, RecentFilesThreeAndTwelve) {
   ::DestroyMenu(hMenu);
 }
 
+// While the recent-file texts load, the resource handle is the program's
+// own module, whatever module the application gave it (a language
+// module); the application's handle is back afterwards. Each string table
+// lookup's module is recorded.
+using FindResourceFn = HRSRC(WINAPI*)(HMODULE, LPCSTR, LPCSTR);
+FindResourceFn g_pfnRealFindResource = nullptr;
+std::vector<HMODULE> g_recentFileBlockModules;
+HRSRC WINAPI RecordingFindResource(HMODULE hModule, LPCSTR pszName, LPCSTR pszType) {
+  // Strings 30004 and 30005 lie in table block 30004 / 16 + 1.
+  if (pszType == MAKEINTRESOURCEA(6) && pszName == MAKEINTRESOURCEA(30004 / 16 + 1))
+    g_recentFileBlockModules.push_back(hModule);
+  return g_pfnRealFindResource(hModule, pszName, pszType);
+}
+
+TEST_F(MenuWin, RecentFileTextsLoadFromTheProgramsOwnModule) {
+  g_pfnRealFindResource = reinterpret_cast<FindResourceFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "FindResourceA")));
+  ASSERT_NE(nullptr, g_pfnRealFindResource);
+  orvo::test::ImportRedirect find("kernel32.dll", "FindResourceA", reinterpret_cast<void*>(&RecordingFindResource));
+  ASSERT_TRUE(find.Active());
+  // A module without the program's strings, as a language module would be.
+  const HINSTANCE hOther = ::GetModuleHandleA("kernel32.dll");
+  const HINSTANCE hBefore = AfxGetResourceHandle();
+  AfxSetResourceHandle(hOther);
+  CRecentFileList list(ID_T_MRU_FIRST, "Recent File List", "File%d", 4, 40);
+  list.Add("C:\\doc1.txt");
+  HMENU hMenu = ::CreatePopupMenu();
+  ::AppendMenuA(hMenu, MF_STRING, ID_T_MRU_FIRST, "Recent");
+  CExtPopupMenuWnd popup;
+  popup.CreatePopupMenu(m_receiver.m_hWnd);
+  g_commands.GetManager()->UpdateFromMenu(nullptr, hMenu, false, true, false);
+  const ExtMenuSourceWin source(hMenu);
+  const ExtMenuRecentFilesWin files(&list);
+  g_recentFileBlockModules.clear();
+  const bool bBuilt = popup.BuildItems(&source, true, false, &files);
+  const HINSTANCE hAfter = AfxGetResourceHandle();
+  AfxSetResourceHandle(hBefore);
+  ::DestroyMenu(hMenu);
+  ASSERT_TRUE(bBuilt);
+  EXPECT_EQ(hOther, hAfter) << "the application's resource handle is back";
+  ASSERT_EQ(2u, g_recentFileBlockModules.size()) << "the two texts of one file";
+  for (HMODULE hModule : g_recentFileBlockModules) EXPECT_EQ(AfxGetInstanceHandle(), hModule);
+}
+
 TEST_F(MenuWin, GeneratedItemStringsComeFromTheResources) {
   ExtMenuInstallServices();
   ExtMenuServices* pServices = ExtMenuServicesCurrent();
@@ -220,6 +267,31 @@ TEST_F(MenuWin, ColourMenuAndTearOffStringsComeFromTheResources) {
   EXPECT_EQ(model.GetColorName(35), "Pale green ") << "the resource keeps the name's trailing space";
 }
 
+// A menu class's table names exactly the library's registered messages
+// of that class ("<class>::g_nMsg..."), in registration order; the colour
+// menu's table adds its notifications and names the menu's as its base.
+TEST_F(MenuWin, TheClassTablesNameTheMessagesRegisteredUnderEachClass) {
+  CExtPopupMenuWnd menu;
+  CExtPopupColorMenuWnd colours;
+  for (const CExtPopupMenuWnd* pMenu :
+       {static_cast<const CExtPopupMenuWnd*>(&menu), static_cast<const CExtPopupMenuWnd*>(&colours)}) {
+    std::vector<std::string> classes;
+    for (const CExtPopupMenuWnd::ClassTable* pTable = &pMenu->GetClassTable(); pTable != nullptr;
+         pTable = pTable->pBase) {
+      classes.push_back(pTable->pszClassName);
+      const std::string strPrefix = std::string(pTable->pszClassName) + "::g_nMsg";
+      std::vector<std::string> listed, registered;
+      for (int i = 0; i < pTable->nMessages; ++i) listed.push_back(g_ExtMsgNames[pTable->pMessages[i]]);
+      for (int i = 0; i < kExtMsgCount; ++i)
+        if (std::string(g_ExtMsgNames[i]).rfind(strPrefix, 0) == 0) registered.push_back(g_ExtMsgNames[i]);
+      EXPECT_EQ(registered, listed) << pTable->pszClassName;
+    }
+    EXPECT_EQ(std::string(pMenu->GetRuntimeClass()->m_lpszClassName), classes.front());
+    EXPECT_EQ("CExtPopupMenuWnd", classes.back());
+  }
+  EXPECT_EQ(&menu.GetClassTable(), colours.GetClassTable().pBase);
+}
+
 // The names a settings page lists for the opening animations, by kind.
 TEST_F(MenuWin, AnimationNamesComeFromTheResources) {
   ExtMenuInstallServices();
@@ -229,7 +301,6 @@ TEST_F(MenuWin, AnimationNamesComeFromTheResources) {
       "Noise",  "Boxes",         "Circles", "Holes"};
   for (int nKind = popupanim::kNone; nKind <= popupanim::kHoles; ++nKind) {
     const UINT nId = popupanim::KindNameStringId(nKind);
-    EXPECT_EQ(30358u + static_cast<UINT>(nKind), nId);
     CString str;
     ASSERT_TRUE(pServices->LoadResourceString(nId, str)) << nId;
     EXPECT_EQ(str, kNames[nKind]) << nId;

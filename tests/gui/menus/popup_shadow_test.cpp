@@ -126,10 +126,19 @@ TEST(PopupShadow, SmallPopupsAreClipped) {
   }
 }
 
+// Size 0 leaves the image as it was, where the same pop-up's shadow of 4
+// darkens the strips beside it (the image has room for them either way).
 TEST(PopupShadow, SizeZeroTouchesNothing) {
-  Canvas cv(5, 5, 0);
-  RenderShadow(cv.View(), 5, 5, ShadowLook{0, 75, 100, -1}, JoinRules{});
-  for (std::uint32_t px : cv.bits) EXPECT_EQ(px, kWhite);
+  for (int nSize : {4, 0}) {
+    Canvas cv(20, 10, 4);
+    RenderShadow(cv.View(), 20, 10, ShadowLook{nSize, 75, 100, -1}, JoinRules{});
+    int nDarkened = 0;
+    for (std::uint32_t px : cv.bits) nDarkened += px != kWhite ? 1 : 0;
+    if (nSize == 0)
+      EXPECT_EQ(0, nDarkened) << "pixels darkened by a shadow of size 0";
+    else
+      EXPECT_GT(nDarkened, 0) << "a shadow of size " << nSize << " darkened nothing";
+  }
 }
 
 }  // namespace

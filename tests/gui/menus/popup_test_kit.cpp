@@ -2,6 +2,7 @@
 
 #include "message_pump.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace popuptest {
 
@@ -87,7 +88,7 @@ orvo::test::Image SteadyShot(const RECT& rc) {
         last = shot;
         return bSame;
       },
-      10000);
+      orvo::test::ScaledWaitMs(10000));
   return shot;
 }
 

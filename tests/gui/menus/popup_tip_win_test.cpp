@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -22,10 +23,12 @@
 #include "pm_looks.h"
 #include "popup_test_kit.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
 using orvo::test::PumpMessagesUntil;
+using orvo::test::ScaledWaitMs;
 
 RECT WorkArea() {
   MonitorParamsInit parms;
@@ -59,6 +62,22 @@ bool HasColor(const orvo::test::Image& image, COLORREF clr) {
 
 POINT Centre(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
+// The show delays the tips arm (the period of their show-delay timer),
+// taken from the program's own calls of SetTimer while a test records them.
+using SetTimerFn = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);
+SetTimerFn g_pfnRealSetTimer = nullptr;
+std::vector<UINT> g_showDelays;
+UINT_PTR WINAPI RecordingSetTimer(HWND hWnd, UINT_PTR nIdEvent, UINT nElapse, TIMERPROC pfnTimer) {
+  if (nIdEvent == CExtPopupBaseWnd::kTimerTipShowDelay) g_showDelays.push_back(nElapse);
+  return g_pfnRealSetTimer(hWnd, nIdEvent, nElapse, pfnTimer);
+}
+
+std::string Joined(const std::vector<UINT>& values) {
+  std::string s;
+  for (UINT n : values) s += (s.empty() ? "" : " ") + std::to_string(n);
+  return s;
+}
+
 class TipWin : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,22 +88,27 @@ class TipWin : public ::testing::Test {
     if (m_owner.GetSafeHwnd() != NULL)
       m_owner.DestroyWindow();
   }
-  // Shows the tip for rc with the cursor inside it; the time it took to
-  // become visible, or -1.
-  long ShowAndTime(const RECT& rc) {
+  // Shows the tip for rc with the cursor inside it and waits until it is
+  // visible; false when it was not shown or never became visible.
+  bool ShowAndWait(const RECT& rc, HWND hWndOwner = NULL) {
     ::SetCursorPos(Centre(rc).x, Centre(rc).y);
-    const DWORD dwStart = ::GetTickCount();
-    if (!m_tip.Show(m_owner.GetSafeHwnd(), rc))
-      return -1;
-    if (!PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000))
-      return -1;
-    return static_cast<long>(::GetTickCount() - dwStart);
+    if (!m_tip.Show(hWndOwner != NULL ? hWndOwner : m_owner.GetSafeHwnd(), rc)) return false;
+    return PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, ScaledWaitMs(20000));
   }
   CWnd m_owner;
   CExtPopupMenuTipWnd m_tip;
 };
 
+// The first tip waits its full delay; the next one, shown while a tip is
+// visible, comes at once. The delays are read from the timer the tip arms,
+// not from a clock.
 TEST_F(TipWin, FirstTipAfterHalfASecondTheNextAtOnce) {
+  g_pfnRealSetTimer = reinterpret_cast<SetTimerFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "SetTimer")));
+  ASSERT_NE(nullptr, g_pfnRealSetTimer);
+  orvo::test::ImportRedirect timers("user32.dll", "SetTimer", reinterpret_cast<void*>(&RecordingSetTimer));
+  ASSERT_TRUE(timers.Active());
+  g_showDelays.clear();
   m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
   m_tip.SetText("  First item  ");
   EXPECT_EQ("First item", m_tip.GetText());
@@ -94,24 +118,46 @@ TEST_F(TipWin, FirstTipAfterHalfASecondTheNextAtOnce) {
   EXPECT_TRUE(m_tip.IsShown());
   EXPECT_FALSE(::IsWindowVisible(m_tip.GetSafeHwnd())) << "visible before its delay";
   m_tip.Hide();
-  const long nFirst = ShowAndTime(rcFirst);
   // The hide above counts as a recent tip only when the tip was visible; it
   // was not, so this one waits its full delay.
-  ASSERT_GE(nFirst, 0);
-  EXPECT_GE(nFirst, 480) << "the first tip appeared after " << nFirst << " ms";
+  ASSERT_TRUE(ShowAndWait(rcFirst));
   m_tip.SetText("Next item");
-  const long nNext = ShowAndTime(rcNext);
-  ASSERT_GE(nNext, 0);
-  EXPECT_LT(nNext, 480) << "the next tip appeared after " << nNext << " ms";
+  ASSERT_TRUE(ShowAndWait(rcNext));
+  EXPECT_EQ("500 500 20", Joined(g_showDelays)) << "the show delays armed, in milliseconds";
   char sz[32] = {0};
   ::GetWindowTextA(m_tip.GetSafeHwnd(), sz, sizeof(sz));
   EXPECT_EQ(std::string("Next item"), sz);
 }
 
+// A tip shown for a child window (a status bar's pane, a bar's caption
+// button) belongs to the child's top-level window, as Windows makes a
+// pop-up's owner. Shown again for the same spot, as those windows do on
+// every mouse move, it keeps its window, placed with its size, and appears.
+TEST_F(TipWin, AChildOwnerShowingTheSameSpotAgainKeepsTheTipPlaced) {
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5,
+                             m_owner.GetSafeHwnd(), NULL));
+  m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
+  m_tip.SetText("Pane tip");
+  const RECT rcHot{200, 200, 300, 220};
+  ::SetCursorPos(Centre(rcHot).x, Centre(rcHot).y);
+  ASSERT_TRUE(m_tip.Show(child.GetSafeHwnd(), rcHot));
+  const HWND hFirst = m_tip.GetSafeHwnd();
+  const RECT rcFirst = WindowRect(hFirst);
+  ASSERT_GT(rcFirst.right - rcFirst.left, 0) << Text(rcFirst);
+  EXPECT_EQ(m_owner.GetSafeHwnd(), ::GetWindow(hFirst, GW_OWNER));
+  ASSERT_TRUE(m_tip.Show(child.GetSafeHwnd(), rcHot));
+  EXPECT_EQ(hFirst, m_tip.GetSafeHwnd()) << "the tip's window was made anew";
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, ScaledWaitMs(20000)));
+  EXPECT_EQ(Text(rcFirst), Text(WindowRect(m_tip.GetSafeHwnd()))) << "the tip shows without its place or size";
+  m_tip.DestroyTip();
+  child.DestroyWindow();
+}
+
 TEST_F(TipWin, StyleZeroHidesAVisibleTipAndFails) {
   m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleBox);
   m_tip.SetText("Tip");
-  ASSERT_GE(ShowAndTime(RECT{100, 100, 150, 120}), 0);
+  ASSERT_TRUE(ShowAndWait(RECT{100, 100, 150, 120}));
   m_tip.SetTipStyle(CExtPopupMenuTipWnd::kStyleNone);
   EXPECT_FALSE(m_tip.Show(m_owner.GetSafeHwnd(), RECT{100, 100, 150, 120}));
   EXPECT_FALSE(m_tip.IsShown());
@@ -157,7 +203,7 @@ TEST_F(TipWin, TipsAtTheCornersStayOnTheWorkAreaAndFlip) {
       const std::string what = std::string(st.pszName) + "_" + c.pszName;
       m_tip.SetTipStyle(st.nStyle);
       m_tip.SetText("Drag to make this menu float");
-      ASSERT_GE(ShowAndTime(c.rcHot), 0) << what;
+      ASSERT_TRUE(ShowAndWait(c.rcHot)) << what;
       const RECT rcTip = WindowRect(m_tip.GetSafeHwnd());
       EXPECT_TRUE(Inside(rcTip, rcArea)) << what << ": " << Text(rcTip) << " outside " << Text(rcArea);
       HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
@@ -177,8 +223,9 @@ TEST_F(TipWin, TipsAtTheCornersStayOnTheWorkAreaAndFlip) {
         }
       }
       // Once painted, the picture of the tip and its surroundings.
-      EXPECT_TRUE(PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
-                                    10000))
+      EXPECT_TRUE(
+          PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
+                            orvo::test::ScaledWaitMs(10000)))
           << what << ": the tip was never painted";
       RECT rcShot = rcTip;
       ::InflateRect(&rcShot, 8, 8);
@@ -216,7 +263,8 @@ TEST_F(TipWin, ANewOwnerGetsANewWindowWithoutTheOldTimers) {
   ASSERT_TRUE(m_tip.Show(other.GetSafeHwnd(), RECT{100, 130, 150, 150}));
   EXPECT_FALSE(::IsWindow(hFirst));
   EXPECT_EQ(other.GetSafeHwnd(), ::GetWindow(m_tip.GetSafeHwnd(), GW_OWNER));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; },
+                                orvo::test::ScaledWaitMs(20000)));
   m_tip.DestroyTip();
   other.DestroyWindow();
 }
@@ -235,10 +283,11 @@ TEST_F(TipWin, TipsInEachLook) {
       const std::string what = std::string(look.name) + (nStyle == 1 ? "_balloon" : "_rectangle");
       m_tip.SetTipStyle(nStyle);
       m_tip.SetText("Send the file to the contact");
-      ASSERT_GE(ShowAndTime(rcHot), 0) << what;
+      ASSERT_TRUE(ShowAndWait(rcHot)) << what;
       const RECT rcTip = WindowRect(m_tip.GetSafeHwnd());
-      EXPECT_TRUE(PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
-                                    10000))
+      EXPECT_TRUE(
+          PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
+                            orvo::test::ScaledWaitMs(10000)))
           << what << ": the tip was never painted";
       if (nStyle == CExtPopupMenuTipWnd::kStyleRect) {
         // Deepest band, below the middle of the body: 70 percent of the
@@ -250,7 +299,7 @@ TEST_F(TipWin, TipsInEachLook) {
                   popuptest::PixelOf(orvo::test::CaptureScreen(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}), 0, 0);
               return GetRValue(clr) < GetRValue(clrBack) && GetGValue(clr) < GetGValue(clrBack);
             },
-            10000))
+            orvo::test::ScaledWaitMs(10000)))
             << what << ": no shadow below the tip";
       }
       RECT rcShot = rcTip;
@@ -404,7 +453,8 @@ TEST_F(TipWin, TheTipsOwnChecksHideIt) {
     m_tip.SetText("Tip");
     ::SetCursorPos(Centre(rcHot).x, Centre(rcHot).y);
     ASSERT_TRUE(m_tip.Show(hOwner, rcHot));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; },
+                                  orvo::test::ScaledWaitMs(20000)));
     if (!c.bCursorInside) ::SetCursorPos(rcHot.right + 40, rcHot.bottom + 40);
     g_bBarDragged = c.bBarDragged;
     {
