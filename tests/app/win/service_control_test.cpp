@@ -491,6 +491,42 @@ TEST_F(ServiceControlTest, NoSettingsFileOpensSignUp) {
   EXPECT_LE(1, standin_->Count("command", since, "&name=login"));
 }
 
+// A settings file that cannot be written (a folder in its place): the
+// sign-up dialog opens at start and makes the account on the service, and
+// a box says that it could not be stored; the service stays stopped (it
+// would start without the account and ask for a new one again).
+TEST_F(ServiceControlTest, SignUpThatCannotBeStoredSaysSoAndStaysStopped) {
+  SettingsFile settings(nullptr);
+  std::remove(HostConfigPath());
+  ASSERT_TRUE(::CreateDirectoryA(HostConfigPath(), nullptr));
+  struct FolderInItsPlace {
+    ~FolderInItsPlace() { ::RemoveDirectoryA(HostConfigPath()); }
+  } folder;
+  Create();
+  ASSERT_FALSE(HasFatalFailure());
+  const long since = standin_->LastSeq();
+  const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+    HWND dialog = d.WaitForDialog("Sign Up");
+    if (dialog == nullptr) return;
+    SetTextOf(::GetDlgItem(dialog, kUserNameEdit), "finch");
+    SetTextOf(::GetDlgItem(dialog, kPasswordEdit), "pw3");
+    SetTextOf(::GetDlgItem(dialog, kRetypedEdit), "pw3");
+    SetTextOf(::GetDlgItem(dialog, kEmailEdit), "finch@example.test");
+    PressDialogButton(dialog, IDOK);
+    HWND box = d.WaitForDialog(kAccountNotSavedText);
+    if (box == nullptr) return;
+    d.Note("not stored");
+    PressDialogButton(box, IDOK);
+    d.WaitUntilGone(kAccountNotSavedText);
+  });
+  EXPECT_EQ(std::vector<std::string>{"not stored"}, notes);
+  ASSERT_TRUE(DrainPosted());
+  EXPECT_FALSE(window_->ServiceRunning());
+  EXPECT_EQ(kNotRunningText, HomeStatus());
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=signup&user=finch").empty());
+  EXPECT_EQ(0, standin_->Count("command", since, "&name=login"));
+}
+
 // A lost push channel restarts the service with five attempts. A refused
 // attempt pauses on a timer: the window keeps answering, Home says
 // "logging in" with its button disabled, and Logout (Stop) or Exit during
