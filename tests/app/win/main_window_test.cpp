@@ -960,7 +960,7 @@ TEST_F(MainWindowTrayTest, TrayNoticesShowTheWindow) {
     Press(Hwnd(), IDC_MAIN_CLOSE_WINDOW);
     ASSERT_FALSE(::IsWindowVisible(Hwnd()));
     ClickScreen(IconCentre(bar), right);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(Hwnd()) != FALSE; }, orvo::test::ScaledWaitMs(10000)))
+    EXPECT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(Hwnd()) != FALSE; }, 10000))
         << (right ? "a right click" : "a click") << " on the icon did not show the window";
     EXPECT_FALSE(MenuShown()) << (right ? "a right click" : "a click") << " opened a menu";
   }

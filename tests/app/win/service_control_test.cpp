@@ -553,7 +553,7 @@ TEST_F(ServiceControlTest, RetryPauseKeepsTheWindowAnswering) {
     // Another thread's message is answered meanwhile.
     DWORD_PTR length = 0;
     std::thread sender([&] {
-      ::SendMessageTimeoutA(window_->m_hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &length);
+      ::SendMessageTimeoutA(window_->m_hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, ScaledWaitMs(10000), &length);
     });
     PumpMessagesUntil([&] { return length != 0; }, 15000);
     sender.join();
@@ -757,7 +757,7 @@ TEST_F(ServiceControlTest, AccountCommandsOpenTheirPagesOnTheService) {
     browser.Clear();
     Command(c.command);
     const std::string url = ServiceRoot() + c.path;
-    EXPECT_EQ("args 1\n" + url + "\n", browser.WaitForRecord(ScaledWaitMs(15000)));
+    EXPECT_EQ("args 1\n" + url + "\n", browser.WaitForRecord(15000));
     EXPECT_EQ((std::pair<int, std::string>{200, c.title}), FetchTitle(url)) << url;
   }
   // Each left the service running.
