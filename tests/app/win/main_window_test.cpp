@@ -591,6 +591,11 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
         HWND box = d.WaitForDialog(kAccountNotSavedText);
         if (box == nullptr) return;
         d.Note(TextOf(box));
+        // A picture of the box, for people to look at.
+        ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RECT r;
+        ::GetWindowRect(box, &r);
+        if (!WritePng("account_not_saved.png", CaptureScreen(r))) d.Fail("could not write account_not_saved.png");
         PressDialogButton(box, IDOK);
       },
       d);
