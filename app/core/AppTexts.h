@@ -77,6 +77,13 @@ constexpr const char kStopServiceQuestion[] = "Are you sure that you want to sto
 constexpr const char kFolderSettingsAppliedText[] = "The new folder settings have been applied.";
 // The settings file could not be written (a read-only folder).
 constexpr const char kFolderSettingsNotSavedText[] = "The new folder settings could not be saved.";
+// A switch or an account that the settings file could not take.
+constexpr const char kSwitchNotSavedText[] =
+    "The setting could not be saved: the settings file hostcfg.txt in Orvo5's folder cannot be written. The "
+    "setting holds until the service starts again.";
+constexpr const char kAccountNotSavedText[] =
+    "The account could not be saved: the settings file hostcfg.txt in Orvo5's folder cannot be written. The "
+    "service stays stopped.";
 constexpr const char kApplyChangesQuestion[] = "Do you want to apply your new changes?";
 constexpr const char kChooseFolderTitle[] = "Choose a Folder";
 constexpr const char kLoginFirstText[] = "Please login into your Orvo5 account first.";

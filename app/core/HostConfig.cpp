@@ -95,7 +95,9 @@ void HostConfigReader::Feed(const char* bytes, std::size_t length) {
     char c = bytes[i];
     if (pendingCr_) {
       pendingCr_ = false;
-      if (c != '\n') Take('\r');
+      // A CR without its LF ends the line too: kept in a value, it would
+      // make that value one that no save can write back.
+      if (c != '\n') Take('\n');
     }
     if (c == kEndOfText) {
       ended_ = true;
@@ -108,7 +110,6 @@ void HostConfigReader::Feed(const char* bytes, std::size_t length) {
 }
 
 void HostConfigReader::Finish() {
-  if (pendingCr_) Take('\r');
   pendingCr_ = false;
   if (!piece_.empty()) EndPiece();
 }

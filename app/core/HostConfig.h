@@ -64,7 +64,8 @@ class HostConfig {
 // Reads the file's bytes as the C library's text mode and a 256-byte line
 // buffer see them: CR LF reads as LF, a Ctrl+Z ends the text, and a line
 // longer than 255 characters is taken in pieces, each parsed as a line of
-// its own. Bytes may come in any number of chunks.
+// its own. A lone CR ends its line as LF does, so that every value read
+// can be written back. Bytes may come in any number of chunks.
 class HostConfigReader {
  public:
   static constexpr std::size_t kPieceLength = 255;
@@ -79,7 +80,7 @@ class HostConfigReader {
 
   HostConfig& config_;
   std::string piece_;
-  bool pendingCr_ = false;  // a CR whose next byte decides whether it stays
+  bool pendingCr_ = false;  // a CR whose next byte tells CR LF from a lone CR
   bool ended_ = false;      // Ctrl+Z seen
 };
 

@@ -147,6 +147,12 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // answer starts the service.
   void RestartService(int attempts);
   void SignUp();
+  // Writes the account into the settings file; false, with a box that
+  // says so and the service stopped, when the file could not be written.
+  bool StoreAccount(const CString& userName, const CString& password);
+  // Writes a switch into the settings file; a box says when it could not
+  // be (the switch then holds until the service starts again).
+  void StoreSwitch(orvo::app::Feature feature, bool on);
   // Runs an account dialog (login prompt, sign-up) modally with the service
   // control's restarts held off meanwhile.
   INT_PTR RunAccountDialog(CDialog& dialog);

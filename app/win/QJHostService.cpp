@@ -38,20 +38,21 @@ void GiveFolders(Hub& hub, const HostConfig& config) {
   hub.SetIncomingFolderPassword(config.ifPassword);
 }
 
-// A switch of the Control Panel into the settings file.
-void SaveSwitch(Feature feature, bool on) {
+// A switch of the Control Panel into the settings file; false when the
+// file could not be written.
+bool SaveSwitch(Feature feature, bool on) {
   HostConfig config;
   config.Load();
   FeatureSwitch(config, feature) = on;
-  config.Save();
+  return config.Save();
 }
 
-void SaveAccount(const CString& userName, const CString& password) {
+bool SaveAccount(const CString& userName, const CString& password) {
   HostConfig config;
   config.Load();
   config.username = userName;
   config.password = password;
-  config.Save();
+  return config.Save();
 }
 
 // Clears a flag when the scope ends, on every way out.
@@ -157,9 +158,22 @@ void CQJHostDlg::LoginFailed() {
   prompt.SetUserName(config.username);
   prompt.SetPassword(config.password);
   if (RunAccountDialog(prompt) != IDOK) return;
-  SaveAccount(prompt.GetUserName(), prompt.GetPassword());
+  if (!StoreAccount(prompt.GetUserName(), prompt.GetPassword())) return;
   // Not from here: every failed login would nest one more prompt.
   PostMessage(kStartServiceMessage);
+}
+
+bool CQJHostDlg::StoreAccount(const CString& userName, const CString& password) {
+  if (SaveAccount(userName, password)) return true;
+  // The service starts with the stored account: started now, it would log
+  // in as another user than the one just typed, or ask again for nothing.
+  SetHomeState(ServiceState::kNotRunning);
+  MessageBox(kAccountNotSavedText, kAppCaption, MB_OK);
+  return false;
+}
+
+void CQJHostDlg::StoreSwitch(Feature feature, bool on) {
+  if (!SaveSwitch(feature, on)) MessageBox(kSwitchNotSavedText, kAppCaption, MB_OK);
 }
 
 INT_PTR CQJHostDlg::RunAccountDialog(CDialog& dialog) {
@@ -211,8 +225,7 @@ void CQJHostDlg::SignUp() {
       if (!created) MessageBox(kSignUpFailedText, kAppCaption, MB_OK);
     }
     if (created) {
-      SaveAccount(dialog.GetUserName(), dialog.GetPassword());
-      Start();
+      if (StoreAccount(dialog.GetUserName(), dialog.GetPassword())) Start();
       return;
     }
   }
@@ -230,8 +243,7 @@ void CQJHostDlg::OnLoginAsAnotherUser() {
   prompt.SetUserName(config.username);
   prompt.SetPassword(config.password);
   if (RunAccountDialog(prompt) != IDOK) return;
-  SaveAccount(prompt.GetUserName(), prompt.GetPassword());
-  Start();
+  if (StoreAccount(prompt.GetUserName(), prompt.GetPassword())) Start();
 }
 
 void CQJHostDlg::Start() { StartService(1); }
@@ -288,26 +300,26 @@ void CQJHostDlg::JoinSyncWorker() {
 }
 
 void CQJHostDlg::EnableSharedFolders(bool on, bool save) {
-  if (save) SaveSwitch(Feature::kSharedFolders, on);
+  if (save) StoreSwitch(Feature::kSharedFolders, on);
   if (hub_ != nullptr) hub_->EnableSharedFolders(on ? 1 : 0);
   controlPanel_.SetSharedFolders(on);
 }
 
 void CQJHostDlg::EnableIncomingFolder(bool on, bool save) {
-  if (save) SaveSwitch(Feature::kIncomingFolder, on);
+  if (save) StoreSwitch(Feature::kIncomingFolder, on);
   if (hub_ != nullptr) hub_->EnableIncomingFolder(on ? 1 : 0);
   controlPanel_.SetIncomingFolder(on);
 }
 
 void CQJHostDlg::EnableVoiceCall(bool on, bool save) {
-  if (save) SaveSwitch(Feature::kVoiceCalls, on);
+  if (save) StoreSwitch(Feature::kVoiceCalls, on);
   voiceCalls_ = on;
   if (hub_ != nullptr) hub_->VoiceCalls().SetAccept(on ? 1 : 0);
   controlPanel_.SetVoiceCalls(on);
 }
 
 void CQJHostDlg::EnableVideoCall(bool on, bool save) {
-  if (save) SaveSwitch(Feature::kVideoCalls, on);
+  if (save) StoreSwitch(Feature::kVideoCalls, on);
   videoCalls_ = on;
   if (hub_ != nullptr) hub_->VideoCalls().SetAccept(on ? 1 : 0);
   controlPanel_.SetVideoCalls(on);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+static_assert(TrayIcon::kTipBytes <= sizeof(NOTIFYICONDATAA::szTip), "the record's tip lies within the structure");
+
 TrayIcon::~TrayIcon() { Remove(); }
 
 UINT TrayIcon::TaskbarCreatedMessage() {
@@ -19,8 +21,8 @@ bool TrayIcon::Add(HWND window, UINT callbackMessage, UINT iconId, const char* t
   iconId_ = iconId;
   const char* text = tip != nullptr ? tip : "";
   const std::size_t length = std::min(std::strlen(text), sizeof tip_ - 1);
+  std::memset(tip_, 0, sizeof tip_);
   std::memcpy(tip_, text, length);
-  tip_[length] = 0;
   wanted_ = true;
   added_ = Send(NIM_ADD);
   return added_;
@@ -43,7 +45,7 @@ void TrayIcon::Remove() {
 bool TrayIcon::Send(DWORD command) {
   NOTIFYICONDATAA data;
   std::memset(&data, 0, sizeof data);
-  data.cbSize = sizeof data;
+  data.cbSize = kRecordSize;
   data.hWnd = window_;
   data.uID = 0;
   if (command == NIM_ADD || command == NIM_MODIFY) {
@@ -52,8 +54,8 @@ bool TrayIcon::Send(DWORD command) {
     data.hIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(iconId_),
                                                  IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                                  ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    const std::size_t length = std::min(std::strlen(tip_), sizeof data.szTip - 1);
-    std::memcpy(data.szTip, tip_, length);
+    // tip_ ends within the record's tip (Add cut it so).
+    std::memcpy(data.szTip, tip_, sizeof tip_);
   }
   const bool ok = ::Shell_NotifyIconA(command, &data) != FALSE;
   // The shell keeps its own copy of the icon.

@@ -20,6 +20,7 @@
 #include "png_file.h"
 #include "recorder_install.h"
 #include "screen_capture.h"
+#include "test_support.h"
 #include "version_block.h"
 
 namespace {
@@ -392,7 +393,7 @@ TEST_F(IeControl, ActivatesInPlaceInAHostWindow) {
     RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     GdiFlush();
     shot = orvo::test::CaptureScreen(r);
-  } while (PixelAt(shot, 0, 50) != RGB(0, 0, 0) && GetTickCount() - start < 10000);
+  } while (PixelAt(shot, 0, 50) != RGB(0, 0, 0) && GetTickCount() - start < orvo::test::ScaledWaitMs(10000));
   ASSERT_TRUE(orvo::test::WritePng("afrax_inplace.png", shot));
   EXPECT_EQ(PixelAt(shot, 0, 50), RGB(0, 0, 0));
   EXPECT_EQ(PixelAt(shot, 239, 50), RGB(0, 0, 0));

@@ -1,7 +1,8 @@
 // Fuzz entry of the settings-file reader: the file is outside input (edited
 // by hand, or damaged). Whatever the bytes, the values read hold no line
-// feed and no white space at their ends, and a record whose lines fit the
-// reader's 255-character pieces reads back the same from what Save writes.
+// break and no white space at their ends, so that what was read can always
+// be saved, and a record whose lines fit the reader's 255-character pieces
+// reads back the same from what Save writes.
 #include "HostConfig.h"
 
 #include <cstddef>
@@ -34,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              &config.ifPassword};
   bool fits = true;
   for (const CString* v : values) {
-    Check(v->Find('\n') < 0 && Trimmed(*v));
+    Check(v->FindOneOf("\r\n") < 0 && Trimmed(*v));
     // "prsfPassword=" is the longest key: 13 characters, then the value and LF.
     if (v->GetLength() + 14 > 255) fits = false;
   }
+  Check(config.CanBeSaved());
   std::string text = config.FileText();
-  if (config.CanBeSaved() && fits) {
+  if (fits) {
     HostConfig back;
     back.ReadText(text.data(), text.size());
     Check(back == config);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace orvo::app {
 namespace {
@@ -28,6 +31,16 @@ std::string FileBytes(const char* path) {
 void WriteBytes(const char* path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// The files of the working folder whose names begin with `name`: the file
+// itself and whatever a save wrote beside it.
+std::vector<std::string> FilesNamedLike(const std::string& name) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string().rfind(name, 0) == 0) found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 // Removes the file it names when the test ends, whichever way.
@@ -92,7 +105,9 @@ TEST(HostConfigTest, Lines) {
       {"no equals sign\r\nusername=u\r\n", "u", ""},
       {"colour=blue\r\nusername=u\r\n", "u", ""},
       {"username=a\nusername=b\n", "b", ""},
-      {"username=a\rpassword=b\r\n", "a\rpassword=b", ""},  // a lone CR is no line end
+      {"username=a\rpassword=b\r\n", "a", "b"},  // a lone CR ends its line
+      {"username=a\r\rpassword=b\r", "a", "b"},
+      {"username=a b\r", "a b", ""},
       {"=x\r\nusername=u", "u", ""},
       {"username=u\x1apassword=p\r\n", "u", ""},  // Ctrl+Z ends the text
       {"username=u", "u", ""},
@@ -199,9 +214,27 @@ TEST(HostConfigTest, SaveReplacesTheOldFileAndLeavesNothingBeside) {
   HostConfig expected;
   expected.username = "new";
   EXPECT_EQ(expected.FileText(), FileBytes(file.path));  // unknown keys are not kept
-  std::FILE* f = std::fopen("hostcfg_replace.txt.tmp", "rb");
-  EXPECT_EQ(nullptr, f);
-  if (f) std::fclose(f);
+  EXPECT_EQ(std::vector<std::string>{file.path}, FilesNamedLike(file.path)) << "the new file stayed beside the old";
+}
+
+// A file whose lines end in a lone CR (as an old editor writes them) reads
+// line by line, and what was read is saved back whole: a CR kept in a value
+// would make every later save of the record fail.
+TEST(HostConfigTest, LoneCarriageReturnsReadAsLineEndsAndSaveBack) {
+  ScratchFile file("hostcfg_lone_cr.txt");
+  WriteBytes(file.path, "username=old mac\rpassword=p\rpsfPath=C:\\Pub\rlic\r\nenableAudioCall=0\r");
+  HostConfig c;
+  ASSERT_TRUE(c.LoadFrom(file.path));
+  EXPECT_STREQ("old mac", c.username);
+  EXPECT_STREQ("p", c.password);
+  EXPECT_STREQ("C:\\Pub", c.psfPath);
+  EXPECT_FALSE(c.enableAudioCall);
+  c.enableVideoCall = false;
+  ASSERT_TRUE(c.CanBeSaved());
+  ASSERT_TRUE(c.SaveTo(file.path)) << "a record read from the file could not be written back";
+  HostConfig back;
+  ASSERT_TRUE(back.LoadFrom(file.path));
+  EXPECT_EQ(c, back);
 }
 
 TEST(HostConfigTest, MissingFileGivesDefaults) {

@@ -8,6 +8,7 @@
 #include "afxmt.h"
 #include "afxthread.h"
 #include "archive_classes.h"
+#include "test_support.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(Idioms, ListenerStartedSuspendedAndJoined) {
   ASSERT_NE(thread, nullptr);
   thread->m_bAutoDelete = FALSE;
   thread->ResumeThread();
-  EXPECT_TRUE(server.started.Lock(10000));
+  EXPECT_TRUE(server.started.Lock(orvo::test::ScaledWaitMs(10000)));
   EXPECT_EQ(::WaitForSingleObject(thread->m_hThread, INFINITE), WAIT_OBJECT_0);
   delete thread;
   ASSERT_EQ(server.listenResult, 1);

@@ -7,8 +7,15 @@
 #include "afx_test_util.h"
 #include "afxmt.h"
 #include "afxthread.h"
+#include "test_support.h"
 
 namespace {
+
+using orvo::test::ScaledWaitMs;
+
+// How long a thread of these tests may take to reach a point, on a fast
+// machine (the waits scale it).
+constexpr DWORD kThreadWaitMs = 10000;
 
 struct Shared {
   CCriticalSection lock;  // guards total
@@ -39,7 +46,7 @@ TEST(WorkerThread, SuspendedNonAutoDeleteThreadIsJoinedByItsOwner) {
   }
   for (CWinThread* t : threads) EXPECT_EQ(t->ResumeThread(), 1u);
   for (CWinThread* t : threads) {
-    EXPECT_EQ(::WaitForSingleObject(t->m_hThread, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(t->m_hThread, ScaledWaitMs(kThreadWaitMs)), WAIT_OBJECT_0);
     DWORD code = 0;
     EXPECT_TRUE(::GetExitCodeThread(t->m_hThread, &code));
     EXPECT_EQ(code, 7u);
@@ -51,25 +58,43 @@ TEST(WorkerThread, SuspendedNonAutoDeleteThreadIsJoinedByItsOwner) {
 UINT WaitThenSignal(LPVOID p) {
   auto* s = static_cast<Shared*>(p);
   s->started.SetEvent();
-  if (!s->go.Lock(10000)) return 1;
+  if (!s->go.Lock(ScaledWaitMs(kThreadWaitMs))) return 1;
   s->sawThreadObject = AfxGetThread() != nullptr;
   s->done.SetEvent();  // the last touch of the shared state
   return 0;
 }
 
+// A thread object that says when it has been deleted: its Delete (which
+// the thread's end calls) signals `gone` once the object is freed.
+class WatchedThread : public CWinThread {
+ public:
+  WatchedThread(AFX_THREADPROC proc, LPVOID param, CEvent& gone) : CWinThread(proc, param), gone_(gone) {}
+  void Delete() override {
+    CEvent* gone = &gone_;  // the member goes with the object
+    const bool deleting = m_bAutoDelete != FALSE;
+    CWinThread::Delete();
+    if (deleting) gone->SetEvent();
+  }
+
+ private:
+  CEvent& gone_;
+};
+
 TEST(WorkerThread, AutoDeleteThreadRunsAndDeletesItself) {
   Shared shared;
-  CWinThread* t = AfxBeginThread(WaitThenSignal, &shared);
-  ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(shared.started.Lock(10000));
+  CEvent gone(FALSE, TRUE);
+  CWinThread* t = new WatchedThread(WaitThenSignal, &shared, gone);
+  EXPECT_TRUE(t->m_bAutoDelete);  // the default
+  ASSERT_TRUE(t->CreateThread());
+  EXPECT_TRUE(shared.started.Lock(ScaledWaitMs(kThreadWaitMs)));
   EXPECT_TRUE(shared.started.Lock(0));  // manual reset: stays signalled
   EXPECT_TRUE(shared.go.SetEvent());
-  ASSERT_TRUE(shared.done.Lock(10000));
+  ASSERT_TRUE(shared.done.Lock(ScaledWaitMs(kThreadWaitMs)));
   EXPECT_TRUE(shared.sawThreadObject);
   EXPECT_EQ(AfxGetThread(), nullptr);  // this thread was not started by the framework
-  // The thread deletes its object as it ends; give it the moment (the leak
-  // checker looks at exit).
-  ::Sleep(100);
+  // The thread deletes its object as it ends (the leak checker looks at
+  // exit).
+  EXPECT_TRUE(gone.Lock(ScaledWaitMs(kThreadWaitMs))) << "the thread object was not deleted";
 }
 
 UINT Throws(LPVOID) {
@@ -82,7 +107,7 @@ TEST(WorkerThread, ExceptionEndsTheThreadNotTheProcess) {
   t->m_bAutoDelete = FALSE;
   EXPECT_EQ(t->GetThreadPriority(), THREAD_PRIORITY_BELOW_NORMAL);
   t->ResumeThread();
-  ASSERT_EQ(::WaitForSingleObject(t->m_hThread, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(::WaitForSingleObject(t->m_hThread, ScaledWaitMs(kThreadWaitMs)), WAIT_OBJECT_0);
   DWORD code = 0;
   ::GetExitCodeThread(t->m_hThread, &code);
   EXPECT_EQ(code, static_cast<DWORD>(-1));
@@ -114,7 +139,7 @@ TEST(SyncObjects, MutexIsOwnedByOneThreadAndRecursive) {
   CWinThread* t = AfxBeginThread(TryMutex, &mutex, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   t->m_bAutoDelete = FALSE;
   t->ResumeThread();
-  WaitForSingleObject(t->m_hThread, 10000);
+  EXPECT_EQ(::WaitForSingleObject(t->m_hThread, ScaledWaitMs(kThreadWaitMs)), WAIT_OBJECT_0);
   DWORD code = 9;
   GetExitCodeThread(t->m_hThread, &code);
   EXPECT_EQ(code, 0u);  // held by this thread
@@ -156,7 +181,7 @@ TEST(SyncObjects, StringCopiesOnManyThreadsKeepTheCountExact) {
   }
   for (CWinThread* t : threads) t->ResumeThread();
   for (CWinThread* t : threads) {
-    ASSERT_EQ(::WaitForSingleObject(t->m_hThread, 30000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(t->m_hThread, ScaledWaitMs(3 * kThreadWaitMs)), WAIT_OBJECT_0);
     DWORD code = 9;
     ::GetExitCodeThread(t->m_hThread, &code);
     EXPECT_EQ(code, 0u);

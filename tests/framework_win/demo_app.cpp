@@ -173,7 +173,7 @@ class CDemoApp : public CWinApp {
     dlg.SetWindowPos(nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     dlg.ShowWindow(SW_SHOW);
     dlg.UpdateWindow();
-    const DWORD deadline = ::GetTickCount() + kPaintWaitMs;
+    const DWORD deadline = ::GetTickCount() + orvo::test::ScaledWaitMs(kPaintWaitMs);
     orvo::test::Image shot;
     int result = 0;
     do {

@@ -67,10 +67,7 @@ read -r what id cx cy <<<"$(wait_state 4)"
 doubleclick "$cx" "$cy"
 read -r what id _ _ <<<"$(wait_state 5)"
 [ "$what $id" = "docked 59419" ] || guard_fail "dock_drag_test: after the double click on the caption: $what $id"
-for i in $(seq 100); do
-  grep -q '^end' dock_drag.txt && break
-  sleep 0.2
-done
+guard_until 20 grep -q '^end' dock_drag.txt
 guard_wait "$runner_pid" 2>/dev/null
 grep -q '^end' dock_drag.txt || guard_fail "dock_drag_test: the program did not end"
 cat dock_drag.txt

@@ -524,7 +524,8 @@ TEST_F(HostedControl, ADialogHostsTheControlAndShowsIt) {
     orvo::test::PumpFor(20);
     GdiFlush();
     shot = orvo::test::CaptureScreen(r);
-  } while ((at(0, 50) != RGB(0, 0, 0) || at(5, 5) != RGB(255, 255, 255)) && GetTickCount() - start < 10000);
+  } while ((at(0, 50) != RGB(0, 0, 0) || at(5, 5) != RGB(255, 255, 255)) &&
+           GetTickCount() - start < orvo::test::ScaledWaitMs(10000));
   ASSERT_TRUE(orvo::test::WritePng("control_in_dialog.png", shot));
   EXPECT_EQ(at(0, 50), RGB(0, 0, 0));
   EXPECT_EQ(at(r.Width() - 1, 50), RGB(0, 0, 0));

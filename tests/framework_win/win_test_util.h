@@ -15,10 +15,11 @@
 
 namespace orvo::test {
 
-// Dispatches what is queued for up to ms milliseconds (through the
-// framework's pre-translation when pretranslate is set).
+// Dispatches what is queued for up to ms milliseconds times the machine's
+// speed factor (through the framework's pre-translation when pretranslate
+// is set).
 inline void PumpFor(DWORD ms, bool pretranslate = false) {
-  DWORD end = GetTickCount() + ms;
+  DWORD end = GetTickCount() + ScaledWaitMs(ms);
   MSG msg;
   do {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -7,6 +7,7 @@
 
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(PlatformWindow, AnswersMessagesAndShowsOnScreen) {
   GetWindowRect(hwnd, &r);
   const std::size_t at = (static_cast<std::size_t>(150) * kWidth + 200) * 3;
   orvo::test::Image shot;
-  const DWORD deadline = GetTickCount() + kPaintWaitMs;
+  const DWORD deadline = GetTickCount() + orvo::test::ScaledWaitMs(kPaintWaitMs);
   do {
     Pump(100);
     shot = orvo::test::CaptureScreen(r);

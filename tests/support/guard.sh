@@ -268,7 +268,7 @@ _guard_arm() {
     [ "$child" = "$BASHPID" ] || kill -TERM "$child" 2>/dev/null
   done
   kill -TERM "$main" 2>/dev/null
-  sleep 15 &
+  sleep "$(guard_scaled 15)" &
   timer=$!
   wait "$timer"
   kill -0 "$main" 2>/dev/null || exit 0

@@ -7,7 +7,8 @@
 namespace orvo::test {
 
 // Dispatches messages until `done` returns true (then true) or `timeoutMs`
-// milliseconds have passed (then false).
+// milliseconds times the machine's speed factor (ScaledWaitMs) have passed
+// (then false).
 bool PumpMessagesUntil(const std::function<bool()>& done, unsigned long timeoutMs = 10000);
 
 }  // namespace orvo::test

@@ -1,6 +1,8 @@
 // The parts of a real-input test program.
 #include "real_input_kit.h"
 
+#include "test_support.h"
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -80,14 +82,15 @@ bool RealInputWitness::Start() {
   m_hThread = ::CreateThread(NULL, 0, ThreadMain, this, 0, &m_dwThreadId);
   if (m_hThread == NULL) return false;
   const HANDLE handles[] = {m_hReady, m_hThread};
-  ::WaitForMultipleObjects(2, handles, FALSE, 10000);
+  ::WaitForMultipleObjects(2, handles, FALSE, ScaledWaitMs(10000));
   return m_bHooked;
 }
 
 void RealInputWitness::Stop() {
   if (m_hThread != NULL) {
     ::PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
-    if (::WaitForSingleObject(m_hThread, 10000) != WAIT_OBJECT_0) m_log.Say("witness did not end");
+    if (::WaitForSingleObject(m_hThread, ScaledWaitMs(10000)) != WAIT_OBJECT_0)
+      m_log.Say("witness did not end");
     ::CloseHandle(m_hThread);
     m_hThread = NULL;
   }

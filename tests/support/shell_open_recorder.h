@@ -27,7 +27,8 @@ class ShellOpenRecorder {
   // The handler's command line (for a failure's message).
   const std::string& Command() const { return command_; }
   // What the recorder wrote, once it has written it whole, running this
-  // thread's messages meanwhile ("" when nothing came within `timeoutMs`).
+  // thread's messages meanwhile ("" when nothing came within `timeoutMs`
+  // times the machine's speed factor).
   std::string WaitForRecord(DWORD timeoutMs) const;
   // Removes the record, before the next opening.
   void Clear() const;

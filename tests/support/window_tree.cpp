@@ -1,5 +1,7 @@
 #include "window_tree.h"
 
+#include "test_support.h"
+
 #include <cstdio>
 
 namespace orvo::test {
@@ -30,7 +32,7 @@ WindowInfo Describe(HWND hWnd, int depth) {
   buffer[0] = '\0';
   DWORD_PTR copied = 0;
   if (::SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
-                            SMTO_ABORTIFHUNG | SMTO_BLOCK, kTextTimeoutMs, &copied) != 0) {
+                            SMTO_ABORTIFHUNG | SMTO_BLOCK, ScaledWaitMs(kTextTimeoutMs), &copied) != 0) {
     buffer[sizeof buffer - 1] = '\0';
     info.text = buffer;
   } else {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "message_recorder.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 namespace {
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   DWORD_PTR result = 0;
-  if (::SendMessageTimeoutA(hWnd, message, wParam, lParam, SMTO_ABORTIFHUNG, 10000, &result) == 0) {
+  if (::SendMessageTimeoutA(hWnd, message, wParam, lParam, SMTO_ABORTIFHUNG, orvo::test::ScaledWaitMs(10000), &result) == 0) {
     std::fprintf(stderr, "orvo-winmsg: no answer (error %lu)\n", ::GetLastError());
     return 1;
   }

@@ -8,6 +8,7 @@
 #   bridge_path_test.sh SOURCE_DIR
 set -u
 src=$1
+. "$src/tools/speed.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5-bridge-test.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -21,7 +22,7 @@ mkdir -p "$clone/tools"
 cp "$src/tools/build-deps.sh" "$src/tools/env.sh" "$clone/tools/"
 cp -r "$src/tools/xvid-bridge" "$clone/tools/"
 out="$work/deps folder/bridge out"
-if ! ORVO_DEPS="$work/deps folder" timeout 240 "$clone/tools/build-deps.sh" compile-bridge 64 "$out" \
+if ! ORVO_DEPS="$work/deps folder" timeout "$(orvo_scaled 240)" "$clone/tools/build-deps.sh" compile-bridge 64 "$out" \
      >"$work/log" 2>&1; then
   fail "the bridge did not build from \"$clone\":"
   cat "$work/log"

@@ -46,12 +46,12 @@ check_page() {  # check_page LOG
   url=$(sed -n 's/^Open in a browser: \(http[^ ]*\)$/\1/p' "$1")
   [ -n "$url" ] || fail "no browser address in what the run printed"
   grep -q '(served on 127.0.0.1: this machine only' "$1" || fail "the run does not say that the page is served on the loopback only"
-  page=$(curl -s --noproxy '*' -m 30 "$url")
+  page=$(curl -s --noproxy '*' -m "$(guard_scaled 30)" "$url")
   grep -q '<title>noVNC</title>' <<<"$page" || fail "$url does not answer with noVNC's page: $(head -c 300 <<<"$page")"
-  greeting=$(python3 - "$url" <<'PY'
+  greeting=$(python3 - "$url" "$(guard_scaled 30)" <<'PY'
 import base64, os, socket, sys, urllib.parse
 u = urllib.parse.urlsplit(sys.argv[1])
-s = socket.create_connection((u.hostname, u.port), timeout=30)
+s = socket.create_connection((u.hostname, u.port), timeout=int(sys.argv[2]))
 key = base64.b64encode(os.urandom(16)).decode()
 s.sendall(("GET /websockify HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
            "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: binary\r\n\r\n"
@@ -85,7 +85,7 @@ run_curl() {
   local line
   line=$(grep -A1 -E "$2" "$1" | sed -n 's/^  \$ \(curl .*\)$/\1/p' | head -1)
   [ -n "$line" ] || fail "no curl line after '$2' in what the run printed"
-  out=$(env -u http_proxy -u HTTP_PROXY bash -c "$line --noproxy '*' -s -m 60" 2>&1)
+  out=$(env -u http_proxy -u HTTP_PROXY bash -c "$line --noproxy '*' -s -m $(guard_scaled 60)" 2>&1)
 }
 
 # --- brisk, as README's run command starts it

@@ -8,6 +8,7 @@
 #   unity_batches_test.sh SOURCE_DIR
 set -u
 src=$1
+. "$src/tools/speed.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvo5-unity-test.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -55,18 +56,19 @@ int main() { std::printf("%s\n", (A() + B() + C() + D()).c_str()); }
 CPP
 
 # Two units a batch, no sanitizers and no compiler cache: only the batches
-# are under test. Each step has a bound well below CTest's time-out, so that
-# the script still removes its folder.
+# are under test. Each step has a bound well below CTest's time-out (both
+# scaled with the machine's speed factor), so that the script still removes
+# its folder.
 build=$proj/build
-if ! CCACHE_DISABLE=1 timeout 120 cmake -S "$proj" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+if ! CCACHE_DISABLE=1 timeout "$(orvo_scaled 120)" cmake -S "$proj" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
        -DORVO_UNITY=2 -DORVO_SANITIZE=OFF -DORVO_FUZZ=OFF >"$work/configure.log" 2>&1; then
   fail "configuring the project failed:"; tail -20 "$work/configure.log"
-elif ! CCACHE_DISABLE=1 timeout 120 ninja -C "$build" >"$work/build.log" 2>&1; then
+elif ! CCACHE_DISABLE=1 timeout "$(orvo_scaled 120)" ninja -C "$build" >"$work/build.log" 2>&1; then
   fail "building the project failed:"; tail -30 "$work/build.log"
 else
-  out=$(timeout 30 "$build/lib/many" 2>&1)
+  out=$(timeout "$(orvo_scaled 30)" "$build/lib/many" 2>&1)
   [ "$out" = abcd4 ] || fail "many printed '$out', expected 'abcd4' (each unit once, d with its own flag)"
-  out=$(timeout 30 "$build/lib/solo" 2>&1)
+  out=$(timeout "$(orvo_scaled 30)" "$build/lib/solo" 2>&1)
   [ "$out" = a ] || fail "solo printed '$out', expected 'a' (the unit it shares with many)"
   batches=$(cat "$build"/unity/many/batch_*.cpp 2>/dev/null)
   echo "batches of many:"; echo "$batches"

@@ -81,12 +81,13 @@ SIZE WindowSize(HWND window) {
 // the time-out. `tree` keeps the last look for the failure message.
 const WindowInfo* WaitForWindowOf(DWORD pid, std::vector<WindowInfo>& tree,
                                   const std::function<bool(const WindowInfo&)>& found, DWORD timeoutMs = kStepMs) {
+  const DWORD budget = ScaledWaitMs(timeoutMs);
   const DWORD began = ::GetTickCount();
   for (;;) {
     tree = ReadAllWindows(pid);
     for (const WindowInfo& w : tree)
       if (found(w)) return &w;
-    if (::GetTickCount() - began > timeoutMs) return nullptr;
+    if (::GetTickCount() - began > budget) return nullptr;
     ::Sleep(50);
   }
 }
@@ -140,11 +141,12 @@ int CounterOnScreen(const RECT& r) {
 }
 
 // Reads the counter off the screen until `want` different ones were seen
-// (within 20 s), and expects them to rise.
+// (within 20 s on a fast machine), and expects them to rise.
 void ExpectRisingCounters(const RECT& picture, std::size_t want) {
   std::vector<int> seen;
+  const DWORD budget = ScaledWaitMs(20000);
   const DWORD began = ::GetTickCount();
-  while (::GetTickCount() - began < 20000 && seen.size() < want) {
+  while (::GetTickCount() - began < budget && seen.size() < want) {
     const int counter = CounterOnScreen(picture);
     if (counter >= 0 && (seen.empty() || counter != seen.back())) seen.push_back(counter);
     ::Sleep(100);

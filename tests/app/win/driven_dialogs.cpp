@@ -1,6 +1,7 @@
 #include "driven_dialogs.h"
 
 #include "dialog_driver.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +16,25 @@ std::string TextOf(HWND window) {
   char text[512] = "";
   DWORD_PTR copied = 0;
   ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        kStepTimeoutMs, &copied);
+                        ScaledWaitMs(kStepTimeoutMs), &copied);
   return text;
 }
 
 void SetTextOf(HWND window, const std::string& text) {
   DWORD_PTR ignored = 0;
   ::SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
-                        kStepTimeoutMs, &ignored);
+                        ScaledWaitMs(kStepTimeoutMs), &ignored);
 }
 
 HWND Driver::WaitForDialog(const std::string& text) {
-  DWORD began = ::GetTickCount();
+  const DWORD budget = ScaledWaitMs(kStepTimeoutMs);
+  const DWORD began = ::GetTickCount();
   for (;;) {
     for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId())) {
       if (w.depth != 0 || !w.visible || w.className != kDialogClass) continue;
       if (w.text == text || FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr) return w.hwnd;
     }
-    if (::GetTickCount() - began > kStepTimeoutMs) {
+    if (::GetTickCount() - began > budget) {
       Fail("no dialog with \"" + text + "\"; windows:\n" + FormatWindowTree(ReadAllWindows(::GetCurrentProcessId())));
       return nullptr;
     }
@@ -41,7 +43,8 @@ HWND Driver::WaitForDialog(const std::string& text) {
 }
 
 bool Driver::WaitUntilGone(const std::string& text) {
-  DWORD began = ::GetTickCount();
+  const DWORD budget = ScaledWaitMs(kStepTimeoutMs);
+  const DWORD began = ::GetTickCount();
   for (;;) {
     bool present = false;
     for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
@@ -49,7 +52,7 @@ bool Driver::WaitUntilGone(const std::string& text) {
           FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr)
         present = true;
     if (!present) return true;
-    if (::GetTickCount() - began > kStepTimeoutMs) {
+    if (::GetTickCount() - began > budget) {
       Fail("\"" + text + "\" stayed");
       return false;
     }

@@ -13,6 +13,7 @@
 
 namespace orvo::test {
 
+// A step's wait on a fast machine; the waits scale it (ScaledWaitMs).
 constexpr DWORD kStepTimeoutMs = 30000;
 constexpr DWORD kPollMs = 20;
 constexpr char kDialogClass[] = "#32770";

@@ -36,28 +36,42 @@ tree() {
 }
 winmsg() { "$runner" --build "$build" --arch "$arch" "$winmsg" "$@" >/dev/null 2>&1; }
 
-# Waits until the tree has a line matching REGEX; the tree is in $last.
+# The waits below count seconds (scaled by the machine's speed factor), not
+# looks: on a loaded machine one look at the tree takes seconds.
+# wait_tree REGEX [SECONDS]: until the tree has a line matching REGEX (at
+# most SECONDS, default 60); the tree is in $last.
 wait_tree() {
-  local i
-  for i in $(seq 1 "${2:-60}"); do
+  local until=$((SECONDS + $(guard_scaled "${2:-60}")))
+  while :; do
     last=$(tree)
     grep -qE "$1" <<<"$last" && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.5
   done
-  return 1
 }
 
 # Waits until no line of the tree matches REGEX; the tree is in $last. A
 # tree the dumper did not give proves nothing: it is looked at again.
 wait_gone() {
-  local i
-  for i in $(seq 1 60); do
+  local until=$((SECONDS + $(guard_scaled 60)))
+  while :; do
     if last=$(tree); then
       grep -qE "$1" <<<"$last" || return 0
     fi
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.5
   done
-  return 1
+}
+
+# Waits until the pages shown are row ROW's only; the tree is in $last.
+wait_row() {
+  local until=$((SECONDS + $(guard_scaled 60)))
+  while :; do
+    last=$(tree)
+    [ "$(visible_rows)" = "$1" ] && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.5
+  done
 }
 
 # Waits until every REGEX matches a line of what wintree --focus prints (the
@@ -65,14 +79,15 @@ wait_gone() {
 # reaches that window and not the one behind it, which keeps the focus until
 # the new window has been activated.
 wait_focus() {
-  local i pattern matched
-  for i in $(seq 1 60); do
+  local until=$((SECONDS + $(guard_scaled 60))) pattern matched
+  while :; do
     focus=$("$runner" --build "$build" --arch "$arch" "$wintree" --focus 2>/dev/null | tr -d '\r')
     matched=1
     for pattern in "$@"; do
       grep -qE "$pattern" <<<"$focus" || matched=
     done
     [ -n "$matched" ] && return 0
+    [ "$SECONDS" -lt "$until" ] || break
     sleep 0.5
   done
   echo "$focus" >>trees.txt
@@ -84,16 +99,18 @@ wait_focus() {
 # main window behind it (which kept the focus until the box was activated).
 # If the box does not take the focus by itself, a click on its text gives it.
 wait_question_focus() {
-  local i text
-  for i in $(seq 1 60); do
+  local begun=$SECONDS until=$((SECONDS + $(guard_scaled 60))) clicked= text
+  while :; do
     focus=$("$runner" --build "$build" --arch "$arch" "$wintree" --focus 2>/dev/null | tr -d '\r')
     grep -qE '^focus .*"Button" "&?(Yes|No)"' <<<"$focus" && return 0
-    if [ "$i" = 20 ]; then
+    if [ -z "$clicked" ] && [ $((SECONDS - begun)) -ge "$(guard_scaled 10)" ]; then
+      clicked=1
       text=$(tree | grep -E '"Are you sure that you want to stop' | head -1 |
         sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/')
       read -r tl tt tr tb <<<"$text"
       [ -n "$tl" ] && xdotool mousemove --sync $(((tl + tr) / 2)) $(((tt + tb) / 2)) click 1
     fi
+    [ "$SECONDS" -lt "$until" ] || break
     sleep 0.5
   done
   echo "$focus" >>trees.txt
@@ -156,11 +173,7 @@ for row in 3 1 5 4 2 0; do
   sleep 0.2
   xdotool click 1
   ok=
-  for i in $(seq 1 60); do
-    last=$(tree)
-    [ "$(visible_rows)" = "$row" ] && { ok=1; break; }
-    sleep 0.5
-  done
+  wait_row "$row" && ok=1
   echo "== after a click on row $row" >>trees.txt
   echo "$last" >>trees.txt
   [ -n "$ok" ] || guard_fail "main_window_clicks_test: a click on row $row shows the pages '$(visible_rows)'"
@@ -203,12 +216,7 @@ click_row() {
   xdotool mousemove --sync $(((ll + lr) / 2)) $((lt + 2 + $1 * 40 + 20))
   sleep 0.2
   xdotool click 1
-  local i
-  for i in $(seq 1 60); do
-    last=$(tree)
-    [ "$(visible_rows)" = "$1" ] && return 0
-    sleep 0.5
-  done
+  wait_row "$1" && return 0
   guard_fail "main_window_clicks_test: a click on row $1 shows the pages '$(visible_rows)'"
 }
 click_row 1

@@ -10,6 +10,7 @@
 #include "AppTexts.h"
 #include "dialog_driver.h"
 #include "resource.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 #include "test_support.h"
@@ -117,7 +118,8 @@ TEST_F(MainWindowServiceTest, SessionEndLogsOut) {
   ASSERT_NE(nullptr, main);
   const long since = standin_->LastSeq();
   DWORD_PTR answer = 0;
-  ::SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, Orvo5Process::kStepTimeoutMs, &answer);
+  ::SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, ScaledWaitMs(Orvo5Process::kStepTimeoutMs),
+                        &answer);
   EXPECT_FALSE(standin_->Wait("command", since, "&name=logout", 30).empty()) << "the stand-in saw no logout";
 }
 
@@ -134,8 +136,8 @@ TEST_F(MainWindowServiceTest, DeclinedChangesUploadNothing) {
   const std::string stored = ChildText(shared, IDC_SF_HOSTED_PATH);
   const long since = standin_->LastSeq();
   ::SendMessageTimeoutA(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), WM_SETTEXT, 0,
-                        reinterpret_cast<LPARAM>("C:\\elsewhere"), SMTO_ABORTIFHUNG, Orvo5Process::kStepTimeoutMs,
-                        nullptr);
+                        reinterpret_cast<LPARAM>("C:\\elsewhere"), SMTO_ABORTIFHUNG,
+                        ScaledWaitMs(Orvo5Process::kStepTimeoutMs), nullptr);
   ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
   const WindowInfo* question = p.WaitForTopLevel(kDialogClass, kApplyChangesQuestion);

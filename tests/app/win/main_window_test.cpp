@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -120,6 +121,22 @@ class SettingsFile {
 
  private:
   CString path_;
+};
+
+// The settings file's place taken by a folder: the file can be neither
+// read nor written, as in a program folder the user may not write.
+class UnwritableSettings {
+ public:
+  UnwritableSettings() : path_(HostConfigPath()) {
+    std::remove(path_);
+    made_ = ::CreateDirectoryA(path_, nullptr) != FALSE;
+  }
+  ~UnwritableSettings() { ::RemoveDirectoryA(path_); }
+  bool Made() const { return made_; }
+
+ private:
+  CString path_;
+  bool made_ = false;
 };
 
 void Pump() {
@@ -530,6 +547,64 @@ TEST_F(MainWindowTest, ControlPanelSwitches) {
   EXPECT_NE(std::string::npos, settings.Bytes().find("enableAudioCall=1\r\n")) << settings.Bytes();
 }
 
+// A file whose lines end in lone CRs (an old editor's) takes a switch as
+// any other: the whole record is written back, each value on its line.
+TEST_F(MainWindowTest, SwitchIsSavedOverAFileWithLoneCarriageReturns) {
+  SettingsFile settings("username=peer1\rpsfPath=C:\\Public\r");
+  Open();
+  HWND panel = PageOf(1);
+  ClickRow(1);
+  // A box the switch opens is noted (and closed), not waited on for ever.
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(panel, IDC_CP_VOICE_BUTTON); }, {}));
+  const std::string bytes = settings.Bytes();
+  for (const char* line : {"username=peer1\r\n", "psfPath=C:\\Public\r\n", "enableAudioCall=0\r\n"})
+    EXPECT_NE(std::string::npos, bytes.find(line)) << line << " missing from: " << bytes;
+}
+
+// Where the settings file cannot be written, a switch still holds for the
+// running program and a box says that it was not saved; an account typed
+// into Login As Another User is not logged in with (the service would
+// start as the stored one): a box says so and the service stays stopped.
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreSaid) {
+  UnwritableSettings settings;
+  ASSERT_TRUE(settings.Made());
+  Open();
+  HWND panel = PageOf(1);
+  ClickRow(1);
+  EXPECT_EQ(std::vector<std::string>{kAppCaption},
+            Answering([&] { Press(panel, IDC_CP_VOICE_BUTTON); }, {{kSwitchNotSavedText, IDOK}}));
+  EXPECT_EQ("Accept voice calls: Disabled", PageText(panel, IDC_CP_VOICE_STATUS));
+  EXPECT_FALSE(window_->VoiceCallsEnabled());
+
+  Driver d;
+  RunDriven(
+      [&] {
+        ::SendMessageA(Hwnd(), WM_COMMAND, ID_ACCOUNT_LOGIN_OTHER, 0);
+        return 0;
+      },
+      [](Driver& d) {
+        HWND prompt = d.WaitForDialog(kLoginAnotherUserPrompt);
+        if (prompt == nullptr) return;
+        SetTextOf(::GetDlgItem(prompt, IDC_ACCOUNT_USER_NAME), "tovik");
+        SetTextOf(::GetDlgItem(prompt, IDC_ACCOUNT_PASSWORD), "lumo");
+        PressDialogButton(prompt, IDOK);
+        HWND box = d.WaitForDialog(kAccountNotSavedText);
+        if (box == nullptr) return;
+        d.Note(TextOf(box));
+        // A picture of the box, for people to look at.
+        ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RECT r;
+        ::GetWindowRect(box, &r);
+        if (!WritePng("account_not_saved.png", CaptureScreen(r))) d.Fail("could not write account_not_saved.png");
+        PressDialogButton(box, IDOK);
+      },
+      d);
+  EXPECT_EQ(std::vector<std::string>{kAppCaption}, d.notes);
+  Pump();
+  EXPECT_FALSE(window_->ServiceRunning());
+  EXPECT_EQ("Orvo5 service is not running. Please login.", PageText(PageOf(0), IDC_HOME_STATUS));
+}
+
 // Each of the four rows' buttons switches its feature off and on again: the
 // row's text and type, the button's text, the settings file and the
 // window's own switch follow.
@@ -890,7 +965,7 @@ TEST_F(MainWindowTrayTest, TrayNoticesShowTheWindow) {
     Press(Hwnd(), IDC_MAIN_CLOSE_WINDOW);
     ASSERT_FALSE(::IsWindowVisible(Hwnd()));
     ClickScreen(IconCentre(bar), right);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(Hwnd()) != FALSE; }, orvo::test::ScaledWaitMs(10000)))
+    EXPECT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(Hwnd()) != FALSE; }, 10000))
         << (right ? "a right click" : "a click") << " on the icon did not show the window";
     EXPECT_FALSE(MenuShown()) << (right ? "a right click" : "a click") << " opened a menu";
   }
@@ -923,6 +998,53 @@ TEST_F(MainWindowTrayTest, TrayNoticesShowTheWindow) {
   ::SendMessageA(Hwnd(), taskbarCreated, 0, 0);
   EXPECT_TRUE(window_->TrayIconAdded()) << "a broadcast from a shell that still knew the icon";
   EXPECT_TRUE(IconShown(bar, true, ink)) << ink << " pixels";
+}
+
+// What the shell was last handed: the record's size, and its bytes up to
+// that size (the rest zero).
+DWORD g_notifySize = 0;
+NOTIFYICONDATAA g_notifyRecord = {};
+int g_notifyCalls = 0;
+BOOL WINAPI RecordNotifyIcon(DWORD command, PNOTIFYICONDATAA data) {
+  ++g_notifyCalls;
+  g_notifySize = data->cbSize;
+  std::memset(&g_notifyRecord, 0, sizeof g_notifyRecord);
+  std::memcpy(&g_notifyRecord, data, std::min<std::size_t>(data->cbSize, sizeof g_notifyRecord));
+  using Notify = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAA);
+  const auto shell = reinterpret_cast<Notify>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("shell32.dll"), "Shell_NotifyIconA")));
+  return shell(command, data);
+}
+
+// The icon goes to the shell in the first shell version's record, which
+// every shell takes (its size differs between the 32- and 64-bit builds);
+// a tip longer than that record's 63 characters is cut there, and the
+// shell takes the icon.
+TEST_F(MainWindowTrayTest, TheShellGetsTheFirstVersionsRecord) {
+  ImportRedirect notify("shell32.dll", "Shell_NotifyIconA", reinterpret_cast<void*>(&RecordNotifyIcon));
+  ASSERT_TRUE(notify.Active());
+  SettingsFile settings("");
+  g_notifyCalls = 0;
+  Open();
+  ASSERT_TRUE(window_->TrayIconAdded()) << "the shell refused the icon";
+  ASSERT_LE(1, g_notifyCalls);
+  EXPECT_EQ(static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE), g_notifySize);
+  EXPECT_EQ(Hwnd(), g_notifyRecord.hWnd);
+  EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), g_notifyRecord.uFlags);
+  EXPECT_EQ(kTrayNotifyMessage, g_notifyRecord.uCallbackMessage);
+  EXPECT_STREQ("Orvo5", g_notifyRecord.szTip);
+
+  HWND other = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, other);
+  const std::string tip(100, 't');
+  {
+    TrayIcon icon;
+    EXPECT_TRUE(icon.Add(other, WM_APP, IDI_TRAY, tip.c_str())) << "the shell refused a record of the first version";
+    EXPECT_EQ(static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE), g_notifySize);
+    EXPECT_EQ(tip.substr(0, 63), g_notifyRecord.szTip);
+  }
+  EXPECT_EQ(static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE), g_notifySize) << "the icon went with another record";
+  ::DestroyWindow(other);
 }
 
 TEST_F(MainWindowTrayTest, CloseAsksBeforeTheServiceStops) {

@@ -254,7 +254,8 @@ TEST_F(SendFilesTest, ChooserEnds) {
 // says nothing to the receiver, which hears of the end only through its own
 // time-out. The receiver is a hub of this process (brisk, with an incoming
 // folder of its own), whose receive would end at once on the sender's
-// cancel; nothing of the sender's is left in its folder.
+// cancel. Its folder holds the file's part while it waits, never the file;
+// once the receiver ends, nothing of the sender's is left there.
 TEST_F(SendFilesTest, CancelDuringTheTransferEndsQuietly) {
   TransferLog receives;
   net::Communicator receiver;
@@ -289,7 +290,12 @@ TEST_F(SendFilesTest, CancelDuringTheTransferEndsQuietly) {
   EXPECT_FALSE(receives.WaitFor({net::kReceiveEndedMessage, net::kReceiveCompleteMessage}, message, wParam, 5))
       << "the receiver heard of the end: message " << message << ", reason " << wParam;
   EXPECT_LT(0u, receives.Last(net::kReceiveProgressMessage)) << "the transfer never ran";
-  EXPECT_TRUE(fs::is_empty(root_ + "/cwd")) << "the sender wrote into its folder";
+  const std::vector<std::string> waiting = FilesBelow(incoming);
+  EXPECT_EQ(1u, waiting.size()) << "the receiver holds no part of the file";
+  for (const std::string& name : waiting)
+    EXPECT_NE("tovik/big & odd.bin", name) << "a cancelled file arrived whole";
+  receiver.Stop();
+  EXPECT_EQ(std::vector<std::string>{}, FilesBelow(incoming)) << "the cancelled file's part stayed at the receiver";
 }
 
 }  // namespace

@@ -491,6 +491,42 @@ TEST_F(ServiceControlTest, NoSettingsFileOpensSignUp) {
   EXPECT_LE(1, standin_->Count("command", since, "&name=login"));
 }
 
+// A settings file that cannot be written (a folder in its place): the
+// sign-up dialog opens at start and makes the account on the service, and
+// a box says that it could not be stored; the service stays stopped (it
+// would start without the account and ask for a new one again).
+TEST_F(ServiceControlTest, SignUpThatCannotBeStoredSaysSoAndStaysStopped) {
+  SettingsFile settings(nullptr);
+  std::remove(HostConfigPath());
+  ASSERT_TRUE(::CreateDirectoryA(HostConfigPath(), nullptr));
+  struct FolderInItsPlace {
+    ~FolderInItsPlace() { ::RemoveDirectoryA(HostConfigPath()); }
+  } folder;
+  Create();
+  ASSERT_FALSE(HasFatalFailure());
+  const long since = standin_->LastSeq();
+  const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+    HWND dialog = d.WaitForDialog("Sign Up");
+    if (dialog == nullptr) return;
+    SetTextOf(::GetDlgItem(dialog, kUserNameEdit), "finch");
+    SetTextOf(::GetDlgItem(dialog, kPasswordEdit), "pw3");
+    SetTextOf(::GetDlgItem(dialog, kRetypedEdit), "pw3");
+    SetTextOf(::GetDlgItem(dialog, kEmailEdit), "finch@example.test");
+    PressDialogButton(dialog, IDOK);
+    HWND box = d.WaitForDialog(kAccountNotSavedText);
+    if (box == nullptr) return;
+    d.Note("not stored");
+    PressDialogButton(box, IDOK);
+    d.WaitUntilGone(kAccountNotSavedText);
+  });
+  EXPECT_EQ(std::vector<std::string>{"not stored"}, notes);
+  ASSERT_TRUE(DrainPosted());
+  EXPECT_FALSE(window_->ServiceRunning());
+  EXPECT_EQ(kNotRunningText, HomeStatus());
+  EXPECT_FALSE(standin_->Wait("command", since, "&name=signup&user=finch").empty());
+  EXPECT_EQ(0, standin_->Count("command", since, "&name=login"));
+}
+
 // A lost push channel restarts the service with five attempts. A refused
 // attempt pauses on a timer: the window keeps answering, Home says
 // "logging in" with its button disabled, and Logout (Stop) or Exit during
@@ -517,7 +553,7 @@ TEST_F(ServiceControlTest, RetryPauseKeepsTheWindowAnswering) {
     // Another thread's message is answered meanwhile.
     DWORD_PTR length = 0;
     std::thread sender([&] {
-      ::SendMessageTimeoutA(window_->m_hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &length);
+      ::SendMessageTimeoutA(window_->m_hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, ScaledWaitMs(10000), &length);
     });
     PumpMessagesUntil([&] { return length != 0; }, 15000);
     sender.join();
@@ -721,7 +757,7 @@ TEST_F(ServiceControlTest, AccountCommandsOpenTheirPagesOnTheService) {
     browser.Clear();
     Command(c.command);
     const std::string url = ServiceRoot() + c.path;
-    EXPECT_EQ("args 1\n" + url + "\n", browser.WaitForRecord(ScaledWaitMs(15000)));
+    EXPECT_EQ("args 1\n" + url + "\n", browser.WaitForRecord(15000));
     EXPECT_EQ((std::pair<int, std::string>{200, c.title}), FetchTitle(url)) << url;
   }
   // Each left the service running.

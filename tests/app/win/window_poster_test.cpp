@@ -5,6 +5,7 @@
 #include "WindowPoster.h"  // first: Winsock 2 before <windows.h>
 
 #include "AppMessages.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,10 @@ class WindowPosterTest : public ::testing::Test {
   // Handles this thread's messages until `count` of ours came (or the
   // time-out).
   void PumpUntilSeen(std::size_t count) {
+    const DWORD budget = orvo::test::ScaledWaitMs(kWaitMs);
     const DWORD began = ::GetTickCount();
     MSG msg;
-    while (seen_.size() < count && ::GetTickCount() - began < kWaitMs) {
+    while (seen_.size() < count && ::GetTickCount() - began < budget) {
       if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageA(&msg);
       else
@@ -170,14 +172,15 @@ TEST_F(WindowPosterTest, NothingReachesAWindowThatIsGoing) {
       std::this_thread::yield();
     }
   });
+  const DWORD budget = orvo::test::ScaledWaitMs(kWaitMs);
   const DWORD began = ::GetTickCount();
-  while (before < 10 && ::GetTickCount() - began < kWaitMs) ::Sleep(1);
+  while (before < 10 && ::GetTickCount() - began < budget) ::Sleep(1);
   g_whileDestroyed = [&] {
     detached = true;
     // The handle stays valid until WM_DESTROY returns: posts to it would
     // still succeed.
     const DWORD since = ::GetTickCount();
-    while (after < 1000 && ::GetTickCount() - since < kWaitMs) ::Sleep(1);
+    while (after < 1000 && ::GetTickCount() - since < budget) ::Sleep(1);
     EXPECT_TRUE(::IsWindow(first));
   };
   ::DestroyWindow(first);

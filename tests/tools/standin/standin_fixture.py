@@ -8,9 +8,13 @@ import unittest
 import urllib.parse
 
 from orvostandin import accounts, wire
+from orvostandin.speed import scaled
 from orvostandin.standin import StandIn
 
-IO_TIMEOUT_S = 5.0
+# How long a reply on the loopback may take: a bound for a hang, not a speed
+# (the suite runs these tests at a lower priority beside the Windows
+# tests), times the machine's speed factor.
+IO_TIMEOUT_S = scaled(15.0)
 
 # Test accounts; the service keeps only their hashes.
 USERS = {"tovik": "lumo", "brisk": "brisk"}

@@ -14,6 +14,8 @@ import tempfile
 import time
 import unittest
 
+from orvostandin.speed import scaled
+
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                        "..", "..", "..", "tools", "standin", "standin.py")
 LOGIN_STATE = os.path.join(os.path.dirname(STANDIN), "login_state.py")
@@ -21,8 +23,10 @@ LOGIN_STATE = os.path.join(os.path.dirname(STANDIN), "login_state.py")
 # its own (an account line, a program against itself): a bound for a hang,
 # not a speed. Its start costs a third of a second of a processor; the
 # whole suite runs this at a lower priority beside the Windows tests, where
-# a start has been seen to take over 10 s.
-PROCESS_TIMEOUT_S = 120
+# a start has been seen to take over 10 s. Times the machine's speed factor.
+PROCESS_TIMEOUT_S = scaled(120)
+# How long a reply on the loopback may take (a bound for a hang).
+IO_TIMEOUT_S = scaled(15)
 
 
 class Process(unittest.TestCase):
@@ -52,7 +56,7 @@ class Process(unittest.TestCase):
         self.proc.stderr.close()
 
     def request(self, port, method, path, body=b""):
-        conn = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+        conn = http.client.HTTPConnection("127.0.0.1", port, timeout=IO_TIMEOUT_S)
         try:
             conn.request(method, path, body=body)
             resp = conn.getresponse()
@@ -94,9 +98,9 @@ class Process(unittest.TestCase):
         child = ("import http.client, os, sys\n"
                  "assert 'http_proxy' not in os.environ\n"
                  "c = http.client.HTTPConnection(os.environ['ORVO_STANDIN_HOST'],"
-                 " int(os.environ['ORVO_STANDIN_WEB_PORT']), timeout=5)\n"
+                 " int(os.environ['ORVO_STANDIN_WEB_PORT']), timeout=%d)\n"
                  "c.request('POST', '/Glintmarch/QJFunc', 'authenticate\\r\\ntovik\\r\\nlumo\\r\\n')\n"
-                 "sys.exit(7 if c.getresponse().read() == b'true\\r\\n' else 1)\n")
+                 "sys.exit(7 if c.getresponse().read() == b'true\\r\\n' else 1)\n") % IO_TIMEOUT_S
         env = dict(os.environ, http_proxy="http://127.0.0.1:9")
         proc = subprocess.run([sys.executable, STANDIN, "--user", "tovik:lumo",
                                "--web-port", "0", "--rendezvous-port", "0",

@@ -9,7 +9,7 @@ import unittest
 
 from orvostandin import accounts
 from orvostandin.standin import StandIn
-from standin_fixture import StandInCase, command_body
+from standin_fixture import IO_TIMEOUT_S, StandInCase, command_body
 
 
 class Login(StandInCase):
@@ -128,7 +128,7 @@ class LoginState(StandInCase):
         key = self.login("tovik")
         self.assertEqual(self.state("tovik"), ("waiting", True))
         reader = self.open_push(key)
-        self.assertIsNotNone(self.standin.service.wait_push("tovik", 5))
+        self.assertIsNotNone(self.standin.service.wait_push("tovik", IO_TIMEOUT_S))
         self.assertEqual(self.state("tovik"), ("in", True))
         reader.close()
         self.command("logout", "tovik", key)
@@ -138,7 +138,7 @@ class LoginState(StandInCase):
 class KeptAccounts(unittest.TestCase):
     def test_signed_up_accounts_outlive_the_stand_in(self):
         def signup(standin, name, password):
-            conn = http.client.HTTPConnection("127.0.0.1", standin.ports()["web_port"], timeout=5)
+            conn = http.client.HTTPConnection("127.0.0.1", standin.ports()["web_port"], timeout=IO_TIMEOUT_S)
             try:
                 conn.request("POST", "/Glintmarch/QJFunc", command_body("signup", name, password, "e"))
                 return conn.getresponse().read()

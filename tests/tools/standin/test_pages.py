@@ -5,7 +5,7 @@ service's own names refused at sign-up."""
 
 import re
 
-from standin_fixture import StandInCase
+from standin_fixture import IO_TIMEOUT_S, StandInCase
 
 
 def title(body):
@@ -39,7 +39,7 @@ class ServicePages(StandInCase):
         self.standin.accounts.add("account", "pw")
         key = self.login("account", "pw")
         self.open_push(key)
-        self.assertIsNotNone(self.standin.service.wait_push("account", 5))
+        self.assertIsNotNone(self.standin.service.wait_push("account", IO_TIMEOUT_S))
         status, _, body = self.get("/account/")
         self.assertEqual((status, title(body)), (200, "Manage My Account"))
         self.assertEqual(self.standin.recorder.events(kind="pushed"), [])

@@ -111,13 +111,23 @@ class Frames(StandInCase):
     def test_push_waits_for_a_channel_opened_later(self):
         key = self.login()
         import threading
+        from unittest import mock
+        service = self.standin.service
+        # The channel opens once the push is waiting for one.
+        waiting = threading.Event()
+        real_wait = service.wait_push
+
+        def wait_push(user, timeout):
+            waiting.set()
+            return real_wait(user, timeout)
         result = {}
-        t = threading.Thread(target=lambda: result.update(
-            r=self.control("POST", "push", b"brisk", user="tovik", type=1)))
-        t.start()
-        time.sleep(0.2)
-        reader = self.open_push(key)
-        t.join(IO_TIMEOUT_S)
+        with mock.patch.object(service, "wait_push", side_effect=wait_push):
+            t = threading.Thread(target=lambda: result.update(
+                r=self.control("POST", "push", b"brisk", user="tovik", type=1)))
+            t.start()
+            self.assertTrue(waiting.wait(IO_TIMEOUT_S), "the push never waited for a channel")
+            reader = self.open_push(key)
+            t.join(IO_TIMEOUT_S)
         self.assertEqual(result["r"][0], 200)
         self.assertEqual(reader.read_message()[1], b"\x01brisk")
 

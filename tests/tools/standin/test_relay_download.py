@@ -140,7 +140,7 @@ class Browse(StandInCase):
         result = {}
 
         def run():
-            conn = http.client.HTTPConnection("127.0.0.1", self.ports["web_port"], timeout=10)
+            conn = http.client.HTTPConnection("127.0.0.1", self.ports["web_port"], timeout=IO_TIMEOUT_S)
             conn.request("GET", path, headers=headers or {})
             r = conn.getresponse()
             result["reply"] = (r.status, r.getheader("Content-Type"), r.read())
@@ -249,7 +249,7 @@ class Download(StandInCase):
             self.assertEqual(got, [])
         finally:
             self.control("POST", "download-release")
-            fetch.join(10)
+            fetch.join(IO_TIMEOUT_S)
         self.assertEqual(got[0][2], b"abcdef")
         self.assertTrue(self.wait_event(kind="download-resumed")["released"])
 
