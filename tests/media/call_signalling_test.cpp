@@ -423,44 +423,64 @@ TEST(VideoCall, RequestGoesOutAgainUntilAnswered) {
 }
 
 // What Bob answers to Alice's request when it comes again, after what he
-// did with the first.
+// did with the first. An answer is given again only while its cause lasts:
+// "Busy" and the switch's "Denied" are decided afresh, the user's "Denied"
+// lasts a fixed while, and a question closed without an answer (Escape,
+// the close box) frees the caller.
 TEST(VideoCall, RepeatedRequestTable) {
-  enum First { Rings, AskedAfterTheRing, Denied, RefusedBusy, Accepted, BusyInAnEndedCall, SwitchedOff,
-               DeniedLongAgo, CallEnded };
+  enum First { Rings, AskedAfterTheRing, Denied, RefusedBusy, Accepted, BusyInAnEndedCall, BusyInARunningCall,
+               BusyThenSwitchedOff, SwitchedOff, DeniedLongAgo, DeniedAndRepeated, CallEnded, QuestionClosed,
+               QuestionClosedAfterTheRing, AcceptNotSent, DenyNotSent };
   struct Case {
     const char* what;
     First first;
     const char* answer;  // to the repeat; "" = none
     bool rings;          // the repeat is a new request for the window
+    bool inCall;         // Bob is in a call at the end
   };
   const Case cases[] = {
-      {"still ringing", Rings, "", false},
-      {"the ring has ended, the window still asks", AskedAfterTheRing, "", false},
-      {"denied", Denied, "Denied", false},
-      {"refused as busy by the window", RefusedBusy, "Busy", false},
-      {"accepted: the call goes on", Accepted, "Accepted", false},
-      {"busy with a call that has ended since", BusyInAnEndedCall, "Busy", false},
-      {"denied by the switch, switched on since", SwitchedOff, "Denied", false},
-      {"denied long ago", DeniedLongAgo, "", true},
-      {"a new call after the last one ended", CallEnded, "", true},
+      {"still ringing", Rings, "", false, false},
+      {"the ring has ended, the window still asks", AskedAfterTheRing, "", false, false},
+      {"denied", Denied, "Denied", false, false},
+      {"refused as busy by the window: the window decides again", RefusedBusy, "", true, false},
+      {"accepted: the call goes on", Accepted, "Accepted", false, true},
+      {"busy with a call that has ended since", BusyInAnEndedCall, "", true, false},
+      {"busy with a call that still runs", BusyInARunningCall, "Busy", false, true},
+      {"busy with a call, switched off since", BusyThenSwitchedOff, "Denied", false, true},
+      {"denied by the switch, switched on since", SwitchedOff, "", true, false},
+      {"denied long ago", DeniedLongAgo, "", true, false},
+      {"denied, and the repeats renewed nothing", DeniedAndRepeated, "", true, false},
+      {"a new call after the last one ended", CallEnded, "", true, false},
+      {"the question closed unanswered while ringing", QuestionClosed, "", true, false},
+      {"the question closed unanswered after the ring", QuestionClosedAfterTheRing, "", true, false},
+      {"the acceptance was not sent", AcceptNotSent, "", true, false},
+      {"the denial was not sent", DenyNotSent, "", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     VideoSide bob(kBob);
     bob.Announce(kAlice);
     bob.Announce(kMallory);
+    const bool shortRing = c.first == AskedAfterTheRing || c.first == QuestionClosedAfterTheRing;
     CallTimings timings;
     timings.watchdogPollMs = 2;
-    timings.ringRounds = c.first == AskedAfterTheRing ? 1 : kRingRounds;
-    timings.ringWaitMs = c.first == AskedAfterTheRing ? 1 : kRingWaitMs;
+    timings.ringRounds = shortRing ? 1 : kRingRounds;
+    timings.ringWaitMs = shortRing ? 1 : kRingWaitMs;
     bob.manager.Session().SetTimings(timings);
     const std::string request = "bw:10\r\nmsg:hi";
-    if (c.first == BusyInAnEndedCall) {
+    const bool busyFirst = c.first == BusyInAnEndedCall || c.first == BusyInARunningCall ||
+                           c.first == BusyThenSwitchedOff;
+    if (busyFirst) {
       Deliver(bob, kMallory, 80, request);
       bob.manager.AcceptCall(kMallory);
     }
     if (c.first == SwitchedOff) bob.manager.SetAccept(0);
     Deliver(bob, kAlice, 80, request);
+    if (busyFirst) {
+      const auto busy = bob.Sent();
+      ASSERT_FALSE(busy.empty());
+      EXPECT_EQ(busy.back().body, "Busy") << Describe(busy);
+    }
     switch (c.first) {
       case AskedAfterTheRing:
         ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
@@ -477,6 +497,9 @@ TEST(VideoCall, RepeatedRequestTable) {
       case BusyInAnEndedCall:
         Deliver(bob, kMallory, 82, "HangUp");
         break;
+      case BusyThenSwitchedOff:
+        bob.manager.SetAccept(0);
+        break;
       case SwitchedOff:
         bob.manager.SetAccept(1);
         break;
@@ -484,11 +507,42 @@ TEST(VideoCall, RepeatedRequestTable) {
         bob.manager.DenyCall(kAlice);
         bob.clock += kAnswerKeptMs + 1;
         break;
+      case DeniedAndRepeated: {
+        bob.manager.DenyCall(kAlice);
+        bob.clock += kAnswerKeptMs / 2;
+        bob.Sent();
+        Deliver(bob, kAlice, 80, request);
+        const auto again = bob.Sent();
+        ASSERT_EQ(again.size(), 1u) << Describe(again);
+        EXPECT_EQ(again[0].body, "Denied") << "a repeat within the while";
+        bob.clock += kAnswerKeptMs / 2 + 1;
+        break;
+      }
       case CallEnded:
         bob.manager.AcceptCall(kAlice);
         Deliver(bob, kAlice, 82, "HangUp");
         break;
+      case QuestionClosed:
+        ASSERT_TRUE(bob.manager.Session().IsRinging());
+        bob.manager.CallQuestionClosed(kAlice);
+        EXPECT_FALSE(bob.manager.Session().IsRinging()) << "nobody is asked: the ring ends";
+        break;
+      case QuestionClosedAfterTheRing:
+        ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+        bob.manager.CallQuestionClosed(kAlice);
+        break;
+      case AcceptNotSent:
+        bob.sender.ok = false;
+        bob.manager.AcceptCall(kAlice);
+        bob.sender.ok = true;
+        break;
+      case DenyNotSent:
+        bob.sender.ok = false;
+        bob.manager.DenyCall(kAlice);
+        bob.sender.ok = true;
+        break;
       case Rings:
+      case BusyInARunningCall:
         break;
     }
     bob.Sent();
@@ -505,9 +559,29 @@ TEST(VideoCall, RepeatedRequestTable) {
     }
     const auto events = bob.window.Take();
     EXPECT_EQ(events.size(), c.rings ? 1u : 0u) << (events.empty() ? "" : events[0]);
-    EXPECT_EQ(bob.manager.InCall(), c.first == Accepted);
+    if (c.rings) EXPECT_TRUE(bob.manager.Session().IsRinging()) << "the repeat rings";
+    EXPECT_EQ(bob.manager.InCall(), c.inCall);
     bob.manager.DenyCall(kAlice);
   }
+}
+
+// A question closed without an answer frees the caller of a voice call too,
+// and only the ring of that caller ends.
+TEST(VoiceCall, QuestionClosedUnansweredRingsAgainOnTheNextRequest) {
+  VoiceSide bob(kBob);
+  bob.Announce(kAlice);
+  bob.Announce(kMallory);
+  Deliver(bob, kAlice, 70, "hello");
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hello"});
+  bob.manager.ChatQuestionClosed(kMallory);  // not the ringing caller
+  EXPECT_TRUE(bob.manager.Session().IsRinging()) << "another caller's question ended this ring";
+  bob.manager.ChatQuestionClosed(kAlice);
+  EXPECT_FALSE(bob.manager.Session().IsRinging());
+  EXPECT_TRUE(bob.Sent().empty()) << "closing the question answers nothing";
+  Deliver(bob, kAlice, 70, "hello");
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hello"}) << "the same friend calls again";
+  EXPECT_TRUE(bob.manager.Session().IsRinging());
+  bob.manager.DenyChat(kAlice);
 }
 
 // Alice's first request and Bob's first answer are lost on the way: the
