@@ -559,7 +559,9 @@ TEST(VideoCall, RepeatedRequestTable) {
     }
     const auto events = bob.window.Take();
     EXPECT_EQ(events.size(), c.rings ? 1u : 0u) << (events.empty() ? "" : events[0]);
-    if (c.rings) EXPECT_TRUE(bob.manager.Session().IsRinging()) << "the repeat rings";
+    if (c.rings) {
+      EXPECT_TRUE(bob.manager.Session().IsRinging()) << "the repeat rings";
+    }
     EXPECT_EQ(bob.manager.InCall(), c.inCall);
     bob.manager.DenyCall(kAlice);
   }
