@@ -57,16 +57,25 @@ void CaptureEngine::SetFrameSource(std::shared_ptr<VideoFrameSource> source) {
 
 bool CaptureEngine::StartThread() {
   if (threadId_.load() != 0) return true;
-  if (thread_.joinable()) thread_.join();  // a thread that ended by itself
-  auto ready = std::make_shared<std::promise<DWORD>>();
-  std::future<DWORD> started = ready->get_future();
-  thread_ = std::thread([this, ready] { ThreadMain(ready.get()); });
+  const bool late = thread_.joinable() && started_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
+  if (!late) {
+    if (thread_.joinable()) thread_.join();  // a thread that ended by itself
+    quitAsked_.store(false);
+    auto ready = std::make_shared<std::promise<DWORD>>();
+    started_ = ready->get_future().share();
+    thread_ = std::thread([this, ready] { ThreadMain(ready.get()); });
+  }
   // Wait for the thread's queue instead of posting until a post succeeds.
-  if (started.wait_for(std::chrono::milliseconds(kCaptureThreadReadyMs)) != std::future_status::ready) {
+  if (started_.wait_for(std::chrono::milliseconds(readyWaitMs_)) != std::future_status::ready) {
     VideoTrace("CaptureEngine: capture thread did not start\r\n");
     return false;
   }
-  return started.get() != 0;
+  return started_.get() != 0 && threadId_.load() != 0;
+}
+
+void CaptureEngine::SetThreadStartSeam(std::function<void()> beforeReady, DWORD readyWaitMs) {
+  beforeReady_ = std::move(beforeReady);
+  readyWaitMs_ = readyWaitMs;
 }
 
 void CaptureEngine::PostStartVideo() {
@@ -115,6 +124,9 @@ void CaptureEngine::PostShowProperties() {
 void CaptureEngine::Shutdown() {
   if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) return;  // never from its own thread
+  // Either the thread has stored its id, and the posts below reach it, or
+  // it has not, and it sees this flag once it has.
+  quitAsked_.store(true);
   PostStopAll();
   PostQuit();
   thread_.join();
@@ -123,6 +135,7 @@ void CaptureEngine::Shutdown() {
 void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
   bool comReady = false;
   try {
+    if (beforeReady_) beforeReady_();
     comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     MSG msg;
@@ -134,7 +147,8 @@ void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
     PostThreadMessageA(id, kMsgCaptureHello, 0, 0);
     ready->set_value(id);
     ready = nullptr;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // A shutdown that came before the id was stored posted nothing.
+    while (!quitAsked_.load() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
       if (!HandleThreadMessage(msg)) break;
     }
   } catch (...) {
