@@ -55,6 +55,11 @@ void CaptureEngine::SetFrameSource(std::shared_ptr<VideoFrameSource> source) {
   source_ = std::move(source);
 }
 
+void CaptureEngine::SetCameraBinder(CameraBinder binder) {
+  std::lock_guard<std::mutex> hold(sourceLock_);
+  cameraBinder_ = std::move(binder);
+}
+
 bool CaptureEngine::StartThread() {
   if (threadId_.load() != 0) return true;
   const bool late = thread_.joinable() && started_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
@@ -147,9 +152,12 @@ void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
     PostThreadMessageA(id, kMsgCaptureHello, 0, 0);
     ready->set_value(id);
     ready = nullptr;
-    // A shutdown that came before the id was stored posted nothing.
-    while (!quitAsked_.load() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      if (!HandleThreadMessage(msg)) break;
+    // A shutdown that came before the id was stored posted nothing; one
+    // that comes later posts its quit behind the messages before it.
+    if (!quitAsked_.load()) {
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!HandleThreadMessage(msg)) break;
+      }
     }
   } catch (...) {
     VideoTrace("CaptureEngine: capture thread stopped by an error\r\n");
@@ -341,8 +349,14 @@ bool CaptureEngine::StartCameraGraph() {
   builder_->SetFiltergraph(graph_.Get());
   VideoTraceStdout("setup 0\r\n");
 
+  CameraBinder binder;
+  {
+    std::lock_guard<std::mutex> hold(sourceLock_);
+    binder = cameraBinder_;
+  }
   BSTR name = nullptr;
-  const bool bound = BindFirstDevice(CLSID_VideoInputDeviceCategory, captureFilter_, &name);
+  const bool bound =
+      binder ? binder(captureFilter_, &name) : BindFirstDevice(CLSID_VideoInputDeviceCategory, captureFilter_, &name);
   if (name != nullptr) {
     VideoTraceStdoutF("get video device: %ls", name);
     SysFreeString(name);

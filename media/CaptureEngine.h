@@ -66,6 +66,10 @@ class CaptureEngine {
   void SetSize(int sizeCode);
   // Pictures from this source instead of a camera (null: the camera).
   void SetFrameSource(std::shared_ptr<VideoFrameSource> source);
+  // Binds the camera's filter (and names it); by default the first video
+  // input device. A seam for a camera of the test's own.
+  using CameraBinder = std::function<bool(ComRef<IBaseFilter>& filter, BSTR* name)>;
+  void SetCameraBinder(CameraBinder binder);
 
   // Starts the capture thread unless it runs; false when it did not become
   // ready within kCaptureThreadReadyMs. A thread that is late from an
@@ -152,8 +156,9 @@ class CaptureEngine {
   std::atomic<int> targetHeight_{240};
   int capturedWidth_ = 0, capturedHeight_ = 0;  // capture thread only
 
-  std::mutex sourceLock_;  // guards source_
+  std::mutex sourceLock_;  // guards source_ and cameraBinder_
   std::shared_ptr<VideoFrameSource> source_;
+  CameraBinder cameraBinder_;
   // Feeds the source's pictures to the grabber; owned by the capture thread.
   std::thread feeder_;
   std::atomic<bool> feederRunning_{false};
