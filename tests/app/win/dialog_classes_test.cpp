@@ -1,7 +1,8 @@
 // The four windows of a hand-over process answer the run-time class query
 // with their own class, whose base is the dialog class they are built on
 // (the framework's plain dialog for the transfers, the library's themed
-// dialog for the calls).
+// dialog for the calls). The caller's call windows hand themselves to
+// their call's sound device.
 #include "AudioChatDialog.h"  // first: Winsock 2 before <windows.h>
 #include "DownloadDialog.h"
 #include "SendFilesDialog.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,4 +48,89 @@ TEST(HandOverDialogs, EachAnswersWithItsOwnRunTimeClass) {
   }
 }
 
+// A voice path that notes the window it is given before it opens.
+class WindowNotingPath : public orvo::media::CallAudioPath {
+ public:
+  explicit WindowNotingPath(std::vector<HWND>& windows) : windows_(windows) {}
+  void SetSink(orvo::media::CallBackAudio*) override {}
+  void SetWindow(orvo::media::WindowHandle window) override { windows_.push_back(window); }
+  void Open() override {}
+  void Close() override {}
+  void StartPlayback() override {}
+  void StopPlayback() override {}
+  void StartCapture() override {}
+  void StopCapture() override {}
+  void PlayPacket(const std::uint8_t*, int) override {}
+  void SetCaptureSource(std::shared_ptr<orvo::media::PcmSource>) override {}
+  void SetPlaybackObserver(std::shared_ptr<orvo::media::PlaybackObserver>) override {}
+
+ private:
+  std::vector<HWND>& windows_;
+};
+
+// Sends nothing and says it sent.
+class QuietSender : public orvo::net::P2PSender {
+ public:
+  bool SendRaw(const orvo::net::PeerRecord&, const std::uint8_t*, int) override { return true; }
+  bool SendString(const orvo::net::PeerRecord&, std::uint8_t, const CString&) override { return true; }
+  bool SendCStr(const orvo::net::PeerRecord&, std::uint8_t, const char*) override { return true; }
+  bool SendTyped(const orvo::net::PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return true; }
+  bool SendData(const orvo::net::PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return true; }
+};
+
+// The call window with its hub in reach of the test.
+template <class Dialog>
+class OpenCallWindow : public Dialog {
+ public:
+  orvo::media::CallingHub& Hub() { return this->hub_; }
+};
+
+// A call's sound device is opened with the caller's call window (the
+// hand-over process's main window), never with none; once the window is
+// gone, no sound device gets it any more.
+TEST(HandOverDialogs, CallWindowsOpenTheCallsSoundWithTheirOwnWindow) {
+  orvo::net::PeerRecord peer;
+  peer.address = "10.0.0.2";
+  peer.port = 5002;
+  {
+    SCOPED_TRACE("voice call");
+    std::vector<HWND> windows;
+    QuietSender sender;
+    OpenCallWindow<CAudioChatDialog> dialog;
+    auto& calls = dialog.Hub().VoiceCalls();
+    calls.SetAudioPath(std::make_unique<WindowNotingPath>(windows));
+    calls.SetSender(&sender);
+    ASSERT_TRUE(dialog.CreateModeless());
+    const HWND window = dialog.GetSafeHwnd();
+    ASSERT_TRUE(calls.RequestChat(peer, "hi"));
+    calls.OnChatAnswer(peer, "Accepted");  // the call begins and opens its sound
+    ASSERT_TRUE(calls.InChat());
+    calls.HangUp();
+    EXPECT_EQ(windows, std::vector<HWND>{window});
+    dialog.DestroyWindow();
+    ASSERT_TRUE(calls.RequestChat(peer, "again"));
+    calls.OnChatAnswer(peer, "Accepted");
+    calls.HangUp();
+    EXPECT_EQ(windows, (std::vector<HWND>{window, nullptr})) << "a destroyed window was handed on";
+    calls.SetSender(nullptr);
+  }
+  {
+    SCOPED_TRACE("video call");
+    std::vector<HWND> windows;
+    OpenCallWindow<CVideoCallDialog> dialog;
+    auto& calls = dialog.Hub().VideoCalls();
+    calls.SetAudioPath(std::make_unique<WindowNotingPath>(windows));
+    ASSERT_TRUE(dialog.CreateModeless());
+    const HWND window = dialog.GetSafeHwnd();
+    ASSERT_TRUE(calls.StartAudio());  // what the window does once the call is accepted
+    calls.StopAudio();
+    EXPECT_EQ(windows, std::vector<HWND>{window});
+    dialog.DestroyWindow();
+    ASSERT_TRUE(calls.StartAudio());
+    calls.StopAudio();
+    EXPECT_EQ(windows, (std::vector<HWND>{window, nullptr})) << "a destroyed window was handed on";
+  }
+}
+
 }  // namespace
+
