@@ -5,6 +5,7 @@
 #include "NetTrace.h"
 #include "RichCallManager.h"
 #include "call_fakes.h"
+#include "test_support.h"
 #ifdef _WIN32
 #include "import_redirect.h"
 #endif
@@ -39,13 +40,15 @@ class CountingRing : public RingSound {
 };
 std::unique_ptr<RingSound> MakeCountingRing() { return std::make_unique<CountingRing>(); }
 
-// Waits for something a manager's own thread does.
+// Waits for something a manager's own thread does (five seconds on a
+// quiet machine, more on a slow one).
 bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000; ++i) {
-    if (done()) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(5000));
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return done();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return done();
+  return true;
 }
 
 std::string Address(const PeerRecord& peer) { return std::string(peer.address) + ":" + std::to_string(peer.port); }
@@ -414,11 +417,13 @@ TEST(VideoCall, RequestGoesOutAgainUntilAnswered) {
     EXPECT_EQ(alice.manager.Session().State(), c.after);
     alice.Sent();
     // The sending thread is joined before the answer's handling returns:
-    // a repeat now would be one too many. (A short look: a fault shows
-    // within it; a loaded machine can only hide it, never fake it.)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // a repeat now would be one too many. Whatever it could still send is
+    // in by the time the manager has joined all its threads.
+    alice.manager.Shutdown();
     const auto late = alice.Sent();
-    EXPECT_TRUE(late.empty()) << Describe(late);
+    const bool hungUp = c.after == CallState::InCall;  // the shutdown ends the call
+    EXPECT_EQ(late.size(), hungUp ? 1u : 0u) << Describe(late);
+    for (const auto& m : late) EXPECT_EQ(m.type, 82) << Describe(late);
   }
 }
 
@@ -709,7 +714,12 @@ TEST(VideoCall, EachRealChangeOfStateIsTracedOnce) {
 }
 
 TEST(VideoCall, WatchdogHangsUpWithDisconnected) {
+  std::atomic<int> reads{0};  // outlives the watchdog that counts
   VideoSide alice(kAlice), bob(kBob);
+  alice.manager.Session().SetTickSource([&] {
+    ++reads;
+    return alice.clock.load();
+  });
   Connect(alice, bob, 80);
   alice.manager.StartAudio();
   // Audio from Bob keeps the call; the clock moves past the limit between.
@@ -717,7 +727,8 @@ TEST(VideoCall, WatchdogHangsUpWithDisconnected) {
     alice.clock += 20000;
     Deliver(alice, kBob, 129, std::string(134, 'x'));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int before = reads.load();
+  ASSERT_TRUE(Eventually([&] { return reads.load() > before + 5; })) << "the watchdog looks at the clock";
   EXPECT_TRUE(alice.manager.InCall());
   // A stranger's packets do not keep it.
   alice.clock += 20000;
@@ -1105,7 +1116,8 @@ std::unique_ptr<RingSound> MakeSlowRing() {
   std::unique_lock<std::mutex> hold(g_witness.lock);
   ++g_witness.soundsAlive;
   g_witness.loading = true;
-  g_witness.changed.wait_for(hold, std::chrono::milliseconds(300), [] { return g_witness.opened; });
+  g_witness.changed.wait_for(hold, std::chrono::milliseconds(orvo::test::ScaledWaitMs(300)),
+                             [] { return g_witness.opened; });
   return std::make_unique<WitnessedRing>();
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -40,8 +41,8 @@ class PacketSink : public CallBackVideo {
   std::vector<DWORD> threads;
 };
 
-bool WaitFor(PacketSink& sink, std::size_t count, int timeoutMs = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+bool WaitFor(PacketSink& sink, std::size_t count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(15000));
   while (sink.Count() < count && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return sink.Count() >= count;
@@ -51,15 +52,27 @@ TEST(CaptureEngine, WithoutACameraStartingAndStoppingVideoIsHarmless) {
   CaptureEngine engine;
   PacketSink sink;
   engine.SetSink(&sink);
+  // The machine's own cameras (none here), counting the starts that looked.
+  std::atomic<int> looks{0};
+  std::promise<bool> looked;
+  std::future<bool> lookedFor = looked.get_future();
+  engine.SetCameraBinder([&looks, &looked](ComRef<IBaseFilter>& filter, BSTR* name) {
+    const bool found = BindFirstDevice(CLSID_VideoInputDeviceCategory, filter, name);
+    if (++looks == 1) looked.set_value(found);
+    return found;
+  });
   ASSERT_TRUE(engine.StartThread());
   EXPECT_TRUE(engine.ThreadRunning());
   engine.SetQuality(20);
   engine.PostStartVideo();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(lookedFor.wait_for(std::chrono::milliseconds(orvo::test::ScaledWaitMs(15000))), std::future_status::ready)
+      << "the start never looked for a camera";
+  EXPECT_FALSE(lookedFor.get()) << "a camera under Wine";
   EXPECT_FALSE(engine.Capturing());
   engine.PostStopAll();
   engine.PostStartVideo();  // again: the stop-all cleared the flag
-  engine.Shutdown();
+  engine.Shutdown();        // the thread takes both before it ends
+  EXPECT_EQ(looks.load(), 2) << "the second start did not look again";
   EXPECT_FALSE(engine.ThreadRunning());
   EXPECT_EQ(sink.Count(), 0u);
   // Once more from the start, then destroyed while running.

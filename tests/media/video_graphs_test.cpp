@@ -11,6 +11,7 @@
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
 #include "kernel_handles.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,8 @@ class ShownMessages {
 
 // A generous bound: the encoder and the sound run in real time beside other
 // tests in their slots, and a loaded machine took over 20 s for the first frames.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(120000));
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
