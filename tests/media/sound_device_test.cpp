@@ -251,7 +251,8 @@ TEST(SoundObjects, EveryMakeAndReleaseWaitsForTheLock) {
     StepThread thread(s.step);
     EXPECT_FALSE(thread.DoneWithin(std::chrono::milliseconds(300))) << "did not wait for the lock";
     held.unlock();
-    EXPECT_TRUE(thread.DoneWithin(std::chrono::seconds(60))) << "still waits after the lock was freed";
+    EXPECT_TRUE(thread.DoneWithin(std::chrono::milliseconds(orvo::test::ScaledWaitMs(60000))))
+        << "still waits after the lock was freed";
   }
   EXPECT_FALSE(device->IsOpen());
   EXPECT_EQ(CSoundFile::LivingCount(), 0);
