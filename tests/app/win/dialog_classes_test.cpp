@@ -7,6 +7,7 @@
 #include "DownloadDialog.h"
 #include "SendFilesDialog.h"
 #include "VideoCallDialog.h"
+#include "call_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -48,36 +49,6 @@ TEST(HandOverDialogs, EachAnswersWithItsOwnRunTimeClass) {
   }
 }
 
-// A voice path that notes the window it is given before it opens.
-class WindowNotingPath : public orvo::media::CallAudioPath {
- public:
-  explicit WindowNotingPath(std::vector<HWND>& windows) : windows_(windows) {}
-  void SetSink(orvo::media::CallBackAudio*) override {}
-  void SetWindow(orvo::media::WindowHandle window) override { windows_.push_back(window); }
-  void Open() override {}
-  void Close() override {}
-  void StartPlayback() override {}
-  void StopPlayback() override {}
-  void StartCapture() override {}
-  void StopCapture() override {}
-  void PlayPacket(const std::uint8_t*, int) override {}
-  void SetCaptureSource(std::shared_ptr<orvo::media::PcmSource>) override {}
-  void SetPlaybackObserver(std::shared_ptr<orvo::media::PlaybackObserver>) override {}
-
- private:
-  std::vector<HWND>& windows_;
-};
-
-// Sends nothing and says it sent.
-class QuietSender : public orvo::net::P2PSender {
- public:
-  bool SendRaw(const orvo::net::PeerRecord&, const std::uint8_t*, int) override { return true; }
-  bool SendString(const orvo::net::PeerRecord&, std::uint8_t, const CString&) override { return true; }
-  bool SendCStr(const orvo::net::PeerRecord&, std::uint8_t, const char*) override { return true; }
-  bool SendTyped(const orvo::net::PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return true; }
-  bool SendData(const orvo::net::PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return true; }
-};
-
 // The call window with its hub in reach of the test.
 template <class Dialog>
 class OpenCallWindow : public Dialog {
@@ -94,11 +65,12 @@ TEST(HandOverDialogs, CallWindowsOpenTheCallsSoundWithTheirOwnWindow) {
   peer.port = 5002;
   {
     SCOPED_TRACE("voice call");
-    std::vector<HWND> windows;
-    QuietSender sender;
+    orvo::media::test::RecordingSender sender;
     OpenCallWindow<CAudioChatDialog> dialog;
     auto& calls = dialog.Hub().VoiceCalls();
-    calls.SetAudioPath(std::make_unique<WindowNotingPath>(windows));
+    auto path = std::make_unique<orvo::media::test::RecordingAudioPath>();
+    orvo::media::test::RecordingAudioPath* audio = path.get();
+    calls.SetAudioPath(std::move(path));
     calls.SetSender(&sender);
     ASSERT_TRUE(dialog.CreateModeless());
     const HWND window = dialog.GetSafeHwnd();
@@ -106,29 +78,30 @@ TEST(HandOverDialogs, CallWindowsOpenTheCallsSoundWithTheirOwnWindow) {
     calls.OnChatAnswer(peer, "Accepted");  // the call begins and opens its sound
     ASSERT_TRUE(calls.InChat());
     calls.HangUp();
-    EXPECT_EQ(windows, std::vector<HWND>{window});
+    EXPECT_EQ(audio->Windows(), std::vector<HWND>{window});
     dialog.DestroyWindow();
     ASSERT_TRUE(calls.RequestChat(peer, "again"));
     calls.OnChatAnswer(peer, "Accepted");
     calls.HangUp();
-    EXPECT_EQ(windows, (std::vector<HWND>{window, nullptr})) << "a destroyed window was handed on";
+    EXPECT_EQ(audio->Windows(), (std::vector<HWND>{window, nullptr})) << "a destroyed window was handed on";
     calls.SetSender(nullptr);
   }
   {
     SCOPED_TRACE("video call");
-    std::vector<HWND> windows;
     OpenCallWindow<CVideoCallDialog> dialog;
     auto& calls = dialog.Hub().VideoCalls();
-    calls.SetAudioPath(std::make_unique<WindowNotingPath>(windows));
+    auto path = std::make_unique<orvo::media::test::RecordingAudioPath>();
+    orvo::media::test::RecordingAudioPath* audio = path.get();
+    calls.SetAudioPath(std::move(path));
     ASSERT_TRUE(dialog.CreateModeless());
     const HWND window = dialog.GetSafeHwnd();
     ASSERT_TRUE(calls.StartAudio());  // what the window does once the call is accepted
     calls.StopAudio();
-    EXPECT_EQ(windows, std::vector<HWND>{window});
+    EXPECT_EQ(audio->Windows(), std::vector<HWND>{window});
     dialog.DestroyWindow();
     ASSERT_TRUE(calls.StartAudio());
     calls.StopAudio();
-    EXPECT_EQ(windows, (std::vector<HWND>{window, nullptr})) << "a destroyed window was handed on";
+    EXPECT_EQ(audio->Windows(), (std::vector<HWND>{window, nullptr})) << "a destroyed window was handed on";
   }
 }
 
