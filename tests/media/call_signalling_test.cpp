@@ -81,7 +81,11 @@ struct Side {
   RecordingAudioPath* audio = nullptr;
   std::set<std::string> announced;
   std::atomic<std::uint32_t> clock{100000};
-  Manager manager;
+  // On the heap: the thread checker forgets the locks of a freed block, but
+  // not of a stack frame, where one test's manager would lie where another
+  // test's lay and their lock orders would be taken for one manager's.
+  std::unique_ptr<Manager> owned = std::make_unique<Manager>();
+  Manager& manager = *owned;
 };
 
 using VideoSide = Side<RichCallManager>;
@@ -564,7 +568,7 @@ TEST(VideoCall, RepeatedRequestTable) {
     }
     const auto events = bob.window.Take();
     EXPECT_EQ(events.size(), c.rings ? 1u : 0u) << (events.empty() ? "" : events[0]);
-    if (c.rings) {
+    if (c.rings && !shortRing) {  // a short ring may be over already
       EXPECT_TRUE(bob.manager.Session().IsRinging()) << "the repeat rings";
     }
     EXPECT_EQ(bob.manager.InCall(), c.inCall);
