@@ -232,6 +232,9 @@ void CallSession::BeginCall(const PeerRecord& peer, const char* why) {
 bool CallSession::Accept(const PeerRecord& peer) {
   std::lock_guard<std::mutex> transition(transition_);
   if (InCall()) {
+    // Ignored, but no longer the window's to answer: the caller's next
+    // request hears that this side is busy.
+    SettleRequest(peer, nullptr, Keep::Nothing);
     return false;
   }
   // The ring ends before the answer leaves: the caller talks as soon as it

@@ -439,7 +439,7 @@ TEST(VideoCall, RequestGoesOutAgainUntilAnswered) {
 TEST(VideoCall, RepeatedRequestTable) {
   enum First { Rings, AskedAfterTheRing, Denied, RefusedBusy, Accepted, BusyInAnEndedCall, BusyInARunningCall,
                BusyThenSwitchedOff, SwitchedOff, DeniedLongAgo, DeniedAndRepeated, CallEnded, QuestionClosed,
-               QuestionClosedAfterTheRing, AcceptNotSent, DenyNotSent };
+               QuestionClosedAfterTheRing, AcceptNotSent, DenyNotSent, AcceptedDuringAnotherCall };
   struct Case {
     const char* what;
     First first;
@@ -464,13 +464,15 @@ TEST(VideoCall, RepeatedRequestTable) {
       {"the question closed unanswered after the ring", QuestionClosedAfterTheRing, "", true, false},
       {"the acceptance was not sent", AcceptNotSent, "", true, false},
       {"the denial was not sent", DenyNotSent, "", true, false},
+      {"accepted while another call had begun", AcceptedDuringAnotherCall, "Busy", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     VideoSide bob(kBob);
     bob.Announce(kAlice);
     bob.Announce(kMallory);
-    const bool shortRing = c.first == AskedAfterTheRing || c.first == QuestionClosedAfterTheRing;
+    const bool shortRing = c.first == AskedAfterTheRing || c.first == QuestionClosedAfterTheRing ||
+                           c.first == AcceptedDuringAnotherCall;
     CallTimings timings;
     timings.watchdogPollMs = 2;
     timings.ringRounds = shortRing ? 1 : kRingRounds;
@@ -549,6 +551,14 @@ TEST(VideoCall, RepeatedRequestTable) {
         bob.sender.ok = false;
         bob.manager.DenyCall(kAlice);
         bob.sender.ok = true;
+        break;
+      case AcceptedDuringAnotherCall:
+        // Alice's question is still up when Mallory's call begins.
+        ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+        Deliver(bob, kMallory, 80, request);
+        bob.manager.AcceptCall(kMallory);
+        ASSERT_TRUE(bob.manager.InCall());
+        bob.manager.AcceptCall(kAlice);  // ignored: a call runs
         break;
       case Rings:
       case BusyInARunningCall:
