@@ -737,12 +737,15 @@ TEST(VideoCall, WatchdogHangsUpWithDisconnected) {
   Connect(alice, bob, 80);
   alice.manager.StartAudio();
   // Audio from Bob keeps the call; the clock moves past the limit between.
+  // The clock moves on only once the watchdog has looked twice since the
+  // packet: a watchdog that read the packet's time before it came must not
+  // then read a clock two steps on.
   for (int i = 0; i < 3; ++i) {
     alice.clock += 20000;
     Deliver(alice, kBob, 129, std::string(134, 'x'));
+    const int before = reads.load();
+    ASSERT_TRUE(Eventually([&] { return reads.load() > before + 2; })) << "the watchdog stopped looking";
   }
-  const int before = reads.load();
-  ASSERT_TRUE(Eventually([&] { return reads.load() > before + 5; })) << "the watchdog looks at the clock";
   EXPECT_TRUE(alice.manager.InCall());
   // A stranger's packets do not keep it.
   alice.clock += 20000;
