@@ -39,6 +39,8 @@ class AudioChatManager : public CallBackAudio, protected CallSessionOwner {
   void AcceptChat(const PeerRecord& peer) { session_.Accept(peer); }
   bool DenyChat(const PeerRecord& peer) { return session_.Deny(peer); }
   bool RefuseChatBusy(const PeerRecord& peer) { return session_.RefuseBusy(peer); }
+  // The window closed its question without an answer.
+  void ChatQuestionClosed(const PeerRecord& caller) { session_.QuestionClosed(caller); }
   void OnChatAnswer(const PeerRecord& from, const CString& body) { session_.OnAnswer(from, body); }
   void HangUp() { session_.HangUp(); }
   void OnHangUp(const PeerRecord& from, const CString& body) { session_.OnHangUp(from, body); }

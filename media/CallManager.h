@@ -44,6 +44,8 @@ class CallManager : public CallBackAudio, protected CallSessionOwner {
   void AcceptCall(const PeerRecord& peer) { session_.Accept(peer); }
   bool DenyCall(const PeerRecord& peer) { return session_.Deny(peer); }
   bool RefuseCallBusy(const PeerRecord& peer) { return session_.RefuseBusy(peer); }
+  // The window closed its question without an answer.
+  void CallQuestionClosed(const PeerRecord& caller) { session_.QuestionClosed(caller); }
   void OnCallAnswer(const PeerRecord& from, const CString& body) { session_.OnAnswer(from, body); }
   void HangUp() { session_.HangUp(); }
   void OnHangUp(const PeerRecord& from, const CString& body) { session_.OnHangUp(from, body); }

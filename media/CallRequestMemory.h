@@ -4,10 +4,17 @@
 //   - while the window still holds it (ringing or asking), a repeat is
 //     nothing new;
 //   - once it is answered, a repeat means that the answer may have been
-//     lost, and gets the same answer again.
-// An answer is kept for a while after it was last given; a request the
-// window holds is kept until it is answered. The memory holds the newest
-// few callers only.
+//     lost, and gets the same answer again, but only while that answer's
+//     cause lasts: "Accepted" while the call runs (the session forgets it
+//     when the call ends), "Denied" from the user for a fixed while after
+//     it was given; repeats do not renew that while, or a friend who
+//     tries again now and then would never get through.
+// "Busy" and a "Denied" of the feature switch are not kept: their causes
+// (a call, a ring, a question, the switch) are looked at afresh for every
+// request, so a repeat gets them again exactly while they hold.
+// A request the window holds is kept until it is answered or the window
+// closes its question without an answer. The memory holds the newest few
+// callers only.
 #ifndef ORVO_MEDIA_CALLREQUESTMEMORY_H
 #define ORVO_MEDIA_CALLREQUESTMEMORY_H
 
@@ -32,22 +39,27 @@ class CallRequestMemory {
   explicit CallRequestMemory(std::uint32_t answerKeptMs) : answerKeptMs_(answerKeptMs) {}
 
   void SetAnswerKeptMs(std::uint32_t ms) { answerKeptMs_ = ms; }
-  // What became of the last request from `caller`; giving an answer again
-  // keeps it for another while.
+  // What became of the last request from `caller`.
   Lookup Find(const CString& caller, std::uint32_t now);
   // The window was told of the caller's request and has not answered.
   void Held(const CString& caller, std::uint32_t now);
-  void Answered(const CString& caller, const CString& answer, std::uint32_t now);
-  // The call with the caller has ended: its next request is a new one.
+  // An answer to give again to the request's repeats: `lasting` while the
+  // session keeps it (until Forget), else for answerKeptMs from `now`.
+  void Answered(const CString& caller, const CString& answer, bool lasting, std::uint32_t now);
+  // The caller's next request is a new one (its call has ended, or its
+  // request was settled with nothing to give again).
   void Forget(const CString& caller);
+  // Forgets the caller only while its request is held unanswered.
+  void Release(const CString& caller);
   void Clear() { entries_.clear(); }
 
  private:
   struct Entry {
     CString caller;
     bool answered;
+    bool lasting;  // an answer kept until forgotten, not for a while
     CString answer;
-    std::uint32_t at;  // when told, or when the answer was last given
+    std::uint32_t at;  // when told, or when the answer was given
   };
   void Put(Entry entry);
   void ForgetOldAnswers(std::uint32_t now);

@@ -127,14 +127,23 @@ void CallSession::Resend(StoppableThread& self) {
   }
 }
 
-bool CallSession::Answer(const PeerRecord& peer, const char* answer) {
-  if (!SendText(peer, kind_.answerType, answer)) {
-    return false;
-  }
+void CallSession::SettleRequest(const PeerRecord& caller, const char* answer, Keep keep) {
+  const CString source = AddressText(caller);
   const std::uint32_t now = Now();
   std::lock_guard<std::mutex> hold(lock_);
-  requests_.Answered(AddressText(peer), answer, now);
-  return true;
+  if (keep == Keep::Nothing) {
+    requests_.Release(source);
+  } else {
+    requests_.Answered(source, answer, keep == Keep::WhileInCall, now);
+  }
+}
+
+bool CallSession::Answer(const PeerRecord& peer, const char* answer, Keep keep) {
+  const bool sent = SendText(peer, kind_.answerType, answer);
+  // An answer that never left gives nothing to repeat, and the request is
+  // no longer the window's: the caller's next request rings again.
+  SettleRequest(peer, answer, sent ? keep : Keep::Nothing);
+  return sent;
 }
 
 void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
@@ -169,17 +178,19 @@ void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
     if (seen.seen == CallRequestMemory::Seen::Held) {
       return;  // the window holds this request already
     }
+    // The switch and "Busy" are decided afresh for every request: a repeat
+    // gets them again while, and only while, their cause lasts.
     if (accept_.load() == 0) {
-      Answer(from, kAnswerDenied);
+      SendText(from, kind_.answerType, kAnswerDenied);
       return;
     }
     if (InCall()) {
-      Answer(from, kAnswerBusy);
+      SendText(from, kind_.answerType, kAnswerBusy);
       return;
     }
     if (ring_.IsRinging()) {
       if (!ringingHere) {
-        Answer(from, kAnswerBusy);
+        SendText(from, kind_.answerType, kAnswerBusy);
       }
       return;  // the same caller again: its ring goes on
     }
@@ -221,29 +232,48 @@ void CallSession::BeginCall(const PeerRecord& peer, const char* why) {
 bool CallSession::Accept(const PeerRecord& peer) {
   std::lock_guard<std::mutex> transition(transition_);
   if (InCall()) {
+    // Ignored, but no longer the window's to answer: the caller's next
+    // request hears that this side is busy.
+    SettleRequest(peer, nullptr, Keep::Nothing);
     return false;
   }
   // The ring ends before the answer leaves: the caller talks as soon as it
   // has the answer, and what comes before this side is in the call is lost.
   // Ending a ring that is still loading its sound may take a while.
   StopRinging();
-  if (!Answer(peer, kAnswerAccepted)) {
+  if (!Answer(peer, kAnswerAccepted, Keep::WhileInCall)) {
     return false;
   }
   BeginCall(peer, "accepted here");
   return true;
 }
 
-bool CallSession::Refuse(const PeerRecord& peer, const char* answer) {
+bool CallSession::Refuse(const PeerRecord& peer, const char* answer, Keep keep) {
   callEvent_.Set();
-  const bool sent = Answer(peer, answer);
+  const bool sent = Answer(peer, answer, keep);
   ring_.Join();
   return sent;
 }
 
-bool CallSession::Deny(const PeerRecord& peer) { return Refuse(peer, kAnswerDenied); }
+bool CallSession::Deny(const PeerRecord& peer) { return Refuse(peer, kAnswerDenied, Keep::AWhile); }
 
-bool CallSession::RefuseBusy(const PeerRecord& peer) { return Refuse(peer, kAnswerBusy); }
+bool CallSession::RefuseBusy(const PeerRecord& peer) { return Refuse(peer, kAnswerBusy, Keep::Nothing); }
+
+void CallSession::QuestionClosed(const PeerRecord& caller) {
+  const CString source = AddressText(caller);
+  // Under the transition lock no new ring starts meanwhile, so the event
+  // below ends this caller's ring and no other.
+  std::lock_guard<std::mutex> transition(transition_);
+  bool ringingHere = false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    requests_.Release(source);
+    ringingHere = ringingFrom_ == source;
+  }
+  if (ringingHere) {
+    StopRinging();  // nobody is asked any more
+  }
+}
 
 void CallSession::OnAnswer(const PeerRecord& from, const CString& body) {
   const CallAnswer answer = ParseCallAnswer(body);

@@ -3,8 +3,8 @@
 // hang-up messages, the ring thread and the no-media watchdog.
 //
 // A request is sent again until it is answered or withdrawn; the called
-// side knows a repeat by its caller's address and answers it as it answered
-// the first (CallRequestMemory).
+// side knows a repeat by its caller's address and, while the answer's cause
+// lasts, answers it as it answered the first (CallRequestMemory).
 //
 // What a message may do depends on who sent it:
 //   - requests only from addresses the service announced to this hub;
@@ -100,6 +100,11 @@ class CallSession {
   // Refuses a request with "Busy": the owner is busy with another call or
   // question that the session does not know of.
   bool RefuseBusy(const PeerRecord& peer);
+  // The owner closed its question about the caller's request without an
+  // answer (Escape, the close box, or an answer it could no longer carry
+  // out): nothing is sent, the ring ends, and the caller's next request
+  // rings again.
+  void QuestionClosed(const PeerRecord& caller);
   void OnAnswer(const PeerRecord& from, const CString& body);
   void HangUp();
   void OnHangUp(const PeerRecord& from, const CString& body);
@@ -134,10 +139,14 @@ class CallSession {
   // Sends the waiting request again until the state leaves Calling.
   void Resend(StoppableThread& self);
   bool SendText(const PeerRecord& peer, std::uint8_t type, const char* text);
-  // Answers a request and remembers the answer for the request's repeats.
-  bool Answer(const PeerRecord& peer, const char* answer);
+  // What the request's repeats get of the window's answer to it.
+  enum class Keep { Nothing, AWhile, WhileInCall };
+  // Answers the request the window held, and settles it: the answer is
+  // kept for its repeats as `keep` says (nothing when it was not sent).
+  bool Answer(const PeerRecord& peer, const char* answer, Keep keep);
+  void SettleRequest(const PeerRecord& caller, const char* answer, Keep keep);
   // Ends the ring and answers the request with `answer`.
-  bool Refuse(const PeerRecord& peer, const char* answer);
+  bool Refuse(const PeerRecord& peer, const char* answer, Keep keep);
   std::uint32_t Now() const;
 
   CallSessionOwner& owner_;

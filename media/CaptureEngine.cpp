@@ -55,18 +55,32 @@ void CaptureEngine::SetFrameSource(std::shared_ptr<VideoFrameSource> source) {
   source_ = std::move(source);
 }
 
+void CaptureEngine::SetCameraBinder(CameraBinder binder) {
+  std::lock_guard<std::mutex> hold(sourceLock_);
+  cameraBinder_ = std::move(binder);
+}
+
 bool CaptureEngine::StartThread() {
   if (threadId_.load() != 0) return true;
-  if (thread_.joinable()) thread_.join();  // a thread that ended by itself
-  auto ready = std::make_shared<std::promise<DWORD>>();
-  std::future<DWORD> started = ready->get_future();
-  thread_ = std::thread([this, ready] { ThreadMain(ready.get()); });
+  const bool late = thread_.joinable() && started_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
+  if (!late) {
+    if (thread_.joinable()) thread_.join();  // a thread that ended by itself
+    quitAsked_.store(false);
+    auto ready = std::make_shared<std::promise<DWORD>>();
+    started_ = ready->get_future().share();
+    thread_ = std::thread([this, ready] { ThreadMain(ready.get()); });
+  }
   // Wait for the thread's queue instead of posting until a post succeeds.
-  if (started.wait_for(std::chrono::milliseconds(kCaptureThreadReadyMs)) != std::future_status::ready) {
+  if (started_.wait_for(std::chrono::milliseconds(readyWaitMs_)) != std::future_status::ready) {
     VideoTrace("CaptureEngine: capture thread did not start\r\n");
     return false;
   }
-  return started.get() != 0;
+  return started_.get() != 0 && threadId_.load() != 0;
+}
+
+void CaptureEngine::SetThreadStartSeam(std::function<void()> beforeReady, DWORD readyWaitMs) {
+  beforeReady_ = std::move(beforeReady);
+  readyWaitMs_ = readyWaitMs;
 }
 
 void CaptureEngine::PostStartVideo() {
@@ -115,6 +129,9 @@ void CaptureEngine::PostShowProperties() {
 void CaptureEngine::Shutdown() {
   if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) return;  // never from its own thread
+  // Either the thread has stored its id, and the posts below reach it, or
+  // it has not, and it sees this flag once it has.
+  quitAsked_.store(true);
   PostStopAll();
   PostQuit();
   thread_.join();
@@ -123,6 +140,7 @@ void CaptureEngine::Shutdown() {
 void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
   bool comReady = false;
   try {
+    if (beforeReady_) beforeReady_();
     comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     MSG msg;
@@ -134,8 +152,12 @@ void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
     PostThreadMessageA(id, kMsgCaptureHello, 0, 0);
     ready->set_value(id);
     ready = nullptr;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      if (!HandleThreadMessage(msg)) break;
+    // A shutdown that came before the id was stored posted nothing; one
+    // that comes later posts its quit behind the messages before it.
+    if (!quitAsked_.load()) {
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!HandleThreadMessage(msg)) break;
+      }
     }
   } catch (...) {
     VideoTrace("CaptureEngine: capture thread stopped by an error\r\n");
@@ -327,8 +349,14 @@ bool CaptureEngine::StartCameraGraph() {
   builder_->SetFiltergraph(graph_.Get());
   VideoTraceStdout("setup 0\r\n");
 
+  CameraBinder binder;
+  {
+    std::lock_guard<std::mutex> hold(sourceLock_);
+    binder = cameraBinder_;
+  }
   BSTR name = nullptr;
-  const bool bound = BindFirstDevice(CLSID_VideoInputDeviceCategory, captureFilter_, &name);
+  const bool bound =
+      binder ? binder(captureFilter_, &name) : BindFirstDevice(CLSID_VideoInputDeviceCategory, captureFilter_, &name);
   if (name != nullptr) {
     VideoTraceStdoutF("get video device: %ls", name);
     SysFreeString(name);

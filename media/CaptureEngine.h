@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <future>
@@ -65,9 +66,14 @@ class CaptureEngine {
   void SetSize(int sizeCode);
   // Pictures from this source instead of a camera (null: the camera).
   void SetFrameSource(std::shared_ptr<VideoFrameSource> source);
+  // Binds the camera's filter (and names it); by default the first video
+  // input device. A seam for a camera of the test's own.
+  using CameraBinder = std::function<bool(ComRef<IBaseFilter>& filter, BSTR* name)>;
+  void SetCameraBinder(CameraBinder binder);
 
   // Starts the capture thread unless it runs; false when it did not become
-  // ready within kCaptureThreadReadyMs.
+  // ready within kCaptureThreadReadyMs. A thread that is late from an
+  // earlier start is waited for again, not started twice.
   bool StartThread();
   void PostStartVideo();
   void PostStopAll();
@@ -78,8 +84,13 @@ class CaptureEngine {
   void PostStartDeviceGraph();
   void PostSetPosition(unsigned long milliseconds);
   void PostShowProperties();
-  // Stop-all and quit, then waits for the thread to end.
+  // Stop-all and quit, then waits for the thread to end; a thread that has
+  // not reached its queue yet (a start that took too long) ends as soon as
+  // it does.
   void Shutdown();
+  // Seam: `beforeReady` runs on the capture thread before it makes its
+  // queue, and StartThread waits `readyWaitMs` for it.
+  void SetThreadStartSeam(std::function<void()> beforeReady, DWORD readyWaitMs);
 
   bool ThreadRunning() const { return threadId_.load() != 0; }
   // Whether frames are being captured (a source or a graph is running).
@@ -128,6 +139,13 @@ class CaptureEngine {
 
   std::thread thread_;
   std::atomic<DWORD> threadId_{0};
+  // The thread's id once its queue exists (0 when it ended without one).
+  std::shared_future<DWORD> started_;
+  // Set by Shutdown for a thread that may not have stored its id yet: the
+  // thread looks at it right after storing the id.
+  std::atomic<bool> quitAsked_{false};
+  std::function<void()> beforeReady_;  // set before a thread starts
+  DWORD readyWaitMs_ = kCaptureThreadReadyMs;
   std::atomic<bool> videoRunning_{false};  // the video-capture flag (set even when the start failed)
   std::atomic<bool> fileRunning_{false};
   std::atomic<bool> deviceRunning_{false};
@@ -138,8 +156,9 @@ class CaptureEngine {
   std::atomic<int> targetHeight_{240};
   int capturedWidth_ = 0, capturedHeight_ = 0;  // capture thread only
 
-  std::mutex sourceLock_;  // guards source_
+  std::mutex sourceLock_;  // guards source_ and cameraBinder_
   std::shared_ptr<VideoFrameSource> source_;
+  CameraBinder cameraBinder_;
   // Feeds the source's pictures to the grabber; owned by the capture thread.
   std::thread feeder_;
   std::atomic<bool> feederRunning_{false};

@@ -118,4 +118,20 @@ void CSoundFile::Play(DWORD position, bool loop) {
   }
 }
 
+bool CSoundFile::IsPlaying() const {
+  DWORD status = 0;
+  return buffer_ != nullptr && SUCCEEDED(buffer_->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
+}
+
+bool CSoundFile::IsLooping() const {
+  DWORD status = 0;
+  return buffer_ != nullptr && SUCCEEDED(buffer_->GetStatus(&status)) && (status & DSBSTATUS_LOOPING) != 0;
+}
+
+DWORD CSoundFile::PlayCursor() const {
+  DWORD play = 0, write = 0;
+  if (buffer_ == nullptr || FAILED(buffer_->GetCurrentPosition(&play, &write))) return 0;
+  return play;
+}
+
 }  // namespace orvo::media

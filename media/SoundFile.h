@@ -29,6 +29,12 @@ class CSoundFile {
   bool Load(const std::uint8_t* riff, std::size_t length, HWND window);
   void Play(DWORD position, bool loop);
   bool IsLoaded() const { return buffer_ != nullptr; }
+  // What the sound's buffer does now, as DirectSound tells it: playing,
+  // looping, and the play cursor in bytes (all false or 0 when not loaded).
+  bool IsPlaying() const;
+  bool IsLooping() const;
+  DWORD PlayCursor() const;
+  DWORD SampleBytes() const { return sampleBytes_; }
 
   // The shared object's state, for the owner's checks.
   static int LivingCount();

@@ -54,6 +54,10 @@ void CCallerDialog::DoDataExchange(CDataExchange* pDX) {
 BOOL CCallerDialog::OnInitDialog() {
   CExtNCW<CExtResizableDialog>::OnInitDialog();
   poster_.Attach(m_hWnd);
+  // This window is the process's main window: the call's sound device
+  // takes it for its cooperative level.
+  hub_.VoiceCalls().SetMainWindow(m_hWnd);
+  hub_.VideoCalls().SetMainWindow(m_hWnd);
   LayOutForDialing();
   PlaceQuestionButtons();
   peerLabel_.SetWindowText(peer_);
@@ -114,6 +118,8 @@ void CCallerDialog::Handle(Event event) {
 
 void CCallerDialog::OnDestroy() {
   poster_.Detach();
+  hub_.VoiceCalls().SetMainWindow(nullptr);
+  hub_.VideoCalls().SetMainWindow(nullptr);
   CExtNCW<CExtResizableDialog>::OnDestroy();
 }
 

@@ -105,6 +105,9 @@ void IncomingCalls::Handle(const CallRequest& request) {
       Refuse(request, false);
       break;
     case AnswerAction::kNone:
+      // Nothing is answered, but the request is no longer this window's:
+      // the ring ends, and the caller's next request asks again.
+      if (HubRuns(request.hub)) CloseQuestion(request);
       break;
   }
 }
@@ -162,6 +165,13 @@ void IncomingCalls::Refuse(const CallRequest& request, bool busy) {
     else
       hub_->VideoCalls().DenyCall(request.caller);
   }
+}
+
+void IncomingCalls::CloseQuestion(const CallRequest& request) {
+  if (request.kind == CallKind::kVoice)
+    hub_->VoiceCalls().ChatQuestionClosed(request.caller);
+  else
+    hub_->VideoCalls().CallQuestionClosed(request.caller);
 }
 
 void IncomingCalls::OnEndedNotice(CallKind kind) {

@@ -70,6 +70,8 @@ class IncomingCalls : public orvo::media::IncomingCallHandler, public orvo::medi
   orvo::app::QuestionChoice Ask(const orvo::app::CallRequest& request);
   void Accept(const orvo::app::CallRequest& request, int askedBandwidth);
   void Refuse(const orvo::app::CallRequest& request, bool busy);
+  // The question ended without an answer to carry out.
+  void CloseQuestion(const orvo::app::CallRequest& request);
   bool HubRuns(std::uint64_t generation) const;
   bool CallRunning(orvo::app::CallKind kind) const;
   void Say(const char* format, ...) const;

@@ -417,6 +417,9 @@ class G729Codec {
     Word16 extra[4];
   };
   const DecoderState& Decoder() const { return dec_; }
+  // Tests put marks into the decoder state to see what a set-up or a
+  // comfort-noise frame writes over.
+  DecoderState& MarkDecoder() { return dec_; }
 
   // Music detector's memory: all 0 at reset except the mean pitch gain.
   struct MusicMemory {

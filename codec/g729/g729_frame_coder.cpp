@@ -117,6 +117,11 @@ void G729Codec::AnalyseFrame(FrameWork& w, Word16 frame, Word16 dtxEnable) {
         Word16 lsfVad[kOrder];
         Word16 energyDb;
         Lsp_lsf(w.lspNew, lsfVad, kOrder);
+        // The detector's spectral tilt is the second reflection coefficient
+        // (rc[1]): its limits of 0.6 and 0.75 spare resonant speech near
+        // the noise level. The first one (rc[0]) lies near -0.9 on any
+        // voiced or low-pass frame and never reaches them on speech; on
+        // hiss it does, and would call noise speech.
         DetectVoiceActivity(w.rc[1], lsfVad, rh, rl, expR0, pWindow, frame, pastVad_, ppastVad_, &w.vad,
                             &energyDb);
         musdetect(w.rate, w.rc, frame, &w.vad, energyDb);

@@ -2,6 +2,8 @@
 // the decoder form of the comfort-noise excitation.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -92,9 +94,19 @@ TEST(G729ComfortNoise, DecoderFormKeepsTheLagHistory) {
     enc.InitForEncoding();
     dec.InitForDecoding();
     Word16 excE[kPitMax + kInterpol + 1 + kFrame] = {}, excD[kPitMax + kInterpol + 1 + kFrame] = {};
-    Word16 seedE = 11111, seedD = 11111;
+    // The generator's two low bits count up by one a draw, so from 11111 the
+    // second subframe's fraction is always 0; from 11112 it takes -1 and 1
+    // in turn, which shows that the drawn fraction is what is kept.
+    Word16 seedE = 11112, seedD = 11112;
     Word16 before[6] = {};
-    for (int frame = 1; frame <= 4; frame++) {
+    std::set<int> fractions;
+    for (int frame = 1; frame <= 12; frame++) {
+        // Marks that the frame must write over: a stationarity, a fraction
+        // no lag has, and a running counter.
+        G729Codec::DecoderState& mark = dec.MarkDecoder();
+        mark.pitchStationarity = 7;
+        mark.pitchFrac = 9;
+        mark.pitchCount = 5;
         enc.ComfortNoiseExcitation(3000, excE + kPitMax + kInterpol + 1, &seedE, true);
         dec.ComfortNoiseExcitation(3000, excD + kPitMax + kInterpol + 1, &seedD, false);
         for (int i = 0; i < kFrame; i++) ASSERT_EQ(excE[kPitMax + kInterpol + 1 + i], excD[kPitMax + kInterpol + 1 + i]);
@@ -109,6 +121,7 @@ TEST(G729ComfortNoise, DecoderFormKeepsTheLagHistory) {
         EXPECT_EQ(d.pitchStationarity, 2);
         EXPECT_GE(d.pitchFrac, -1);
         EXPECT_LE(d.pitchFrac, 1);
+        fractions.insert(d.pitchFrac);
         EXPECT_EQ(d.pitchCount, 0);
         for (int i = 0; i < 6; i++) before[i] = d.pitchHistory[i];
         for (int i = 0; i < 6; i++) EXPECT_EQ(enc.Decoder().pitchHistory[i], 0);
@@ -118,4 +131,19 @@ TEST(G729ComfortNoise, DecoderFormKeepsTheLagHistory) {
         for (Word16* e : {excE, excD})
             for (int i = 0; i < kPitMax + kInterpol + 1; i++) e[i] = e[i + kFrame];
     }
+    // The fraction kept is the random one drawn with the lag, not a fixed value.
+    EXPECT_EQ(fractions, (std::set<int>{-1, 1}));
+    // A frame without gain is silent and notes the lag just past a
+    // subframe, with no fraction, for both subframes.
+    G729Codec::DecoderState& mark = dec.MarkDecoder();
+    mark.pitchFrac = 1;
+    mark.pitchCount = 5;
+    dec.ComfortNoiseExcitation(0, excD + kPitMax + kInterpol + 1, &seedD, false);
+    const G729Codec::DecoderState& d = dec.Decoder();
+    EXPECT_EQ(d.pitchHistory[0], kSubframe + 1);
+    EXPECT_EQ(d.pitchHistory[1], kSubframe + 1);
+    EXPECT_EQ(d.pitchHistory[2], before[0]);
+    EXPECT_EQ(d.pitchFrac, 0);
+    EXPECT_EQ(d.pitchCount, 0);
+    EXPECT_EQ(d.pitchStationarity, 2);
 }

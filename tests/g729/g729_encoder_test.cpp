@@ -4,6 +4,8 @@
 // input that every build must reproduce.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -103,6 +105,30 @@ TEST(G729Encoder, NoiseSendsSidFramesAtLeastThreeFramesApart) {
             }
             last = static_cast<int>(i);
         }
+}
+
+// Steady hiss (white noise through a first difference, all treble) is
+// noise once the detector has learnt it. Its spectral tilt is what the
+// detector's smoothing looks at: with the first reflection coefficient in
+// place of the second, some of these frames came out as speech.
+TEST(G729Encoder, SteadyHissIsNoiseOnceLearnt) {
+    std::vector<std::int16_t> s;
+    std::uint32_t r = 99;
+    std::int32_t previous = 0;
+    for (int i = 0; i < 8000 * 10; i++) {
+        r = r * 1664525u + 1013904223u;
+        const std::int32_t white = (static_cast<std::int32_t>(r >> 16) - 32768) * 300 / 32768;
+        s.push_back(static_cast<std::int16_t>(white - previous));
+        previous = white;
+    }
+    G729Codec c;
+    c.InitForEncoding();
+    std::vector<int> t = Types(EncodeAll(c, test::ToBytes(s)));
+    ASSERT_EQ(t.size(), 1000u);
+    std::string speech;
+    for (std::size_t i = 150; i < t.size(); i++)
+        if (t[i] == 3) speech += " " + std::to_string(i);
+    EXPECT_TRUE(speech.empty()) << "speech frames:" << speech;
 }
 
 TEST(G729Encoder, WithVadOffEveryFrameIsSpeech) {
@@ -220,9 +246,56 @@ TEST(G729Encoder, At6k4EveryFieldFitsItsWidthAndVoiceIsType2) {
     EXPECT_GT(speech, 50);
 }
 
+// Every start value of the decoder state, written over marks: an object set
+// up for decoding after any earlier use starts as a fresh decoder.
 TEST(G729Encoder, InitForDecodingSetsTheDecoderState) {
     G729Codec c;
+    std::memset(&c.MarkDecoder(), 0x5A, sizeof(G729Codec::DecoderState));
     c.InitForDecoding();
+    const G729Codec::DecoderState& d = c.Decoder();
+    auto all = [](const Word16* v, std::size_t n, Word16 value) {
+        for (std::size_t i = 0; i < n; i++)
+            if (v[i] != value) return ::testing::AssertionFailure() << "entry " << i << " is " << v[i];
+        return ::testing::AssertionSuccess();
+    };
+    const Word16 lspOld[10] = {30000, 26000, 21000, 15000, 8000, 0, -8000, -15000, -21000, -26000};
+    const Word16 freqReset[10] = {2339, 4679, 7018, 9358, 11698, 14037, 16377, 18717, 21056, 23396};
+    for (int i = 0; i < 10; i++) EXPECT_EQ(d.lspOld[i], lspOld[i]) << i;
+    EXPECT_TRUE(all(d.pastQuaEn, 4, -14336));
+    for (int k = 0; k < 4; k++)
+        for (int i = 0; i < 10; i++) EXPECT_EQ(d.freqPrev[k][i], freqReset[i]) << k << "," << i;
+    EXPECT_TRUE(all(d.synthBuf, 145, 0));
+    EXPECT_TRUE(all(d.oldExc, 154, 0));
+    EXPECT_TRUE(all(d.memSyn, 30, 0));
+    EXPECT_EQ(d.sharp, 3277);
+    EXPECT_EQ(d.oldT0, 60);
+    for (const Word16* filter : {d.bwdFilter, d.prevFilter}) {
+        EXPECT_EQ(filter[0], 4096);
+        EXPECT_TRUE(all(filter + 1, 30, 0));
+    }
+    EXPECT_EQ(d.cInt, 4506);
+    EXPECT_EQ(d.gainMute, 32767);
+    EXPECT_EQ(d.seedFer, 21845);
+    EXPECT_EQ(d.seedNoise, 11111);
+    EXPECT_TRUE(all(d.resPost, 152, 0));
+    EXPECT_TRUE(all(d.memSynPost, 30, 0));
+    EXPECT_TRUE(all(d.memStp, 30, 0));
+    EXPECT_EQ(d.gainPrec, 16384);
+    const Word16 highPass[6] = {d.postHpY2Hi, d.postHpY2Lo, d.postHpY1Hi, d.postHpY1Lo, d.postHpX0, d.postHpX1};
+    EXPECT_TRUE(all(highPass, 6, 0));
+    for (int i = 0; i < 10; i++) EXPECT_EQ(d.lspSid[i], lspSid_reset[i]) << i;
+    EXPECT_EQ(d.sidGain, 2) << "the first SID gain";
+    // The noise predictor: the speech predictor's first set, then 0.6 of the
+    // first and 0.4 of the second (Q15).
+    for (int k = 0; k < 4; k++)
+        for (int i = 0; i < 10; i++) {
+            EXPECT_EQ(d.noiseFg[0][k][i], fg[k][i]) << k << "," << i;
+            const std::int32_t blend = (2 * 19660 * fg[k][i] + 2 * 13107 * fg[4 + k][i]) >> 16;
+            EXPECT_EQ(d.noiseFg[1][k][i], blend) << k << "," << i;
+        }
+    EXPECT_TRUE(all(d.pitchHistory, 6, 0));
+    const Word16 extra[4] = {60, 22938, 21300, 8192};
+    for (int i = 0; i < 4; i++) EXPECT_EQ(d.extra[i], extra[i]) << i;
     EXPECT_EQ(c.FrameCounter(), 0);
 }
 

@@ -89,11 +89,15 @@ class RecordingWindow : public CallBackCall, public CallBackAudioChat {
   std::vector<std::string> events;
 };
 
-// What was done to the voice path, as words; plays keep their length.
+// What was done to the voice path, as words; plays keep their length. The
+// windows it was given are kept apart.
 class RecordingAudioPath : public CallAudioPath {
  public:
   void SetSink(CallBackAudio* s) override { sink = s; }
-  void SetWindow(WindowHandle) override {}
+  void SetWindow(WindowHandle window) override {
+    std::lock_guard<std::mutex> hold(lock);
+    windows.push_back(window);
+  }
   void Open() override { Add("open"); }
   void Close() override { Add("close"); }
   void StartPlayback() override { Add("play"); }
@@ -109,6 +113,10 @@ class RecordingAudioPath : public CallAudioPath {
     actions.clear();
     return out;
   }
+  std::vector<WindowHandle> Windows() {
+    std::lock_guard<std::mutex> hold(lock);
+    return windows;
+  }
   CallBackAudio* sink = nullptr;
 
  private:
@@ -116,8 +124,9 @@ class RecordingAudioPath : public CallAudioPath {
     std::lock_guard<std::mutex> hold(lock);
     actions.push_back(std::move(action));
   }
-  std::mutex lock;  // guards actions
+  std::mutex lock;  // guards actions and windows
   std::vector<std::string> actions;
+  std::vector<WindowHandle> windows;
 };
 
 inline net::PeerRecord Peer(const char* address, int port, const char* name = "") {

@@ -5,6 +5,7 @@
 #include "NetTrace.h"
 #include "RichCallManager.h"
 #include "call_fakes.h"
+#include "test_support.h"
 #ifdef _WIN32
 #include "import_redirect.h"
 #endif
@@ -39,13 +40,15 @@ class CountingRing : public RingSound {
 };
 std::unique_ptr<RingSound> MakeCountingRing() { return std::make_unique<CountingRing>(); }
 
-// Waits for something a manager's own thread does.
+// Waits for something a manager's own thread does (five seconds on a
+// quiet machine, more on a slow one).
 bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000; ++i) {
-    if (done()) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(5000));
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return done();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return done();
+  return true;
 }
 
 std::string Address(const PeerRecord& peer) { return std::string(peer.address) + ":" + std::to_string(peer.port); }
@@ -78,7 +81,11 @@ struct Side {
   RecordingAudioPath* audio = nullptr;
   std::set<std::string> announced;
   std::atomic<std::uint32_t> clock{100000};
-  Manager manager;
+  // On the heap: the thread checker forgets the locks of a freed block, but
+  // not of a stack frame, where one test's manager would lie where another
+  // test's lay and their lock orders would be taken for one manager's.
+  std::unique_ptr<Manager> owned = std::make_unique<Manager>();
+  Manager& manager = *owned;
 };
 
 using VideoSide = Side<RichCallManager>;
@@ -414,53 +421,77 @@ TEST(VideoCall, RequestGoesOutAgainUntilAnswered) {
     EXPECT_EQ(alice.manager.Session().State(), c.after);
     alice.Sent();
     // The sending thread is joined before the answer's handling returns:
-    // a repeat now would be one too many. (A short look: a fault shows
-    // within it; a loaded machine can only hide it, never fake it.)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // a repeat now would be one too many. Whatever it could still send is
+    // in by the time the manager has joined all its threads.
+    alice.manager.Shutdown();
     const auto late = alice.Sent();
-    EXPECT_TRUE(late.empty()) << Describe(late);
+    const bool hungUp = c.after == CallState::InCall;  // the shutdown ends the call
+    EXPECT_EQ(late.size(), hungUp ? 1u : 0u) << Describe(late);
+    for (const auto& m : late) EXPECT_EQ(m.type, 82) << Describe(late);
   }
 }
 
 // What Bob answers to Alice's request when it comes again, after what he
-// did with the first.
+// did with the first. An answer is given again only while its cause lasts:
+// "Busy" and the switch's "Denied" are decided afresh, the user's "Denied"
+// lasts a fixed while, and a question closed without an answer (Escape,
+// the close box) frees the caller.
 TEST(VideoCall, RepeatedRequestTable) {
-  enum First { Rings, AskedAfterTheRing, Denied, RefusedBusy, Accepted, BusyInAnEndedCall, SwitchedOff,
-               DeniedLongAgo, CallEnded };
+  enum First { Rings, AskedAfterTheRing, Denied, RefusedBusy, Accepted, BusyInAnEndedCall, BusyInARunningCall,
+               BusyThenSwitchedOff, SwitchedOff, DeniedLongAgo, DeniedAndRepeated, CallEnded, QuestionClosed,
+               QuestionClosedAfterTheRing, AcceptNotSent, DenyNotSent, AcceptedDuringAnotherCall };
   struct Case {
     const char* what;
     First first;
     const char* answer;  // to the repeat; "" = none
     bool rings;          // the repeat is a new request for the window
+    bool inCall;         // Bob is in a call at the end
   };
   const Case cases[] = {
-      {"still ringing", Rings, "", false},
-      {"the ring has ended, the window still asks", AskedAfterTheRing, "", false},
-      {"denied", Denied, "Denied", false},
-      {"refused as busy by the window", RefusedBusy, "Busy", false},
-      {"accepted: the call goes on", Accepted, "Accepted", false},
-      {"busy with a call that has ended since", BusyInAnEndedCall, "Busy", false},
-      {"denied by the switch, switched on since", SwitchedOff, "Denied", false},
-      {"denied long ago", DeniedLongAgo, "", true},
-      {"a new call after the last one ended", CallEnded, "", true},
+      {"still ringing", Rings, "", false, false},
+      {"the ring has ended, the window still asks", AskedAfterTheRing, "", false, false},
+      {"denied", Denied, "Denied", false, false},
+      {"refused as busy by the window: the window decides again", RefusedBusy, "", true, false},
+      {"accepted: the call goes on", Accepted, "Accepted", false, true},
+      {"busy with a call that has ended since", BusyInAnEndedCall, "", true, false},
+      {"busy with a call that still runs", BusyInARunningCall, "Busy", false, true},
+      {"busy with a call, switched off since", BusyThenSwitchedOff, "Denied", false, true},
+      {"denied by the switch, switched on since", SwitchedOff, "", true, false},
+      {"denied long ago", DeniedLongAgo, "", true, false},
+      {"denied, and the repeats renewed nothing", DeniedAndRepeated, "", true, false},
+      {"a new call after the last one ended", CallEnded, "", true, false},
+      {"the question closed unanswered while ringing", QuestionClosed, "", true, false},
+      {"the question closed unanswered after the ring", QuestionClosedAfterTheRing, "", true, false},
+      {"the acceptance was not sent", AcceptNotSent, "", true, false},
+      {"the denial was not sent", DenyNotSent, "", true, false},
+      {"accepted while another call had begun", AcceptedDuringAnotherCall, "Busy", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     VideoSide bob(kBob);
     bob.Announce(kAlice);
     bob.Announce(kMallory);
+    const bool shortRing = c.first == AskedAfterTheRing || c.first == QuestionClosedAfterTheRing ||
+                           c.first == AcceptedDuringAnotherCall;
     CallTimings timings;
     timings.watchdogPollMs = 2;
-    timings.ringRounds = c.first == AskedAfterTheRing ? 1 : kRingRounds;
-    timings.ringWaitMs = c.first == AskedAfterTheRing ? 1 : kRingWaitMs;
+    timings.ringRounds = shortRing ? 1 : kRingRounds;
+    timings.ringWaitMs = shortRing ? 1 : kRingWaitMs;
     bob.manager.Session().SetTimings(timings);
     const std::string request = "bw:10\r\nmsg:hi";
-    if (c.first == BusyInAnEndedCall) {
+    const bool busyFirst = c.first == BusyInAnEndedCall || c.first == BusyInARunningCall ||
+                           c.first == BusyThenSwitchedOff;
+    if (busyFirst) {
       Deliver(bob, kMallory, 80, request);
       bob.manager.AcceptCall(kMallory);
     }
     if (c.first == SwitchedOff) bob.manager.SetAccept(0);
     Deliver(bob, kAlice, 80, request);
+    if (busyFirst) {
+      const auto busy = bob.Sent();
+      ASSERT_FALSE(busy.empty());
+      EXPECT_EQ(busy.back().body, "Busy") << Describe(busy);
+    }
     switch (c.first) {
       case AskedAfterTheRing:
         ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
@@ -477,6 +508,9 @@ TEST(VideoCall, RepeatedRequestTable) {
       case BusyInAnEndedCall:
         Deliver(bob, kMallory, 82, "HangUp");
         break;
+      case BusyThenSwitchedOff:
+        bob.manager.SetAccept(0);
+        break;
       case SwitchedOff:
         bob.manager.SetAccept(1);
         break;
@@ -484,11 +518,50 @@ TEST(VideoCall, RepeatedRequestTable) {
         bob.manager.DenyCall(kAlice);
         bob.clock += kAnswerKeptMs + 1;
         break;
+      case DeniedAndRepeated: {
+        bob.manager.DenyCall(kAlice);
+        bob.clock += kAnswerKeptMs / 2;
+        bob.Sent();
+        Deliver(bob, kAlice, 80, request);
+        const auto again = bob.Sent();
+        ASSERT_EQ(again.size(), 1u) << Describe(again);
+        EXPECT_EQ(again[0].body, "Denied") << "a repeat within the while";
+        bob.clock += kAnswerKeptMs / 2 + 1;
+        break;
+      }
       case CallEnded:
         bob.manager.AcceptCall(kAlice);
         Deliver(bob, kAlice, 82, "HangUp");
         break;
+      case QuestionClosed:
+        ASSERT_TRUE(bob.manager.Session().IsRinging());
+        bob.manager.CallQuestionClosed(kAlice);
+        EXPECT_FALSE(bob.manager.Session().IsRinging()) << "nobody is asked: the ring ends";
+        break;
+      case QuestionClosedAfterTheRing:
+        ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+        bob.manager.CallQuestionClosed(kAlice);
+        break;
+      case AcceptNotSent:
+        bob.sender.ok = false;
+        bob.manager.AcceptCall(kAlice);
+        bob.sender.ok = true;
+        break;
+      case DenyNotSent:
+        bob.sender.ok = false;
+        bob.manager.DenyCall(kAlice);
+        bob.sender.ok = true;
+        break;
+      case AcceptedDuringAnotherCall:
+        // Alice's question is still up when Mallory's call begins.
+        ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+        Deliver(bob, kMallory, 80, request);
+        bob.manager.AcceptCall(kMallory);
+        ASSERT_TRUE(bob.manager.InCall());
+        bob.manager.AcceptCall(kAlice);  // ignored: a call runs
+        break;
       case Rings:
+      case BusyInARunningCall:
         break;
     }
     bob.Sent();
@@ -505,9 +578,31 @@ TEST(VideoCall, RepeatedRequestTable) {
     }
     const auto events = bob.window.Take();
     EXPECT_EQ(events.size(), c.rings ? 1u : 0u) << (events.empty() ? "" : events[0]);
-    EXPECT_EQ(bob.manager.InCall(), c.first == Accepted);
+    if (c.rings && !shortRing) {  // a short ring may be over already
+      EXPECT_TRUE(bob.manager.Session().IsRinging()) << "the repeat rings";
+    }
+    EXPECT_EQ(bob.manager.InCall(), c.inCall);
     bob.manager.DenyCall(kAlice);
   }
+}
+
+// A question closed without an answer frees the caller of a voice call too,
+// and only the ring of that caller ends.
+TEST(VoiceCall, QuestionClosedUnansweredRingsAgainOnTheNextRequest) {
+  VoiceSide bob(kBob);
+  bob.Announce(kAlice);
+  bob.Announce(kMallory);
+  Deliver(bob, kAlice, 70, "hello");
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hello"});
+  bob.manager.ChatQuestionClosed(kMallory);  // not the ringing caller
+  EXPECT_TRUE(bob.manager.Session().IsRinging()) << "another caller's question ended this ring";
+  bob.manager.ChatQuestionClosed(kAlice);
+  EXPECT_FALSE(bob.manager.Session().IsRinging());
+  EXPECT_TRUE(bob.Sent().empty()) << "closing the question answers nothing";
+  Deliver(bob, kAlice, 70, "hello");
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hello"}) << "the same friend calls again";
+  EXPECT_TRUE(bob.manager.Session().IsRinging());
+  bob.manager.DenyChat(kAlice);
 }
 
 // Alice's first request and Bob's first answer are lost on the way: the
@@ -633,15 +728,24 @@ TEST(VideoCall, EachRealChangeOfStateIsTracedOnce) {
 }
 
 TEST(VideoCall, WatchdogHangsUpWithDisconnected) {
+  std::atomic<int> reads{0};  // outlives the watchdog that counts
   VideoSide alice(kAlice), bob(kBob);
+  alice.manager.Session().SetTickSource([&] {
+    ++reads;
+    return alice.clock.load();
+  });
   Connect(alice, bob, 80);
   alice.manager.StartAudio();
   // Audio from Bob keeps the call; the clock moves past the limit between.
+  // The clock moves on only once the watchdog has looked twice since the
+  // packet: a watchdog that read the packet's time before it came must not
+  // then read a clock two steps on.
   for (int i = 0; i < 3; ++i) {
     alice.clock += 20000;
     Deliver(alice, kBob, 129, std::string(134, 'x'));
+    const int before = reads.load();
+    ASSERT_TRUE(Eventually([&] { return reads.load() > before + 2; })) << "the watchdog stopped looking";
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(alice.manager.InCall());
   // A stranger's packets do not keep it.
   alice.clock += 20000;
@@ -1029,7 +1133,8 @@ std::unique_ptr<RingSound> MakeSlowRing() {
   std::unique_lock<std::mutex> hold(g_witness.lock);
   ++g_witness.soundsAlive;
   g_witness.loading = true;
-  g_witness.changed.wait_for(hold, std::chrono::milliseconds(300), [] { return g_witness.opened; });
+  g_witness.changed.wait_for(hold, std::chrono::milliseconds(orvo::test::ScaledWaitMs(300)),
+                             [] { return g_witness.opened; });
   return std::make_unique<WitnessedRing>();
 }
 

@@ -127,6 +127,16 @@ TEST(SoundDevice, OpenCloseCyclesJoinTheirThreads) {
   device.PlayPacket(packet, sizeof packet);
 }
 
+// Polls `done` for up to `budgetMs` (scaled to the machine).
+bool WithinScaled(std::uint32_t budgetMs, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(budgetMs));
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 TEST(SoundFile, RingResourceLoadsAndSharesOneDirectSoundObject) {
   EXPECT_EQ(CSoundFile::LivingCount(), 0);
   {
@@ -136,14 +146,42 @@ TEST(SoundFile, RingResourceLoadsAndSharesOneDirectSoundObject) {
       CSoundFile videoRing;
       ASSERT_TRUE(videoRing.LoadResource(105, nullptr));
       EXPECT_EQ(CSoundFile::LivingCount(), 2);
-      videoRing.Play(0, false);
-      voiceRing.Play(0, false);
+      EXPECT_FALSE(videoRing.IsPlaying()) << "loading plays nothing";
+      videoRing.Play(0, true);
+      voiceRing.Play(0, true);
+      EXPECT_TRUE(videoRing.IsPlaying() && videoRing.IsLooping()) << "both ring at once on the one object";
+      EXPECT_TRUE(voiceRing.IsPlaying() && voiceRing.IsLooping());
     }
     EXPECT_TRUE(CSoundFile::HasSharedObject()) << "lives until the last sound goes";
-    voiceRing.Play(1u << 30, false);  // beyond the end: starts at the end
+    EXPECT_TRUE(voiceRing.IsPlaying()) << "the other sound's end stopped this one";
   }
   EXPECT_EQ(CSoundFile::LivingCount(), 0);
   EXPECT_FALSE(CSoundFile::HasSharedObject());
+}
+
+// Play starts at the position asked for, once or looping, and a sound
+// played once ends by itself.
+TEST(SoundFile, PlayStartsWhereAskedOnceOrLooping) {
+  CSoundFile ring;
+  ASSERT_TRUE(ring.LoadResource(105, nullptr));
+  const DWORD half = ring.SampleBytes() / 2 & ~1u;
+  ASSERT_GT(half, 0u);
+  ring.Play(half, false);
+  // Read while it still plays (a loaded machine may let it end first,
+  // which only skips the check): played once, the cursor has not wrapped.
+  const DWORD cursor = ring.PlayCursor();
+  if (ring.IsPlaying()) {
+    EXPECT_GE(cursor, half) << "of " << ring.SampleBytes() << " bytes";
+  }
+  EXPECT_FALSE(ring.IsLooping());
+  EXPECT_TRUE(WithinScaled(10000, [&] { return !ring.IsPlaying(); })) << "a sound played once never ended";
+
+  ring.Play(0, true);
+  EXPECT_TRUE(ring.IsPlaying());
+  EXPECT_TRUE(ring.IsLooping());
+  ring.Play(0, false);  // the same buffer again, now once
+  EXPECT_FALSE(ring.IsLooping());
+  EXPECT_TRUE(WithinScaled(10000, [&] { return !ring.IsPlaying(); })) << "the looping play went on";
 }
 
 TEST(SoundFile, BadWaveDataPlaysNothing) {
@@ -158,8 +196,12 @@ TEST(SoundFile, BadWaveDataPlaysNothing) {
   std::vector<std::uint8_t> cut(ring.begin(), ring.begin() + 100);  // data size beyond the bytes
   EXPECT_FALSE(sound.Load(cut.data(), cut.size(), nullptr));
   EXPECT_FALSE(sound.IsLoaded());
-  sound.Play(0, false);
+  sound.Play(0, true);
+  EXPECT_FALSE(sound.IsPlaying());
   EXPECT_TRUE(sound.Load(ring.data(), ring.size(), nullptr));
+  EXPECT_FALSE(sound.IsPlaying());
+  sound.Play(0, true);
+  EXPECT_TRUE(sound.IsPlaying()) << "loaded after all, it plays";
 }
 
 // A step that makes or releases sound objects, run on a thread of its own
@@ -209,7 +251,8 @@ TEST(SoundObjects, EveryMakeAndReleaseWaitsForTheLock) {
     StepThread thread(s.step);
     EXPECT_FALSE(thread.DoneWithin(std::chrono::milliseconds(300))) << "did not wait for the lock";
     held.unlock();
-    EXPECT_TRUE(thread.DoneWithin(std::chrono::seconds(60))) << "still waits after the lock was freed";
+    EXPECT_TRUE(thread.DoneWithin(std::chrono::milliseconds(orvo::test::ScaledWaitMs(60000))))
+        << "still waits after the lock was freed";
   }
   EXPECT_FALSE(device->IsOpen());
   EXPECT_EQ(CSoundFile::LivingCount(), 0);

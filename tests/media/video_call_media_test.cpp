@@ -5,9 +5,11 @@
 #include "VideoCallMedia.h"
 
 #include "message_pump.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -17,6 +19,7 @@ namespace orvo::media {
 namespace {
 
 using orvo::test::PumpMessagesUntil;
+using orvo::test::ScaledWaitMs;
 
 // The wire: what one side's capture sends, the other side's remote player
 // gets; the sender's preview gets it too, as a call does.
@@ -60,7 +63,7 @@ TEST(VideoCallMedia, CallerPatternReachesTheCalleeInOrder) {
   caller.SetLocalFrameObserver(CountInto(callerPreview));
   ASSERT_TRUE(callee.Start(&toCaller, 20));  // no camera on this side
   ASSERT_TRUE(caller.Start(&toCallee, 20));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return seenByCallee.Size() >= 15; }, 20000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return seenByCallee.Size() >= 15; }, ScaledWaitMs(20000)));
   caller.Stop();
   callee.Stop();
   EXPECT_FALSE(caller.Capture().ThreadRunning());
@@ -81,12 +84,12 @@ TEST(VideoCallMedia, StopFromAnotherThreadIsForwardedToTheWindowsThread) {
   Wire wire(media, media);
   ASSERT_TRUE(media.Start(&wire, 10));
   ASSERT_NE(media.RemotePlayer().WrapperWindow(), nullptr);
-  bool stopped = false;
+  std::atomic<bool> stopped{false};
   std::thread other([&] {
     media.Stop();
     stopped = true;
   });
-  ASSERT_TRUE(PumpMessagesUntil([&] { return stopped; }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return stopped.load(); }, ScaledWaitMs(10000)));
   other.join();
   EXPECT_EQ(media.RemotePlayer().WrapperWindow(), nullptr);
   EXPECT_FALSE(media.RemotePlayer().Running());

@@ -10,11 +10,13 @@
 #include "TestPattern.h"
 #include "VideoCallMedia.h"
 #include "call_fakes.h"
+#include "video_stream_helpers.h"
 
 #include "png_file.h"
 #include "screen_capture.h"
 
 #include "message_pump.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@ namespace orvo::media {
 namespace {
 
 using orvo::test::PumpMessagesUntil;
+using orvo::test::ScaledWaitMs;
 
 bool Has(std::vector<std::string>& seen, test::RecordingWindow& window, const std::string& prefix) {
   for (auto& e : window.Take()) seen.push_back(e);
@@ -90,14 +93,14 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
 
   ASSERT_TRUE(caller.hub.Calls().RequestVideoCall("Hi"));
   const std::string request = "request:127.0.0.1:" + std::to_string(caller.record.port) + ":Hi";
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, request); }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, request); }, ScaledWaitMs(10000)));
   EXPECT_EQ(callee.hub.VideoCalls().Bandwidth(), 20) << "bw:20 from the request";
   callee.hub.VideoCalls().AcceptCall(caller.record);
   ASSERT_TRUE(callee.hub.VideoCalls().InCall());
   ASSERT_TRUE(callee.hub.VideoCalls().StartVideo(0));
   callee.hub.VideoCalls().SetRemoteVideoWindow(host);
   ASSERT_TRUE(callee.hub.VideoCalls().StartAudio());
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(caller.events, caller.window, "accepted"); }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(caller.events, caller.window, "accepted"); }, ScaledWaitMs(10000)));
   ASSERT_TRUE(caller.hub.VideoCalls().StartVideo(0));
   ASSERT_TRUE(caller.hub.VideoCalls().StartAudio());
 
@@ -122,18 +125,26 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
         if (audioSent < 20) caller.hub.VideoCalls().SendAudioPacket(audioPacket, audioBytes), ++audioSent;
         return frames() >= 20;
       },
-      30000))
+      ScaledWaitMs(30000)))
       << "frames decoded: " << frames();
 
-  PumpMessagesUntil([] { return false; }, 200);
+  // A picture of the peer's video for the record, once the screen shows a
+  // frame (or as it is, should it never).
   RECT r;
-  if (GetWindowRect(callee.video->RemotePlayer().PictureWindow(), &r))
-    orvo::test::WritePng("call.png", orvo::test::CaptureScreen(r));
+  if (GetWindowRect(callee.video->RemotePlayer().PictureWindow(), &r)) {
+    orvo::test::Image shot;
+    PumpMessagesUntil([&] {
+      shot = orvo::test::CaptureScreen(r);
+      std::uint16_t counter = 0;
+      return test::ScreenCounter(shot, counter);
+    }, ScaledWaitMs(5000));
+    orvo::test::WritePng("call.png", shot);
+  }
 
   caller.hub.VideoCalls().HangUp();
   EXPECT_TRUE(caller.hub.VideoCalls().StopVideo());
   caller.hub.VideoCalls().StopAudio();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, "disconnected"); }, 10000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, "disconnected"); }, ScaledWaitMs(10000)));
   EXPECT_TRUE(callee.hub.VideoCalls().StopVideo());
   callee.hub.VideoCalls().StopAudio();
   DestroyWindow(host);

@@ -8,10 +8,15 @@
 #include "TestPattern.h"
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
 #include <initializer_list>
 #include <mutex>
 #include <thread>
@@ -36,8 +41,8 @@ class PacketSink : public CallBackVideo {
   std::vector<DWORD> threads;
 };
 
-bool WaitFor(PacketSink& sink, std::size_t count, int timeoutMs = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+bool WaitFor(PacketSink& sink, std::size_t count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(15000));
   while (sink.Count() < count && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return sink.Count() >= count;
@@ -47,15 +52,27 @@ TEST(CaptureEngine, WithoutACameraStartingAndStoppingVideoIsHarmless) {
   CaptureEngine engine;
   PacketSink sink;
   engine.SetSink(&sink);
+  // The machine's own cameras (none here), counting the starts that looked.
+  std::atomic<int> looks{0};
+  std::promise<bool> looked;
+  std::future<bool> lookedFor = looked.get_future();
+  engine.SetCameraBinder([&looks, &looked](ComRef<IBaseFilter>& filter, BSTR* name) {
+    const bool found = BindFirstDevice(CLSID_VideoInputDeviceCategory, filter, name);
+    if (++looks == 1) looked.set_value(found);
+    return found;
+  });
   ASSERT_TRUE(engine.StartThread());
   EXPECT_TRUE(engine.ThreadRunning());
   engine.SetQuality(20);
   engine.PostStartVideo();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(lookedFor.wait_for(std::chrono::milliseconds(orvo::test::ScaledWaitMs(15000))), std::future_status::ready)
+      << "the start never looked for a camera";
+  EXPECT_FALSE(lookedFor.get()) << "a camera under Wine";
   EXPECT_FALSE(engine.Capturing());
   engine.PostStopAll();
   engine.PostStartVideo();  // again: the stop-all cleared the flag
-  engine.Shutdown();
+  engine.Shutdown();        // the thread takes both before it ends
+  EXPECT_EQ(looks.load(), 2) << "the second start did not look again";
   EXPECT_FALSE(engine.ThreadRunning());
   EXPECT_EQ(sink.Count(), 0u);
   // Once more from the start, then destroyed while running.
@@ -142,6 +159,112 @@ TEST(CaptureEngine, OddSizesGoOutWithTheirWidthAndHeight) {
   VideoPacketHeader h;
   ASSERT_EQ(VideoHeaderToHost(sink.packets[0].data(), sink.packets[0].size(), h), VideoHeaderResult::Ok);
   EXPECT_EQ(h.width, 160) << "176 x 144 scaled to the target";
+}
+
+// Holds the capture thread before it makes its queue until opened; it
+// opens on every way out of a test, so that no thread waits for ever.
+class StartGate {
+ public:
+  ~StartGate() { Open(); }
+  std::function<void()> Hold() {
+    std::shared_future<void> opened = opened_;
+    return [opened] { opened.wait(); };
+  }
+  void Open() {
+    if (!open_) opened_promise_.set_value();
+    open_ = true;
+  }
+
+ private:
+  std::promise<void> opened_promise_;
+  std::shared_future<void> opened_ = opened_promise_.get_future().share();
+  bool open_ = false;
+};
+
+// Runs a call on a thread of its own and tells whether it returned.
+class Background {
+ public:
+  explicit Background(std::function<void()> call)
+      : thread_([this, call] {
+          {
+            std::lock_guard<std::mutex> hold(lock_);
+            began_ = true;
+          }
+          changed_.notify_all();
+          call();
+          std::lock_guard<std::mutex> hold(lock_);
+          done_ = true;
+          changed_.notify_all();
+        }) {}
+  ~Background() { thread_.join(); }
+  void WaitBegun() {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [this] { return began_; });
+  }
+  bool Finished(std::uint32_t ms) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return done_; });
+  }
+
+ private:
+  std::mutex lock_;  // guards began_ and done_
+  std::condition_variable changed_;
+  bool began_ = false;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// A capture thread that took longer than the start's wait: a shutdown or a
+// second start meanwhile must neither hang nor leave it running.
+TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
+  const std::uint32_t wait = orvo::test::ScaledWaitMs(10000);
+  // Should the engine miss the thread, the test ends it by hand.
+  auto rescue = [](CaptureEngine& engine, Background& call) {
+    while (!call.Finished(20)) engine.PostQuit();
+  };
+  {
+    SCOPED_TRACE("shut down before the thread made its queue");
+    CaptureEngine engine;
+    StartGate gate;
+    engine.SetThreadStartSeam(gate.Hold(), 1);
+    EXPECT_FALSE(engine.StartThread());
+    Background shutdown([&] { engine.Shutdown(); });
+    shutdown.WaitBegun();
+    gate.Open();
+    if (!shutdown.Finished(wait)) {
+      ADD_FAILURE() << "the shutdown never reached the late thread";
+      rescue(engine, shutdown);
+    }
+    EXPECT_FALSE(engine.ThreadRunning());
+  }
+  {
+    SCOPED_TRACE("started again while the first start is late");
+    CaptureEngine engine;
+    StartGate gate;
+    engine.SetThreadStartSeam(gate.Hold(), 1);
+    EXPECT_FALSE(engine.StartThread());
+    bool again = true;
+    Background start([&] { again = engine.StartThread(); });
+    if (!start.Finished(wait)) {
+      ADD_FAILURE() << "the second start waited for the late thread to end";
+      gate.Open();
+      rescue(engine, start);
+    } else {
+      EXPECT_FALSE(again) << "the thread is still held";
+    }
+    gate.Open();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+    while (!engine.ThreadRunning() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(engine.ThreadRunning()) << "the late thread never made its queue";
+    EXPECT_TRUE(engine.StartThread()) << "once there, the late thread is the engine's";
+    Background shutdown([&] { engine.Shutdown(); });
+    if (!shutdown.Finished(wait)) {
+      ADD_FAILURE() << "the shutdown hung";
+      rescue(engine, shutdown);
+    }
+    EXPECT_FALSE(engine.ThreadRunning());
+  }
 }
 
 TEST(GrabberCbXC, RefusesSamplesShorterThanThePicture) {

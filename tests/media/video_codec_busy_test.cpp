@@ -7,6 +7,7 @@
 // for.
 #include "TestPattern.h"
 #include "VideoCodec.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <xvid.h>
@@ -39,7 +40,7 @@ extern "C" int xvid_encore(void* handle, int opt, void* param1, void* param2) {
     if (g_hold && !g_inside) {  // the first waits; a second one, were it let in, would not
       g_inside = true;
       g_changed.notify_all();
-      g_changed.wait_for(hold, std::chrono::seconds(60), [] { return !g_hold; });
+      g_changed.wait_for(hold, std::chrono::milliseconds(orvo::test::ScaledWaitMs(60000)), [] { return !g_hold; });
       g_inside = false;
     }
   }
@@ -67,7 +68,7 @@ TEST(VideoCodec, ASecondEncodeWhileOneRunsYieldsNothing) {
   bool inside;
   {
     std::unique_lock<std::mutex> hold(g_lock);
-    inside = g_changed.wait_for(hold, std::chrono::seconds(30), [] { return g_inside; });
+    inside = g_changed.wait_for(hold, std::chrono::milliseconds(orvo::test::ScaledWaitMs(30000)), [] { return g_inside; });
   }
   int key = 7, length = 7;
   const std::uint8_t* second = inside ? encoder.Encode(picture.data(), key, length) : nullptr;

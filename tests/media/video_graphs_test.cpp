@@ -11,9 +11,11 @@
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
 #include "kernel_handles.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -85,8 +87,8 @@ class ShownMessages {
 
 // A generous bound: the encoder and the sound run in real time beside other
 // tests in their slots, and a loaded machine took over 20 s for the first frames.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(120000));
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -266,20 +268,109 @@ TEST(AlternativeGraphs, TheDeviceGraphWithoutADeviceShowsItsTextAndLeavesNothing
   EXPECT_FALSE(engine.ThreadRunning());
 }
 
-TEST(AlternativeGraphs, PropertyPagesWhileVideoRunsDoNotHangTheThread) {
-  CounterSink sink;
-  CaptureEngine engine;
-  engine.SetSink(&sink);
-  engine.SetFrameSource(std::make_shared<TestPatternSource>(320, 240, 30.0f));
-  engine.SetQuality(20);
-  ASSERT_TRUE(engine.StartThread());
-  engine.PostStartVideo();
-  ASSERT_TRUE(WaitUntil([&] { return sink.Count() >= 2; }));
-  engine.PostShowProperties();
-  const std::size_t before = sink.Count();
-  EXPECT_TRUE(WaitUntil([&] { return sink.Count() >= before + 5; })) << "the capture thread stopped encoding";
-  engine.Shutdown();
-  EXPECT_FALSE(engine.ThreadRunning());
+// A camera of the test's own: a filter without pins (so the graph cannot
+// run) that counts how often it is asked for its property pages and has
+// none to give. It counts its references, to see that the engine gives
+// back what it took.
+class PagesCamera : public IBaseFilter, public ISpecifyPropertyPages {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IPersist) || IsEqualGUID(riid, IID_IMediaFilter) ||
+        IsEqualGUID(riid, IID_IBaseFilter))
+      *object = static_cast<IBaseFilter*>(this);
+    else if (IsEqualGUID(riid, IID_ISpecifyPropertyPages))
+      *object = static_cast<ISpecifyPropertyPages*>(this);
+    else
+      return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references); }
+  HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override {
+    if (id == nullptr) return E_POINTER;
+    *id = GUID_NULL;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Stop() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Pause() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetState(DWORD, FILTER_STATE* state) override {
+    if (state == nullptr) return E_POINTER;
+    *state = State_Stopped;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetSyncSource(IReferenceClock*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetSyncSource(IReferenceClock** clock) override {
+    if (clock == nullptr) return E_POINTER;
+    *clock = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE EnumPins(IEnumPins** pins) override {
+    if (pins != nullptr) *pins = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE FindPin(LPCWSTR, IPin** pin) override {
+    if (pin != nullptr) *pin = nullptr;
+    return VFW_E_NOT_FOUND;
+  }
+  HRESULT STDMETHODCALLTYPE QueryFilterInfo(FILTER_INFO* info) override {
+    if (info == nullptr) return E_POINTER;
+    lstrcpyW(info->achName, L"Pages Camera");
+    info->pGraph = graph_;
+    if (graph_ != nullptr) graph_->AddRef();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR) override {
+    graph_ = graph;  // not counted: the graph holds the filter
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE QueryVendorInfo(LPWSTR* info) override {
+    if (info != nullptr) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override {
+    if (pages == nullptr) return E_POINTER;
+    ++asked;
+    pages->cElems = 0;
+    pages->pElems = nullptr;
+    return S_OK;
+  }
+
+  std::atomic<long> references{1};
+  std::atomic<int> asked{0};
+
+ private:
+  IFilterGraph* graph_ = nullptr;
+};
+
+// The property-pages message shows the camera's pages only while video
+// capture runs (before the start it is dropped), on the capture thread,
+// which goes on to take and carry out its later messages; the camera is
+// released at the stop.
+TEST(AlternativeGraphs, PropertyPagesAreAskedOfTheCameraOnlyWhileVideoRuns) {
+  PagesCamera camera;
+  {
+    CaptureEngine engine;
+    engine.SetCameraBinder([&camera](ComRef<IBaseFilter>& filter, BSTR*) {
+      camera.AddRef();
+      *filter.Put() = &camera;
+      return true;
+    });
+    ASSERT_TRUE(engine.StartThread());
+    engine.PostShowProperties();  // no video yet
+    engine.PostStartVideo();      // the camera has no pins: the graph is built but does not run
+    engine.PostShowProperties();
+    engine.PostStopAll();
+    engine.PostShowProperties();  // stopped again
+    engine.Shutdown();            // the thread took every message before it
+    EXPECT_FALSE(engine.ThreadRunning());
+    EXPECT_FALSE(engine.Capturing());
+  }
+  EXPECT_EQ(camera.asked.load(), 1) << "asked for its pages while video ran, and only then";
+  EXPECT_EQ(camera.references.load(), 1) << "the engine kept a reference to the camera";
 }
 
 TEST(AlternativeGraphs, FiltersWithoutPropertyPagesShowNothing) {

@@ -70,20 +70,6 @@ TEST(VideoHeader, CodeEightMeansTwelveEightyByTenTwentyFour) {
   EXPECT_EQ(h, 1024);
 }
 
-TEST(VideoHeader, SequenceWrapsFrom65535ToZero) {
-  std::uint16_t sequence = 65535;
-  ++sequence;
-  VideoPacketHeader h;
-  h.width = 320;
-  h.height = 240;
-  h.sequence = sequence;
-  const std::uint8_t bit = 1;
-  const auto p = PackVideoPacket(h, &bit, 1);
-  VideoPacketHeader back;
-  ASSERT_EQ(VideoHeaderToHost(p.data(), p.size(), back), VideoHeaderResult::Ok);
-  EXPECT_EQ(back.sequence, 0);
-}
-
 // The sender numbers a capture's frames from 0; frame 65536 is 0 again.
 TEST(VideoPacketMaker, SequenceCountsFramesAndWrapsFrom65535ToZero) {
   VideoPacketMaker maker;

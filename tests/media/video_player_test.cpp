@@ -13,6 +13,7 @@
 #include "screen_capture.h"
 
 #include "message_pump.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace orvo::media {
 namespace {
 
 using orvo::test::PumpMessagesUntil;
+using orvo::test::ScaledWaitMs;
 
 HWND MakeHost(int width, int height) {
   WNDCLASSA wc = {};
@@ -67,32 +69,25 @@ TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
   // The store keeps five: feed as a network would, a few at a time.
   for (std::size_t i = 0; i < packets.size(); ++i) {
     player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()), kVideoPacketFlag);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return seen.counters.size() == i + 1; })) << "frame " << i;
+    ASSERT_TRUE(PumpMessagesUntil([&] { return seen.counters.size() == i + 1; }, ScaledWaitMs(10000))) << "frame " << i;
   }
   std::vector<int> expected;
   for (int i = 0; i < 12; ++i) expected.push_back(i);
   EXPECT_EQ(seen.counters, expected);
   EXPECT_EQ(player.VideoWidth(), 320);
 
-  // What the screen shows: the last frame, upright.
-  PumpMessagesUntil([] { return false; }, 300);
+  // What the screen shows, once painted: the last frame, upright.
   RECT r;
   ASSERT_TRUE(GetWindowRect(player.PictureWindow(), &r));
   EXPECT_EQ(r.right - r.left, 320);
-  const orvo::test::Image shot = orvo::test::CaptureScreen(r);
-  ASSERT_TRUE(orvo::test::WritePng("player.png", shot));
-  std::vector<std::uint8_t> bottomUp(shot.pixels.size());
-  const std::size_t row = static_cast<std::size_t>(shot.width) * 3;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) {
-      const std::uint8_t* in = &shot.pixels[row * y + x * 3];
-      std::uint8_t* out = &bottomUp[row * (shot.height - 1 - y) + x * 3];
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-    }
+  orvo::test::Image shot;
   std::uint16_t counter = 0;
-  ASSERT_TRUE(ReadTestPatternCounter(bottomUp.data(), shot.width, shot.height, static_cast<int>(row), counter));
+  PumpMessagesUntil([&] {
+    shot = orvo::test::CaptureScreen(r);
+    return test::ScreenCounter(shot, counter) && counter == 11;
+  }, ScaledWaitMs(10000));
+  ASSERT_TRUE(orvo::test::WritePng("player.png", shot));
+  ASSERT_TRUE(test::ScreenCounter(shot, counter)) << "no readable frame on the screen";
   EXPECT_EQ(counter, 11);
 
   player.Close();

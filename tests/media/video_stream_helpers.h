@@ -1,5 +1,5 @@
 // Encoded test-pattern streams as a sender makes them, for the player and
-// call tests.
+// call tests, and the frame counter read off a picture of the screen.
 #pragma once
 
 #include "TestPattern.h"
@@ -8,6 +8,10 @@
 
 #include <cstdint>
 #include <vector>
+
+#ifdef _WIN32
+#include "png_file.h"
+#endif
 
 namespace orvo::media::test {
 
@@ -36,5 +40,25 @@ inline std::vector<std::vector<std::uint8_t>> EncodePatternPackets(int width, in
   }
   return packets;
 }
+
+#ifdef _WIN32
+// The test pattern's counter in a screen picture (rows top down, red
+// first), which the pattern's reader takes bottom up and blue first.
+inline bool ScreenCounter(const orvo::test::Image& shot, std::uint16_t& counter) {
+  if (shot.width <= 0 || shot.height <= 0) return false;
+  std::vector<std::uint8_t> bottomUp(shot.pixels.size());
+  const std::size_t row = static_cast<std::size_t>(shot.width) * 3;
+  if (shot.pixels.size() < row * static_cast<std::size_t>(shot.height)) return false;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* in = &shot.pixels[row * y + x * 3];
+      std::uint8_t* out = &bottomUp[row * (shot.height - 1 - y) + x * 3];
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
+  return ReadTestPatternCounter(bottomUp.data(), shot.width, shot.height, static_cast<int>(row), counter);
+}
+#endif
 
 }  // namespace orvo::media::test

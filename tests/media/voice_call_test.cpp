@@ -11,7 +11,11 @@
 #include "speech_match.h"
 #include "test_support.h"
 
+#include "NetTrace.h"
+
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace orvo::media {
@@ -26,10 +30,11 @@ class ChatEvents : public CallBackAudioChat {
   void OnChatDenied() override { Add("denied"); }
   void OnChatBusy() override { Add("busy"); }
   void OnChatDisconnected() override { Add("disconnected"); }
-  bool WaitFor(const std::string& event, int seconds = 20) {
+  // Until `event` has been raised `times` times.
+  bool WaitFor(const std::string& event, int times = 1) {
     std::unique_lock<std::mutex> hold(lock_);
-    return cv_.wait_for(hold, std::chrono::seconds(seconds),
-                        [&] { return std::find(events_.begin(), events_.end(), event) != events_.end(); });
+    return cv_.wait_for(hold, std::chrono::milliseconds(ScaledWaitMs(20000)),
+                        [&] { return std::count(events_.begin(), events_.end(), event) >= times; });
   }
   int CountOf(const std::string& event) {
     std::lock_guard<std::mutex> hold(lock_);
@@ -104,7 +109,13 @@ TEST_F(VoiceCallTest, SpokenSentenceArrivesAtThePeer) {
   EXPECT_TRUE(callerEvents.WaitFor("disconnected")) << "the echo of the hang-up";
   EXPECT_FALSE(mainCalls.Voice().AudioRunning());
   EXPECT_FALSE(callerCalls.Voice().AudioRunning());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A new request rings the main hub, which denies it: the datagrams each
+  // way before it (a second hang-up among them) have been handled by then,
+  // as loopback keeps their order.
+  ASSERT_TRUE(callerCalls.RequestVoiceCall("again"));
+  ASSERT_TRUE(mainEvents.WaitFor("request", 2)) << "the main hub is not free after the call";
+  mainCalls.Voice().DenyChat(mainEvents.Caller());
+  ASSERT_TRUE(callerEvents.WaitFor("denied"));
   EXPECT_EQ(mainEvents.CountOf("disconnected"), 1);
   EXPECT_EQ(callerEvents.CountOf("disconnected"), 1);
 
@@ -123,6 +134,26 @@ TEST_F(VoiceCallTest, SpokenSentenceArrivesAtThePeer) {
 // A third party that was never announced cannot ring the main hub, and a
 // forged hang-up from it does not end the call.
 TEST_F(VoiceCallTest, StrangersCannotRingOrHangUp) {
+  // The main hub's note of each request it drops: once the stranger's last
+  // datagram is dropped, the ones it sent before have been handled too.
+  std::mutex lock;
+  std::condition_variable noted;
+  int droppedRequests = 0;
+  const std::string strangerNote = "call request from 127.0.0.1:";
+  net::SetNetTraceSink([&](const char* text) {
+    const std::string line(text);
+    if (line.rfind(strangerNote, 0) != 0 || line.find("not announced") == std::string::npos) return;
+    std::lock_guard<std::mutex> hold(lock);
+    ++droppedRequests;
+    noted.notify_all();
+  });
+  auto droppedBy = [&](int count) {
+    std::unique_lock<std::mutex> hold(lock);
+    return noted.wait_for(hold, std::chrono::milliseconds(ScaledWaitMs(20000)), [&] { return droppedRequests >= count; });
+  };
+  struct SinkReset {
+    ~SinkReset() { net::SetNetTraceSink({}); }
+  } sinkReset;
   CallingHub stranger;
   Configure(stranger, "brisk", "brisk");
   ASSERT_TRUE(stranger.OpenPeerTransport());
@@ -131,17 +162,24 @@ TEST_F(VoiceCallTest, StrangersCannotRingOrHangUp) {
   mainPeer.port = main.Transport().LocalPort();
   stranger.Peers().SetCurrentPeer(mainPeer);
   ASSERT_TRUE(stranger.Calls().RequestVoiceCall("let me in"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(droppedBy(1)) << "the stranger's request never arrived";
   EXPECT_EQ(mainEvents.CountOf("request"), 0);
+  stranger.Calls().Voice().HangUp();  // withdraws the request: no repeats from now on
 
   ASSERT_TRUE(Connect(caller, waiter));
   ASSERT_TRUE(callerCalls.RequestVoiceCall("Voice call from brisk"));
   ASSERT_TRUE(mainEvents.WaitFor("request"));
   mainCalls.Voice().AcceptChat(mainEvents.Caller());
   ASSERT_TRUE(callerEvents.WaitFor("accepted"));
+  const int before = [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    return droppedRequests;
+  }();
   stranger.Transport().SendCStr(mainPeer, 72, "HangUp");
   stranger.Transport().SendCStr(mainPeer, 71, "Accepted");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const char marker[] = "marker";
+  stranger.Transport().SendTyped(mainPeer, 70, reinterpret_cast<const std::uint8_t*>(marker), 6);
+  ASSERT_TRUE(droppedBy(before + 1)) << "the stranger's datagrams never arrived";
   EXPECT_TRUE(mainCalls.Voice().InChat());
   EXPECT_EQ(mainEvents.CountOf("disconnected"), 0);
   mainCalls.Voice().HangUp();

@@ -371,7 +371,8 @@ TEST_F(CallsTest, HangUpBeforeTheAnswerSendsTheCalleeNothing) {
 // the caller's text as it is and returns 1014 for "Deny" (the caller is
 // told and ends), 1013 for "Answer" (the call window shows the text and
 // "Connected."; its "Hang Up" ends the call, and the caller is told), and
-// the cancel result for Escape (nothing is answered).
+// the cancel result for Escape (nothing is answered, and the caller's
+// request, which still goes out, asks again).
 TEST_F(CallsTest, TheCalleesQuestionAndCallWindow) {
   PeerProcess callee;
   StartPeer(callee, "ORVO5CALLHOST_EXE", "brisk", "brisk", "", "callee");
@@ -440,9 +441,17 @@ TEST_F(CallsTest, TheCalleesQuestionAndCallWindow) {
     ::PostMessageA(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     EXPECT_TRUE(callee.WaitForLog("voice request answered 2", kStepMs)) << callee.Log();
     EXPECT_EQ("Dialing ...", ItemText(dialog, kStatus));
-    PressDialogButton(dialog, kHangUp);
-    ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
-    EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
+    // Nothing was answered, but the caller is free again: its request,
+    // still going out, is asked once more, and this time denied.
+    const WindowInfo* again = question(kVoiceCaption);
+    ASSERT_NE(nullptr, again) << "the callee never asked again\n" << FormatWindowTree(tree) << "\ncallee:\n"
+                              << callee.Log();
+    const WindowInfo* text = Item(tree, again->hwnd, kCallText);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ("third", text->text);
+    PressDialogButton(again->hwnd, kDeny);
+    EXPECT_TRUE(callee.WaitForLog("voice request answered 1014", kStepMs)) << callee.Log();
+    AnswerBox(p, CallBoxText(kCallRefusedFormat, "brisk").GetString(), kExitFailed);
   }
 }
 
