@@ -15,7 +15,9 @@
 #include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
 #include "controls_dialog.h"
 #include "controls_test_kit.h"
 #include "dib_canvas.h"
@@ -164,27 +166,59 @@ void CALLBACK TypeNextMenuKey(HWND, UINT, UINT_PTR, DWORD) {
   if (orvo::test::SendKeySpaced(g_menuKeys.front())) g_menuKeys.erase(g_menuKeys.begin());
 }
 
+// The chosen command's id, text and icon (the command profile's, painted
+// the same) become the button's; a command without an icon leaves the
+// button without one, not with the icon of the command it showed before.
 TEST(ExtButton, AdoptingButtonTakesTheChosenCommand) {
-  std::string strWhat;
-  g_menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};
+  std::string strWhat, strIconDiff = "not run";
   const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, TypeNextMenuKey);
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  ASSERT_NE(nullptr, pManager);
   const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
     const HWND hAdopt = dlg.Item(IDC_CT_ADOPT);
-    // The click starts a modal track; the timer types the keys into it.
-    orvo::test::MoveMouseTo(orvo::test::CentreOf(hAdopt));
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, in, sizeof(INPUT));
-    orvo::test::PumpUntil([&] { return ::GetDlgCtrlID(hAdopt) == ID_CT_SECOND; });
-    char szText[64] = {0};
-    ::GetWindowTextA(hAdopt, szText, sizeof(szText));
-    strWhat = std::to_string(::GetDlgCtrlID(hAdopt)) + " " + szText;
+    // A click starts a modal track; the timer types the keys into it.
+    auto chooseSecond = [&] {
+      const size_t nCommands = dlg.m_log.size();
+      g_menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};
+      orvo::test::MoveMouseTo(orvo::test::CentreOf(hAdopt));
+      INPUT in[2] = {};
+      in[0].type = in[1].type = INPUT_MOUSE;
+      in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+      in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+      ::SendInput(2, in, sizeof(INPUT));
+      orvo::test::PumpUntil([&] { return dlg.m_log.size() > nCommands && !IsMenuTracking(); });
+      char szText[64] = {0};
+      ::GetWindowTextA(hAdopt, szText, sizeof(szText));
+      const CSize size = dlg.m_btnAdopt.GetIcon().GetSize();
+      return std::to_string(::GetDlgCtrlID(hAdopt)) + " " + szText + " icon " + std::to_string(size.cx) + "x" +
+             std::to_string(size.cy);
+    };
+    // Full or no coverage: the button takes the icon as an HICON, which
+    // keeps no partial alpha.
+    DibCanvas picture(16, 16);
+    picture.Fill(RGB(0, 128, 0));
+    RECT rcClear = {0, 8, 16, 16};
+    ::SetBkColor(picture.dc(), RGB(255, 0, 255));
+    ::ExtTextOutA(picture.dc(), 0, 0, ETO_OPAQUE, &rcClear, nullptr, 0, nullptr);
+    CExtCmdIcon commandIcon;
+    commandIcon.AssignFromHBITMAP(picture.bitmap(), RGB(255, 0, 255), nullptr, true);
+    pManager->SetupCommand("controls", CExtCmdItem(ID_CT_SECOND));
+    pManager->SetCommandIcon("controls", ID_CT_SECOND, commandIcon);
+    strWhat = chooseSecond();
+    DibCanvas adopted(16, 16), expected(16, 16);
+    adopted.Fill(RGB(255, 255, 255));
+    expected.Fill(RGB(255, 255, 255));
+    dlg.m_btnAdopt.GetIcon().Paint(nullptr, adopted.dc(), 0, 0, -1, -1, 0);
+    commandIcon.Paint(nullptr, expected.dc(), 0, 0, -1, -1, 0);
+    strIconDiff = adopted.FirstDifference(expected);
+    // The profile lives on for the other tests: the command without icon.
+    pManager->SetCommandIcon("controls", ID_CT_SECOND, CExtCmdIcon());
+    strWhat += ", " + chooseSecond();
   });
   ::KillTimer(NULL, nTimer);
-  EXPECT_EQ("2002 Second", strWhat);
-  EXPECT_EQ(Joined({"2002 0"}), strLog);
+  EXPECT_EQ("2002 Second icon 16x16, 2002 Second icon 0x0", strWhat);
+  EXPECT_EQ("", strIconDiff);
+  EXPECT_EQ(Joined({"2002 0", "2002 0"}), strLog);
 }
 
 TEST(ExtButton, HoverChangesThePixelsAndGivesThemBack) {
@@ -226,6 +260,32 @@ TEST(ExtButton, TipShowsAndWrapsOnlyWithACarriageReturn) {
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
   });
   EXPECT_EQ("-1 250 shown", strWhat);
+}
+
+// In the shared-tip style the button shows the one tip window of menus,
+// bars and buttons: a menu that opens hides it at once, so the button's
+// tip never stays up over the menu.
+TEST(ExtButton, SharedTipGoesAsAMenuOpens) {
+  std::string strWhat;
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnTip.m_nTipStyle = CExtPopupMenuTipWnd::kStyleBox;
+    dlg.m_btnTip.SetTooltipText("shared tip");
+    CExtPopupMenuTipWnd* pTip = dlg.m_btnTip.GetAdvancedTipWnd();
+    strWhat += pTip == ExtMenuTrackingState().GetTipWnd() ? "shared" : "own";
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_TIP)));
+    const bool bShown = orvo::test::PumpUntil([&] { return pTip->GetSafeHwnd() != NULL && pTip->IsWindowVisible(); });
+    strWhat += bShown ? " shown" : " not shown";
+    // The menu opens with the cursor still over the tip's button; nothing
+    // is pumped between the opening and the look at the tip.
+    dlg.m_btnSplit.TrackDropDownMenu(false);
+    strWhat += IsMenuTracking() ? " menu" : " no menu";
+    strWhat += pTip->IsShown() || pTip->IsWindowVisible() ? " tip stays" : " tip gone";
+    CancelMenuTracking();
+    orvo::test::PumpUntil([] { return !IsMenuTracking(); });
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+  });
+  EXPECT_EQ("shared shown menu tip gone", strWhat);
 }
 
 // Dark pixels of a button's face, without its frame.
