@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ExtHyperLinkButton.h"
 #include "ExtLabel.h"
@@ -109,20 +110,51 @@ TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
   EXPECT_GT(nVisitedAfter, 10);
 }
 
-// The link's cursor is the pointing hand of resource 30264, its hot spot
-// on the finger's tip; the button shows it over itself.
+// A cursor's hot spot and the bits of its mask and colour bitmaps, as
+// text to compare; "none" when it has no image.
+std::string CursorPicture(HCURSOR hCursor) {
+  ICONINFO ii = {};
+  if (hCursor == nullptr || !::GetIconInfo(hCursor, &ii)) return "none";
+  std::ostringstream out;
+  out << (ii.fIcon ? "icon" : "cursor") << " hot spot " << ii.xHotspot << "," << ii.yHotspot;
+  HDC hDC = ::GetDC(nullptr);
+  for (HBITMAP hBitmap : {ii.hbmMask, ii.hbmColor}) {
+    if (hBitmap == nullptr) continue;
+    BITMAP bm = {};
+    ::GetObject(hBitmap, sizeof(bm), &bm);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = bm.bmWidth;
+    bmi.bmiHeader.biHeight = bm.bmHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bits(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    ::GetDIBits(hDC, hBitmap, 0, bm.bmHeight, bits.data(), &bmi, DIB_RGB_COLORS);
+    out << " " << bm.bmWidth << "x" << bm.bmHeight;
+    unsigned long long hash = 1469598103934665603ull;
+    for (DWORD d : bits) hash = (hash ^ d) * 1099511628211ull;
+    out << ":" << std::hex << hash << std::dec;
+    ::DeleteObject(hBitmap);
+  }
+  ::ReleaseDC(nullptr, hDC);
+  return out.str();
+}
+
+// The link's cursor is the pointing hand of resource 30264 (not the
+// system's hand), its hot spot on the finger's tip; the button shows it
+// over itself.
 TEST(ExtHyperLinkButton, CursorIsTheHandOfResource30264) {
-  ASSERT_NE(nullptr, ::FindResourceA(nullptr, MAKEINTRESOURCEA(30264), RT_GROUP_CURSOR));
+  const HCURSOR hResource = static_cast<HCURSOR>(
+      ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(30264), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+  ASSERT_NE(nullptr, hResource) << "the program carries no cursor 30264";
+  const std::string strResource = CursorPicture(hResource);
+  ::DestroyCursor(hResource);
   CExtHyperLinkButton link;
   const HCURSOR hCursor = link.GetBtnCursor();
   ASSERT_NE(nullptr, hCursor);
-  ICONINFO ii = {};
-  ASSERT_TRUE(::GetIconInfo(hCursor, &ii));
-  EXPECT_FALSE(ii.fIcon);
-  EXPECT_EQ(5u, ii.xHotspot);
-  EXPECT_EQ(0u, ii.yHotspot);
-  if (ii.hbmColor != nullptr) ::DeleteObject(ii.hbmColor);
-  if (ii.hbmMask != nullptr) ::DeleteObject(ii.hbmMask);
+  EXPECT_NE(::LoadCursorA(nullptr, IDC_HAND), hCursor) << "the system's hand";
+  EXPECT_EQ(strResource, CursorPicture(hCursor));
+  EXPECT_EQ(0u, strResource.find("cursor hot spot 5,0 ")) << strResource;
   CControlsDialog dlg;
   ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
   HWND hLink = dlg.Item(IDC_CT_LINK);
