@@ -24,6 +24,7 @@
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
 #include "screen_capture.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 using orvo::test::CControlsDialog;
@@ -72,11 +73,11 @@ TEST(ExtButton, ClicksGiveTheCommandTable) {
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpIdle(60);
+    orvo::test::PumpUntilQuiet();
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
     in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     // The window keeps BS_OWNERDRAW; the check lives in the object.
     strChecks += (dlg.m_btnCheck.GetStyle() & 15) == BS_OWNERDRAW ? " owner-draw" : " not owner-draw";
   });
@@ -99,7 +100,7 @@ TEST(ExtButton, KeysClickOnceAndDisabledOrHiddenButtonsEatThem) {
     for (int nId : {IDC_CT_DISABLED, IDC_CT_HIDDEN}) {
       for (UINT message : {WM_KEYDOWN, WM_KEYUP})
         for (WPARAM vk : {VK_SPACE, VK_RETURN}) ::PostMessageA(dlg.Item(nId), message, vk, 1);
-      orvo::test::PumpIdle(100);
+      orvo::test::PumpUntilQuiet();
     }
   });
   EXPECT_EQ("held 0", strWhat);
@@ -115,7 +116,7 @@ TEST(ExtButton, AltAndTheMnemonicClickOnce) {
       orvo::test::KeyDown(VK_MENU);
       orvo::test::Keys({'P'});
       orvo::test::KeyUp(VK_MENU);
-      orvo::test::PumpIdle(100);
+      orvo::test::PumpUntilQuiet();
     }
   });
   EXPECT_EQ(Joined({"1101 0", "1101 0"}), strLog);
@@ -228,15 +229,16 @@ TEST(ExtButton, HoverChangesThePixelsAndGivesThemBack) {
     RECT rc;
     ::GetWindowRect(hPush, &rc);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image before = orvo::test::CaptureScreen(rc);
     orvo::test::MoveMouseTo(orvo::test::CentreOf(hPush));
     orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) != 0; });
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image hover = orvo::test::CaptureScreen(rc);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
     orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image after = orvo::test::CaptureScreen(rc);
     strWhat = std::string(hover.pixels != before.pixels ? "changed" : "same") + " " +
               (after.pixels == before.pixels ? "restored" : "not restored");
@@ -477,9 +479,18 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
 }
 
 HWND g_hDialogToDestroy = NULL;
+bool g_bTrackCancelled = false;
 
 void CALLBACK DestroyDialogWhileTracking(HWND, UINT, UINT_PTR, DWORD) {
   if (IsMenuTracking() && ::IsWindow(g_hDialogToDestroy)) ::DestroyWindow(g_hDialogToDestroy);
+}
+
+// The test's bound: a track that outlives its dialog this long is ended
+// here, and the test says so instead of hanging.
+void CALLBACK CancelTheTrack(HWND, UINT, UINT_PTR, DWORD) {
+  if (!IsMenuTracking()) return;
+  g_bTrackCancelled = true;
+  CancelMenuTracking();
 }
 
 TEST(ExtButton, DialogDestroyedDuringAModalDropDown) {
@@ -487,12 +498,14 @@ TEST(ExtButton, DialogDestroyedDuringAModalDropDown) {
   ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
   dlg.ShowWindow(SW_SHOW);
   const HWND hDialog = g_hDialogToDestroy = dlg.m_hWnd;
+  g_bTrackCancelled = false;
   const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyDialogWhileTracking);
+  const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
   // The toolbar's message opens the drop-down; the track is modal.
-  const DWORD dwStart = ::GetTickCount();
   dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
   ::KillTimer(NULL, nTimer);
-  EXPECT_LT(::GetTickCount() - dwStart, 10000u);
+  ::KillTimer(NULL, nBound);
+  EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its dialog was destroyed";
   EXPECT_FALSE(::IsWindow(hDialog));
   EXPECT_FALSE(IsMenuTracking());
   EXPECT_EQ(HWND(NULL), dlg.m_btnAdopt.GetSafeHwnd());

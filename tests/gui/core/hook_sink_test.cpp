@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ExtHookSink.h"
+#include "test_support.h"
 
 
 namespace {
@@ -338,7 +339,7 @@ TEST_F(HookSink, RefusedWindows) {
     }
     ::DestroyWindow(hForeign);
   });
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hMade, 30000));
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hMade, orvo::test::ScaledWaitMs(30000)));
   EXPECT_FALSE(a.AttachToWindow(hForeign));
   EXPECT_NE(reinterpret_cast<LONG_PTR>(&ExtHookWindowProc), ::GetWindowLongPtrA(hForeign, GWLP_WNDPROC));
   EXPECT_LOG();
