@@ -47,6 +47,16 @@ std::string Joined(std::initializer_list<const char*> lines) {
   return s;
 }
 
+// Where two icons painted over white differ ("" when nowhere).
+std::string PaintedDifference(CExtCmdIcon& icon, CExtCmdIcon& expected, int cx, int cy) {
+  DibCanvas a(cx, cy), b(cx, cy);
+  a.Fill(RGB(255, 255, 255));
+  b.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, a.dc(), 0, 0, -1, -1, 0);
+  expected.Paint(nullptr, b.dc(), 0, 0, -1, -1, 0);
+  return a.FirstDifference(b);
+}
+
 // A visible, top-level popup of this thread other than the dialog: the
 // drop-down menu.
 const orvo::test::WindowInfo* FindPopup(const std::vector<orvo::test::WindowInfo>& tree, HWND hDialog) {
@@ -206,12 +216,7 @@ TEST(ExtButton, AdoptingButtonTakesTheChosenCommand) {
     pManager->SetupCommand("controls", CExtCmdItem(ID_CT_SECOND));
     pManager->SetCommandIcon("controls", ID_CT_SECOND, commandIcon);
     strWhat = chooseSecond();
-    DibCanvas adopted(16, 16), expected(16, 16);
-    adopted.Fill(RGB(255, 255, 255));
-    expected.Fill(RGB(255, 255, 255));
-    dlg.m_btnAdopt.GetIcon().Paint(nullptr, adopted.dc(), 0, 0, -1, -1, 0);
-    commandIcon.Paint(nullptr, expected.dc(), 0, 0, -1, -1, 0);
-    strIconDiff = adopted.FirstDifference(expected);
+    strIconDiff = PaintedDifference(dlg.m_btnAdopt.GetIcon(), commandIcon, 16, 16);
     // The profile lives on for the other tests: the command without icon.
     pManager->SetCommandIcon("controls", ID_CT_SECOND, CExtCmdIcon());
     strWhat += ", " + chooseSecond();
@@ -401,12 +406,7 @@ TEST(ExtButton, CheckedBoxTakesTheIconCheckMark) {
     dlg.m_btnCheck.UpdateWindow();
     CExtCmdIcon expected;
     expected.CreateCheckMark(CurrentPaintManager(), COLORREF(-1), COLORREF(-1), 24, 16);
-    DibCanvas a(24, 16), b(24, 16);
-    a.Fill(RGB(255, 255, 255));
-    b.Fill(RGB(255, 255, 255));
-    dlg.m_btnCheck.GetIcon().Paint(nullptr, a.dc(), 0, 0, -1, -1, 0);
-    expected.Paint(nullptr, b.dc(), 0, 0, -1, -1, 0);
-    strDiff = a.FirstDifference(b);
+    strDiff = PaintedDifference(dlg.m_btnCheck.GetIcon(), expected, 24, 16);
   });
   EXPECT_EQ("", strDiff);
 }

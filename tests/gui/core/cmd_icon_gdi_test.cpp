@@ -22,11 +22,12 @@ using orvo::test::GdiObjectCount;
 
 namespace {
 
-// A 4 x 4 icon: opaque blue top half, clear bottom half.
-HICON MakeHicon() {
+// A 4 x 4 icon: opaque blue top half, clear bottom half; or, without
+// alpha, blue that only its (all black) mask makes opaque.
+HICON MakeHicon(bool bWithAlpha = true) {
   DibCanvas color(4, 4);
-  color.Fill(RGB(0, 0, 255), 255);
-  for (int y = 2; y < 4; ++y)
+  color.Fill(RGB(0, 0, 255), bWithAlpha ? 255 : 0);
+  for (int y = 2; y < 4 && bWithAlpha; ++y)
     for (int x = 0; x < 4; ++x)
       color.At(x, y)[3] = 0;
   HBITMAP hMask = ::CreateBitmap(4, 4, 1, 1, nullptr);
@@ -159,20 +160,11 @@ TEST(CmdIconGdi, ReadingAnIconLeavesNoImageList) {
   orvo::test::ImportRedirect destroy("comctl32.dll", "ImageList_Destroy",
                                      reinterpret_cast<void*>(&CountedImageListDestroy));
   ASSERT_TRUE(create.Active() && destroy.Active());
-  // Opaque blue without alpha: the list gives nothing, the bitmaps do.
-  DibCanvas color(4, 4);
-  color.Fill(RGB(0, 0, 255), 0);
-  HBITMAP hMask = ::CreateBitmap(4, 4, 1, 1, nullptr);
-  ICONINFO ii = {};
-  ii.fIcon = TRUE;
-  ii.hbmColor = color.bitmap();
-  ii.hbmMask = hMask;
-  HICON hNoAlpha = ::CreateIconIndirect(&ii);
-  ::DeleteObject(hMask);
+  // Without alpha the list gives nothing and the bitmaps do.
   struct Case {
     const char* what;
     HICON hIcon;
-  } const cases[] = {{"alpha", MakeHicon()}, {"no alpha", hNoAlpha}};
+  } const cases[] = {{"alpha", MakeHicon(true)}, {"no alpha", MakeHicon(false)}};
   for (const Case& c : cases) {
     g_nLiveImageLists = g_nImageListsMade = 0;
     CExtBitmap image;
