@@ -1,5 +1,7 @@
 #include "controls_test_kit.h"
 
+#include <cstdio>
+
 #include "MenuTrackingState.h"
 
 #include "ExtCmdManager.h"
@@ -21,10 +23,12 @@ namespace {
 enum class Pumped { kNothing, kMessage, kQuit };
 
 // One message of this thread, pre-translated as in the framework's loops;
-// a WM_QUIT is put back for the loop that waits for it.
-Pumped PumpOne() {
+// a WM_QUIT is put back for the loop that waits for it. The message is
+// left in pLast when asked for.
+Pumped PumpOne(MSG* pLast = nullptr) {
   MSG msg;
   if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) return Pumped::kNothing;
+  if (pLast != nullptr) *pLast = msg;
   if (msg.message == WM_QUIT) {
     ::PostQuitMessage(static_cast<int>(msg.wParam));
     return Pumped::kQuit;
@@ -59,12 +63,21 @@ bool PumpUntilQuiet() {
   // shows a window's painted pixels once its thread looks at its queue).
   const DWORD dwLimit = ScaledWaitMs(5000);
   const DWORD dwStart = ::GetTickCount();
+  MSG last = {};
   for (;;) {
-    const Pumped eLast = PumpOne();
+    if (::GetTickCount() - dwStart > dwLimit) {
+      // Messages that keep coming (a window that never validates, one
+      // that posts to itself): say which, for the failure that follows.
+      char szClass[64] = "";
+      if (last.hwnd != NULL) ::GetClassNameA(last.hwnd, szClass, sizeof(szClass));
+      std::fprintf(stderr, "PumpUntilQuiet: still busy after %lu ms, last message 0x%04X to %s\n",
+                   static_cast<unsigned long>(dwLimit), last.message, szClass);
+      return false;
+    }
+    const Pumped eLast = PumpOne(&last);
     if (eLast == Pumped::kQuit) return false;
     if (eLast == Pumped::kMessage) continue;
     if (HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) == 0) return true;
-    if (::GetTickCount() - dwStart > dwLimit) return false;
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
   }
 }
