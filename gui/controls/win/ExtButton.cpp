@@ -166,10 +166,10 @@ HFONT CExtButton::GetButtonFont() const {
   return hFont;
 }
 
+// The tip window that menus, bars and buttons share: a menu that opens
+// hides it, so a button's tip never stays up over the menu.
 CExtPopupMenuTipWnd* CExtButton::GetAdvancedTipWnd() {
-  if (m_nTipStyle == 0) return nullptr;
-  static CExtPopupMenuTipWnd* s_pTip = new CExtPopupMenuTipWnd();  // the shared tip, alive to the end
-  return s_pTip;
+  return m_nTipStyle != 0 ? ExtMenuTrackingState().GetTipWnd() : nullptr;
 }
 
 void CExtButton::ShowAdvancedTip(CExtPopupMenuTipWnd* pTip, const RECT& rcScreen) {
@@ -613,11 +613,10 @@ void CExtButton::AdoptCommand(UINT nCmdId) {
         const CString& strText = !pItem->m_sToolbarText.IsEmpty() ? pItem->m_sToolbarText : pItem->m_sMenuText;
         SetWindowText(strText);
       }
+      // The button now shows this command: a command without an icon
+      // leaves it without one, never with the icon of the one before.
       CExtCmdIcon* pIcon = pManager->GetCommandIconPtr(lpszProfile, nCmdId);
-      if (pIcon != nullptr && !pIcon->IsEmpty()) {
-        HICON hIcon = pIcon->CreateHICON();
-        if (hIcon != NULL) SetIcon(hIcon, NULL, NULL, NULL);
-      }
+      SetIcon(pIcon != nullptr && !pIcon->IsEmpty() ? pIcon->CreateHICON() : NULL, NULL, NULL, NULL);
     }
   }
   if (!::IsWindow(hWnd)) return;

@@ -48,12 +48,14 @@ class CExtCmdManager {
                       bool bLoadTips = true);
   bool UpdateFromMenuResource(LPCTSTR lpszProfileName, UINT nMenuId, bool bReplaceOld = false,
                               bool bLoadTips = true);
+  // AddProfile, then binds the window (when given). A profile object
+  // refused by AddProfile refuses the whole call: false, nothing bound.
   bool SetupProfile(LPCTSTR lpszProfileName, HWND hWnd = NULL, CExtCmdProfile* pNewProfile = NULL);
 #endif
   // SetupProfile without a window: enters the profile (pNewProfile, or a
   // new one) under its name (null or empty: "default") unless the name is
-  // taken; the manager owns it. A profile offered under a taken name is
-  // deleted. True.
+  // taken; the manager owns what it entered. A profile object offered under
+  // a taken name is not taken: false, and it stays the caller's. Else true.
   bool AddProfile(LPCTSTR lpszProfileName, CExtCmdProfile* pNewProfile);
 
   // Window bindings by window handle (as a pointer-sized key).

@@ -19,6 +19,7 @@
 #error "ExtHookSink.h is for the Windows builds"
 #endif
 
+#include <cstddef>
 #include <vector>
 
 #include "afxwin.h"
@@ -85,6 +86,10 @@ class CExtHookSink {
 // start-up calls it, so that the map outlives every other static); later
 // calls change nothing.
 void ExtHookChainRegistryStartUp();
+
+// Chain records alive: one per hooked window, and a removed one until the
+// dispatch that removed it ends.
+std::size_t ExtHookChainsAlive();
 
 // The procedure of every hooked window (tests compare GWLP_WNDPROC with it).
 LRESULT CALLBACK ExtHookWindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);

@@ -125,11 +125,10 @@ bool CExtCmdManager::MarkCommandList(LPCTSTR lpszProfileName, const UINT* pCmdId
 
 bool CExtCmdManager::AddProfile(LPCTSTR lpszProfileName, CExtCmdProfile* pNewProfile) {
   if (lpszProfileName == nullptr || lpszProfileName[0] == '\0') lpszProfileName = kDefaultProfile;
-  if (FindProfile(lpszProfileName) != nullptr) {
-    // An existing profile is never replaced; the offered one is ours to drop.
-    delete pNewProfile;
-    return true;
-  }
+  // An existing profile is never replaced. A profile object offered under
+  // a taken name stays the caller's, who is told so: the caller may still
+  // hold it.
+  if (FindProfile(lpszProfileName) != nullptr) return pNewProfile == nullptr;
   if (pNewProfile == nullptr) pNewProfile = new CExtCmdProfile(lpszProfileName);
   m_profiles.SetAt(lpszProfileName, pNewProfile);
   return true;

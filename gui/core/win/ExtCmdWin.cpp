@@ -179,16 +179,18 @@ bool CExtCmdProfile::UpdateFromToolBarResource(UINT nResourceId, UINT** ppCmdIds
     const RECT rcImage = {res.wWidth * nImage, 0, res.wWidth * (nImage + 1), res.wHeight};
     ++nImage;
     std::unique_ptr<CExtCmdIcon> pIcon(new CExtCmdIcon);
-    // An image the bitmap does not hold gives the command no icon.
     if (rcImage.right <= sizeBitmap.cx && rcImage.bottom <= sizeBitmap.cy) {
       pIcon->m_bmpNormal.ExtractRect(bitmap, rcImage);
       if (clrTransparent != COLORREF(0xFFFFFFFF)) pIcon->m_bmpNormal.SetAlphaForColorRange(clrTransparent, 0, 0);
       pIcon->OnContentChanged();
     }
+    // A button whose image the bitmap does not hold is no command of this
+    // tool bar's: it is skipped (the id list below still names it).
+    if (pIcon->IsEmpty()) continue;
     CExtCmdItem cmd(nCmdId);
     if (bLoadTips) cmd.LoadTextsFromResource();
     if (!SetupCommand(cmd, bReplaceOld)) continue;
-    if (!pIcon->IsEmpty()) SetCommandIcon(nCmdId, pIcon.release(), true);
+    SetCommandIcon(nCmdId, pIcon.release(), true);
   }
   if (ppCmdIds != nullptr && !res.ids.empty()) {
     *ppCmdIds = new UINT[res.ids.size()];
@@ -270,7 +272,7 @@ bool CExtCmdManager::UpdateFromMenuResource(LPCTSTR lpszProfileName, UINT nMenuI
 
 bool CExtCmdManager::SetupProfile(LPCTSTR lpszProfileName, HWND hWnd, CExtCmdProfile* pNewProfile) {
   if (lpszProfileName == nullptr || lpszProfileName[0] == '\0') lpszProfileName = "default";
-  AddProfile(lpszProfileName, pNewProfile);
+  if (!AddProfile(lpszProfileName, pNewProfile)) return false;
   if (hWnd == NULL) return true;
   return BindWindowKey(lpszProfileName, hWnd);
 }

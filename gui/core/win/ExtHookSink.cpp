@@ -1,12 +1,25 @@
 #include "ExtHookSink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
+
+namespace {
+// Chain records made and not yet freed.
+std::atomic<std::size_t> g_nChainsAlive{0};
+}  // namespace
+
+std::size_t ExtHookChainsAlive() { return g_nChainsAlive.load(); }
 
 // One hooked window: its sinks in order, its previous procedure, and what
 // a dispatch in progress needs so that the sinks may change under it.
 struct CExtHookSink::HookChains_t {
   enum : BYTE { kEatNcDestroy = 0x01 };  // the saved procedure never gets WM_NCDESTROY
+
+  HookChains_t() { ++g_nChainsAlive; }
+  ~HookChains_t() { --g_nChainsAlive; }
+  HookChains_t(const HookChains_t&) = delete;
+  HookChains_t& operator=(const HookChains_t&) = delete;
 
   BYTE m_nFlags = 0;
   HookSinkArray_t m_sinks;   // not owned, except the auto-delete ones

@@ -28,8 +28,8 @@ TEST(ExtButtonDropDown, APressOnTheButtonClosesItsOpenMenu) {
     strWhat += bOpen ? "open" : "not open";
     orvo::test::ClickAt(ptArrow);
     strWhat += orvo::test::PumpUntil([hMenu] { return !::IsWindow(hMenu); }) ? " closed" : " still open";
-    // Given time to come, no new menu opens.
-    orvo::test::PumpUntil([] { return IsMenuTracking(); }, 1000);
+    // Once the click's messages are all handled, no new menu is open.
+    orvo::test::PumpUntilQuiet();
     strWhat += IsMenuTracking() ? " reopened" : "";
     CancelMenuTracking();
   });

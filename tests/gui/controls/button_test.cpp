@@ -15,13 +15,16 @@
 #include "ExtCmdManager.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "MenuTrackingState.h"
 #include "controls_dialog.h"
 #include "controls_test_kit.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
 #include "screen_capture.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 using orvo::test::CControlsDialog;
@@ -42,6 +45,16 @@ std::string Joined(std::initializer_list<const char*> lines) {
   std::string s;
   for (const char* line : lines) s += (s.empty() ? "" : ", ") + std::string(line);
   return s;
+}
+
+// Where two icons painted over white differ ("" when nowhere).
+std::string PaintedDifference(CExtCmdIcon& icon, CExtCmdIcon& expected, int cx, int cy) {
+  DibCanvas a(cx, cy), b(cx, cy);
+  a.Fill(RGB(255, 255, 255));
+  b.Fill(RGB(255, 255, 255));
+  icon.Paint(nullptr, a.dc(), 0, 0, -1, -1, 0);
+  expected.Paint(nullptr, b.dc(), 0, 0, -1, -1, 0);
+  return a.FirstDifference(b);
 }
 
 // A visible, top-level popup of this thread other than the dialog: the
@@ -70,11 +83,11 @@ TEST(ExtButton, ClicksGiveTheCommandTable) {
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpIdle(60);
+    orvo::test::PumpUntilQuiet();
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
     in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     // The window keeps BS_OWNERDRAW; the check lives in the object.
     strChecks += (dlg.m_btnCheck.GetStyle() & 15) == BS_OWNERDRAW ? " owner-draw" : " not owner-draw";
   });
@@ -97,7 +110,7 @@ TEST(ExtButton, KeysClickOnceAndDisabledOrHiddenButtonsEatThem) {
     for (int nId : {IDC_CT_DISABLED, IDC_CT_HIDDEN}) {
       for (UINT message : {WM_KEYDOWN, WM_KEYUP})
         for (WPARAM vk : {VK_SPACE, VK_RETURN}) ::PostMessageA(dlg.Item(nId), message, vk, 1);
-      orvo::test::PumpIdle(100);
+      orvo::test::PumpUntilQuiet();
     }
   });
   EXPECT_EQ("held 0", strWhat);
@@ -113,7 +126,7 @@ TEST(ExtButton, AltAndTheMnemonicClickOnce) {
       orvo::test::KeyDown(VK_MENU);
       orvo::test::Keys({'P'});
       orvo::test::KeyUp(VK_MENU);
-      orvo::test::PumpIdle(100);
+      orvo::test::PumpUntilQuiet();
     }
   });
   EXPECT_EQ(Joined({"1101 0", "1101 0"}), strLog);
@@ -164,27 +177,54 @@ void CALLBACK TypeNextMenuKey(HWND, UINT, UINT_PTR, DWORD) {
   if (orvo::test::SendKeySpaced(g_menuKeys.front())) g_menuKeys.erase(g_menuKeys.begin());
 }
 
+// The chosen command's id, text and icon (the command profile's, painted
+// the same) become the button's; a command without an icon leaves the
+// button without one, not with the icon of the command it showed before.
 TEST(ExtButton, AdoptingButtonTakesTheChosenCommand) {
-  std::string strWhat;
-  g_menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};
+  std::string strWhat, strIconDiff = "not run";
   const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, TypeNextMenuKey);
+  CExtCmdManager* pManager = CmdManagerFromHolder();
+  ASSERT_NE(nullptr, pManager);
   const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
     const HWND hAdopt = dlg.Item(IDC_CT_ADOPT);
-    // The click starts a modal track; the timer types the keys into it.
-    orvo::test::MoveMouseTo(orvo::test::CentreOf(hAdopt));
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, in, sizeof(INPUT));
-    orvo::test::PumpUntil([&] { return ::GetDlgCtrlID(hAdopt) == ID_CT_SECOND; });
-    char szText[64] = {0};
-    ::GetWindowTextA(hAdopt, szText, sizeof(szText));
-    strWhat = std::to_string(::GetDlgCtrlID(hAdopt)) + " " + szText;
+    // A click starts a modal track; the timer types the keys into it.
+    auto chooseSecond = [&] {
+      const size_t nCommands = dlg.m_log.size();
+      g_menuKeys = {VK_DOWN, VK_DOWN, VK_RETURN};
+      orvo::test::MoveMouseTo(orvo::test::CentreOf(hAdopt));
+      INPUT in[2] = {};
+      in[0].type = in[1].type = INPUT_MOUSE;
+      in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+      in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+      ::SendInput(2, in, sizeof(INPUT));
+      orvo::test::PumpUntil([&] { return dlg.m_log.size() > nCommands && !IsMenuTracking(); });
+      char szText[64] = {0};
+      ::GetWindowTextA(hAdopt, szText, sizeof(szText));
+      const CSize size = dlg.m_btnAdopt.GetIcon().GetSize();
+      return std::to_string(::GetDlgCtrlID(hAdopt)) + " " + szText + " icon " + std::to_string(size.cx) + "x" +
+             std::to_string(size.cy);
+    };
+    // Full or no coverage: the button takes the icon as an HICON, which
+    // keeps no partial alpha.
+    DibCanvas picture(16, 16);
+    picture.Fill(RGB(0, 128, 0));
+    RECT rcClear = {0, 8, 16, 16};
+    ::SetBkColor(picture.dc(), RGB(255, 0, 255));
+    ::ExtTextOutA(picture.dc(), 0, 0, ETO_OPAQUE, &rcClear, nullptr, 0, nullptr);
+    CExtCmdIcon commandIcon;
+    commandIcon.AssignFromHBITMAP(picture.bitmap(), RGB(255, 0, 255), nullptr, true);
+    pManager->SetupCommand("controls", CExtCmdItem(ID_CT_SECOND));
+    pManager->SetCommandIcon("controls", ID_CT_SECOND, commandIcon);
+    strWhat = chooseSecond();
+    strIconDiff = PaintedDifference(dlg.m_btnAdopt.GetIcon(), commandIcon, 16, 16);
+    // The profile lives on for the other tests: the command without icon.
+    pManager->SetCommandIcon("controls", ID_CT_SECOND, CExtCmdIcon());
+    strWhat += ", " + chooseSecond();
   });
   ::KillTimer(NULL, nTimer);
-  EXPECT_EQ("2002 Second", strWhat);
-  EXPECT_EQ(Joined({"2002 0"}), strLog);
+  EXPECT_EQ("2002 Second icon 16x16, 2002 Second icon 0x0", strWhat);
+  EXPECT_EQ("", strIconDiff);
+  EXPECT_EQ(Joined({"2002 0", "2002 0"}), strLog);
 }
 
 TEST(ExtButton, HoverChangesThePixelsAndGivesThemBack) {
@@ -194,15 +234,16 @@ TEST(ExtButton, HoverChangesThePixelsAndGivesThemBack) {
     RECT rc;
     ::GetWindowRect(hPush, &rc);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image before = orvo::test::CaptureScreen(rc);
     orvo::test::MoveMouseTo(orvo::test::CentreOf(hPush));
     orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) != 0; });
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image hover = orvo::test::CaptureScreen(rc);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
     orvo::test::PumpUntil([&] { return (dlg.m_btnPush.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image after = orvo::test::CaptureScreen(rc);
     strWhat = std::string(hover.pixels != before.pixels ? "changed" : "same") + " " +
               (after.pixels == before.pixels ? "restored" : "not restored");
@@ -226,6 +267,32 @@ TEST(ExtButton, TipShowsAndWrapsOnlyWithACarriageReturn) {
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
   });
   EXPECT_EQ("-1 250 shown", strWhat);
+}
+
+// In the shared-tip style the button shows the one tip window of menus,
+// bars and buttons: a menu that opens hides it at once, so the button's
+// tip never stays up over the menu.
+TEST(ExtButton, SharedTipGoesAsAMenuOpens) {
+  std::string strWhat;
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnTip.m_nTipStyle = CExtPopupMenuTipWnd::kStyleBox;
+    dlg.m_btnTip.SetTooltipText("shared tip");
+    CExtPopupMenuTipWnd* pTip = dlg.m_btnTip.GetAdvancedTipWnd();
+    strWhat += pTip == ExtMenuTrackingState().GetTipWnd() ? "shared" : "own";
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_TIP)));
+    const bool bShown = orvo::test::PumpUntil([&] { return pTip->GetSafeHwnd() != NULL && pTip->IsWindowVisible(); });
+    strWhat += bShown ? " shown" : " not shown";
+    // The menu opens with the cursor still over the tip's button; nothing
+    // is pumped between the opening and the look at the tip.
+    dlg.m_btnSplit.TrackDropDownMenu(false);
+    strWhat += IsMenuTracking() ? " menu" : " no menu";
+    strWhat += pTip->IsShown() || pTip->IsWindowVisible() ? " tip stays" : " tip gone";
+    CancelMenuTracking();
+    orvo::test::PumpUntil([] { return !IsMenuTracking(); });
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+  });
+  EXPECT_EQ("shared shown menu tip gone", strWhat);
 }
 
 // Dark pixels of a button's face, without its frame.
@@ -339,12 +406,7 @@ TEST(ExtButton, CheckedBoxTakesTheIconCheckMark) {
     dlg.m_btnCheck.UpdateWindow();
     CExtCmdIcon expected;
     expected.CreateCheckMark(CurrentPaintManager(), COLORREF(-1), COLORREF(-1), 24, 16);
-    DibCanvas a(24, 16), b(24, 16);
-    a.Fill(RGB(255, 255, 255));
-    b.Fill(RGB(255, 255, 255));
-    dlg.m_btnCheck.GetIcon().Paint(nullptr, a.dc(), 0, 0, -1, -1, 0);
-    expected.Paint(nullptr, b.dc(), 0, 0, -1, -1, 0);
-    strDiff = a.FirstDifference(b);
+    strDiff = PaintedDifference(dlg.m_btnCheck.GetIcon(), expected, 24, 16);
   });
   EXPECT_EQ("", strDiff);
 }
@@ -417,9 +479,18 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
 }
 
 HWND g_hDialogToDestroy = NULL;
+bool g_bTrackCancelled = false;
 
 void CALLBACK DestroyDialogWhileTracking(HWND, UINT, UINT_PTR, DWORD) {
   if (IsMenuTracking() && ::IsWindow(g_hDialogToDestroy)) ::DestroyWindow(g_hDialogToDestroy);
+}
+
+// The test's bound: a track that outlives its dialog this long is ended
+// here, and the test says so instead of hanging.
+void CALLBACK CancelTheTrack(HWND, UINT, UINT_PTR, DWORD) {
+  if (!IsMenuTracking()) return;
+  g_bTrackCancelled = true;
+  CancelMenuTracking();
 }
 
 TEST(ExtButton, DialogDestroyedDuringAModalDropDown) {
@@ -427,12 +498,14 @@ TEST(ExtButton, DialogDestroyedDuringAModalDropDown) {
   ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
   dlg.ShowWindow(SW_SHOW);
   const HWND hDialog = g_hDialogToDestroy = dlg.m_hWnd;
+  g_bTrackCancelled = false;
   const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyDialogWhileTracking);
+  const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
   // The toolbar's message opens the drop-down; the track is modal.
-  const DWORD dwStart = ::GetTickCount();
   dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
   ::KillTimer(NULL, nTimer);
-  EXPECT_LT(::GetTickCount() - dwStart, 10000u);
+  ::KillTimer(NULL, nBound);
+  EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its dialog was destroyed";
   EXPECT_FALSE(::IsWindow(hDialog));
   EXPECT_FALSE(IsMenuTracking());
   EXPECT_EQ(HWND(NULL), dlg.m_btnAdopt.GetSafeHwnd());

@@ -43,7 +43,7 @@ TEST(ControlsGallery, TheDialogInEveryLook) {
       dlg.m_editReadOnly.SetWindowText("Read-only");
       orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 500));
       dlg.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      orvo::test::PumpIdle(200);
+      orvo::test::PumpUntilQuiet();
       RECT rc;
       ::GetWindowRect(dlg.m_hWnd, &rc);
       image = orvo::test::CaptureScreen(rc);
@@ -114,7 +114,7 @@ void CheckDropDown(CControlsDialog& dlg, const char* pszLook, bool bJoined) {
   ::GetWindowRect(hSplit, &rcButton);
   ::GetWindowRect(dlg.m_hWnd, &rcDialog);
   orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 500));
-  orvo::test::PumpIdle(100);
+  orvo::test::PumpUntilQuiet();
   const orvo::test::Image before = SteadyShot(rcDialog);
   orvo::test::ClickAt(POINT{rcButton.right - 5, (rcButton.top + rcButton.bottom) / 2});
   ASSERT_TRUE(orvo::test::PumpUntil([] {

@@ -24,17 +24,16 @@ wait_line() {
 }
 point() { grep "^at $1 " controls.txt | tr -d '\r' | awk '{print $3, $4}'; }
 commands() { grep '^cmd' controls.txt 2>/dev/null | grep -vc '^cmd 1116 '; }
+at_least_commands() { [ "$(commands)" -ge "$1" ]; }
 wait_commands() {
-  local i
-  for i in $(seq 100); do
-    [ "$(commands)" -ge "$1" ] && return 0
-    sleep 0.2
-  done
-  guard_fail "controls_keys_test: $1 commands expected, $(commands) came"
+  guard_until 30 at_least_commands "$1" || guard_fail "controls_keys_test: $1 commands expected, $(commands) came"
 }
+lines() { grep -c "$1" controls.txt 2>/dev/null; }
+at_least_lines() { [ "$(lines "$1")" -ge "$2" ]; }
+# The pointer moves there first (--sync: the X server has it there), then
+# clicks: the display sends both in this order, and Wine queues them so.
 click() {
   xdotool mousemove --sync $1 $2
-  sleep 0.3
   xdotool click 1
 }
 
@@ -59,21 +58,14 @@ xdotool key --delay 50 Escape
 wait_line '^menu closed'
 click $(point split-main)
 wait_commands 7
-# Shift+F10 in the edit opens its context menu (the second drop-down seen).
+# Shift+F10 in the edit opens its context menu (the second drop-down seen),
+# once the edit has the focus (its EN_SETFOCUS notice, 256).
 click $(point edit)
-sleep 0.3
+guard_until 30 at_least_lines '^cmd 1116 256' 1 || guard_fail "controls_keys_test: the click gave the edit no focus"
 xdotool key --delay 50 shift+F10
-for i in $(seq 100); do
-  [ "$(grep -c '^menu open' controls.txt)" -ge 2 ] && break
-  sleep 0.2
-done
-[ "$(grep -c '^menu open' controls.txt)" -ge 2 ] || guard_fail "controls_keys_test: Shift+F10 opened no context menu"
+guard_until 30 at_least_lines '^menu open' 2 || guard_fail "controls_keys_test: Shift+F10 opened no context menu"
 xdotool key --delay 50 Escape
-for i in $(seq 100); do
-  [ "$(grep -c '^menu closed' controls.txt)" -ge 2 ] && break
-  sleep 0.2
-done
-[ "$(grep -c '^menu closed' controls.txt)" -ge 2 ] || guard_fail "controls_keys_test: Escape did not close the context menu"
+guard_until 30 at_least_lines '^menu closed' 2 || guard_fail "controls_keys_test: Escape did not close the context menu"
 xdotool mousemove --sync $(point away)
 xdotool key --delay 50 Escape
 wait_line '^end'

@@ -63,7 +63,7 @@ class ControlsOnToolBar : public ::testing::Test {
     for (CExtButton* pButton : {&m_button, &m_plain}) GiveMenu(*pButton);
     m_pFrame->ShowWindow(SW_SHOW);
     m_pFrame->RecalcLayout();
-    orvo::test::PumpIdle(50);
+    orvo::test::PumpUntilQuiet();
   }
   void TearDown() override {
     CancelMenuTracking();

@@ -1,10 +1,13 @@
 #include "controls_test_kit.h"
 
+#include <cstdio>
+
 #include "MenuTrackingState.h"
 
 #include "ExtCmdManager.h"
 #include "ExtPopupMenuWnd.h"
 #include "controls_dialog.h"
+#include "test_support.h"
 
 namespace orvo::test {
 
@@ -15,30 +18,68 @@ constexpr UINT kMsgRunScript = WM_APP + 77;
 CommandManagerHolder g_commands;
 }
 
+namespace {
+
+enum class Pumped { kNothing, kMessage, kQuit };
+
+// One message of this thread, pre-translated as in the framework's loops;
+// a WM_QUIT is put back for the loop that waits for it. The message is
+// left in pLast when asked for.
+Pumped PumpOne(MSG* pLast = nullptr) {
+  MSG msg;
+  if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) return Pumped::kNothing;
+  if (pLast != nullptr) *pLast = msg;
+  if (msg.message == WM_QUIT) {
+    ::PostQuitMessage(static_cast<int>(msg.wParam));
+    return Pumped::kQuit;
+  }
+  if (!AfxPreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return Pumped::kMessage;
+}
+
+}  // namespace
+
 bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeoutMs) {
+  const DWORD dwLimit = ScaledWaitMs(dwTimeoutMs);
   const DWORD dwStart = ::GetTickCount();
   while (!done()) {
-    if (::GetTickCount() - dwStart > dwTimeoutMs) return done();
-    MSG msg;
-    if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      continue;
-    }
-    if (msg.message == WM_QUIT) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return done();
-    }
-    if (!AfxPreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
+    if (::GetTickCount() - dwStart > dwLimit) return done();
+    switch (PumpOne()) {
+      case Pumped::kQuit: return done();
+      case Pumped::kNothing: ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT); break;
+      case Pumped::kMessage: break;
     }
   }
   return true;
 }
 
-void PumpIdle(DWORD dwMs) {
+bool PumpUntilQuiet() {
+  // The system queues SendInput's events for this thread at once, so they
+  // count as pending from the call on. The look at an empty queue just
+  // before the verdict also puts what was painted on the screen (Wine
+  // shows a window's painted pixels once its thread looks at its queue).
+  const DWORD dwLimit = ScaledWaitMs(5000);
   const DWORD dwStart = ::GetTickCount();
-  PumpUntil([&] { return ::GetTickCount() - dwStart >= dwMs; }, dwMs + 1000);
+  MSG last = {};
+  for (;;) {
+    if (::GetTickCount() - dwStart > dwLimit) {
+      // Messages that keep coming (a window that never validates, one
+      // that posts to itself): say which, for the failure that follows.
+      char szClass[64] = "";
+      if (last.hwnd != NULL) ::GetClassNameA(last.hwnd, szClass, sizeof(szClass));
+      std::fprintf(stderr, "PumpUntilQuiet: still busy after %lu ms, last message 0x%04X to %s\n",
+                   static_cast<unsigned long>(dwLimit), last.message, szClass);
+      return false;
+    }
+    const Pumped eLast = PumpOne(&last);
+    if (eLast == Pumped::kQuit) return false;
+    if (eLast == Pumped::kMessage) continue;
+    if (HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) == 0) return true;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  }
 }
 
 namespace {
@@ -62,25 +103,25 @@ void SendKey(WORD vk, bool bUp) {
 void MoveMouseTo(POINT pt) {
   ::SetCursorPos(pt.x, pt.y);
   SendMouse(MOUSEEVENTF_MOVE);
-  PumpIdle(60);
+  PumpUntilQuiet();
 }
 
 void ClickAt(POINT pt) {
   MoveMouseTo(pt);
   SendMouse(MOUSEEVENTF_LEFTDOWN);
-  PumpIdle(50);
+  PumpUntilQuiet();
   SendMouse(MOUSEEVENTF_LEFTUP);
-  PumpIdle(50);
+  PumpUntilQuiet();
 }
 
 void KeyDown(WORD vk) {
   SendKey(vk, false);
-  PumpIdle(50);
+  PumpUntilQuiet();
 }
 
 void KeyUp(WORD vk) {
   SendKey(vk, true);
-  PumpIdle(50);
+  PumpUntilQuiet();
 }
 
 void Keys(std::initializer_list<WORD> keys) {
@@ -204,7 +245,7 @@ LRESULT CControlsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     ShowWindow(SW_SHOW);
     ::SetForegroundWindow(m_hWnd);
     UpdateWindow();
-    PumpIdle(100);
+    PumpUntilQuiet();
     script(*this);
     if (::IsWindow(m_hWnd) && (m_nFlags & WF_MODALLOOP) != 0) EndDialog(IDOK);
     return 0;

@@ -20,13 +20,16 @@
 namespace orvo::test {
 
 // Pumps this thread's messages (pre-translated as in the framework's
-// loops) until the condition holds or the time is up; the condition's
-// last answer.
+// loops) until the condition holds or the time is up (the budget scaled
+// to this machine, ScaledWaitMs); the condition's last answer.
 bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeoutMs = 5000);
-// Pumps for a while whatever comes (to let a queue drain).
-void PumpIdle(DWORD dwMs = 200);
+// Pumps until this thread has nothing left to handle: no input, no posted
+// or sent message, no window to paint. Timers are left to come on their
+// own (a running one would never let the queue be quiet).
+bool PumpUntilQuiet();
 
-// Input through the system's input queue.
+// Input through the system's input queue; each returns once the thread
+// has handled what the input brought (PumpUntilQuiet).
 void MoveMouseTo(POINT ptScreen);
 void ClickAt(POINT ptScreen);
 void KeyDown(WORD vk);

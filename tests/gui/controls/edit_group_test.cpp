@@ -64,20 +64,22 @@ TEST(ExtEdit, FrameCoversTheUpDownAndFollowsTheHover) {
     rcShot.right = std::min(rcShot.right, rcSpin.left);
     RECT rcFlat;
     strWhat += dlg.m_editFlat.CalcFrameRect(rcFlat, nullptr) ? " flat framed" : " flat plain";
+    // The pointer may have been over the edit: its hover timer lets go.
     orvo::test::MoveMouseTo(Away(dlg));
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntil([&] { return !edit.IsHover() && !edit.IsHoverTimerRunning(); });
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image before = orvo::test::CaptureScreen(rcShot);
     orvo::test::MoveMouseTo(orvo::test::CentreOf(edit.m_hWnd));
     strWhat += orvo::test::PumpUntil([&] { return edit.IsHover(); }) ? " hover" : " no hover";
     strWhat += edit.IsHoverTimerRunning() ? " ticking" : " still";
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image hover = orvo::test::CaptureScreen(rcShot);
     strWhat += hover.pixels != before.pixels ? " changed" : " same";
     orvo::test::MoveMouseTo(Away(dlg));
     strWhat += orvo::test::PumpUntil([&] { return !edit.IsHover() && !edit.IsHoverTimerRunning(); })
                    ? " left stopped"
                    : " left ticking";
-    orvo::test::PumpIdle(100);
+    orvo::test::PumpUntilQuiet();
     const orvo::test::Image after = orvo::test::CaptureScreen(rcShot);
     strWhat += after.pixels == before.pixels ? " restored" : " not restored";
     orvo::test::WritePng("edit_before.png", before);
@@ -116,7 +118,7 @@ TEST(ExtEdit, ScrollBarsFirstThenTheFrameOverTheEdge) {
   RECT rcFrame;
   ASSERT_TRUE(edit.CalcFrameRect(rcFrame, nullptr));
   ::RedrawWindow(edit.m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  orvo::test::PumpIdle(100);
+  orvo::test::PumpUntilQuiet();
   CRect rcWindow;
   edit.GetWindowRect(&rcWindow);
   const orvo::test::Image shot = orvo::test::CaptureScreen(rcWindow);

@@ -27,7 +27,8 @@ namespace {
 
 using orvo::test::TempFolder;
 
-constexpr DWORD kProbeTimeoutMs = 120000;
+// The probe's bound, scaled to this machine.
+const DWORD kProbeTimeoutMs = orvo::test::ScaledWaitMs(120000);
 
 struct ProbeRun {
   bool bEnded = false;
@@ -220,7 +221,7 @@ HWND MakeReceiver() {
 }
 
 void PumpUntil(const std::function<bool()>& done) {
-  const DWORD dwDeadline = ::GetTickCount() + 60000;
+  const DWORD dwDeadline = ::GetTickCount() + orvo::test::ScaledWaitMs(60000);
   while (!done() && static_cast<LONG>(dwDeadline - ::GetTickCount()) > 0) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     MSG msg;

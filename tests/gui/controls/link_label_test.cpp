@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ExtHyperLinkButton.h"
 #include "ExtLabel.h"
@@ -21,6 +22,7 @@
 #include "controls_test_kit.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
+#include "import_redirect.h"
 #include "screen_capture.h"
 #include "shell_open_recorder.h"
 #include "test_support.h"
@@ -37,11 +39,48 @@ class CLinkTestApp : public CWinApp {
 };
 CLinkTestApp theApp;
 
+// The three ways a link can open something, counted at this program's
+// imports on their way to the system (the library is linked in
+// statically): what reaches the shell, a process or the shortcut object.
+int g_nOpenings = 0;
+decltype(&::ShellExecuteA) g_pfnShellExecute = nullptr;
+decltype(&::CreateProcessA) g_pfnCreateProcess = nullptr;
+decltype(&::CoCreateInstance) g_pfnCoCreateInstance = nullptr;
+
+HINSTANCE WINAPI CountedShellExecute(HWND hWnd, LPCSTR pszVerb, LPCSTR pszFile, LPCSTR pszParams, LPCSTR pszDir,
+                                     INT nShow) {
+  ++g_nOpenings;
+  return g_pfnShellExecute(hWnd, pszVerb, pszFile, pszParams, pszDir, nShow);
+}
+BOOL WINAPI CountedCreateProcess(LPCSTR pszApp, LPSTR pszLine, LPSECURITY_ATTRIBUTES pProcess,
+                                 LPSECURITY_ATTRIBUTES pThread, BOOL bInherit, DWORD dwFlags, LPVOID pEnv,
+                                 LPCSTR pszDir, LPSTARTUPINFOA pStartup, LPPROCESS_INFORMATION pInfo) {
+  ++g_nOpenings;
+  return g_pfnCreateProcess(pszApp, pszLine, pProcess, pThread, bInherit, dwFlags, pEnv, pszDir, pStartup, pInfo);
+}
+HRESULT WINAPI CountedCoCreateInstance(REFCLSID clsid, LPUNKNOWN pOuter, DWORD dwContext, REFIID iid, LPVOID* ppv) {
+  ++g_nOpenings;
+  return g_pfnCoCreateInstance(clsid, pOuter, dwContext, iid, ppv);
+}
+
+template <typename F>
+F RealEntry(const char* pszDll, const char* pszName) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryA(pszDll), pszName)));
+}
+
 TEST(ExtHyperLinkButton, OnlyWebAddressesRunTheHandlerWithOneArgument) {
   orvo::test::TempFolder folder("link");
   const std::filesystem::path record = folder.Path() / "record.txt";
   ShellOpenRecorder handler(record);
   ASSERT_TRUE(handler.ok()) << handler.Command();
+  g_pfnShellExecute = RealEntry<decltype(g_pfnShellExecute)>("shell32.dll", "ShellExecuteA");
+  g_pfnCreateProcess = RealEntry<decltype(g_pfnCreateProcess)>("kernel32.dll", "CreateProcessA");
+  g_pfnCoCreateInstance = RealEntry<decltype(g_pfnCoCreateInstance)>("ole32.dll", "CoCreateInstance");
+  orvo::test::ImportRedirect shellExecute("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&CountedShellExecute));
+  orvo::test::ImportRedirect createProcess("kernel32.dll", "CreateProcessA",
+                                           reinterpret_cast<void*>(&CountedCreateProcess));
+  orvo::test::ImportRedirect coCreate("ole32.dll", "CoCreateInstance", reinterpret_cast<void*>(&CountedCoCreateInstance));
+  ASSERT_TRUE(shellExecute.Active() && createProcess.Active() && coCreate.Active());
   struct {
     const char* url;
     const char* record;  // null: refused, nothing runs
@@ -62,16 +101,17 @@ TEST(ExtHyperLinkButton, OnlyWebAddressesRunTheHandlerWithOneArgument) {
     handler.Clear();
     CExtHyperLinkButton& link = dlg.m_link;
     link.m_nLinkOptions &= ~CExtHyperLinkButton::kLinkVisited;
+    g_nOpenings = 0;
     const bool bOpened = link.Navigate(c.url);
     EXPECT_EQ(c.record != nullptr, bOpened) << c.url;
     EXPECT_EQ(bOpened, link.IsVisited()) << c.url;
     if (c.record != nullptr) {
-      EXPECT_EQ(c.record, handler.WaitForRecord(15000)) << c.url;
+      EXPECT_EQ(c.record, handler.WaitForRecord(orvo::test::ScaledWaitMs(15000))) << c.url;
+    } else {
+      // Refused: nothing reached the shell, a process or the shortcut.
+      EXPECT_EQ(0, g_nOpenings) << c.url;
     }
   }
-  // Nothing ran for the refused ones: the last record is the last success's.
-  orvo::test::PumpIdle(300);
-  EXPECT_FALSE(std::filesystem::exists(record));
   dlg.DestroyWindow();
 }
 
@@ -97,7 +137,7 @@ TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
     nVisitedBefore = count(dlg.m_link, RGB(128, 0, 128));
     nNormal = count(dlg.m_link, RGB(0, 0, 255));
     orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_LINK)));
-    strRecord = handler.WaitForRecord(15000);
+    strRecord = handler.WaitForRecord(orvo::test::ScaledWaitMs(15000));
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 400));
     orvo::test::PumpUntil([&] { return (dlg.m_link.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
     ::SetFocus(dlg.Item(IDC_CT_PUSH));
@@ -109,20 +149,51 @@ TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
   EXPECT_GT(nVisitedAfter, 10);
 }
 
-// The link's cursor is the pointing hand of resource 30264, its hot spot
-// on the finger's tip; the button shows it over itself.
+// A cursor's hot spot and the bits of its mask and colour bitmaps, as
+// text to compare; "none" when it has no image.
+std::string CursorPicture(HCURSOR hCursor) {
+  ICONINFO ii = {};
+  if (hCursor == nullptr || !::GetIconInfo(hCursor, &ii)) return "none";
+  std::ostringstream out;
+  out << (ii.fIcon ? "icon" : "cursor") << " hot spot " << ii.xHotspot << "," << ii.yHotspot;
+  HDC hDC = ::GetDC(nullptr);
+  for (HBITMAP hBitmap : {ii.hbmMask, ii.hbmColor}) {
+    if (hBitmap == nullptr) continue;
+    BITMAP bm = {};
+    ::GetObject(hBitmap, sizeof(bm), &bm);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = bm.bmWidth;
+    bmi.bmiHeader.biHeight = bm.bmHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bits(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    ::GetDIBits(hDC, hBitmap, 0, bm.bmHeight, bits.data(), &bmi, DIB_RGB_COLORS);
+    out << " " << bm.bmWidth << "x" << bm.bmHeight;
+    unsigned long long hash = 1469598103934665603ull;
+    for (DWORD d : bits) hash = (hash ^ d) * 1099511628211ull;
+    out << ":" << std::hex << hash << std::dec;
+    ::DeleteObject(hBitmap);
+  }
+  ::ReleaseDC(nullptr, hDC);
+  return out.str();
+}
+
+// The link's cursor is the pointing hand of resource 30264 (not the
+// system's hand), its hot spot on the finger's tip; the button shows it
+// over itself.
 TEST(ExtHyperLinkButton, CursorIsTheHandOfResource30264) {
-  ASSERT_NE(nullptr, ::FindResourceA(nullptr, MAKEINTRESOURCEA(30264), RT_GROUP_CURSOR));
+  const HCURSOR hResource = static_cast<HCURSOR>(
+      ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(30264), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+  ASSERT_NE(nullptr, hResource) << "the program carries no cursor 30264";
+  const std::string strResource = CursorPicture(hResource);
+  ::DestroyCursor(hResource);
   CExtHyperLinkButton link;
   const HCURSOR hCursor = link.GetBtnCursor();
   ASSERT_NE(nullptr, hCursor);
-  ICONINFO ii = {};
-  ASSERT_TRUE(::GetIconInfo(hCursor, &ii));
-  EXPECT_FALSE(ii.fIcon);
-  EXPECT_EQ(5u, ii.xHotspot);
-  EXPECT_EQ(0u, ii.yHotspot);
-  if (ii.hbmColor != nullptr) ::DeleteObject(ii.hbmColor);
-  if (ii.hbmMask != nullptr) ::DeleteObject(ii.hbmMask);
+  EXPECT_NE(::LoadCursorA(nullptr, IDC_HAND), hCursor) << "the system's hand";
+  EXPECT_EQ(strResource, CursorPicture(hCursor));
+  EXPECT_EQ(0u, strResource.find("cursor hot spot 5,0 ")) << strResource;
   CControlsDialog dlg;
   ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
   HWND hLink = dlg.Item(IDC_CT_LINK);

@@ -428,9 +428,7 @@ TEST(BarKeys, TheParentBarFirstThenTheChildBars) {
     std::string offered;
     for (const std::string& s : g_keyLog) offered += (offered.empty() ? "" : " ") + s;
     EXPECT_EQ(c.offered, offered) << c.what;
-    if (c.bTaken) {
-      EXPECT_TRUE(bTaken) << c.what;
-    }
+    EXPECT_EQ(c.bTaken, bTaken != FALSE) << c.what;
   }
   page.DestroyWindow();
   host.DestroyWindow();

@@ -16,6 +16,7 @@
 #include "ExtResizableDialog.h"
 #include "dib_canvas.h"
 #include "resizable_dialog.h"
+#include "test_support.h"
 
 namespace {
 
@@ -201,8 +202,9 @@ class CAltSpaceDialog : public CExtResizableDialog {
     return CExtResizableDialog::WindowProc(message, wParam, lParam);
   }
   void Step() {
-    // Every wait is bounded: ten seconds for the whole sequence.
-    if (::GetTickCount() - m_dwStart > 10000) {
+    // Every wait is bounded: half a minute for the whole sequence, scaled
+    // to this machine.
+    if (::GetTickCount() - m_dwStart > orvo::test::ScaledWaitMs(30000)) {
       char szWhat[160];
       std::snprintf(szWhat, sizeof(szWhat), "timed out at step %d (ticks %d, active %p, dialog %p, focus %p)", m_nStep, m_nTicks301,
                     static_cast<void*>(::GetActiveWindow()), static_cast<void*>(m_hWnd),
@@ -228,8 +230,9 @@ class CAltSpaceDialog : public CExtResizableDialog {
       m_log.push_back("menu closed, flag clear");
       m_nTicksAtClose = m_nTicks301;
       m_nStep = 3;
-    } else if (m_nStep == 3 && ::GetTickCount() - m_dwStart > 0) {
-      // Timer 301 was killed with the flag: no tick in the 50 ms since.
+    } else if (m_nStep == 3) {
+      // Timer 301 was killed with the flag: no tick in the period of this
+      // timer since (50 ms, more than two of its 20 ms).
       m_log.push_back(m_nTicks301 == m_nTicksAtClose ? "timer 301 stopped" : "timer 301 still ticking");
       EndDialog(IDOK);
     }

@@ -13,7 +13,8 @@
 //   state <n> window <l> <t> <r> <b> client <x> <y> <cx> <cy> gripper <x> <y> min <cx> <cy>
 // (screen coordinates; client: the client area's screen origin and size;
 // gripper: the centre of the size gripper; min: the minimum tracking size),
-// then the dialog's window tree between "tree <n>" and "end tree". After
+// then the dialog's window tree between "tree <n>" and "end tree"; and
+// "loop <n> entered" as the dialog enters its n-th sizing or moving loop. After
 // STATES states the dialog closes itself (storing its placement) and the
 // program writes "end"; after 90 s without a new state, "timed out".
 #include <cstdio>
@@ -50,6 +51,7 @@ class CDragDialog : public CExtResizableDialog {
  public:
   CDragDialog() : CExtResizableDialog(IDD_RESIZABLE) {}
   int m_nStates = 0;
+  int m_nLoops = 0;
   int m_nLastState = 1;
   DWORD m_dwLast = 0;
 
@@ -88,6 +90,10 @@ class CDragDialog : public CExtResizableDialog {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
+      case WM_ENTERSIZEMOVE:
+        Say("loop" + Numbers({++m_nLoops}) + " entered");
+        m_dwLast = ::GetTickCount();
+        break;
       case WM_EXITSIZEMOVE:
         // The last WM_SIZE and its layout came before this.
         ::PostMessageA(m_hWnd, kMsgSettled, 0, 0);

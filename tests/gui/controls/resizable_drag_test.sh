@@ -79,19 +79,21 @@ check_controls() {
 }
 
 # drag DX DY [X Y]: the gripper's centre (or X Y) pressed and moved by
-# (DX, DY) in steps.
+# (DX, DY) in steps, once the press has started the dialog's sizing or
+# moving loop (the program says "loop N entered" as it enters its N-th). The
+# display sends the moves and the release in order (--sync: each move is
+# on the X server before the next), and Wine queues them so.
+loops=0
 drag() {
   local x1=${3:-$gx} y1=${4:-$gy} i
   local x2=$((x1 + $1)) y2=$((y1 + $2))
   xdotool mousemove --sync "$x1" "$y1"
-  sleep 0.3
   guard_mousedown
-  sleep 0.3
+  loops=$((loops + 1))
+  guard_wait_line drag.txt "^loop $loops entered" 60 || guard_fail "resizable_drag_test: the press at $x1,$y1 started no loop"
   for i in 1 2 3 4 5 6 7 8; do
     xdotool mousemove --sync $((x1 + (x2 - x1) * i / 8)) $((y1 + (y2 - y1) * i / 8))
-    sleep 0.1
   done
-  sleep 0.3
   guard_mouseup
 }
 

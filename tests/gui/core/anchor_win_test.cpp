@@ -15,6 +15,10 @@ namespace {
 
 class CAnchored : public CExtWA<CWnd> {};
 
+// A value no answer gives: what the caller put in a MINMAXINFO that the
+// layer must leave alone.
+constexpr LONG kUntouched = 7777;
+
 RECT ClientRectOf(HWND hWnd, HWND hIn) {
   RECT rc;
   ::GetWindowRect(hWnd, &rc);
@@ -98,10 +102,13 @@ TEST(AnchorLayer, MinimumSizeIsTheSizeAtTheFirstLayout) {
   CAnchored wnd;
   ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "limits", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr,
                            nullptr));
+  // Before any WM_SIZE the layer leaves the caller's values alone.
   MINMAXINFO info;
   ZeroMemory(&info, sizeof(info));
+  info.ptMinTrackSize = POINT{kUntouched, kUntouched};
   ::SendMessageA(wnd.GetSafeHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  EXPECT_EQ(0, info.ptMinTrackSize.x) << "answered before any WM_SIZE";
+  EXPECT_EQ(kUntouched, info.ptMinTrackSize.x) << "answered before any WM_SIZE";
+  EXPECT_EQ(kUntouched, info.ptMinTrackSize.y) << "answered before any WM_SIZE";
   // A hidden window has its first WM_SIZE when it is shown; here it is sent.
   const SIZE size = ClientSize(wnd.GetSafeHwnd());
   ::SendMessageA(wnd.GetSafeHwnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
@@ -125,8 +132,9 @@ TEST(AnchorLayer, AMinimizedFirstSizeCapturesNothing) {
   ::SendMessageA(wnd.GetSafeHwnd(), WM_SIZE, SIZE_MINIMIZED, 0);
   MINMAXINFO info;
   ZeroMemory(&info, sizeof(info));
+  info.ptMinTrackSize = POINT{kUntouched, kUntouched};
   ::SendMessageA(wnd.GetSafeHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  EXPECT_EQ(0, info.ptMinTrackSize.x) << "captured at a minimize";
+  EXPECT_EQ(kUntouched, info.ptMinTrackSize.x) << "captured at a minimize";
   ::SetWindowPos(wnd.GetSafeHwnd(), NULL, 0, 0, 260, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ::SendMessageA(wnd.GetSafeHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(260, info.ptMinTrackSize.x);

@@ -14,6 +14,7 @@
 #include "ExtPaintManager.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
+#include "import_redirect.h"
 #include "test_support.h"
 
 using orvo::test::DibCanvas;
@@ -21,11 +22,12 @@ using orvo::test::GdiObjectCount;
 
 namespace {
 
-// A 4 x 4 icon: opaque blue top half, clear bottom half.
-HICON MakeHicon() {
+// A 4 x 4 icon: opaque blue top half, clear bottom half; or, without
+// alpha, blue that only its (all black) mask makes opaque.
+HICON MakeHicon(bool bWithAlpha = true) {
   DibCanvas color(4, 4);
-  color.Fill(RGB(0, 0, 255), 255);
-  for (int y = 2; y < 4; ++y)
+  color.Fill(RGB(0, 0, 255), bWithAlpha ? 255 : 0);
+  for (int y = 2; y < 4 && bWithAlpha; ++y)
     for (int x = 0; x < 4; ++x)
       color.At(x, y)[3] = 0;
   HBITMAP hMask = ::CreateBitmap(4, 4, 1, 1, nullptr);
@@ -119,6 +121,62 @@ TEST(CmdIconGdi, KeyColourBecomesTransparentAtEveryDepth) {
     EXPECT_EQ(RGB(0, 255, 0), icon.m_bmpNormal.GetPixelColor(1, 0, &a1)) << nBits;
     EXPECT_EQ(0, a0) << nBits << " bits: the key stays opaque";
     EXPECT_EQ(255, a1) << nBits;
+  }
+}
+
+// Image lists made and not yet destroyed, counted at this program's
+// imports (the library and its framework are linked in statically).
+long g_nLiveImageLists = 0;
+long g_nImageListsMade = 0;
+UINT g_nLastImageListFlags = 0;
+decltype(&::ImageList_Create) g_pfnRealCreate = nullptr;
+decltype(&::ImageList_Destroy) g_pfnRealDestroy = nullptr;
+
+HIMAGELIST WINAPI CountedImageListCreate(int cx, int cy, UINT flags, int nInitial, int nGrow) {
+  HIMAGELIST hList = g_pfnRealCreate(cx, cy, flags, nInitial, nGrow);
+  if (hList != nullptr) ++g_nLiveImageLists, ++g_nImageListsMade, g_nLastImageListFlags = flags;
+  return hList;
+}
+
+BOOL WINAPI CountedImageListDestroy(HIMAGELIST hList) {
+  const BOOL bDone = g_pfnRealDestroy(hList);
+  if (bDone) --g_nLiveImageLists;
+  return bDone;
+}
+
+// An icon read into an image keeps no image list behind, whichever way it
+// is read: through the 32-bit list (an icon with alpha) or, after it, from
+// the icon's own bitmaps (an icon without alpha, whose list is dropped).
+TEST(CmdIconGdi, ReadingAnIconLeavesNoImageList) {
+  HMODULE hComctl = ::GetModuleHandleA("comctl32.dll");
+  ASSERT_NE(nullptr, hComctl);
+  g_pfnRealCreate = reinterpret_cast<decltype(g_pfnRealCreate)>(
+      reinterpret_cast<void*>(::GetProcAddress(hComctl, "ImageList_Create")));
+  g_pfnRealDestroy = reinterpret_cast<decltype(g_pfnRealDestroy)>(
+      reinterpret_cast<void*>(::GetProcAddress(hComctl, "ImageList_Destroy")));
+  ASSERT_TRUE(g_pfnRealCreate != nullptr && g_pfnRealDestroy != nullptr);
+  orvo::test::ImportRedirect create("comctl32.dll", "ImageList_Create",
+                                    reinterpret_cast<void*>(&CountedImageListCreate));
+  orvo::test::ImportRedirect destroy("comctl32.dll", "ImageList_Destroy",
+                                     reinterpret_cast<void*>(&CountedImageListDestroy));
+  ASSERT_TRUE(create.Active() && destroy.Active());
+  // Without alpha the list gives nothing and the bitmaps do.
+  struct Case {
+    const char* what;
+    HICON hIcon;
+  } const cases[] = {{"alpha", MakeHicon(true)}, {"no alpha", MakeHicon(false)}};
+  for (const Case& c : cases) {
+    g_nLiveImageLists = g_nImageListsMade = 0;
+    CExtBitmap image;
+    EXPECT_TRUE(image.AssignFromHICON(c.hIcon)) << c.what;
+    EXPECT_EQ(CSize(4, 4), image.GetSize()) << c.what;
+    BYTE alpha = 0;
+    EXPECT_EQ(RGB(0, 0, 255), image.GetPixelColor(0, 0, &alpha)) << c.what;
+    EXPECT_EQ(255, alpha) << c.what;
+    EXPECT_EQ(1, g_nImageListsMade) << c.what;
+    EXPECT_EQ(UINT(ILC_COLOR32), g_nLastImageListFlags) << c.what;
+    EXPECT_EQ(0, g_nLiveImageLists) << c.what << ": image lists left behind";
+    ::DestroyIcon(c.hIcon);
   }
 }
 

@@ -54,10 +54,18 @@ TEST(CmdManager, MissingProfileFindsNothingAndMakesNothing) {
   EXPECT_EQ(nullptr, pManager->GetCommand("", 100));
   EXPECT_FALSE(pManager->SetupCommand("", CExtCmdItem(101)));
   EXPECT_EQ(1, pManager->GetProfileCount());
-  // ...but "default" for SetupProfile, which never replaces a profile.
-  EXPECT_TRUE(pManager->AddProfile("", new CExtCmdProfile("other object")));
+  // ...but "default" for SetupProfile, which never replaces a profile: an
+  // object offered under a taken name is refused and stays the caller's,
+  // who may go on using it.
+  std::unique_ptr<CExtCmdProfile> pOffered(new CExtCmdProfile("other object"));
+  EXPECT_FALSE(pManager->AddProfile("", pOffered.get()));
+  EXPECT_TRUE(pOffered->SetupCommand(CExtCmdItem(102)));
+  EXPECT_STREQ("other object", pOffered->m_sName);
   EXPECT_EQ(1, pManager->GetProfileCount());
   EXPECT_NE(nullptr, pManager->GetCommand(nullptr, 100));
+  EXPECT_EQ(nullptr, pManager->GetCommand(nullptr, 102));
+  // Nothing offered under a taken name: nothing to refuse.
+  EXPECT_TRUE(pManager->AddProfile(nullptr, nullptr));
   EXPECT_TRUE(pManager->AddProfile("second", nullptr));
   EXPECT_EQ(2, pManager->GetProfileCount());
   EXPECT_TRUE(pManager->BindWindowKey("second", reinterpret_cast<void*>(0x1234)));

@@ -49,6 +49,9 @@ TEST(CmdProfileResources, MenuResourceFillsTextsAndStrings) {
   EXPECT_FALSE(profile.UpdateFromMenu(NULL));
 }
 
+// Each button with its image becomes a command with that icon; a button
+// whose image the bitmap does not hold (exit) is skipped, though the id
+// list still names it.
 TEST(CmdProfileResources, ToolBarResourceGivesIconsWithTheKeyColourClear) {
   CExtCmdProfile profile("bar");
   UINT* pIds = nullptr;
@@ -62,7 +65,7 @@ TEST(CmdProfileResources, ToolBarResourceGivesIconsWithTheKeyColourClear) {
       "40001 '' '' 'Opens a document' 'Open' icon 16x15\n"
       "40002 '' '' 'Saves the document' '' icon 16x15\n"
       "40006 '' '' '' '' icon 16x15\n"
-      "40003 '' '' '' ''\n",
+      "40003 absent\n",
       Dump(profile, {ID_CMD_OPEN, ID_CMD_SAVE, ID_CMD_ABOUT, ID_CMD_EXIT}));
   struct {
     UINT id;
@@ -269,6 +272,12 @@ TEST(CmdManagerWindows, ProfileNamesFollowTheParentChain) {
   ASSERT_TRUE(hTop && hChild && hGrandChild && hOther);
   EXPECT_FALSE(CmdManagerBindWindow("main", hTop));  // no such profile yet
   ASSERT_TRUE(pManager->SetupProfile("main", hTop));
+  // A second profile object under the taken name is refused whole: the
+  // window is not bound and the object stays the caller's.
+  CExtCmdProfile offered("main again");
+  EXPECT_FALSE(pManager->SetupProfile("main", hOther, &offered));
+  EXPECT_EQ(nullptr, CmdProfileNameForWindow(hOther));
+  EXPECT_TRUE(offered.SetupCommand(CExtCmdItem(7)));
   EXPECT_TRUE(CmdManagerBindWindow("main", hTop));
   EXPECT_FALSE(CmdManagerBindWindow("main", NULL));
   EXPECT_STREQ("main", CmdProfileNameForWindow(hGrandChild));

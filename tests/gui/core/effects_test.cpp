@@ -58,9 +58,41 @@ TEST(EffectsTest, ColorKeyToleranceAndOtherDepths) {
   const std::vector<RECT> runs = Runs(bmp, RGB(10, 0, 0), RGB(5, 0, 0));
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_TRUE(SameRect(runs[0], RECT{2, 0, 4, 1}));
-  EXPECT_EQ(bmp.GetBitsPerPixel(), 24);  // scanned from a 32-bit copy
   // An upper bound past 255 stops at 255.
   EXPECT_TRUE(Runs(bmp, RGB(5, 0, 0), RGB(255, 0, 0)).empty());
+}
+
+// Images below 32 bits are scanned as their 32-bit pixels: in each row of
+// five, pixels 0 and 3 are pure blue (the key), the others red.
+TEST(EffectsTest, ColorKeyScansEveryDepthByItsPixels) {
+  const struct {
+    unsigned bpp;
+    ExtImageMasks masks;
+  } cases[] = {{1, kMasksNone}, {4, kMasksNone}, {8, kMasksNone}, {16, kMasks555}, {24, kMasksRgb}};
+  for (const auto& c : cases) {
+    TestBitmap bmp(5, 2, c.bpp, c.masks);
+    for (LONG y = 0; y < 2; ++y)
+      for (LONG x = 0; x < 5; ++x) {
+        const bool bKey = x == 0 || x == 3;
+        BYTE* row = bmp.Row(y);
+        switch (c.bpp) {
+          case 1: row[0] |= static_cast<BYTE>((bKey ? 1 : 0) << (7 - x)); break;
+          case 4: row[x / 2] |= static_cast<BYTE>((bKey ? 1 : 0) << (x % 2 == 0 ? 4 : 0)); break;
+          case 8: row[x] = bKey ? 1 : 0; break;
+          case 16: reinterpret_cast<WORD*>(row)[x] = bKey ? 0x001F : 0x7C00; break;
+          case 24: row[3 * x] = bKey ? 0xFF : 0, row[3 * x + 2] = bKey ? 0 : 0xFF; break;
+        }
+      }
+    if (c.bpp <= 8) {
+      RGBQUAD* pPalette = Palette(bmp.Block());
+      pPalette[0] = RGBQUAD{0, 0, 0xFF, 0};  // red
+      pPalette[1] = RGBQUAD{0xFF, 0, 0, 0};  // blue
+    }
+    const std::vector<RECT> runs = Runs(bmp, 0x0000FF, 0);
+    ASSERT_EQ(runs.size(), 4u) << c.bpp;
+    const RECT expected[] = {{1, 0, 3, 1}, {4, 0, 5, 1}, {1, 1, 3, 2}, {4, 1, 5, 2}};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameRect(runs[i], expected[i])) << c.bpp << " bits, run " << i;
+  }
 }
 
 TEST(EffectsTest, SetAlphaForColorRangeComparesInColorrefOrder) {

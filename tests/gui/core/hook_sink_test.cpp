@@ -4,15 +4,15 @@
 // foreign subclass on top; windows of other threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ExtHookSink.h"
-#include "gdi_object_count.h"
+#include "test_support.h"
 
-using orvo::test::GdiObjectCount;
 
 namespace {
 
@@ -339,7 +339,7 @@ TEST_F(HookSink, RefusedWindows) {
     }
     ::DestroyWindow(hForeign);
   });
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hMade, 30000));
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hMade, orvo::test::ScaledWaitMs(30000)));
   EXPECT_FALSE(a.AttachToWindow(hForeign));
   EXPECT_NE(reinterpret_cast<LONG_PTR>(&ExtHookWindowProc), ::GetWindowLongPtrA(hForeign, GWLP_WNDPROC));
   EXPECT_LOG();
@@ -355,23 +355,39 @@ TEST_F(HookSink, AWindowWithoutChainGetsTheDefaultAnswer) {
   EXPECT_EQ(3, ExtHookWindowProc(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
+// What the hook code makes for a window, its chain record, goes with the
+// window, and so does every auto-delete sink, also one that a handler
+// detached during the window's last dispatch.
 TEST_F(HookSink, HookedWindowsComeAndGoWithoutLeftovers) {
-  ASSERT_TRUE(GdiObjectCount::Install());
-  const auto before = GdiObjectCount::Take();
+  const std::size_t nBefore = ExtHookChainsAlive();
+  int nDeleted = 0;
   for (int i = 0; i < 100; ++i) {
     HWND hWnd = MakeWindow();
     RecordingSink a("a"), b("b");
     auto* c = new RecordingSink("c");
     c->m_bAutoDelete = true;
+    auto* d = new RecordingSink("d");
+    d->m_bAutoDelete = true;
     a.AttachToWindow(hWnd);
     b.AttachToWindow(hWnd, false, true);
     c->AttachToWindow(hWnd);
+    d->AttachToWindow(hWnd);
+    EXPECT_EQ(nBefore + 1, ExtHookChainsAlive()) << "one chain for the window, whatever its sinks";
+    // On every other round a handler lets d go and destroys the window.
+    if (i % 2 == 1)
+      a.m_onMessage = [d](HWND hWndHooked) {
+        d->AttachToWindow(hWndHooked, true);
+        ::DestroyWindow(hWndHooked);
+      };
     ::SendMessageA(hWnd, kMsgA, i, 0);
     ::DestroyWindow(hWnd);
     EXPECT_FALSE(a.IsHookedWindow(hWnd));
+    EXPECT_EQ(nBefore, ExtHookChainsAlive()) << "round " << i;
+    nDeleted += static_cast<int>(std::count(g_log.begin(), g_log.end(), "c:deleted")) +
+                static_cast<int>(std::count(g_log.begin(), g_log.end(), "d:deleted"));
+    g_log.clear();
   }
-  g_log.clear();
-  EXPECT_EQ(before, GdiObjectCount::Take()) << GdiObjectCount::Describe(before);
+  EXPECT_EQ(200, nDeleted) << "auto-delete sinks deleted";
 }
 
 }  // namespace

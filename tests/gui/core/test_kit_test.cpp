@@ -6,6 +6,7 @@
 #include <string>
 
 #include "message_recorder.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 using orvo::test::FindInTree;
@@ -102,7 +103,7 @@ TEST(TestKit, SenderDrivesAWindowOfAnotherProcess) {
   PROCESS_INFORMATION pi = {};
   ASSERT_TRUE(::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
       << command;
-  const DWORD deadline = ::GetTickCount() + 60000;
+  const DWORD deadline = ::GetTickCount() + orvo::test::ScaledWaitMs(60000);
   DWORD wait;
   while ((wait = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 1000, QS_ALLINPUT)) != WAIT_OBJECT_0 &&
          static_cast<LONG>(deadline - ::GetTickCount()) > 0) {
