@@ -89,6 +89,7 @@ class CExtControlBar : public CControlBar,
     kTrackDragPending = 0x08,  // the drag threshold is not yet passed
     kTrackFitChild = 0x10,     // the first child window fills the client area
     kTrackLayoutFrozen = 0x20,  // the bar re-lays out its frame: WM_SIZE does nothing
+    kTrackFitPending = 0x40,   // a WM_SIZE came while frozen: the child is fitted when the freeze ends
     kTrackAny = kTrackRowResizing | kTrackBarResizing | kTrackDragging,
   };
   // ncStateFlags.

@@ -80,7 +80,11 @@ LayoutFreeze::~LayoutFreeze() {
   for (HWND hWnd : m_windows) {
     CExtControlBar* p = ::IsWindow(hWnd) ? LibraryBar(DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(hWnd)))
                                          : nullptr;
-    if (p != nullptr) p->ModifyTrackFlags(CExtControlBar::kTrackLayoutFrozen, 0);
+    if (p == nullptr) continue;
+    const bool bFitPending = (p->GetTrackFlags() & CExtControlBar::kTrackFitPending) != 0;
+    p->ModifyTrackFlags(CExtControlBar::kTrackLayoutFrozen | CExtControlBar::kTrackFitPending, 0);
+    // The child fitting the move's WM_SIZE held back, to the bar's size now.
+    if (bFitPending) p->AdjustChildToClient(-1, -1, true);
   }
 }
 

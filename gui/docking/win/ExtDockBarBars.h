@@ -36,8 +36,9 @@ inline bool TakesWholeRow(CControlBar* pBar) {
 // the user's). The freeze lasts as long as the object; a bar already
 // frozen by an enclosing move (a re-parenting inside a float or a nested
 // docking) is left to that move, so that it stays frozen until the whole
-// move is done. Bars are found again by their windows at the end: a move
-// may destroy some of them.
+// move is done. A bar that was sized meanwhile has its child fitted once,
+// when its freeze ends. Bars are found again by their windows at the end:
+// a move may destroy some of them.
 class LayoutFreeze {
  public:
   explicit LayoutFreeze(std::initializer_list<CControlBar*> bars);

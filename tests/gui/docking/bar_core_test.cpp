@@ -181,6 +181,13 @@ struct BarFixture : ::testing::Test {
     frame->DockControlBar(&bar, nDockBarId);
     frame->RecalcLayout();
   }
+  // A fixed-size bar with a gripper, docked at the top as a toolbar is.
+  void DockFixed(CExtControlBar& bar) {
+    ASSERT_TRUE(bar.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+  }
   RECT WindowRect(CWnd& wnd) {
     RECT rc;
     wnd.GetWindowRect(&rc);
@@ -650,10 +657,7 @@ TEST_F(BarFixture, FloatingAndFixedBarsAnswerClientOutsideTheirButtons) {
   EXPECT_FALSE(bar.HasGripper()) << "a floating bar's caption is its frame's";
   EXPECT_EQ(HTCLIENT, HitAt(bar, 0, 0));
   CFixedBar fixed;
-  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
-  fixed.EnableDocking(CBRS_ALIGN_ANY);
-  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
-  frame->RecalcLayout();
+  DockFixed(fixed);
   EXPECT_EQ(HTCLIENT, HitAt(fixed, 1, 1));
 }
 
@@ -700,10 +704,7 @@ TEST_F(BarFixture, CloseAndOptionsShowOnFloatingFixedSizeBarsOnly) {
   CExtControlBar resizable;
   Dock(resizable, "Properties", kIdBarProperties);
   CFixedBar fixed;
-  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
-  fixed.EnableDocking(CBRS_ALIGN_ANY);
-  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
-  frame->RecalcLayout();
+  DockFixed(fixed);
   struct Case {
     const char* what;
     CExtControlBar* pBar;
@@ -1163,10 +1164,7 @@ TEST_F(BarFixture, ARightClickOnABarOffersTheBarsMenu) {
   CListBox list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), &bar, 0x100));
   CFixedBar fixed;
-  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
-  fixed.EnableDocking(CBRS_ALIGN_ANY);
-  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
-  frame->RecalcLayout();
+  DockFixed(fixed);
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, "Static", "host", WS_POPUP, 0, 0, 200, 200, NULL, nullptr));
   CExtControlBar hosted;
@@ -1431,10 +1429,7 @@ TEST_F(BarFixture, TheShowHideCommandFollowsTheBar) {
   CExtControlBar bar;
   Dock(bar, "Properties", kIdBarProperties);
   CFixedBar fixed;
-  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
-  fixed.EnableDocking(CBRS_ALIGN_ANY);
-  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
-  frame->RecalcLayout();
+  DockFixed(fixed);
   const struct {
     const char* name;
     CExtControlBar* pBar;

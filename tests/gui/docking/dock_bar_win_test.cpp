@@ -15,6 +15,7 @@
 
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtDynControlBar.h"
 #include "ExtDraggingState.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtPmDockMarkerLayout.h"
@@ -817,19 +818,21 @@ TEST_F(DockBarFixture, ADockBarTellsTheLookWhenItsPaintingIsDone) {
 // position changes of the move (the re-parenting, the place in the new dock
 // bar) come before any frame or bar is laid out, and none of them finds the
 // bar's layout live, which would fit its child, give its row its length
-// back or lay a floating frame out half-way.
+// back or lay a floating frame out half-way. Once the move is done each
+// bar's content, and the container's nested dock bar, fill their clients.
 TEST_F(DockBarFixture, ABarsLayoutStaysFrozenWhileADockingOperationMovesIt) {
   struct Case {
     const char* what;
+    bool bNests;  // A ends in a new container
     std::function<bool(CMoveLogBar*, CMoveLogBar*)> move;
   };
   const Case kCases[] = {
-      {"floating", [](CMoveLogBar* a, CMoveLogBar*) {
+      {"floating", false, [](CMoveLogBar* a, CMoveLogBar*) {
          CRect rc;
          a->GetWindowRect(&rc);
          return a->FloatBar(POINT{rc.left + 40, rc.top + 60});
        }},
-      {"docking beside", [](CMoveLogBar* a, CMoveLogBar* b) {
+      {"docking beside", true, [](CMoveLogBar* a, CMoveLogBar* b) {
          return b->DockBesideBar(50, a, AFX_IDW_DOCKBAR_TOP);
        }},
   };
@@ -847,6 +850,9 @@ TEST_F(DockBarFixture, ABarsLayoutStaysFrozenWhileADockingOperationMovesIt) {
     };
     CMoveLogBar* a = make("A");
     CMoveLogBar* b = make("B");
+    CWnd contentA, contentB;
+    ASSERT_TRUE(contentA.Create(nullptr, "content", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), a, 1));
+    ASSERT_TRUE(contentB.Create(nullptr, "content", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), b, 1));
     ASSERT_TRUE(a->DockIntoRing(AFX_IDW_DOCKBAR_LEFT, 1));
     ASSERT_TRUE(b->DockIntoRing(AFX_IDW_DOCKBAR_RIGHT, 1));
     frame->RecalcLayout();
@@ -863,7 +869,33 @@ TEST_F(DockBarFixture, ABarsLayoutStaysFrozenWhileADockingOperationMovesIt) {
     for (auto it = log.begin(); it != firstLayout; ++it)
       EXPECT_EQ(std::string::npos, it->find("live")) << "moved while its layout was live: " << seen;
     for (CMoveLogBar* p : {a, b})
-      EXPECT_EQ(0, p->GetTrackFlags() & CExtControlBar::kTrackLayoutFrozen) << p->name << " stayed frozen";
+      EXPECT_EQ(0, p->GetTrackFlags() & (CExtControlBar::kTrackLayoutFrozen | CExtControlBar::kTrackFitPending))
+          << p->name << " stayed frozen";
+    // What fills a window's client area: its first child.
+    auto fills = [](CWnd* pWnd, int dx, int dy) {
+      CRect rcClient, rcChild;
+      pWnd->GetClientRect(&rcClient);
+      rcClient.DeflateRect(dx, dy);
+      ::GetWindowRect(::GetWindow(pWnd->m_hWnd, GW_CHILD), &rcChild);
+      pWnd->ScreenToClient(&rcChild);
+      return Str(rcClient) + (rcClient == rcChild ? "" : " but the child at " + Str(rcChild));
+    };
+    for (CMoveLogBar* p : {a, b}) {
+      const bool bFloating = p->BarIsFloating();
+      const int dx = bFloating ? ::GetSystemMetrics(SM_CXFRAME) : 0, dy = bFloating ? ::GetSystemMetrics(SM_CYFRAME) : 0;
+      CRect rc;
+      p->GetClientRect(&rc);
+      rc.DeflateRect(dx, dy);
+      EXPECT_EQ(Str(rc), fills(p, dx, dy)) << p->name << "'s content";
+    }
+    const bool bNested = a->m_pDockBar != nullptr && a->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar));
+    EXPECT_EQ(k.bNests, bNested) << "A in a container";
+    if (bNested) {
+      CWnd* pContainer = a->m_pDockBar->GetParent();
+      CRect rc;
+      pContainer->GetClientRect(&rc);
+      EXPECT_EQ(Str(rc), fills(pContainer, 0, 0)) << "the container's nested dock bar";
+    }
     a->DestroyWindow();
     b->DestroyWindow();
     CExtDockBar::RemoveEmptyRings(frame);
