@@ -9,7 +9,7 @@
 //
 // Classes in this file: CExtWSGripper, ExtWindowState, CExtADLG, CExtWS,
 // CExtResizableDialog. Functions: PreTranslateChildBars,
-// UpdateChildBarsCmdUI, ExtDialogFaceBrush.
+// UpdateChildBarsCmdUI, SetChildBarIdleUpdate, ExtDialogFaceBrush.
 #ifndef ORVO_GUI_EXTRESIZABLEDIALOG_H
 #define ORVO_GUI_EXTRESIZABLEDIALOG_H
 
@@ -63,9 +63,17 @@ class ExtWindowState {
 // kExtClr3dFaceOut, made again when that colour changes.
 HBRUSH ExtDialogFaceBrush(CWnd* pDlg);
 
-// The control bars among the window's children.
+// The control bars among the window's children: a key or mouse message
+// offered to each, and the idle command-UI update of each.
 bool PreTranslateChildBars(CWnd* pWnd, MSG* pMsg);
 void UpdateChildBarsCmdUI(CWnd* pWnd, bool bDisableIfNoHandler);
+// The idle update of one child bar as a layer above updates its own bars
+// (the docking layer installs it for the library's bars, which guard the
+// update against re-entry and skip it once they are going away); it
+// answers true for a bar it took. Every other bar gets the framework's
+// WM_IDLEUPDATECMDUI. Null: none installed.
+typedef bool (*ChildBarIdleUpdate)(CWnd* pBar, bool bDisableIfNoHandler);
+void SetChildBarIdleUpdate(ChildBarIdleUpdate pfnUpdate);
 
 template <class TBase>
 class CExtADLG : public TBase {

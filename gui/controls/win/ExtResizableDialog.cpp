@@ -314,12 +314,21 @@ bool PreTranslateChildBars(CWnd* pWnd, MSG* pMsg) {
   return false;
 }
 
+namespace {
+
+ChildBarIdleUpdate g_pfnChildBarIdleUpdate = nullptr;
+
+}  // namespace
+
+void SetChildBarIdleUpdate(ChildBarIdleUpdate pfnUpdate) { g_pfnChildBarIdleUpdate = pfnUpdate; }
+
 void UpdateChildBarsCmdUI(CWnd* pWnd, bool bDisableIfNoHandler) {
   if (pWnd == nullptr || pWnd->GetSafeHwnd() == NULL) return;
   for (HWND hChild = ::GetWindow(pWnd->m_hWnd, GW_CHILD); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
     CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-    if (pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CControlBar)))
-      pChild->SendMessage(WM_IDLEUPDATECMDUI, bDisableIfNoHandler ? TRUE : FALSE, 0);
+    if (pChild == nullptr || !pChild->IsKindOf(RUNTIME_CLASS(CControlBar))) continue;
+    if (g_pfnChildBarIdleUpdate != nullptr && g_pfnChildBarIdleUpdate(pChild, bDisableIfNoHandler)) continue;
+    pChild->SendMessage(WM_IDLEUPDATECMDUI, bDisableIfNoHandler ? TRUE : FALSE, 0);
   }
 }
 

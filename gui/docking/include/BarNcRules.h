@@ -137,9 +137,12 @@ struct SizeState {
   SIZE vert{150, 200};   // docked at the left or right: cx row thickness, cy length
   SIZE floating{200, 200};
 };
-// bFloating, else bHorizontal docking; the stored thickness is raised to
-// the minimum extent first (and stays raised). bStretch gives 32767 along
-// the row.
+// bFloating, else bHorizontal docking; the stored height is raised to the
+// minimum extent first (and stays raised): docked at the top or bottom the
+// row thickness to the horizontal extent, docked at the left or right the
+// length along the column to the vertical extent, the least a bar's
+// non-client area takes across and down. bStretch gives 32767 along the
+// row.
 SIZE BarSizeForState(SizeState& s, bool bFloating, bool bHorizontal, bool bStretch, int nMinHorz, int nMinVert);
 
 // The CalcDynamicLayout mode with which a bar answers WM_SIZEPARENT:

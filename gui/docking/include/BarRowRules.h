@@ -43,6 +43,7 @@ struct RowFacts {
   bool bFirstResizable = true;     // no visible resizable library bar precedes it in its row
   bool bLastResizable = true;      // no visible resizable library bar follows it in its row
   bool bForeignBefore = false;     // a visible fixed-size or non-library bar precedes it in its row
+  bool bForeignEarlier = false;    // one precedes it anywhere in the list (an earlier row too)
   bool bPrevIsResizable = false;   // the entry just before it is a visible resizable library bar
   bool bRowsBefore = false;        // a visible bar stands in an earlier row
   bool bRowsAfter = false;         // a visible bar stands in a later row

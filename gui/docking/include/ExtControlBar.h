@@ -38,8 +38,7 @@
 // Classes in this file: CExtControlBar (with POPUP_MENU_EVENT_DATA,
 // NcAreaMetricsQuery, FocusQueryRecord, RepositionCalcEffectQuery).
 // Functions: BuildBarsPopupMenu, SetBarStatusMessage, IsFrameInHelpMode, IsOleInPlaceActive,
-// IsFrameDockingLocked, GetTopLevelAncestor,
-// UpdateChildBarsCmdUI, RepositionBarsEx.
+// IsFrameDockingLocked, GetTopLevelAncestor, RepositionBarsEx.
 #ifndef ORVO_GUI_EXTCONTROLBAR_H
 #define ORVO_GUI_EXTCONTROLBAR_H
 
@@ -90,6 +89,7 @@ class CExtControlBar : public CControlBar,
     kTrackDragPending = 0x08,  // the drag threshold is not yet passed
     kTrackFitChild = 0x10,     // the first child window fills the client area
     kTrackLayoutFrozen = 0x20,  // the bar re-lays out its frame: WM_SIZE does nothing
+    kTrackFitPending = 0x40,   // a WM_SIZE came while frozen: the child is fitted when the freeze ends
     kTrackAny = kTrackRowResizing | kTrackBarResizing | kTrackDragging,
   };
   // ncStateFlags.
@@ -375,7 +375,12 @@ class CExtControlBar : public CControlBar,
   bool IsDialogHosted() const { return (m_nBarFlags & kBarDialogHosted) != 0; }
   CSize GetBarSizeForState(bool bHorizontal, bool bStretch = false);
   bool IsAtMinimumLength() const;
+  // No visible bar precedes the bar in its row; with bResizableOnly, no
+  // fixed-size bar (a toolbar) or bar of another class precedes it anywhere
+  // in its dock bar either.
   bool IsFirstInRow(bool bResizableOnly) const;
+  // The bar ends its row (with bResizableOnly: among the row's resizable
+  // library bars).
   bool IsLastInRow(bool bResizableOnly) const;
   // The previous or next visible bar of the bar's row (optionally only
   // library bars, optionally only resizable ones); null at the row's end.
@@ -607,8 +612,6 @@ bool IsOleInPlaceActive(CFrameWnd* pFrame);
 bool IsFrameDockingLocked(CFrameWnd* pFrame, bool* pbLocked = nullptr);
 // The first window up from hWnd without WS_CHILD.
 HWND GetTopLevelAncestor(HWND hWnd);
-// The idle update of every library bar among the window's children.
-void UpdateChildBarsCmdUI(CWnd* pWnd);
 // Keeps the framework's routing of messages to OLE controls right after
 // bars moved between frames: the window's WF_OLECTLCONTAINER flag is set
 // when a window below it holds OLE controls, else cleared; a frame also

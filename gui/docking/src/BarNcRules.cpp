@@ -228,7 +228,7 @@ SIZE BarSizeForState(SizeState& s, bool bFloating, bool bHorizontal, bool bStret
     return s.horz;
   }
   if (bStretch) return SIZE{s.vert.cx, 32767};
-  if (s.vert.cx < nMinVert) s.vert.cx = nMinVert;
+  if (s.vert.cy < nMinVert) s.vert.cy = nMinVert;
   return s.vert;
 }
 

@@ -49,8 +49,12 @@ RowFacts Analyse(const std::vector<Entry>& entries, int nIndex) {
     }
   }
   f.bPrevIsResizable = nIndex > f.nRowStart && entries[static_cast<std::size_t>(nIndex - 1)].IsVisibleResizable();
-  for (int i = 0; i < f.nRowStart; ++i)
-    if (entries[static_cast<std::size_t>(i)].IsVisibleBar()) f.bRowsBefore = true;
+  for (int i = 0; i < f.nRowStart; ++i) {
+    const Entry& e = entries[static_cast<std::size_t>(i)];
+    if (e.IsVisibleBar()) f.bRowsBefore = true;
+    if (e.IsVisibleBar() && !e.bResizable) f.bForeignEarlier = true;
+  }
+  if (f.bForeignBefore) f.bForeignEarlier = true;
   for (int i = f.nRowEnd + 1; i < Count(entries); ++i)
     if (entries[static_cast<std::size_t>(i)].IsVisibleBar()) f.bRowsAfter = true;
   // Rows counted as the runs of entries between row ends that hold anything.

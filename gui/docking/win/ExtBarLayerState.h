@@ -7,7 +7,8 @@
 // switches. Everything here belongs to the GUI thread (the thread that built
 // it); the bar code refuses changes from any other.
 //
-// Classes in this file: ExtBarLayerState. Functions: ExtBarLayer.
+// Classes in this file: ExtBarLayerState. Functions: ExtBarLayer,
+// ExtDockSideStyle, ExtUpdateChildBarIdle.
 #ifndef ORVO_GUI_EXTBARLAYERSTATE_H
 #define ORVO_GUI_EXTBARLAYERSTATE_H
 
@@ -53,5 +54,9 @@ struct ExtBarLayerState {
 ExtBarLayerState& ExtBarLayer();
 // The side style of bars docked in a dock bar (0 for other ids).
 DWORD ExtDockSideStyle(UINT nDockBarId);
+// The idle update of a library bar among a window's children (a dialog's
+// bars; the layer's start-up installs it with the dialogs' routine): false
+// for any other bar (ExtControlBarQueries.cpp).
+bool ExtUpdateChildBarIdle(CWnd* pBar, bool bDisableIfNoHandler);
 
 #endif  // ORVO_GUI_EXTBARLAYERSTATE_H

@@ -2,7 +2,9 @@
 // (which register the layer's messages and load its cursors) and before
 // every static object of the program, so that a bar built as a static
 // object finds its list; its exit handler, registered right after it is
-// built, runs before the library's own.
+// built, runs before the library's own. It also installs the layer's
+// answers to the layers below: whether a bar is dragged (for the menu tip)
+// and the idle update of the library's bars in dialogs.
 //
 // With ORVO_GUI_STATICS_TRACE set the step writes "statics: start
 // bar-layer statics" and "statics: exit bar-layer statics".
@@ -13,6 +15,7 @@
 #include "ExtBarLayerState.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtPopupMenuTipWnd.h"
+#include "ExtResizableDialog.h"
 
 namespace {
 
@@ -50,8 +53,11 @@ class BarLayerStatics {
     new (&g_slot.state) ExtBarLayerState();
     g_bBuilt = true;
     CExtPopupMenuTipWnd::SetBarDraggedQuery([] { return g_bBuilt && g_slot.state.pDraggedBar != nullptr; });
+    // A dialog's library bars take their idle update as the layer guards it.
+    SetChildBarIdleUpdate(&ExtUpdateChildBarIdle);
     std::atexit([] {
       Trace("exit");
+      SetChildBarIdleUpdate(nullptr);
       CExtPopupMenuTipWnd::SetBarDraggedQuery(nullptr);
       g_bBuilt = false;
       g_slot.state.~ExtBarLayerState();

@@ -124,8 +124,9 @@ bool BuildBarsPopupMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD nEvent
       RegisterBarCommand(pFrame, static_cast<UINT>(pBar->GetDlgCtrlID()), strText);
       if (pBar->InsertIntoBarsMenu(pPopup)) pLast = pBar;
     }
-    for (int nIndex : barsmenu::DoubledSeparators(SeparatorFlags(*pPopup))) pPopup->ItemRemove(nIndex);
   }
+  // Also from what a frame that took the event over put in.
+  for (int nIndex : barsmenu::DoubledSeparators(SeparatorFlags(*pPopup))) pPopup->ItemRemove(nIndex);
   record.NotifyTarget(true);
   const int nCount = pPopup->ItemGetCount();
   if (nCount > 0 && pPopup->ItemGetCmdID(nCount - 1) == kMenuCmdSeparator) pPopup->ItemRemove(nCount - 1);

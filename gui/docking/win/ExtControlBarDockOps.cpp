@@ -59,29 +59,7 @@ void RelayoutLeftFrame(HWND hWndFrame, HWND hWndSite) {
   else pFrame->DelayRecalcLayout();
 }
 
-// The bar's layout is frozen while a docking operation moves it (its
-// WM_SIZE then fits nothing and its row keeps its length).
-class FrozenLayout {
- public:
-  explicit FrozenLayout(std::initializer_list<CExtControlBar*> bars) {
-    for (CExtControlBar* p : bars)
-      if (p != nullptr && p->m_hWnd != NULL && (p->GetTrackFlags() & CExtControlBar::kTrackLayoutFrozen) == 0) {
-        p->ModifyTrackFlags(0, CExtControlBar::kTrackLayoutFrozen);
-        m_windows.push_back(p->m_hWnd);
-      }
-  }
-  ~FrozenLayout() {
-    for (HWND hWnd : m_windows) {
-      CExtControlBar* p = ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
-      if (p != nullptr) p->ModifyTrackFlags(CExtControlBar::kTrackLayoutFrozen, 0);
-    }
-  }
-  FrozenLayout(const FrozenLayout&) = delete;
-  FrozenLayout& operator=(const FrozenLayout&) = delete;
-
- private:
-  std::vector<HWND> m_windows;
-};
+using extdockwin::LayoutFreeze;
 
 // The bar takes a dock bar's side, all four border lines, and the floating
 // style exactly when the dock bar floats.
@@ -94,9 +72,8 @@ void TakeSideOf(CControlBar* pBar, const CDockBar* pDock) {
 
 void Reparent(CControlBar* pBar, CWnd* pParent) {
   if (::GetParent(pBar->m_hWnd) == pParent->m_hWnd) return;
-  extdockwin::SetReparentMark(pBar, true);
+  LayoutFreeze freeze{pBar};
   pBar->SetParent(pParent);
-  extdockwin::SetReparentMark(pBar, false);
 }
 
 // Takes a bar's entry out of the dock bar it sits in (that removal only:
@@ -197,7 +174,7 @@ bool CExtControlBar::FloatIntoNewFrame(POINT ptScreen, DWORD dwAlign) {
   CExtControlBar* pWasFloating = layer.pFloatingBar;
   layer.pFloatingBar = this;
   {
-    FrozenLayout frozen{this};
+    LayoutFreeze freeze{this};
     CExtDockBar* pFloatDockExt = DYNAMIC_DOWNCAST(CExtDockBar, pFloatDock);
     if (pFloatDockExt != nullptr) pFloatDockExt->DockControlBar(this);
     else pFloatDock->DockControlBar(this);
@@ -369,7 +346,7 @@ bool CExtControlBar::DockIntoNestedContainer(CExtControlBar* pOther, UINT nSideI
   RECT rcOld;
   GetWindowRect(&rcOld);
   {
-    FrozenLayout frozen{this, pOther, pContainer};
+    LayoutFreeze freeze{this, pOther, pContainer};
     // The container takes this bar's place and dock bar.
     Reparent(pContainer, pDock);
     pDock->m_arrBars.SetAt(nEntry, pContainer);

@@ -326,8 +326,17 @@ void CExtControlBar::StepShowTarget(bool bCtrl) {
     }
     if (!current.IsEmpty() && current != candidate) {
       const InternalDraggingState_t applied = candidate;
+      const bool bWasDocked = !BarIsFloating();
       ApplyDropTarget(applied, false);
       if (!::IsWindow(hWnd)) return;
+      // The outer markers were made round the area the bar's dock bar left
+      // while the bar was docked; floated out of it the bar leaves more:
+      // they are made again round the area as it is now.
+      if (bWasDocked && BarIsFloating()) {
+        ExtDockMarkers::Destroy(ExtDockMarkers::Outer(), false);
+        ExtDockMarkers::BuildOuter(m_pDockSite, !bCtrl);
+        if (!::IsWindow(hWnd)) return;
+      }
     }
   }
   current = candidate;

@@ -165,9 +165,10 @@ bool CExtControlBar::GetRowPlace(RowPlace& place) const {
   return place.facts.bFound;
 }
 
-bool CExtControlBar::IsFirstInRow(bool) const {
+bool CExtControlBar::IsFirstInRow(bool bResizableOnly) const {
   RowPlace place;
-  return !GetRowPlace(place) || place.facts.bFirst;
+  if (!GetRowPlace(place)) return true;
+  return place.facts.bFirst && !(bResizableOnly && place.facts.bForeignEarlier);
 }
 
 bool CExtControlBar::IsLastInRow(bool bResizableOnly) const {
@@ -523,16 +524,17 @@ void RepositionBarsEx(CWnd* pWnd, UINT nIdFirst, UINT nIdLast, UINT nIdLeftOver,
   if (layout.hDWP != NULL) ::EndDeferWindowPos(layout.hDWP);
 }
 
-// Bars among a window's children ---------------------------------------------------------------------------------
+// Bars among a window's children -------------------------------------------------------------------------------
 
-void UpdateChildBarsCmdUI(CWnd* pWnd) {
-  if (pWnd == nullptr || pWnd->m_hWnd == NULL) return;
-  for (HWND hChild = ::GetTopWindow(pWnd->m_hWnd); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-    CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, CWnd::FromHandlePermanent(hChild));
-    if (pBar == nullptr || pBar->m_hWnd == NULL || (pBar->GetBarFlags() & CExtControlBar::kBarIdleBlocked)) continue;
-    pBar->ModifyBarFlags(0, CExtControlBar::kBarIdleBlocked);
-    const HWND hWndBar = pBar->m_hWnd;
-    pBar->OnUpdateCmdUI(pBar->IsDialogHosted() ? nullptr : pBar->FindDockingFrame(), TRUE);
-    if (::IsWindow(hWndBar)) pBar->ModifyBarFlags(CExtControlBar::kBarIdleBlocked, 0);
-  }
+// A bar whose update runs (a handler it calls may come back here) or that
+// is going away is skipped; a dialog's bar is updated without a frame.
+bool ExtUpdateChildBarIdle(CWnd* pWnd, bool bDisableIfNoHandler) {
+  CExtControlBar* pBar = DYNAMIC_DOWNCAST(CExtControlBar, pWnd);
+  if (pBar == nullptr) return false;
+  if (pBar->m_hWnd == NULL || (pBar->GetBarFlags() & CExtControlBar::kBarIdleBlocked)) return true;
+  pBar->ModifyBarFlags(0, CExtControlBar::kBarIdleBlocked);
+  const HWND hWndBar = pBar->m_hWnd;
+  pBar->OnUpdateCmdUI(pBar->IsDialogHosted() ? nullptr : pBar->FindDockingFrame(), bDisableIfNoHandler ? TRUE : FALSE);
+  if (::IsWindow(hWndBar)) pBar->ModifyBarFlags(CExtControlBar::kBarIdleBlocked, 0);
+  return true;
 }

@@ -14,6 +14,7 @@
 #include "ExtBarNcAreaButton.h"
 #include "ExtCmdManager.h"
 #include "ExtControlBar.h"
+#include "ExtDockBarBars.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
@@ -360,7 +361,7 @@ void CExtControlBar::AfterPositionChange() {
   if (m_pDockBar == nullptr && !IsDialogHosted()) return;
   if (GetDraggedBar() != nullptr || IsFixedMode() || m_pDockSite == nullptr || m_pDockBar == nullptr) return;
   if (IsInPrintPreview() || (m_nTrackFlags & kTrackLayoutFrozen) != 0) return;
-  m_nTrackFlags |= kTrackLayoutFrozen;
+  extdockwin::LayoutFreeze freeze{this};
   const HWND hWnd = m_hWnd;
   m_nHiddenLength = nHidden;
   RestoreRowLength();
@@ -387,7 +388,6 @@ void CExtControlBar::AfterPositionChange() {
   }
   CFrameWnd* pFrame = ::IsWindow(hWnd) ? GetParentFrame() : nullptr;
   if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd))) pFrame->RecalcLayout(TRUE);
-  if (::IsWindow(hWnd)) m_nTrackFlags = static_cast<BYTE>(m_nTrackFlags & ~kTrackLayoutFrozen);
 }
 
 void CExtControlBar::ToggleVisibility(bool bToggle) {
@@ -608,7 +608,12 @@ void CExtControlBar::OnContextMenu(CWnd*, CPoint point) {
 
 void CExtControlBar::OnSize(UINT nType, int cx, int cy) {
   CControlBar::OnSize(nType, cx, cy);
-  if (m_nTrackFlags & kTrackLayoutFrozen) return;
+  if (m_nTrackFlags & kTrackLayoutFrozen) {
+    // The move that froze the layout fits the child once it is done, to
+    // the size the bar has then.
+    m_nTrackFlags |= kTrackFitPending;
+    return;
+  }
   AdjustChildToClient(cx, cy, true);
   CFrameWnd* pFrame = GetParentFrame();
   if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd))) {

@@ -67,9 +67,25 @@ CExtDockBar* NestedDockBarOf(CControlBar* pBar) {
   return DYNAMIC_DOWNCAST(CExtDockBar, pChild);
 }
 
-void SetReparentMark(CControlBar* pBar, bool bOn) {
-  CExtControlBar* p = LibraryBar(pBar);
-  if (p != nullptr) p->ModifyTrackFlags(bOn ? 0 : CExtControlBar::kTrackLayoutFrozen, bOn ? CExtControlBar::kTrackLayoutFrozen : 0);
+LayoutFreeze::LayoutFreeze(std::initializer_list<CControlBar*> bars) {
+  for (CControlBar* pBar : bars) {
+    CExtControlBar* p = LibraryBar(pBar);
+    if (p == nullptr || p->m_hWnd == NULL || (p->GetTrackFlags() & CExtControlBar::kTrackLayoutFrozen) != 0) continue;
+    p->ModifyTrackFlags(0, CExtControlBar::kTrackLayoutFrozen);
+    m_windows.push_back(p->m_hWnd);
+  }
+}
+
+LayoutFreeze::~LayoutFreeze() {
+  for (HWND hWnd : m_windows) {
+    CExtControlBar* p = ::IsWindow(hWnd) ? LibraryBar(DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(hWnd)))
+                                         : nullptr;
+    if (p == nullptr) continue;
+    const bool bFitPending = (p->GetTrackFlags() & CExtControlBar::kTrackFitPending) != 0;
+    p->ModifyTrackFlags(CExtControlBar::kTrackLayoutFrozen | CExtControlBar::kTrackFitPending, 0);
+    // The child fitting the move's WM_SIZE held back, to the bar's size now.
+    if (bFitPending) p->AdjustChildToClient(-1, -1, true);
+  }
 }
 
 }  // namespace extdockwin
@@ -295,14 +311,13 @@ void CExtDockBar::ReleaseAllBars() {
     // A bar that cannot be given back is left as it is; the others still
     // are. Nothing may leave this function: it runs inside WM_DESTROY.
     try {
-      extdockwin::SetReparentMark(pBar, true);
+      extdockwin::LayoutFreeze freeze{pBar};
       if (pBar->m_pDockBar == this) pBar->m_pDockBar = nullptr;
       CExtDockBar* pNested = NestedDockBarOf(pBar);
       if (pNested != nullptr) pNested->ReleaseAllBars();
       if (pFrame != nullptr && pFrame->m_hWnd != NULL && pBar->m_hWnd != NULL &&
           ::GetParent(pBar->m_hWnd) != pFrame->m_hWnd)
         pBar->SetParent(pFrame);
-      extdockwin::SetReparentMark(pBar, false);
     } catch (CException* e) {
       e->Delete();
     } catch (...) {
@@ -455,12 +470,19 @@ void CExtDockBar::DoPaint(CDC* pDC) {
   CExtMemoryDC dc(pDC, &rect, CExtMemoryDC::kBuffer | CExtMemoryDC::kFillBackground);
   CExtPaintManager* pPM = CurrentPaintManager();
   pPM->PaintDockBarClientArea(dc, rect, this);
+  // The border lines the dock bar's style names, as the look draws bar
+  // borders (the frame's own dock bars keep only their side, as the
+  // framework's do: none); the gripper is nothing.
+  CRect rcBorders = rect;
+  DrawBorders(&dc, rcBorders);
+  DrawGripper(&dc, rcBorders);
   // The look hears that the dock bar's painting is done before the buffer
   // reaches the screen, as it does after a bar's.
   pPM->OnPaintSessionComplete(this);
 }
 
 void CExtDockBar::DrawBorders(CDC* pDC, CRect& rect) {
+  if (pDC == nullptr) return;
   StatusPanePaintData data(this, 0, m_dwStyle, rect);
   CurrentPaintManager()->PaintStatusPane(*pDC, data);
 }

@@ -6,6 +6,9 @@
 #ifndef ORVO_GUI_DOCKING_WIN_EXTDOCKBARBARS_H
 #define ORVO_GUI_DOCKING_WIN_EXTDOCKBARBARS_H
 
+#include <initializer_list>
+#include <vector>
+
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
 #include "barlayout.h"
@@ -27,10 +30,25 @@ inline bool TakesWholeRow(CControlBar* pBar) {
   return p != nullptr && p->IsFixedModeForLayout() && p->OccupiesWholeRow();
 }
 
-// While a dock bar moves a bar to another parent, the bar's layout is
-// frozen: its WM_SIZE fits nothing and its position change restores no row
-// length (the move is the dock bar's, not the user's).
-void SetReparentMark(CControlBar* pBar, bool bOn);
+// While a dock bar or a docking operation moves bars, their layout is
+// frozen: WM_SIZE fits no child window, and a position change restores no
+// row length and re-lays no floating frame (the move is the library's, not
+// the user's). The freeze lasts as long as the object; a bar already
+// frozen by an enclosing move (a re-parenting inside a float or a nested
+// docking) is left to that move, so that it stays frozen until the whole
+// move is done. A bar that was sized meanwhile has its child fitted once,
+// when its freeze ends. Bars are found again by their windows at the end:
+// a move may destroy some of them.
+class LayoutFreeze {
+ public:
+  explicit LayoutFreeze(std::initializer_list<CControlBar*> bars);
+  ~LayoutFreeze();
+  LayoutFreeze(const LayoutFreeze&) = delete;
+  LayoutFreeze& operator=(const LayoutFreeze&) = delete;
+
+ private:
+  std::vector<HWND> m_windows;  // the bars this freeze froze
+};
 
 // The dock bar nested in a container bar: the container's first child
 // window when that is a library dock bar; null for any other bar.

@@ -54,9 +54,8 @@ static void TakeDockBarStyle(CControlBar* pBar, const CExtDockBar* pDock) {
 static void AdoptBar(CControlBar* pBar, CExtDockBar* pDock) {
   if (::GetParent(pBar->m_hWnd) != pDock->m_hWnd) {
     pBar->ShowWindow(SW_HIDE);
-    extdockwin::SetReparentMark(pBar, true);
+    extdockwin::LayoutFreeze freeze{pBar};
     pBar->SetParent(pDock);
-    extdockwin::SetReparentMark(pBar, false);
   }
   TakeDockBarStyle(pBar, pDock);
 }
@@ -120,9 +119,8 @@ void CExtDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect, bool bMoveTo
       pBarFrame->ShowWindow(SW_HIDE);
       PassPaintMessages(true, true, true);
     }
-    extdockwin::SetReparentMark(pBar, true);
+    extdockwin::LayoutFreeze freeze{pBar};
     pBar->SetParent(this);
-    extdockwin::SetReparentMark(pBar, false);
   }
   if (lpRect != NULL) {
     pBar->SetWindowPos(NULL, rectClient.left, rectClient.top, rectClient.Width(), rectClient.Height(), kMoveToRect);

@@ -200,9 +200,8 @@ void CExtDockDynBar::CollapseNestedContainers() {
     m_arrBars.Add(nullptr);
     pLast->m_pDockBar = pOuter;
     if (pOuter != nullptr && ::IsWindow(hWndOuter) && pLast->m_hWnd != NULL) {
-      extdockwin::SetReparentMark(pLast, true);
+      extdockwin::LayoutFreeze freeze{pLast};
       pLast->SetParent(pOuter);
-      extdockwin::SetReparentMark(pLast, false);
     }
     pContainer->ClearNestedDockBar();
     LeaveFrameList();

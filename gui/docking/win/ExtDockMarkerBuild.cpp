@@ -85,8 +85,11 @@ void BuildOuter(CFrameWnd* pDockSite, bool bShow, CExtPaintManager* pPM) {
   if (pDockSite == nullptr || pDockSite->m_hWnd == NULL) return;
   if (pPM == nullptr) pPM = CurrentPaintManager();
   if (pPM == nullptr) return;
-  // The area inside the bars laid out before the first ring of resizable
-  // bars: the outer dock bars, the status bar.
+  // The area inside the frame's bars but for its rings of resizable bars:
+  // inside the outer dock bars with their toolbars, and the status bar.
+  // Each ring's dock bar follows the dock bar it lies inside in z-order
+  // (the top side's rings come before the bottom's outer dock bar), so the
+  // walk steps over the rings and goes on to the bars after them.
   AFX_SIZEPARENTPARAMS layout = {};
   layout.bStretch = TRUE;
   ::GetClientRect(pDockSite->m_hWnd, &layout.rect);
@@ -94,7 +97,7 @@ void BuildOuter(CFrameWnd* pDockSite, bool bShow, CExtPaintManager* pPM) {
     CWnd* pWnd = CWnd::FromHandlePermanent(h);
     if (pWnd == nullptr || static_cast<UINT>(::GetDlgCtrlID(h)) == AFX_IDW_PANE_FIRST) continue;
     CExtDockBar* pDock = DYNAMIC_DOWNCAST(CExtDockBar, pWnd);
-    if (pDock != nullptr && pDock->GetRingNo() >= 1) break;
+    if (pDock != nullptr && pDock->GetRingNo() >= 1) continue;
     CExtControlBar::RepositionCalcEffectQuery query;
     query.nMode = reposQuery;
     query.pWnd = pDockSite;

@@ -25,12 +25,14 @@
 #include "ExtDynControlBar.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtResizableDialog.h"
 #include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
 #include "bar_test_ids.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
+#include "test_support.h"
 
 namespace {
 
@@ -129,12 +131,18 @@ class CTestFrame : public CFrameWnd {
   int m_nAnswer = 0;
   int m_nAnswerType = -1;  // -1: every event type is answered so, else only this one
   std::vector<std::string> m_offers;
+  // What the frame puts into a menu it takes over, at the first offer:
+  // command ids, 0 for a separator.
+  std::vector<UINT> m_fill;
   afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam) {
     if (!ExtIsOwnPointerMessage(CExtControlBar::g_nMsgConstructPopupMenu, wParam, lParam)) return 0;
     auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(wParam);
     m_offers.push_back(std::to_string(pData->m_nEventType) + ((pData->m_nFlags & 1) ? " after " : " before ") +
                        std::to_string(pData->m_pPopup->ItemGetCount()));
-    return m_nAnswerType < 0 || m_nAnswerType == pData->m_nEventType ? m_nAnswer : 0;
+    const LRESULT lAnswer = m_nAnswerType < 0 || m_nAnswerType == pData->m_nEventType ? m_nAnswer : 0;
+    if (lAnswer != 0 && (pData->m_nFlags & 1) == 0)
+      for (UINT nId : m_fill) pData->m_pPopup->ItemInsert(nId, -1);
+    return lAnswer;
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -171,6 +179,13 @@ struct BarFixture : ::testing::Test {
     ASSERT_TRUE(bar.CreateBar(pszName, frame, nId)) << pszName;
     bar.EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(&bar, nDockBarId);
+    frame->RecalcLayout();
+  }
+  // A fixed-size bar with a gripper, docked at the top as a toolbar is.
+  void DockFixed(CExtControlBar& bar) {
+    ASSERT_TRUE(bar.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
     frame->RecalcLayout();
   }
   RECT WindowRect(CWnd& wnd) {
@@ -244,7 +259,7 @@ TEST(BarCore, BarsMadeOnAnotherThreadStayOutOfTheList) {
   ElsewhereResults results;
   HANDLE hThread = ::CreateThread(nullptr, 0, MakeABarElsewhere, &results, 0, nullptr);
   ASSERT_NE(nullptr, hThread);
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, orvo::test::ScaledWaitMs(30000)));
   ::CloseHandle(hThread);
   EXPECT_FALSE(results.bListed);
   EXPECT_FALSE(results.bCreated);
@@ -328,7 +343,8 @@ TEST(BarCore, OffersToAFrameOfAnotherThreadAreNotSent) {
   g_pOtherThreadFrame = &target;
   HANDLE hThread = ::CreateThread(nullptr, 0, RunOtherThreadFrame, nullptr, 0, nullptr);
   ASSERT_NE(nullptr, hThread);
-  const bool bReady = ::WaitForSingleObject(target.hReady, 30000) == WAIT_OBJECT_0 && target.hWnd != nullptr;
+  const bool bReady =
+      ::WaitForSingleObject(target.hReady, orvo::test::ScaledWaitMs(30000)) == WAIT_OBJECT_0 && target.hWnd != nullptr;
   CWnd source;
   if (bReady) {
     EXPECT_TRUE(source.CreateEx(0, "Static", "", WS_CHILD, 0, 0, 1, 1, target.hWnd, nullptr));
@@ -338,7 +354,7 @@ TEST(BarCore, OffersToAFrameOfAnotherThreadAreNotSent) {
     if (source.m_hWnd != NULL) source.DestroyWindow();
   }
   ::SetEvent(target.hDone);
-  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(hThread, 30000));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(hThread, orvo::test::ScaledWaitMs(30000)));
   ::CloseHandle(hThread);
   ::CloseHandle(target.hReady);
   ::CloseHandle(target.hDone);
@@ -407,6 +423,84 @@ TEST_F(BarFixture, CloseMessagesNeitherCloseNorDestroyABar) {
   EXPECT_TRUE(::IsWindow(bar.m_hWnd));
   EXPECT_TRUE(bar.IsWindowVisible());
   EXPECT_TRUE(bar.GetBarFlags() & CExtControlBar::kBarIdleBlocked);
+}
+
+// Bars in a dialog, as the main window's menu bar is: the dialog's idle
+// update (after a message that leaves the thread idle) reaches the
+// library's bar itself, without a frame, since the bar belongs to the
+// dialog; once per update, also when a handler the bar calls goes through
+// the dialog's bars again; never once the bar was closed. A bar of another
+// class still gets the framework's idle message.
+class CIdleNotingBar : public CExtControlBar {
+ public:
+  std::vector<std::string> updates;  // "frame" or "no frame", and "disable", per update
+  CWnd* pUpdateAgain = nullptr;      // the window whose bars an update updates again
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisable) override {
+    updates.push_back(std::string(pTarget != nullptr ? "frame" : "no frame") + (bDisable ? " disable" : ""));
+    if (pUpdateAgain != nullptr) UpdateChildBarsCmdUI(pUpdateAgain, true);
+    CExtControlBar::OnUpdateCmdUI(pTarget, bDisable);
+  }
+};
+
+class CIdleMessageBar : public CControlBar {
+ public:
+  int nIdleMessages = 0;
+  CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(100, 20); }
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_IDLEUPDATECMDUI) ++nIdleMessages;
+    return CControlBar::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+TEST(BarCore, ADialogsIdleUpdateReachesItsLibraryBarsOnceAndNotOnceClosed) {
+  _AFX_THREAD_STATE* pState = AfxGetThreadState();
+  struct CurrentMessageAgain {
+    _AFX_THREAD_STATE* pState;
+    MSG saved;
+    ~CurrentMessageAgain() { pState->m_msgCur = saved; }
+  } currentMessageAgain{pState, pState->m_msgCur};
+  // No update while the windows are made: the thread's current message is
+  // a paint, which leaves it busy.
+  pState->m_msgCur = MSG{NULL, WM_PAINT, 0, 0, 0, POINT{5, 5}};
+  CExtResizableDialog dlg(kIdDlgBars, nullptr);
+  ASSERT_TRUE(dlg.Create(kIdDlgBars, nullptr));
+  CIdleNotingBar bar;
+  ASSERT_TRUE(bar.CreateBar("Tools", &dlg, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+  ASSERT_TRUE(bar.IsDialogHosted());
+  CIdleMessageBar plain;
+  plain.m_dwStyle = CBRS_TOP;
+  ASSERT_TRUE(plain.CWnd::Create(nullptr, "plain", WS_CHILD | WS_VISIBLE, CRect(0, 30, 100, 50), &dlg, kIdBarOutput));
+  bar.updates.clear();
+  plain.nIdleMessages = 0;
+  // A command handled by the dialog leaves the thread idle.
+  auto idle = [&]() {
+    pState->m_msgCur = MSG{dlg.m_hWnd, WM_COMMAND, 0, 0, 0, POINT{5, 5}};
+    dlg.SendMessage(WM_NULL);
+  };
+  auto seen = [&bar]() {
+    std::string out;
+    for (const std::string& u : bar.updates) out += u + ";";
+    return out;
+  };
+  idle();
+  EXPECT_EQ("no frame disable;", seen());
+  EXPECT_EQ(1, plain.nIdleMessages);
+  bar.updates.clear();
+  bar.pUpdateAgain = &dlg;
+  UpdateChildBarsCmdUI(&dlg, true);
+  EXPECT_EQ("no frame disable;", seen()) << "updated again from inside its own update";
+  EXPECT_EQ(3, plain.nIdleMessages) << "the other bar, by both updates";
+  EXPECT_EQ(0, bar.GetBarFlags() & CExtControlBar::kBarIdleBlocked) << "the guard stayed";
+  bar.pUpdateAgain = nullptr;
+  bar.updates.clear();
+  bar.SendMessage(WM_CLOSE);
+  idle();
+  EXPECT_EQ("", seen()) << "a closed bar is updated";
+  EXPECT_EQ(4, plain.nIdleMessages);
+  plain.DestroyWindow();
+  bar.DestroyWindow();
+  dlg.DestroyWindow();
 }
 
 // A bar passes the system's notices on to the paint manager's listeners
@@ -563,10 +657,7 @@ TEST_F(BarFixture, FloatingAndFixedBarsAnswerClientOutsideTheirButtons) {
   EXPECT_FALSE(bar.HasGripper()) << "a floating bar's caption is its frame's";
   EXPECT_EQ(HTCLIENT, HitAt(bar, 0, 0));
   CFixedBar fixed;
-  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
-  fixed.EnableDocking(CBRS_ALIGN_ANY);
-  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
-  frame->RecalcLayout();
+  DockFixed(fixed);
   EXPECT_EQ(HTCLIENT, HitAt(fixed, 1, 1));
 }
 
@@ -604,6 +695,48 @@ TEST_F(BarFixture, AResizableDockedBarShowsOnlyTheCloseButtonAtTheCaptionsEnd) {
   bar.SendMessage(WM_NCLBUTTONUP, 8, MAKELPARAM(rcWnd.left + ptClose.x, rcWnd.top + ptClose.y));
   EXPECT_FALSE(bar.IsWindowVisible());
   EXPECT_TRUE(::IsWindow(bar.m_hWnd));
+}
+
+// Which caption buttons a bar shows where: a resizable bar its Close button,
+// docked or floating; a toolbar-like fixed-size bar none while docked (its
+// gripper is no caption) and Close and Options while it floats.
+TEST_F(BarFixture, CloseAndOptionsShowOnFloatingFixedSizeBarsOnly) {
+  CExtControlBar resizable;
+  Dock(resizable, "Properties", kIdBarProperties);
+  CFixedBar fixed;
+  DockFixed(fixed);
+  struct Case {
+    const char* what;
+    CExtControlBar* pBar;
+    bool bFloat;
+    bool bClose, bOptions;
+  };
+  const Case kCases[] = {
+      {"a docked resizable bar", &resizable, false, true, false},
+      {"a docked fixed-size bar", &fixed, false, false, false},
+      {"a floating resizable bar", &resizable, true, true, false},
+      {"a floating fixed-size bar", &fixed, true, true, true},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.what);
+    if (k.bFloat) {
+      ASSERT_TRUE(k.pBar->FloatBar(POINT{300, 300}));
+      ASSERT_TRUE(k.pBar->BarIsFloating());
+    }
+    frame->RecalcLayout();
+    k.pBar->CreateCaptionButtons();
+    k.pBar->LayoutCaptionButtons();
+    ASSERT_EQ(2, k.pBar->GetCaptionButtonCount());
+    CExtBarNcAreaButton* pClose = k.pBar->GetCaptionButton(0);
+    CExtBarNcAreaButton* pOptions = k.pBar->GetCaptionButton(1);
+    ASSERT_TRUE(pClose->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonClose)));
+    ASSERT_TRUE(pOptions->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonMenu)));
+    EXPECT_EQ(k.bClose, pClose->IsVisible());
+    EXPECT_EQ(k.bOptions, pOptions->IsVisible());
+    if (k.bClose) {
+      EXPECT_FALSE(IsEmptyRc(pClose->GetRect())) << "a visible button without a place";
+    }
+  }
 }
 
 // The options button's click: every click clears its hover and pressed
@@ -774,6 +907,104 @@ TEST_F(BarFixture, NoGripperNoCaptionNoButtons) {
 
 // Help -------------------------------------------------------------------------------------------------------
 
+// A child that a layout of its parent's children lays out as a bar along
+// the top, n pixels high; it notes the reposition-effect query it is sent
+// (the mode and whether it stretches) and may ask to be left out.
+class CRepositionChild : public CWnd {
+ public:
+  int nHeight = 0;
+  bool bSkip = false;
+  std::vector<std::string>* pLog = nullptr;
+  std::string name;
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (ExtIsMessage(nMsg, kExtMsgQueryRepositionCalcEffect) && ExtIsOwnPointerMessage(nMsg, wParam, lParam)) {
+      auto* pQuery = reinterpret_cast<CExtControlBar::RepositionCalcEffectQuery*>(wParam);
+      pLog->push_back(name + " query " + std::to_string(pQuery->nMode) +
+                      ((pQuery->nFlags & CExtControlBar::RepositionCalcEffectQuery::kStretch) ? " stretch" : ""));
+      if (bSkip) pQuery->nFlags |= CExtControlBar::RepositionCalcEffectQuery::kSkip;
+      return 0;
+    }
+    if (nMsg == WM_SIZEPARENT) {
+      pLog->push_back(name + " size");
+      auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+      RECT rc = pLayout->rect;
+      rc.bottom = rc.top + nHeight;
+      pLayout->rect.top += nHeight;
+      pLayout->sizeTotal.cy += nHeight;
+      pLayout->sizeTotal.cx = std::max<LONG>(pLayout->sizeTotal.cx, rc.right - rc.left);
+      if (pLayout->hDWP != NULL) AfxRepositionWindow(pLayout, m_hWnd, &rc);
+      return 0;
+    }
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+// The frame layout of a window's children with the reposition-effect
+// query: every child but the left-over one is asked first; in a query a
+// child that asks to be left out is, and nothing moves (the answer is the
+// room left, or the bars' total size without stretching); otherwise every
+// bar with an id in the range is laid out, and the left-over window takes
+// the room left (less the given borders in the extra mode).
+TEST(BarCore, RepositionBarsExAsksEachChildAndMovesNothingInAQuery) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 300, 200, NULL, nullptr));
+  std::vector<std::string> log;
+  CRepositionChild a, b, outside;
+  CWnd leftOver;
+  const struct {
+    CRepositionChild* p;
+    const char* name;
+    UINT nId;
+    int nHeight;
+    bool bSkip;
+  } kChildren[] = {{&a, "A", 101, 20, false}, {&b, "B", 102, 30, true}, {&outside, "C", 400, 40, false}};
+  for (const auto& c : kChildren) {
+    c.p->name = c.name;
+    c.p->nHeight = c.nHeight;
+    c.p->bSkip = c.bSkip;
+    c.p->pLog = &log;
+    ASSERT_TRUE(c.p->Create(AfxRegisterWndClass(0), c.name, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host, c.nId));
+  }
+  ASSERT_TRUE(leftOver.Create(AfxRegisterWndClass(0), "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host,
+                              AFX_IDW_PANE_FIRST));
+  // Where a child lies in the host.
+  auto in = [&host](CWnd& wnd) {
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    host.ScreenToClient(&rc);
+    return Str(rc);
+  };
+  auto rects = [&]() { return in(a) + ";" + in(b) + ";" + in(outside) + ";" + in(leftOver); };
+  auto sorted = [&log]() {
+    std::vector<std::string> out = log;
+    std::sort(out.begin(), out.end());
+    std::string joined;
+    for (const std::string& e : out) joined += e + ";";
+    log.clear();
+    return joined;
+  };
+  const std::string before = rects();
+  RECT rc{0, 0, 0, 0};
+  RepositionBarsEx(&host, 100, 200, AFX_IDW_PANE_FIRST, reposQuery, &rc, nullptr, true);
+  EXPECT_EQ("0,20,300,200", Str(rc)) << "the room left by A (B left out)";
+  EXPECT_EQ("A query 1 stretch;A size;B query 1 stretch;C query 1 stretch;", sorted());
+  EXPECT_EQ(before, rects()) << "a query moved a window";
+  RepositionBarsEx(&host, 100, 200, AFX_IDW_PANE_FIRST, reposQuery, &rc, nullptr, false);
+  EXPECT_EQ("0,0,300,20", Str(rc)) << "the bars' total size";
+  EXPECT_EQ("A query 1;A size;B query 1;C query 1;", sorted());
+  EXPECT_EQ(before, rects());
+  RepositionBarsEx(&host, 100, 200, AFX_IDW_PANE_FIRST, 0, nullptr, nullptr, true);
+  EXPECT_EQ("A query 0 stretch;A size;B query 0 stretch;B size;C query 0 stretch;", sorted());
+  EXPECT_EQ("0,0,300,20", in(a));
+  EXPECT_EQ("0,20,300,50", in(b)) << "left out only of a query";
+  EXPECT_EQ("0,50,300,200", in(leftOver));
+  RECT rcBorders{5, 6, 7, 8};
+  RepositionBarsEx(&host, 100, 200, AFX_IDW_PANE_FIRST, reposExtra, &rcBorders, nullptr, true);
+  sorted();
+  EXPECT_EQ("5,56,293,192", in(leftOver)) << "the room left less the borders";
+  host.DestroyWindow();
+}
+
 TEST_F(BarFixture, HelpHitTestMapsTheBarsAnswer) {
   CProbeBar bar;
   Dock(bar, "Properties", kIdBarProperties);
@@ -852,6 +1083,11 @@ TEST_F(BarFixture, TheBarsMenuListsKindsApartAndOffersItselfTwice) {
   ASSERT_EQ(2u, frame->m_offers.size()) << "and the second offer too";
   EXPECT_EQ("1 before 0", frame->m_offers[0]);
   EXPECT_EQ("1 after 0", frame->m_offers[1]);
+  // What it puts in loses its doubled separators and a last one, as the
+  // list of bars would.
+  frame->m_fill = {kIdBarProperties, 0, 0, kIdBarFixed, 0, 0};
+  EXPECT_EQ("Properties;-;Tools;", build(a));
+  frame->m_fill.clear();
   frame->m_nAnswer = 0;
   // A bar that keeps out of the bars menu is not listed.
   a.ModifyBarFlags(CExtControlBar::kBarInBarsMenu, 0);
@@ -928,10 +1164,7 @@ TEST_F(BarFixture, ARightClickOnABarOffersTheBarsMenu) {
   CListBox list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), &bar, 0x100));
   CFixedBar fixed;
-  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
-  fixed.EnableDocking(CBRS_ALIGN_ANY);
-  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
-  frame->RecalcLayout();
+  DockFixed(fixed);
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, "Static", "host", WS_POPUP, 0, 0, 200, 200, NULL, nullptr));
   CExtControlBar hosted;
@@ -1196,10 +1429,7 @@ TEST_F(BarFixture, TheShowHideCommandFollowsTheBar) {
   CExtControlBar bar;
   Dock(bar, "Properties", kIdBarProperties);
   CFixedBar fixed;
-  ASSERT_TRUE(fixed.CreateBar("Tools", frame, kIdBarFixed, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
-  fixed.EnableDocking(CBRS_ALIGN_ANY);
-  frame->DockControlBar(&fixed, AFX_IDW_DOCKBAR_TOP);
-  frame->RecalcLayout();
+  DockFixed(fixed);
   const struct {
     const char* name;
     CExtControlBar* pBar;

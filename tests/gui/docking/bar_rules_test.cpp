@@ -251,8 +251,12 @@ TEST(BarSizes, StateSizesRaiseTheStoredThickness) {
   EXPECT_EQ(170, s.horz.cy) << "and stays raised";
   EXPECT_EQ(32767, barnc::BarSizeForState(s, false, true, true, 0, 0).cx) << "stretched";
   size = barnc::BarSizeForState(s, false, false, false, 0, 160);
-  EXPECT_EQ(160, size.cx);
-  EXPECT_EQ(200, size.cy);
+  EXPECT_EQ(150, size.cx) << "docked at a side, the width stays";
+  EXPECT_EQ(200, size.cy) << "a height above the minimum stays";
+  size = barnc::BarSizeForState(s, false, false, false, 0, 240);
+  EXPECT_EQ(150, size.cx);
+  EXPECT_EQ(240, size.cy) << "the height is raised to the minimum";
+  EXPECT_EQ(240, s.vert.cy) << "and stays raised";
   EXPECT_EQ(32767, barnc::BarSizeForState(s, false, false, true, 0, 0).cy);
 }
 
@@ -286,12 +290,15 @@ TEST(BarRows, FactsOfABarInItsRow) {
   EXPECT_FALSE(f.bFirst);
   EXPECT_TRUE(f.bFirstResizable);
   EXPECT_TRUE(f.bForeignBefore) << "a toolbar stands before it";
+  EXPECT_TRUE(f.bForeignEarlier);
   EXPECT_TRUE(f.bLast);
   EXPECT_FALSE(f.bRowsBefore);
   EXPECT_TRUE(f.bRowsAfter);
   EXPECT_EQ(0, f.nRowIndex);
   f = barrows::Analyse(rows, 4);
   EXPECT_TRUE(f.bFirst);
+  EXPECT_FALSE(f.bForeignBefore);
+  EXPECT_TRUE(f.bForeignEarlier) << "the toolbar of the row before";
   EXPECT_FALSE(f.bLast);
   EXPECT_FALSE(f.bLastResizable);
   EXPECT_EQ(7, f.nNextResizable) << "the hidden bar and the placeholder are skipped";
@@ -312,6 +319,9 @@ TEST(BarRows, FactsOfABarInItsRow) {
   EXPECT_FALSE(barrows::Analyse(rows, 99).bFound);
   EXPECT_FALSE(barrows::Analyse(rows, -1).bFound);
   EXPECT_TRUE(barrows::Analyse({end, res, res, end}, 2).bPrevIsResizable);
+  EXPECT_FALSE(barrows::Analyse({end, res, end, hidden, res, end}, 4).bForeignEarlier) << "resizable bars only";
+  EXPECT_FALSE(barrows::Analyse({end, Entry::Bar(false, false, false), end, res, end}, 3).bForeignEarlier)
+      << "a hidden bar of another class";
 }
 
 // Caption buttons and text ------------------------------------------------------------------------------------

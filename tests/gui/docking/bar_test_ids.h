@@ -6,3 +6,4 @@
 #define kIdBarTasks 0xE812
 #define kIdBarFixed 0xE820
 #define kIdPromptOnly 0xE830
+#define kIdDlgBars 600

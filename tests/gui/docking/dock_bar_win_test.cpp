@@ -15,7 +15,10 @@
 
 #include "ExtControlBar.h"
 #include "ExtDockBar.h"
+#include "ExtDynControlBar.h"
 #include "ExtDraggingState.h"
+#include "ExtDynDockMarkerWnd.h"
+#include "ExtPmDockMarkerLayout.h"
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
@@ -58,10 +61,40 @@ class CWholeRowBar : public CExtControlBar {
   }
 };
 
+// What a docking move did to the bars that take part in it, in order: each
+// size and position change a bar got ("A pos frozen", "A size live") and
+// each layout asked of a frame or a bar ("layout").
+std::vector<std::string>* g_pMoveLog = nullptr;
+
+void LogMove(const std::string& line) {
+  if (g_pMoveLog != nullptr) g_pMoveLog->push_back(line);
+}
+
+// A resizable bar that logs its position changes with its layout state,
+// and the sizes it is asked for.
+class CMoveLogBar : public CExtControlBar {
+ public:
+  std::string name;
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_WINDOWPOSCHANGED || nMsg == WM_SIZE)
+      LogMove(name + (nMsg == WM_SIZE ? " size" : " pos") +
+              ((GetTrackFlags() & kTrackLayoutFrozen) != 0 ? " frozen" : " live"));
+    return CExtControlBar::WindowProc(nMsg, wParam, lParam);
+  }
+  CSize CalcDynamicLayout(int nLength, DWORD nMode) override {
+    LogMove("layout");
+    return CExtControlBar::CalcDynamicLayout(nLength, nMode);
+  }
+};
+
 // The frame logs every outline it is offered, then lets the library draw it.
 class CRingFrame : public CFrameWnd {
  public:
   std::vector<TrackedAreaRecord> tracked;
+  void RecalcLayout(BOOL bNotify = TRUE) override {
+    LogMove("layout");
+    CFrameWnd::RecalcLayout(bNotify);
+  }
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
     if (ExtIsMessage(nMsg, kExtMsgDrawTrackedArea) && ExtIsOwnPointerMessage(nMsg, wParam, lParam)) {
       tracked.push_back(*reinterpret_cast<TrackedAreaRecord*>(wParam));
@@ -70,6 +103,26 @@ class CRingFrame : public CFrameWnd {
     return CFrameWnd::WindowProc(nMsg, wParam, lParam);
   }
 };
+
+// Dispatches what the thread's queue holds now (what the calls before
+// posted), without waiting for more.
+void DispatchQueued() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+// Dispatches the thread's messages until the condition holds; false when it
+// did not within the bound (times the machine's speed factor).
+bool DispatchUntil(const std::function<bool()>& done) {
+  return orvo::test::PumpMessagesUntil(done, orvo::test::ScaledWaitMs(5000));
+}
 
 std::string Str(const RECT& r) {
   return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -170,8 +223,28 @@ TEST_F(DockBarFixture, TheFramesDockBarsAreTheLibrarysInTheirOwnWindowClass) {
     ::GetClassNameA(pDock->m_hWnd, cls, sizeof(cls));
     EXPECT_STREQ(cls, "Velmora-DockBar");
     EXPECT_EQ(::GetClassLongPtrA(pDock->m_hWnd, GCL_STYLE), static_cast<ULONG_PTR>(CS_DBLCLKS | CS_GLOBALCLASS));
-    EXPECT_EQ(pDock->GetExStyle() & 0x00402000, 0u);
   }
+}
+
+// A dock bar is never mirrored: in a right-to-left frame, whose children
+// take its mirrored layout when they are made, the outer dock bars and the
+// dock bars of a ring made later lose it (the frame's own style tells them
+// which side is which).
+TEST_F(DockBarFixture, ADockBarInAMirroredFrameIsNotMirrored) {
+  frame->DestroyWindow();
+  MakeFrame(WS_EX_LAYOUTRTL);
+  CWnd probe;
+  ASSERT_TRUE(probe.Create(nullptr, "probe", WS_CHILD, CRect(0, 0, 10, 10), frame, 0xE9F0));
+  ASSERT_NE(0u, probe.GetExStyle() & WS_EX_LAYOUTRTL) << "this frame's children are not mirrored: nothing to check";
+  Ring(1, AFX_IDW_DOCKBAR_LEFT);
+  for (UINT nRing : {0u, 1u}) {
+    for (UINT nSide : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
+      CExtDockBar* pDock = Ring(nRing, nSide, false);
+      ASSERT_NE(pDock, nullptr) << nRing << " " << nSide;
+      EXPECT_EQ(0u, pDock->GetExStyle() & 0x00402000) << "ring " << nRing << ", side " << nSide;
+    }
+  }
+  probe.DestroyWindow();
 }
 
 TEST_F(DockBarFixture, AnEmptyDockBarTakesNoRoomAndGrowsOnlyWhereItsSizeIsNotZero) {
@@ -230,24 +303,58 @@ TEST_F(DockBarFixture, EntryListsAfterDockingIntoRows) {
   top->DockControlBar(c, &rc);
   frame->RecalcLayout();
   EXPECT_EQ(Rows(top), "[A B] [C]");
+  // D and E dock by the framework's dock context too, which remembers the
+  // side each went to last.
+  d->EnableDocking(CBRS_ALIGN_ANY);
+  e->EnableDocking(CBRS_ALIGN_ANY);
+  ASSERT_NE(nullptr, d->m_pDockContext);
+  ASSERT_NE(nullptr, e->m_pDockContext);
   top->InsertBarAsRow(a, d, true);
   EXPECT_EQ(Rows(top), "[D] [A B] [C]");
+  EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), d->m_pDockContext->m_uMRUDockID);
   top->InsertBarAsRow(c, e, false);
   EXPECT_EQ(Rows(top), "[D] [A B] [C] [E]");
+  EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), e->m_pDockContext->m_uMRUDockID);
   // The bottom dock bar's far edge row is its first row.
   CExtDockBar* bottom = Ring(1, AFX_IDW_DOCKBAR_BOTTOM);
   bottom->InsertBarAsEdgeRow(d, true);
   bottom->InsertBarAsEdgeRow(e, true);
   EXPECT_EQ(Rows(bottom), "[E] [D]");
   EXPECT_EQ(Rows(top), "[A B] [C]") << "the bars left their old rows, emptied rows went";
+  EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM), d->m_pDockContext->m_uMRUDockID);
+  EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM), e->m_pDockContext->m_uMRUDockID);
   top->InsertBarAsEdgeRow(e, true);
   EXPECT_EQ(Rows(top), "[A B] [C] [E]") << "the top dock bar's far row is its last";
-  EXPECT_EQ(d->m_pDockContext == nullptr || d->m_pDockContext->m_uMRUDockID == AFX_IDW_DOCKBAR_BOTTOM, true);
+  EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), e->m_pDockContext->m_uMRUDockID);
   // Removing the only bar of a row takes its null too.
   EXPECT_EQ(top->RemoveBarEntry(c, -1, 0, true), a->m_pDockContext != nullptr ? 1 : 0);
   EXPECT_EQ(Rows(top), "[A B] [E]");
   frame->RecalcLayout();
   EXPECT_EQ(InFrame(*a).top, InFrame(*b).top) << Str(InFrame(*a)) << Str(InFrame(*b));
+}
+
+// The first bar of a row: any bar before it in its row makes it none; asked
+// about resizable bars only, a fixed bar or one of another class anywhere
+// before it in its dock bar does too.
+TEST_F(DockBarFixture, TheFirstBarOfARowAndTheBarsBeforeItInItsDockBar) {
+  CPlainBar* t = Plain("T");
+  CExtControlBar* a = Resizable("A");
+  CExtControlBar* b = Resizable("B");
+  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+  top->DockControlBar(t);
+  top->InsertBarAsRow(t, a, false);
+  frame->RecalcLayout();
+  CRect rc = ScreenRect(*a);
+  rc.OffsetRect(rc.Width() + 5, 0);
+  top->DockControlBar(b, &rc);
+  frame->RecalcLayout();
+  ASSERT_EQ("[T] [A B]", Rows(top));
+  EXPECT_TRUE(a->IsFirstInRow(false));
+  EXPECT_FALSE(a->IsFirstInRow(true)) << "T stands before A in the dock bar";
+  EXPECT_FALSE(b->IsFirstInRow(false));
+  EXPECT_FALSE(b->IsFirstInRow(true));
+  frame->ShowControlBar(t, FALSE, FALSE);
+  EXPECT_TRUE(a->IsFirstInRow(true)) << "a hidden bar stands before nothing";
 }
 
 TEST_F(DockBarFixture, AWholeRowBarDockedBetweenTwoBarsSplitsTheRow) {
@@ -406,7 +513,7 @@ struct ResizeFixture : DockBarFixture {
     top->DockControlBar(b, &rc);
     top->DockControlBar(c);
     frame->RecalcLayout();
-    orvo::test::PumpFor(50);
+    DispatchQueued();
     ASSERT_EQ(Rows(top), "[A B] [C]");
     ASSERT_TRUE(script.Create());
     frame->tracked.clear();
@@ -485,7 +592,7 @@ TEST_F(ResizeFixture, EscapeOrARightOrMiddleClickDuringAResizeLeavesTheSizesUnch
                     MoveTo(a, start.x, start.y + 40), Release(a)};
     script.PostAll();
     a->RowResizingStart();
-    orvo::test::PumpFor(30);
+    DispatchQueued();
     EXPECT_FALSE(a->IsRowResizing()) << nMsg;
     EXPECT_EQ(a->GetSizeHorzDocked().cy, a0.cy) << nMsg;
     EXPECT_EQ(c->GetSizeHorzDocked().cy, c0.cy) << nMsg;
@@ -500,7 +607,7 @@ TEST_F(ResizeFixture, EscapeOrARightOrMiddleClickDuringAResizeLeavesTheSizesUnch
   script.steps = {MoveTo(a, start.x + 30, start.y), Post(a, WM_KEYDOWN, VK_ESCAPE), Release(a)};
   script.PostAll();
   a->BarResizingStart();
-  orvo::test::PumpFor(30);
+  DispatchQueued();
   EXPECT_FALSE(a->IsBarResizing());
   EXPECT_EQ(a->GetSizeHorzDocked().cx, a0.cx);
   EXPECT_EQ(b->GetSizeHorzDocked().cx, b0.cx);
@@ -563,23 +670,18 @@ TEST_F(ResizeFixture, TheLoopEndsWhenTheBarsWindowGoesOrTheApplicationQuits) {
 TEST_F(ResizeFixture, AMessageWaitingWhenAResizeBeginsIsPumpedWithoutFurtherInput) {
   struct Case {
     const char* what;
-    std::function<POINT()> pointer;  // the splitter, where the press would be
     std::function<void()> start;
     std::function<void()> end;
   };
   const Case kCases[] = {
-      {"row resize", [this]() { return Centre(a, a->GetRowSplitterRect()); }, [this]() { a->RowResizingStart(); },
-       Release(a)},
-      {"bar resize", [this]() { return Centre(a, a->GetTrailingSplitterRect()); },
-       [this]() { a->BarResizingStart(); }, Release(a)},
+      {"row resize", [this]() { a->RowResizingStart(); }, Release(a)},
+      {"bar resize", [this]() { a->BarResizingStart(); }, Release(a)},
   };
   const UINT_PTR kGuardTimer = 7;
+  // The pointer stays where it is: a move it made would wake the loop as
+  // new input whenever it came, and the loop starts anywhere.
   for (const Case& k : kCases) {
-    const POINT pt = k.pointer();
-    ::SetCursorPos(pt.x, pt.y);
-    // The move that brings the pointer there is taken first: it would wake
-    // the loop as new input.
-    orvo::test::PumpFor(30);
+    DispatchQueued();
     bool bAfterGuard = true;
     script.steps = {[&bAfterGuard]() { bAfterGuard = (HIWORD(::GetQueueStatus(QS_TIMER)) & QS_TIMER) != 0; }, k.end};
     script.PostAll();
@@ -619,12 +721,12 @@ TEST_F(ResizeFixture, TheRowsResizableBarsShareItsLength) {
 TEST_F(ResizeFixture, AShownBarTakesItsLengthBackAndAFocusedOneAtItsMinimumExpands) {
   const int lb = b->GetSizeHorzDocked().cx;
   frame->ShowControlBar(b, FALSE, FALSE);
-  orvo::test::PumpFor(30);
+  DispatchQueued();
   CRect rcDock;
   top->GetClientRect(&rcDock);
   EXPECT_EQ(a->GetSizeHorzDocked().cx, rcDock.Width()) << "alone in the row";
   frame->ShowControlBar(b, TRUE, FALSE);
-  orvo::test::PumpFor(30);
+  DispatchQueued();
   EXPECT_EQ(b->GetSizeHorzDocked().cx, lb) << "B comes back with its length";
   EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, rcDock.Width()) << "A made room";
   // A at its minimum takes the row when it gets the focus.
@@ -634,7 +736,7 @@ TEST_F(ResizeFixture, AShownBarTakesItsLengthBackAndAFocusedOneAtItsMinimumExpan
   frame->RecalcLayout();
   ASSERT_TRUE(a->IsAtMinimumLength()) << a->GetSizeHorzDocked().cx << " " << a->GetMinExtentHorz();
   a->SetFocus();
-  orvo::test::PumpFor(30);
+  DispatchQueued();
   EXPECT_EQ(b->GetSizeHorzDocked().cx, b->GetMinExtentHorz());
   EXPECT_EQ(a->GetSizeHorzDocked().cx + b->GetSizeHorzDocked().cx, rcDock.Width());
 }
@@ -643,8 +745,7 @@ TEST_F(ResizeFixture, ARightClickOnADockBarShowsTheBarsMenu) {
   CRect rc = ScreenRect(*top);
   ASSERT_FALSE(IsMenuTracking());
   top->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(top->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
-  orvo::test::PumpFor(50);
-  ASSERT_TRUE(IsMenuTracking());
+  ASSERT_TRUE(DispatchUntil([] { return IsMenuTracking(); }));
   CExtPopupMenuWnd* pMenu = CExtPopupMenuWnd::GetTrackingState().GetTrackedMenu();
   ASSERT_NE(pMenu, nullptr);
   std::vector<UINT> ids;
@@ -653,12 +754,11 @@ TEST_F(ResizeFixture, ARightClickOnADockBarShowsTheBarsMenu) {
                                 static_cast<UINT>(c->GetDlgCtrlID())};
   EXPECT_EQ(ids, expected) << "the frame's bars, one item each";
   CancelMenuTracking();
-  orvo::test::PumpFor(50);
-  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_TRUE(DispatchUntil([] { return !IsMenuTracking(); })) << "the menu stayed";
   // An empty dock bar shows nothing.
   CExtDockBar* right = Ring(1, AFX_IDW_DOCKBAR_RIGHT);
   right->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(right->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
-  orvo::test::PumpFor(30);
+  DispatchQueued();
   EXPECT_FALSE(IsMenuTracking());
 }
 
@@ -680,8 +780,9 @@ TEST_F(DockBarFixture, ADockBarPaintsItsBackgroundAroundItsBarsThroughThePaintMa
   const CRect rcA = InFrame(*a) - InFrame(*top).TopLeft();
   EXPECT_EQ(painted.Color(rcA.left + 5, rcA.top + 5), kUntouched) << "the bar's own area is left to the bar";
   EXPECT_EQ(painted.Color(rcA.right + 5, rcA.top + 5), expected.Color(rcA.right + 5, rcA.top + 5));
-  EXPECT_EQ(painted.Color(rc.right - 1, rc.bottom - 1), expected.Color(rc.right - 1, rc.bottom - 1));
-  EXPECT_NE(painted.Color(rc.right - 1, rc.bottom - 1), kUntouched);
+  // (Above the border line of its bottom edge.)
+  EXPECT_EQ(painted.Color(rc.right - 1, rc.bottom - 2), expected.Color(rc.right - 1, rc.bottom - 2));
+  EXPECT_NE(painted.Color(rc.right - 1, rc.bottom - 2), kUntouched);
 }
 
 // A look that records whose painting it heard was done.
@@ -710,6 +811,199 @@ TEST_F(DockBarFixture, ADockBarTellsTheLookWhenItsPaintingIsDone) {
   InstallPaintManager(nullptr);  // the default look again; pLook is gone
   EXPECT_EQ(1, std::count(done.begin(), done.end(), static_cast<CObject*>(top)))
       << "the look heard of " << done.size() << " paintings, none or more of the dock bar's";
+}
+
+// A bar moved by floating it, or by docking another bar beside it in a new
+// nested container, keeps its layout frozen until the move is done: the
+// position changes of the move (the re-parenting, the place in the new dock
+// bar) come before any frame or bar is laid out, and none of them finds the
+// bar's layout live, which would fit its child, give its row its length
+// back or lay a floating frame out half-way. Once the move is done each
+// bar's content, and the container's nested dock bar, fill their clients.
+TEST_F(DockBarFixture, ABarsLayoutStaysFrozenWhileADockingOperationMovesIt) {
+  struct Case {
+    const char* what;
+    bool bNests;  // A ends in a new container
+    std::function<bool(CMoveLogBar*, CMoveLogBar*)> move;
+  };
+  const Case kCases[] = {
+      {"floating", false, [](CMoveLogBar* a, CMoveLogBar*) {
+         CRect rc;
+         a->GetWindowRect(&rc);
+         return a->FloatBar(POINT{rc.left + 40, rc.top + 60});
+       }},
+      {"docking beside", true, [](CMoveLogBar* a, CMoveLogBar* b) {
+         return b->DockBesideBar(50, a, AFX_IDW_DOCKBAR_TOP);
+       }},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.what);
+    auto make = [this](const char* name) {
+      CMoveLogBar* p = new CMoveLogBar;
+      p->name = name;
+      p->SetOwnerManagedLifetime(true);
+      EXPECT_TRUE(p->CreateBar(name, frame, kFirstBarId + static_cast<UINT>(bars.size())));
+      p->EnableDocking(CBRS_ALIGN_ANY);
+      bars.push_back(p);
+      names[p] = name;
+      return p;
+    };
+    CMoveLogBar* a = make("A");
+    CMoveLogBar* b = make("B");
+    CWnd contentA, contentB;
+    ASSERT_TRUE(contentA.Create(nullptr, "content", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), a, 1));
+    ASSERT_TRUE(contentB.Create(nullptr, "content", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), b, 1));
+    ASSERT_TRUE(a->DockIntoRing(AFX_IDW_DOCKBAR_LEFT, 1));
+    ASSERT_TRUE(b->DockIntoRing(AFX_IDW_DOCKBAR_RIGHT, 1));
+    frame->RecalcLayout();
+    DispatchQueued();
+    std::vector<std::string> log;
+    g_pMoveLog = &log;
+    const bool bMoved = k.move(a, b);
+    g_pMoveLog = nullptr;
+    ASSERT_TRUE(bMoved);
+    std::string seen;
+    for (const std::string& line : log) seen += line + "; ";
+    const auto firstLayout = std::find(log.begin(), log.end(), "layout");
+    ASSERT_NE(firstLayout, log.begin()) << "no position change came before the first layout: " << seen;
+    for (auto it = log.begin(); it != firstLayout; ++it)
+      EXPECT_EQ(std::string::npos, it->find("live")) << "moved while its layout was live: " << seen;
+    for (CMoveLogBar* p : {a, b})
+      EXPECT_EQ(0, p->GetTrackFlags() & (CExtControlBar::kTrackLayoutFrozen | CExtControlBar::kTrackFitPending))
+          << p->name << " stayed frozen";
+    // What fills a window's client area: its first child.
+    auto fills = [](CWnd* pWnd, int dx, int dy) {
+      CRect rcClient, rcChild;
+      pWnd->GetClientRect(&rcClient);
+      rcClient.DeflateRect(dx, dy);
+      ::GetWindowRect(::GetWindow(pWnd->m_hWnd, GW_CHILD), &rcChild);
+      pWnd->ScreenToClient(&rcChild);
+      return Str(rcClient) + (rcClient == rcChild ? "" : " but the child at " + Str(rcChild));
+    };
+    for (CMoveLogBar* p : {a, b}) {
+      const bool bFloating = p->BarIsFloating();
+      const int dx = bFloating ? ::GetSystemMetrics(SM_CXFRAME) : 0, dy = bFloating ? ::GetSystemMetrics(SM_CYFRAME) : 0;
+      CRect rc;
+      p->GetClientRect(&rc);
+      rc.DeflateRect(dx, dy);
+      EXPECT_EQ(Str(rc), fills(p, dx, dy)) << p->name << "'s content";
+    }
+    const bool bNested = a->m_pDockBar != nullptr && a->m_pDockBar->IsKindOf(RUNTIME_CLASS(CExtDockDynBar));
+    EXPECT_EQ(k.bNests, bNested) << "A in a container";
+    if (bNested) {
+      CWnd* pContainer = a->m_pDockBar->GetParent();
+      CRect rc;
+      pContainer->GetClientRect(&rc);
+      EXPECT_EQ(Str(rc), fills(pContainer, 0, 0)) << "the container's nested dock bar";
+    }
+    a->DestroyWindow();
+    b->DestroyWindow();
+    CExtDockBar::RemoveEmptyRings(frame);
+    frame->RecalcLayout();
+    DispatchQueued();
+  }
+}
+
+// A look that notes the area it is asked to put the outer dock markers
+// round, and makes none.
+class CMarkerAreaLook : public CExtPaintManager {
+ public:
+  std::vector<RECT> areas;
+  bool DockMarker_Create(CWnd*, int nType, RECT rc, ExtPmDockMarkerWindows&) override {
+    if (nType == ExtPmDockMarker::kOuterSet) areas.push_back(rc);
+    return false;
+  }
+};
+
+// The outer dock markers stand round the frame's area inside its outer dock
+// bars (toolbars at any side) and its status bar, however many rings of
+// resizable bars lie inside them.
+TEST_F(DockBarFixture, TheOuterMarkersAreaLiesInsideEveryOuterDockBar) {
+  CPlainBar* t = Plain("T");
+  CPlainBar* b = Plain("B");
+  CPlainBar* l = Plain("L");
+  CPlainBar* r = Plain("R");
+  Ring(0, AFX_IDW_DOCKBAR_TOP)->DockControlBar(t);
+  Ring(0, AFX_IDW_DOCKBAR_BOTTOM)->DockControlBar(b);
+  Ring(0, AFX_IDW_DOCKBAR_LEFT)->DockControlBar(l);
+  Ring(0, AFX_IDW_DOCKBAR_RIGHT)->DockControlBar(r);
+  CExtControlBar* inner = Resizable("Inner");
+  ASSERT_TRUE(inner->DockIntoRing(AFX_IDW_DOCKBAR_LEFT, 1));
+  frame->RecalcLayout();
+  CRect rcT = ScreenRect(*Ring(0, AFX_IDW_DOCKBAR_TOP)), rcB = ScreenRect(*Ring(0, AFX_IDW_DOCKBAR_BOTTOM));
+  CRect rcL = ScreenRect(*Ring(0, AFX_IDW_DOCKBAR_LEFT)), rcR = ScreenRect(*Ring(0, AFX_IDW_DOCKBAR_RIGHT));
+  ASSERT_GT(rcB.Height(), 0);
+  ASSERT_GT(rcL.Width(), 0);
+  ASSERT_GT(rcR.Width(), 0);
+  const std::string zorder = ZOrder();
+  ASSERT_LT(zorder.find("T1"), zorder.find("B0")) << "a ring before the bottom outer dock bar: " << zorder;
+  const CRect rcBefore = ScreenRect(*inner);
+  CMarkerAreaLook look;
+  ExtDockMarkers::BuildOuter(frame, false, &look);
+  ASSERT_EQ(1u, look.areas.size());
+  EXPECT_EQ(Str(RECT{rcL.right, rcT.bottom, rcR.left, rcB.top}), Str(look.areas[0]))
+      << "top " << Str(rcT) << " bottom " << Str(rcB) << " left " << Str(rcL) << " right " << Str(rcR);
+  EXPECT_EQ(Str(rcBefore), Str(ScreenRect(*inner))) << "the query moved a bar";
+}
+
+// A look that fills a dock bar's background with one colour of its own, so
+// that what else is painted shows.
+class CFlatDockBarLook : public CExtPaintManager {
+ public:
+  static constexpr COLORREF kBackground = RGB(20, 40, 200);
+  void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject*, LPARAM) override {
+    dc.FillSolidRect(&rc, kBackground);
+  }
+};
+
+// A dock bar draws the border lines its style names in the look's colour
+// over its background, on its outermost pixels: none for the frame's own
+// dock bars, which keep only their side; the bottom line of a top dock bar
+// (the top line of a bottom one) once it is styled with it.
+TEST_F(DockBarFixture, ADockBarDrawsTheBorderItsStyleNames) {
+  auto* pLook = new CFlatDockBarLook;
+  ASSERT_TRUE(InstallPaintManager(pLook));
+  struct DefaultLookAgain {
+    ~DefaultLookAgain() { InstallPaintManager(nullptr); }  // pLook goes with it
+  } defaultLookAgain;
+  const COLORREF clrBorder = pLook->GetColor(kExtClr3dFaceOut, nullptr);
+  ASSERT_NE(clrBorder, CFlatDockBarLook::kBackground);
+  struct Case {
+    UINT nSide;
+    DWORD dwBorder;
+    bool bBottomLine;  // else the top line
+  };
+  const Case kCases[] = {{AFX_IDW_DOCKBAR_TOP, CBRS_BORDER_BOTTOM, true}, {AFX_IDW_DOCKBAR_BOTTOM, CBRS_BORDER_TOP, false}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.nSide);
+    CPlainBar* a = Plain(k.nSide == AFX_IDW_DOCKBAR_TOP ? "A" : "B");
+    CExtDockBar* pDock = Ring(1, k.nSide);
+    pDock->DockControlBar(a);
+    frame->RecalcLayout();
+    CRect rc;
+    pDock->GetClientRect(&rc);
+    ASSERT_GT(rc.Width(), 200);
+    ASSERT_GT(rc.Height(), 4);
+    // Right of the bar, where nothing covers the dock bar.
+    const int x = InFrame(*a).right - InFrame(*pDock).left + 20;
+    const int yLine = k.bBottomLine ? rc.bottom - 1 : rc.top, yOther = k.bBottomLine ? rc.top : rc.bottom - 1;
+    auto paint = [&]() {
+      orvo::test::DibCanvas painted(rc.Width(), rc.Height());
+      EXPECT_TRUE(painted.ok());
+      pDock->DoPaint(CDC::FromHandle(painted.dc()));
+      return std::vector<COLORREF>{painted.Color(x, yLine), painted.Color(x, yOther), painted.Color(x, rc.Height() / 2)};
+    };
+    const DWORD dwStyle = pDock->GetBarStyle();
+    EXPECT_EQ(0u, dwStyle & CBRS_BORDER_ANY) << "the frame's dock bar has border lines";
+    std::vector<COLORREF> seen = paint();
+    EXPECT_EQ(CFlatDockBarLook::kBackground, seen[0]) << "a line without a border in the style";
+    pDock->SetBarStyle(dwStyle | k.dwBorder);
+    seen = paint();
+    pDock->SetBarStyle(dwStyle);
+    EXPECT_EQ(clrBorder, seen[0]) << "no border line on the dock bar's inner side";
+    EXPECT_EQ(CFlatDockBarLook::kBackground, seen[1]) << "a line on the outer side";
+    EXPECT_EQ(CFlatDockBarLook::kBackground, seen[2]);
+  }
 }
 
 // A drop at the left or right frame edge (drop kinds 11 and 12): the bar

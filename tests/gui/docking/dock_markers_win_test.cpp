@@ -15,6 +15,7 @@
 #include "ExtPmHolder.h"
 #include "message_recorder.h"
 #include "pm_looks.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,12 +36,13 @@ bool AnyFading(const CExtDynDockMarkerWndArray& markers) {
   return false;
 }
 
-// Pumps the thread's messages until the condition holds or 20 s passed.
+// Pumps the thread's messages until the condition holds or 20 s (times the
+// machine's speed factor) passed.
 template <class F>
 bool PumpUntil(F done) {
-  const DWORD dwStart = ::GetTickCount();
+  const DWORD dwStart = ::GetTickCount(), dwBound = orvo::test::ScaledWaitMs(20000);
   while (!done()) {
-    if (::GetTickCount() - dwStart > 20000) return false;
+    if (::GetTickCount() - dwStart > dwBound) return false;
     MSG msg;
     while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);

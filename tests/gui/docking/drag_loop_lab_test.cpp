@@ -19,6 +19,7 @@
 
 #include "ExtDockBar.h"
 #include "ExtDraggingState.h"
+#include "ExtDynDockMarkerWnd.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "FloatingFrameRules.h"
 #include "lab_test_kit.h"
@@ -449,6 +450,48 @@ TEST(DragLoop, EscapeInTheMarkerLookLeavesTheBarFloatingWhereItIs) {
   PumpUntilIdle(500);
   EXPECT_TRUE(pBar->BarIsFloating());
   EXPECT_EQ(Str(rcDragged), Str(WindowRect(pBar->GetParentFrame()->m_hWnd)));
+  EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+// In the marker look the outer markers stand round the area inside the
+// frame's outer dock bars. Output, docked in the bottom one, stays docked
+// while the pointer is over its dock bar and floats when the pointer leaves
+// it: the markers then stand round the room it left too, the bottom one at
+// the area's bottom edge, not where Output's top edge was.
+TEST(DragLoop, TheOuterMarkersStandRoundTheRoomAFloatedBarLeft) {
+  Lab lab(3);
+  ASSERT_NE(nullptr, lab.pFrame);
+  CExtControlBar* pBar = lab.Bar(kLabOutput);
+  ASSERT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM), pBar->GetDockBarId());
+  const RECT rcDocked = WindowRect(pBar->m_hWnd);
+  const RECT rcArea = lab.CentralArea();
+  const POINT ptPress = CaptionPoint(pBar);
+  const POINT ptThere{(rcArea.left + rcArea.right) / 2 + 40, (rcArea.top + rcArea.bottom) / 2 - 40};
+  auto dockBar = [&lab](UINT nId) { return WindowRect(lab.pFrame->GetControlBar(nId)->m_hWnd); };
+  HeldLeftButton held;
+  CDragScript script(pBar);
+  bool bFloating = false;
+  RECT rcInside{0, 0, 0, 0}, rcBottomMarker{0, 0, 0, 0};
+  int nOuter = 0;
+  script.MoveTo(POINT{ptPress.x + 20, ptPress.y + 10}).MoveTo(ptThere).Then([&] {
+    bFloating = pBar->BarIsFloating();
+    rcInside = RECT{dockBar(AFX_IDW_DOCKBAR_LEFT).right, dockBar(AFX_IDW_DOCKBAR_TOP).bottom,
+                    dockBar(AFX_IDW_DOCKBAR_RIGHT).left, dockBar(AFX_IDW_DOCKBAR_BOTTOM).top};
+    for (const auto& p : ExtDockMarkers::Outer()) {
+      ++nOuter;
+      if (p->GetMarkerType() == 1 && p->GetSafeHwnd() != NULL) rcBottomMarker = WindowRect(p->GetSafeHwnd());
+    }
+  });
+  script.Post(WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_TRUE(script.Run(ptPress, [&] { PressAt(pBar, ptPress); }));
+  PumpUntilIdle(500);
+  ASSERT_TRUE(bFloating) << "Output did not float as the pointer left its dock bar";
+  EXPECT_EQ(4, nOuter);
+  ASSERT_LE(rcInside.bottom, rcDocked.bottom) << "the area: " << Str(rcInside);
+  EXPECT_GT(rcInside.bottom, rcDocked.top + 20) << "the bottom dock bar kept Output's room: " << Str(rcInside);
+  EXPECT_LE(rcBottomMarker.bottom, rcInside.bottom) << Str(rcBottomMarker) << " in " << Str(rcInside);
+  EXPECT_GT(rcBottomMarker.top, rcDocked.top) << "the bottom marker is where Output was docked: " << Str(rcBottomMarker)
+                                              << ", Output at " << Str(rcDocked);
   EXPECT_EQ(nullptr, ::GetCapture());
 }
 

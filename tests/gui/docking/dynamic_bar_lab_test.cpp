@@ -364,7 +364,7 @@ std::string MenuTitles(CExtMenuControlBar& bar) {
 }
 
 bool PumpUntilMenu(CExtMenuControlBar& bar, const std::string& want) {
-  const DWORD dwEnd = ::GetTickCount() + 5000;
+  const DWORD dwEnd = ::GetTickCount() + orvo::test::ScaledWaitMs(5000);
   while (MenuTitles(bar) != want && static_cast<LONG>(dwEnd - ::GetTickCount()) > 0) PumpUntilIdle(100);
   return MenuTitles(bar) == want;
 }

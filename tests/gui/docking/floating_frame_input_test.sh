@@ -45,11 +45,12 @@ wait_for "the right border did not follow the pointer to $((r + 60)) (it is at $
 xdotool key Escape
 wait_for "Escape did not end the resize" resize_mode_is 0
 xdotool mousemove --sync $((r + 90)) "$y"
-sleep 0.5
+wait_for "LAB did not take the move to $((r + 90)),$y (it has $(ask pointer))" pointer_is $((r + 90)) "$y" down
 dump
 [ "$(mini "['window']" | tr -d '[],')" = "$l $t $((r + 60)) $b" ] ||
   fail "after Escape the frame is $(mini "['window']"), not [$l, $t, $((r + 60)), $b]"
 guard_mouseup
+wait_for "LAB did not take the release (it has $(ask pointer))" pointer_is $((r + 90)) "$y" up
 dump
 [ "$(mini "['window'][2]")" = $((r + 60)) ] || fail "the release changed the frame to $(mini "['window']")"
 

@@ -66,11 +66,11 @@ std::string ReadLog() {
   return ss.str();
 }
 
-// Pumps until the condition holds or the bound passes; the condition's
-// last answer.
+// Pumps until the condition holds or the bound (times the machine's speed
+// factor) passes; the condition's last answer.
 template <typename F>
 bool PumpUntil(F condition, DWORD dwBoundMs) {
-  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
+  const DWORD dwEnd = ::GetTickCount() + orvo::test::ScaledWaitMs(dwBoundMs);
   while (!condition()) {
     if (static_cast<LONG>(dwEnd - ::GetTickCount()) <= 0) return condition();
     PumpUntilIdle(50);

@@ -76,10 +76,9 @@ xdotool mousemove --sync $((caption_x + 60)) $((caption_y + 60))
 wait_for "WM_NCHITTEST during the drag is not HTNOWHERE" hit_is $properties $((al + 12)) $(((at + ab) / 2)) 0
 xdotool key Escape
 guard_mouseup
-sleep 0.5
-dump
+drag_ended() { dump; [ "$(json "$(bar $properties)['trackFlags']")" = 16 ]; }
+wait_for "the drag did not end" drag_ended
 [ "$(json "$(bar $properties)['window']")" = "$before" ] || guard_fail "lab_input_test: Escape moved the bar"
-[ "$(json "$(bar $properties)['trackFlags']")" = 16 ] || guard_fail "lab_input_test: the drag did not end"
 
 # Close hides the bar.
 xdotool mousemove --sync "$close_x" "$close_y"

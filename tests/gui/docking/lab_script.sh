@@ -17,6 +17,8 @@
 #   bar ID                            the Python expression of a bar of the dump
 #   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s, scaled: guard_scaled) until it succeeds, else fails with WHAT
 #   log_has LINE                      LAB's log holds that line
+#   pointer_is X Y up|down            LAB has taken the input that put the pointer there with
+#                                     its left button so (the last move or click it handled)
 #   press X Y                         the pointer to a point, the left button down there
 #   move_to X0 Y0 X1 Y1               the pointer moved from the first point to the second
 #                                     in eight steps (a drag that the bars see move)
@@ -114,6 +116,7 @@ move_to() {
 
 menu_tracked() { ask menu >menu.txt && grep -q '^tracked ' menu.txt; }
 log_has() { tr -d '\r' <lab.log | grep -qx "$1"; }
+pointer_is() { [ "$(ask pointer)" = "$1 $2 $3" ]; }
 
 lab_stop() {
   local status

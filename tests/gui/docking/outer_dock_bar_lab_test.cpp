@@ -14,6 +14,7 @@
 
 #include "ExtDockBar.h"
 #include "ExtToolControlBar.h"
+#include "OuterRowLayout.h"
 #include "lab_test_kit.h"
 #include "message_pump.h"
 #include "png_file.h"
@@ -81,7 +82,8 @@ class OuterDockBarLabTest : public ::testing::Test {
     m_pFrame->GetWindowRect(&frame);
     const int extra = frame.Width() - WindowIn(m_pTop, m_pFrame).Width();
     m_pFrame->SetWindowPos(nullptr, 0, 0, cx + extra, frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return orvo::test::PumpMessagesUntil([&] { return WindowIn(m_pTop, m_pFrame).Width() == cx; }, 10000);
+    return orvo::test::PumpMessagesUntil([&] { return WindowIn(m_pTop, m_pFrame).Width() == cx; },
+                                         orvo::test::ScaledWaitMs(10000));
   }
   // The top dock bar as the screen shows it, into the test's folder.
   void Shot(const std::string& name) {
@@ -90,6 +92,24 @@ class OuterDockBarLabTest : public ::testing::Test {
     m_pTop->GetWindowRect(&rc);
     rc.InflateRect(0, 0, 0, 4);
     EXPECT_TRUE(orvo::test::WritePng(name, orvo::test::CaptureScreen(rc))) << name;
+  }
+  // The drag step's live move of a toolbar along its row: the dock bar's
+  // layout rectangle is its window moved to (0, 0) and it is no layout
+  // query meanwhile. True when the step reports the row squeezed.
+  bool MoveInRow(CExtToolControlBar* pBar, int delta) {
+    const BOOL bQuery = m_pTop->m_bLayoutQuery;
+    const CRect rcLayout = m_pTop->m_rectLayout;
+    const CRect top = WindowIn(m_pTop, m_pFrame);
+    m_pTop->m_bLayoutQuery = FALSE;
+    m_pTop->m_rectLayout = CRect(0, 0, top.Width(), top.Height());
+    bool compressed = false;
+    m_pTop->MoveBarInRow(pBar, delta, &compressed);
+    m_pTop->m_bLayoutQuery = bQuery;
+    m_pTop->m_rectLayout = rcLayout;
+    return compressed;
+  }
+  static extdock::RowPositionRecord& RecordOf(CExtToolControlBar* pBar) {
+    return *static_cast<extdock::RowPositionRecord*>(pBar->GetRowPositionRecord());
   }
   static int MinimalLength(CExtToolControlBar* pBar) {
     CRect window, client;
@@ -144,6 +164,44 @@ TEST_F(OuterDockBarLabTest, ANarrowedFrameCompressesTheRowBeforeItWrapsAndAWider
   const CRect st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
   EXPECT_EQ(st0.Width(), st.Width()) << "Standard's length back: " << wide << " / " << Seen();
   EXPECT_EQ(fo0.Width(), fo.Width()) << "Format's length back: " << wide << " / " << Seen();
+}
+
+// Dragged along a row squeezed onto one line, a toolbar that is not the
+// row's first changes the length it wants instead of its place: toward the
+// row's end it gives up the distance (never below its minimal length),
+// toward the row's start it takes it back (never beyond its full length).
+// The step reports the row squeezed; the entries keep their order.
+TEST_F(OuterDockBarLabTest, AToolbarDraggedInASqueezedRowChangesItsLengthNotItsPlace) {
+  ASSERT_EQ("|SF|", Entries()) << Seen();
+  const int full = WindowIn(m_pFormat, m_pTop).right;
+  const int minimal = MinimalLength(m_pStandard) + MinimalLength(m_pFormat);
+  const int fullFormat = WindowIn(m_pFormat, m_pTop).Width();
+  ASSERT_LT(minimal + 40, full) << "the toolbars cannot be compressed at all: " << Seen();
+  ASSERT_TRUE(DockBarLength((full + minimal) / 2)) << Seen();
+  ASSERT_NE(nullptr, m_pFormat->GetRowPositionRecord());
+  extdock::RowPositionRecord& rec = RecordOf(m_pFormat);
+  m_pFrame->RecalcLayout();
+  labtest::PumpUntilIdle(300);
+  const int wanted0 = rec.nPreferredLengthHorz;
+  ASSERT_GT(wanted0, 0) << "no length wanted yet";
+  struct Step {
+    int delta;
+    int wanted;  // the length Format wants after the step
+  };
+  const Step steps[] = {{20, wanted0 - 20}, {20, wanted0 - 40}, {-20, wanted0 - 20},
+                        {-1000, fullFormat}, {1000, MinimalLength(m_pFormat) - 0}};
+  for (const Step& step : steps) {
+    const extdock::LayRect place = rec.rcPreferred;
+    EXPECT_TRUE(MoveInRow(m_pFormat, step.delta)) << step.delta << ": the row is not reported squeezed; " << Seen();
+    labtest::PumpUntilIdle(300);
+    EXPECT_EQ("|SF|", Entries()) << step.delta << ": " << Seen();
+    EXPECT_EQ(step.wanted, rec.nPreferredLengthHorz) << step.delta << ": " << Seen();
+    EXPECT_TRUE(place == rec.rcPreferred) << step.delta << ": the wanted place moved";
+    const CRect st = WindowIn(m_pStandard, m_pTop), fo = WindowIn(m_pFormat, m_pTop);
+    EXPECT_EQ(st.top, fo.top) << step.delta << ": " << Seen();
+    EXPECT_LE(st.right, fo.left) << step.delta << ": " << Seen();
+  }
+  Shot("outer_rows_squeezed_move.png");
 }
 
 TEST_F(OuterDockBarLabTest, ABarThatTakesAWholeRowGetsTheDockBarsLength) {

@@ -13,15 +13,17 @@
 #include "lab_transport.h"
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 
 namespace labtest {
 
 // Dispatches what is queued until the queue has stayed empty for twenty
-// turns (painting done) or the bound has passed. LAB's own request ticks
+// turns (painting done) or the bound (times the machine's speed factor)
+// has passed. LAB's own request ticks
 // are dispatched but are no work: they come every 100 ms, and the queue
 // would never be quiet for twenty turns.
 inline void PumpUntilIdle(DWORD dwBoundMs) {
-  const DWORD dwEnd = ::GetTickCount() + dwBoundMs;
+  const DWORD dwEnd = ::GetTickCount() + orvo::test::ScaledWaitMs(dwBoundMs);
   int nQuietTurns = 0;
   while (static_cast<LONG>(dwEnd - ::GetTickCount()) > 0 && nQuietTurns < 20) {
     MSG msg;

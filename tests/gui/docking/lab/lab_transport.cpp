@@ -126,6 +126,16 @@ bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::st
     strReply = std::string("\"") + CursorName() + "\"";
     return true;
   }
+  if (strVerb == "pointer") {
+    // Where LAB's thread has the pointer and its left button ("x y up" or
+    // "x y down"): requests are answered on a timer tick, which comes only
+    // once the input before it was taken, so a script that sees its last
+    // move or click here knows LAB has handled it.
+    POINT pt{0, 0};
+    ::GetCursorPos(&pt);
+    strReply = std::to_string(pt.x) + " " + std::to_string(pt.y) + (::GetKeyState(VK_LBUTTON) < 0 ? " down" : " up");
+    return true;
+  }
   if (strVerb == "idle") {
     // The drag and resize loops offer the thread's idle work (1) or not (0).
     CExtControlBar::SetIdleDuringTracking(std::atoi(strArg.c_str()) != 0);

@@ -36,8 +36,8 @@ void LabLogV(FILE* pLog, const char* pszFormat, va_list args);
 // The frame's window class (button-face background, double clicks).
 bool LabRegisterFrameClass(const char* pszClassName);
 // The requests both frames answer alike: "look <0-4>" (nLook follows),
-// "menu", "menuinput", "item <command id>", "cursor", "tree" and
-// "idle <0|1>"; false for any other verb.
+// "menu", "menuinput", "item <command id>", "cursor", "pointer", "tree"
+// and "idle <0|1>"; false for any other verb.
 bool LabAnswerCommon(CFrameWnd& frame, const std::string& strVerb, const std::string& strArg, int& nLook,
                      std::string& strReply);
 // The popup menu being tracked, once it is on the screen; else null.
