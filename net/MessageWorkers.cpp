@@ -1,118 +1,123 @@
-#include "PushedDownloadPool.h"
+#include "MessageWorkers.h"
 
 #include "NetTrace.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace orvo::net {
 
-// Shared by the pool and its workers, so that a worker the pool's end
-// leaves behind still has it.
-struct PushedDownloadPool::State {
-  std::mutex lock;  // guards queue, idle, live and the pool's threads_
-  std::condition_variable wake;   // a job came, or the pool was cut
-  std::condition_variable ended;  // a worker left
-  std::deque<Job> queue;
-  int idle = 0;  // workers waiting for a job
-  int live = 0;  // workers not yet ended
-  std::atomic<bool> cut{false};  // written under lock; read by downloads without it
+// Shared by the set and its workers, so that a worker the set's end leaves
+// behind still has it.
+struct MessageWorkers::State {
+  std::mutex lock;                     // guards running, ended and the set's threads_
+  std::condition_variable left;        // a worker's job ended
+  int running = 0;                     // workers whose job has not ended
+  std::vector<std::thread::id> ended;  // workers whose job ended, not yet joined
+  std::atomic<bool> cut{false};        // written under lock; read by jobs without it
 };
 
-PushedDownloadPool::PushedDownloadPool(int workers, std::uint32_t endWaitMs)
-    : maxWorkers_(workers < 1 ? 1 : workers), endWaitMs_(endWaitMs), state_(std::make_shared<State>()) {}
+namespace {
 
-PushedDownloadPool::~PushedDownloadPool() {
+// Moves the threads of the ended workers out of `threads`.
+std::vector<std::thread> TakeEnded(std::map<std::thread::id, std::thread>& threads,
+                                   std::vector<std::thread::id>& ended) {
+  std::vector<std::thread> taken;
+  for (const std::thread::id& id : ended) {
+    auto found = threads.find(id);
+    if (found == threads.end()) continue;
+    taken.push_back(std::move(found->second));
+    threads.erase(found);
+  }
+  ended.clear();
+  return taken;
+}
+
+}  // namespace
+
+MessageWorkers::MessageWorkers(std::uint32_t endWaitMs) : endWaitMs_(endWaitMs), state_(std::make_shared<State>()) {}
+
+MessageWorkers::~MessageWorkers() {
   Cut();
-  std::vector<std::thread> threads;
+  std::vector<std::thread> ended;
+  std::map<std::thread::id, std::thread> held;
   bool allEnded;
   {
     std::unique_lock<std::mutex> guard(state_->lock);
-    threads.swap(threads_);
-    allEnded = state_->ended.wait_for(guard, std::chrono::milliseconds(endWaitMs_),
-                                      [this] { return state_->live == 0; });
+    allEnded =
+        state_->left.wait_for(guard, std::chrono::milliseconds(endWaitMs_), [this] { return state_->running == 0; });
+    ended = TakeEnded(threads_, state_->ended);
+    held.swap(threads_);
   }
-  if (!allEnded) NetTrace("Pushed download: a cut download still waits on its page; left to end by itself\r\n");
-  for (std::thread& thread : threads) {
-    if (allEnded) {
-      thread.join();
-    } else {
-      thread.detach();
-    }
-  }
+  for (std::thread& thread : ended) thread.join();
+  if (!allEnded) NetTrace("Message workers: a cut job still waits on its page; left to end by itself\r\n");
+  for (auto& entry : held) entry.second.detach();
 }
 
-bool PushedDownloadPool::Submit(Job job) {
-  std::lock_guard<std::mutex> guard(state_->lock);
-  if (state_->cut) return false;
-  state_->queue.push_back(std::move(job));
-  if (state_->idle > 0 || state_->live >= maxWorkers_) {
-    state_->wake.notify_one();
-    return true;
-  }
-  try {
-    std::shared_ptr<State> state = state_;
-    threads_.emplace_back([state] { WorkerLoop(state); });
-    ++state_->live;
-  } catch (const std::system_error&) {
-    // No thread to be had: a worker there is takes the job in its turn.
-    if (state_->live == 0) {
-      state_->queue.pop_back();
-      return false;
-    }
-  }
-  return true;
-}
-
-void PushedDownloadPool::WorkerLoop(const std::shared_ptr<State>& state) {
-  const KeepRunning keepRunning = [raw = state.get()] { return !raw->cut.load(); };
-  std::unique_lock<std::mutex> guard(state->lock);
-  for (;;) {
-    ++state->idle;
-    state->wake.wait(guard, [&] { return state->cut.load() || !state->queue.empty(); });
-    --state->idle;
-    if (state->cut) break;
-    Job job = std::move(state->queue.front());
-    state->queue.pop_front();
-    guard.unlock();
-    try {
-      job(keepRunning);
-    } catch (...) {
-      // A download must not end the worker; it removed its own part.
-      NetTrace("Pushed download: a download ended with an exception.\r\n");
-    }
-    job = nullptr;  // its settings go before the lock is taken again
-    guard.lock();
-  }
-  --state->live;
-  state->ended.notify_all();
-}
-
-void PushedDownloadPool::Cut() {
-  std::deque<Job> dropped;
+bool MessageWorkers::Start(Job job) {
+  std::vector<std::thread> ended;
+  bool started = false;
   {
     std::lock_guard<std::mutex> guard(state_->lock);
-    state_->cut = true;
-    dropped.swap(state_->queue);
-    state_->wake.notify_all();
+    ended = TakeEnded(threads_, state_->ended);
+    if (!state_->cut) {
+      try {
+        std::thread worker(&MessageWorkers::Work, state_, std::move(job));
+        const std::thread::id id = worker.get_id();
+        threads_.emplace(id, std::move(worker));
+        ++state_->running;
+        started = true;
+      } catch (const std::system_error&) {
+        NetTrace("Message workers: no thread to be had; the job is dropped.\r\n");
+      }
+    }
   }
-  if (!dropped.empty()) NetTrace("Pushed download: %d queued download(s) dropped.\r\n", static_cast<int>(dropped.size()));
+  // Ended workers have nothing left to do but return: joined outside the
+  // lock all the same, so that a new job never waits for them.
+  for (std::thread& thread : ended) thread.join();
+  return started;
 }
 
-bool PushedDownloadPool::IsCut() const { return state_->cut.load(); }
-
-int PushedDownloadPool::Workers() const {
-  std::lock_guard<std::mutex> guard(state_->lock);
-  return state_->live;
+void MessageWorkers::Work(std::shared_ptr<State> state, Job job) {
+  const KeepRunning keepRunning = [raw = state.get()] { return !raw->cut.load(); };
+  try {
+    job(keepRunning);
+  } catch (...) {
+    // A job must not end the program; a download removed its own part.
+    NetTrace("Message workers: a job ended with an exception.\r\n");
+  }
+  job = nullptr;  // its settings go before the owner hears that it ended
+  std::lock_guard<std::mutex> guard(state->lock);
+  --state->running;
+  state->ended.push_back(std::this_thread::get_id());
+  state->left.notify_all();
 }
 
-std::size_t PushedDownloadPool::Queued() const {
+void MessageWorkers::Cut() {
+  int running;
+  {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    if (state_->cut) return;
+    state_->cut = true;
+    running = state_->running;
+  }
+  if (running > 0) NetTrace("Message workers: cut while %d job(s) run.\r\n", running);
+}
+
+bool MessageWorkers::IsCut() const { return state_->cut.load(); }
+
+int MessageWorkers::Running() const {
   std::lock_guard<std::mutex> guard(state_->lock);
-  return state_->queue.size();
+  return state_->running;
+}
+
+int MessageWorkers::Threads() const {
+  std::lock_guard<std::mutex> guard(state_->lock);
+  return static_cast<int>(threads_.size());
 }
 
 }  // namespace orvo::net

@@ -1,75 +1,80 @@
-// The workers that fetch the files the service pushes (message 4).
+// The worker threads of the jobs that server messages start: the answer to
+// a relayed browser request (message 2) and the download of the files the
+// service pushes (message 4). Each job gets a thread of its own at once;
+// none ever waits for another. A page or an upload page that the service
+// stalls holds its own thread and nothing else: a read it holds cannot be
+// woken under Wine (closing the request does not end it), so a job queued
+// behind it would wait for as long as the service stalls.
 //
-// The service offers each download page once and lets it go as it is
-// taken, so a download whose message came must be seen through, whatever
-// becomes of the hub that took the message: the pool belongs to the hub's
-// owner, which hands the same pool to every hub it makes. A restart of the
-// service (a new hub after a dropped push channel or a resume from standby)
-// leaves running and queued downloads alone; they land under the settings
-// they were pushed with.
+// The workers belong to the hub's owner, which hands the same set to every
+// hub it makes: the service offers each download page once and a friend's
+// browser waits for each answer, so a job whose message came is seen
+// through, whatever becomes of the hub that took the message. A restart of
+// the service (a new hub after a dropped push channel or a resume from
+// standby) leaves running jobs alone; they end under the settings their
+// message came with.
 //
-// Only the owner's end cuts them (Cut, at Exit): a page still queued is
-// never opened, a running download ends at its next read and leaves no
-// part behind, and nothing waits for that. The pool's destructor cuts too
-// and then waits a moment for its workers. A read that a silent page holds
-// cannot be woken under Wine (closing the request does not end it), so a
-// worker still in such a read is left to end by itself when the read
-// returns: it holds a share of everything it touches.
+// Only the owner's end cuts them (Cut, at Exit): the set starts no job
+// afterwards, a running download ends at its next read and leaves no part
+// behind, and nothing waits for that. The set's destructor cuts too and
+// then waits a moment for its workers. A worker still held by a silent page
+// after that is left to end by itself when its read returns: it holds a
+// share of everything it touches. A worker whose job has ended is joined
+// when the next job starts, or at the set's end.
 //
-// Pure: no Win32; a job is any function that asks the pool, between its
-// reads, whether to go on.
+// Pure: no Win32; a job is any function that may ask, between its reads,
+// whether to go on.
 //
-// Classes in this file: PushedDownloadPool.
-#ifndef ORVO_NET_PUSHEDDOWNLOADPOOL_H
-#define ORVO_NET_PUSHEDDOWNLOADPOOL_H
+// Classes in this file: MessageWorkers.
+#ifndef ORVO_NET_MESSAGEWORKERS_H
+#define ORVO_NET_MESSAGEWORKERS_H
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
-#include <vector>
 
 namespace orvo::net {
 
-// How long the pool's end waits for its cut downloads to leave.
-constexpr std::uint32_t kPushedDownloadEndWaitMs = 2000;
+// How long the set's end waits for its cut workers to leave.
+constexpr std::uint32_t kMessageWorkersEndWaitMs = 2000;
 
-class PushedDownloadPool {
+class MessageWorkers {
  public:
-  // True while the download may go on; asked between reads.
+  // True while the job may go on; asked between reads.
   using KeepRunning = std::function<bool()>;
   using Job = std::function<void(const KeepRunning& keepRunning)>;
 
-  // At most `workers` threads, started when jobs come.
-  explicit PushedDownloadPool(int workers, std::uint32_t endWaitMs = kPushedDownloadEndWaitMs);
+  explicit MessageWorkers(std::uint32_t endWaitMs = kMessageWorkersEndWaitMs);
   // Cuts, then waits up to endWaitMs for the workers to end.
-  ~PushedDownloadPool();
-  PushedDownloadPool(const PushedDownloadPool&) = delete;
-  PushedDownloadPool& operator=(const PushedDownloadPool&) = delete;
+  ~MessageWorkers();
+  MessageWorkers(const MessageWorkers&) = delete;
+  MessageWorkers& operator=(const MessageWorkers&) = delete;
 
-  // Queues a download; false once the pool is cut, or when no thread can be
-  // had at all (the job is dropped).
-  bool Submit(Job job);
-  // Drops every queued download and tells the running ones to end; returns
-  // at once. The pool takes no job afterwards.
+  // Starts the job on a thread of its own; false once the set is cut, or
+  // when no thread can be had (the job is dropped).
+  bool Start(Job job);
+  // Tells the running jobs to end; returns at once. The set starts no job
+  // afterwards.
   void Cut();
   bool IsCut() const;
 
-  // Worker threads not yet ended, and downloads waiting for one.
-  int Workers() const;
-  std::size_t Queued() const;
+  // Workers whose job has not ended.
+  int Running() const;
+  // Threads the set holds: the running workers and those ended but not yet
+  // joined.
+  int Threads() const;
 
  private:
   struct State;
-  static void WorkerLoop(const std::shared_ptr<State>& state);
+  static void Work(std::shared_ptr<State> state, Job job);
 
-  const int maxWorkers_;
   const std::uint32_t endWaitMs_;
   std::shared_ptr<State> state_;
-  std::vector<std::thread> threads_;  // guarded by state_->lock
+  std::map<std::thread::id, std::thread> threads_;  // guarded by state_->lock
 };
 
 }  // namespace orvo::net
 
-#endif  // ORVO_NET_PUSHEDDOWNLOADPOOL_H
+#endif  // ORVO_NET_MESSAGEWORKERS_H
