@@ -155,10 +155,10 @@ bool Communicator::SignUp(const CString& host, std::int32_t port, const CString&
   return client.SignUp(field1, field2, field3) == "ok";
 }
 
-void Communicator::SetPushedDownloads(std::shared_ptr<PushedDownloadPool> pool) {
-  if (!pool) return;
+void Communicator::SetMessageWorkers(std::shared_ptr<MessageWorkers> workers) {
+  if (!workers) return;
   std::lock_guard<std::mutex> guard(settingsLock_);
-  downloads_ = std::move(pool);
+  workers_ = std::move(workers);
 }
 
 bool Communicator::Start() {
@@ -205,9 +205,9 @@ void Communicator::Stop() {
   // also those of a hub whose flag was already cleared.
   dispatcher_->SetRunning(false);
   attachments_.Stopping();  // a call in progress still sends its hang-up
-  // Queued relayed requests still get their answers. Pushed downloads go
-  // on: their pages are offered once, and the pool is the owner's.
-  relayPool_.Stop();
+  // Relayed answers and pushed downloads go on: a browser waits for each
+  // answer, a download page is offered once, and the workers are the
+  // owner's. Nothing here waits for a POST or a page the service stalls.
   probes_.Stop();
   udp_.Stop();
   StopTransfers();
@@ -296,11 +296,21 @@ bool Communicator::StartRelayedJob(const RelayedRequestContext& context, const C
   job->extraLines = std::move(extraLines);
   job->badCredentials = badCredentials;
   std::shared_ptr<HttpPoster> poster;
+  std::shared_ptr<MessageWorkers> workers;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);
     poster = answerPoster_;
+    workers = workers_;
   }
-  return relayPool_.Submit([job, poster] { HandleRelayedRequest(job.get(), *poster, MakeRelayedThumbnail); });
+  if (workers->Start([job, poster](const MessageWorkers::KeepRunning&) {
+        // It does not ask whether to go on: a browser waits for the
+        // answer, which is short; at Exit the workers' end bounds the wait.
+        HandleRelayedRequest(job.get(), *poster, MakeRelayedThumbnail);
+      })) {
+    return true;
+  }
+  NetTrace("processS2CGetPage: no worker for the request (cut, or no thread), dropped\r\n");
+  return false;
 }
 
 void Communicator::processS2CSendFiles(const CString& body) {
@@ -316,17 +326,17 @@ void Communicator::processS2CSendFiles(const CString& body) {
 
 bool Communicator::StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder,
                                        const CString& downloadPath) {
-  std::shared_ptr<PushedDownloadPool> pool;
+  std::shared_ptr<MessageWorkers> workers;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);
-    pool = downloads_;
+    workers = workers_;
   }
-  if (pool->Submit([context, subfolder, downloadPath](const PushedDownloadPool::KeepRunning& keepRunning) {
+  if (workers->Start([context, subfolder, downloadPath](const MessageWorkers::KeepRunning& keepRunning) {
         DownloadPushedFiles(context, subfolder, downloadPath, keepRunning);
       })) {
     return true;
   }
-  NetTrace("processS2CSendFiles: the downloads are cut, dropped\r\n");
+  NetTrace("processS2CSendFiles: no worker for the download (cut, or no thread), dropped\r\n");
   return false;
 }
 

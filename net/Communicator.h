@@ -4,8 +4,9 @@
 //
 // Start logs in, opens UDP, starts the push reader and the web server and
 // announces the web port; Stop stops everything the hub started, whatever
-// its running flag says, and logs out. Pushed downloads are not the hub's:
-// they run on the pool its owner hands in, and a Stop leaves them alone.
+// its running flag says, and logs out. The jobs that server messages start
+// (relayed answers, pushed downloads) are not the hub's: they run on the
+// workers its owner hands in, and a Stop leaves them alone.
 #ifndef ORVO_NET_COMMUNICATOR_H
 #define ORVO_NET_COMMUNICATOR_H
 
@@ -14,15 +15,14 @@
 #include "FTThreadPool.h"
 #include "FileReceiverPool.h"
 #include "HubAttachment.h"
-#include "JobPool.h"
 #include "MessageDispatcher.h"
+#include "MessageWorkers.h"
 #include "PacketHandler.h"
 #include "PeerDirectory.h"
 #include "PeerRendezvous.h"
 #include "ProbeRepeater.h"
 #include "PushChannel.h"
 #include "PushedDownload.h"
-#include "PushedDownloadPool.h"
 #include "RelayedRequest.h"
 #include "ServerSettings.h"
 #include "UDPNetManager.h"
@@ -42,9 +42,6 @@ namespace orvo::net {
 
 class Communicator : public PacketHandler, private RendezvousLink {
  public:
-  static constexpr int kRelayWorkers = 4;
-  static constexpr int kDownloadWorkers = 2;
-
   Communicator();
   ~Communicator() override;
   Communicator(const Communicator&) = delete;
@@ -87,10 +84,11 @@ class Communicator : public PacketHandler, private RendezvousLink {
   void SetHttpPoster(std::shared_ptr<HttpPoster> poster);
   // How long Stop waits for the push reader after logging out.
   void SetPushStopWait(std::uint32_t ms);
-  // Where pushed downloads run. The owner that replaces its hub on a
-  // restart hands every hub the same pool and cuts it when the program
-  // ends; a hub given none has its own, which ends with the hub.
-  void SetPushedDownloads(std::shared_ptr<PushedDownloadPool> pool);
+  // Where relayed answers and pushed downloads run. The owner that replaces
+  // its hub on a restart hands every hub the same workers and cuts them
+  // when the program ends; a hub given none has its own, which end with
+  // the hub.
+  void SetMessageWorkers(std::shared_ptr<MessageWorkers> workers);
 
   bool Start();
   void Stop();
@@ -154,14 +152,15 @@ class Communicator : public PacketHandler, private RendezvousLink {
   using ServerMessageObserver = std::function<void(std::uint8_t, const CString&, const CString&)>;
   void SetServerMessageObserver(ServerMessageObserver observer);
   // Server messages 2 (a browser request relayed by the service) and 4
-  // (files pushed to the incoming folder): each queues a job on its pool.
+  // (files pushed to the incoming folder): each starts a job on a worker
+  // of its own.
   void processS2CGetPage(const CString& body);
   void processS2CSendFiles(const CString& body);
   // The settings a relayed answer or a pushed download works with.
   RelayedRequestContext RelayedContext() const;
   PushedDownloadContext DownloadContext() const;
-  // Queue one relayed request or one pushed download; false when the job
-  // was not taken (the hub is stopping, or the download pool was cut).
+  // Start one relayed answer or one pushed download; false when the job
+  // was not taken (the workers were cut, or no thread could be had).
   bool StartRelayedJob(const RelayedRequestContext& context, const CString& requestId, const CString& path,
                        std::vector<CString> extraLines, int badCredentials);
   bool StartPushedDownload(const PushedDownloadContext& context, const CString& subfolder, const CString& downloadPath);
@@ -195,9 +194,6 @@ class Communicator : public PacketHandler, private RendezvousLink {
   UDPNetManager udp_;
   PushChannel push_;
   WebServerRunner web_;
-  // Relayed answers are short; pushed downloads may take long, so they have
-  // workers of their own (downloads_) and never hold up an answer.
-  JobPool relayPool_{kRelayWorkers};
   std::atomic<int> running_{0};
   // Start logged in and Stop has not logged out yet (whatever running_ says).
   std::atomic<bool> loggedIn_{false};
@@ -231,7 +227,7 @@ class Communicator : public PacketHandler, private RendezvousLink {
   std::shared_ptr<HttpPoster> answerPoster_;
   std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
   ServerMessageObserver serverObserver_;
-  std::shared_ptr<PushedDownloadPool> downloads_ = std::make_shared<PushedDownloadPool>(kDownloadWorkers);
+  std::shared_ptr<MessageWorkers> workers_ = std::make_shared<MessageWorkers>();
   HubAttachPoint attachments_;
 
   // Declared after the transport, so they end before it.

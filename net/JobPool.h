@@ -1,8 +1,7 @@
-// A small pool of worker threads with a queue, for the jobs that server
-// messages start (relayed requests; pushed downloads have a pool of their
-// own, PushedDownloadPool, which outlives the hub). A burst of messages
-// queues jobs instead of starting a thread each; every queued job still
-// runs, so every relayed request gets its answer.
+// A small pool of worker threads with a queue, for jobs of a window that
+// may run one after another (the Send Files window's folder login). Every
+// queued job runs; Stop joins. The jobs that server messages start do not
+// queue: they run on MessageWorkers, a thread each.
 //
 // Classes in this file: JobPool.
 #ifndef ORVO_NET_JOBPOOL_H

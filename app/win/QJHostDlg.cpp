@@ -363,7 +363,7 @@ void CQJHostDlg::Exit() {
   tray_.Remove();
   ShowWindow(SW_HIDE);
   StopService();
-  pushedDownloads_->Cut();
+  messageWorkers_->Cut();
   SetHomeState(ServiceState::kNotRunning);
   ::PostQuitMessage(kExitDone);
 }
@@ -371,7 +371,7 @@ void CQJHostDlg::Exit() {
 void CQJHostDlg::EndSession() {
   tray_.Remove();
   StopService();
-  pushedDownloads_->Cut();
+  messageWorkers_->Cut();
 }
 
 LRESULT CQJHostDlg::OnTrayNotify(WPARAM, LPARAM lParam) {

@@ -184,10 +184,10 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // it.
   std::shared_ptr<orvo::media::CallingHub> hub_;
   std::vector<std::shared_ptr<orvo::media::CallingHub>> stoppedHubs_;
-  // Files the service pushes run here, beside the hubs: a restart of the
-  // service leaves them arriving; Exit cuts them.
-  std::shared_ptr<orvo::net::PushedDownloadPool> pushedDownloads_ =
-      std::make_shared<orvo::net::PushedDownloadPool>(orvo::net::Communicator::kDownloadWorkers);
+  // Relayed answers and the files the service pushes run here, beside the
+  // hubs, a thread each: a restart of the service leaves them arriving;
+  // Exit cuts them.
+  std::shared_ptr<orvo::net::MessageWorkers> messageWorkers_ = std::make_shared<orvo::net::MessageWorkers>();
   orvo::net::WebServerFactory webServerFactory_;
   // The attempts of the current start; the pause between two is a timer.
   orvo::net::LoginAttemptPlan loginPlan_;

@@ -102,7 +102,7 @@ void CQJHostDlg::StartService(int attempts) {
   FillServiceDefaults(settings, InstalledDeployment());
   CopyServerSettings(settings, *hub);
   hub->SetWebServerFactory(webServerFactory_ ? webServerFactory_ : orvo::net::MakeBuiltInWebServerFactory());
-  hub->SetPushedDownloads(pushedDownloads_);
+  hub->SetMessageWorkers(messageWorkers_);
   hub_ = hub;
   calls_.UseHub(hub);
   EnableSharedFolders(config.enableSharedFolders, false);

@@ -1,5 +1,5 @@
-// The worker pool behind relayed requests: a burst
-// never starts more than its workers, every queued job runs, Stop joins.
+// The worker pool of a window's queued jobs: a burst never starts more
+// than its workers, every queued job runs, Stop joins.
 #include "JobPool.h"
 
 #include <gtest/gtest.h>

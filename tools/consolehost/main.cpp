@@ -171,7 +171,7 @@ class Host {
     if (voice_.Answering()) voice_.Finish();
     std::printf("stopping...\n");
     hub_->Stop();
-    downloads_->Cut();
+    workers_->Cut();
     hub_.reset();
     std::printf("stopped\n");
     return 0;
@@ -225,7 +225,7 @@ class Host {
     hub->EnableSharedFolders(static_cast<std::uint8_t>(options_.sharedFolders));
     hub->EnableIncomingFolder(static_cast<std::uint8_t>(options_.incomingFolderOn));
     hub->SetOwnerWindow(owner_);
-    hub->SetPushedDownloads(downloads_);
+    hub->SetMessageWorkers(workers_);
 #ifdef ORVO_HOST_WEB_SERVER
     if (options_.webServer) {
       hub->SetWebServerFactory(orvo::net::MakeBuiltInWebServerFactory([](const CString& line) {
@@ -252,10 +252,9 @@ class Host {
 
   HostOptions options_;
   HWND owner_;
-  // Pushed downloads outlive a restart's hub, as in the program's window;
-  // the host's end cuts them.
-  std::shared_ptr<orvo::net::PushedDownloadPool> downloads_ =
-      std::make_shared<orvo::net::PushedDownloadPool>(orvo::net::Communicator::kDownloadWorkers);
+  // Relayed answers and pushed downloads outlive a restart's hub, as in the
+  // program's window; the host's end cuts them.
+  std::shared_ptr<orvo::net::MessageWorkers> workers_ = std::make_shared<orvo::net::MessageWorkers>();
   std::unique_ptr<CallingHub> hub_;
   VideoCallAction video_{options_.video};
   VoiceCallAction voice_{options_.voice};

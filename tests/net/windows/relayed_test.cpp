@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -267,6 +268,36 @@ void ExpectWalkSeesABlock(long long bytes) {
                              << " bytes in use before)";
 }
 
+// Counts the lines of the hub's trace that equal `line` (a server
+// message's handler writes one when it has started the message's job or
+// dropped it) while it lives.
+class TraceCounter {
+ public:
+  explicit TraceCounter(std::string line) : line_(std::move(line)) {
+    SetNetTraceSink([this](const char* text) {
+      if (line_ == text) ++count_;
+    });
+  }
+  ~TraceCounter() { SetNetTraceSink({}); }
+  TraceCounter(const TraceCounter&) = delete;
+  TraceCounter& operator=(const TraceCounter&) = delete;
+  int Count() const { return count_.load(); }
+  // Whether `count` such lines came in time.
+  bool WaitFor(int count) {
+    return WaitUntil([&] { return count_.load() >= count; }, 15000);
+  }
+
+ private:
+  const std::string line_;
+  std::atomic<int> count_{0};
+};
+
+// Lets every held upload page take its answer when the test ends.
+struct ReleaseUploadsAtEnd {
+  StandinControl& standin;
+  ~ReleaseUploadsAtEnd() { standin.Post("/control/upload-release"); }
+};
+
 struct Upload {
   std::string contentType;
   std::string body;
@@ -339,6 +370,52 @@ class RelayTest : public ::testing::Test {
     upload.length = std::atol(JsonField(event, "length").c_str());
     upload.pathMatches = JsonField(event, "path_matches") == "true";
     return upload;
+  }
+
+  // A hub of a restart on the owner's workers, started and holding its push
+  // channel; null, with the failure said, when it does not start.
+  std::unique_ptr<Communicator> StartHub(const std::shared_ptr<MessageWorkers>& workers) {
+    auto h = std::make_unique<Communicator>();
+    Configure(*h);
+    h->SetMessageWorkers(workers);
+    long since = standin.LastSeq();
+    if (!h->Start() || standin.Wait("push-open", since, "&user=brisk").empty()) {
+      ADD_FAILURE() << "the hub did not start";
+      return nullptr;
+    }
+    return h;
+  }
+
+  // Whether a hub stops and goes without waiting for the jobs it started;
+  // when it waits, the control page `release` lets the stand-in's held
+  // pages go, so that the test ends either way.
+  bool StopsAndGoesAtOnce(std::unique_ptr<Communicator>& h, const std::string& release) {
+    return ReturnsWithoutWaiting(
+        [&] {
+          h->Stop();
+          h.reset();
+        },
+        [&] { standin.Post(release); });
+  }
+
+  // Relays one request whose answer the upload page holds until the
+  // release (see ReleaseUploadsAtEnd); returns its id.
+  std::string RelayHeld(const std::string& path) {
+    std::string reply;
+    EXPECT_EQ(200, standin.Request("POST", "/control/relay?user=brisk&hold=1&path=" + Escape(path), "", reply)) << path;
+    return JsonField(reply, "id");
+  }
+
+  // Waits until the stand-in has recorded `count` events of a kind since
+  // `since`; the count it saw.
+  int WaitForCount(const std::string& kind, long since, const std::string& extra, int count, double seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScaledWaitSeconds(seconds));
+    int seen = standin.Count(kind, since, extra);
+    while (seen < count && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      seen = standin.Count(kind, since, extra);
+    }
+    return seen;
   }
 
   // Waits until the incoming folder holds `count` files (none of them a
@@ -519,7 +596,7 @@ TEST_F(RelayTest, CredentialsNeverReachATrace) {
   }
 }
 
-// A burst of requests gets every answer although only a few workers run.
+// A burst of requests gets every answer.
 TEST_F(RelayTest, BurstOfRequestsIsAnsweredInFull) {
   long since = standin.LastSeq();
   const int kRequests = 40;
@@ -563,26 +640,76 @@ TEST_F(RelayTest, AnsweredRequestsKeepNothing) {
       << kept << " bytes kept after " << kRound << " answers, " << kept / kRound << " per answer";
 }
 
-// Stop joins the workers after every request the hub took has its answer.
-TEST_F(RelayTest, StopAnswersEveryRequestTakenThenJoins) {
-  std::atomic<int> taken{0};
-  SetNetTraceSink([&](const char* text) {
-    if (std::string(text) == "processS2CGetPage end\r\n") ++taken;
-  });
+// A stop does not wait for the answers of the requests the hub took: they
+// go on, on workers of their own, and every one still reaches the service
+// (a browser waits for it); a new run of the service answers its own.
+TEST_F(RelayTest, EveryRequestTakenBeforeAStopIsAnswered) {
   long since = standin.LastSeq();
-  for (int i = 0; i < 30; ++i) standin.Post("/control/relay?user=brisk&path=" + Escape("/hello.txt"));
-  hub.Stop();
-  SetNetTraceSink({});
-  const int answered = standin.Count("upload", since, "&expected=true");
-  EXPECT_GT(taken.load(), 0);
-  EXPECT_EQ(taken.load(), answered);
-  // Nothing runs on after Stop: a whole new run of the service, with one
-  // answer of its own, sees no late answer of the stopped one.
+  int taken;
+  {
+    TraceCounter takenLines("processS2CGetPage end\r\n");
+    for (int i = 0; i < 30; ++i) standin.Post("/control/relay?user=brisk&path=" + Escape("/hello.txt"));
+    hub.Stop();  // the push reader has ended: no request is taken afterwards
+    taken = takenLines.Count();
+  }
+  EXPECT_GT(taken, 0);
+  const int answered = WaitForCount("upload", since, "&expected=true", taken);
+  EXPECT_EQ(taken, answered) << "requests taken before the stop that were never answered";
   long restarted = standin.LastSeq();
   ASSERT_TRUE(hub.Start());
   ASSERT_FALSE(standin.Wait("push-open", restarted, "&user=brisk").empty());
   EXPECT_EQ("hello public\r\n", Relay("/hello.txt").body);
   EXPECT_EQ(answered + 1, standin.Count("upload", since));
+}
+
+// A dropped push channel or a resume from standby replaces the hub, on the
+// window's thread. An answer whose POST the service stalls (Wine cannot
+// wake it) runs on the owner's workers: the old hub stops and goes at once,
+// the new hub answers meanwhile, and the held answer still reaches the
+// service when the service takes it.
+TEST_F(RelayTest, ARestartWhileAnAnswerIsHeldReturnsAtOnceAndTheAnswerArrives) {
+  hub.Stop();  // this test makes the hubs of the restart
+  auto workers = std::make_shared<MessageWorkers>();
+  long since = standin.LastSeq();
+  std::unique_ptr<Communicator> first = StartHub(workers);
+  ASSERT_NE(nullptr, first);
+  ReleaseUploadsAtEnd release{standin};
+  const std::string held = RelayHeld("/_PUB_/docs/note.txt");
+  ASSERT_FALSE(standin.Wait("upload-held", since, "&id=" + held).empty()) << "the answer did not reach the page";
+
+  EXPECT_TRUE(StopsAndGoesAtOnce(first, "/control/upload-release")) << "the hub's stop or end waited for the answer";
+  EXPECT_EQ(0, standin.Count("upload-resumed", since)) << "the held answer was let go before the hub was gone";
+
+  std::unique_ptr<Communicator> second = StartHub(workers);
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ("hello public\r\n", Relay("/hello.txt").body) << "the new hub while the first answer is held";
+  EXPECT_EQ(0, standin.Count("upload", since, "&id=" + held));
+
+  standin.Post("/control/upload-release");
+  const std::string answer = standin.Wait("upload", since, "&id=" + held, 15);
+  ASSERT_FALSE(answer.empty()) << "the held answer never reached the service";
+  EXPECT_EQ("true", JsonField(answer, "expected"));
+  EXPECT_EQ("note", Base64Decode(JsonField(answer, "body_b64")));
+}
+
+// Answers whose POSTs the service stalls hold only their own workers: a
+// burst of requests behind them is answered in full meanwhile, however
+// many are held.
+TEST_F(RelayTest, ABurstIsAnsweredWhileAnswersStall) {
+  constexpr int kHeld = 6, kBurst = 20;
+  ReleaseUploadsAtEnd release{standin};
+  long since = standin.LastSeq();
+  for (int i = 0; i < kHeld; ++i) RelayHeld("/hello.txt");
+  for (int i = 0; i < kBurst; ++i) {
+    ASSERT_EQ(200, standin.Post("/control/relay?user=brisk&path=" + Escape("/docs/note.txt")));
+  }
+  EXPECT_EQ(kBurst, WaitForCount("upload", since, "&expected=true", kBurst))
+      << "answers of the burst while " << standin.Count("upload-held", since) << " answers were held";
+  EXPECT_EQ(kHeld, WaitForCount("upload-held", since, "", kHeld)) << "held answers that reached the page";
+  EXPECT_EQ(0, standin.Count("upload-resumed", since));
+
+  standin.Post("/control/upload-release");
+  EXPECT_EQ(kBurst + kHeld, WaitForCount("upload", since, "&expected=true", kBurst + kHeld));
 }
 
 // A real browser request to the user's page on the service, answered by the
@@ -729,25 +856,25 @@ TEST_F(DownloadTest, CapitalHeadersExistingNamesAndATruncatedLastPart) {
 }
 
 TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
-  hub.SetPushedDownloads(std::make_shared<PushedDownloadPool>(1));
+  auto workers = std::make_shared<MessageWorkers>();
+  hub.SetMessageWorkers(workers);
+  TraceCounter taken("processS2CSendFiles end\r\n");
   long since = standin.LastSeq();
   // A download page the service does not know: 404.
   ASSERT_EQ(200, standin.Post("/control/push?user=brisk&type=4", "sub\r\n/0000000000000000"));
-  ASSERT_FALSE(standin.Wait("download-fetch", since, "&found=false").empty());
-  for (const char* subfolder : {"../escape", "/abs", "a/../../escape", "C:/escape", "..\\escape", "con", "a//b"}) {
-    ASSERT_EQ(200, PushRaw(subfolder, Multipart({{"x.txt", "x"}}, "B")));
-  }
+  const char* hostile[] = {"../escape", "/abs", "a/../../escape", "C:/escape", "..\\escape", "con", "a//b"};
+  for (const char* subfolder : hostile) ASSERT_EQ(200, PushRaw(subfolder, Multipart({{"x.txt", "x"}}, "B")));
   const std::string names = Multipart(
       {{"..\\..\\..\\escape.txt", "1"}, {"../../win.txt", "2"}, {"NUL", "3"}, {"..", "4"}, {"ok.txt", "5"}}, "B");
   ASSERT_EQ(200, PushRaw("safe", names));
-  // One worker takes the downloads in turn: once a last one has landed,
-  // every one before it has ended.
-  ASSERT_EQ(200, PushRaw("last", Multipart({{"last.txt", "6"}}, "B")));
-  std::map<std::string, std::string> files = WaitForIncoming(4);
+  // Every message has started its download once the hub has taken it; when
+  // no worker runs after that, every download has ended.
+  const int messages = 2 + static_cast<int>(std::size(hostile));
+  ASSERT_TRUE(taken.WaitFor(messages)) << taken.Count() << " of " << messages << " messages taken";
+  ASSERT_TRUE(WaitUntil([&] { return workers->Running() == 0; }, 15000)) << workers->Running() << " still running";
   std::map<std::string, std::string> expected = {{"Incoming/safe/escape.txt", "1"},
                                                  {"Incoming/safe/win.txt", "2"},
                                                  {"Incoming/safe/ok.txt", "5"},
-                                                 {"Incoming/last/last.txt", "6"},
                                                  {"secret-outside.txt", "outside"}};
   std::map<std::string, std::string> all;
   for (auto& f : FilesUnder(work)) {
@@ -757,8 +884,8 @@ TEST_F(DownloadTest, ErrorPagesAndHostileSubfoldersWriteNothing) {
     all.insert(f);
   }
   EXPECT_EQ(expected, all);
-  // Only the safe subfolders' bodies and the unknown page were fetched.
-  EXPECT_EQ(3, standin.Count("download-fetch", since));
+  // Only the safe subfolder's body and the unknown page were fetched.
+  EXPECT_EQ(2, standin.Count("download-fetch", since));
 }
 
 // Every pushed download has a download page of its own. Downloads keep
@@ -798,70 +925,72 @@ TEST_F(DownloadTest, DownloadsKeepNothing) {
 }
 
 // A dropped push channel or a resume from standby replaces the hub. The
-// download it was fetching and the one waiting for a worker belong to the
-// owner's pool: the old hub stops and goes at once, while the first page
-// still sends nothing, and both files land afterwards.
-TEST_F(DownloadTest, ARestartLeavesRunningAndQueuedDownloadsArriving) {
-  hub.Stop();  // this test makes the hub that a restart replaces
-  auto downloads = std::make_shared<PushedDownloadPool>(1);
-  auto first = std::make_unique<Communicator>();
-  Configure(*first);
-  first->SetPushedDownloads(downloads);
+// downloads it was fetching run on the owner's workers: the old hub stops
+// and goes at once while two pages send nothing; a file pushed to the new
+// hub meanwhile lands, waiting for neither; and both held files land once
+// their pages send.
+TEST_F(DownloadTest, ARestartLeavesStalledDownloadsArrivingAndANewOneLands) {
+  hub.Stop();  // this test makes the hubs of the restart
+  auto workers = std::make_shared<MessageWorkers>();
   long since = standin.LastSeq();
-  ASSERT_TRUE(first->Start());
-  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk").empty());
+  std::unique_ptr<Communicator> first = StartHub(workers);
+  ASSERT_NE(nullptr, first);
   ReleaseAtEnd release{standin};
-  const std::string a = Binary(40000, 5);
+  const std::string a = Binary(40000, 5), b = Binary(30000, 7);
   ASSERT_EQ(200, PushHeld("restart", Multipart({{"a.bin", a}}, "Ra"), 20000));
-  ASSERT_FALSE(standin.Wait("download-held", since).empty());
-  ASSERT_EQ(200, PushRaw("restart", Multipart({{"b.txt", "queued"}}, "Rb")));
-  ASSERT_TRUE(WaitUntil([&] { return downloads->Queued() == 1; })) << downloads->Queued() << " queued";
+  ASSERT_EQ(200, PushHeld("restart", Multipart({{"b.bin", b}}, "Rb"), 10000));
+  ASSERT_EQ(2, WaitForCount("download-held", since, "", 2)) << "the two pages were not both being fetched";
 
-  EXPECT_TRUE(ReturnsWithoutWaiting(
-      [&] {
-        first->Stop();
-        first.reset();
-      },
-      [&] { standin.Post("/control/download-release"); }))
-      << "the hub's stop or end waited for the download";
-  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "the held page ended before the hub was gone";
+  EXPECT_TRUE(StopsAndGoesAtOnce(first, "/control/download-release"))
+      << "the hub's stop or end waited for the downloads";
+  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "a held page ended before the hub was gone";
+
+  std::unique_ptr<Communicator> second = StartHub(workers);
+  ASSERT_NE(nullptr, second);
+  ASSERT_EQ(200, PushRaw("restart", Multipart({{"c.txt", "while two stall"}}, "Rc")));
+  std::set<std::string> names =
+      WaitForNames([](const std::set<std::string>& now) { return now.count("restart/c.txt") == 1; });
+  EXPECT_EQ(1u, names.count("restart/c.txt")) << "a download waited for the stalled ones: " << Listed(names);
+  EXPECT_EQ(0, standin.Count("download-resumed", since));
 
   standin.Post("/control/download-release");
-  const std::set<std::string> landed = {"restart/a.bin", "restart/b.txt"};
-  std::set<std::string> names = WaitForNames([&](const std::set<std::string>& now) { return now == landed; });
+  const std::set<std::string> landed = {"restart/a.bin", "restart/b.bin", "restart/c.txt"};
+  names = WaitForNames([&](const std::set<std::string>& now) { return now == landed; });
   ASSERT_EQ(landed, names) << Listed(names);
   std::map<std::string, std::string> files = FilesUnder(work + "\\Incoming");
   EXPECT_EQ("", BytesDiffer(files["restart/a.bin"], a)) << "a.bin";
-  EXPECT_EQ("queued", files["restart/b.txt"]);
-  EXPECT_EQ(2, standin.Count("download-fetch", since, "&found=true"));
+  EXPECT_EQ("", BytesDiffer(files["restart/b.bin"], b)) << "b.bin";
+  EXPECT_EQ("while two stall", files["restart/c.txt"]);
+  EXPECT_EQ(3, standin.Count("download-fetch", since, "&found=true"));
 }
 
-// At Exit the owner cuts its downloads: nothing waits for the one on a
-// silent page, the page queued behind it is never opened (its files would
-// only be thrown away), and the cut one leaves no part behind.
-TEST_F(DownloadTest, ExitCutsWithoutWaitingAndOpensNoQueuedPage) {
-  auto downloads = std::make_shared<PushedDownloadPool>(1);
-  hub.SetPushedDownloads(downloads);
+// At Exit the owner cuts its workers: nothing waits for the downloads on
+// silent pages, a message 4 that still comes opens no page (its files
+// would only be thrown away), and the cut downloads leave no part behind.
+TEST_F(DownloadTest, ExitCutsWithoutWaitingAndALaterMessageOpensNoPage) {
+  auto workers = std::make_shared<MessageWorkers>();
+  hub.SetMessageWorkers(workers);
   ReleaseAtEnd release{standin};
   long since = standin.LastSeq();
   ASSERT_EQ(200, PushHeld("exit", Multipart({{"a.bin", Binary(40000, 6)}}, "Ea"), 20000));
-  ASSERT_FALSE(standin.Wait("download-held", since).empty());
-  ASSERT_EQ(200, PushRaw("exit", Multipart({{"b.txt", "queued"}}, "Eb")));
-  ASSERT_TRUE(WaitUntil([&] { return downloads->Queued() == 1; })) << downloads->Queued() << " queued";
+  ASSERT_EQ(200, PushHeld("exit", Multipart({{"b.bin", Binary(40000, 8)}}, "Eb"), 20000));
+  ASSERT_EQ(2, WaitForCount("download-held", since, "", 2)) << "the two pages were not both being fetched";
 
-  EXPECT_TRUE(ReturnsWithoutWaiting(
-      [&] {
-        hub.Stop();
-        downloads->Cut();
-      },
-      [&] { standin.Post("/control/download-release"); }))
-      << "the stop at Exit waited for the download";
-  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "the held page ended before the stop returned";
+  EXPECT_TRUE(ReturnsWithoutWaiting([&] { workers->Cut(); }, [&] { standin.Post("/control/download-release"); }))
+      << "the cut waited for the downloads";
+  {
+    TraceCounter taken("processS2CSendFiles end\r\n");
+    ASSERT_EQ(200, PushRaw("exit", Multipart({{"late.txt", "after the cut"}}, "El")));
+    ASSERT_TRUE(taken.WaitFor(1)) << "the hub did not take the late message";
+  }
+  EXPECT_TRUE(ReturnsWithoutWaiting([&] { hub.Stop(); }, [&] { standin.Post("/control/download-release"); }))
+      << "the stop at Exit waited for the downloads";
+  EXPECT_EQ(0, standin.Count("download-resumed", since)) << "a held page ended before the stop returned";
 
   standin.Post("/control/download-release");
-  ASSERT_FALSE(standin.Wait("download-resumed", since).empty());
-  EXPECT_TRUE(WaitUntil([&] { return downloads->Workers() == 0; })) << downloads->Workers() << " workers left";
-  EXPECT_EQ(1, standin.Count("download-fetch", since)) << "the queued page was opened";
+  EXPECT_EQ(2, WaitForCount("download-resumed", since, "", 2));
+  EXPECT_TRUE(WaitUntil([&] { return workers->Running() == 0; }, 15000)) << workers->Running() << " still running";
+  EXPECT_EQ(2, standin.Count("download-fetch", since)) << "the late message's page was opened";
   std::set<std::string> names = NamesUnder(work + "\\Incoming");
   EXPECT_TRUE(names.empty()) << Listed(names);
 }

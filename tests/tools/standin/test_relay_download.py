@@ -78,6 +78,32 @@ class Relay(StandInCase):
         # An id is answered once.
         self.assertEqual(self.post("/Glintmarch/UploadPage/tovik/%s/x" % req_id, b"")[0], 404)
 
+    def test_held_answer_waits_for_the_release(self):
+        """A request relayed with hold: its upload page reads the answer and
+        takes it only at the release; the others are taken at once."""
+        _, reader = self.logged_in_with_push()
+        _, held = self.control("POST", "relay", user="tovik", path="/held.txt", hold="1")
+        _, plain = self.control("POST", "relay", user="tovik", path="/plain.txt")
+        reader.read_message()
+        reader.read_message()
+        got = []
+        post = threading.Thread(target=lambda: got.append(self.raw_post(
+            "/Glintmarch/UploadPage/tovik/%s/held.txt" % held["id"], b"late", "text/plain")))
+        post.start()
+        try:
+            self.assertEqual(self.wait_event(kind="upload-held")["id"], held["id"])
+            self.assertEqual(self.raw_post("/Glintmarch/UploadPage/tovik/%s/plain.txt" % plain["id"],
+                                           b"now", "text/plain"), (200, b"ok"))
+            self.assertEqual(got, [])
+            self.assertEqual(self.standin.recorder.events(kind="upload", id=held["id"]), [])
+        finally:
+            self.control("POST", "upload-release")
+            post.join(IO_TIMEOUT_S)
+        self.assertEqual(got, [(200, b"ok")])
+        self.assertTrue(self.wait_event(kind="upload-resumed", id=held["id"])["released"])
+        event = self.wait_event(kind="upload", id=held["id"])
+        self.assertEqual((event["body"], event["expected"]), (b"late", True))
+
     def test_escaped_spaces_match_the_relayed_path(self):
         self.logged_in_with_push()
         _, result = self.control("POST", "relay", user="tovik", path="/a b/\xe9.txt")

@@ -199,7 +199,7 @@ def rendezvous_relay_page(h, s):
 
 def relay_page(h, s):
     req_id = s.service.relay(h.arg("user"), h.arg("path"), h.args("extra"),
-                             h.timeout_arg())
+                             h.timeout_arg(), hold=h.arg("hold", "0") == "1")
     if req_id is None:
         raise ControlError(409, "the user holds no push channel")
     return {"id": req_id}
@@ -233,6 +233,11 @@ def _download(h, s, body, content_type, hold_at=None):
     return {"path": path}
 
 
+def upload_release_page(h, s):
+    s.service.release_uploads()
+    return {}
+
+
 def datagram_page(h, s):
     address, _, port = h.arg("to").rpartition(":")
     data = h.body
@@ -257,6 +262,7 @@ ROUTES = {
     ("POST", "/control/reply"): reply_page,
     ("POST", "/control/endpoint"): endpoint_page,
     ("POST", "/control/relay"): relay_page,
+    ("POST", "/control/upload-release"): upload_release_page,
     ("POST", "/control/rendezvous-relay"): rendezvous_relay_page,
     ("POST", "/control/download"): download_page,
     ("POST", "/control/download-raw"): download_raw_page,

@@ -68,6 +68,8 @@ class WebService:
         self._answers = {}                   # request id -> (content type, body)
         self._downloads = {}                 # download path -> (content type, body, hold at), oldest first
         self._download_release = threading.Event()
+        self._held_uploads = set()           # request ids whose answer the upload page holds
+        self._upload_release = threading.Event()
         self._overrides = {}                 # command word -> [(status, body)]
         self._push_mode = (PUSH_NORMAL, 0, None)   # mode, status, count left
         self._last_login = {}                # user -> whether the last login was taken
@@ -328,10 +330,14 @@ class WebService:
 
     # --- relayed requests -----------------------------------------------------------
 
-    def relay(self, user, path, extra_lines=(), timeout=5.0, browsing=False):
+    def relay(self, user, path, extra_lines=(), timeout=5.0, browsing=False, hold=False):
         """Relays a browser request as message 2; returns the request id, or
         None when the user holds no push channel. With browsing, the answer
-        is kept for browse()."""
+        is kept for browse(). With hold, the upload page reads the answer and
+        then waits for release_uploads before it takes it and replies: a
+        service that stalls an answer's POST."""
+        if hold:
+            self._upload_release.clear()
         with self._cond:
             req_id = str(self._next_relay)
             self._next_relay += 1
@@ -339,11 +345,14 @@ class WebService:
             _forget_oldest(self._relays, PENDING_LIMIT)
             if browsing:
                 self._browsing.add(req_id)
+            if hold:
+                self._held_uploads.add(req_id)
         body = wire.join_lines(req_id, path, *extra_lines)
         if not self.push_message(user, wire.MSG_GET_PAGE, body, timeout):
             with self._cond:
                 self._relays.pop(req_id, None)
                 self._browsing.discard(req_id)
+                self._held_uploads.discard(req_id)
             return None
         return req_id
 
@@ -382,6 +391,11 @@ class WebService:
             return 404, wire.reply_line("unknown request")
         user, req_id, relayed_path = parsed
         with self._cond:
+            held = req_id in self._held_uploads
+            self._held_uploads.discard(req_id)
+        if held:
+            self.hold_upload(user, req_id)
+        with self._cond:
             pending = self._relays.get(req_id)
             expected = pending is not None and pending[0] == user
             to_browser = expected and req_id in self._browsing
@@ -406,6 +420,20 @@ class WebService:
                           length=len(body), expected=expected,
                           client=client, agent=agent, status=status)
         return status, (UPLOAD_OK if expected else "unknown request").encode(wire.TEXT)
+
+    def hold_upload(self, user, req_id, timeout=30.0):
+        """Called by the upload page for an answer relayed with hold, once
+        it has read the answer: records upload-held and waits for
+        release_uploads (or the timeout, times the machine's speed factor)
+        before the answer is taken."""
+        self.recorder.add("upload-held", user=user, id=req_id)
+        released = self._upload_release.wait(speed.scaled(timeout))
+        self.recorder.add("upload-resumed", user=user, id=req_id, released=released)
+
+    def release_uploads(self):
+        """Lets every held upload page take its answer and reply, until the
+        next held request is relayed."""
+        self._upload_release.set()
 
     # --- pushed downloads -------------------------------------------------------------
 
