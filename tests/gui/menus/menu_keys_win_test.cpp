@@ -45,8 +45,7 @@ long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCK
 LRESULT Key(WORD vk, char ch = 0) {
   static long long s_nLast = 0;
   orvo::test::PumpMessagesUntil(
-      [] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; },
-      orvo::test::ScaledWaitMs(5000));
+      [] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; }, 5000);
   s_nLast = ClockMs();
   const LRESULT lResult = menuhost::KeyDown(vk);
   const HWND hFocus = ::GetFocus();
@@ -158,7 +157,7 @@ TEST_F(MenuKeys, TheBarFlagGivesPopupPrevAndNext) {
     Key(VK_DOWN);
     g_log.clear();
     EXPECT_EQ(1, Key(c.vk));
-    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, orvo::test::ScaledWaitMs(300));
+    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, 300);
     EXPECT_EQ(c.expected, menuhost::Joined(menuhost::LinesStartingWith("g_nMsgPopup")));
     EXPECT_TRUE(IsMenuTracking());
     g_bExtMenuBarTracking = false;
@@ -177,8 +176,7 @@ TEST_F(MenuKeys, MnemonicsCycleOverASharedLetterAndAUniqueOnePicksItsCommand) {
   EXPECT_EQ("020", s);
   EXPECT_TRUE(IsMenuTracking());
   Key('B');
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
-                                            orvo::test::ScaledWaitMs(10000)))
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }, 10000))
       << menuhost::Joined(g_log);
   EXPECT_EQ("WM_COMMAND 101", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
   EXPECT_FALSE(IsMenuTracking());
@@ -376,8 +374,7 @@ TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
     for (char ch : std::string("abc")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
     EXPECT_EQ("abc", TextOf(hEdit));
     EXPECT_EQ(0, Key(VK_RETURN));
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
-        << menuhost::Joined(g_log);
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << menuhost::Joined(g_log);
     EXPECT_FALSE(::IsWindow(hMenu));
     EXPECT_EQ(c.expectedLog, menuhost::Joined(menuhost::LinesStartingWith("text")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -429,7 +426,7 @@ TEST_F(MenuInplaceEdit, EscapeOrLosingTheFocusLeavesTheTextUnchanged) {
       EXPECT_EQ(1, Key(VK_ESCAPE));
     else
       ::SetFocus(pMenu->GetSafeHwnd());
-    orvo::test::PumpMessagesUntil([hEdit] { return !::IsWindowVisible(hEdit); }, orvo::test::ScaledWaitMs(10000));
+    orvo::test::PumpMessagesUntil([hEdit] { return !::IsWindowVisible(hEdit); }, 10000);
     EXPECT_FALSE(::IsWindowVisible(hEdit)) << bEscape;
     EXPECT_EQ("old", TextOf(hEdit)) << bEscape;
     EXPECT_TRUE(IsMenuTracking()) << bEscape;
@@ -641,8 +638,8 @@ TEST_F(MenuKeys, EnterWithNoCurrentItemSelectsTheDefaultItem) {
     EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty());
     if (bDefault) {
       Key(VK_RETURN);
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
-                                                orvo::test::ScaledWaitMs(10000)))
+      EXPECT_TRUE(
+          orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }, 10000))
           << menuhost::Joined(g_log);
       EXPECT_EQ("WM_COMMAND 102", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     }
@@ -693,8 +690,7 @@ TEST_F(MenuKeys, AModifierReleasedWithNoLiveMenuEndsTheTracking) {
   EXPECT_EQ(pWithoutWindow, ExtMenuTrackingState().GetTrackedMenu()) << "a letter changes nothing";
   in[0].ki.wVk = in[1].ki.wVk = VK_SHIFT;
   ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; },
-                                            orvo::test::ScaledWaitMs(10000)));
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; }, 10000));
   EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
 }
 
@@ -722,7 +718,7 @@ void RealClick(POINT pt) {
 // (a tracked menu takes one key per 20 ms).
 void RealKey(WORD vk) {
   static ULONGLONG s_nLast = 0;
-  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, orvo::test::ScaledWaitMs(1000));
+  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
   s_nLast = ::GetTickCount64();
   INPUT in[2] = {};
   for (INPUT& i : in) {
@@ -766,7 +762,7 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
           const HWND hEdit = EditWindow();
           return hEdit != NULL && ::IsWindowVisible(hEdit) && ::GetFocus() == hEdit;
         },
-        orvo::test::ScaledWaitMs(10000));
+        10000);
     EXPECT_TRUE(bShown) << "edit " << EditWindow() << " visible " << ::IsWindowVisible(EditWindow()) << " focus "
                         << ::GetFocus() << "; log: " << menuhost::Joined(g_log);
     return bShown ? EditWindow() : HWND(NULL);
@@ -777,7 +773,7 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
     for (size_t i = 0; i < strLetters.size(); ++i) {
       RealKey(static_cast<WORD>(strLetters[i] - 'a' + 'A'));
       const std::string strWanted = strLetters.substr(0, i + 1);
-      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; }, orvo::test::ScaledWaitMs(10000))) {
+      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; }, 10000)) {
         ADD_FAILURE() << "typed \"" << strWanted << "\" over \"" << strBefore << "\", the edit shows \""
                       << TextOf(hEdit) << "\"";
         return false;
@@ -805,8 +801,7 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldThenTypingAndReturnDeliverTheText
   ::GetWindowRect(hMenu, &rcMenu);
   EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit_clicked.png", orvo::test::CaptureScreen(rcMenu)));
   RealKey(VK_RETURN);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
-      << menuhost::Joined(g_log);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << menuhost::Joined(g_log);
   EXPECT_FALSE(::IsWindow(hMenu));
   EXPECT_EQ("text abc", menuhost::Joined(menuhost::LinesStartingWith("text")));
   EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -852,7 +847,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
                                    : IsMenuTracking() && !::IsWindowVisible(hEdit) &&
                                          pMenu->GetCurrentItem() == c.nCurrentAfter;
     };
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done, orvo::test::ScaledWaitMs(10000)))
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done, 10000))
         << "tracking " << IsMenuTracking() << ", edit visible " << ::IsWindowVisible(hEdit) << "; log "
         << menuhost::Joined(g_log);
     if (c.nCurrentAfter != -2 && IsMenuTracking()) {
@@ -863,7 +858,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
     EXPECT_EQ(c.pszCommands, menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
     CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000));
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
   }
 }
 
@@ -876,14 +871,11 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldOfADisabledItemDoesNothing) {
   ASSERT_TRUE(Track(pNew));
   CExtPopupMenuWnd* pMenu = Tracked();
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(
-      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, 10000));
   RealClick(FieldCentre());
-  ASSERT_TRUE(
-      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }, orvo::test::ScaledWaitMs(10000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }, 10000));
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(
-      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, 10000));
   EXPECT_TRUE(IsMenuTracking());
   const HWND hEdit = EditWindow();
   EXPECT_FALSE(hEdit != NULL && ::IsWindowVisible(hEdit));
