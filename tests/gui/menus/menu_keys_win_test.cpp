@@ -42,12 +42,16 @@ long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCK
 // A key-down through the hook once the menu takes keys and the hook's
 // 20 ms interval has passed; a key it lets through reaches the focus
 // window as a key and its character. The hook's answer (1: eaten).
+// The interval counts from the hook's own stamp, taken inside the call:
+// the next key is spaced from the call's return, never from before it (a
+// thread held up within the call, as on a loaded machine, would else
+// bring the next key inside the interval, and the hook would drop it).
 LRESULT Key(WORD vk, char ch = 0) {
   static long long s_nLast = 0;
   orvo::test::PumpMessagesUntil(
       [] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; }, 5000);
-  s_nLast = ClockMs();
   const LRESULT lResult = menuhost::KeyDown(vk);
+  s_nLast = ClockMs();
   const HWND hFocus = ::GetFocus();
   if (lResult == 0 && hFocus != NULL) {
     ::SendMessageA(hFocus, WM_KEYDOWN, vk, 1);
@@ -393,7 +397,9 @@ void CALLBACK ScriptKey(HWND, UINT, UINT_PTR, DWORD) {
   const std::pair<WORD, char> key = g_script.front();
   g_script.erase(g_script.begin());
   const HWND hFocus = ::GetFocus();
-  if (menuhost::KeyDown(key.first) == 0 && hFocus != NULL) {
+  const LRESULT lEaten = menuhost::KeyDown(key.first);
+  g_nLastScriptKey = ClockMs();  // spaced from the hook's stamp too, as in Key
+  if (lEaten == 0 && hFocus != NULL) {
     ::SendMessageA(hFocus, WM_KEYDOWN, key.first, 1);
     if (key.second != 0) ::SendMessageA(hFocus, WM_CHAR, static_cast<unsigned char>(key.second), 1);
   }

@@ -263,6 +263,10 @@ void CALLBACK TypeKey(HWND, UINT, UINT_PTR, DWORD) {
   g_nLastKey = ClockMs();
   KeyDown(g_keys.front());
   g_keys.erase(g_keys.begin());
+  // Spaced again from the call's return: the hook stamps the key inside the
+  // call, and a thread held up there (a loaded machine) must not bring the
+  // next key inside the hook's interval.
+  g_nLastKey = ClockMs();
 }
 
 TEST_F(MenuTrack, ModalTrackGivesTheIdAndWithFlag200NoCommand) {
