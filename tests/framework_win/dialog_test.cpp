@@ -360,8 +360,7 @@ TEST_F(DialogFixture, OwnerDrawnControlsDrawThemselves) {
   EXPECT_EQ(list.GetItemHeight(0), 23);
   dlg.ShowWindow(SW_SHOWNA);
   dlg.UpdateWindow();
-  orvo::test::PumpMessagesUntil([&] { return button.m_nDrawn >= 1 && list.m_nDrawn >= 1; },
-                                orvo::test::ScaledWaitMs(10000));
+  orvo::test::PumpMessagesUntil([&] { return button.m_nDrawn >= 1 && list.m_nDrawn >= 1; }, 10000);
   EXPECT_GE(button.m_nDrawn, 1);
   EXPECT_GE(list.m_nDrawn, 1);
   dlg.DestroyWindow();

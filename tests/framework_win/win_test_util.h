@@ -45,7 +45,7 @@ inline Image CaptureWhen(const RECT& r, const std::function<bool(const Image&)>&
         shot = CaptureScreen(r);
         return ready(shot);
       },
-      ScaledWaitMs(budgetMs));
+      budgetMs);
   return shot;
 }
 

@@ -19,7 +19,6 @@ namespace orvo::media {
 namespace {
 
 using orvo::test::PumpMessagesUntil;
-using orvo::test::ScaledWaitMs;
 
 // The wire: what one side's capture sends, the other side's remote player
 // gets; the sender's preview gets it too, as a call does.
@@ -63,7 +62,7 @@ TEST(VideoCallMedia, CallerPatternReachesTheCalleeInOrder) {
   caller.SetLocalFrameObserver(CountInto(callerPreview));
   ASSERT_TRUE(callee.Start(&toCaller, 20));  // no camera on this side
   ASSERT_TRUE(caller.Start(&toCallee, 20));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return seenByCallee.Size() >= 15; }, ScaledWaitMs(20000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return seenByCallee.Size() >= 15; }, 20000));
   caller.Stop();
   callee.Stop();
   EXPECT_FALSE(caller.Capture().ThreadRunning());
@@ -89,7 +88,7 @@ TEST(VideoCallMedia, StopFromAnotherThreadIsForwardedToTheWindowsThread) {
     media.Stop();
     stopped = true;
   });
-  ASSERT_TRUE(PumpMessagesUntil([&] { return stopped.load(); }, ScaledWaitMs(10000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return stopped.load(); }, 10000));
   other.join();
   EXPECT_EQ(media.RemotePlayer().WrapperWindow(), nullptr);
   EXPECT_FALSE(media.RemotePlayer().Running());

@@ -29,7 +29,6 @@ namespace orvo::media {
 namespace {
 
 using orvo::test::PumpMessagesUntil;
-using orvo::test::ScaledWaitMs;
 
 bool Has(std::vector<std::string>& seen, test::RecordingWindow& window, const std::string& prefix) {
   for (auto& e : window.Take()) seen.push_back(e);
@@ -93,14 +92,14 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
 
   ASSERT_TRUE(caller.hub.Calls().RequestVideoCall("Hi"));
   const std::string request = "request:127.0.0.1:" + std::to_string(caller.record.port) + ":Hi";
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, request); }, ScaledWaitMs(10000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, request); }, 10000));
   EXPECT_EQ(callee.hub.VideoCalls().Bandwidth(), 20) << "bw:20 from the request";
   callee.hub.VideoCalls().AcceptCall(caller.record);
   ASSERT_TRUE(callee.hub.VideoCalls().InCall());
   ASSERT_TRUE(callee.hub.VideoCalls().StartVideo(0));
   callee.hub.VideoCalls().SetRemoteVideoWindow(host);
   ASSERT_TRUE(callee.hub.VideoCalls().StartAudio());
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(caller.events, caller.window, "accepted"); }, ScaledWaitMs(10000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(caller.events, caller.window, "accepted"); }, 10000));
   ASSERT_TRUE(caller.hub.VideoCalls().StartVideo(0));
   ASSERT_TRUE(caller.hub.VideoCalls().StartAudio());
 
@@ -125,7 +124,7 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
         if (audioSent < 20) caller.hub.VideoCalls().SendAudioPacket(audioPacket, audioBytes), ++audioSent;
         return frames() >= 20;
       },
-      ScaledWaitMs(30000)))
+      30000))
       << "frames decoded: " << frames();
 
   // A picture of the peer's video for the record, once the screen shows a
@@ -133,18 +132,20 @@ TEST(VideoCall, TwoHubsOnLoopbackSeeTheCallersFramesInOrderWithAudio) {
   RECT r;
   if (GetWindowRect(callee.video->RemotePlayer().PictureWindow(), &r)) {
     orvo::test::Image shot;
-    PumpMessagesUntil([&] {
-      shot = orvo::test::CaptureScreen(r);
-      std::uint16_t counter = 0;
-      return test::ScreenCounter(shot, counter);
-    }, ScaledWaitMs(5000));
+    PumpMessagesUntil(
+        [&] {
+          shot = orvo::test::CaptureScreen(r);
+          std::uint16_t counter = 0;
+          return test::ScreenCounter(shot, counter);
+        },
+        5000);
     orvo::test::WritePng("call.png", shot);
   }
 
   caller.hub.VideoCalls().HangUp();
   EXPECT_TRUE(caller.hub.VideoCalls().StopVideo());
   caller.hub.VideoCalls().StopAudio();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, "disconnected"); }, ScaledWaitMs(10000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Has(callee.events, callee.window, "disconnected"); }, 10000));
   EXPECT_TRUE(callee.hub.VideoCalls().StopVideo());
   callee.hub.VideoCalls().StopAudio();
   DestroyWindow(host);

@@ -26,7 +26,6 @@ namespace orvo::media {
 namespace {
 
 using orvo::test::PumpMessagesUntil;
-using orvo::test::ScaledWaitMs;
 
 HWND MakeHost(int width, int height) {
   WNDCLASSA wc = {};
@@ -69,7 +68,7 @@ TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
   // The store keeps five: feed as a network would, a few at a time.
   for (std::size_t i = 0; i < packets.size(); ++i) {
     player.AddPacket(packets[i].data(), static_cast<int>(packets[i].size()), kVideoPacketFlag);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return seen.counters.size() == i + 1; }, ScaledWaitMs(10000))) << "frame " << i;
+    ASSERT_TRUE(PumpMessagesUntil([&] { return seen.counters.size() == i + 1; }, 10000)) << "frame " << i;
   }
   std::vector<int> expected;
   for (int i = 0; i < 12; ++i) expected.push_back(i);
@@ -82,10 +81,12 @@ TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
   EXPECT_EQ(r.right - r.left, 320);
   orvo::test::Image shot;
   std::uint16_t counter = 0;
-  PumpMessagesUntil([&] {
-    shot = orvo::test::CaptureScreen(r);
-    return test::ScreenCounter(shot, counter) && counter == 11;
-  }, ScaledWaitMs(10000));
+  PumpMessagesUntil(
+      [&] {
+        shot = orvo::test::CaptureScreen(r);
+        return test::ScreenCounter(shot, counter) && counter == 11;
+      },
+      10000);
   ASSERT_TRUE(orvo::test::WritePng("player.png", shot));
   ASSERT_TRUE(test::ScreenCounter(shot, counter)) << "no readable frame on the screen";
   EXPECT_EQ(counter, 11);

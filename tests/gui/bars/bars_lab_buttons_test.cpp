@@ -93,14 +93,14 @@ OfferRecorder* OfferRecorder::s_pThis = nullptr;
 class BarsLabButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pFrame = labtest::OpenLab(kButtonsLogPath, 1, CRect(20, 20, 820, 580), orvo::test::ScaledWaitMs(1000));
+    m_pFrame = labtest::OpenLab(kButtonsLogPath, 1, CRect(20, 20, 820, 580), 1000);
     ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
   }
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
     WaitUntil([] { return !IsMenuTracking(); }, 10000);
-    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
+    labtest::CloseLab(m_pFrame, 500);
     std::remove(kButtonsLogPath);
   }
   // LAB's "Colours" bar, in a row of its own: all three buttons shown.

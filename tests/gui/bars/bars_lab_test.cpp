@@ -56,7 +56,7 @@ using barstest::WaitUntil;
 class BarsLabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), orvo::test::ScaledWaitMs(1000));
+    m_pFrame = labtest::OpenLab(kLogPath, 1, CRect(20, 20, 820, 580), 1000);
     ASSERT_NE(nullptr, m_pFrame);
   }
   void TearDown() override {
@@ -65,7 +65,7 @@ class BarsLabTest : public ::testing::Test {
     // The bars go before the frame: their objects are this test's.
     if (m_status.GetSafeHwnd() != NULL) m_status.DestroyWindow();
     if (m_panel.GetSafeHwnd() != NULL) m_panel.DestroyWindow();
-    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
+    labtest::CloseLab(m_pFrame, 500);
     std::remove(kLogPath);
   }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }

@@ -1,5 +1,6 @@
 // LAB's settle for the bars' tests: the thread's queue pumped until it is
-// quiet, on a bound scaled to the machine (bars_waits.h).
+// quiet, on a bound that LAB's own pump scales to the machine (a bound is
+// given here in plain milliseconds, as to every wait of bars_waits.h).
 //
 // Functions in this file: PumpUntilIdle.
 #pragma once
@@ -9,6 +10,6 @@
 
 namespace barstest {
 
-inline void PumpUntilIdle(DWORD dwBoundMs) { labtest::PumpUntilIdle(orvo::test::ScaledWaitMs(dwBoundMs)); }
+using labtest::PumpUntilIdle;
 
 }  // namespace barstest

@@ -18,9 +18,9 @@
 namespace barstest {
 
 // Pumps the thread's messages until `done` holds; false when it still does
-// not after the budget (ms, scaled).
+// not after the budget (plain ms: PumpMessagesUntil scales it, once).
 inline bool WaitUntil(const std::function<bool()>& done, std::uint32_t budgetMs = 10000) {
-  return orvo::test::PumpMessagesUntil(done, orvo::test::ScaledWaitMs(budgetMs));
+  return orvo::test::PumpMessagesUntil(done, budgetMs);
 }
 
 // Dispatches what the thread's queue holds now, and what that dispatching

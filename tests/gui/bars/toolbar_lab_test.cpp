@@ -82,7 +82,7 @@ class ToolbarLabTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(1, CRect(20, 20, 820, 580)); }
   void Open(int nLook, const CRect& rc) {
-    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, orvo::test::ScaledWaitMs(1000));
+    m_pFrame = labtest::OpenLab(kLogPath, nLook, rc, 1000);
     ASSERT_NE(nullptr, m_pFrame);
     m_pStandard = m_pFrame->LabToolbar(kLabStandard);
     m_pFormat = m_pFrame->LabToolbar(kLabFormat);
@@ -92,7 +92,7 @@ class ToolbarLabTest : public ::testing::Test {
   void TearDown() override {
     if (IsMenuTracking()) CancelMenuTracking();
     WaitUntil([] { return !IsMenuTracking(); }, 10000);
-    labtest::CloseLab(m_pFrame, orvo::test::ScaledWaitMs(500));
+    labtest::CloseLab(m_pFrame, 500);
     std::remove(kLogPath);
   }
   // The index of a command's button on a bar.

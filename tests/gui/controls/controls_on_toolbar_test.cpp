@@ -1,4 +1,7 @@
-// Buttons and edits placed on a toolbar, on real windows: their tool hit
+// Buttons and edits on a toolbar, on real windows, each hosted on a button
+// of the bar as a program puts a window on a toolbar (the bar lays it out
+// and shows it; a bare child of the bar is no part of its layout and may
+// lie beyond the bar's edge, hidden). Their tool hit
 // test asks the bar (with the point in the bar's coordinates), takes the
 // bar's tip as their own and answers -1; elsewhere the framework's hit test
 // answers and the tip stays as it was. While a toolbar's drop-down is open
@@ -42,8 +45,9 @@ class CTipBar : public CExtToolControlBar {
 };
 
 // A frame with the tip bar docked at its top, a button with a drop-down
-// menu and an edit on the bar, and a button of the same kind in a plain
-// window beside it. Everything goes with the fixture.
+// menu and an edit hosted on the bar's two buttons, and a button of the
+// same kind in a plain window beside it. Everything goes with the fixture
+// (the bar's buttons only borrow the controls).
 class ControlsOnToolBar : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +61,10 @@ class ControlsOnToolBar : public ::testing::Test {
     ASSERT_TRUE(m_button.Create("Drop", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(60, 1, 140, 21), &m_bar, 501));
     ASSERT_TRUE(m_edit.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(150, 1, 250, 21), &m_bar,
                                 502));
+    const UINT ids[] = {501, 502};
+    ASSERT_TRUE(m_bar.SetButtons(ids, 2));
+    m_bar.ToolbarGetButton(0)->SetCtrl(&m_button, true);
+    m_bar.ToolbarGetButton(1)->SetCtrl(&m_edit, true);
     ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "plain host", WS_POPUP | WS_VISIBLE, 40, 300, 200, 60,
                                 nullptr, nullptr));
     ASSERT_TRUE(m_plain.Create("Plain", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(5, 5, 85, 25), &m_host, 503));
@@ -69,6 +77,9 @@ class ControlsOnToolBar : public ::testing::Test {
     CancelMenuTracking();
     orvo::test::PumpUntil([] { return !IsMenuTracking(); });
     g_bExtMenuBarTracking = false;
+    // The bar's buttons let go of the controls (destroying their windows)
+    // before the fixture's members go.
+    for (int i = 0; i < m_bar.GetButtonsCount(); ++i) m_bar.ToolbarGetButton(i)->SetCtrl(nullptr, true);
     if (m_plain.GetSafeHwnd() != NULL) m_plain.DestroyWindow();
     if (m_host.GetSafeHwnd() != NULL) m_host.DestroyWindow();
     if (m_edit.GetSafeHwnd() != NULL) m_edit.DestroyWindow();
@@ -167,7 +178,15 @@ TEST_F(ControlsOnToolBar, ThePointerMovedOntoTheButtonOpensItsDropDown) {
   // The track owns the menu from here on.
   ASSERT_TRUE(pBarMenu->TrackPopupMenu(CExtPopupMenuWnd::kNoAnimation, rcBar.left + 5, rcBar.bottom + 2));
   ASSERT_TRUE(orvo::test::PumpUntil([] { return Tracked() == "Bar's item"; })) << "tracked: " << Tracked();
-  orvo::test::MoveMouseTo(orvo::test::CentreOf(m_button.m_hWnd));
+  // The pointer can reach the button only where the bar shows it.
+  const POINT ptButton = orvo::test::CentreOf(m_button.m_hWnd);
+  CRect rcButton, rcShownBar;
+  m_button.GetWindowRect(&rcButton);
+  m_bar.GetWindowRect(&rcShownBar);
+  ASSERT_EQ(m_button.m_hWnd, ::WindowFromPoint(ptButton))
+      << "button " << rcButton.left << "," << rcButton.top << "-" << rcButton.right << "," << rcButton.bottom
+      << ", bar " << rcShownBar.left << "," << rcShownBar.top << "-" << rcShownBar.right << "," << rcShownBar.bottom;
+  orvo::test::MoveMouseTo(ptButton);
   EXPECT_TRUE(orvo::test::PumpUntil([] { return Tracked() == "First"; })) << "tracked: " << Tracked();
 }
 

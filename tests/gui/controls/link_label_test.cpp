@@ -106,7 +106,7 @@ TEST(ExtHyperLinkButton, OnlyWebAddressesRunTheHandlerWithOneArgument) {
     EXPECT_EQ(c.record != nullptr, bOpened) << c.url;
     EXPECT_EQ(bOpened, link.IsVisited()) << c.url;
     if (c.record != nullptr) {
-      EXPECT_EQ(c.record, handler.WaitForRecord(orvo::test::ScaledWaitMs(15000))) << c.url;
+      EXPECT_EQ(c.record, handler.WaitForRecord(15000)) << c.url;
     } else {
       // Refused: nothing reached the shell, a process or the shortcut.
       EXPECT_EQ(0, g_nOpenings) << c.url;
@@ -137,7 +137,7 @@ TEST(ExtHyperLinkButton, ClickOpensTheWindowTextAndShowsTheVisitedColour) {
     nVisitedBefore = count(dlg.m_link, RGB(128, 0, 128));
     nNormal = count(dlg.m_link, RGB(0, 0, 255));
     orvo::test::ClickAt(orvo::test::CentreOf(dlg.Item(IDC_CT_LINK)));
-    strRecord = handler.WaitForRecord(orvo::test::ScaledWaitMs(15000));
+    strRecord = handler.WaitForRecord(15000);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 400));
     orvo::test::PumpUntil([&] { return (dlg.m_link.GetStateBits() & ExtButtonLogic::kStateHover) == 0; });
     ::SetFocus(dlg.Item(IDC_CT_PUSH));

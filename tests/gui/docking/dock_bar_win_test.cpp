@@ -120,9 +120,7 @@ void DispatchQueued() {
 
 // Dispatches the thread's messages until the condition holds; false when it
 // did not within the bound (times the machine's speed factor).
-bool DispatchUntil(const std::function<bool()>& done) {
-  return orvo::test::PumpMessagesUntil(done, orvo::test::ScaledWaitMs(5000));
-}
+bool DispatchUntil(const std::function<bool()>& done) { return orvo::test::PumpMessagesUntil(done, 5000); }
 
 std::string Str(const RECT& r) {
   return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +

@@ -82,8 +82,7 @@ class OuterDockBarLabTest : public ::testing::Test {
     m_pFrame->GetWindowRect(&frame);
     const int extra = frame.Width() - WindowIn(m_pTop, m_pFrame).Width();
     m_pFrame->SetWindowPos(nullptr, 0, 0, cx + extra, frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return orvo::test::PumpMessagesUntil([&] { return WindowIn(m_pTop, m_pFrame).Width() == cx; },
-                                         orvo::test::ScaledWaitMs(10000));
+    return orvo::test::PumpMessagesUntil([&] { return WindowIn(m_pTop, m_pFrame).Width() == cx; }, 10000);
   }
   // The top dock bar as the screen shows it, into the test's folder.
   void Shot(const std::string& name) {

@@ -87,7 +87,7 @@ class ColorMenuWin : public menuhost::MenuHostTest {
   }
   // The posted notifications, once they came (n lines) or after a while.
   static std::string Colours(size_t n) {
-    PumpMessagesUntil([n] { return g_colours.size() >= n; }, orvo::test::ScaledWaitMs(10000));
+    PumpMessagesUntil([n] { return g_colours.size() >= n; }, 10000);
     // Every notification was posted before the menu closed: once the queue
     // is empty, none is still to come.
     PumpMessagesUntil(
@@ -95,7 +95,7 @@ class ColorMenuWin : public menuhost::MenuHostTest {
           MSG msg;
           return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
         },
-        orvo::test::ScaledWaitMs(10000));
+        10000);
     return Joined(g_colours);
   }
   static int CommandSounds() {
@@ -133,7 +133,7 @@ TEST_F(ColorMenuWin, ScreenshotShowsTheFortyColoursInTheirCells) {
         }
         return wrong.empty();
       },
-      orvo::test::ScaledWaitMs(10000));
+      10000);
   EXPECT_TRUE(orvo::test::WritePng("colour_menu_tracked.png", shot));
   EXPECT_TRUE(wrong.empty()) << Joined(wrong, "\n");
 }
@@ -167,7 +167,7 @@ TEST_F(ColorMenuWin, RightThreeTimesThenEnterGivesThreeChangesOneFinalAndTheSoun
     g_keys = {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN};
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, TypeNextKey);
     ASSERT_TRUE(pMenu->TrackPopupMenu(c.nFlags, 620, 420));
-    PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(20000));
+    PumpMessagesUntil([] { return !IsMenuTracking(); }, 20000);
     ::KillTimer(NULL, nTimer);
     EXPECT_FALSE(IsMenuTracking()) << "keys left: " << g_keys.size();
     EXPECT_EQ(strExpected, Colours(4)) << "flags " << c.nFlags;

@@ -78,8 +78,7 @@ LRESULT KeyDown(WORD vk, int nCode) { return MenuHookProcKeyboard(nCode, vk, 1);
 
 bool WaitInput() {
   return orvo::test::PumpMessagesUntil(
-      [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; },
-      orvo::test::ScaledWaitMs(20000));
+      [] { return IsMenuTracking() && ExtMenuTrackingState().GetInputLock() == nullptr; }, 20000);
 }
 
 void PumpPosted() {
@@ -88,7 +87,7 @@ void PumpPosted() {
         MSG msg;
         return !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
       },
-      orvo::test::ScaledWaitMs(10000));
+      10000);
 }
 
 namespace {
@@ -129,14 +128,12 @@ InputWatch::~InputWatch() {
 
 bool InputWatch::WaitForKeyUp(WORD vk) {
   return orvo::test::PumpMessagesUntil(
-      [vk] { return std::find(g_keysUp.begin(), g_keysUp.end(), vk) != g_keysUp.end(); },
-      orvo::test::ScaledWaitMs(10000));
+      [vk] { return std::find(g_keysUp.begin(), g_keysUp.end(), vk) != g_keysUp.end(); }, 10000);
 }
 
 bool InputWatch::WaitForMouse(UINT nMessage) {
   return orvo::test::PumpMessagesUntil(
-      [nMessage] { return std::find(g_mouseSeen.begin(), g_mouseSeen.end(), nMessage) != g_mouseSeen.end(); },
-      orvo::test::ScaledWaitMs(10000));
+      [nMessage] { return std::find(g_mouseSeen.begin(), g_mouseSeen.end(), nMessage) != g_mouseSeen.end(); }, 10000);
 }
 
 bool AddUsedAndNeverUsedCommands(CExtPopupMenuWnd* pMenu) {

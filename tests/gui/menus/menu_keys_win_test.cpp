@@ -42,13 +42,16 @@ long long ClockMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCK
 // A key-down through the hook once the menu takes keys and the hook's
 // 20 ms interval has passed; a key it lets through reaches the focus
 // window as a key and its character. The hook's answer (1: eaten).
+// The interval counts from the hook's own stamp, taken inside the call:
+// the next key is spaced from the call's return, never from before it (a
+// thread held up within the call, as on a loaded machine, would else
+// bring the next key inside the interval, and the hook would drop it).
 LRESULT Key(WORD vk, char ch = 0) {
   static long long s_nLast = 0;
   orvo::test::PumpMessagesUntil(
-      [] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; },
-      orvo::test::ScaledWaitMs(5000));
-  s_nLast = ClockMs();
+      [] { return ClockMs() - s_nLast > 30 && ExtMenuTrackingState().GetInputLock() == nullptr; }, 5000);
   const LRESULT lResult = menuhost::KeyDown(vk);
+  s_nLast = ClockMs();
   const HWND hFocus = ::GetFocus();
   if (lResult == 0 && hFocus != NULL) {
     ::SendMessageA(hFocus, WM_KEYDOWN, vk, 1);
@@ -158,7 +161,7 @@ TEST_F(MenuKeys, TheBarFlagGivesPopupPrevAndNext) {
     Key(VK_DOWN);
     g_log.clear();
     EXPECT_EQ(1, Key(c.vk));
-    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, orvo::test::ScaledWaitMs(300));
+    orvo::test::PumpMessagesUntil([] { return !g_log.empty(); }, 300);
     EXPECT_EQ(c.expected, menuhost::Joined(menuhost::LinesStartingWith("g_nMsgPopup")));
     EXPECT_TRUE(IsMenuTracking());
     g_bExtMenuBarTracking = false;
@@ -177,8 +180,7 @@ TEST_F(MenuKeys, MnemonicsCycleOverASharedLetterAndAUniqueOnePicksItsCommand) {
   EXPECT_EQ("020", s);
   EXPECT_TRUE(IsMenuTracking());
   Key('B');
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
-                                            orvo::test::ScaledWaitMs(10000)))
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }, 10000))
       << menuhost::Joined(g_log);
   EXPECT_EQ("WM_COMMAND 101", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
   EXPECT_FALSE(IsMenuTracking());
@@ -376,8 +378,7 @@ TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
     for (char ch : std::string("abc")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
     EXPECT_EQ("abc", TextOf(hEdit));
     EXPECT_EQ(0, Key(VK_RETURN));
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
-        << menuhost::Joined(g_log);
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << menuhost::Joined(g_log);
     EXPECT_FALSE(::IsWindow(hMenu));
     EXPECT_EQ(c.expectedLog, menuhost::Joined(menuhost::LinesStartingWith("text")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -396,7 +397,9 @@ void CALLBACK ScriptKey(HWND, UINT, UINT_PTR, DWORD) {
   const std::pair<WORD, char> key = g_script.front();
   g_script.erase(g_script.begin());
   const HWND hFocus = ::GetFocus();
-  if (menuhost::KeyDown(key.first) == 0 && hFocus != NULL) {
+  const LRESULT lEaten = menuhost::KeyDown(key.first);
+  g_nLastScriptKey = ClockMs();  // spaced from the hook's stamp too, as in Key
+  if (lEaten == 0 && hFocus != NULL) {
     ::SendMessageA(hFocus, WM_KEYDOWN, key.first, 1);
     if (key.second != 0) ::SendMessageA(hFocus, WM_CHAR, static_cast<unsigned char>(key.second), 1);
   }
@@ -429,7 +432,7 @@ TEST_F(MenuInplaceEdit, EscapeOrLosingTheFocusLeavesTheTextUnchanged) {
       EXPECT_EQ(1, Key(VK_ESCAPE));
     else
       ::SetFocus(pMenu->GetSafeHwnd());
-    orvo::test::PumpMessagesUntil([hEdit] { return !::IsWindowVisible(hEdit); }, orvo::test::ScaledWaitMs(10000));
+    orvo::test::PumpMessagesUntil([hEdit] { return !::IsWindowVisible(hEdit); }, 10000);
     EXPECT_FALSE(::IsWindowVisible(hEdit)) << bEscape;
     EXPECT_EQ("old", TextOf(hEdit)) << bEscape;
     EXPECT_TRUE(IsMenuTracking()) << bEscape;
@@ -641,8 +644,8 @@ TEST_F(MenuKeys, EnterWithNoCurrentItemSelectsTheDefaultItem) {
     EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty());
     if (bDefault) {
       Key(VK_RETURN);
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); },
-                                                orvo::test::ScaledWaitMs(10000)))
+      EXPECT_TRUE(
+          orvo::test::PumpMessagesUntil([] { return !menuhost::LinesStartingWith("WM_COMMAND").empty(); }, 10000))
           << menuhost::Joined(g_log);
       EXPECT_EQ("WM_COMMAND 102", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     }
@@ -693,8 +696,7 @@ TEST_F(MenuKeys, AModifierReleasedWithNoLiveMenuEndsTheTracking) {
   EXPECT_EQ(pWithoutWindow, ExtMenuTrackingState().GetTrackedMenu()) << "a letter changes nothing";
   in[0].ki.wVk = in[1].ki.wVk = VK_SHIFT;
   ASSERT_EQ(2u, ::SendInput(2, in, sizeof(INPUT)));
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; },
-                                            orvo::test::ScaledWaitMs(10000)));
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return ExtMenuTrackingState().GetTrackedMenu() == nullptr; }, 10000));
   EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
 }
 
@@ -722,7 +724,7 @@ void RealClick(POINT pt) {
 // (a tracked menu takes one key per 20 ms).
 void RealKey(WORD vk) {
   static ULONGLONG s_nLast = 0;
-  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, orvo::test::ScaledWaitMs(1000));
+  orvo::test::PumpMessagesUntil([] { return ::GetTickCount64() - s_nLast > 30; }, 1000);
   s_nLast = ::GetTickCount64();
   INPUT in[2] = {};
   for (INPUT& i : in) {
@@ -766,7 +768,7 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
           const HWND hEdit = EditWindow();
           return hEdit != NULL && ::IsWindowVisible(hEdit) && ::GetFocus() == hEdit;
         },
-        orvo::test::ScaledWaitMs(10000));
+        10000);
     EXPECT_TRUE(bShown) << "edit " << EditWindow() << " visible " << ::IsWindowVisible(EditWindow()) << " focus "
                         << ::GetFocus() << "; log: " << menuhost::Joined(g_log);
     return bShown ? EditWindow() : HWND(NULL);
@@ -777,7 +779,7 @@ class MenuInplaceEditByMouse : public MenuInplaceEdit {
     for (size_t i = 0; i < strLetters.size(); ++i) {
       RealKey(static_cast<WORD>(strLetters[i] - 'a' + 'A'));
       const std::string strWanted = strLetters.substr(0, i + 1);
-      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; }, orvo::test::ScaledWaitMs(10000))) {
+      if (!orvo::test::PumpMessagesUntil([&] { return TextOf(hEdit) == strWanted; }, 10000)) {
         ADD_FAILURE() << "typed \"" << strWanted << "\" over \"" << strBefore << "\", the edit shows \""
                       << TextOf(hEdit) << "\"";
         return false;
@@ -805,8 +807,7 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldThenTypingAndReturnDeliverTheText
   ::GetWindowRect(hMenu, &rcMenu);
   EXPECT_TRUE(orvo::test::WritePng("menu_inplace_edit_clicked.png", orvo::test::CaptureScreen(rcMenu)));
   RealKey(VK_RETURN);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)))
-      << menuhost::Joined(g_log);
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << menuhost::Joined(g_log);
   EXPECT_FALSE(::IsWindow(hMenu));
   EXPECT_EQ("text abc", menuhost::Joined(menuhost::LinesStartingWith("text")));
   EXPECT_EQ("old", std::string(m_strBound.GetString()));
@@ -852,7 +853,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
                                    : IsMenuTracking() && !::IsWindowVisible(hEdit) &&
                                          pMenu->GetCurrentItem() == c.nCurrentAfter;
     };
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done, orvo::test::ScaledWaitMs(10000)))
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil(done, 10000))
         << "tracking " << IsMenuTracking() << ", edit visible " << ::IsWindowVisible(hEdit) << "; log "
         << menuhost::Joined(g_log);
     if (c.nCurrentAfter != -2 && IsMenuTracking()) {
@@ -863,7 +864,7 @@ TEST_F(MenuInplaceEditByMouse, EscapeOrAClickElsewhereInTheMenuLeavesTheTextUnch
     EXPECT_EQ(c.pszCommands, menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
     EXPECT_EQ("old", std::string(m_strBound.GetString()));
     CancelMenuTracking();
-    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000));
+    orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000);
   }
 }
 
@@ -876,14 +877,11 @@ TEST_F(MenuInplaceEditByMouse, AClickOnTheFieldOfADisabledItemDoesNothing) {
   ASSERT_TRUE(Track(pNew));
   CExtPopupMenuWnd* pMenu = Tracked();
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(
-      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, 10000));
   RealClick(FieldCentre());
-  ASSERT_TRUE(
-      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }, orvo::test::ScaledWaitMs(10000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == -1; }, 10000));
   RealMoveTo(CentreOf(pMenu, 0));
-  ASSERT_TRUE(
-      orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, orvo::test::ScaledWaitMs(10000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == 0; }, 10000));
   EXPECT_TRUE(IsMenuTracking());
   const HWND hEdit = EditWindow();
   EXPECT_FALSE(hEdit != NULL && ::IsWindowVisible(hEdit));

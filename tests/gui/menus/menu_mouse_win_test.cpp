@@ -96,10 +96,10 @@ TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime)
   MoveTo(CentreOf(Tracked(), 1));
   const double t0 = NowMs();
   EXPECT_EQ(1, Tracked()->GetCurrentItem());
-  PumpMessagesUntil([&] { return NowMs() - t0 >= 400 || !g_opened.empty(); }, orvo::test::ScaledWaitMs(10000));
+  PumpMessagesUntil([&] { return NowMs() - t0 >= 400 || !g_opened.empty(); }, 10000);
   MoveTo(CentreOf(Tracked(), 0));
   const double tLeft = NowMs();
-  PumpMessagesUntil([] { return !g_opened.empty(); }, orvo::test::ScaledWaitMs(800));
+  PumpMessagesUntil([] { return !g_opened.empty(); }, 800);
   for (double t : g_opened) EXPECT_GE(t - t0, 495.0) << "opened after " << (t - t0) << " ms of hover";
   if (tLeft - t0 < 495.0) {
     EXPECT_TRUE(g_opened.empty()) << "left after " << (tLeft - t0) << " ms";
@@ -110,14 +110,14 @@ TEST_F(MenuMouse, ASubMenuOpensOnlyAfterTheCursorRestedOnItsItemForTheHoverTime)
   g_opened.clear();
   MoveTo(CentreOf(Tracked(), 1));
   const double t1 = NowMs();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, orvo::test::ScaledWaitMs(20000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, 20000));
   ASSERT_EQ(1u, g_opened.size());
   EXPECT_GE(g_opened[0] - t1, 495.0) << "opened after " << (g_opened[0] - t1) << " ms of hover";
   EXPECT_EQ(1, Tracked()->GetCurrentItem());
   // Onto the sub-menu's item and a click there gives its command.
   ASSERT_TRUE(menuhost::WaitInput());
   Click(CentreOf(pChild, 0));
-  EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)));
+  EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
 }
 
 // The colour menu under an item (a toolbar's colour button in a chevron
@@ -140,8 +140,7 @@ TEST_F(MenuMouse, AColourSubMenuOpensByHoverAndByAClick) {
       Click(CentreOf(Tracked(), 1));
     else
       MoveTo(CentreOf(Tracked(), 1));
-    EXPECT_TRUE(
-        PumpMessagesUntil([&] { return !IsMenuTracking() || IsOpen(pChild); }, orvo::test::ScaledWaitMs(20000)));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !IsMenuTracking() || IsOpen(pChild); }, 20000));
     ASSERT_TRUE(IsMenuTracking()) << menuhost::Joined(g_log);
     EXPECT_TRUE(IsOpen(pChild));
     EXPECT_EQ("", menuhost::Joined(menuhost::LinesStartingWith("WM_COMMAND")));
@@ -175,7 +174,7 @@ TEST_F(MenuMouse, ATallMenuScrollsFivePixelsATickAndStopsAtBothEnds) {
           }
           return nLast == nEnd;
         },
-        orvo::test::ScaledWaitMs(120000)))
+        120000))
         << "offset " << pMenu->m_nScrollOffset << " after " << steps.size() << " steps";
     // The pump may run several ticks between two looks at the offset:
     // every change seen is a whole number of 5-pixel steps but the last,
@@ -208,8 +207,7 @@ TEST_F(MenuMouse, RestingOnTheExpandRowShowsTheHiddenItemsOnce) {
   RECT rcBefore;
   ::GetWindowRect(hMenu, &rcBefore);
   MoveTo(CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand));
-  ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
-                                orvo::test::ScaledWaitMs(20000)))
+  ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); }, 20000))
       << menuhost::Joined(g_log);
   EXPECT_TRUE(pMenu->ItemIsDisplayed(2));
   EXPECT_TRUE(pMenu->ItemIsDisplayed(3));
@@ -236,7 +234,7 @@ TEST_F(MenuMouse, ASubMenuClosedWhileItsExpandRowWaitedExpandsWhenShownAgain) {
   for (int nShowing = 0; nShowing < 2; ++nShowing) {
     SCOPED_TRACE(nShowing == 0 ? "first showing" : "shown again");
     MoveTo(CentreOf(pTop, 2));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pSub); }, orvo::test::ScaledWaitMs(20000)));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pSub); }, 20000));
     ASSERT_TRUE(menuhost::WaitInput());
     ASSERT_FALSE(pSub->ItemIsDisplayed(2)) << "the never-used commands wait behind the expand row";
     g_log.clear();
@@ -245,11 +243,10 @@ TEST_F(MenuMouse, ASubMenuClosedWhileItsExpandRowWaitedExpandsWhenShownAgain) {
     // Away before the row's 1.5 s: onto another item of the top level,
     // which closes the sub-menu while its timer runs.
     MoveTo(CentreOf(pTop, 0));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsOpen(pSub); }, orvo::test::ScaledWaitMs(20000)));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsOpen(pSub); }, 20000));
     EXPECT_TRUE(menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty()) << menuhost::Joined(g_log);
   }
-  EXPECT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
-                                orvo::test::ScaledWaitMs(10000)))
+  EXPECT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); }, 10000))
       << menuhost::Joined(g_log);
   EXPECT_TRUE(pSub->ItemIsDisplayed(2));
 }
@@ -360,13 +357,13 @@ TEST_F(MenuMouse, TheExpandRowIsDrawnAgainNotHotOnceThePointerHasLeftTheMenu) {
   MoveTo(CentreOf(pMenu, CExtPopupMenuWnd::kItemExpand));
   paint(hot);
   std::string strSeen;
-  ASSERT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(hot)).empty(); }, orvo::test::ScaledWaitMs(10000)))
+  ASSERT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(hot)).empty(); }, 10000))
       << "the row under the pointer is not shown hot: " << strSeen;
   const POINT ptAway{rcWindow.right + 30, rcWindow.top + 5};
   ::SetCursorPos(ptAway.x, ptAway.y);
   paint(cold);
   ASSERT_FALSE(rowDifference(hot, cold).empty()) << "hot and not hot look alike";
-  EXPECT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(cold)).empty(); }, orvo::test::ScaledWaitMs(10000)))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return (strSeen = rowDiffers(cold)).empty(); }, 10000))
       << "the row is still not drawn as with the pointer away: " << strSeen;
   EXPECT_TRUE(::IsWindowVisible(hMenu)) << "the menu stays open";
 }
@@ -392,7 +389,7 @@ TEST_F(MenuMouse, LeavingASubMenuForAnotherItemOfItsParentDestroysIt) {
   CExtPopupMenuWnd* pMenu = Tracked();
   CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(1);
   MoveTo(CentreOf(pMenu, 1));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, orvo::test::ScaledWaitMs(20000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsOpen(pChild); }, 20000));
   ASSERT_TRUE(menuhost::WaitInput());
   MoveTo(CentreOf(pChild, 0));
   EXPECT_EQ(0, pChild->GetCurrentItem());
@@ -578,7 +575,7 @@ TEST_F(MenuMouse, RarelyUsedCommandsWaitBehindTheExpandRowUnlessTheSwitchIsOff) 
     EXPECT_EQ(c.bExpandRow, pMenu->GetItemRect(CExtPopupMenuWnd::kItemExpand, rcExpand, false));
     EXPECT_EQ(c.bExpandRow, (pMenu->m_dwMenuFlags & ExtPopupMenuCore::kMenuHasHidden) != 0);
     CancelMenuTracking();
-    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)));
+    ASSERT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
     g_commands.GetManager()->RemoveAllCommands(nullptr);
   }
 }

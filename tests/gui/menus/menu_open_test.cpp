@@ -73,8 +73,7 @@ TEST_F(MenuOpen, CommandEndingABarMenuCancelsTheBars) {
   EXPECT_EQ(g_nBarCancels, 1);
   EXPECT_FALSE(g_bExtMenuBarTracking);
   // The menu goes as well (WM_CLOSE, then WM_CANCELMODE for a menu still there).
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !IsMenuTracking() && !::IsWindow(hMenu); },
-                                            orvo::test::ScaledWaitMs(10000)))
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !IsMenuTracking() && !::IsWindow(hMenu); }, 10000))
       << "tracking " << IsMenuTracking();
   // Without bar tracking the bars are left alone.
   ASSERT_TRUE(Track(NewMenu()));
@@ -222,8 +221,7 @@ TEST_F(MenuOpen, JoinedDropDownPaintsItsButtonWithTheSharedEdgeOpen) {
     for (const auto& strip : strips)
       EXPECT_LT(Brightness(canvas.Color(strip.x, strip.y)), nBright) << look.name << ": shadow " << strip.where;
     CancelMenuTracking();
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hMenu); }, orvo::test::ScaledWaitMs(10000)))
-        << look.name;
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hMenu); }, 10000)) << look.name;
   }
 }
 
@@ -257,8 +255,7 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
     pTop->SelectItem(1, true);
     CExtPopupMenuWnd* pSub = pTop->ItemGetPopup(1);
     ASSERT_NE(pSub, nullptr);
-    ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pSub->GetSafeHwnd()) != FALSE; },
-                                              orvo::test::ScaledWaitMs(10000)))
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(pSub->GetSafeHwnd()) != FALSE; }, 10000))
         << look.name;
     ASSERT_TRUE(menuhost::WaitInput()) << look.name;
     const HWND hSub = pSub->GetSafeHwnd();
@@ -285,8 +282,7 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
     EXPECT_EQ(nInContent, 0) << look.name << ": the parent item painted over the sub-menu's content";
     if (!bJoined) {
       CancelMenuTracking();
-      EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); }, orvo::test::ScaledWaitMs(10000)))
-          << look.name;
+      EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); }, 10000)) << look.name;
       continue;
     }
     // The two menus as they paint themselves: the sub-menu's window shows
@@ -333,7 +329,7 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
           shot = next;
           return bSteady;
         },
-        orvo::test::ScaledWaitMs(10000));
+        10000);
     orvo::test::WritePng(std::string("joined_submenu_screen_") + look.name + ".png", shot);
     int nOffScreen = 0;
     for (int y = rcInSub.top; y < rcInSub.bottom; ++y)
@@ -347,8 +343,7 @@ TEST_F(MenuOpen, JoinedSubMenuDrawsTheToolButtonThatOpenedIt) {
       }
     EXPECT_EQ(nOffScreen, 0) << look.name << ": pixels of the button on the screen unlike the sub-menu's painting";
     CancelMenuTracking();
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); }, orvo::test::ScaledWaitMs(10000)))
-        << look.name;
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([&] { return !::IsWindow(hTop); }, 10000)) << look.name;
   }
 }
 

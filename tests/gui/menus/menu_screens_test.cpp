@@ -186,9 +186,8 @@ TEST_F(MenuScreens, TrackedMenuWithShadowAndTipInEachLook) {
     CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
     ASSERT_NE(nullptr, pMenu);
     const HWND hMenu = pMenu->GetSafeHwnd();
-    ASSERT_TRUE(
-        PumpMessagesUntil([&] { return ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr; },
-                          orvo::test::ScaledWaitMs(10000)))
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] { return ::IsWindowVisible(hMenu) && ExtMenuTrackingState().GetInputLock() == nullptr; }, 10000))
         << look.name;
     RECT rcWnd;
     ::GetWindowRect(hMenu, &rcWnd);
@@ -203,14 +202,13 @@ TEST_F(MenuScreens, TrackedMenuWithShadowAndTipInEachLook) {
       // while the pointer is inside its hot rectangle.
       const RECT rcItem = ItemScreenRect(*pMenu, t.nItem);
       ::SetCursorPos((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2);
-      EXPECT_TRUE(PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == t.nItem; }, orvo::test::ScaledWaitMs(5000)))
+      EXPECT_TRUE(PumpMessagesUntil([&] { return pMenu->GetCurrentItem() == t.nItem; }, 5000))
           << what << ": the item under the pointer is not hot (" << pMenu->GetCurrentItem() << ")";
       CExtPopupMenuTipWnd& tip = pMenu->GetItemTip();
       tip.SetTipStyle(t.nStyle);
       tip.SetText(t.pszText);
       ASSERT_TRUE(tip.Show(hMenu, rcItem)) << what;
-      ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) != FALSE; },
-                                    orvo::test::ScaledWaitMs(20000)))
+      ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) != FALSE; }, 20000))
           << what << ": the tip never showed";
       RECT rcTip;
       ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);

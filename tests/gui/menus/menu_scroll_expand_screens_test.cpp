@@ -113,7 +113,7 @@ class MenuScrollExpandScreens : public menuhost::MenuHostTest, public ::testing:
   // with its rectangle.
   static Image ShotOfMenu(CExtPopupMenuWnd* pMenu, RECT& rcWnd) {
     const HWND hWnd = pMenu->GetSafeHwnd();
-    PumpMessagesUntil([hWnd] { return !::GetUpdateRect(hWnd, NULL, FALSE); }, orvo::test::ScaledWaitMs(10000));
+    PumpMessagesUntil([hWnd] { return !::GetUpdateRect(hWnd, NULL, FALSE); }, 10000);
     ::GetWindowRect(hWnd, &rcWnd);
     return popuptest::SteadyShot(rcWnd);
   }
@@ -212,13 +212,12 @@ TEST_P(MenuScrollExpandScreens, TheExpandEffectGrowsFromTheOldItemsToTheTallerMe
   EXPECT_EQ("", Difference(before, hot, rcOldItems)) << "the items stay as they were";
 
   menuhost::Mouse(WM_MOUSEMOVE, ptRow);
-  ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); },
-                                orvo::test::ScaledWaitMs(20000)))
+  ASSERT_TRUE(PumpMessagesUntil([] { return !menuhost::LinesStartingWith("g_nMsgNotifyMenuExpanded").empty(); }, 20000))
       << menuhost::Joined(menuhost::g_log);
   EXPECT_EQ(popupanim::kExpand, pMenu->GetAnimationKind());
   // Away from the menu, so that no item is hot in the pictures.
   ::SetCursorPos(2, 2);
-  ASSERT_TRUE(PumpMessagesUntil([pMenu] { return pMenu->IsAnimationEnded(); }, orvo::test::ScaledWaitMs(20000)));
+  ASSERT_TRUE(PumpMessagesUntil([pMenu] { return pMenu->IsAnimationEnded(); }, 20000));
   ASSERT_TRUE(menuhost::WaitInput());
   ASSERT_TRUE(pMenu->ItemIsDisplayed(2) && pMenu->ItemIsDisplayed(3));
   RECT rcAfter;

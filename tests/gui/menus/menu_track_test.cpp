@@ -110,16 +110,15 @@ TEST_F(MenuTrack, ACancelledPrepareShowsNothingAndTracksNothing) {
 TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackCustomDraw, 620, 420));
   ASSERT_TRUE(WaitInput());
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(60));
+  orvo::test::PumpMessagesUntil([] { return false; }, 60);
   EXPECT_EQ(1, KeyDown(VK_DOWN));
   const long long t = ClockMs();
-  orvo::test::PumpMessagesUntil([&] { return ClockMs() - t > 25; }, orvo::test::ScaledWaitMs(10000));
+  orvo::test::PumpMessagesUntil([&] { return ClockMs() - t > 25; }, 10000);
   EXPECT_EQ(1, KeyDown(VK_RETURN));
   ASSERT_TRUE(orvo::test::PumpMessagesUntil(
-      [] { return !IsMenuTracking() && !g_log.empty() && g_log.back() == "WM_COMMAND 100"; },
-      orvo::test::ScaledWaitMs(10000)))
+      [] { return !IsMenuTracking() && !g_log.empty() && g_log.back() == "WM_COMMAND 100"; }, 10000))
       << Joined(g_log);
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
   std::vector<std::string> order;
   for (const std::string& line : g_log)
     // The selection's own messages (the covering notice, the item's prompt)
@@ -158,14 +157,13 @@ TEST_F(MenuTrack, InputDuringTheOpeningAnimationIsIgnored) {
   EXPECT_TRUE(IsMenuTracking());
   ASSERT_NE(nullptr, ExtMenuTrackingState().GetInputLock()) << "the animation ended before the input came";
   ASSERT_TRUE(WaitInput());
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
   EXPECT_TRUE(IsMenuTracking());
   EXPECT_EQ(std::string::npos, Joined(g_log).find("WM_COMMAND")) << Joined(g_log);
   // The same click now.
   Mouse(HC_ACTION, WM_LBUTTONDOWN, ptItem);
   Mouse(HC_ACTION, WM_LBUTTONUP, ptItem);
-  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !g_log.empty() && g_log.back() == "WM_COMMAND 100"; },
-                                            orvo::test::ScaledWaitMs(10000)))
+  EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !g_log.empty() && g_log.back() == "WM_COMMAND 100"; }, 10000))
       << Joined(g_log);
 }
 
@@ -185,14 +183,13 @@ TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
   ::SetCursorPos(ptItem.x, ptItem.y);
   // The move selects the item (which hides any tip) before the tip shows.
   Mouse(HC_ACTION, WM_MOUSEMOVE, ptItem);
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
   ASSERT_EQ(0, pMenu->GetCurrentItem());
   CExtPopupMenuTipWnd& tip = pMenu->GetItemTip();
   tip.SetTipStyle(2);  // a balloon: above the first item, so above the menu
   tip.SetText("A tip long enough to reach past the menu's right edge");
   ASSERT_TRUE(tip.Show(hMenu, rcItem));
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) != FALSE; },
-                                            orvo::test::ScaledWaitMs(20000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::IsWindowVisible(tip.GetSafeHwnd()) != FALSE; }, 20000));
   // A point of the tip outside the menu.
   const RECT rcMenu = TrackedRect();
   RECT rcTip;
@@ -207,13 +204,12 @@ TEST_F(MenuTrack, AClickOnTheItemTipKeepsTheMenu) {
   g_log.clear();
   EXPECT_EQ(1, Mouse(HC_ACTION, WM_LBUTTONDOWN, pt));
   Mouse(HC_ACTION, WM_LBUTTONUP, pt);
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
   EXPECT_TRUE(IsMenuTracking());
   EXPECT_TRUE(::IsWindow(hMenu));
   EXPECT_EQ(std::string::npos, Joined(g_log).find("WM_COMMAND")) << Joined(g_log);
   tip.Hide();
-  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::WindowFromPoint(pt) != tip.GetSafeHwnd(); },
-                                            orvo::test::ScaledWaitMs(10000)));
+  ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return ::WindowFromPoint(pt) != tip.GetSafeHwnd(); }, 10000));
   EXPECT_EQ(0, Mouse(HC_ACTION, WM_LBUTTONDOWN, pt));
   EXPECT_FALSE(IsMenuTracking());
 }
@@ -267,6 +263,10 @@ void CALLBACK TypeKey(HWND, UINT, UINT_PTR, DWORD) {
   g_nLastKey = ClockMs();
   KeyDown(g_keys.front());
   g_keys.erase(g_keys.begin());
+  // Spaced again from the call's return: the hook stamps the key inside the
+  // call, and a thread held up there (a loaded machine) must not bring the
+  // next key inside the hook's interval.
+  g_nLastKey = ClockMs();
 }
 
 TEST_F(MenuTrack, ModalTrackGivesTheIdAndWithFlag200NoCommand) {
@@ -282,7 +282,7 @@ TEST_F(MenuTrack, ModalTrackGivesTheIdAndWithFlag200NoCommand) {
     EXPECT_TRUE(NewMenu()->TrackPopupMenu(c.nFlags, 620, 420, NULL, NULL, NULL, &nResult));
     ::KillTimer(NULL, nTimer);
     EXPECT_FALSE(IsMenuTracking());
-    orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
+    orvo::test::PumpMessagesUntil([] { return false; }, 50);
     std::string s = std::to_string(nResult);
     for (const std::string& line : g_log)
       if (line.rfind("WM_COMMAND", 0) == 0) s += " " + line;
@@ -631,8 +631,7 @@ TEST_F(MenuTrack, RepaintsPaintTheirLevelsAtOnce) {
   ASSERT_TRUE(levels.Open());
   // The sub-menus' openings over: they paint as menus, not as frames.
   ASSERT_TRUE(orvo::test::PumpMessagesUntil(
-      [&] { return levels.pMiddle->IsAnimationEnded() && levels.pInner->IsAnimationEnded(); },
-      orvo::test::ScaledWaitMs(20000)));
+      [&] { return levels.pMiddle->IsAnimationEnded() && levels.pInner->IsAnimationEnded(); }, 20000));
   struct Case {
     const char* pszWhat;
     void (*pfnRepaint)(ThreeLevels&);
@@ -684,7 +683,7 @@ TEST_F(MenuTrack, ANoTrackMenuPaintsItselfWhenShown) {
     ASSERT_TRUE(pMenu->TrackPopupMenu(bNoTrack ? kExtTrackNoTrack : kExtTrackNoAnimation, 620, 420));
     const HWND hMenu = pMenu->GetSafeHwnd();
     ::ShowWindow(hMenu, SW_HIDE);
-    orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(30));
+    orvo::test::PumpMessagesUntil([] { return false; }, 30);
     pMenu->m_nPaints = 0;
     ::ShowWindow(hMenu, SW_SHOWNA);
     EXPECT_EQ(bNoTrack ? 1 : 0, pMenu->m_nPaints);
@@ -724,7 +723,7 @@ TEST_F(MenuTrack, RefreshWithoutAnimationLetsTheOwnerPaintBeneathThenShowsThePai
   pMenu->ItemInsertCommand(100, -1, "Item over the receiver");
   ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 620, 420));
   const HWND hMenu = pMenu->GetSafeHwnd();
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(50));
+  orvo::test::PumpMessagesUntil([] { return false; }, 50);
   RECT rcBefore;
   ::GetWindowRect(hMenu, &rcBefore);
   pMenu->m_nPaints = 0;
@@ -860,7 +859,7 @@ TEST_F(MenuTrack, ActivateAppAndCancelModeEndTheTrackedMenu) {
     const HWND hMenu = pMenu->GetSafeHwnd(), hSub = pMenu->ItemGetPopup(1)->GetSafeHwnd();
     ASSERT_NE(HWND(NULL), hSub);
     ::SendMessageA(hMenu, nMessage, FALSE, 0);
-    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, orvo::test::ScaledWaitMs(10000)));
+    EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000));
     EXPECT_FALSE(::IsWindow(hMenu));
     EXPECT_FALSE(::IsWindow(hSub));
   }
@@ -935,7 +934,7 @@ TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
   // One cycle first: what is made once (classes, fonts) is not a leak.
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(kExtTrackCustomDraw, 620, 420));
   CancelMenuTracking();
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(30));
+  orvo::test::PumpMessagesUntil([] { return false; }, 30);
   const auto before = orvo::test::GdiObjectCount::Take();
   for (int i = 0; i < 100; ++i) {
     CExtPopupBaseWnd::g_nDefaultAnimationKind = i % 2 == 0 ? 0 : 4;
@@ -943,7 +942,7 @@ TEST_F(MenuTrack, HundredTrackCyclesComeBackToTheBaseline) {
     WaitInput();
     CancelMenuTracking();
   }
-  orvo::test::PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(30));
+  orvo::test::PumpMessagesUntil([] { return false; }, 30);
   EXPECT_EQ(before, orvo::test::GdiObjectCount::Take()) << orvo::test::GdiObjectCount::Describe(before);
 }
 

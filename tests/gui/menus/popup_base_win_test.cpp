@@ -146,7 +146,7 @@ TEST_F(PopupBaseWin, FadeRunsOnItsTimerEndsBySixthTickAndPlaysItsSoundOnce) {
     ASSERT_FALSE(popup.IsAnimationEnded());
     EXPECT_TRUE(popup.HasScreenBeneath()) << "a mixing kind takes the screen before showing";
     popup.ShowPopupNoActivate();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return popup.IsAnimationEnded(); }, orvo::test::ScaledWaitMs(20000)));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return popup.IsAnimationEnded(); }, 20000));
     EXPECT_LE(popup.m_nTicks, 6) << "steps: " << popup.m_steps;
     EXPECT_GT(popup.GetAnimationStep(), 100) << "steps: " << popup.m_steps;
     EXPECT_FALSE(::KillTimer(popup.GetSafeHwnd(), CExtPopupBaseWnd::kTimerAnimation)) << "the tick timer still runs";
@@ -331,7 +331,7 @@ TEST_F(PopupBaseWin, ShadowBandsDarkenTheScreenBeneathAndRepaintAlike) {
           return popuptest::PixelOf(orvo::test::CaptureScreen(RECT{ptBand.x, ptBand.y, ptBand.x + 1, ptBand.y + 1}),
                                     0, 0) != RGB(255, 255, 255);
         },
-        orvo::test::ScaledWaitMs(10000)))
+        10000))
         << "the shadow never reached the screen";
     shot = orvo::test::CaptureScreen(rc);
   }
@@ -370,11 +370,11 @@ TEST_F(PopupBaseWin, ImagesMadeForAnotherSizeAreDroppedOnResize) {
 TEST_F(PopupBaseWin, DeferredRepaintPaintsTheContentFromTheLoop) {
   SolidPopup popup(RGB(9, 9, 9));
   ASSERT_TRUE(popup.CreatePopup(Owner(), RECT{50, 50, 110, 100}));
-  PumpMessagesUntil([] { return false; }, orvo::test::ScaledWaitMs(0));
+  PumpMessagesUntil([] { return false; }, 0);
   const int nBefore = popup.m_nContentPaints;
   popup.PostDeferredRepaint();
   EXPECT_EQ(nBefore, popup.m_nContentPaints) << "painted before the loop ran";
-  EXPECT_TRUE(PumpMessagesUntil([&] { return popup.m_nContentPaints > nBefore; }, orvo::test::ScaledWaitMs(10000)));
+  EXPECT_TRUE(PumpMessagesUntil([&] { return popup.m_nContentPaints > nBefore; }, 10000));
   EXPECT_FALSE(::KillTimer(popup.GetSafeHwnd(), CExtPopupBaseWnd::kTimerDeferredRepaint));
   popup.DestroyWindow();
 }
@@ -572,8 +572,7 @@ TEST_F(PopupBaseWin, TwoQuickPopupsPlayOneSoundAndTheWorkerEnds) {
       p->SetSoundAtAnimationEnd(CExtSoundPlayer::kSoundMenuPopup);
       p->StartAnimation();
     }
-    ASSERT_TRUE(PumpMessagesUntil([&] { return first.IsAnimationEnded() && second.IsAnimationEnded(); },
-                                  orvo::test::ScaledWaitMs(20000)));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return first.IsAnimationEnded() && second.IsAnimationEnded(); }, 20000));
     ::SetEvent(g_hSoundRelease);
     ASSERT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000));
     EXPECT_EQ(1, g_nMenuPopupSounds.load()) << "the second sound is dropped while the first plays";
@@ -581,8 +580,7 @@ TEST_F(PopupBaseWin, TwoQuickPopupsPlayOneSoundAndTheWorkerEnds) {
     second.DestroyWindow();
   }
   int nThreadsAfter = -1;
-  EXPECT_TRUE(PumpMessagesUntil([&] { return (nThreadsAfter = CountThreadsOfThisProcess()) <= nThreadsBefore; },
-                                orvo::test::ScaledWaitMs(20000)))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return (nThreadsAfter = CountThreadsOfThisProcess()) <= nThreadsBefore; }, 20000))
       << "threads before " << nThreadsBefore << ", after " << nThreadsAfter;
   CExtSoundPlayer::SetPlaySoundProc(nullptr);
   ::CloseHandle(g_hSoundRelease);

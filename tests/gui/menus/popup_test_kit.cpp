@@ -88,7 +88,7 @@ orvo::test::Image SteadyShot(const RECT& rc) {
         last = shot;
         return bSame;
       },
-      orvo::test::ScaledWaitMs(10000));
+      10000);
   return shot;
 }
 

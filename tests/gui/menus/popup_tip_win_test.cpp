@@ -28,7 +28,6 @@
 namespace {
 
 using orvo::test::PumpMessagesUntil;
-using orvo::test::ScaledWaitMs;
 
 RECT WorkArea() {
   MonitorParamsInit parms;
@@ -93,7 +92,7 @@ class TipWin : public ::testing::Test {
   bool ShowAndWait(const RECT& rc, HWND hWndOwner = NULL) {
     ::SetCursorPos(Centre(rc).x, Centre(rc).y);
     if (!m_tip.Show(hWndOwner != NULL ? hWndOwner : m_owner.GetSafeHwnd(), rc)) return false;
-    return PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, ScaledWaitMs(20000));
+    return PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000);
   }
   CWnd m_owner;
   CExtPopupMenuTipWnd m_tip;
@@ -148,7 +147,7 @@ TEST_F(TipWin, AChildOwnerShowingTheSameSpotAgainKeepsTheTipPlaced) {
   EXPECT_EQ(m_owner.GetSafeHwnd(), ::GetWindow(hFirst, GW_OWNER));
   ASSERT_TRUE(m_tip.Show(child.GetSafeHwnd(), rcHot));
   EXPECT_EQ(hFirst, m_tip.GetSafeHwnd()) << "the tip's window was made anew";
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, ScaledWaitMs(20000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
   EXPECT_EQ(Text(rcFirst), Text(WindowRect(m_tip.GetSafeHwnd()))) << "the tip shows without its place or size";
   m_tip.DestroyTip();
   child.DestroyWindow();
@@ -223,9 +222,8 @@ TEST_F(TipWin, TipsAtTheCornersStayOnTheWorkAreaAndFlip) {
         }
       }
       // Once painted, the picture of the tip and its surroundings.
-      EXPECT_TRUE(
-          PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
-                            orvo::test::ScaledWaitMs(10000)))
+      EXPECT_TRUE(PumpMessagesUntil(
+          [&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); }, 10000))
           << what << ": the tip was never painted";
       RECT rcShot = rcTip;
       ::InflateRect(&rcShot, 8, 8);
@@ -263,8 +261,7 @@ TEST_F(TipWin, ANewOwnerGetsANewWindowWithoutTheOldTimers) {
   ASSERT_TRUE(m_tip.Show(other.GetSafeHwnd(), RECT{100, 130, 150, 150}));
   EXPECT_FALSE(::IsWindow(hFirst));
   EXPECT_EQ(other.GetSafeHwnd(), ::GetWindow(m_tip.GetSafeHwnd(), GW_OWNER));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; },
-                                orvo::test::ScaledWaitMs(20000)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
   m_tip.DestroyTip();
   other.DestroyWindow();
 }
@@ -285,9 +282,8 @@ TEST_F(TipWin, TipsInEachLook) {
       m_tip.SetText("Send the file to the contact");
       ASSERT_TRUE(ShowAndWait(rcHot)) << what;
       const RECT rcTip = WindowRect(m_tip.GetSafeHwnd());
-      EXPECT_TRUE(
-          PumpMessagesUntil([&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); },
-                            orvo::test::ScaledWaitMs(10000)))
+      EXPECT_TRUE(PumpMessagesUntil(
+          [&] { return HasColor(orvo::test::CaptureScreen(rcTip), ::GetSysColor(COLOR_INFOBK)); }, 10000))
           << what << ": the tip was never painted";
       if (nStyle == CExtPopupMenuTipWnd::kStyleRect) {
         // Deepest band, below the middle of the body: 70 percent of the
@@ -299,7 +295,7 @@ TEST_F(TipWin, TipsInEachLook) {
                   popuptest::PixelOf(orvo::test::CaptureScreen(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}), 0, 0);
               return GetRValue(clr) < GetRValue(clrBack) && GetGValue(clr) < GetGValue(clrBack);
             },
-            orvo::test::ScaledWaitMs(10000)))
+            10000))
             << what << ": no shadow below the tip";
       }
       RECT rcShot = rcTip;
@@ -453,8 +449,7 @@ TEST_F(TipWin, TheTipsOwnChecksHideIt) {
     m_tip.SetText("Tip");
     ::SetCursorPos(Centre(rcHot).x, Centre(rcHot).y);
     ASSERT_TRUE(m_tip.Show(hOwner, rcHot));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; },
-                                  orvo::test::ScaledWaitMs(20000)));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ::IsWindowVisible(m_tip.GetSafeHwnd()) != FALSE; }, 20000));
     if (!c.bCursorInside) ::SetCursorPos(rcHot.right + 40, rcHot.bottom + 40);
     g_bBarDragged = c.bBarDragged;
     {

@@ -265,8 +265,7 @@ class TearOffWin : public menuhost::MenuHostTest {
   void ExpectTornOff(const Script& script, bool bRan) const {
     EXPECT_TRUE(bRan) << script.strFailure << "; menu shown " << IsVisible(m_hMenu) << "; bar " << BarState()
                       << "; log: " << Joined(menuhost::g_log);
-    EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, ScaledWaitMs(10000)))
-        << "the menu is still tracked";
+    EXPECT_TRUE(PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << "the menu is still tracked";
     EXPECT_FALSE(::IsWindow(m_hMenu));
     ASSERT_TRUE(::IsWindow(m_hBar));
     EXPECT_TRUE(Bar().BarIsFloating()) << BarState();
@@ -450,16 +449,15 @@ TEST_F(TearOffWin, TheBarShowsItsTip) {
   EXPECT_EQ("Drag to make this menu float", tip.GetText());
   EXPECT_EQ(CExtPopupMenuWnd::g_nTearOffTipStyle, tip.GetTipStyle());
   // The tip shows after its delay; the picture takes the menu with it.
-  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }, orvo::test::ScaledWaitMs(10000)));
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsVisible(tip.GetSafeHwnd()); }, 10000));
   RECT rcMenu, rcTip;
   ::GetWindowRect(m_hMenu, &rcMenu);
   ::GetWindowRect(tip.GetSafeHwnd(), &rcTip);
   RECT rcBoth;
   ::UnionRect(&rcBoth, &rcMenu, &rcTip);
   const HWND hTip = tip.GetSafeHwnd(), hMenu = m_hMenu;
-  EXPECT_TRUE(
-      PumpMessagesUntil([=] { return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE); },
-                        orvo::test::ScaledWaitMs(10000)))
+  EXPECT_TRUE(PumpMessagesUntil(
+      [=] { return !::GetUpdateRect(hTip, NULL, FALSE) && !::GetUpdateRect(hMenu, NULL, FALSE); }, 10000))
       << "the menu and its tip are painted";
   EXPECT_TRUE(orvo::test::WritePng("tear_off_bar.png", orvo::test::CaptureScreen(rcBoth)));
 }

@@ -209,7 +209,7 @@ bool ShowAndCompare(const std::vector<CExtDynDockMarkerWnd*>& windows, const cha
         }
         return bAll;
       },
-      orvo::test::ScaledWaitMs(30000));
+      30000);
   for (size_t i = 0; i < windows.size(); ++i)
     EXPECT_EQ(mismatches[i], 0) << pszWhat << " #" << i << " type " << windows[i]->GetMarkerType() << " at "
                                 << Text(WindowRect(*windows[i])) << ": " << first[i];

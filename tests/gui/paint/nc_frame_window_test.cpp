@@ -421,7 +421,7 @@ TEST_F(NcFrameWindowTest, ThemedDialogShowsItsOwnCaption) {
         shot = orvo::test::CaptureScreen(rcWnd);
         return CountColour(shot, rcText, kCaptionText) > 20;
       },
-      orvo::test::ScaledWaitMs(30000));
+      30000);
   ASSERT_TRUE(orvo::test::WritePng("themed_dialog.png", shot));
   EXPECT_TRUE(bShown) << "caption text pixels: " << CountColour(shot, rcText, kCaptionText);
   // The caption belongs to the dialog: no system caption above its top.
@@ -488,7 +488,7 @@ TEST_F(NcFrameWindowTest, AnotherActiveWindowMakesTheCaptionInactive) {
           shot = orvo::test::CaptureScreen(rcWnd);
           return CountColour(shot, rcText, st.clrText) > 20 && CountColour(shot, rcText, st.clrNot) == 0;
         },
-        orvo::test::ScaledWaitMs(30000));
+        30000);
     orvo::test::WritePng(st.png, shot);
     EXPECT_TRUE(bSeen) << st.what << ": active window " << ::GetActiveWindow() << ", frame flags "
                        << int(m_frame.GetFrameFlags()) << ", caption text pixels "
