@@ -168,6 +168,8 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 # before the native chain (which runs lower still): with the emulated
 # machine's stage after it, it is the longer way to the run's end.
 others_log=$root/build/others.log
+# What became of the emulated machine's stage (other_chain writes it).
+vm_result=$root/build/vm-stage.result
 # The Windows tests' end, for the chain that waits for it (vm_alone).
 windows_done=$root/build/windows-tests.done main_pid=$$
 rm -f "$windows_done"
@@ -194,6 +196,7 @@ other_chain() {
   # the add-ons, the tools, their libraries) and the smoke set's programs
   # (with the emulated machine's stage, that set's programs: vm_smoke).
   local target=deliverables vm_pid= go=$root/build/$other.vm-go log=$root/build/$other/vm-smoke.log
+  rm -f "$vm_result"
   [ -n "$vm_stage" ] && target=vm_smoke
   rm -f "$go"
   # The product's smoke set in the emulated machine (tools/vm-i686.sh), at
@@ -222,9 +225,18 @@ other_chain() {
   fi
   step "smoke set of the i686 build (the product) in an emulated machine whose kernel runs 32-bit code"
   wait "$vm_pid"
+  local rc=$? why
   rm -f "$go"
   cat "$log"
   count_ctest "$log"
+  # For the summary: the tests ran, or why none did.
+  if grep -qE '[0-9]+% tests passed, [0-9]+ tests? failed out of' "$log"; then
+    echo ran
+  else
+    why=$(sed -n 's/^vm-i686: no test ran: //p' "$log" | tail -1)
+    [ -n "$why" ] || why="the machine ended without the results of its tests (status $rc)"
+    echo "$why"
+  fi >"$vm_result"
 }
 vm_start() {    # boots the emulated machine; its tests wait for vm_word go
   "$root/tools/vm-i686.sh" --build "$root/build/$other" --cpus "$vm_cpus" --go-file "$go" -- \
@@ -244,7 +256,7 @@ others() {
   return $built
 }
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done main_pid); others" \
+nice -n 10 bash -c "$(declare -f step native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done main_pid vm_result); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 
@@ -355,6 +367,8 @@ read -r passed failed < <(awk '{p += $1; f += $2} END {print p + 0, f + 0}' "$co
 # A failed test's output lies in the middle of the run's long output, where
 # a reader of its tail (a CI page that keeps its start and end) never sees
 # it: it is shown once more here, the first 80 lines of each.
+vm_said=
+[ -n "$vm_stage" ] && [ "$other_built" -eq 0 ] && vm_said=$(cat "$vm_result" 2>/dev/null)
 if [ "$failed" -ne 0 ]; then
   step "what the failed tests printed"
   for log in "$root"/build/*/ctest-summary.log "$root/build/$other/vm-smoke.log"; do
@@ -363,12 +377,18 @@ if [ "$failed" -ne 0 ]; then
          show && (/^ +Start +[0-9]+:/ || /^ *[0-9]+\/[0-9]+ Test +#/ || /^[0-9]+% tests passed/) { show = 0 }
          show && n++ < 80 { print }' "$log"
   done
+  if [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ] && [ "$vm_said" != ran ]; then
+    echo "The emulated machine's stage ran no test: ${vm_said:-it left no result}. The end of its output ($other/vm-smoke.log):"
+    tail -n 40 "$root/build/$other/vm-smoke.log" 2>/dev/null | sed 's/^/  /'
+  fi
 fi
 
 step "summary"
 echo "Windows code was tested on $how."
 if [ "$arch" = x86_64 ]; then
-  if [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ]; then echo "The i686 build's smoke set (label i686-vm-smoke) ran in an emulated machine."
+  if [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ] && [ "$vm_said" = ran ]; then echo "The i686 build's smoke set (label i686-vm-smoke) ran in an emulated machine."
+  elif [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ]; then
+    echo "The i686 build's smoke set (label i686-vm-smoke) did not run in the emulated machine: ${vm_said:-its stage left no result}."
   elif [ -n "$smoke" ]; then echo "The i686 build's smoke set (label i686-smoke) ran under emulation."
   elif [ "$other_built" -ne 0 ]; then echo "The i686 build did not run: it failed to build."
   else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi

@@ -232,12 +232,40 @@ start_xvfb() {
   # starts in half the time (0.42 s against 0.84 s on an idle host).
   setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -extension GLX \
     3>"$fifo" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
-  echo $! >"$xpid"
-  # 10 s, times the machine's speed factor (the emulated machine's slots).
-  local until=$((SECONDS + $(orvo_scaled 10)))
-  until [ -s "$fifo" ] || [ "$SECONDS" -ge "$until" ]; do sleep 0.1; done
-  [ -s "$fifo" ] || { echo "wine-run: Xvfb did not start (see $state/xvfb.log)" >&2; return 1; }
+  local xvfb=$! start=$SECONDS bound stat=
+  echo "$xvfb" >"$xpid"
+  # The display is up once Xvfb writes its number, which on an idle host
+  # takes half a second; a starved machine takes far longer (an emulated
+  # machine beside a loaded host's builds: over five minutes). The wait goes
+  # on while Xvfb runs, and ends at once when the number comes or when Xvfb
+  # has ended without it (its process gone, or a zombie: its state, the
+  # field after the name in its stat line, Z). Its bound is only for an
+  # Xvfb that hangs: two minutes, times the machine's speed factor.
+  bound=$(orvo_scaled 120)
+  until [ -s "$fifo" ]; do
+    stat=
+    { read -r stat <"/proc/$xvfb/stat"; } 2>/dev/null
+    stat=${stat##*) }
+    if [ -z "$stat" ] || [ "${stat%% *}" = Z ]; then
+      [ -s "$fifo" ] && break
+      xvfb_failed "ended after $((SECONDS - start)) s without giving a display"
+      return 1
+    fi
+    if [ $((SECONDS - start)) -ge "$bound" ]; then
+      kill "$xvfb" 2>/dev/null
+      xvfb_failed "gave no display within $bound s: ended"
+      return 1
+    fi
+    sleep 0.1
+  done
   echo ":$(head -1 "$fifo" | tr -d '[:space:]')" >"$xdisp"
+}
+#   xvfb_failed WHAT: says that the display did not start, and the end of
+#   Xvfb's log (a caller may not see the folder: the emulated machine's
+#   slots lie in its own memory)
+xvfb_failed() {
+  echo "wine-run: Xvfb of $state $1; the end of its log ($state/xvfb.log):" >&2
+  tail -n 20 "$state/xvfb.log" 2>/dev/null | sed 's/^/  /' >&2
 }
 
 install_bridges() {
