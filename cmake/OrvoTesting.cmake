@@ -230,7 +230,8 @@ endfunction()
 # The smoke set of the i686 build (label i686-smoke): what of the product
 # runs where 32-bit code runs only through an emulator (tools/test.sh runs
 # the set there; where the kernel runs 32-bit code the whole suite runs on
-# the i686 build anyway). Only the i686 build has it.
+# the i686 build anyway, without these cut-down copies of its tests: label
+# smoke-subset). Only the i686 build has it.
 #   orvo_i686_smoke(<name> [TIMEOUT s] [GUI] COMMAND ...)
 #     a test of the set, e.g. a test program with a GoogleTest filter; it
 #     runs in <build>/test-output/<name>
@@ -251,7 +252,8 @@ function(orvo_i686_smoke name)
   add_test(NAME ${name} COMMAND ${S_COMMAND} WORKING_DIRECTORY ${dir})
   orvo_test_labels(labels "${S_GUI}")
   orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
-  set_tests_properties(${name} PROPERTIES LABELS "${labels};i686-smoke" ENVIRONMENT "ORVO_TEST_DATA=${data}")
+  set_tests_properties(${name} PROPERTIES LABELS "${labels};i686-smoke;smoke-subset"
+                                          ENVIRONMENT "ORVO_TEST_DATA=${data}")
   orvo_test_timeout(${name} ${S_TIMEOUT})
 endfunction()
 

@@ -36,12 +36,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/env.sh"
 . "$here/procs.sh"
+. "$here/timeline.sh"
 ctest_args=("$@")
 jobs=$(nproc)
 # ccache hits across clones in other folders (CI clones afresh each run).
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
-step() { printf '\n== %s\n' "$*"; }
+step() { printf '\n== %s\n' "$*"; timeline_mark "$*"; }
 die() { echo "test: $*" >&2; exit 1; }
 
 arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-bit code"
@@ -56,6 +57,8 @@ if [ "$arch" = x86_64 ]; then
 fi
 
 mkdir -p "$root/build"
+# Where the run's time goes, shown with its summary (tools/timeline.sh).
+timeline_start "$root/build/timeline.log"
 configure() {  # configure CFG: once per folder
   local cfg=$1 dir=$root/build/$1
   [ -f "$dir/build.ninja" ] && return 0
@@ -86,6 +89,7 @@ if ! wait "$setup_pid"; then
   die "set-up failed"
 fi
 rm -f "$ready"
+timeline_mark "set-up ended"
 
 # Where the kernel refuses 32-bit code: the i686 build's smoke set runs in
 # an emulated machine whose kernel runs it (tools/vm-i686.sh, label
@@ -123,6 +127,7 @@ if [ -n "$early_pid" ]; then
   configure "$arch" || die "configuring failed"
 fi
 ninja -C "$root/build/$arch" -j"$jobs" || die "building $arch failed"
+timeline_mark "build: $arch ended"
 
 # Wine slots (tests at once): one per processor; below four processors two
 # per processor, as the tests there mostly wait (on Wine, timers, peers):
@@ -190,6 +195,7 @@ native_chain() {
   else
     echo "test: building tsan failed"; echo "0 1" >>"$counts"
   fi
+  timeline_mark "native and tsan tests ended"
 }
 other_chain() {
   # Its test programs would never run here: the deliverables (the product,
@@ -209,6 +215,7 @@ other_chain() {
   [ -n "$vm_stage" ] && [ -z "$vm_alone" ] && vm_start
   step "build: $other ($target)"
   if ninja -C "$root/build/$other" -j"$jobs" "$target"; then
+    timeline_mark "build: $other ($target) ended"
     [ -n "$vm_stage" ] && [ -n "$vm_alone" ] && vm_start
     [ -n "$vm_pid" ] && [ -z "$vm_alone" ] && vm_word go
     step "build checks of the $other build"
@@ -226,6 +233,7 @@ other_chain() {
   step "smoke set of the i686 build (the product) in an emulated machine whose kernel runs 32-bit code"
   wait "$vm_pid"
   local rc=$? why
+  timeline_mark "the emulated machine ended"
   rm -f "$go"
   cat "$log"
   count_ctest "$log"
@@ -239,12 +247,14 @@ other_chain() {
   fi >"$vm_result"
 }
 vm_start() {    # boots the emulated machine; its tests wait for vm_word go
+  timeline_mark "the emulated machine boots"
   "$root/tools/vm-i686.sh" --build "$root/build/$other" --cpus "$vm_cpus" --go-file "$go" -- \
     "${ctest_args[@]}" -L i686-vm-smoke >"$log" 2>&1 &
   vm_pid=$!
 }
 vm_word() {     # vm_word go|stop: tells the machine
   echo "$1" >"$go.part" && mv "$go.part" "$go"
+  timeline_mark "the emulated machine told: $1"
 }
 others() {
   ( renice -n 15 -p "$BASHPID" >/dev/null; native_chain ) >"$others_log.native" 2>&1 &
@@ -256,7 +266,7 @@ others() {
   return $built
 }
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done main_pid vm_result); others" \
+nice -n 10 bash -c "$(declare -f step timeline_mark native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done main_pid vm_result); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 
@@ -271,12 +281,18 @@ step "Windows tests on $how"
 # than leaving that chain running behind it.
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 if "$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS"; then
-  at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/$arch" "${ctest_args[@]}"
+  # Where the whole suite runs on the i686 build, the emulated machine's
+  # cut-down copies of its tests (label smoke-subset) would only run them
+  # twice.
+  windows_args=("${ctest_args[@]}")
+  [ "$arch" = i686 ] && [ ${#ctest_args[@]} -eq 0 ] && windows_args=(-LE smoke-subset)
+  at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/$arch" "${windows_args[@]}"
 else
   echo "test: the Wine prefixes of build/$arch could not be prepared: no Windows test ran"
   echo "0 1" >>"$counts"
 fi
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
+timeline_mark "Windows tests ended"
 : >"$windows_done"
 
 wait "$others_pid"
@@ -393,5 +409,8 @@ if [ "$arch" = x86_64 ]; then
   elif [ "$other_built" -ne 0 ]; then echo "The i686 build did not run: it failed to build."
   else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi
 fi
+timeline_mark "the end"
+echo "Where the time went (minutes:seconds from the start; the share of this run's processors busy since the line before):"
+timeline_report "$ORVO_TIMELINE" | sed 's/^/  /'
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

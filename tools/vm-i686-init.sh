@@ -199,11 +199,20 @@ run() {
 }
 # What runs, every 30 s: the host shows it when the guest fails.
 # And how full its memory and the root's overlay (the tests' files, the Wine
-# prefixes) are: one line, MB used, every 30 s.
-( while sleep 30; do
+# prefixes) are: one line, MB used, every 30 s; with the share of the
+# processors' time that was not idle meanwhile (the rest they waited: on
+# timers, on the host's files), which tells whether more slots would run
+# more tests or only share the same processors.
+( was_busy= was_idle=
+  while sleep 30; do
     ps -eo pid,etime,time,args --forest >"$out/ps.txt" 2>&1
+    read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
+    busy=$((user + nice + system + irq + softirq + steal)) idle=$((idle + iowait)) share=
+    [ -n "$was_busy" ] && [ $((busy - was_busy + idle - was_idle)) -gt 0 ] \
+      && share=", processors busy $((100 * (busy - was_busy) / (busy - was_busy + idle - was_idle)))%"
+    was_busy=$busy was_idle=$idle
     echo "$(cut -d' ' -f1 /proc/uptime) s: memory $(free -m | awk '/^Mem:/ {print $3 "/" $2}')," \
-      "root $(df -m / | awk 'NR == 2 {print $3 "/" $2}')" >>"$out/memory.log"
+      "root $(df -m / | awk 'NR == 2 {print $3 "/" $2}')$share" >>"$out/memory.log"
   done ) &
 run 2>&1 | tee "$out/ctest.log" >"$console"
 rc=${PIPESTATUS[0]}
