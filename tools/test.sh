@@ -22,8 +22,8 @@
 #    (label i686-vm-smoke) runs in an emulated machine whose kernel runs it
 #    (tools/vm-i686.sh), beside the Windows tests: the machine boots while
 #    that build runs and starts its tests once it is done (with fewer than
-#    four processors: it boots after that build, its tests after the
-#    Windows tests);
+#    four processors: it boots after that build, and its tests start once
+#    every Windows test has started);
 #    where qemu-system-x86_64 is missing (or with ORVO_VM_STAGE=0), a smoke
 #    set (label i686-smoke) runs instead after them, its 32-bit code through
 #    qemu-user.
@@ -37,6 +37,7 @@ root=$(dirname "$here")
 . "$here/env.sh"
 . "$here/procs.sh"
 . "$here/timeline.sh"
+. "$here/test-schedule.sh"
 ctest_args=("$@")
 jobs=$(nproc)
 # ccache hits across clones in other folders (CI clones afresh each run).
@@ -175,9 +176,10 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 others_log=$root/build/others.log
 # What became of the emulated machine's stage (other_chain writes it).
 vm_result=$root/build/vm-stage.result
-# The Windows tests' end, for the chain that waits for it (vm_alone).
-windows_done=$root/build/windows-tests.done main_pid=$$
-rm -f "$windows_done"
+# The Windows tests' progress (CTest's output) and end, for the chain that
+# waits for them (vm_alone).
+windows_done=$root/build/windows-tests.done main_pid=$$ windows_log=$root/build/$arch/ctest-summary.log
+rm -f "$windows_done" "$windows_log"
 native_chain() {
   step "build: native"
   if ninja -C "$root/build/native" -j"$jobs"; then
@@ -209,9 +211,12 @@ other_chain() {
   # the lower priority of this chain: the machine boots and makes its Wine
   # slots while the folder is built, and its tests start once the build
   # says go. On a machine of fewer than four processors it boots once the
-  # folder is built, and its tests wait for the Windows tests' end: beside
-  # them it got so little of the processors that its tests ran out of
-  # time, though their time-outs scale with the speed it measured.
+  # folder is built, and its tests wait until every Windows test has
+  # started: beside all of them it got so little of the processors that
+  # its tests ran out of time, though their time-outs scale with the speed
+  # it measured; from then on the Windows tests' slots only empty, and the
+  # machine takes what they leave (the speed it measures at go counts the
+  # Windows tests still running).
   [ -n "$vm_stage" ] && [ -z "$vm_alone" ] && vm_start
   step "build: $other ($target)"
   if ninja -C "$root/build/$other" -j"$jobs" "$target"; then
@@ -227,7 +232,9 @@ other_chain() {
   fi
   [ -n "$vm_stage" ] || return 0
   if [ -n "$vm_alone" ]; then
-    while [ ! -f "$windows_done" ] && kill -0 "$main_pid" 2>/dev/null; do sleep 2; done
+    while [ ! -f "$windows_done" ] && ! ctest_all_started "$windows_log" && kill -0 "$main_pid" 2>/dev/null; do
+      sleep 2
+    done
     vm_word go
   fi
   step "smoke set of the i686 build (the product) in an emulated machine whose kernel runs 32-bit code"
@@ -266,7 +273,7 @@ others() {
   return $built
 }
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step timeline_mark native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done main_pid vm_result); others" \
+nice -n 10 bash -c "$(declare -f step timeline_mark ctest_all_started native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done windows_log main_pid vm_result); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 
@@ -410,6 +417,11 @@ if [ "$arch" = x86_64 ]; then
   else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi
 fi
 timeline_mark "the end"
+# Tests the cost table does not know start first (cmake/test-slots): worth
+# a new table once they have run.
+untimed=$(grep -c . "$root/build/$arch/cmake/test-slots/untimed.txt" 2>/dev/null)
+[ "${untimed:-0}" -gt 0 ] && echo "$untimed of the tests have no time in cmake/test-costs.txt and started first" \
+  "(build/$arch/cmake/test-slots/untimed.txt); tools/test-costs.sh build/$arch build/native writes it anew."
 echo "Where the time went (minutes:seconds from the start; the share of this run's processors busy since the line before):"
 timeline_report "$ORVO_TIMELINE" | sed 's/^/  /'
 echo "$passed passed, $failed failed"
