@@ -11,7 +11,8 @@
 #                            summed over the processors the run may use)
 #   timeline_report FILE     prints each mark as "m:ss  WHAT  (busy N%)":
 #                            the share of the processors' time that was busy
-#                            since the mark before
+#                            since the mark before, where that was 10 s or
+#                            more ago (a share of a moment says nothing)
 #   timeline_cpus LIST       the /proc/stat names of the processors of a
 #                            list such as "0-1,4" (Cpus_allowed_list)
 timeline_cpus() {
@@ -52,9 +53,9 @@ timeline_report() {
     NF >= 4 {
       what = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ /, "", what)
       share = ""
-      if (seen && ($2 - busy) + ($3 - idle) > 0)
+      if (seen && $1 - at >= 10 && ($2 - busy) + ($3 - idle) > 0)
         share = sprintf("  (busy %d%%)", 100 * ($2 - busy) / (($2 - busy) + ($3 - idle)))
       printf "%3d:%02d  %s%s\n", int($1 / 60), $1 % 60, what, share
-      busy = $2; idle = $3; seen = 1
+      at = $1; busy = $2; idle = $3; seen = 1
     }' "$1"
 }

@@ -47,11 +47,11 @@ done <<'CASES'
 CASES
 
 # The report: minutes:seconds and what, with the busy share since the
-# line before (the first line has none).
+# line before (the first line has none, nor one that came within 10 s).
 printf '%s\n' "0 100 900 set-up" "75 400 1200 set-up ended" "600 1300 1300 build: x86_64 ended" \
-  "3725 2300 3300 Windows tests ended" >"$work/timeline.log"
+  "605 1302 1308 Windows tests" "3725 2300 3300 Windows tests ended" >"$work/timeline.log"
 expect "the timeline's report" \
-  "  0:00  set-up|  1:15  set-up ended  (busy 50%)| 10:00  build: x86_64 ended  (busy 90%)| 62:05  Windows tests ended  (busy 33%)" \
+  "  0:00  set-up|  1:15  set-up ended  (busy 50%)| 10:00  build: x86_64 ended  (busy 90%)| 10:05  Windows tests| 62:05  Windows tests ended  (busy 33%)" \
   "$(timeline_report "$work/timeline.log" | paste -sd '|')"
 
 # A run's own timeline: marks in order, with the run's processors counted.
