@@ -113,6 +113,24 @@ function(orvo_watch_test_folder)
   endif()
 endfunction()
 
+# The tests of the program's fixed web port (90: the resident program's
+# web server, the run command's programs) run each in a network of its own
+# where this machine can make one (root; tools/own-network.sh), so that
+# they run side by side like the others; elsewhere they take turns (the
+# lock orvo_web_port). A test adds ${ORVO_OWN_NETWORK} before its command
+# and calls orvo_web_port_test(<name>) after add_test.
+execute_process(COMMAND unshare --net true RESULT_VARIABLE orvo_unshare_rc OUTPUT_QUIET ERROR_QUIET)
+if(orvo_unshare_rc EQUAL 0)
+  set(ORVO_OWN_NETWORK bash ${CMAKE_SOURCE_DIR}/tools/own-network.sh)
+else()
+  set(ORVO_OWN_NETWORK "")
+endif()
+function(orvo_web_port_test name)
+  if(NOT ORVO_OWN_NETWORK)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK orvo_web_port)
+  endif()
+endfunction()
+
 # Path of a source-tree folder as the test program sees it: Wine maps Z: to /.
 function(orvo_program_path out path)
   if(ORVO_WINDOWS)
