@@ -32,7 +32,8 @@ timeline_start() {
   local allowed
   export ORVO_TIMELINE=$1
   allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
-  export ORVO_TIMELINE_CPUS=$(timeline_cpus "$allowed")
+  ORVO_TIMELINE_CPUS=$(timeline_cpus "$allowed")
+  export ORVO_TIMELINE_CPUS
   export ORVO_TIMELINE_T0=${EPOCHREALTIME%[.,]*}
   : >"$ORVO_TIMELINE"
 }

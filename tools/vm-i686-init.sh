@@ -203,7 +203,7 @@ run() {
 # processors' time that was not idle meanwhile (the rest they waited: on
 # timers, on the host's files), which tells whether more slots would run
 # more tests or only share the same processors.
-( was_busy= was_idle=
+( was_busy='' was_idle=''
   while sleep 30; do
     ps -eo pid,etime,time,args --forest >"$out/ps.txt" 2>&1
     read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
