@@ -23,7 +23,8 @@
 #    (tools/vm-i686.sh), beside the Windows tests: the machine boots while
 #    that build runs and starts its tests once it is done (with fewer than
 #    four processors: it boots after that build, and its tests start once
-#    every Windows test has started);
+#    every Windows test has started and at most one per two processors
+#    still runs);
 #    where qemu-system-x86_64 is missing (or with ORVO_VM_STAGE=0), a smoke
 #    set (label i686-smoke) runs instead after them, its 32-bit code through
 #    qemu-user.
@@ -212,11 +213,11 @@ other_chain() {
   # slots while the folder is built, and its tests start once the build
   # says go. On a machine of fewer than four processors it boots once the
   # folder is built, and its tests wait until every Windows test has
-  # started: beside all of them it got so little of the processors that
-  # its tests ran out of time, though their time-outs scale with the speed
-  # it measured; from then on the Windows tests' slots only empty, and the
-  # machine takes what they leave (the speed it measures at go counts the
-  # Windows tests still running).
+  # started and no more of them run than half the processors (one on two):
+  # beside all of them it got so little of the processors that its tests
+  # ran out of time, though their time-outs scale with the speed it
+  # measured; then the Windows tests' slots only empty, and the machine
+  # takes what the last ones leave (the speed it measures at go counts them).
   [ -n "$vm_stage" ] && [ -z "$vm_alone" ] && vm_start
   step "build: $other ($target)"
   if ninja -C "$root/build/$other" -j"$jobs" "$target"; then
@@ -232,7 +233,9 @@ other_chain() {
   fi
   [ -n "$vm_stage" ] || return 0
   if [ -n "$vm_alone" ]; then
-    while [ ! -f "$windows_done" ] && ! ctest_all_started "$windows_log" && kill -0 "$main_pid" 2>/dev/null; do
+    local most=$(( jobs / 2 > 0 ? jobs / 2 : 1 )) running
+    while [ ! -f "$windows_done" ] && kill -0 "$main_pid" 2>/dev/null; do
+      running=$(ctest_still_running "$windows_log") && [ "$running" -le "$most" ] && break
       sleep 2
     done
     vm_word go
@@ -273,7 +276,7 @@ others() {
   return $built
 }
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step timeline_mark ctest_all_started native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done windows_log main_pid vm_result); others" \
+nice -n 10 bash -c "$(declare -f step timeline_mark ctest_still_running native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done windows_log main_pid vm_result); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 

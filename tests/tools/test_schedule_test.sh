@@ -1,9 +1,10 @@
 #!/bin/bash
 # The pure parts of the test run's order and timeline: when CTest's output
-# shows every test started (tools/test-schedule.sh: on fewer than four
-# processors the emulated machine's tests start then), the processors a
-# run may use, and the timeline's report of its steps with the share of
-# those processors that was busy between two marks (tools/timeline.sh).
+# shows every test started, and how many still run then
+# (tools/test-schedule.sh: on fewer than four processors the emulated
+# machine's tests start once few do), the processors a run may use, and
+# the timeline's report of its steps with the share of those processors
+# that was busy between two marks (tools/timeline.sh).
 #   test_schedule_test.sh SOURCE_DIR
 set -u
 src=$1
@@ -19,22 +20,25 @@ expect() {  # expect WHAT EXPECTED ACTUAL
   fi
 }
 
-# CTest's output, as it grows: each case a log (lines joined by "|") and
-# whether every test has started.
-while IFS=';' read -r want lines; do
+# CTest's output, as it grows: each case a log (lines joined by "|"),
+# whether every test has started, and how many still run then.
+while IFS=';' read -r want running lines; do
   tr '|' '\n' <<<"$lines" >"$work/ctest.log"
-  got=no; ctest_all_started "$work/ctest.log" && got=yes
+  got=no; ctest_still_running "$work/ctest.log" >/dev/null && got=yes
   expect "every test started in: $lines" "$want" "$got"
+  got=$(ctest_still_running "$work/ctest.log") || got=-
+  expect "tests still running in: $lines" "$running" "$got"
 done <<'CASES'
-no;Test project /b/x86_64
-no;Test project /b/x86_64|        Start  59: a_test|        Start   7: b_test
-no;        Start  59: a_test|        Start   7: b_test|  1/3 Test  #7: b_test ...........   Passed    1.02 sec
-yes;        Start  59: a_test|        Start   7: b_test|  1/3 Test  #7: b_test ...   Passed    1.02 sec|        Start 231: c_test
-yes;        Start  1: a|        Start  2: b|1/2 Test #1: a ....***Failed   3.00 sec|2/2 Test #2: b ...   Passed   1.00 sec
-no;      Start 10: a|      Start 11: b|  1/12 Test #10: a ...   Passed   1.00 sec|      Start 12: c
-yes;      Start 10: a|  1/1 Test #10: a ...   Passed   1.00 sec|100% tests passed, 0 tests failed out of 1
+no;-;Test project /b/x86_64
+no;-;Test project /b/x86_64|        Start  59: a_test|        Start   7: b_test
+no;-;        Start  59: a_test|        Start   7: b_test|  1/3 Test  #7: b_test ...........   Passed    1.02 sec
+yes;2;        Start  59: a_test|        Start   7: b_test|  1/3 Test  #7: b_test ...   Passed    1.02 sec|        Start 231: c_test
+yes;1;        Start  59: a_test|        Start   7: b_test|  1/3 Test  #7: b_test ...   Passed    1.02 sec|        Start 231: c_test|  2/3 Test #231: c_test ...   Passed   9.00 sec
+yes;0;        Start  1: a|        Start  2: b|1/2 Test #1: a ....***Failed   3.00 sec|2/2 Test #2: b ...   Passed   1.00 sec
+no;-;      Start 10: a|      Start 11: b|  1/12 Test #10: a ...   Passed   1.00 sec|      Start 12: c
+yes;0;      Start 10: a|  1/1 Test #10: a ...   Passed   1.00 sec|100% tests passed, 0 tests failed out of 1
 CASES
-ctest_all_started "$work/missing.log" && expect "a log that is not there" "no" "yes"
+ctest_still_running "$work/missing.log" && expect "a log that is not there" "no" "yes"
 
 # Cpus_allowed_list as /proc/self/status gives it.
 while IFS=';' read -r list want; do
