@@ -113,6 +113,24 @@ function(orvo_watch_test_folder)
   endif()
 endfunction()
 
+# The tests of the program's fixed web port (90: the resident program's
+# web server, the run command's programs) run each in a network of its own
+# where this machine can make one (root; tools/own-network.sh), so that
+# they run side by side like the others; elsewhere they take turns (the
+# lock orvo_web_port). A test adds ${ORVO_OWN_NETWORK} before its command
+# and calls orvo_web_port_test(<name>) after add_test.
+execute_process(COMMAND unshare --net true RESULT_VARIABLE orvo_unshare_rc OUTPUT_QUIET ERROR_QUIET)
+if(orvo_unshare_rc EQUAL 0)
+  set(ORVO_OWN_NETWORK bash ${CMAKE_SOURCE_DIR}/tools/own-network.sh)
+else()
+  set(ORVO_OWN_NETWORK "")
+endif()
+function(orvo_web_port_test name)
+  if(NOT ORVO_OWN_NETWORK)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK orvo_web_port)
+  endif()
+endfunction()
+
 # Path of a source-tree folder as the test program sees it: Wine maps Z: to /.
 function(orvo_program_path out path)
   if(ORVO_WINDOWS)
@@ -230,7 +248,8 @@ endfunction()
 # The smoke set of the i686 build (label i686-smoke): what of the product
 # runs where 32-bit code runs only through an emulator (tools/test.sh runs
 # the set there; where the kernel runs 32-bit code the whole suite runs on
-# the i686 build anyway). Only the i686 build has it.
+# the i686 build anyway, without these cut-down copies of its tests: label
+# smoke-subset). Only the i686 build has it.
 #   orvo_i686_smoke(<name> [TIMEOUT s] [GUI] COMMAND ...)
 #     a test of the set, e.g. a test program with a GoogleTest filter; it
 #     runs in <build>/test-output/<name>
@@ -251,7 +270,8 @@ function(orvo_i686_smoke name)
   add_test(NAME ${name} COMMAND ${S_COMMAND} WORKING_DIRECTORY ${dir})
   orvo_test_labels(labels "${S_GUI}")
   orvo_program_path(data ${CMAKE_SOURCE_DIR}/tests/data)
-  set_tests_properties(${name} PROPERTIES LABELS "${labels};i686-smoke" ENVIRONMENT "ORVO_TEST_DATA=${data}")
+  set_tests_properties(${name} PROPERTIES LABELS "${labels};i686-smoke;smoke-subset"
+                                          ENVIRONMENT "ORVO_TEST_DATA=${data}")
   orvo_test_timeout(${name} ${S_TIMEOUT})
 endfunction()
 

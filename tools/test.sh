@@ -22,8 +22,9 @@
 #    (label i686-vm-smoke) runs in an emulated machine whose kernel runs it
 #    (tools/vm-i686.sh), beside the Windows tests: the machine boots while
 #    that build runs and starts its tests once it is done (with fewer than
-#    four processors: it boots after that build, its tests after the
-#    Windows tests);
+#    four processors: it boots after that build, and its tests start once
+#    every Windows test has started and at most one per two processors
+#    still runs);
 #    where qemu-system-x86_64 is missing (or with ORVO_VM_STAGE=0), a smoke
 #    set (label i686-smoke) runs instead after them, its 32-bit code through
 #    qemu-user.
@@ -36,12 +37,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/env.sh"
 . "$here/procs.sh"
+. "$here/timeline.sh"
+. "$here/test-schedule.sh"
 ctest_args=("$@")
 jobs=$(nproc)
 # ccache hits across clones in other folders (CI clones afresh each run).
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
-step() { printf '\n== %s\n' "$*"; }
+step() { printf '\n== %s\n' "$*"; timeline_mark "$*"; }
 die() { echo "test: $*" >&2; exit 1; }
 
 arch=$("$here/arch-probe.sh") || die "cannot tell whether this machine runs 32-bit code"
@@ -56,6 +59,8 @@ if [ "$arch" = x86_64 ]; then
 fi
 
 mkdir -p "$root/build"
+# Where the run's time goes, shown with its summary (tools/timeline.sh).
+timeline_start "$root/build/timeline.log"
 configure() {  # configure CFG: once per folder
   local cfg=$1 dir=$root/build/$1
   [ -f "$dir/build.ninja" ] && return 0
@@ -86,6 +91,7 @@ if ! wait "$setup_pid"; then
   die "set-up failed"
 fi
 rm -f "$ready"
+timeline_mark "set-up ended"
 
 # Where the kernel refuses 32-bit code: the i686 build's smoke set runs in
 # an emulated machine whose kernel runs it (tools/vm-i686.sh, label
@@ -123,6 +129,7 @@ if [ -n "$early_pid" ]; then
   configure "$arch" || die "configuring failed"
 fi
 ninja -C "$root/build/$arch" -j"$jobs" || die "building $arch failed"
+timeline_mark "build: $arch ended"
 
 # Wine slots (tests at once): one per processor; below four processors two
 # per processor, as the tests there mostly wait (on Wine, timers, peers):
@@ -168,9 +175,12 @@ rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 # before the native chain (which runs lower still): with the emulated
 # machine's stage after it, it is the longer way to the run's end.
 others_log=$root/build/others.log
-# The Windows tests' end, for the chain that waits for it (vm_alone).
-windows_done=$root/build/windows-tests.done main_pid=$$
-rm -f "$windows_done"
+# What became of the emulated machine's stage (other_chain writes it).
+vm_result=$root/build/vm-stage.result
+# The Windows tests' progress (CTest's output) and end, for the chain that
+# waits for them (vm_alone).
+windows_done=$root/build/windows-tests.done main_pid=$$ windows_log=$root/build/$arch/ctest-summary.log
+rm -f "$windows_done" "$windows_log"
 native_chain() {
   step "build: native"
   if ninja -C "$root/build/native" -j"$jobs"; then
@@ -188,24 +198,30 @@ native_chain() {
   else
     echo "test: building tsan failed"; echo "0 1" >>"$counts"
   fi
+  timeline_mark "native and tsan tests ended"
 }
 other_chain() {
   # Its test programs would never run here: the deliverables (the product,
   # the add-ons, the tools, their libraries) and the smoke set's programs
   # (with the emulated machine's stage, that set's programs: vm_smoke).
   local target=deliverables vm_pid= go=$root/build/$other.vm-go log=$root/build/$other/vm-smoke.log
+  rm -f "$vm_result"
   [ -n "$vm_stage" ] && target=vm_smoke
   rm -f "$go"
   # The product's smoke set in the emulated machine (tools/vm-i686.sh), at
   # the lower priority of this chain: the machine boots and makes its Wine
   # slots while the folder is built, and its tests start once the build
   # says go. On a machine of fewer than four processors it boots once the
-  # folder is built, and its tests wait for the Windows tests' end: beside
-  # them it got so little of the processors that its tests ran out of
-  # time, though their time-outs scale with the speed it measured.
+  # folder is built, and its tests wait until every Windows test has
+  # started and no more of them run than half the processors (one on two):
+  # beside all of them it got so little of the processors that its tests
+  # ran out of time, though their time-outs scale with the speed it
+  # measured; then the Windows tests' slots only empty, and the machine
+  # takes what the last ones leave (the speed it measures at go counts them).
   [ -n "$vm_stage" ] && [ -z "$vm_alone" ] && vm_start
   step "build: $other ($target)"
   if ninja -C "$root/build/$other" -j"$jobs" "$target"; then
+    timeline_mark "build: $other ($target) ended"
     [ -n "$vm_stage" ] && [ -n "$vm_alone" ] && vm_start
     [ -n "$vm_pid" ] && [ -z "$vm_alone" ] && vm_word go
     step "build checks of the $other build"
@@ -217,22 +233,38 @@ other_chain() {
   fi
   [ -n "$vm_stage" ] || return 0
   if [ -n "$vm_alone" ]; then
-    while [ ! -f "$windows_done" ] && kill -0 "$main_pid" 2>/dev/null; do sleep 2; done
+    local most=$(( jobs / 2 > 0 ? jobs / 2 : 1 )) running
+    while [ ! -f "$windows_done" ] && kill -0 "$main_pid" 2>/dev/null; do
+      running=$(ctest_still_running "$windows_log") && [ "$running" -le "$most" ] && break
+      sleep 2
+    done
     vm_word go
   fi
   step "smoke set of the i686 build (the product) in an emulated machine whose kernel runs 32-bit code"
   wait "$vm_pid"
+  local rc=$? why
+  timeline_mark "the emulated machine ended"
   rm -f "$go"
   cat "$log"
   count_ctest "$log"
+  # For the summary: the tests ran, or why none did.
+  if grep -qE '[0-9]+% tests passed, [0-9]+ tests? failed out of' "$log"; then
+    echo ran
+  else
+    why=$(sed -n 's/^vm-i686: no test ran: //p' "$log" | tail -1)
+    [ -n "$why" ] || why="the machine ended without the results of its tests (status $rc)"
+    echo "$why"
+  fi >"$vm_result"
 }
 vm_start() {    # boots the emulated machine; its tests wait for vm_word go
+  timeline_mark "the emulated machine boots"
   "$root/tools/vm-i686.sh" --build "$root/build/$other" --cpus "$vm_cpus" --go-file "$go" -- \
     "${ctest_args[@]}" -L i686-vm-smoke >"$log" 2>&1 &
   vm_pid=$!
 }
 vm_word() {     # vm_word go|stop: tells the machine
   echo "$1" >"$go.part" && mv "$go.part" "$go"
+  timeline_mark "the emulated machine told: $1"
 }
 others() {
   ( renice -n 15 -p "$BASHPID" >/dev/null; native_chain ) >"$others_log.native" 2>&1 &
@@ -244,7 +276,7 @@ others() {
   return $built
 }
 step "native builds and tests, and the $other build, beside the Windows tests (shown when they end)"
-nice -n 10 bash -c "$(declare -f step native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done main_pid); others" \
+nice -n 10 bash -c "$(declare -f step timeline_mark ctest_still_running native_chain other_chain vm_start vm_word others run_ctest count_ctest); $(declare -p root jobs counts other ctest_args others_log vm_stage vm_cpus vm_alone windows_done windows_log main_pid vm_result); others" \
   >"$others_log" 2>&1 &
 others_pid=$!
 
@@ -259,12 +291,18 @@ step "Windows tests on $how"
 # than leaving that chain running behind it.
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
 if "$here/wine-run.sh" --build "$root/build/$arch" --arch "$arch" --slots "$ORVO_WINE_SLOTS"; then
-  at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/$arch" "${ctest_args[@]}"
+  # Where the whole suite runs on the i686 build, the emulated machine's
+  # cut-down copies of its tests (label smoke-subset) would only run them
+  # twice.
+  windows_args=("${ctest_args[@]}")
+  [ "$arch" = i686 ] && [ ${#ctest_args[@]} -eq 0 ] && windows_args=(-LE smoke-subset)
+  at_once=$ORVO_WINE_SLOTS run_ctest "$root/build/$arch" "${windows_args[@]}"
 else
   echo "test: the Wine prefixes of build/$arch could not be prepared: no Windows test ran"
   echo "0 1" >>"$counts"
 fi
 "$here/wine-run.sh" --build "$root/build/$arch" --stop
+timeline_mark "Windows tests ended"
 : >"$windows_done"
 
 wait "$others_pid"
@@ -355,6 +393,8 @@ read -r passed failed < <(awk '{p += $1; f += $2} END {print p + 0, f + 0}' "$co
 # A failed test's output lies in the middle of the run's long output, where
 # a reader of its tail (a CI page that keeps its start and end) never sees
 # it: it is shown once more here, the first 80 lines of each.
+vm_said=
+[ -n "$vm_stage" ] && [ "$other_built" -eq 0 ] && vm_said=$(cat "$vm_result" 2>/dev/null)
 if [ "$failed" -ne 0 ]; then
   step "what the failed tests printed"
   for log in "$root"/build/*/ctest-summary.log "$root/build/$other/vm-smoke.log"; do
@@ -363,15 +403,29 @@ if [ "$failed" -ne 0 ]; then
          show && (/^ +Start +[0-9]+:/ || /^ *[0-9]+\/[0-9]+ Test +#/ || /^[0-9]+% tests passed/) { show = 0 }
          show && n++ < 80 { print }' "$log"
   done
+  if [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ] && [ "$vm_said" != ran ]; then
+    echo "The emulated machine's stage ran no test: ${vm_said:-it left no result}. The end of its output ($other/vm-smoke.log):"
+    tail -n 40 "$root/build/$other/vm-smoke.log" 2>/dev/null | sed 's/^/  /'
+  fi
 fi
 
 step "summary"
 echo "Windows code was tested on $how."
 if [ "$arch" = x86_64 ]; then
-  if [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ]; then echo "The i686 build's smoke set (label i686-vm-smoke) ran in an emulated machine."
+  if [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ] && [ "$vm_said" = ran ]; then echo "The i686 build's smoke set (label i686-vm-smoke) ran in an emulated machine."
+  elif [ -n "$vm_stage" ] && [ "$other_built" -eq 0 ]; then
+    echo "The i686 build's smoke set (label i686-vm-smoke) did not run in the emulated machine: ${vm_said:-its stage left no result}."
   elif [ -n "$smoke" ]; then echo "The i686 build's smoke set (label i686-smoke) ran under emulation."
   elif [ "$other_built" -ne 0 ]; then echo "The i686 build did not run: it failed to build."
   else echo "The i686 build did not run: this machine runs no 32-bit code, not even through an emulator."; fi
 fi
+timeline_mark "the end"
+# Tests the cost table does not know start first (cmake/test-slots): worth
+# a new table once they have run.
+untimed=$(grep -c . "$root/build/$arch/cmake/test-slots/untimed.txt" 2>/dev/null)
+[ "${untimed:-0}" -gt 0 ] && echo "$untimed of the tests have no time in cmake/test-costs.txt and started first" \
+  "(build/$arch/cmake/test-slots/untimed.txt); tools/test-costs.sh build/$arch build/native writes it anew."
+echo "Where the time went (minutes:seconds from the start; the share of this run's processors busy since the line before):"
+timeline_report "$ORVO_TIMELINE" | sed 's/^/  /'
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -135,6 +135,19 @@ end_when_asked() {
   done
 }
 
+# not_run WHY: no test will run: says why, and leaves it for the host
+# (BUILD/vm/not-run) with the slots' logs (BUILD/vm/slots/N/*.log).
+not_run() {
+  say "no test runs: $1"
+  echo "$1" >"$out/not-run"
+  local log dest
+  for log in "$BUILD"/slots/*/*.log "$BUILD"/wine-template/*.log; do
+    [ -f "$log" ] || continue
+    dest=$out/${log#"$BUILD"/}
+    mkdir -p "${dest%/*}" && cp "$log" "$dest"
+  done
+}
+
 # The tests' temporary folder lies on the root's overlay, where the build
 # folder's Wine template is: a test's own prefix is made of hard links to
 # the template's system files, which cannot cross to another mount.
@@ -151,12 +164,21 @@ run() {
   # A template made here (the host could not: it is made with the first
   # slot) is kept for the next boots (the host moves it into its cache).
   if [ -n "$made_here" ]; then
-    tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { say "the Wine template could not be made"; return 1; }
+    tools/wine-run.sh --build "$BUILD" --arch i686 --slots 1 || { not_run "the Wine template could not be made"; return 1; }
     say "Wine template made after $((SECONDS - start)) s"
     tar -C "$BUILD/wine-template" -cf "$out/wine-template.tar.part" . \
       && mv "$out/wine-template.tar.part" "$out/wine-template.tar"
   fi
-  tools/wine-run.sh --build "$BUILD" --arch i686 --slots "$SLOTS" || { say "the Wine slots could not be made"; return 1; }
+  # A slot that could not be made is tried once more (those made are found
+  # ready at once); should it fail again, no test runs, and the slots' logs
+  # go back to the host, which cannot see this machine's own folders.
+  if ! tools/wine-run.sh --build "$BUILD" --arch i686 --slots "$SLOTS"; then
+    say "a Wine slot could not be made after $((SECONDS - start)) s: tried once more"
+    if ! tools/wine-run.sh --build "$BUILD" --arch i686 --slots "$SLOTS"; then
+      not_run "the Wine slots could not be made (after $((SECONDS - start)) s)"
+      return 1
+    fi
+  fi
   unset ORVO_WINE_TIMES
   echo $((SECONDS - start)) >"$out/prefix-seconds"
   say "Wine slots ready after $((SECONDS - start)) s"
@@ -177,11 +199,20 @@ run() {
 }
 # What runs, every 30 s: the host shows it when the guest fails.
 # And how full its memory and the root's overlay (the tests' files, the Wine
-# prefixes) are: one line, MB used, every 30 s.
-( while sleep 30; do
+# prefixes) are: one line, MB used, every 30 s; with the share of the
+# processors' time that was not idle meanwhile (the rest they waited: on
+# timers, on the host's files), which tells whether more slots would run
+# more tests or only share the same processors.
+( was_busy='' was_idle=''
+  while sleep 30; do
     ps -eo pid,etime,time,args --forest >"$out/ps.txt" 2>&1
+    read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
+    busy=$((user + nice + system + irq + softirq + steal)) idle=$((idle + iowait)) share=
+    [ -n "$was_busy" ] && [ $((busy - was_busy + idle - was_idle)) -gt 0 ] \
+      && share=", processors busy $((100 * (busy - was_busy) / (busy - was_busy + idle - was_idle)))%"
+    was_busy=$busy was_idle=$idle
     echo "$(cut -d' ' -f1 /proc/uptime) s: memory $(free -m | awk '/^Mem:/ {print $3 "/" $2}')," \
-      "root $(df -m / | awk 'NR == 2 {print $3 "/" $2}')" >>"$out/memory.log"
+      "root $(df -m / | awk 'NR == 2 {print $3 "/" $2}')$share" >>"$out/memory.log"
   done ) &
 run 2>&1 | tee "$out/ctest.log" >"$console"
 rc=${PIPESTATUS[0]}

@@ -348,7 +348,7 @@ fi
 status=$(cat "$out/status" 2>/dev/null)
 echo
 figures=
-for f in boot:boot-seconds "Wine slots:prefix-seconds" "wait for the build:wait-seconds" tests:ctest-seconds; do
+for f in boot:boot-seconds "Wine slots:prefix-seconds" "waiting for go:wait-seconds" tests:ctest-seconds; do
   v=$(cut -d. -f1 "$out/${f#*:}" 2>/dev/null) && [ -n "$v" ] && figures+="${figures:+, }${f%%:*} $v s"
 done
 v=$(cat "$out/speed-factor" 2>/dev/null) && figures+="${figures:+; }speed factor $v"
@@ -359,6 +359,20 @@ if [ $timed_out -eq 1 ] || ! [[ "$status" =~ ^[0-9]+$ ]]; then
   echo "--- qemu:"; cat "$run/qemu.log"
   echo "--- the guest's console (last 100 lines):"; tail -100 "$out/console.log" 2>/dev/null
   echo "--- the guest's log:"; cat "$out/guest.log" 2>/dev/null
+  exit 2
+fi
+# A guest that could not make its Wine slots (or its template) ran no
+# test: it says why, and brings back the slots' logs, which live in its own
+# memory and not in the folder the host sees.
+if [ -f "$out/not-run" ]; then
+  echo "vm-i686: no test ran: $(cat "$out/not-run")"
+  echo "--- the guest's log:"; cat "$out/guest.log"
+  echo "--- the steps of making the slots (seconds since each slot's runner started):"
+  cat "$out/slot-times.log" 2>/dev/null
+  for log in "$out"/slots/*/*.log "$out"/wine-template/*.log; do
+    [ -s "$log" ] || continue
+    echo "--- ${log#"$out"/} (its end):"; tail -n 30 "$log"
+  done
   exit 2
 fi
 [ "$status" -eq 0 ] || { echo "--- the guest's log:"; cat "$out/guest.log"; }

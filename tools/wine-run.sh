@@ -23,6 +23,8 @@
 #                                      slot chosen: of that slot only)
 #   wine-run.sh --build DIR --arch A --slots N
 #                                      makes slots 1..N ready side by side
+# ORVO_WINE_PLACE=DIR moves what would run in the folder's slot or place
+# into a place of the test's own (tools/own-network.sh).
 # ORVO_WINE_LAYERS=DIR lays each slot's prefix over the template instead of
 # copying it (a mount: root only; see layer_template); ORVO_WINE_TIMES=FILE
 # records how long each step of making a place ready took.
@@ -66,6 +68,18 @@ full_dir() {
   _dir=$(cd "$_dir" && pwd)
 }
 full_dir build
+# ORVO_WINE_PLACE=DIR (tools/own-network.sh sets it for a test that runs in
+# a network of its own): what would run in the build folder's slot, or in
+# its own place, runs in DIR instead, a place of the test's own made from
+# the folder's template, so that its wine server (which makes the sockets
+# of the programs it serves) is in the test's network. Places of other
+# folders (--template: a test's own, the run command's users) stay where
+# they are.
+if [ -n "${ORVO_WINE_PLACE:-}" ] && [ -z "$template" ] && [ -f "$build/CMakeCache.txt" ]; then
+  template=$build build=$ORVO_WINE_PLACE
+  mkdir -p "$build" || { echo "wine-run: cannot make the place $build" >&2; exit 2; }
+  full_dir build
+fi
 case "$0" in */*) here=${0%/*} ;; *) here=. ;; esac
 full_dir here
 . "$here/env.sh"
@@ -230,14 +244,52 @@ start_xvfb() {
   # -displayfd lets Xvfb pick a free display number itself. No program here
   # draws with OpenGL: without GLX (its software renderer's start) Xvfb
   # starts in half the time (0.42 s against 0.84 s on an idle host).
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -extension GLX \
+  # In a network of a test's own (tools/own-network.sh, which names the
+  # machine's network in ORVO_MACHINE_NET) the display still starts in the
+  # machine's: Xvfb takes the first display number whose socket it can
+  # bind in its network's own name space, where the machine's displays are
+  # not seen (every such test's first display was :0, over the machine's :0
+  # and the other tests'); the test's programs reach it through its socket
+  # file.
+  local enter=()
+  [ -n "${ORVO_MACHINE_NET:-}" ] && ! [ /proc/self/ns/net -ef "$ORVO_MACHINE_NET" ] \
+    && enter=(nsenter "--net=$ORVO_MACHINE_NET" --)
+  setsid "${enter[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -extension GLX \
     3>"$fifo" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
-  echo $! >"$xpid"
-  # 10 s, times the machine's speed factor (the emulated machine's slots).
-  local until=$((SECONDS + $(orvo_scaled 10)))
-  until [ -s "$fifo" ] || [ "$SECONDS" -ge "$until" ]; do sleep 0.1; done
-  [ -s "$fifo" ] || { echo "wine-run: Xvfb did not start (see $state/xvfb.log)" >&2; return 1; }
+  local xvfb=$! start=$SECONDS bound stat=
+  echo "$xvfb" >"$xpid"
+  # The display is up once Xvfb writes its number, which on an idle host
+  # takes half a second; a starved machine takes far longer (an emulated
+  # machine beside a loaded host's builds: over five minutes). The wait goes
+  # on while Xvfb runs, and ends at once when the number comes or when Xvfb
+  # has ended without it (its process gone, or a zombie: its state, the
+  # field after the name in its stat line, Z). Its bound is only for an
+  # Xvfb that hangs: two minutes, times the machine's speed factor.
+  bound=$(orvo_scaled 120)
+  until [ -s "$fifo" ]; do
+    stat=
+    { read -r stat <"/proc/$xvfb/stat"; } 2>/dev/null
+    stat=${stat##*) }
+    if [ -z "$stat" ] || [ "${stat%% *}" = Z ]; then
+      [ -s "$fifo" ] && break
+      xvfb_failed "ended after $((SECONDS - start)) s without giving a display"
+      return 1
+    fi
+    if [ $((SECONDS - start)) -ge "$bound" ]; then
+      kill "$xvfb" 2>/dev/null
+      xvfb_failed "gave no display within $bound s: ended"
+      return 1
+    fi
+    sleep 0.1
+  done
   echo ":$(head -1 "$fifo" | tr -d '[:space:]')" >"$xdisp"
+}
+#   xvfb_failed WHAT: says that the display did not start, and the end of
+#   Xvfb's log (a caller may not see the folder: the emulated machine's
+#   slots lie in its own memory)
+xvfb_failed() {
+  echo "wine-run: Xvfb of $state $1; the end of its log ($state/xvfb.log):" >&2
+  tail -n 20 "$state/xvfb.log" 2>/dev/null | sed 's/^/  /' >&2
 }
 
 install_bridges() {

@@ -112,4 +112,40 @@ described_record() {
 [ -n "$after" ] || guard_fail "the runner took the place for ready with its keeper ended ($before); its record:
 $(described_record 2>&1)"
 echo "a place whose keeper ended was made ready again (keeper $before, then $after)"
+
+# A display is waited for while its Xvfb runs, however slowly it starts (a
+# starved machine), and a start is given up at once when Xvfb ends without
+# a display, with the end of Xvfb's log. Stand-ins named Xvfb (the runner
+# knows its display's process by that name) on the runner's PATH; the
+# place's own display is ended first, so that the next look starts one.
+fake=$work/fake-xvfb
+mkdir -p "$fake/ends" "$fake/slow"
+real_xvfb=$(command -v Xvfb) || guard_fail "no Xvfb"
+printf '%s\n' '#!/bin/bash' 'echo "Fatal server error: no screens found (a stand-in)" >&2' 'exit 1' >"$fake/ends/Xvfb"
+# 12 s: longer than the runner once waited on a host (10 s).
+printf '%s\n' '#!/bin/bash' \
+  "exec -a Xvfb bash -c 'sleep 12; exec -a Xvfb \"\$0\" \"\$@\"' $real_xvfb \"\$@\"" >"$fake/slow/Xvfb"
+chmod +x "$fake/ends/Xvfb" "$fake/slow/Xvfb"
+end_display() {
+  local pid
+  read -r pid <"$own/xvfb.pid" || guard_fail "the place has no display's pid"
+  kill "$pid" 2>/dev/null
+  guard_until 30 gone "$pid" || guard_fail "the place's display ($pid) did not end"
+}
+end_display
+began=$SECONDS
+PATH=$fake/ends:$PATH "$src/tools/wine-run.sh" --build "$own" --template "$build" --arch "$arch" --show display \
+  >"$work/ends.txt" 2>&1 && guard_fail "a display whose Xvfb ended was taken: $(cat "$work/ends.txt")"
+took=$((SECONDS - began))
+grep -q "no screens found (a stand-in)" "$work/ends.txt" && grep -q "ended after" "$work/ends.txt" \
+  || guard_fail "an Xvfb that ended was not named with its log; the runner said: $(cat "$work/ends.txt")"
+[ $took -lt 10 ] || guard_fail "an Xvfb that ended was waited for $took s"
+echo "an Xvfb that ended without a display failed the start after $took s, with its log"
+began=$SECONDS
+PATH=$fake/slow:$PATH "$src/tools/wine-run.sh" --build "$own" --template "$build" --arch "$arch" --show display \
+  >"$work/slow.txt" 2>&1 || guard_fail "a display that came after 12 s was not waited for: $(cat "$work/slow.txt")"
+took=$((SECONDS - began))
+grep -qx ':[0-9][0-9]*' "$work/slow.txt" || guard_fail "no display after a slow start: $(cat "$work/slow.txt")"
+[ $took -ge 12 ] || guard_fail "the slow stand-in was not the display's Xvfb (the start took $took s)"
+echo "a display that came after 12 s was waited for ($took s in all)"
 echo "runner: passed"

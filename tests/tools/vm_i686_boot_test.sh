@@ -4,7 +4,9 @@
 # while it starts is booted once more; one that stops again, or stops after
 # the guest's init began, fails the stage with the guest's console. A guest
 # still testing near the time limit is asked to end its tests, also when
-# the host was too busy to ask in time.
+# the host was too busy to ask in time. A guest that ran no test (its Wine
+# slots could not be made) fails the stage, which says why and shows the
+# failed slot's log that the guest brought back.
 #   vm_i686_boot_test.sh SOURCE_DIR
 set -u
 src=$1
@@ -32,6 +34,8 @@ vm_fixture_build "$src" "$build" || { echo "no Wine here: skipped"; exit 77; }
 #   asked       the guest's tests run until the host asks it to end them
 #               (BUILD/vm/stop, before the run's time is up); it ends them
 #               (status 143) and powers off
+#   no-slots    a slot's display did not start: no test ran (BUILD/vm/not-run),
+#               the slot's log brought back (BUILD/vm/slots/3/xvfb.log)
 cat >"$work/bin/qemu-system-x86_64" <<'EOF'
 #!/bin/bash
 console= out=
@@ -51,6 +55,10 @@ case "$word" in
               echo "[   30.000000] Kernel panic - not syncing: Attempted to kill init!" >"$console" ;;
   pass) echo 4.2 >"$out/boot-seconds"; echo "100% tests passed" >"$out/ctest.log"
         echo 0 >"$out/status"; echo "vm: up" >"$console" ;;
+  no-slots) echo 4.2 >"$out/boot-seconds"; echo "vm: no test runs: the Wine slots could not be made" >"$out/guest.log"
+            echo "the Wine slots could not be made (after 612 s)" >"$out/not-run"
+            mkdir -p "$out/slots/3"; echo "xkbcomp: the keymap took too long" >"$out/slots/3/xvfb.log"
+            echo 1 >"$out/status" ;;
   asked) echo 4.2 >"$out/boot-seconds"
          for _ in $(seq 600); do [ -e "$out/stop" ] && break; sleep 0.1; done
          [ -e "$out/stop" ] || exit 0
@@ -126,6 +134,11 @@ while read -r plan want boots again stall; do
     echo "plan $plan: the first boot's console was not kept"; failed=1
   fi
   compgen -G "$cache/run.*" >/dev/null && { echo "plan $plan: a run folder was left in the cache"; failed=1; }
+  # A guest that ran no test says why, with the log of the slot that failed.
+  if [ "$plan" = no-slots ] && ! { grep -q "no test ran: the Wine slots could not be made" "$work/out" \
+       && grep -q "slots/3/xvfb.log" "$work/out" && grep -q "xkbcomp: the keymap took too long" "$work/out"; }; then
+    echo "plan $plan: the stage did not say that no test ran, and why:"; sed 's/^/  /' "$work/out"; failed=1
+  fi
 done <<'CASES'
 pass 0 1 no -
 panic,pass 0 2 yes -
@@ -134,6 +147,7 @@ panic-late,pass 2 1 no -
 asked 143 1 no -
 asked 143 1 no stall
 asked 143 1 no slow-ask
+no-slots 2 1 no -
 CASES
 
 [ $failed -eq 0 ] && echo "all cases passed"

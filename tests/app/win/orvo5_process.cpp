@@ -8,6 +8,13 @@ namespace orvo::test {
 
 namespace {
 
+// Each look reads the whole window tree of the program, a message to each
+// of its windows that its own thread answers: on a machine N times slower
+// (the emulated machine's speed factor) the looks come N times further
+// apart, or they take the processors from the program they wait for. (The
+// send window's whole road on this machine: 2.4 to 2.7 s of the test's
+// processor time at a look every 50 ms more than at one every 500 ms; the
+// emulated machine spends that many times its factor.)
 constexpr DWORD kPollMs = 50;
 
 }  // namespace
@@ -50,7 +57,7 @@ const WindowInfo* Orvo5Process::WaitForWindow(const std::function<bool(const Win
       if (found(w)) return &w;
     }
     if (!Running() || ::GetTickCount() - began > budget) return nullptr;
-    ::WaitForSingleObject(info_.hProcess, kPollMs);
+    ::WaitForSingleObject(info_.hProcess, ScaledWaitMs(kPollMs));
   }
 }
 
