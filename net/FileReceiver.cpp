@@ -83,8 +83,9 @@ FileReceiver::Outcome FileReceiver::OnFileInfo(const std::uint8_t* data, int len
   // The part's name is claimed by creating it: a name that another
   // receiver or program takes meanwhile is never truncated.
   for (int n = 0; n < kMaxNameTries && tempPath_.IsEmpty(); ++n) {
-    CString candidate;
-    candidate.Format("%s.%d.orvo5part", static_cast<const char*>(target), n);
+    CString tail;
+    tail.Format(".%d.orvo5part", n);
+    const CString candidate = TemporaryPathFor(target, tail);
     if (LocalFile().CreateNew(candidate)) tempPath_ = candidate;
   }
   if (tempPath_.IsEmpty() || !writer_.Open(tempPath_, info->size, info->blockSize)) {
