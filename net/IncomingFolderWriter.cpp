@@ -57,6 +57,10 @@ CString SafeBaseName(const CString& fileName) {
     if (c == '\\' || c == '/' || c == ':') cut = i;
   }
   CString name = fileName.Mid(cut + 1);
+  // A friend's system may end a name with dots or spaces; Windows drops
+  // them from any name it opens, so the file is stored under what is left
+  // ("notes." as "notes"). Nothing left (".", "..", "...") is no name.
+  name.TrimRight(". ");
   return IsPlainName(name) ? name : CString();
 }
 

@@ -244,8 +244,10 @@ TEST(IncomingNames, SubfoldersAndBaseNames) {
       {"../../etc/passwd", "passwd"}, {"\\x.txt", "x.txt"},
       {"c:x.txt", "x.txt"}, {"x.txt:stream", "stream"},
       {"..", ""}, {"a/..", ""}, {"", ""}, {"dir/", ""},
-      {"CON", ""}, {"lpt1.txt", ""}, {"x.", ""}, {"a?b", ""}, {"a\x01" "b", ""},
+      {"CON", ""}, {"lpt1.txt", ""}, {"a?b", ""}, {"a\x01" "b", ""},
       {"Wait...jpg", "Wait...jpg"}, {"a..b.txt", "a..b.txt"}, {"...", ""},
+      // Dots and spaces at the end go, as Windows drops them.
+      {"x.", "x"}, {"plan.txt ", "plan.txt"}, {"notes. .", "notes"}, {". .", ""}, {"con.", ""}, {"a?.", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(c.base), std::string(SafeBaseName(c.name))) << c.name;
   EXPECT_EQ("a.txt", std::string(NumberedName("a.txt", 1)));
@@ -364,6 +366,16 @@ TEST_F(IncomingFolder, APartWhoseNameIsAtTheLimitLandsUnderIt) {
   EXPECT_EQ(1u, files.size());
   EXPECT_TRUE(files[name] == a) << name.size() << " characters: " << files.size() << " files";
   fs::remove_all(in, ignored);
+}
+
+// A friend's system may end a file's name with dots or spaces, which
+// Windows drops from any name it opens: such a file is stored under what is
+// left, not dropped.
+TEST_F(IncomingFolder, NamesEndingInDotsOrSpacesAreStoredWithoutThem) {
+  PushedDownloadResult r = Store(Body({{"notes.", "n"}, {"plan.txt ", "p"}, {"C:\\Mac\\draft. ", "d"}}), "s");
+  EXPECT_EQ(MultipartEnd::Finished, r.end);
+  std::map<std::string, std::string> expected = {{"s/notes", "n"}, {"s/plan.txt", "p"}, {"s/draft", "d"}};
+  EXPECT_EQ(expected, FilesUnder(incoming));
 }
 
 // Nothing is written outside the incoming folder, whatever the service sends.
