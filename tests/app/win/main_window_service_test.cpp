@@ -110,6 +110,38 @@ TEST_F(MainWindowServiceTest, AResumeFromStandbyLeavesAPushedFileArriving) {
   Exit(p, main);
 }
 
+// Exit while the service holds the answer to a Hosted Folder upload: the
+// program ends all the same (a program that lingered would keep the next
+// start out with "already running"); the upload's thread is left to end
+// with the process.
+TEST_F(MainWindowServiceTest, ExitDuringAnUploadTheServiceHoldsEndsTheProgram) {
+  const std::string folder = Install("sync-held");
+  std::ofstream(folder + "/hosted/a.txt") << "hosted file";
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  struct ReleaseAtEnd {
+    StandinControl& standin;
+    ~ReleaseAtEnd() { standin.Post("/control/command-release"); }
+  } release{*standin_};
+  HWND shared = PageHolding(main, IDC_SF_SYNC);
+  ASSERT_NE(nullptr, shared);
+  const long since = standin_->LastSeq();
+  ASSERT_EQ(200, standin_->Post("/control/reply?command=syncFolder&hold=1", "success\r\n"));
+  ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
+  ASSERT_FALSE(standin_->Wait("command-held", since, "&name=syncFolder", 30).empty()) << "no upload came";
+
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  const WindowInfo* question = p.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
+  ASSERT_NE(nullptr, question) << p.LastTreeText();
+  PressDialogButton(question->hwnd, IDYES);
+  EXPECT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  // It ended while the service still held the upload's answer.
+  EXPECT_EQ(0, standin_->Count("command-resumed", since)) << "the program waited for the upload before it ended";
+  EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
+}
+
 // Log off or shut down without a question first: the service logs out.
 TEST_F(MainWindowServiceTest, SessionEndLogsOut) {
   const std::string folder = Install("session");
