@@ -56,6 +56,14 @@ class FeedbackLog : public P2PSender {
   std::vector<FeedbackView> sent;
 };
 
+// A notifier that keeps every notice (message and wParam) in `notices`.
+TransferNotifier RecordInto(std::vector<std::pair<UINT, WPARAM>>& notices) {
+  return [&notices](UINT message, WPARAM wParam, LPARAM) {
+    notices.emplace_back(message, wParam);
+    return true;
+  };
+}
+
 class ReceiverClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -215,10 +223,7 @@ TEST_F(ReceiverClockTest, ARefusedFileInfoSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.info);
     std::vector<std::pair<UINT, WPARAM>> notices;
-    TransferNotifier notify = [&notices](UINT message, WPARAM wParam, LPARAM) {
-      notices.emplace_back(message, wParam);
-      return true;
-    };
+    TransferNotifier notify = RecordInto(notices);
     FeedbackLog feedback;
     ReceiveTarget target;
     target.incomingFolder = dir.string().c_str();
@@ -259,10 +264,7 @@ TEST_F(ReceiverClockTest, AChosenFileHeldByAnotherProgram) {
       ASSERT_NE(INVALID_HANDLE_VALUE, held);
     }
     std::vector<std::pair<UINT, WPARAM>> notices;
-    TransferNotifier notify = [&notices](UINT message, WPARAM wParam, LPARAM) {
-      notices.emplace_back(message, wParam);
-      return true;
-    };
+    TransferNotifier notify = RecordInto(notices);
     FeedbackLog feedback;
     ReceiveTarget target;
     target.incomingFolder = dir.string().c_str();

@@ -31,6 +31,13 @@ std::string FileText(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Lets what the stand-in holds go when the test ends, on every way out.
+struct PostAtEnd {
+  StandinControl& standin;
+  std::string page;
+  ~PostAtEnd() { standin.Post(page); }
+};
+
 class MainWindowServiceTest : public ResidentProgramTest {
  protected:
   static void SetUpTestSuite() { OpenSuite("mainwindow"); }
@@ -84,10 +91,7 @@ TEST_F(MainWindowServiceTest, AResumeFromStandbyLeavesAPushedFileArriving) {
   Orvo5Process p;
   HWND main = StartLoggedIn(p, folder);
   ASSERT_NE(nullptr, main);
-  struct ReleaseAtEnd {
-    StandinControl& standin;
-    ~ReleaseAtEnd() { standin.Post("/control/download-release"); }
-  } release{*standin_};
+  const PostAtEnd release{*standin_, "/control/download-release"};
 
   const std::string data(30000, 'r');
   const std::string body = "--Rs\r\nContent-Disposition: form-data; name=\"f\"; filename=\"held.bin\"\r\n\r\n" + data +
@@ -120,10 +124,7 @@ TEST_F(MainWindowServiceTest, ExitDuringAnUploadTheServiceHoldsEndsTheProgram) {
   Orvo5Process p;
   HWND main = StartLoggedIn(p, folder);
   ASSERT_NE(nullptr, main);
-  struct ReleaseAtEnd {
-    StandinControl& standin;
-    ~ReleaseAtEnd() { standin.Post("/control/command-release"); }
-  } release{*standin_};
+  const PostAtEnd release{*standin_, "/control/command-release"};
   HWND shared = PageHolding(main, IDC_SF_SYNC);
   ASSERT_NE(nullptr, shared);
   const long since = standin_->LastSeq();
