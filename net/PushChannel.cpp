@@ -148,6 +148,19 @@ void PushChannel::Run(std::shared_ptr<State> state) {
   }
 }
 
+void PushChannel::Halt() {
+  if (!state_) return;
+  std::lock_guard<std::mutex> guard(state_->lock);
+  state_->running = false;
+  state_->wake.notify_all();
+}
+
+bool PushChannel::ReaderEnded() const {
+  if (!state_) return false;
+  std::lock_guard<std::mutex> guard(state_->lock);
+  return state_->done;
+}
+
 bool PushChannel::Stop(std::uint32_t waitMs) {
   if (!state_) return true;
   std::shared_ptr<State> state = std::move(state_);
