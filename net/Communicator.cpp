@@ -208,6 +208,8 @@ void Communicator::Stop() {
   // Relayed answers and pushed downloads go on: a browser waits for each
   // answer, a download page is offered once, and the workers are the
   // owner's. Nothing here waits for a POST or a page the service stalls.
+  // The reader connects no more: the logout below ends its connection.
+  push_.Halt();
   probes_.Stop();
   udp_.Stop();
   StopTransfers();

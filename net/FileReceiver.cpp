@@ -67,6 +67,12 @@ FileReceiver::Outcome FileReceiver::OnFileInfo(const std::uint8_t* data, int len
   CString target;
   if (!target_.chosenFile.IsEmpty()) {
     target = target_.chosenFile;
+    // The file the user chose to replace is open in another program (or
+    // read-only): said now, not after the whole file has come for nothing.
+    if (!CanBeReplaced(target)) {
+      NetTrace("ProcessFileInfo: the chosen file cannot be replaced.\r\n");
+      return Drop(kEndCannotWrite, true);
+    }
   } else {
     std::optional<CString> below = IncomingTarget(target_.incomingFolder, peer_.userName, info->path);
     if (!below) {
@@ -83,8 +89,9 @@ FileReceiver::Outcome FileReceiver::OnFileInfo(const std::uint8_t* data, int len
   // The part's name is claimed by creating it: a name that another
   // receiver or program takes meanwhile is never truncated.
   for (int n = 0; n < kMaxNameTries && tempPath_.IsEmpty(); ++n) {
-    CString candidate;
-    candidate.Format("%s.%d.orvo5part", static_cast<const char*>(target), n);
+    CString tail;
+    tail.Format(".%d.orvo5part", n);
+    const CString candidate = TemporaryPathFor(target, tail);
     if (LocalFile().CreateNew(candidate)) tempPath_ = candidate;
   }
   if (tempPath_.IsEmpty() || !writer_.Open(tempPath_, info->size, info->blockSize)) {
@@ -169,7 +176,9 @@ FileReceiver::Outcome FileReceiver::Finish() {
     }
   }
   if (!moved) {
-    NetTrace("ProcessFilePacket: the received file cannot be renamed.\r\n");
+    // The whole file stays under its temporary name: never lost.
+    NetTrace("ProcessFilePacket: the received file cannot be renamed; it stays whole under its temporary name.\r\n");
+    tempPath_.Empty();
     return Drop(kEndCannotWrite, true);
   }
   tempPath_.Empty();

@@ -1,7 +1,9 @@
 // One incoming transfer: the file info, the blocks, the lost list and the
 // feedback that keeps the sender going. The file is written under a
 // temporary name next to its target and renamed only when every block has
-// arrived; a transfer that is dropped removes it.
+// arrived; a transfer that is dropped removes it, but a whole file that
+// cannot take its name stays under the temporary one. A chosen file that
+// cannot be replaced ends the transfer at its file info.
 //
 // The receive thread and the watchdog both work on a receiver: each takes
 // its lock (Lock()) for the whole of one step, and a receiver that has ended

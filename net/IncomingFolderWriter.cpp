@@ -1,6 +1,7 @@
 #include "IncomingFolderWriter.h"
 
 #include "NetTrace.h"
+#include "TransferPaths.h"
 #include "UrlMapping.h"
 
 #include <chrono>
@@ -56,6 +57,10 @@ CString SafeBaseName(const CString& fileName) {
     if (c == '\\' || c == '/' || c == ':') cut = i;
   }
   CString name = fileName.Mid(cut + 1);
+  // A friend's system may end a name with dots or spaces; Windows drops
+  // them from any name it opens, so the file is stored under what is left
+  // ("notes." as "notes"). Nothing left (".", "..", "...") is no name.
+  name.TrimRight(". ");
   return IsPlainName(name) ? name : CString();
 }
 
@@ -100,7 +105,11 @@ bool IncomingFolderWriter::BeginPart(const CString& fileName) {
   if (MakeFolders()) {
     const CString folder = subfolder_.IsEmpty() ? incomingFolder_ : incomingFolder_ + "/" + subfolder_;
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-      partPath_ = folder + "/" + NumberedName(finalName_, attempt) + ".part";
+      // The number keeps the part apart from another one of the same name
+      // (the same file pushed twice at once, or a part a crash left).
+      CString tail = ".part";
+      if (attempt > 1) tail.Format(".%d.part", attempt);
+      partPath_ = TemporaryPathFor(folder + "/" + finalName_, tail);
       if (file_.CreateNew(partPath_)) return true;
       if (ProbePath(partPath_) == PathKind::Missing) break;  // not a taken name: the folder refuses it
     }

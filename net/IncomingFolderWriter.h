@@ -24,9 +24,10 @@ namespace orvo::net {
 // it is a folder. An empty subfolder is the incoming folder itself.
 bool IsSafeSubfolder(const CString& subfolder);
 
-// The name a part is saved under: the text after the last "\", "/" or ":";
-// empty when that is no plain file name (empty, "..", a device name,
-// reserved characters, a trailing dot or space).
+// The name a part is saved under: the text after the last "\", "/" or ":",
+// without the dots and spaces it ends with (as Windows opens it); empty
+// when that is no plain file name (nothing left, a device name, reserved
+// characters).
 CString SafeBaseName(const CString& fileName);
 
 // "name.ext", then "name (2).ext", "name (3).ext" ... for the n-th try.

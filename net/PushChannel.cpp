@@ -112,6 +112,7 @@ void PushChannel::Run(std::shared_ptr<State> state) {
   ReconnectPause pause;
   while (state->running) {
     PushReadResult result;
+    std::chrono::steady_clock::time_point opened;
     {
       InternetHandle session(::InternetOpenA("BFQJ", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
       InternetHandle url(
@@ -127,6 +128,7 @@ void PushChannel::Run(std::shared_ptr<State> state) {
       HINTERNET reading = url.get();
       if (!state->Hold(url)) return;
       ++state->connections;
+      opened = std::chrono::steady_clock::now();
       WinInetSource source(reading, state->running);
       result = ReadPushFrames(
           source, [&] { return state->running.load(); },
@@ -139,9 +141,24 @@ void PushChannel::Run(std::shared_ptr<State> state) {
       state->CloseRequest();
     }
     NetTrace("TCP connection lost");
-    std::uint32_t ms = pause.After(result.frames);
+    const auto lasted =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count();
+    std::uint32_t ms = pause.After(result.frames, static_cast<std::uint32_t>(lasted));
     if (ms > 0 && !state->Pause(ms)) return;
   }
+}
+
+void PushChannel::Halt() {
+  if (!state_) return;
+  std::lock_guard<std::mutex> guard(state_->lock);
+  state_->running = false;
+  state_->wake.notify_all();
+}
+
+bool PushChannel::ReaderEnded() const {
+  if (!state_) return false;
+  std::lock_guard<std::mutex> guard(state_->lock);
+  return state_->done;
 }
 
 bool PushChannel::Stop(std::uint32_t waitMs) {

@@ -42,10 +42,17 @@ class PushChannel {
   // Starts the reader for the URL; frames go to the dispatcher, the failure
   // message to the owner window (when set).
   void Start(const CString& url, std::shared_ptr<MessageDispatcher> dispatcher, HWND owner);
+  // Tells the reader to end once its current read returns, and to connect
+  // no more; returns at once. The hub does so before it logs out: the
+  // logout ends the connection, and a reader that still ran would connect
+  // again with the session key just ended.
+  void Halt();
   // Asks the reader to end and waits for it up to `waitMs`. True when it
   // ended; otherwise it is left to end by itself when its read returns.
   bool Stop(std::uint32_t waitMs = kPushStopWaitMs);
   bool Running() const;
+  // The reader's thread has left its loop (the channel was started).
+  bool ReaderEnded() const;
 
   // Connections made and frames delivered so far (tests, diagnostics).
   int Connections() const;

@@ -2,8 +2,8 @@
 
 namespace orvo::net {
 
-std::uint32_t ReconnectPause::After(int frames) {
-  if (frames > 0) {
+std::uint32_t ReconnectPause::After(int frames, std::uint32_t lastedMs) {
+  if (frames > 0 || lastedMs >= kLongestEmptyPauseMs) {
     next_ = kFirstEmptyPauseMs;
     return 0;
   }

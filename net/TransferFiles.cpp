@@ -24,6 +24,19 @@ bool MoveFileTo(const CString& from, const CString& to, bool replace) {
   return ::MoveFileExA(from, to, replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
 }
 
+bool CanBeReplaced(const CString& path) {
+  const DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) return false;
+  // Replacing takes the right to delete the file there, which every program
+  // that has it open must share.
+  HANDLE probe =
+      ::CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(probe);
+  return true;
+}
+
 #else
 
 bool PathExists(const CString& path) {
@@ -39,6 +52,12 @@ bool MoveFileTo(const CString& from, const CString& to, bool replace) {
   if (::link(from, to) != 0) return false;
   ::unlink(from);
   return true;
+}
+
+bool CanBeReplaced(const CString& path) {
+  struct stat st;
+  if (::stat(path, &st) != 0) return true;
+  return !S_ISDIR(st.st_mode);
 }
 
 #endif

@@ -15,6 +15,11 @@ bool RemoveFileIfPresent(const CString& path);
 // Renames; with `replace` an existing target is replaced, else the rename
 // fails when the target exists.
 bool MoveFileTo(const CString& from, const CString& to, bool replace);
+// Whether a rename with `replace` could put a file in the place of `path`
+// now: true when nothing is there; false when the file there is read-only
+// or another program has it open without letting it be replaced (an editor
+// that has the document open).
+bool CanBeReplaced(const CString& path);
 
 }  // namespace orvo::net
 

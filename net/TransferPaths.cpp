@@ -1,5 +1,6 @@
 #include "TransferPaths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -125,6 +126,24 @@ CString TrimFolder(const CString& folder) {
   CString f = folder;
   while (f.GetLength() > 1 && f[f.GetLength() - 1] == '/' && !(f.GetLength() == 3 && f[1] == ':')) f.Delete(f.GetLength() - 1);
   return f;
+}
+
+CString TemporaryPathFor(const CString& target, const CString& tail) {
+  const int separator = std::max(target.ReverseFind('/'), target.ReverseFind('\\'));
+  const CString folder = target.Left(separator + 1);  // with its separator
+  const CString name = target.Mid(separator + 1);
+  const auto fits = [&](int nameLength) {
+    const int entry = nameLength + tail.GetLength();
+    return entry <= kLongestEntryName && folder.GetLength() + entry <= kLongestPath;
+  };
+  if (fits(name.GetLength())) return target + tail;
+  int keep = name.GetLength();
+  while (keep > 0 && !fits(keep)) --keep;
+  // Never end on a byte of a character that takes two in the system's code
+  // page: only a plain ASCII byte is surely a whole character.
+  while (keep > 0 && static_cast<unsigned char>(name[keep - 1]) >= 0x80) --keep;
+  if (!fits(keep)) return target + tail;
+  return folder + name.Left(keep) + tail;
 }
 
 CString NumberedPath(const CString& path, int n) {

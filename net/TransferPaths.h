@@ -57,6 +57,19 @@ CString TrimFolder(const CString& folder);
 // of the last name).
 CString NumberedPath(const CString& path, int n);
 
+// The longest name of one folder entry, and the longest path, that the
+// program's file calls take (ANSI names: MAX_PATH less its terminator).
+constexpr int kLongestEntryName = 255;
+constexpr int kLongestPath = 259;
+
+// The temporary name of a file while it arrives: `target` with `tail`
+// behind it ("x.txt" -> "x.txt.part"). Where that would be longer than the
+// limits above, the target's own name is cut short in front of the tail,
+// so that a file whose name just fits is never refused for its temporary
+// name; the tail (which keeps it apart from other temporary files) stays
+// whole. Unchanged when even no name at all would fit.
+CString TemporaryPathFor(const CString& target, const CString& tail);
+
 }  // namespace orvo::net
 
 #endif  // ORVO_NET_TRANSFERPATHS_H

@@ -51,10 +51,9 @@ struct HttpServerConfig {
   // The web service's public address that folder URLs redirect to (an http
   // URL ending in "/"; the user's name and the URL follow it).
   CString m_strServiceAddress = "http://www.orvo5.com/";
-  // Whole time one connection may take from accept to close, and the time
-  // any single send or receive may block; one slow client must not hold the
-  // single listener for ever.
-  std::uint32_t m_dwConnectionDeadline = 120000;
+  // The time any single send may block: a client that stops reading cannot
+  // hold the single listener for ever. A client that keeps reading gets the
+  // whole answer, however long that takes (a large file over a slow line).
   std::uint32_t m_dwSendTimeout = 30000;
 };
 

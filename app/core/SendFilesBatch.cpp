@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "DownloadProgress.h"
+#include "TransferPaths.h"
 #include "TransferTiming.h"
 
 namespace orvo::app {
@@ -27,7 +28,8 @@ CString CounterText(std::uint64_t sent, std::uint64_t size) {
 }  // namespace
 
 bool IsAcceptableUploadUser(const CString& user) {
-  return !user.IsEmpty() && user.FindOneOf("/\\") < 0 && user.Find("..") < 0;
+  // The receiver's own rule for one name of a received file's path.
+  return net::IsSafePathName(user);
 }
 
 CString UploadRemotePath(const CString& user, const CString& localPath) {

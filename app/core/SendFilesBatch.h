@@ -27,8 +27,10 @@
 
 namespace orvo::app {
 
-// The user name becomes a folder at the receiver: it may not be empty nor
-// hold "/", "\\" or "..".
+// The user name becomes a folder at the receiver: it must be a name the
+// receiver takes as one folder below its incoming folder (not empty, not
+// "." or "..", no separator or character Windows reserves, no device name,
+// no final dot or space). A name that holds ".." ("a..b") is such a name.
 bool IsAcceptableUploadUser(const CString& user);
 // "/<user>/<name>": the name is the part of the local path after its last
 // "\\".

@@ -133,7 +133,6 @@ CQJHostDlg::CQJHostDlg(CWnd* parent) : CExtNCW<CExtResizableDialog>(IDD_QJHOST_D
 }
 
 CQJHostDlg::~CQJHostDlg() {
-  JoinSyncWorker();
   if (icon_ != nullptr) ::DestroyIcon(icon_);
 }
 

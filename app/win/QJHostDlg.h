@@ -22,6 +22,7 @@
 #include "ExtNCW.h"
 #include "ExtResizableDialog.h"
 #include "HomeTab.h"
+#include "HostedFolderUpload.h"
 #include "IconListBox.h"
 #include "IncomingCalls.h"
 #include "IncomingFoldersTab.h"
@@ -32,9 +33,7 @@
 #include "SyncMsgDlg.h"
 #include "TrayIcon.h"
 
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF {
@@ -157,7 +156,6 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // control's restarts held off meanwhile.
   INT_PTR RunAccountDialog(CDialog& dialog);
   void SetHomeState(orvo::app::ServiceState state);
-  void JoinSyncWorker();
 
   CExtButton exitButton_;
   CExtButton closeButton_;
@@ -196,10 +194,8 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   bool firstStart_ = true;
   bool voiceCalls_ = true;
   bool videoCalls_ = true;
-  // The Hosted Folder upload: one at a time, on a thread the window joins.
-  std::thread syncWorker_;
-  std::atomic<bool> syncRunning_{false};
-  std::atomic<bool> syncSucceeded_{false};
+  // The Hosted Folder upload: one at a time, on a thread of its own.
+  orvo::app::HostedFolderUpload upload_;
 };
 
 #endif  // ORVO_APP_QJHOSTDLG_H

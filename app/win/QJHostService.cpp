@@ -21,6 +21,8 @@
 #include "ServiceDeployment.h"
 #include "SignUpDialog.h"
 
+#include <optional>
+
 using namespace orvo::app;
 using orvo::media::CallingHub;
 
@@ -269,34 +271,28 @@ void CQJHostDlg::SyncHostedFolder() {
     MessageBox(refusal, kAppCaption, MB_OK);
     return;
   }
-  if (syncRunning_.load()) return;  // one upload at a time
-  JoinSyncWorker();
-  syncRunning_ = true;
-  syncMessage_.ShowWindow(SW_SHOW);
-  // The worker holds the hub, so a Stop meanwhile cannot free it under the
+  if (upload_.Running()) return;  // one upload at a time
+  // The upload holds the hub, so a Stop meanwhile cannot free it under the
   // upload; it only posts its end, which the window shows.
   std::shared_ptr<CallingHub> hub = hub_;
   const HWND window = m_hWnd;
-  syncWorker_ = std::thread([this, hub, window] {
-    syncSucceeded_ = hub->SyncHostedFolder();
-    syncRunning_ = false;
-    ::PostMessage(window, kHostedFolderSyncedMessage, 0, 0);
-  });
+  if (!upload_.Start([hub] { return hub->SyncHostedFolder(); },
+                     [window] { ::PostMessage(window, kHostedFolderSyncedMessage, 0, 0); })) {
+    MessageBox(kHostedFolderUploadFailedText, kAppCaption, MB_OK);
+    return;
+  }
+  syncMessage_.ShowWindow(SW_SHOW);
 }
 
 LRESULT CQJHostDlg::OnHostedFolderSynced(WPARAM, LPARAM) {
-  if (syncRunning_.load() || !syncWorker_.joinable()) return 0;  // not ours
-  JoinSyncWorker();
+  const std::optional<bool> succeeded = upload_.TakeResult();
+  if (!succeeded) return 0;  // not ours
   syncMessage_.ShowWindow(SW_HIDE);
-  if (syncSucceeded_.load())
+  if (*succeeded)
     MessageBox(kHostedFolderUploadedText, kAppCaption, MB_ICONINFORMATION);
   else
     MessageBox(kHostedFolderUploadFailedText, kAppCaption, MB_OK);
   return 0;
-}
-
-void CQJHostDlg::JoinSyncWorker() {
-  if (syncWorker_.joinable()) syncWorker_.join();
 }
 
 void CQJHostDlg::EnableSharedFolders(bool on, bool save) {

@@ -79,11 +79,12 @@ TEST_F(LauncherTest, StartsNothingWithoutAUsableInstallFolder) {
       {"no key", REG_NONE, "-"},
       {"empty value", REG_SZ, std::string(1, '\0')},
       {"no bytes at all", REG_SZ, ""},
-      {"expandable string", REG_EXPAND_SZ, install_.folder() + '\0'},
+      {"expandable string too long once expanded", REG_EXPAND_SZ, "%ORVO5_LONG_FOLDER%" + std::string(1, '\0')},
       {"binary", REG_BINARY, install_.folder()},
       {"longer than the buffer", REG_SZ, over_long + '\0'},
       {"folder over 249 characters", REG_SZ, folder250.substr(0, 250) + '\0'},
   };
+  ASSERT_TRUE(SetEnvironmentVariableA("ORVO5_LONG_FOLDER", over_long.c_str()));
   for (const Case& c : cases) {
     RecorderInstall::DeleteKey();
     if (c.bytes != "-") {
@@ -93,6 +94,27 @@ TEST_F(LauncherTest, StartsNothingWithoutAUsableInstallFolder) {
     }
     EXPECT_EQ(ProgramLauncher().Launch("peer1", "/a/b.txt"), LaunchResult::Refused) << c.label;
     ExpectNothingStartedBefore(c.label);
+  }
+}
+
+// An installer may store the folder as an expandable string, plain or with
+// environment variables: the program starts from the folder it names.
+TEST_F(LauncherTest, StartsFromAnExpandableInstallFolder) {
+  ASSERT_TRUE(SetEnvironmentVariableA("ORVO5_TEST_INSTALL", install_.folder().c_str()));
+  for (const std::string& value : {install_.folder(), std::string("%ORVO5_TEST_INSTALL%")}) {
+    SCOPED_TRACE(value);
+    RecorderInstall::DeleteKey();
+    const std::string bytes = value + '\0';
+    ASSERT_TRUE(RecorderInstall::SetValue(REG_EXPAND_SZ, bytes.data(), static_cast<DWORD>(bytes.size())));
+    std::string folder;
+    ASSERT_TRUE(ProgramLauncher::ReadInstallFolder(folder));
+    EXPECT_EQ(folder, install_.folder());
+    EXPECT_EQ(ProgramLauncher().Launch("peer1", "/a/b.txt"), LaunchResult::Started);
+    std::vector<Record> records = install_.WaitForRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].args, "peer1:/a/b.txt");
+    EXPECT_TRUE(test::SameFolder(records[0].cwd, install_.folder())) << "working folder " << records[0].cwd;
+    install_.ClearRecords();
   }
 }
 

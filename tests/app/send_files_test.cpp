@@ -16,14 +16,20 @@ namespace {
 
 constexpr std::uint64_t kLargest = 33000000;
 
+// The user name is the sender's folder at the receiver: accepted exactly
+// when the receiver takes it as one name below its incoming folder. An
+// account whose name holds two dots ("a..b") is such a name: refused, the
+// window said that its own correct account was not.
 TEST(UploadUserTest, Table) {
   struct Case {
     const char* user;
     bool accepted;
   } cases[] = {
       {"brisk", true},      {"a.b", true},  {".hidden", true}, {"name with space", true},
+      {"a..b", true},       {"j...smith", true},
       {"", false},          {"/", false},   {"a/b", false},    {"a\\b", false},
-      {"..", false},        {"a..b", false}, {"..\\..\\x", false}, {"../x", false},
+      {"..", false},        {".", false},   {"..\\..\\x", false}, {"../x", false},
+      {"a.", false},        {"a ", false},  {"c:x", false},    {"CON", false}, {"a?b", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.accepted, IsAcceptableUploadUser(c.user)) << "\"" << c.user << "\"";
 }

@@ -25,13 +25,28 @@ TEST(PeerDirectory, ResolveCreatesOnceAndCopiesOut) {
 
 TEST(ReconnectPause, GrowsOnlyWhileConnectionsBringNothing) {
   ReconnectPause pause;
-  EXPECT_EQ(0u, pause.After(3));
-  EXPECT_EQ(kFirstEmptyPauseMs, pause.After(0));
-  EXPECT_EQ(2 * kFirstEmptyPauseMs, pause.After(0));
-  for (int i = 0; i < 20; ++i) pause.After(0);
-  EXPECT_EQ(kLongestEmptyPauseMs, pause.After(0));
-  EXPECT_EQ(0u, pause.After(1));
-  EXPECT_EQ(kFirstEmptyPauseMs, pause.After(0));
+  EXPECT_EQ(0u, pause.After(3, 0));
+  EXPECT_EQ(kFirstEmptyPauseMs, pause.After(0, 0));
+  EXPECT_EQ(2 * kFirstEmptyPauseMs, pause.After(0, 0));
+  for (int i = 0; i < 20; ++i) pause.After(0, 10);
+  EXPECT_EQ(kLongestEmptyPauseMs, pause.After(0, 0));
+  EXPECT_EQ(0u, pause.After(1, 0));
+  EXPECT_EQ(kFirstEmptyPauseMs, pause.After(0, 0));
+}
+
+// An idle connection that the service, or a proxy on the way, ends after a
+// while brought no frame but is no spin: the reader connects again at once,
+// however often that happens, for a pause would leave the program
+// unreachable each time. One that ended sooner than the longest pause
+// still counts as empty.
+TEST(ReconnectPause, AConnectionThatStayedOpenIsFollowedAtOnce) {
+  ReconnectPause pause;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(0u, pause.After(0, 60000)) << "idle connection " << i;
+  EXPECT_EQ(0u, pause.After(0, kLongestEmptyPauseMs));
+  EXPECT_EQ(kFirstEmptyPauseMs, pause.After(0, kLongestEmptyPauseMs - 1));
+  EXPECT_EQ(2 * kFirstEmptyPauseMs, pause.After(0, 0));
+  EXPECT_EQ(0u, pause.After(0, 120000));
+  EXPECT_EQ(kFirstEmptyPauseMs, pause.After(0, 0)) << "the growth starts again after one that stayed open";
 }
 
 TEST(ServerSettings, DefaultsPointAtTheService) {

@@ -6,6 +6,7 @@
 #include "MultipartReader.h"
 #include "NetTrace.h"
 #include "PushedDownload.h"
+#include "TransferPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -243,8 +244,10 @@ TEST(IncomingNames, SubfoldersAndBaseNames) {
       {"../../etc/passwd", "passwd"}, {"\\x.txt", "x.txt"},
       {"c:x.txt", "x.txt"}, {"x.txt:stream", "stream"},
       {"..", ""}, {"a/..", ""}, {"", ""}, {"dir/", ""},
-      {"CON", ""}, {"lpt1.txt", ""}, {"x.", ""}, {"a?b", ""}, {"a\x01" "b", ""},
+      {"CON", ""}, {"lpt1.txt", ""}, {"a?b", ""}, {"a\x01" "b", ""},
       {"Wait...jpg", "Wait...jpg"}, {"a..b.txt", "a..b.txt"}, {"...", ""},
+      // Dots and spaces at the end go, as Windows drops them.
+      {"x.", "x"}, {"plan.txt ", "plan.txt"}, {"notes. .", "notes"}, {". .", ""}, {"con.", ""}, {"a?.", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(c.base), std::string(SafeBaseName(c.name))) << c.name;
   EXPECT_EQ("a.txt", std::string(NumberedName("a.txt", 1)));
@@ -335,6 +338,44 @@ TEST_F(IncomingFolder, ExistingFilesAreKeptAndATruncatedPartIsRemoved) {
   EXPECT_EQ("newest", files["s/a (3).txt"]);
   EXPECT_EQ(0u, files.count("s/cut.bin"));
   EXPECT_EQ(0u, files.count("s/cut.bin.part"));
+}
+
+// A pushed file whose name is near the longest an entry may be (and, on
+// Windows, near the longest path) lands under that name: the part it is
+// written as meanwhile is never what refuses it.
+TEST_F(IncomingFolder, APartWhoseNameIsAtTheLimitLandsUnderIt) {
+#ifdef _WIN32
+  const fs::path in("C:\\o5p");  // the test's own folder is too deep for the name
+#else
+  const fs::path in = base / "s";
+#endif
+  std::error_code ignored;
+  fs::remove_all(in, ignored);
+  fs::create_directories(in);
+  std::size_t length = orvo::net::kLongestEntryName - 2;
+#ifdef _WIN32
+  length = std::min<std::size_t>(length, orvo::net::kLongestPath - 2 - (in.string().size() + 1));
+#endif
+  const std::string name = std::string(length - 4, 'P') + ".bin";
+  const std::string a = Binary(9000, 8);
+  ChunkSource source(Body({{name, a}}), 0);
+  PushedDownloadResult r = StorePushedFiles((in.generic_string() + "/").c_str(), "", source);
+  EXPECT_EQ(MultipartEnd::Finished, r.end);
+  EXPECT_EQ(1u, r.stored.size());
+  std::map<std::string, std::string> files = FilesUnder(in);
+  EXPECT_EQ(1u, files.size());
+  EXPECT_TRUE(files[name] == a) << name.size() << " characters: " << files.size() << " files";
+  fs::remove_all(in, ignored);
+}
+
+// A friend's system may end a file's name with dots or spaces, which
+// Windows drops from any name it opens: such a file is stored under what is
+// left, not dropped.
+TEST_F(IncomingFolder, NamesEndingInDotsOrSpacesAreStoredWithoutThem) {
+  PushedDownloadResult r = Store(Body({{"notes.", "n"}, {"plan.txt ", "p"}, {"C:\\Mac\\draft. ", "d"}}), "s");
+  EXPECT_EQ(MultipartEnd::Finished, r.end);
+  std::map<std::string, std::string> expected = {{"s/notes", "n"}, {"s/plan.txt", "p"}, {"s/draft", "d"}};
+  EXPECT_EQ(expected, FilesUnder(incoming));
 }
 
 // Nothing is written outside the incoming folder, whatever the service sends.

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -51,6 +55,14 @@ class FeedbackLog : public P2PSender {
   }
   std::vector<FeedbackView> sent;
 };
+
+// A notifier that keeps every notice (message and wParam) in `notices`.
+TransferNotifier RecordInto(std::vector<std::pair<UINT, WPARAM>>& notices) {
+  return [&notices](UINT message, WPARAM wParam, LPARAM) {
+    notices.emplace_back(message, wParam);
+    return true;
+  };
+}
 
 class ReceiverClockTest : public ::testing::Test {
  protected:
@@ -211,10 +223,7 @@ TEST_F(ReceiverClockTest, ARefusedFileInfoSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.info);
     std::vector<std::pair<UINT, WPARAM>> notices;
-    TransferNotifier notify = [&notices](UINT message, WPARAM wParam, LPARAM) {
-      notices.emplace_back(message, wParam);
-      return true;
-    };
+    TransferNotifier notify = RecordInto(notices);
     FeedbackLog feedback;
     ReceiveTarget target;
     target.incomingFolder = dir.string().c_str();
@@ -228,6 +237,84 @@ TEST_F(ReceiverClockTest, ARefusedFileInfoSaysWhy) {
     EXPECT_EQ(1, feedback.Count(kFeedbackStop)) << feedback.Kinds();
   }
 }
+#ifdef _WIN32
+// The file the user chose to save a download as is open in another program
+// that does not let it be replaced (an editor with the document open): the
+// download ends at its file info, before any block comes for nothing. Where
+// the other program takes the file only while the blocks arrive, the whole
+// download stays under its temporary name instead of being thrown away.
+TEST_F(ReceiverClockTest, AChosenFileHeldByAnotherProgram) {
+  struct Case {
+    const char* name;
+    bool heldAtTheStart;
+  } cases[] = {{"open.doc", true}, {"taken.doc", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string chosen = (dir / c.name).string();
+    {
+      std::ofstream older(chosen, std::ios::binary);
+      older << "older";
+    }
+    const auto holdIt = [&] {
+      return ::CreateFileA(chosen.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    };
+    HANDLE held = c.heldAtTheStart ? holdIt() : INVALID_HANDLE_VALUE;
+    if (c.heldAtTheStart) {
+      ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    }
+    std::vector<std::pair<UINT, WPARAM>> notices;
+    TransferNotifier notify = RecordInto(notices);
+    FeedbackLog feedback;
+    ReceiveTarget target;
+    target.incomingFolder = dir.string().c_str();
+    target.chosenFile = chosen.c_str();
+    auto fresh = std::make_unique<FileReceiver>(PeerRecord{"10.0.0.1", "", 1}, 4, &feedback, notify, target);
+    const std::string data(506 * 2 + 3, 'n');
+    const std::string info = "/x.doc\r\n" + std::to_string(data.size()) + "\r\n506\r\n0\r\n";
+    FileReceiver::Outcome outcome =
+        fresh->OnFileInfo(reinterpret_cast<const std::uint8_t*>(info.data()), static_cast<int>(info.size()), 0);
+    if (c.heldAtTheStart) {
+      EXPECT_EQ(FileReceiver::Outcome::Dropped, outcome);
+    } else {
+      ASSERT_EQ(FileReceiver::Outcome::Continue, outcome);
+      for (std::uint32_t i = 0; i < 3 && outcome == FileReceiver::Outcome::Continue; ++i) {
+        if (i == 2) held = holdIt();  // before the last block
+        const std::uint32_t n = i < 2 ? 506 : 3;
+        outcome = fresh->OnBlock(i, reinterpret_cast<const std::uint8_t*>(data.data()) + 506 * i, static_cast<int>(n),
+                                10 + i);
+      }
+      EXPECT_EQ(FileReceiver::Outcome::Dropped, outcome);
+    }
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(kReceiveEndedMessage, notices.back().first);
+    EXPECT_EQ(kEndCannotWrite, notices.back().second);
+    const bool started = std::any_of(notices.begin(), notices.end(),
+                                     [](const std::pair<UINT, WPARAM>& n) { return n.first == kReceiveInfoMessage; });
+    EXPECT_EQ(!c.heldAtTheStart, started) << "the download started though its file could not be replaced";
+    EXPECT_EQ(1, feedback.Count(kFeedbackStop)) << feedback.Kinds();
+    fresh.reset();
+    if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().filename().string()] =
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ("older", files[c.name]);
+    const std::string kept = std::string(c.name) + ".0.orvo5part";
+    if (c.heldAtTheStart) {
+      EXPECT_EQ(0u, files.count(kept)) << "nothing was written";
+    } else {
+      EXPECT_TRUE(files[kept] == data) << "the whole download was thrown away";
+    }
+    std::error_code ignored;
+    fs::remove(dir / c.name, ignored);
+    fs::remove(dir / kept, ignored);
+  }
+}
+#endif
+
 // --- The sender's steps ---------------------------------------------------
 
 // Reads blocks of a file held in memory (which outlives the reader).

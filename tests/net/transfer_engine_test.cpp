@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -319,6 +320,50 @@ TEST_F(EngineTest, AFileBeyondTheBlockIndexesIsRefusedByTheSender) {
   EXPECT_EQ(kEndTooLarge, w);
   EXPECT_EQ(kReceiveEndedMessage, received.Wait({kReceiveEndedMessage}, w, 10));
   EXPECT_EQ(kEndNotAvailable, w);
+}
+
+// A folder whose path is short enough that a name near the longest an entry
+// may be still fits the longest path (Windows' limit; under Wine the test's
+// own folder is too deep for that). Elsewhere paths have no such limit.
+fs::path ShortFolder(const fs::path& dir) {
+#ifdef _WIN32
+  (void)dir;
+  return fs::path("C:\\o5e");
+#else
+  return dir / "s";
+#endif
+}
+
+// A file whose name is as long as a name may be, near the longest path too,
+// lands under that name: its temporary name while it arrives is never what
+// refuses it.
+TEST_F(EngineTest, AFileWhoseNameIsAtTheLimitArrivesUnderIt) {
+  const fs::path in = ShortFolder(dir);
+  std::error_code ignored;
+  fs::remove_all(in, ignored);
+  fs::create_directories(in);
+  const std::string inText = in.string() + "/";
+  std::size_t length = kLongestEntryName - 2;
+#ifdef _WIN32
+  length = std::min<std::size_t>(length, kLongestPath - 2 - inText.size());
+#endif
+  const std::string name(length, 'L');
+  Link link;
+  FTThreadPool senders(&link.senderEnd);
+  FileReceiverPool receivers(&link.receiverEnd);
+  orvo::test::StopAtEnd stopAtEnd(link);
+  Wire(link, senders, receivers, Admission::IncomingOnly);
+  receivers.SetIncomingFolder(in.string().c_str());
+  const std::string bytes = Pattern(506 * 3 + 7, 11);
+  WriteAll(dir / "pub" / "short.bin", bytes);
+  const std::string request = "/_SF_/" + (dir / "pub" / "short.bin").string() + "|/" + name;
+  ASSERT_TRUE(senders.SendFileToPeer(link.receiverPeer, request.c_str(), RequestOrigin::LocalUser));
+  WPARAM w = 9;
+  EXPECT_EQ(kReceiveCompleteMessage, received.Wait({kReceiveCompleteMessage, kReceiveEndedMessage}, w, 30))
+      << "ended with " << w;
+  EXPECT_TRUE(ReadAll(in / name) == bytes) << name.size() << " characters in " << inText;
+  link.Stop();
+  fs::remove_all(in, ignored);
 }
 
 }  // namespace

@@ -173,6 +173,39 @@ TEST(TransferPaths, ReceivedFilesLandBelowTheIncomingFolder) {
   EXPECT_EQ("c:/in.d/a (1)", std::string(NumberedPath("c:/in.d/a", 1)));
 }
 
+// A temporary name is the target's with a tail, its own name cut short in
+// front of the tail where the whole would pass the longest entry name or
+// path; never cut inside a character of two bytes; unchanged when nothing
+// fits.
+TEST(TemporaryPath, TheTargetsNameIsCutWhereTheTailWouldNotFit) {
+  const std::string tail = ".0.orvo5part";  // 12 characters
+  const std::string longName(kLongestEntryName - 2, 'n');
+  const std::string folder = "c:/in/";
+  struct Case {
+    std::string target;
+    std::string expected;
+  } cases[] = {
+      {"c:/in/a.txt", "c:/in/a.txt" + tail},
+      {"c:\\in\\a.txt", "c:\\in\\a.txt" + tail},
+      {"a.txt", "a.txt" + tail},
+      // The entry: 253 + 12 passes 255, so 243 of the name stay.
+      {"/" + longName, "/" + longName.substr(0, kLongestEntryName - tail.size()) + tail},
+      // The path: folder and name fit 259, with the tail they would not.
+      {folder + std::string(kLongestPath - folder.size() - 5, 'p'),
+       folder + std::string(kLongestPath - folder.size() - tail.size(), 'p') + tail},
+      // A two-byte character is not split: its lead byte goes with it.
+      {"/" + std::string(kLongestEntryName - tail.size() - 1, 'x') + "\x82\xa0" + "yy",
+       "/" + std::string(kLongestEntryName - tail.size() - 1, 'x') + tail},
+      // Not even the tail fits behind the folder: left as it was (its open
+      // fails as the target's would).
+      {std::string(kLongestPath - 4, 'f') + "/abc", std::string(kLongestPath - 4, 'f') + "/abc" + tail},
+  };
+  for (const Case& c : cases) {
+    const std::string got(TemporaryPathFor(c.target.c_str(), tail.c_str()));
+    EXPECT_EQ(c.expected, got) << c.target.size() << " characters: " << c.target.substr(0, 40);
+  }
+}
+
 TEST(ReceivedBlockTracker, LostBlocksAndCompletion) {
   ReceivedBlockTracker t;
   t.SetLastIndex(3);

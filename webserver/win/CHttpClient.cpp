@@ -104,23 +104,20 @@ CHttpClient::~CHttpClient() { m_socket.Close(); }
 
 void CHttpClient::Serialize(CArchive&) {}
 
-bool CHttpClient::DeadlinePassed() const {
-  return GetTickCount64() >= m_deadlineTick || (m_pServer != nullptr && m_pServer->IsStopping());
-}
+bool CHttpClient::StopRequested() const { return m_pServer != nullptr && m_pServer->IsStopping(); }
 
 void CHttpClient::ServeConnection(SOCKET socket, const sockaddr_in& peer) {
   const HttpServerConfig& settings = m_pServer->GetSettings();
   m_socket.Attach(socket);
   m_peer = peer;
-  const unsigned long long accepted = GetTickCount64();
-  m_deadlineTick = accepted + settings.m_dwConnectionDeadline;
   m_socket.SetTimeouts(settings.m_dwSendTimeout, settings.m_dwRequestTimeout);
   m_pServer->SetServedSocket(socket);
 
   // The whole head must arrive within the request time-out from accept: a
-  // client that trickles a byte now and then cannot hold the listener.
-  unsigned long long headDeadline = accepted + settings.m_dwRequestTimeout;
-  if (headDeadline > m_deadlineTick) headDeadline = m_deadlineTick;
+  // client that trickles a byte now and then cannot hold the listener. The
+  // answer has no such bound: each send has its own (a client that stops
+  // reading), and a friend's large download takes as long as it takes.
+  const unsigned long long headDeadline = GetTickCount64() + settings.m_dwRequestTimeout;
   std::string head;
   const HttpSocket::HeadResult read = m_socket.RecvUntil(head, headDeadline, kMaxRequestHead, m_pServer->StopFlag());
   if (read == HttpSocket::HeadResult::kTooLarge) {
@@ -247,7 +244,7 @@ CHttpClient::FileOpen CHttpClient::SendFileBody(const CString& path, bool honour
   if (sending && m_request.method == kMethodGet) {
     std::vector<char> piece(kFilePieceBytes);
     DWORD read = 0;
-    while (!DeadlinePassed() && ReadFile(file.get(), piece.data(), kFilePieceBytes, &read, nullptr) && read > 0) {
+    while (!StopRequested() && ReadFile(file.get(), piece.data(), kFilePieceBytes, &read, nullptr) && read > 0) {
       if (!m_socket.Send(piece.data(), read)) break;
     }
   }

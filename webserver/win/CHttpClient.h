@@ -62,13 +62,13 @@ class CHttpClient : public CObject {
   void SendPage(int status, const std::string& body, const CString& location, const CString& realm);
   bool HasVersion() const { return m_request.version > orvo::web::kVersionNone; }
   void AnswerOpenFailure(FileOpen failure, const CString& path);
-  bool DeadlinePassed() const;
+  // The server is being stopped: an answer under way ends.
+  bool StopRequested() const;
 
   CHttpServer* m_pServer = nullptr;
   HttpSocket m_socket;
   sockaddr_in m_peer{};
   orvo::web::HttpRequest m_request;
-  unsigned long long m_deadlineTick = 0;  // whole connection, from accept
 };
 
 // Loads an HTML page resource of the program; false when it is missing.

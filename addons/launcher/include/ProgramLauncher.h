@@ -38,7 +38,9 @@ class ProgramLauncher {
   LaunchResult RunProgram(const std::string& folder, const std::string& parameters);
 
   // The install folder: the default value of HKCU\Software\Orvo5, which must
-  // be a string (REG_SZ) that fits the 260-byte buffer.
+  // be a string that fits the 260-byte buffer: REG_SZ as it stands, or
+  // REG_EXPAND_SZ (as installers may write it) with its environment
+  // variables expanded, which must fit too.
   static bool ReadInstallFolder(std::string& folder);
 
   // UTF-16 to the ANSI code page; false when a character has no exact form

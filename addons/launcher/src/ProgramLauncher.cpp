@@ -76,8 +76,20 @@ bool ProgramLauncher::ReadInstallFolder(std::string& folder) {
   // ERROR_MORE_DATA is a failure: a longer folder cannot be the program's.
   LONG status = RegQueryValueExA(key, "", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
   RegCloseKey(key);
-  if (status != ERROR_SUCCESS || type != REG_SZ || size > sizeof buffer) return false;
-  return FolderFromRegistryBytes(buffer, size, folder);
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || size > sizeof buffer)
+    return false;
+  if (!FolderFromRegistryBytes(buffer, size, folder)) return false;
+  if (type == REG_SZ) return true;
+  // An expandable string names the folder through environment variables
+  // ("%ProgramFiles%\Orvo5"); what they expand to must fit the buffer too.
+  char expanded[kPathBytes] = {};
+  DWORD needed = ExpandEnvironmentStringsA(folder.c_str(), expanded, sizeof expanded);
+  if (needed == 0 || needed > sizeof expanded) {
+    folder.clear();
+    return false;
+  }
+  folder = expanded;
+  return true;
 }
 
 bool ProgramLauncher::AnsiFromWide(const wchar_t* text, std::size_t chars, std::string& out) {

@@ -31,6 +31,13 @@ std::string FileText(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Lets what the stand-in holds go when the test ends, on every way out.
+struct PostAtEnd {
+  StandinControl& standin;
+  std::string page;
+  ~PostAtEnd() { standin.Post(page); }
+};
+
 class MainWindowServiceTest : public ResidentProgramTest {
  protected:
   static void SetUpTestSuite() { OpenSuite("mainwindow"); }
@@ -84,10 +91,7 @@ TEST_F(MainWindowServiceTest, AResumeFromStandbyLeavesAPushedFileArriving) {
   Orvo5Process p;
   HWND main = StartLoggedIn(p, folder);
   ASSERT_NE(nullptr, main);
-  struct ReleaseAtEnd {
-    StandinControl& standin;
-    ~ReleaseAtEnd() { standin.Post("/control/download-release"); }
-  } release{*standin_};
+  const PostAtEnd release{*standin_, "/control/download-release"};
 
   const std::string data(30000, 'r');
   const std::string body = "--Rs\r\nContent-Disposition: form-data; name=\"f\"; filename=\"held.bin\"\r\n\r\n" + data +
@@ -108,6 +112,35 @@ TEST_F(MainWindowServiceTest, AResumeFromStandbyLeavesAPushedFileArriving) {
   while (FileText(arrived) != data && ::GetTickCount() - began < ScaledWaitMs(30000)) ::Sleep(50);
   EXPECT_TRUE(FileText(arrived) == data) << FileText(arrived).size() << " bytes of " << data.size() << " arrived";
   Exit(p, main);
+}
+
+// Exit while the service holds the answer to a Hosted Folder upload: the
+// program ends all the same (a program that lingered would keep the next
+// start out with "already running"); the upload's thread is left to end
+// with the process.
+TEST_F(MainWindowServiceTest, ExitDuringAnUploadTheServiceHoldsEndsTheProgram) {
+  const std::string folder = Install("sync-held");
+  std::ofstream(folder + "/hosted/a.txt") << "hosted file";
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  const PostAtEnd release{*standin_, "/control/command-release"};
+  HWND shared = PageHolding(main, IDC_SF_SYNC);
+  ASSERT_NE(nullptr, shared);
+  const long since = standin_->LastSeq();
+  ASSERT_EQ(200, standin_->Post("/control/reply?command=syncFolder&hold=1", "success\r\n"));
+  ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
+  ASSERT_FALSE(standin_->Wait("command-held", since, "&name=syncFolder", 30).empty()) << "no upload came";
+
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  const WindowInfo* question = p.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
+  ASSERT_NE(nullptr, question) << p.LastTreeText();
+  PressDialogButton(question->hwnd, IDYES);
+  EXPECT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  // It ended while the service still held the upload's answer.
+  EXPECT_EQ(0, standin_->Count("command-resumed", since)) << "the program waited for the upload before it ended";
+  EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
 }
 
 // Log off or shut down without a question first: the service logs out.

@@ -250,6 +250,40 @@ TEST_F(HubTest, AServiceThatClosesAtOnceDoesNotMakeTheReaderSpin) {
   standin.Post("/control/push-mode?mode=normal");
 }
 
+// A stopping hub's reader connects no more once the hub logs out: the
+// logout ends its connection, and a reader that still ran would connect
+// again with the session key just ended (the service refuses it, and the
+// owner would hear of a failed push channel from a hub it has replaced:
+// a restart would restart twice). Here the service holds the logout's
+// answer and ends the push connection meanwhile, as its logout does.
+TEST_F(HubTest, AStoppingHubsReaderDoesNotConnectAgain) {
+  long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  struct ReleaseAtEnd {
+    StandinControl& standin;
+    ~ReleaseAtEnd() { standin.Post("/control/command-release"); }
+  } release{standin};
+  ASSERT_EQ(200, standin.Post("/control/reply?command=logout&hold=1", "true\r\n"));
+  const long held = standin.LastSeq();
+  std::thread stopper([this] { hub.Stop(); });
+  ASSERT_FALSE(standin.Wait("command-held", held, "&name=logout", 30).empty()) << "no logout came";
+  const long closing = standin.LastSeq();
+  standin.Post("/control/close-push?user=brisk");
+  // Either the reader ends, or it connects again: whichever comes first.
+  const DWORD began = ::GetTickCount();
+  bool ended = false;
+  int reconnects = 0;
+  while (!(ended = hub.Push().ReaderEnded()) && (reconnects = standin.Count("push-open", closing)) == 0 &&
+         ::GetTickCount() - began < orvo::test::ScaledWaitMs(30000)) {
+    ::Sleep(20);
+  }
+  standin.Post("/control/command-release");
+  stopper.join();
+  EXPECT_TRUE(ended) << reconnects << " new push connection(s) while the hub stopped";
+  EXPECT_EQ(0, standin.Count("push-open", closing)) << "the reader connected again after the logout";
+}
+
 TEST_F(HubTest, ARefusedPushChannelTellsTheOwner) {
   HWND owner = ::CreateWindowExA(0, "STATIC", "owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, owner);

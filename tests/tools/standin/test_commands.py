@@ -5,6 +5,7 @@ stand-in to the next, and the login state that the run command asks for."""
 import http.client
 import os
 import tempfile
+import threading
 import unittest
 
 from orvostandin import accounts
@@ -206,6 +207,25 @@ class MalformedAndScripted(StandInCase):
         self.assertEqual(self.standin.service.sessions(), [])
         self.login()     # back to the service's own answer
         self.assertEqual(self.control("POST", "reply", b"", command="nope")[0], 400)
+
+    def test_a_held_reply_waits_for_the_release(self):
+        """A reply scripted with hold: the command page answers it only at
+        the release; the next request of the command is answered at once."""
+        self.control("POST", "reply", b"success\r\n", command="syncFolder", hold="1")
+        got = []
+        post = threading.Thread(target=lambda: got.append(
+            self.command("syncFolder", "tovik", "key", "/a.txt|1|2\r\n")))
+        post.start()
+        try:
+            self.assertEqual(self.wait_event(kind="command-held")["name"], "syncFolder")
+            self.assertEqual(got, [])
+            self.assertEqual(self.command("login", "tovik", "lumo", "PC")[0], 200)
+            self.assertEqual(got, [])
+        finally:
+            self.control("POST", "command-release")
+            post.join(IO_TIMEOUT_S)
+        self.assertEqual(got, [(200, b"success\r\n")])
+        self.assertTrue(self.wait_event(kind="command-resumed")["released"])
 
 
 class AccountsFile(unittest.TestCase):

@@ -7,6 +7,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -526,7 +527,6 @@ TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
   WriteWholeFile(big, std::string(48 * 1024 * 1024, 'b'));
   HttpServerConfig config = HubConfig(root, 1);
   config.m_dwSendTimeout = 1000;
-  config.m_dwConnectionDeadline = 4000;
   Start(config);
   SOCKET stuck = OpenAndSend(port, "GET /big.bin HTTP/1.0\r\n\r\n");
   EXPECT_TRUE(WaitUntilServing(server)) << "the server never took the connection";  // it fills the socket next
@@ -534,6 +534,51 @@ TEST_F(ServerTest, ClientThatNeverReadsDoesNotHoldTheListener) {
   EXPECT_EQ(Get("GET /a.txt HTTP/1.0\r\n\r\n").Body(), "hello");
   EXPECT_LT(GetTickCount() - before, ScaledWaitMs(15000));
   closesocket(stuck);
+  DeleteFileA(big.c_str());
+}
+
+// The server's clock, moved on by the test: the server reads it through the
+// program's import of GetTickCount64.
+std::atomic<ULONGLONG> g_tickShift{0};
+ULONGLONG(WINAPI* g_realTick64)() = nullptr;
+ULONGLONG WINAPI ShiftedTick64() { return g_realTick64() + g_tickShift.load(); }
+
+// A friend's browser that fetches a large file over a slow line keeps
+// reading for many minutes: as long as it reads, the answer goes on to its
+// last byte, however long the connection has been open.
+TEST_F(ServerTest, AnAnswerThatTakesLongIsSentWhole) {
+  const std::string big = root + "\\pub\\long.bin";
+  const std::size_t size = 64u * 1024 * 1024;  // far more than the sockets buffer
+  WriteWholeFile(big, std::string(size, 'L'));
+  g_realTick64 = reinterpret_cast<ULONGLONG(WINAPI*)()>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetTickCount64")));
+  ASSERT_NE(g_realTick64, nullptr);
+  g_tickShift = 0;
+  ImportRedirect tick("kernel32.dll", "GetTickCount64", reinterpret_cast<void*>(&ShiftedTick64));
+  ASSERT_TRUE(tick.Active()) << "the program does not import GetTickCount64";
+
+  SOCKET s = OpenAndSend(port, "GET /long.bin HTTP/1.0\r\n\r\n");
+  ASSERT_NE(s, INVALID_SOCKET);
+  const DWORD timeout = ScaledWaitMs(20000);
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+  RawAnswer answer;
+  char buffer[65536];
+  bool shifted = false;
+  for (;;) {
+    const int n = recv(s, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    answer.bytes.append(buffer, static_cast<std::size_t>(n));
+    if (!shifted && answer.bytes.find("\r\n\r\n") != std::string::npos) {
+      // The head is there and the body is on its way: an hour passes.
+      g_tickShift = 3600ull * 1000;
+      shifted = true;
+    }
+  }
+  closesocket(s);
+  g_tickShift = 0;
+  EXPECT_EQ(answer.StatusLine(), "HTTP/1.0 200 OK");
+  EXPECT_EQ(answer.Header("Content-Length"), std::to_string(size));
+  EXPECT_EQ(answer.Body().size(), size) << "the body was cut short";
   DeleteFileA(big.c_str());
 }
 

@@ -171,8 +171,13 @@ def reply_page(h, s):
     if name not in wire.COMMANDS:
         raise ValueError("command")
     s.service.override_reply(name, int(h.arg("status", 200)), h.body,
-                             int(h.arg("times", 1)))
+                             int(h.arg("times", 1)), hold=h.arg("hold", "0") == "1")
     return {"ok": True}
+
+
+def command_release_page(h, s):
+    s.service.release_commands()
+    return {}
 
 
 def endpoint_page(h, s):
@@ -260,6 +265,7 @@ ROUTES = {
     ("POST", "/control/close-push"): close_push_page,
     ("POST", "/control/push-mode"): push_mode_page,
     ("POST", "/control/reply"): reply_page,
+    ("POST", "/control/command-release"): command_release_page,
     ("POST", "/control/endpoint"): endpoint_page,
     ("POST", "/control/relay"): relay_page,
     ("POST", "/control/upload-release"): upload_release_page,

@@ -70,7 +70,8 @@ class WebService:
         self._download_release = threading.Event()
         self._held_uploads = set()           # request ids whose answer the upload page holds
         self._upload_release = threading.Event()
-        self._overrides = {}                 # command word -> [(status, body)]
+        self._overrides = {}                 # command word -> [(status, body, hold)]
+        self._command_release = threading.Event()
         self._push_mode = (PUSH_NORMAL, 0, None)   # mode, status, count left
         self._last_login = {}                # user -> whether the last login was taken
 
@@ -88,7 +89,9 @@ class WebService:
             return 400, wire.reply_line("malformed command")
         override = self._take_override(cmd.name)
         if override is not None:
-            status, reply = override
+            status, reply, hold = override
+            if hold:
+                self.hold_command(cmd.name)
         else:
             status, reply = 200, wire.reply_line(self._answer(cmd))
             if cmd.name == "getClient":
@@ -175,11 +178,27 @@ class WebService:
                 return None
             return queue.pop(0)
 
-    def override_reply(self, name, status, body, times=1):
+    def override_reply(self, name, status, body, times=1, hold=False):
         """The next `times` requests of the command get this reply instead of
-        the service's own answer (and change no state)."""
+        the service's own answer (and change no state). With hold, each of
+        them waits for release_commands before it is answered."""
         with self._cond:
-            self._overrides.setdefault(name, []).extend([(status, body)] * times)
+            if hold:
+                self._command_release.clear()
+            self._overrides.setdefault(name, []).extend([(status, body, hold)] * times)
+
+    def hold_command(self, name, timeout=30.0):
+        """Called by the command page for a reply scripted with hold: records
+        command-held and waits for release_commands (or the timeout, times
+        the machine's speed factor) before it answers."""
+        self.recorder.add("command-held", name=name)
+        released = self._command_release.wait(speed.scaled(timeout))
+        self.recorder.add("command-resumed", name=name, released=released)
+
+    def release_commands(self):
+        """Lets every held command page answer, until the next reply is
+        scripted with hold."""
+        self._command_release.set()
 
     # --- push channel ---------------------------------------------------------
 
