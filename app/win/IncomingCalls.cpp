@@ -118,6 +118,7 @@ void IncomingCalls::Handle(const CallRequest& request) {
       CloseQuestion(request);
       break;
     case AnswerAction::kNone:
+      Say("%s request dropped: the service that took it has stopped", voice ? "voice" : "video");
       break;
   }
 }
@@ -128,8 +129,9 @@ QuestionChoice IncomingCalls::Ask(const CallRequest& request) {
   CAudioChatRequestDialog& question = request.kind == CallKind::kVoice ? voiceQuestion : videoQuestion;
   question.SetCallMessage(request.text);
   // The question goes once its caller hangs up, or it would keep every
-  // later caller busy until the user comes back to it.
-  question.SetStillAsked([this, &request] { return !HubRuns(request.hub) || !CallerHungUp(request); });
+  // later caller busy until the user comes back to it; and once the
+  // service that took the request has stopped, as nobody can answer it.
+  question.SetStillAsked([this, &request] { return HubRuns(request.hub) && !CallerHungUp(request); });
   questionOpen_ = true;
   const INT_PTR result = question.DoModal();
   questionOpen_ = false;

@@ -312,7 +312,8 @@ TEST_F(MainWindowCallsTest, HostedFolderUpToTheLimit) {
 // The machine resumes from standby (both resume events): the service logs
 // out and in again, and the window says that it runs. A video call that
 // runs then ends at both ends: the caller is told, and the call window
-// goes.
+// goes; a question that is up then goes too, as its call can no longer be
+// answered.
 TEST_F(MainWindowCallsTest, ResumeFromStandbyLogsInAgain) {
   const std::string folder = Install("resume");
   Orvo5Process p;
@@ -326,8 +327,15 @@ TEST_F(MainWindowCallsTest, ResumeFromStandbyLogsInAgain) {
   ASSERT_TRUE(caller.WaitForLog("video call running", kStepMs)) << caller.Log();
   HWND call = WaitForCallWindow(p, kVideoCaption, kVideoCallText);
   ASSERT_NE(nullptr, call) << p.LastTreeText();
+  PeerProcess asking;
   for (WPARAM event : {WPARAM{7}, WPARAM{6}}) {
     SCOPED_TRACE(event == 7 ? "resume after suspend" : "resume after a critical suspend");
+    HWND voiceQuestion = nullptr;
+    if (event == 6) {
+      StartCaller(asking, "--voice-call brisk --voice-seconds 600", "resume-asking");
+      voiceQuestion = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
+      ASSERT_NE(nullptr, voiceQuestion) << p.LastTreeText() << "\ncaller:\n" << asking.Log();
+    }
     const long since = standin_->LastSeq();
     ::PostMessageA(main, WM_POWERBROADCAST, event, 0);
     const std::string logout = standin_->Wait("command", since, "&name=logout", 60);
@@ -338,6 +346,9 @@ TEST_F(MainWindowCallsTest, ResumeFromStandbyLogsInAgain) {
     if (event == 7) {
       EXPECT_TRUE(caller.WaitForLog("video call disconnected", kStepMs)) << caller.Log();
       EXPECT_TRUE(WaitHidden(p, call)) << "the call window stays after the service restarted:\n" << p.LastTreeText();
+    } else {
+      EXPECT_TRUE(WaitHidden(p, voiceQuestion)) << "the question stays after the service restarted:\n"
+                                                << p.LastTreeText();
     }
   }
   // Other power events change nothing.
