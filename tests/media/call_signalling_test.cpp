@@ -668,6 +668,40 @@ TEST(VideoCall, WithdrawnRequestTable) {
   }
 }
 
+// The memory holds a few callers only, but the request the window asks
+// about stays held however many callers come meanwhile: each of them rings
+// once the first ring is over, and the window refuses it as busy.
+TEST(VideoCall, ManyCallersRefusedWhileAQuestionIsUpLeaveItHeld) {
+  VideoSide bob(kBob);
+  bob.Announce(kAlice);
+  CallTimings timings;
+  timings.watchdogPollMs = 2;
+  timings.ringRounds = 1;
+  timings.ringWaitMs = 1;
+  bob.manager.Session().SetTimings(timings);
+  const std::string request = "bw:10\r\nmsg:hi";
+  Deliver(bob, kAlice, 80, request);
+  ASSERT_EQ(bob.window.Take().size(), 1u);
+  for (int i = 0; i < 3 * static_cast<int>(CallRequestMemory::kCallers); ++i) {
+    SCOPED_TRACE(i);
+    const PeerRecord other = Peer("10.0.1.1", 6000 + i);
+    bob.Announce(other);
+    ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+    Deliver(bob, other, 80, request);
+    ASSERT_EQ(bob.window.Take().size(), 1u) << "caller " << i << " was not put to the window";
+    bob.manager.RefuseCallBusy(other);
+    bob.clock += 100;
+    Deliver(bob, kAlice, 80, request);  // Alice dials on
+  }
+  bob.Sent();
+  Deliver(bob, kAlice, 80, request);
+  EXPECT_TRUE(bob.Sent().empty()) << "Alice's request was forgotten while asked about";
+  EXPECT_TRUE(bob.window.Take().empty());
+  EXPECT_FALSE(bob.manager.CallRequestWithdrawn(kAlice));
+  bob.manager.AcceptCall(kAlice);
+  EXPECT_TRUE(bob.manager.InCall());
+}
+
 // A question closed with nothing to carry out frees the caller of a voice
 // call too, and only the ring of that caller ends.
 TEST(VoiceCall, QuestionClosedUnansweredRingsAgainOnTheNextRequest) {
