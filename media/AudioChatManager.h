@@ -39,8 +39,12 @@ class AudioChatManager : public CallBackAudio, protected CallSessionOwner {
   void AcceptChat(const PeerRecord& peer) { session_.Accept(peer); }
   bool DenyChat(const PeerRecord& peer) { return session_.Deny(peer); }
   bool RefuseChatBusy(const PeerRecord& peer) { return session_.RefuseBusy(peer); }
-  // The window closed its question without an answer.
+  // The window's question ended with no answer to carry out.
   void ChatQuestionClosed(const PeerRecord& caller) { session_.QuestionClosed(caller); }
+  // The user closed the question without answering.
+  void LeaveChatUnanswered(const PeerRecord& caller) { session_.LeaveUnanswered(caller); }
+  // The caller of the request the window holds has hung up.
+  bool ChatRequestWithdrawn(const PeerRecord& caller) const { return session_.RequestWithdrawn(caller); }
   void OnChatAnswer(const PeerRecord& from, const CString& body) { session_.OnAnswer(from, body); }
   void HangUp() { session_.HangUp(); }
   void OnHangUp(const PeerRecord& from, const CString& body) { session_.OnHangUp(from, body); }

@@ -44,8 +44,12 @@ class CallManager : public CallBackAudio, protected CallSessionOwner {
   void AcceptCall(const PeerRecord& peer) { session_.Accept(peer); }
   bool DenyCall(const PeerRecord& peer) { return session_.Deny(peer); }
   bool RefuseCallBusy(const PeerRecord& peer) { return session_.RefuseBusy(peer); }
-  // The window closed its question without an answer.
+  // The window's question ended with no answer to carry out.
   void CallQuestionClosed(const PeerRecord& caller) { session_.QuestionClosed(caller); }
+  // The user closed the question without answering.
+  void LeaveCallUnanswered(const PeerRecord& caller) { session_.LeaveUnanswered(caller); }
+  // The caller of the request the window holds has hung up.
+  bool CallRequestWithdrawn(const PeerRecord& caller) const { return session_.RequestWithdrawn(caller); }
   void OnCallAnswer(const PeerRecord& from, const CString& body) { session_.OnAnswer(from, body); }
   void HangUp() { session_.HangUp(); }
   void OnHangUp(const PeerRecord& from, const CString& body) { session_.OnHangUp(from, body); }

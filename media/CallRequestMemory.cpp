@@ -6,26 +6,36 @@
 
 namespace orvo::media {
 
-void CallRequestMemory::ForgetOldAnswers(std::uint32_t now) {
+void CallRequestMemory::ForgetLapsed(std::uint32_t now) {
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                 [&](const Entry& e) {
-                                  return e.answered && !e.lasting &&
-                                         net::TransferElapsed(now, e.at) > answerKeptMs_;
+                                  const std::uint32_t since = net::TransferElapsed(now, e.at);
+                                  if (e.state == State::Answered) return !e.lasting && since > answerKeptMs_;
+                                  return e.state == State::Left && since > callerSilenceMs_;
                                 }),
                  entries_.end());
 }
 
-CallRequestMemory::Lookup CallRequestMemory::Find(const CString& caller, std::uint32_t now) {
-  ForgetOldAnswers(now);
+CallRequestMemory::Lookup CallRequestMemory::Heard(const CString& caller, std::uint32_t now) {
+  ForgetLapsed(now);
   const auto e = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.caller == caller; });
   Lookup found;
   if (e == entries_.end()) return found;
-  if (!e->answered) {
-    found.seen = Seen::Held;
-    return found;
+  switch (e->state) {
+    case State::Held:
+      e->repeated = true;
+      e->at = now;
+      found.seen = Seen::Held;
+      break;
+    case State::Left:
+      e->at = now;
+      found.seen = Seen::Left;
+      break;
+    case State::Answered:
+      found.seen = Seen::Answered;
+      found.answer = e->answer;
+      break;
   }
-  found.seen = Seen::Answered;
-  found.answer = e->answer;
   return found;
 }
 
@@ -36,8 +46,14 @@ void CallRequestMemory::Forget(const CString& caller) {
 
 void CallRequestMemory::Release(const CString& caller) {
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [&](const Entry& e) { return !e.answered && e.caller == caller; }),
+                                [&](const Entry& e) { return e.state != State::Answered && e.caller == caller; }),
                  entries_.end());
+}
+
+bool CallRequestMemory::Withdrawn(const CString& caller, std::uint32_t now) const {
+  const auto e = std::find_if(entries_.begin(), entries_.end(),
+                              [&](const Entry& x) { return x.caller == caller && x.state == State::Held; });
+  return e != entries_.end() && e->repeated && net::TransferElapsed(now, e->at) > callerSilenceMs_;
 }
 
 void CallRequestMemory::Put(Entry entry) {
@@ -47,12 +63,17 @@ void CallRequestMemory::Put(Entry entry) {
 }
 
 void CallRequestMemory::Held(const CString& caller, std::uint32_t now) {
-  Put({caller, false, false, CString(), now});
+  Put({caller, State::Held, false, false, CString(), now});
+}
+
+void CallRequestMemory::LeftUnanswered(const CString& caller, std::uint32_t now) {
+  ForgetLapsed(now);
+  Put({caller, State::Left, false, false, CString(), now});
 }
 
 void CallRequestMemory::Answered(const CString& caller, const CString& answer, bool lasting, std::uint32_t now) {
-  ForgetOldAnswers(now);
-  Put({caller, true, lasting, answer, now});
+  ForgetLapsed(now);
+  Put({caller, State::Answered, lasting, false, answer, now});
 }
 
 }  // namespace orvo::media

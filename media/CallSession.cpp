@@ -40,6 +40,7 @@ void CallSession::SetTimings(const CallTimings& timings) {
   std::lock_guard<std::mutex> hold(lock_);
   timings_ = timings;
   requests_.SetAnswerKeptMs(timings.answerKeptMs);
+  requests_.SetCallerSilenceMs(timings.callerSilenceMs);
 }
 
 void CallSession::SetTickSource(TickSource ticks) {
@@ -168,7 +169,7 @@ void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
     bool ringingHere = false;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      seen = requests_.Find(source, now);
+      seen = requests_.Heard(source, now);
       ringingHere = ringingFrom_ == source;
     }
     if (seen.seen == CallRequestMemory::Seen::Answered) {
@@ -176,7 +177,15 @@ void CallSession::OnRequest(const PeerRecord& from, const CString& body) {
       return;
     }
     if (seen.seen == CallRequestMemory::Seen::Held) {
-      return;  // the window holds this request already
+      // The window holds this request already; the repeat says that its
+      // caller still calls.
+      net::NetTrace("%s call: request from %s again, still held\r\n", kind_.name, static_cast<const char*>(source));
+      return;
+    }
+    if (seen.seen == CallRequestMemory::Seen::Left) {
+      net::NetTrace("%s call: request from %s left unanswered, repeat dropped\r\n", kind_.name,
+                    static_cast<const char*>(source));
+      return;
     }
     // The switch and "Busy" are decided afresh for every request: a repeat
     // gets them again while, and only while, their cause lasts.
@@ -273,6 +282,29 @@ void CallSession::QuestionClosed(const PeerRecord& caller) {
   if (ringingHere) {
     StopRinging();  // nobody is asked any more
   }
+}
+
+void CallSession::LeaveUnanswered(const PeerRecord& caller) {
+  const CString source = AddressText(caller);
+  const std::uint32_t now = Now();
+  // As in QuestionClosed: no new ring starts meanwhile.
+  std::lock_guard<std::mutex> transition(transition_);
+  bool ringingHere = false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    requests_.LeftUnanswered(source, now);
+    ringingHere = ringingFrom_ == source;
+  }
+  if (ringingHere) {
+    StopRinging();  // nobody is asked any more
+  }
+}
+
+bool CallSession::RequestWithdrawn(const PeerRecord& caller) const {
+  const CString source = AddressText(caller);
+  const std::uint32_t now = Now();
+  std::lock_guard<std::mutex> hold(lock_);
+  return requests_.Withdrawn(source, now);
 }
 
 void CallSession::OnAnswer(const PeerRecord& from, const CString& body) {

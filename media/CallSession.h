@@ -4,7 +4,9 @@
 //
 // A request is sent again until it is answered or withdrawn; the called
 // side knows a repeat by its caller's address and, while the answer's cause
-// lasts, answers it as it answered the first (CallRequestMemory).
+// lasts, answers it as it answered the first (CallRequestMemory). When the
+// repeats stop before an answer, the caller has hung up: its question need
+// not wait for the user any more.
 //
 // What a message may do depends on who sent it:
 //   - requests only from addresses the service announced to this hub;
@@ -100,11 +102,20 @@ class CallSession {
   // Refuses a request with "Busy": the owner is busy with another call or
   // question that the session does not know of.
   bool RefuseBusy(const PeerRecord& peer);
-  // The owner closed its question about the caller's request without an
-  // answer (Escape, the close box, or an answer it could no longer carry
-  // out): nothing is sent, the ring ends, and the caller's next request
-  // rings again.
+  // The owner's question about the caller's request ended with no answer
+  // to carry out (the caller hung up, or another call began before the
+  // user's answer): nothing is sent, the ring ends, and the caller's next
+  // request is decided afresh.
   void QuestionClosed(const PeerRecord& caller);
+  // The user closed the question without answering (Escape, the close
+  // box): nothing is sent and the ring ends; the caller, still dialing, is
+  // not asked about again while its repeats keep coming, and once it has
+  // been silent for a while (it hung up) its next request rings again.
+  void LeaveUnanswered(const PeerRecord& caller);
+  // Whether the caller whose request the owner holds has hung up: it sent
+  // its request again and has been silent for a while since. A caller that
+  // sends its request once is never taken for gone.
+  bool RequestWithdrawn(const PeerRecord& caller) const;
   void OnAnswer(const PeerRecord& from, const CString& body);
   void HangUp();
   void OnHangUp(const PeerRecord& from, const CString& body);
@@ -162,7 +173,7 @@ class CallSession {
   CString request_;          // the body of the request that waits for its answer
   CString ringingFrom_;      // the caller of the current ring
   CString echoFrom_;         // the peer just hung up on, whose echo is awaited
-  CallRequestMemory requests_{kAnswerKeptMs};
+  CallRequestMemory requests_{kAnswerKeptMs, kCallerSilenceMs};
   CallerCheck callerCheck_;
   CallTimings timings_;
   TickSource ticks_;

@@ -26,6 +26,11 @@ constexpr std::uint32_t kRequestResendMs = 1000;
 // The called side gives its answer again to a repeat of the request for
 // this long after it last gave it.
 constexpr std::uint32_t kAnswerKeptMs = 15000;
+// A caller that sent its request again (so it repeats until answered) and
+// has then been silent this long has hung up; several repeats may be lost
+// on the way before that is believed. A caller that never repeats (it sends
+// once and waits) is never taken for gone.
+constexpr std::uint32_t kCallerSilenceMs = 5 * kRequestResendMs;
 
 struct CallTimings {
   std::uint32_t noMediaTimeoutMs = kNoMediaTimeoutMs;
@@ -34,6 +39,7 @@ struct CallTimings {
   std::uint32_t ringWaitMs = kRingWaitMs;
   std::uint32_t requestResendMs = kRequestResendMs;
   std::uint32_t answerKeptMs = kAnswerKeptMs;
+  std::uint32_t callerSilenceMs = kCallerSilenceMs;
   std::uint32_t hangUpEchoWaitMs = kHangUpEchoWaitMs;
 };
 

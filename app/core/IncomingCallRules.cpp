@@ -10,15 +10,20 @@ RequestAction DecideRequest(const RequestSituation& situation) {
 
 AnswerAction DecideAnswer(const AnswerSituation& situation) {
   if (!situation.sameHubRunning) return AnswerAction::kNone;
+  // Nobody would hear an answer: an acceptance would start a call with no
+  // one at the other end.
+  if (situation.callerHungUp) return AnswerAction::kRelease;
   switch (situation.choice) {
     case QuestionChoice::kAnswer:
-      return situation.callRunning ? AnswerAction::kNone : AnswerAction::kAccept;
+      return situation.callRunning ? AnswerAction::kRelease : AnswerAction::kAccept;
     case QuestionChoice::kDeny:
       return AnswerAction::kDeny;
     case QuestionChoice::kNeither:
+      return AnswerAction::kLeave;
+    case QuestionChoice::kWithdrawn:
       break;
   }
-  return AnswerAction::kNone;
+  return AnswerAction::kRelease;
 }
 
 }  // namespace orvo::app

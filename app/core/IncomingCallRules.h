@@ -6,7 +6,9 @@
 // may stop or start again. A request that comes while a question is up, or
 // while a call of the other kind runs, is refused as busy (one call, one
 // question at a time). The answer is carried out only if the hub that
-// raised the request still runs and no call began meanwhile.
+// raised the request still runs, no call began meanwhile and the caller
+// has not hung up; the question of a caller that hung up ends by itself,
+// so that it does not keep the next caller busy.
 //
 // Classes in this file: RequestSituation, RequestAction, QuestionChoice,
 // AnswerSituation, AnswerAction. Functions: DecideRequest, DecideAnswer.
@@ -29,17 +31,25 @@ enum class RequestAction {
 
 RequestAction DecideRequest(const RequestSituation& situation);
 
-// How the user ended the question: its two buttons, or any other way
-// (Escape, the close box), which answers nothing.
-enum class QuestionChoice { kAnswer, kDeny, kNeither };
+// How the question ended: its two buttons, any other way of the user's
+// (Escape, the close box), which answers nothing, or by itself because its
+// caller hung up.
+enum class QuestionChoice { kAnswer, kDeny, kNeither, kWithdrawn };
 
 struct AnswerSituation {
   QuestionChoice choice;
   bool sameHubRunning;  // the hub that raised the request still runs
   bool callRunning;     // a call of either kind runs now
+  bool callerHungUp;    // the caller has stopped calling
 };
 
-enum class AnswerAction { kAccept, kDeny, kNone };
+enum class AnswerAction {
+  kAccept,
+  kDeny,
+  kLeave,    // the user left the request unanswered: the caller, still dialing, is not asked again
+  kRelease,  // nothing to carry out: the caller's next request is decided afresh
+  kNone,     // the request's hub has gone: nobody can answer it
+};
 
 AnswerAction DecideAnswer(const AnswerSituation& situation);
 

@@ -7,7 +7,12 @@
 BEGIN_MESSAGE_MAP(CAudioChatRequestDialog, CExtResizableDialog)
 ON_BN_CLICKED(IDC_CALL_ANSWER, CAudioChatRequestDialog::OnAnswer)
 ON_BN_CLICKED(IDC_CALL_DENY, CAudioChatRequestDialog::OnDeny)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT_PTR kStillAskedTimer = 1;
+}  // namespace
 
 CAudioChatRequestDialog::CAudioChatRequestDialog(CWnd* parent)
     : CAudioChatRequestDialog(IDD_AUDIO_CHAT_REQUEST, parent) {}
@@ -29,7 +34,18 @@ void CAudioChatRequestDialog::DoDataExchange(CDataExchange* pDX) {
 BOOL CAudioChatRequestDialog::OnInitDialog() {
   const BOOL result = CExtNCW<CExtResizableDialog>::OnInitDialog();
   MakeTopMost(*this);
+  if (stillAsked_) SetTimer(kStillAskedTimer, kStillAskedPollMs, nullptr);
   return result;
+}
+
+void CAudioChatRequestDialog::OnTimer(UINT_PTR id) {
+  if (id != kStillAskedTimer) {
+    CExtNCW<CExtResizableDialog>::OnTimer(id);
+    return;
+  }
+  if (stillAsked_()) return;
+  KillTimer(kStillAskedTimer);
+  EndDialog(static_cast<int>(kQuestionWithdrawn));
 }
 
 void CAudioChatRequestDialog::OnAnswer() { EndDialog(IDC_CALL_ANSWER); }

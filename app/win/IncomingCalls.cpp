@@ -97,17 +97,28 @@ void IncomingCalls::Handle(const CallRequest& request) {
     Say("video request (bw %d): %s", asked, static_cast<const char*>(request.text));
   const QuestionChoice choice = Ask(request);
   const bool callRunning = CallRunning(CallKind::kVoice) || CallRunning(CallKind::kVideo);
-  switch (orvo::app::DecideAnswer({choice, HubRuns(request.hub), callRunning})) {
+  const bool hubRuns = HubRuns(request.hub);
+  const bool hungUp = hubRuns && CallerHungUp(request);
+  switch (orvo::app::DecideAnswer({choice, hubRuns, callRunning, hungUp})) {
     case AnswerAction::kAccept:
       Accept(request, asked);
       break;
     case AnswerAction::kDeny:
       Refuse(request, false);
       break;
+    case AnswerAction::kLeave:
+      // Nothing is answered; the caller, still dialing, is not asked again.
+      LeaveUnanswered(request);
+      break;
+    case AnswerAction::kRelease:
+      // Nothing is answered, and the request is no longer this window's:
+      // the ring ends, and the caller's next request is decided afresh.
+      if (choice == QuestionChoice::kWithdrawn || hungUp)
+        Say("%s request withdrawn: the caller hung up", voice ? "voice" : "video");
+      CloseQuestion(request);
+      break;
     case AnswerAction::kNone:
-      // Nothing is answered, but the request is no longer this window's:
-      // the ring ends, and the caller's next request asks again.
-      if (HubRuns(request.hub)) CloseQuestion(request);
+      Say("%s request dropped: the service that took it has stopped", voice ? "voice" : "video");
       break;
   }
 }
@@ -117,12 +128,17 @@ QuestionChoice IncomingCalls::Ask(const CallRequest& request) {
   CAudioChatRequestDialog voiceQuestion(&owner_);
   CAudioChatRequestDialog& question = request.kind == CallKind::kVoice ? voiceQuestion : videoQuestion;
   question.SetCallMessage(request.text);
+  // The question goes once its caller hangs up, or it would keep every
+  // later caller busy until the user comes back to it; and once the
+  // service that took the request has stopped, as nobody can answer it.
+  question.SetStillAsked([this, &request] { return HubRuns(request.hub) && !CallerHungUp(request); });
   questionOpen_ = true;
   const INT_PTR result = question.DoModal();
   questionOpen_ = false;
   Say("%s request answered %d", request.kind == CallKind::kVoice ? "voice" : "video", static_cast<int>(result));
   if (result == IDC_CALL_ANSWER) return QuestionChoice::kAnswer;
   if (result == IDC_CALL_DENY) return QuestionChoice::kDeny;
+  if (result == kQuestionWithdrawn) return QuestionChoice::kWithdrawn;
   return QuestionChoice::kNeither;
 }
 
@@ -172,6 +188,19 @@ void IncomingCalls::CloseQuestion(const CallRequest& request) {
     hub_->VoiceCalls().ChatQuestionClosed(request.caller);
   else
     hub_->VideoCalls().CallQuestionClosed(request.caller);
+}
+
+void IncomingCalls::LeaveUnanswered(const CallRequest& request) {
+  if (request.kind == CallKind::kVoice)
+    hub_->VoiceCalls().LeaveChatUnanswered(request.caller);
+  else
+    hub_->VideoCalls().LeaveCallUnanswered(request.caller);
+}
+
+bool IncomingCalls::CallerHungUp(const CallRequest& request) const {
+  if (hub_ == nullptr) return false;
+  return request.kind == CallKind::kVoice ? hub_->VoiceCalls().ChatRequestWithdrawn(request.caller)
+                                          : hub_->VideoCalls().CallRequestWithdrawn(request.caller);
 }
 
 void IncomingCalls::OnEndedNotice(CallKind kind) {

@@ -8,7 +8,8 @@
 // runs on the owner's thread. While a question is up the owner's thread
 // runs a nested message loop: a request that arrives then is refused as
 // busy, and once the question ends its answer is carried out only if the
-// hub that asked still runs and no other call began (IncomingCallRules.h).
+// hub that asked still runs, no other call began and the caller still calls
+// (IncomingCallRules.h). A question whose caller hung up ends by itself.
 //
 // Classes in this file: IncomingCalls.
 #ifndef ORVO_APP_INCOMINGCALLS_H
@@ -72,6 +73,10 @@ class IncomingCalls : public orvo::media::IncomingCallHandler, public orvo::medi
   void Refuse(const orvo::app::CallRequest& request, bool busy);
   // The question ended without an answer to carry out.
   void CloseQuestion(const orvo::app::CallRequest& request);
+  // The user closed the question without answering.
+  void LeaveUnanswered(const orvo::app::CallRequest& request);
+  // The caller of the request has stopped calling (its repeats stopped).
+  bool CallerHungUp(const orvo::app::CallRequest& request) const;
   bool HubRuns(std::uint64_t generation) const;
   bool CallRunning(orvo::app::CallKind kind) const;
   void Say(const char* format, ...) const;

@@ -50,13 +50,27 @@ TEST(IncomingCallRules, AnswerTable) {
     AnswerAction action;
   };
   const Case cases[] = {
-      {"Answer", {QuestionChoice::kAnswer, true, false}, AnswerAction::kAccept},
-      {"Deny", {QuestionChoice::kDeny, true, false}, AnswerAction::kDeny},
-      {"Escape or the close box", {QuestionChoice::kNeither, true, false}, AnswerAction::kNone},
-      {"Answer after the service stopped or restarted", {QuestionChoice::kAnswer, false, false}, AnswerAction::kNone},
-      {"Deny after the service stopped", {QuestionChoice::kDeny, false, false}, AnswerAction::kNone},
-      {"Answer while another call began meanwhile", {QuestionChoice::kAnswer, true, true}, AnswerAction::kNone},
-      {"Deny while another call runs still refuses", {QuestionChoice::kDeny, true, true}, AnswerAction::kDeny},
+      {"Answer", {QuestionChoice::kAnswer, true, false, false}, AnswerAction::kAccept},
+      {"Deny", {QuestionChoice::kDeny, true, false, false}, AnswerAction::kDeny},
+      {"Escape or the close box", {QuestionChoice::kNeither, true, false, false}, AnswerAction::kLeave},
+      {"Answer after the service stopped or restarted", {QuestionChoice::kAnswer, false, false, false},
+       AnswerAction::kNone},
+      {"Deny after the service stopped", {QuestionChoice::kDeny, false, false, false}, AnswerAction::kNone},
+      {"Escape after the service stopped", {QuestionChoice::kNeither, false, false, false}, AnswerAction::kNone},
+      {"Answer while another call began meanwhile", {QuestionChoice::kAnswer, true, true, false},
+       AnswerAction::kRelease},
+      {"Deny while another call runs still refuses", {QuestionChoice::kDeny, true, true, false}, AnswerAction::kDeny},
+      {"Escape while another call runs", {QuestionChoice::kNeither, true, true, false}, AnswerAction::kLeave},
+      {"the question ended by itself: the caller hung up", {QuestionChoice::kWithdrawn, true, false, true},
+       AnswerAction::kRelease},
+      {"ended by itself, and the caller is back", {QuestionChoice::kWithdrawn, true, false, false},
+       AnswerAction::kRelease},
+      {"Answer just after the caller hung up starts no call", {QuestionChoice::kAnswer, true, false, true},
+       AnswerAction::kRelease},
+      {"Deny after the caller hung up", {QuestionChoice::kDeny, true, false, true}, AnswerAction::kRelease},
+      {"Escape after the caller hung up", {QuestionChoice::kNeither, true, false, true}, AnswerAction::kRelease},
+      {"ended by itself, then the service stopped", {QuestionChoice::kWithdrawn, false, false, true},
+       AnswerAction::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(c.action, DecideAnswer(c.situation)) << c.what;
 }

@@ -434,12 +434,15 @@ TEST(VideoCall, RequestGoesOutAgainUntilAnswered) {
 // What Bob answers to Alice's request when it comes again, after what he
 // did with the first. An answer is given again only while its cause lasts:
 // "Busy" and the switch's "Denied" are decided afresh, the user's "Denied"
-// lasts a fixed while, and a question closed without an answer (Escape,
-// the close box) frees the caller.
+// lasts a fixed while, a question that ended with nothing to carry out
+// frees the caller, and a question the user closed without answering
+// (Escape, the close box) keeps Alice's repeats unanswered while they keep
+// coming, and only while.
 TEST(VideoCall, RepeatedRequestTable) {
   enum First { Rings, AskedAfterTheRing, Denied, RefusedBusy, Accepted, BusyInAnEndedCall, BusyInARunningCall,
                BusyThenSwitchedOff, SwitchedOff, DeniedLongAgo, DeniedAndRepeated, CallEnded, QuestionClosed,
-               QuestionClosedAfterTheRing, AcceptNotSent, DenyNotSent, AcceptedDuringAnotherCall };
+               QuestionClosedAfterTheRing, AcceptNotSent, DenyNotSent, AcceptedDuringAnotherCall, Left,
+               LeftAfterTheRing, LeftAndRepeating, LeftAndSilentSince, LeftThenRequestedOnce };
   struct Case {
     const char* what;
     First first;
@@ -460,11 +463,16 @@ TEST(VideoCall, RepeatedRequestTable) {
       {"denied long ago", DeniedLongAgo, "", true, false},
       {"denied, and the repeats renewed nothing", DeniedAndRepeated, "", true, false},
       {"a new call after the last one ended", CallEnded, "", true, false},
-      {"the question closed unanswered while ringing", QuestionClosed, "", true, false},
-      {"the question closed unanswered after the ring", QuestionClosedAfterTheRing, "", true, false},
+      {"the question closed with nothing to carry out, while ringing", QuestionClosed, "", true, false},
+      {"the question closed with nothing to carry out, after the ring", QuestionClosedAfterTheRing, "", true, false},
       {"the acceptance was not sent", AcceptNotSent, "", true, false},
       {"the denial was not sent", DenyNotSent, "", true, false},
       {"accepted while another call had begun", AcceptedDuringAnotherCall, "Busy", false, true},
+      {"left unanswered while ringing: Alice still dials", Left, "", false, false},
+      {"left unanswered after the ring", LeftAfterTheRing, "", false, false},
+      {"left unanswered, its repeats kept coming for longer than the silence", LeftAndRepeating, "", false, false},
+      {"left unanswered, and Alice silent since: a new call", LeftAndSilentSince, "", true, false},
+      {"left unanswered, one repeat, then silent: a new call", LeftThenRequestedOnce, "", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -472,7 +480,7 @@ TEST(VideoCall, RepeatedRequestTable) {
     bob.Announce(kAlice);
     bob.Announce(kMallory);
     const bool shortRing = c.first == AskedAfterTheRing || c.first == QuestionClosedAfterTheRing ||
-                           c.first == AcceptedDuringAnotherCall;
+                           c.first == AcceptedDuringAnotherCall || c.first == LeftAfterTheRing;
     CallTimings timings;
     timings.watchdogPollMs = 2;
     timings.ringRounds = shortRing ? 1 : kRingRounds;
@@ -560,6 +568,35 @@ TEST(VideoCall, RepeatedRequestTable) {
         ASSERT_TRUE(bob.manager.InCall());
         bob.manager.AcceptCall(kAlice);  // ignored: a call runs
         break;
+      case Left:
+        ASSERT_TRUE(bob.manager.Session().IsRinging());
+        bob.manager.LeaveCallUnanswered(kAlice);
+        EXPECT_FALSE(bob.manager.Session().IsRinging()) << "nobody is asked: the ring ends";
+        break;
+      case LeftAfterTheRing:
+        ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+        bob.manager.LeaveCallUnanswered(kAlice);
+        break;
+      case LeftAndRepeating:
+        bob.manager.LeaveCallUnanswered(kAlice);
+        // Each repeat comes just within the silence after the one before,
+        // three times the silence in all.
+        for (int i = 0; i < 3; ++i) {
+          bob.clock += kCallerSilenceMs;
+          Deliver(bob, kAlice, 80, request);
+        }
+        bob.clock += kCallerSilenceMs;
+        break;
+      case LeftAndSilentSince:
+        bob.manager.LeaveCallUnanswered(kAlice);
+        bob.clock += kCallerSilenceMs + 1;
+        break;
+      case LeftThenRequestedOnce:
+        bob.manager.LeaveCallUnanswered(kAlice);
+        bob.clock += kCallerSilenceMs;
+        Deliver(bob, kAlice, 80, request);
+        bob.clock += kCallerSilenceMs + 1;
+        break;
       case Rings:
       case BusyInARunningCall:
         break;
@@ -586,8 +623,87 @@ TEST(VideoCall, RepeatedRequestTable) {
   }
 }
 
-// A question closed without an answer frees the caller of a voice call too,
-// and only the ring of that caller ends.
+// Whether the caller of a request Bob's window holds has hung up: a caller
+// that repeats its request and then goes silent for longer than the
+// silence has; one that never repeated (it sends once and waits, as a
+// program that does not repeat does) never has.
+TEST(VideoCall, WithdrawnRequestTable) {
+  struct Case {
+    const char* what;
+    int repeats;               // repeats of Alice's request, kCallerSilenceMs apart
+    std::uint32_t silenceMs;   // then this long without a word
+    bool answeredFirst;        // Bob denied before the silence
+    const PeerRecord* asked;   // whose request is looked at
+    bool withdrawn;
+  };
+  const Case cases[] = {
+      {"sent once, silent for long", 0, 10 * kCallerSilenceMs, false, &kAlice, false},
+      {"repeated, silent for the silence", 1, kCallerSilenceMs, false, &kAlice, false},
+      {"repeated, silent for longer", 1, kCallerSilenceMs + 1, false, &kAlice, true},
+      {"repeated thrice, silent for longer", 3, kCallerSilenceMs + 1, false, &kAlice, true},
+      {"repeated, still repeating", 4, 0, false, &kAlice, false},
+      {"denied, silent for longer", 1, kCallerSilenceMs + 1, true, &kAlice, false},
+      {"someone else's request", 1, kCallerSilenceMs + 1, false, &kMallory, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoSide bob(kBob);
+    bob.Announce(kAlice);
+    const std::string request = "bw:10\r\nmsg:hi";
+    Deliver(bob, kAlice, 80, request);
+    for (int i = 0; i < c.repeats; ++i) {
+      bob.clock += kCallerSilenceMs;
+      Deliver(bob, kAlice, 80, request);
+    }
+    if (c.answeredFirst) bob.manager.DenyCall(kAlice);
+    bob.clock += c.silenceMs;
+    EXPECT_EQ(bob.manager.CallRequestWithdrawn(*c.asked), c.withdrawn);
+    EXPECT_EQ(bob.window.Take().size(), 1u) << "the repeats were taken for new requests";
+    if (!c.withdrawn) continue;
+    // A word from Alice again: she still calls after all.
+    Deliver(bob, kAlice, 80, request);
+    EXPECT_FALSE(bob.manager.CallRequestWithdrawn(kAlice));
+    EXPECT_TRUE(bob.window.Take().empty());
+    bob.manager.DenyCall(kAlice);
+  }
+}
+
+// The memory holds a few callers only, but the request the window asks
+// about stays held however many callers come meanwhile: each of them rings
+// once the first ring is over, and the window refuses it as busy.
+TEST(VideoCall, ManyCallersRefusedWhileAQuestionIsUpLeaveItHeld) {
+  VideoSide bob(kBob);
+  bob.Announce(kAlice);
+  CallTimings timings;
+  timings.watchdogPollMs = 2;
+  timings.ringRounds = 1;
+  timings.ringWaitMs = 1;
+  bob.manager.Session().SetTimings(timings);
+  const std::string request = "bw:10\r\nmsg:hi";
+  Deliver(bob, kAlice, 80, request);
+  ASSERT_EQ(bob.window.Take().size(), 1u);
+  for (int i = 0; i < 3 * static_cast<int>(CallRequestMemory::kCallers); ++i) {
+    SCOPED_TRACE(i);
+    const PeerRecord other = Peer("10.0.1.1", 6000 + i);
+    bob.Announce(other);
+    ASSERT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); }));
+    Deliver(bob, other, 80, request);
+    ASSERT_EQ(bob.window.Take().size(), 1u) << "caller " << i << " was not put to the window";
+    bob.manager.RefuseCallBusy(other);
+    bob.clock += 100;
+    Deliver(bob, kAlice, 80, request);  // Alice dials on
+  }
+  bob.Sent();
+  Deliver(bob, kAlice, 80, request);
+  EXPECT_TRUE(bob.Sent().empty()) << "Alice's request was forgotten while asked about";
+  EXPECT_TRUE(bob.window.Take().empty());
+  EXPECT_FALSE(bob.manager.CallRequestWithdrawn(kAlice));
+  bob.manager.AcceptCall(kAlice);
+  EXPECT_TRUE(bob.manager.InCall());
+}
+
+// A question closed with nothing to carry out frees the caller of a voice
+// call too, and only the ring of that caller ends.
 TEST(VoiceCall, QuestionClosedUnansweredRingsAgainOnTheNextRequest) {
   VoiceSide bob(kBob);
   bob.Announce(kAlice);
@@ -599,6 +715,33 @@ TEST(VoiceCall, QuestionClosedUnansweredRingsAgainOnTheNextRequest) {
   bob.manager.ChatQuestionClosed(kAlice);
   EXPECT_FALSE(bob.manager.Session().IsRinging());
   EXPECT_TRUE(bob.Sent().empty()) << "closing the question answers nothing";
+  Deliver(bob, kAlice, 70, "hello");
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hello"}) << "the same friend calls again";
+  EXPECT_TRUE(bob.manager.Session().IsRinging());
+  bob.manager.DenyChat(kAlice);
+}
+
+// The user closes a voice call's question without answering: the ring of
+// that caller ends, nothing is sent, and the caller, dialing on, is not
+// asked about again; once it has been silent a while, it may call anew.
+TEST(VoiceCall, QuestionLeftUnansweredIsNotAskedAgainWhileTheCallerDials) {
+  VoiceSide bob(kBob);
+  bob.Announce(kAlice);
+  bob.Announce(kMallory);
+  Deliver(bob, kAlice, 70, "hello");
+  EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hello"});
+  bob.manager.LeaveChatUnanswered(kMallory);  // not the ringing caller
+  EXPECT_TRUE(bob.manager.Session().IsRinging()) << "another caller's question ended this ring";
+  bob.manager.LeaveChatUnanswered(kAlice);
+  EXPECT_FALSE(bob.manager.Session().IsRinging());
+  for (int i = 0; i < 4; ++i) {
+    bob.clock += kCallerSilenceMs / 2;
+    Deliver(bob, kAlice, 70, "hello");
+    EXPECT_TRUE(bob.window.Take().empty()) << "asked again at repeat " << i;
+    EXPECT_FALSE(bob.manager.Session().IsRinging());
+  }
+  EXPECT_TRUE(bob.Sent().empty()) << "leaving the question answers nothing";
+  bob.clock += kCallerSilenceMs + 1;
   Deliver(bob, kAlice, 70, "hello");
   EXPECT_EQ(bob.window.Take(), Strings{"request:10.0.0.1:5001:hello"}) << "the same friend calls again";
   EXPECT_TRUE(bob.manager.Session().IsRinging());

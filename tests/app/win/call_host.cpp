@@ -3,7 +3,8 @@
 // user in at the service with its own hub, takes the hub's call reports as
 // plain notices, runs the question modally, answers or refuses as the user
 // chose, shows the call window and hangs up when its "Hang Up" is pressed.
-// Everything it decides is printed for the test that drives it.
+// Everything it decides is printed for the test that drives it, and so are
+// its hub's traces of the calls ("trace: ...").
 //
 //   orvo5-callhost --user U --password P --web-host H --web-port N
 //     --conference-host H --conference-port N --rendezvous-host H
@@ -17,6 +18,7 @@
 #include "ExtPaintManager.h"
 #include "ExtPmHolder.h"
 #include "IncomingCalls.h"
+#include "NetTrace.h"
 #include "TestPattern.h"
 #include "VideoCallMedia.h"
 #include "VideoFrameSource.h"
@@ -126,8 +128,17 @@ CString Text(const std::map<std::string, std::string>& values, const char* key) 
 
 }  // namespace
 
+// The calls' traces, one line each; the others are left out.
+void PrintCallTrace(const char* text) {
+  std::string line(text);
+  if (line.find("call") == std::string::npos) return;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  Say("trace: %s", line.c_str());
+}
+
 int main(int argc, char** argv) {
   const std::map<std::string, std::string> values = ReadArguments(argc, argv);
+  net::SetNetTraceSink(&PrintCallTrace);
   InstallPaintManager(new CExtPaintManagerOffice2007_R1);
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int code = 1;
@@ -174,6 +185,7 @@ int main(int argc, char** argv) {
     }
   }
   ::CoUninitialize();
+  net::SetNetTraceSink(nullptr);
   Say("stopped");
   return code;
 }

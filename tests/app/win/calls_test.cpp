@@ -367,12 +367,32 @@ TEST_F(CallsTest, HangUpBeforeTheAnswerSendsTheCalleeNothing) {
   EXPECT_TRUE(callee.VoiceCalls().Session().IsRinging()) << "the callee stopped ringing";
 }
 
+// How many times `text` stands in the peer's output.
+std::size_t CountInLog(const PeerProcess& peer, const std::string& text) {
+  const std::string log = peer.Log();
+  std::size_t count = 0;
+  for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+  return count;
+}
+
+// Polls the peer's output until `text` stands in it `count` times; false
+// after the time-out.
+bool WaitForLogCount(const PeerProcess& peer, const std::string& text, std::size_t count, DWORD timeoutMs = kStepMs) {
+  const DWORD budget = ScaledWaitMs(timeoutMs);
+  const DWORD began = ::GetTickCount();
+  while (CountInLog(peer, text) < count) {
+    if (::GetTickCount() - began > budget) return false;
+    ::Sleep(50);
+  }
+  return true;
+}
+
 // The callee's windows in the host that answers calls: the question shows
 // the caller's text as it is and returns 1014 for "Deny" (the caller is
 // told and ends), 1013 for "Answer" (the call window shows the text and
 // "Connected."; its "Hang Up" ends the call, and the caller is told), and
 // the cancel result for Escape (nothing is answered, and the caller's
-// request, which still goes out, asks again).
+// request, which still goes out while it dials, is not asked about again).
 TEST_F(CallsTest, TheCalleesQuestionAndCallWindow) {
   PeerProcess callee;
   StartPeer(callee, "ORVO5CALLHOST_EXE", "brisk", "brisk", "", "callee");
@@ -440,17 +460,59 @@ TEST_F(CallsTest, TheCalleesQuestionAndCallWindow) {
     ::PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     ::PostMessageA(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     EXPECT_TRUE(callee.WaitForLog("voice request answered 2", kStepMs)) << callee.Log();
+    // Nothing was answered: the caller dials on, and its request, still
+    // going out, reaches the callee twice more without asking its user.
+    ASSERT_TRUE(WaitForLogCount(callee, "left unanswered, repeat dropped", 2)) << callee.Log();
+    EXPECT_EQ(1u, CountInLog(callee, "voice request: third")) << "the callee was asked again:\n" << callee.Log();
+    for (const WindowInfo& w : ReadAllWindows(callee.Pid()))
+      EXPECT_FALSE(IsDialogTitled(w, kVoiceCaption)) << "a window is up again:\n" << FormatWindowTree(tree);
     EXPECT_EQ("Dialing ...", ItemText(dialog, kStatus));
-    // Nothing was answered, but the caller is free again: its request,
-    // still going out, is asked once more, and this time denied.
-    const WindowInfo* again = question(kVoiceCaption);
-    ASSERT_NE(nullptr, again) << "the callee never asked again\n" << FormatWindowTree(tree) << "\ncallee:\n"
-                              << callee.Log();
-    const WindowInfo* text = Item(tree, again->hwnd, kCallText);
-    ASSERT_NE(nullptr, text);
-    EXPECT_EQ("third", text->text);
-    PressDialogButton(again->hwnd, kDeny);
-    EXPECT_TRUE(callee.WaitForLog("voice request answered 1014", kStepMs)) << callee.Log();
+    PressDialogButton(dialog, kHangUp);
+    ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
+    EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
+  }
+}
+
+// A caller that hangs up while the callee is still asked: the question goes
+// by itself, and the next caller is asked (not told that the callee is
+// busy with a question nobody waits for any more).
+TEST_F(CallsTest, TheQuestionOfACallerWhoHungUpGoes) {
+  PeerProcess callee;
+  StartPeer(callee, "ORVO5CALLHOST_EXE", "brisk", "brisk", "", "hung-up-callee");
+  if (HasFatalFailure()) return;
+  std::vector<WindowInfo> tree;
+  auto question = [&](const char* text) {
+    return WaitForWindowOf(callee.Pid(), tree, [&](const WindowInfo& w) {
+      return IsDialogTitled(w, kVoiceCaption) && ItemText(w.hwnd, kCallText) == text;
+    });
+  };
+  {
+    SCOPED_TRACE("the first caller hangs up");
+    Orvo5Process p;
+    HWND dialog = StartCaller(p, "brisk:/_AUDIO_/first", kVoiceCaption, "brisk");
+    ASSERT_NE(nullptr, dialog);
+    PressDialogButton(dialog, kConfirm);
+    const WindowInfo* asked = question("first");
+    ASSERT_NE(nullptr, asked) << FormatWindowTree(tree) << "\ncallee:\n" << callee.Log();
+    // The caller has sent its request more than once: it repeats it while
+    // it dials, and so its silence says that it went.
+    ASSERT_TRUE(callee.WaitForLog("again, still held", kStepMs)) << callee.Log();
+    PressDialogButton(dialog, kHangUp);
+    ASSERT_TRUE(p.WaitForExit()) << p.LastTreeText();
+    EXPECT_TRUE(callee.WaitForLog("voice request withdrawn: the caller hung up", kStepMs)) << callee.Log();
+    EXPECT_TRUE(callee.WaitForLog("voice request answered " + std::to_string(IDABORT), kStepMs)) << callee.Log();
+  }
+  {
+    SCOPED_TRACE("the next caller");
+    Orvo5Process p;
+    HWND dialog = StartCaller(p, "brisk:/_AUDIO_/second", kVoiceCaption, "brisk");
+    ASSERT_NE(nullptr, dialog);
+    PressDialogButton(dialog, kConfirm);
+    const WindowInfo* asked = question("second");
+    ASSERT_NE(nullptr, asked) << "the next caller was not asked\n"
+                              << FormatWindowTree(tree) << "\ncallee:\n" << callee.Log();
+    EXPECT_EQ(std::string::npos, callee.Log().find("refused: busy")) << callee.Log();
+    PressDialogButton(asked->hwnd, kDeny);
     AnswerBox(p, CallBoxText(kCallRefusedFormat, "brisk").GetString(), kExitFailed);
   }
 }

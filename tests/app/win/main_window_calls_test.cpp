@@ -174,7 +174,8 @@ TEST_F(MainWindowCallsTest, RelayedRequestAndPushedFile) {
 // starts the call and shows the call window with the caller's text and
 // "Connected."; a second caller meanwhile hears "busy"; "Hang Up" ends the
 // call at the caller. A caller that hangs up itself ends the call window,
-// and so does one that ends at once without its hang-up.
+// and so does one that ends at once without its hang-up. Exit during a call
+// hangs it up at the caller.
 TEST_F(MainWindowCallsTest, VoiceCallsDeniedAnsweredBusyAndHungUp) {
   const std::string folder = Install("voice");
   Orvo5Process p;
@@ -225,7 +226,11 @@ TEST_F(MainWindowCallsTest, VoiceCallsDeniedAnsweredBusyAndHungUp) {
     // The silence ends the call (30 s), and nobody answers its hang-up.
     EXPECT_TRUE(WaitHidden(p, call)) << "the call window stays after its caller went:\n" << p.LastTreeText();
   }
+  SCOPED_TRACE("Exit during a call");
+  PeerProcess last;
+  ASSERT_NO_FATAL_FAILURE(AnswerVoiceCaller(p, last, "600", "voice-exit"));
   Exit(p, main);
+  EXPECT_TRUE(last.WaitForLog("voice call disconnected", kStepMs)) << last.Log();
 }
 
 // A video call from a console host whose camera is the test picture:
@@ -305,14 +310,32 @@ TEST_F(MainWindowCallsTest, HostedFolderUpToTheLimit) {
 }
 
 // The machine resumes from standby (both resume events): the service logs
-// out and in again, and the window says that it runs.
+// out and in again, and the window says that it runs. A video call that
+// runs then ends at both ends: the caller is told, and the call window
+// goes; a question that is up then goes too, as its call can no longer be
+// answered.
 TEST_F(MainWindowCallsTest, ResumeFromStandbyLogsInAgain) {
   const std::string folder = Install("resume");
   Orvo5Process p;
   HWND main = StartLoggedIn(p, folder);
   ASSERT_NE(nullptr, main);
+  PeerProcess caller;
+  StartCaller(caller, "--video-call brisk --video-seconds 600", "resume-caller");
+  HWND question = WaitForCallWindow(p, kVideoCaption, kVideoCallText);
+  ASSERT_NE(nullptr, question) << p.LastTreeText() << "\ncaller:\n" << caller.Log();
+  PressDialogButton(question, kAnswer);
+  ASSERT_TRUE(caller.WaitForLog("video call running", kStepMs)) << caller.Log();
+  HWND call = WaitForCallWindow(p, kVideoCaption, kVideoCallText);
+  ASSERT_NE(nullptr, call) << p.LastTreeText();
+  PeerProcess asking;
   for (WPARAM event : {WPARAM{7}, WPARAM{6}}) {
     SCOPED_TRACE(event == 7 ? "resume after suspend" : "resume after a critical suspend");
+    HWND voiceQuestion = nullptr;
+    if (event == 6) {
+      StartCaller(asking, "--voice-call brisk --voice-seconds 600", "resume-asking");
+      voiceQuestion = WaitForCallWindow(p, kVoiceCaption, kVoiceCallText);
+      ASSERT_NE(nullptr, voiceQuestion) << p.LastTreeText() << "\ncaller:\n" << asking.Log();
+    }
     const long since = standin_->LastSeq();
     ::PostMessageA(main, WM_POWERBROADCAST, event, 0);
     const std::string logout = standin_->Wait("command", since, "&name=logout", 60);
@@ -320,6 +343,13 @@ TEST_F(MainWindowCallsTest, ResumeFromStandbyLogsInAgain) {
     EXPECT_FALSE(standin_->Wait("command", since, "&name=login", 60).empty()) << "the stand-in saw no login";
     EXPECT_FALSE(standin_->Wait("push-open", since, "&user=brisk", 60).empty()) << "no push channel after the resume";
     EXPECT_NE(nullptr, p.WaitForTopLevel(kDialogClass, kRunningText)) << p.LastTreeText();
+    if (event == 7) {
+      EXPECT_TRUE(caller.WaitForLog("video call disconnected", kStepMs)) << caller.Log();
+      EXPECT_TRUE(WaitHidden(p, call)) << "the call window stays after the service restarted:\n" << p.LastTreeText();
+    } else {
+      EXPECT_TRUE(WaitHidden(p, voiceQuestion)) << "the question stays after the service restarted:\n"
+                                                << p.LastTreeText();
+    }
   }
   // Other power events change nothing.
   const long since = standin_->LastSeq();
