@@ -65,7 +65,6 @@ bool CaptureEngine::StartThread() {
   const bool late = thread_.joinable() && started_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
   if (!late) {
     if (thread_.joinable()) thread_.join();  // a thread that ended by itself
-    quitAsked_.store(false);
     auto ready = std::make_shared<std::promise<DWORD>>();
     started_ = ready->get_future().share();
     thread_ = std::thread([this, ready] { ThreadMain(ready.get()); });
@@ -129,9 +128,10 @@ void CaptureEngine::PostShowProperties() {
 void CaptureEngine::Shutdown() {
   if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) return;  // never from its own thread
-  // Either the thread has stored its id, and the posts below reach it, or
-  // it has not, and it sees this flag once it has.
-  quitAsked_.store(true);
+  // A thread that started late is waited for until it has made its queue
+  // (or ended): the posts below then reach it, behind every message posted
+  // before them.
+  if (started_.valid()) started_.wait();
   PostStopAll();
   PostQuit();
   thread_.join();
@@ -152,12 +152,8 @@ void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
     PostThreadMessageA(id, kMsgCaptureHello, 0, 0);
     ready->set_value(id);
     ready = nullptr;
-    // A shutdown that came before the id was stored posted nothing; one
-    // that comes later posts its quit behind the messages before it.
-    if (!quitAsked_.load()) {
-      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (!HandleThreadMessage(msg)) break;
-      }
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (!HandleThreadMessage(msg)) break;
     }
   } catch (...) {
     VideoTrace("CaptureEngine: capture thread stopped by an error\r\n");

@@ -141,9 +141,6 @@ class CaptureEngine {
   std::atomic<DWORD> threadId_{0};
   // The thread's id once its queue exists (0 when it ended without one).
   std::shared_future<DWORD> started_;
-  // Set by Shutdown for a thread that may not have stored its id yet: the
-  // thread looks at it right after storing the id.
-  std::atomic<bool> quitAsked_{false};
   std::function<void()> beforeReady_;  // set before a thread starts
   DWORD readyWaitMs_ = kCaptureThreadReadyMs;
   std::atomic<bool> videoRunning_{false};  // the video-capture flag (set even when the start failed)

@@ -46,13 +46,19 @@ echo "a crash ended its program with status 5 after $took s"
 # with another start time (ours ended; the number was handed on).
 setsid sleep 300 </dev/null >/dev/null 2>&1 &
 other=$!
+# The group exists once setsid has run in the child, which on a busy
+# machine may come well after the fork.
+leads_group() { [ "$(ps -o pgid= -p "$1" 2>/dev/null | tr -d ' ')" = "$1" ]; }
+guard_until 30 leads_group "$other" || guard_fail "pid $other never led a group of its own"
 start=$(orvo_start_time "$other")
 [ -n "$start" ] || guard_fail "no start time for pid $other"
 orvo_end_group "$other" $((start + 1))
 kill -0 "$other" 2>/dev/null || guard_fail "a stale record ended another group"
 orvo_end_group "$other" "$start"
+# Ended (a zombie until it is waited for), or the test says so at once.
+ended() { local st; st=$(ps -o stat= -p "$1" 2>/dev/null); [ -z "$st" ] || [ "${st#Z}" != "$st" ]; }
+guard_until 30 ended "$other" || guard_fail "the group's own record did not end it"
 wait "$other" 2>/dev/null
-kill -0 "$other" 2>/dev/null && guard_fail "the group's own record did not end it"
 echo "stale group records end nothing; current ones end their group"
 mkdir -p "$own"
 for flow in Render Capture; do
