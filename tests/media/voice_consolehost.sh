@@ -15,8 +15,9 @@ guard_filter 'postToServer|HTTP Resp'
 guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
   --control-port 0 --accounts "$src/tools/standin/dev-accounts.txt" --ready-file "$work/ready.json" \
   --record-file "$work/standin-record.txt"
+standin=$guard_pid
 guard_log "$work/standin-record.txt" "$build/wineserver.log"
-guard_until 10 test -s "$work/ready.json" || fail "stand-in did not start"
+guard_until_running "$standin" 120 test -s "$work/ready.json" || fail "stand-in did not start"
 read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
 win() { echo "Z:$(echo "$1" | tr / '\\')"; }
 # The hosts' own time limits never cut a slow run short: the watchdog comes first.

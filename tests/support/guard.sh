@@ -171,6 +171,19 @@ guard_until() {
   done
 }
 
+# guard_until_running PID SECONDS COMMAND...: guard_until, given up at once
+# when PID has ended (a program starting slowly on a busy machine is waited
+# for; SECONDS bounds only a hung one).
+guard_until_running() {
+  local pid=$1 until=$((SECONDS + $(guard_scaled "$2")))
+  shift 2
+  until "$@"; do
+    kill -0 "$pid" 2>/dev/null || { "$@"; return; }
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.2
+  done
+}
+
 guard_wait_line() {
   guard_until "$3" grep -qE "$2" "$1" 2>/dev/null
 }

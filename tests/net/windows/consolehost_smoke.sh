@@ -16,8 +16,9 @@ work=$guard_dir
 fail() { guard_fail "$@"; }
 guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
   --control-port 0 --user brisk:brisk --ready-file "$work/ready.json" --record-file "$work/standin-record.txt"
+standin=$guard_pid
 guard_log "$work/standin-record.txt" "$build/wineserver.log"
-guard_until 10 test -s "$work/ready.json" || fail "stand-in did not start"
+guard_until_running "$standin" 120 test -s "$work/ready.json" || fail "stand-in did not start"
 # The stand-in answers a wait once its event came or its time is up.
 reply_seconds=$(guard_scaled 200)
 ctl() {  # ctl METHOD PATH [BODY]: prints the answer

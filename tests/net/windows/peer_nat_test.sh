@@ -188,7 +188,12 @@ run_case() {
   nsx $pub python3 "$src/tools/standin/standin.py" --bind 0.0.0.0 --web-port 0 --rendezvous-port 0 --control-port 0 \
     --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
   started+=($!)
-  for _ in $(seq $((100 * speed))); do [ -s "$work/ready.json" ] && break; sleep 0.1; done
+  # Waited for while it runs (a busy machine starts it slowly); a hung one
+  # is given up after 120 s times the speed factor.
+  local standin=$! standin_until=$((SECONDS + 120 * speed))
+  until [ -s "$work/ready.json" ] || ! kill -0 "$standin" 2>/dev/null || [ "$SECONDS" -ge "$standin_until" ]; do
+    sleep 0.2
+  done
   [ -s "$work/ready.json" ] || fail "stand-in did not start"
   read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
   ctl() { nsx $pub curl -s -m 100 -X "$1" "http://127.0.0.1:$control$2"; }

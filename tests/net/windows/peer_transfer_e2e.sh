@@ -16,8 +16,9 @@ winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 guard_bg "$work/standin.log" python3 "$src/tools/standin/standin.py" --web-port 0 --rendezvous-port 0 \
   --control-port 0 --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" \
   --record-file "$work/standin-record.txt"
+standin=$guard_pid
 guard_log "$work/standin-record.txt" "$("$src/tools/wine-run.sh" --build "$build" --arch "$arch" --show dir)/wineserver.log"
-guard_until 10 test -s "$work/ready.json" || fail "stand-in did not start"
+guard_until_running "$standin" 120 test -s "$work/ready.json" || fail "stand-in did not start"
 ctl() {  # ctl METHOD PATH: prints the answer
   python3 - "$work/ready.json" "$(guard_scaled 60)" "$@" <<'PY'
 import json, sys, urllib.request
