@@ -107,7 +107,7 @@ grep -q "refused the login" "$work/badlogin.log" || fail "no clear message for a
 # The same through the lossy relay.
 guard_bg "$work/relay.log" python3 "$src/tools/udprelay/udprelay.py" --rate 0.05 --ready-file "$work/relay.json"
 relaypid=$guard_pid
-guard_until 5 test -s "$work/relay.json" || fail "the relay did not start"
+guard_until_running "$relaypid" 120 test -s "$work/relay.json" || fail "the relay did not start"
 read -r a b < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['caller_side'],p['callee_side'])" "$work/relay.json")
 ctl POST "/control/rendezvous-relay?user=tovik&caller_side=127.0.0.1:$a&callee_side=127.0.0.1:$b" | grep -q '"ok"' ||
   fail "the stand-in did not take the relay"
