@@ -45,10 +45,16 @@ class Inbox {
     got_.push_back({type, std::string(from), std::string(text)});
     cv_.notify_all();
   }
-  bool WaitFor(std::size_t count, int seconds = 5) {
+  // The bound only ends a wait for what never comes: a busy machine (four
+  // Wine tests and two builds on two cores) took over 5 s to bring two
+  // datagrams. A failed wait says what had come.
+  ::testing::AssertionResult WaitFor(std::size_t count, int seconds = 60) {
     std::unique_lock<std::mutex> guard(lock_);
     const std::chrono::duration<double> budget(orvo::test::ScaledWaitSeconds(seconds));
-    return cv_.wait_for(guard, budget, [&] { return got_.size() >= count; });
+    if (cv_.wait_for(guard, budget, [&] { return got_.size() >= count; })) return ::testing::AssertionSuccess();
+    std::string seen;
+    for (const Item& item : got_) seen += " " + std::to_string(item.type) + " from " + item.from + ";";
+    return ::testing::AssertionFailure() << got_.size() << " of " << count << " came:" << seen;
   }
   struct Item {
     int type;
