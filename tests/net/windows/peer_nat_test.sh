@@ -35,8 +35,9 @@ cases=${NAT_CASES:-neither callee caller both lost}
 router_input=${NAT_ROUTER_INPUT:-drop}
 limit=${NAT_TEST_LIMIT_S:-${ORVO_WATCHDOG_SECONDS:-1080}}  # below CTest's time-out of 1200 s
 tag=o34$(( $$ % 10000 ))
-# The test's own waits count seconds times the machine's speed factor.
-. "$src/tools/speed.sh"
+# The test's own waits count seconds times the machine's speed factor
+# (guard.sh brings speed.sh and the waits that scale by it).
+. "$src/tests/support/guard.sh"
 speed=$(orvo_speed_factor)
 # Skipped where namespaces or translation cannot be made (not root, no
 # nft, a container without the right to make namespaces).
@@ -188,13 +189,7 @@ run_case() {
   nsx $pub python3 "$src/tools/standin/standin.py" --bind 0.0.0.0 --web-port 0 --rendezvous-port 0 --control-port 0 \
     --user brisk:brisk --user tovik:lumo --ready-file "$work/ready.json" </dev/null >"$work/standin.log" 2>&1 &
   started+=($!)
-  # Waited for while it runs (a busy machine starts it slowly); a hung one
-  # is given up after 120 s times the speed factor.
-  local standin=$! standin_until=$((SECONDS + 120 * speed))
-  until [ -s "$work/ready.json" ] || ! kill -0 "$standin" 2>/dev/null || [ "$SECONDS" -ge "$standin_until" ]; do
-    sleep 0.2
-  done
-  [ -s "$work/ready.json" ] || fail "stand-in did not start"
+  guard_until_running "$!" 120 test -s "$work/ready.json" || fail "stand-in did not start"
   read -r web push rendezvous control < <(python3 -c "import json,sys;p=json.load(open(sys.argv[1]));print(p['web_port'],p['push_port'],p['rendezvous_port'],p['control_port'])" "$work/ready.json")
   ctl() { nsx $pub curl -s -m 100 -X "$1" "http://127.0.0.1:$control$2"; }
   service() {  # the stand-in as one side reaches it
