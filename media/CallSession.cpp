@@ -53,6 +53,11 @@ void CallSession::SetRingSoundFactory(RingSoundFactory factory) {
   ringSound_ = factory;
 }
 
+void CallSession::SetRefuseSeam(std::function<void()> seam) {
+  std::lock_guard<std::mutex> hold(lock_);
+  refuseSeam_ = std::move(seam);
+}
+
 std::uint32_t CallSession::Now() const {
   TickSource ticks;
   {
@@ -258,9 +263,24 @@ bool CallSession::Accept(const PeerRecord& peer) {
 }
 
 bool CallSession::Refuse(const PeerRecord& peer, const char* answer, Keep keep) {
-  callEvent_.Set();
-  const bool sent = Answer(peer, answer, keep);
-  ring_.Join();
+  std::uint64_t refused = 0;
+  bool sent = false;
+  std::function<void()> seam;
+  {
+    // Under the transition lock no new ring starts meanwhile, so the event
+    // ends the ring that rings now and no other.
+    std::lock_guard<std::mutex> transition(transition_);
+    refused = ring_.Current();
+    callEvent_.Set();
+    sent = Answer(peer, answer, keep);
+    std::lock_guard<std::mutex> hold(lock_);
+    seam = refuseSeam_;
+  }
+  if (seam) seam();
+  // A new caller's request may ring from here on: its ring is not waited
+  // for, or the window's thread would stand still for all of it, unable to
+  // ask about or refuse that very caller.
+  ring_.Join(refused);
   return sent;
 }
 

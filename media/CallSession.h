@@ -89,6 +89,9 @@ class CallSession {
   void SetTimings(const CallTimings& timings);
   void SetTickSource(TickSource ticks);
   void SetRingSoundFactory(RingSoundFactory factory);
+  // Seam: runs in Deny and RefuseBusy once the answer has left, before the
+  // refused ring is waited for.
+  void SetRefuseSeam(std::function<void()> seam);
 
   // The feature switch: 0 refuses every request with "Denied".
   std::atomic<std::uint8_t>& AcceptFlag() { return accept_; }
@@ -167,7 +170,8 @@ class CallSession {
   std::atomic<CallState> state_{CallState::Idle};
   std::atomic<std::uint32_t> lastHeard_{0};
 
-  // guards peer_, request_, ringingFrom_, echoFrom_, requests_, callerCheck_, timings_, ticks_, ringSound_
+  // guards peer_, request_, ringingFrom_, echoFrom_, requests_, callerCheck_, timings_, ticks_, ringSound_,
+  // refuseSeam_
   mutable std::mutex lock_;
   PeerRecord peer_;          // the peer called, or of the call
   CString request_;          // the body of the request that waits for its answer
@@ -178,6 +182,7 @@ class CallSession {
   CallTimings timings_;
   TickSource ticks_;
   RingSoundFactory ringSound_;
+  std::function<void()> refuseSeam_;
 
   // Serialises the state changes of user operations, answers, hang-ups and
   // the watchdog, so that a call begins and ends once.

@@ -15,6 +15,7 @@ bool RingThread::Start(CallEvent& stop, const CallTimings& timings, RingSoundFac
     thread_.join();  // the last ring has ended; it only leaves its thread
   }
   ringing_ = true;
+  ++current_;
   thread_ = std::thread([this, &stop, timings, makeSound] {
     try {
       std::unique_ptr<RingSound> sound = makeSound != nullptr ? makeSound() : nullptr;
@@ -30,9 +31,21 @@ bool RingThread::Start(CallEvent& stop, const CallTimings& timings, RingSoundFac
   return true;
 }
 
+std::uint64_t RingThread::Current() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return current_;
+}
+
 void RingThread::Join() {
   std::lock_guard<std::mutex> hold(lock_);
   if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+void RingThread::Join(std::uint64_t ring) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (ring == current_ && thread_.joinable()) {
     thread_.join();
   }
 }

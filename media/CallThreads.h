@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -24,12 +25,19 @@ class RingThread {
   // False (and nothing started) while a ring is still going.
   bool Start(CallEvent& stop, const CallTimings& timings, RingSoundFactory makeSound);
   bool IsRinging() const { return ringing_.load(); }
+  // The last ring started (0 before the first); each Start counts one on.
+  std::uint64_t Current();
   // Waits for the ring to end; the caller sets the event first.
   void Join();
+  // Waits for the ring `ring` only: once a later ring has started, that one
+  // has already been waited for (Start joins the ended ring's thread), and
+  // the later one is not.
+  void Join(std::uint64_t ring);
 
  private:
-  std::mutex lock_;  // guards thread_
+  std::mutex lock_;  // guards thread_ and current_
   std::thread thread_;
+  std::uint64_t current_ = 0;
   std::atomic<bool> ringing_{false};
 };
 

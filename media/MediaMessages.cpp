@@ -1,35 +1,110 @@
 #include "MediaMessages.h"
 
+#include "NetTrace.h"
+
 #include <cstdio>
+#include <deque>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace orvo::media {
 
 namespace {
-std::mutex g_handlerLock;  // guards g_handler
+
+struct Message {
+  CString text;
+  CString caption;
+  unsigned flags = 0;
+};
+
+struct Shower {
+  MediaMessageShower* shower;
+  std::function<void()> notify;
+};
+
+std::mutex g_lock;  // guards g_handler, g_showers and g_waiting
 MediaErrorHandler g_handler;
+std::vector<Shower> g_showers;  // the last one is told
+std::deque<Message> g_waiting;
+
+void Show(const MediaErrorHandler& handler, const Message& message) {
+  if (handler) {
+    handler(message.text, message.caption, message.flags);
+    return;
+  }
+#ifdef _WIN32
+  MessageBoxA(nullptr, message.text, message.caption, MB_OK | message.flags);
+#else
+  std::fprintf(stderr, "%s: %s\n", static_cast<const char*>(message.caption), static_cast<const char*>(message.text));
+#endif
+}
+
 }  // namespace
 
 void SetMediaErrorHandler(MediaErrorHandler handler) {
-  std::lock_guard<std::mutex> hold(g_handlerLock);
+  std::lock_guard<std::mutex> hold(g_lock);
   g_handler = std::move(handler);
 }
 
 void ShowMediaError(const CString& text, const CString& caption, unsigned flags) {
+  Message message{text, caption, flags};
   MediaErrorHandler handler;
   {
-    std::lock_guard<std::mutex> hold(g_handlerLock);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!g_showers.empty()) {
+      g_waiting.push_back(std::move(message));
+      g_showers.back().notify();
+      return;
+    }
     handler = g_handler;
   }
-  if (handler) {
-    handler(text, caption, flags);
-    return;
+  Show(handler, message);
+}
+
+MediaMessageShower::MediaMessageShower(std::function<void()> notify) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_showers.push_back({this, std::move(notify)});
+  // Messages left by a shower that went before are this one's now.
+  if (!g_waiting.empty()) g_showers.back().notify();
+}
+
+MediaMessageShower::~MediaMessageShower() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  for (auto it = g_showers.begin(); it != g_showers.end(); ++it) {
+    if (it->shower == this) {
+      g_showers.erase(it);
+      break;
+    }
   }
-#ifdef _WIN32
-  MessageBoxA(nullptr, text, caption, MB_OK | flags);
-#else
-  std::fprintf(stderr, "%s: %s\n", static_cast<const char*>(caption), static_cast<const char*>(text));
-#endif
+  if (g_waiting.empty()) return;
+  if (!g_showers.empty()) {
+    g_showers.back().notify();
+  } else {
+    net::NetTrace("media: %d message(s) dropped, their window has gone\r\n", static_cast<int>(g_waiting.size()));
+    g_waiting.clear();
+  }
+}
+
+void MediaMessageShower::ShowWaiting() {
+  if (showing_) return;
+  showing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{showing_};
+  for (;;) {
+    Message message;
+    MediaErrorHandler handler;
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      if (g_waiting.empty()) return;
+      message = std::move(g_waiting.front());
+      g_waiting.pop_front();
+      handler = g_handler;
+    }
+    Show(handler, message);
+  }
 }
 
 }  // namespace orvo::media

@@ -1,11 +1,8 @@
 #include "VideoMessage.h"
 
-#include <cstdio>
-#include <mutex>
+#include "MediaMessages.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include <mutex>
 
 namespace orvo::media {
 
@@ -29,11 +26,7 @@ void ShowVideoMessage(const char* text, const char* caption) {
     h(text, caption);
     return;
   }
-#ifdef _WIN32
-  MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
-#else
-  std::fprintf(stderr, "%s: %s\n", caption, text);
-#endif
+  ShowMediaError(text, caption, kMediaErrorIcon);
 }
 
 }  // namespace orvo::media

@@ -1,7 +1,8 @@
-// Messages the video engine shows the user (allocation failures, a graph
-// that cannot be built). They may come from the capture thread, so they go
-// through a handler that a test or a console program can replace; the
-// default is a message box on Windows and standard error elsewhere.
+// Messages the video engine shows the user (allocation failures). They may
+// come from the capture thread, which a call's end waits for under the
+// call's video lock, so they go through a handler that a test or a console
+// program can replace; the default is the media's messages
+// (MediaMessages.h), which a window shows on its own thread.
 #ifndef ORVO_MEDIA_VIDEOMESSAGE_H
 #define ORVO_MEDIA_VIDEOMESSAGE_H
 

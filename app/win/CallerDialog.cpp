@@ -54,6 +54,7 @@ void CCallerDialog::DoDataExchange(CDataExchange* pDX) {
 BOOL CCallerDialog::OnInitDialog() {
   CExtNCW<CExtResizableDialog>::OnInitDialog();
   poster_.Attach(m_hWnd);
+  mediaMessages_.Open();
   // This window is the process's main window: the call's sound device
   // takes it for its cooperative level.
   hub_.VoiceCalls().SetMainWindow(m_hWnd);
@@ -118,6 +119,7 @@ void CCallerDialog::Handle(Event event) {
 
 void CCallerDialog::OnDestroy() {
   poster_.Detach();
+  mediaMessages_.Close();
   hub_.VoiceCalls().SetMainWindow(nullptr);
   hub_.VideoCalls().SetMainWindow(nullptr);
   CExtNCW<CExtResizableDialog>::OnDestroy();

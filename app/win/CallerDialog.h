@@ -18,6 +18,7 @@
 #include "ExtLabel.h"
 #include "ExtNCW.h"
 #include "ExtResizableDialog.h"
+#include "MediaMessageWindow.h"
 #include "WindowPoster.h"
 
 class CCallerDialog : public CExtNCW<CExtResizableDialog> {
@@ -65,6 +66,9 @@ class CCallerDialog : public CExtNCW<CExtResizableDialog> {
   // call-back.
   WindowPoster poster_;
   orvo::media::CallingHub hub_;
+  // Shows the call's media messages (a sound card that cannot be opened)
+  // from this window's message loop, never where the call's locks are held.
+  orvo::media::MediaMessageWindow mediaMessages_;
   CExtLabel peerLabel_;
   CExtLabel status_;
   CExtLabel statusCaption_;

@@ -16,6 +16,7 @@ using orvo::app::RequestAction;
 
 bool IncomingCalls::Create() {
   notices_.Attach(owner_.GetSafeHwnd());
+  mediaMessages_.Open();
   videoWindow_.SetHandler(this);
   voiceWindow_.SetHandler(this);
   const bool video = videoWindow_.CreateModeless(&owner_) != FALSE;
@@ -23,7 +24,10 @@ bool IncomingCalls::Create() {
   return video && voice;
 }
 
-void IncomingCalls::Destroy() { notices_.Detach(); }
+void IncomingCalls::Destroy() {
+  notices_.Detach();
+  mediaMessages_.Close();
+}
 
 void IncomingCalls::UseHub(const std::shared_ptr<orvo::media::CallingHub>& hub) {
   hub_ = hub;

@@ -10,6 +10,8 @@
 // busy, and once the question ends its answer is carried out only if the
 // hub that asked still runs, no other call began and the caller still calls
 // (IncomingCallRules.h). A question whose caller hung up ends by itself.
+// The media's messages (a sound card that cannot be opened) are shown here
+// too, from the owner's message loop, never where a call's locks are held.
 //
 // Classes in this file: IncomingCalls.
 #ifndef ORVO_APP_INCOMINGCALLS_H
@@ -20,6 +22,7 @@
 #include "CallNotices.h"
 #include "IncomingCallDialogs.h"
 #include "IncomingCallRules.h"
+#include "MediaMessageWindow.h"
 
 #include <afxwin.h>
 
@@ -38,7 +41,7 @@ class IncomingCalls : public orvo::media::IncomingCallHandler, public orvo::medi
 
   void SetReport(Report report) { report_ = std::move(report); }
   // In the owner's initialisation: the hidden call windows, and the notices
-  // start reaching the owner.
+  // and the media's messages start reaching the owner's thread.
   bool Create();
   // When the owner goes (its WM_DESTROY): no notice is posted after this.
   void Destroy();
@@ -84,6 +87,7 @@ class IncomingCalls : public orvo::media::IncomingCallHandler, public orvo::medi
   CWnd& owner_;
   Report report_;
   CallNotices notices_;
+  orvo::media::MediaMessageWindow mediaMessages_;
   CAudioChatIncomingDialog voiceWindow_;
   CVideoCallIncomingDialog videoWindow_;
   std::shared_ptr<orvo::media::CallingHub> hub_;

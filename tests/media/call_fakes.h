@@ -1,11 +1,13 @@
 // Stand-ins for what a call manager talks to: a sender that records each
 // message instead of sending it, a window that records its events, a voice
-// path that records what was done to it, and a clock the test moves.
+// path that records what was done to it (or fails to open), and a clock the
+// test moves.
 #ifndef ORVO_TESTS_MEDIA_CALL_FAKES_H
 #define ORVO_TESTS_MEDIA_CALL_FAKES_H
 
 #include "CallBacks.h"
 #include "CallMedia.h"
+#include "MediaMessages.h"
 #include "P2PSender.h"
 
 #include <atomic>
@@ -127,6 +129,16 @@ class RecordingAudioPath : public CallAudioPath {
   std::mutex lock;  // guards actions and windows
   std::vector<std::string> actions;
   std::vector<WindowHandle> windows;
+};
+
+// A voice path whose sound card cannot be opened: it says so as the
+// program's does, through the media's messages.
+class FailingAudioPath : public RecordingAudioPath {
+ public:
+  void Open() override {
+    RecordingAudioPath::Open();
+    ShowMediaError("DirectSound Create() Failed.", "ERROR");
+  }
 };
 
 inline net::PeerRecord Peer(const char* address, int port, const char* name = "") {

@@ -302,6 +302,73 @@ TEST(VoiceCall, RefusedAsBusyByTheOwner) {
   EXPECT_TRUE(alice.audio->Take().empty()) << "a busy answer opens no microphone";
 }
 
+// The window refuses a caller (Deny, or Busy while it is busy) just as
+// another caller's request comes in: the refused ring has ended and the new
+// one rings. The refusal returns at once, and the window's thread is free
+// to ask about the new caller; it does not wait through the new ring.
+template <class S>
+void ARefusalDoesNotWaitForTheNextCallersRing(int requestType, int answerType, const std::string& textTag) {
+  struct Refusal {
+    const char* name;
+    const char* answer;
+  };
+  for (const Refusal refusal : {Refusal{"Deny", "Denied"}, Refusal{"RefuseBusy", "Busy"}}) {
+    SCOPED_TRACE(refusal.name);
+    S bob(kBob);
+    bob.Announce(kAlice);
+    bob.Announce(kMallory);
+    CallTimings timings;
+    timings.watchdogPollMs = 2;
+    timings.requestResendMs = 3600000;
+    timings.ringWaitMs = 600000;  // a ring waited for holds the refusal for minutes
+    bob.manager.Session().SetTimings(timings);
+    Deliver(bob, kAlice, requestType, textTag + "from alice");
+    ASSERT_TRUE(bob.manager.Session().IsRinging());
+    std::atomic<bool> mallorysRequestCame{false};
+    bob.manager.Session().SetRefuseSeam([&] {
+      if (mallorysRequestCame.exchange(true)) return;
+      EXPECT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); })) << "Alice's ring did not end";
+      std::thread receive([&] { Deliver(bob, kMallory, requestType, textTag + "from mallory"); });
+      receive.join();
+    });
+    std::atomic<bool> refused{false};
+    std::thread window([&] {
+      const bool busy = std::string(refusal.answer) == "Busy";
+      if constexpr (std::is_same_v<S, VideoSide>) {
+        busy ? bob.manager.RefuseCallBusy(kAlice) : bob.manager.DenyCall(kAlice);
+      } else {
+        busy ? bob.manager.RefuseChatBusy(kAlice) : bob.manager.DenyChat(kAlice);
+      }
+      refused = true;
+    });
+    EXPECT_TRUE(Eventually([&] { return refused.load(); })) << "the refusal waited for Mallory's ring";
+    EXPECT_TRUE(mallorysRequestCame.load());
+    EXPECT_TRUE(bob.manager.Session().IsRinging()) << "Mallory's request does not ring";
+    EXPECT_EQ(bob.window.Take(), (Strings{"request:10.0.0.1:5001:from alice", "request:10.0.0.3:5003:from mallory"}));
+    const auto sent = bob.Sent();
+    ASSERT_EQ(sent.size(), 1u) << Describe(sent);
+    EXPECT_EQ(sent[0].to, "10.0.0.1:5001");
+    EXPECT_EQ(sent[0].type, answerType);
+    EXPECT_EQ(sent[0].body, refusal.answer);
+    // The window asks about Mallory and refuses her too: her ring ends (and
+    // so does a refusal above still waiting for it).
+    if constexpr (std::is_same_v<S, VideoSide>) {
+      bob.manager.DenyCall(kMallory);
+    } else {
+      bob.manager.DenyChat(kMallory);
+    }
+    window.join();
+    EXPECT_FALSE(bob.manager.Session().IsRinging());
+  }
+}
+
+TEST(VideoCall, ARefusalDoesNotWaitForTheNextCallersRing) {
+  ARefusalDoesNotWaitForTheNextCallersRing<VideoSide>(80, 81, "msg:");
+}
+TEST(VoiceCall, ARefusalDoesNotWaitForTheNextCallersRing) {
+  ARefusalDoesNotWaitForTheNextCallersRing<VoiceSide>(70, 71, "");
+}
+
 TEST(VideoCall, AcceptStartsTheCallOnlyWhenSent) {
   for (bool sendWorks : {true, false}) {
     SCOPED_TRACE(sendWorks);
