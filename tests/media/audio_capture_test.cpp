@@ -8,12 +8,15 @@
 #include "AudioCapture.h"
 #include "AudioPacket.h"
 #include "CodedSound.h"
+#include "MediaMessageWindow.h"
 #include "MediaMessages.h"
+#include "message_pump.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -96,6 +99,11 @@ class FakeCaptureBuffer : public IDirectSoundCaptureBuffer8, public IDirectSound
     std::lock_guard<std::mutex> hold(lock_);
     readPosition_ = position;
   }
+  // From now on the read position cannot be had (the device went).
+  void Unplug() {
+    std::lock_guard<std::mutex> hold(lock_);
+    unplugged_ = true;
+  }
   std::vector<std::string> Calls() {
     std::lock_guard<std::mutex> hold(lock_);
     return calls_;
@@ -129,6 +137,7 @@ class FakeCaptureBuffer : public IDirectSoundCaptureBuffer8, public IDirectSound
   STDMETHOD(GetCaps)(LPDSCBCAPS) override { return E_NOTIMPL; }
   STDMETHOD(GetCurrentPosition)(LPDWORD capture, LPDWORD read) override {
     std::lock_guard<std::mutex> hold(lock_);
+    if (unplugged_) return DSERR_NODRIVER;
     if (capture != nullptr) *capture = readPosition_;
     if (read != nullptr) *read = readPosition_;
     return S_OK;
@@ -177,9 +186,10 @@ class FakeCaptureBuffer : public IDirectSoundCaptureBuffer8, public IDirectSound
   }
 
  private:
-  std::mutex lock_;  // guards readPosition_, calls_, offsets_ and event_
+  std::mutex lock_;  // guards readPosition_, unplugged_, calls_, offsets_ and event_
   std::vector<std::uint8_t> bytes_;
   DWORD readPosition_ = 0;
+  bool unplugged_ = false;
   std::vector<std::string> calls_;
   std::vector<DWORD> offsets_;
   HANDLE event_ = nullptr;
@@ -239,6 +249,54 @@ TEST(AudioCapture, ReadsWholeBlocksUpToTheCursorAcrossTheBuffersEnd) {
     EXPECT_EQ(std::vector<std::uint8_t>(expected, expected + length), packets[i]) << "packet " << i;
   }
   EXPECT_TRUE(shown.Shown().empty()) << shown.Shown().front();
+}
+
+// The headset goes in the middle of a call: the capture cannot be read any
+// more and says so with "Error handling DirectSound notifications. ". The
+// message is shown by the window's thread, and the call's end (which stops
+// the capture and joins its threads) goes through while the box is up: the
+// box's own loop runs the window's messages meanwhile.
+TEST(AudioCapture, AnUnpluggedDeviceIsShownAndTheCallEndsWhileItIsUp) {
+  const WAVEFORMATEX format = VoiceFormat();
+  FakeCaptureBuffer buffer;
+  PacketLog sink;
+  MediaMessageWindow window;
+  ASSERT_TRUE(window.Open());
+  const DWORD windowThread = GetCurrentThreadId();
+  auto capture = std::make_unique<AudioCapture>(&format, &buffer, &sink);
+  std::thread hangUp;
+  std::atomic<bool> ended{false};
+  std::mutex lock;  // guards shown and endedWhileUp
+  std::vector<std::string> shown;
+  bool endedWhileUp = false;
+  SetMediaErrorHandler([&](const CString& text, const CString& caption, unsigned flags) {
+    // The box is up: what "Hang Up" does to the capture comes meanwhile.
+    hangUp = std::thread([&] {
+      capture->Stop();
+      capture->Shutdown();
+      ended = true;
+    });
+    const bool done = orvo::test::PumpMessagesUntil([&] { return ended.load(); }, 5000);
+    std::lock_guard<std::mutex> hold(lock);
+    shown.push_back(std::string(caption) + ": " + std::string(text) + (flags == kMediaErrorIcon ? " (error icon)" : "") +
+                    (GetCurrentThreadId() == windowThread ? "" : " (not on the window's thread)"));
+    endedWhileUp = done;
+  });
+  ASSERT_TRUE(capture->StartNotifications());
+  capture->Start();
+  buffer.Unplug();
+  ::SetEvent(buffer.Event());
+  const bool shownAtAll = orvo::test::PumpMessagesUntil([&] {
+    std::lock_guard<std::mutex> hold(lock);
+    return !shown.empty();
+  });
+  if (hangUp.joinable()) hangUp.join();
+  SetMediaErrorHandler(nullptr);
+  ASSERT_TRUE(shownAtAll) << "nothing was shown";
+  EXPECT_TRUE(endedWhileUp) << "the call's end waited for the message's OK";
+  EXPECT_EQ(shown, std::vector<std::string>{"Error: Error handling DirectSound notifications.  (error icon)"});
+  capture.reset();
+  window.Close();
 }
 
 // Storage of zero bytes for one object, so that two objects made in such

@@ -4,12 +4,18 @@
 // sound files and their shared DirectSound object.
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
+#include "AudioChatManager.h"
+#include "CallManager.h"
+#include "MediaMessageWindow.h"
 #include "MediaMessages.h"
 #include "SoundDevice.h"
 #include "SoundFile.h"
 #include "SoundObjects.h"
+#include "call_fakes.h"
+#include "import_redirect.h"
 #include "kernel_handles.h"
 #include "media_test_files.h"
+#include "message_pump.h"
 #include "speech_match.h"
 #include "test_support.h"
 
@@ -135,6 +141,88 @@ bool WithinScaled(std::uint32_t budgetMs, const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+// A sound card that cannot be opened in full duplex.
+HRESULT WINAPI RefuseFullDuplex(LPCGUID, LPCGUID, LPCDSCBUFFERDESC, LPCDSBUFFERDESC, HWND, DWORD,
+                                LPDIRECTSOUNDFULLDUPLEX*, LPDIRECTSOUNDCAPTUREBUFFER8*, LPDIRECTSOUNDBUFFER8*,
+                                LPUNKNOWN) {
+  return DSERR_ALLOCATED;
+}
+
+// Each message shown, with the thread it was shown on.
+class ShownWhere {
+ public:
+  ShownWhere() {
+    SetMediaErrorHandler([this](const CString& text, const CString& caption, unsigned) {
+      std::lock_guard<std::mutex> hold(lock);
+      shown.push_back(std::string(caption) + ": " + std::string(text));
+      threads.push_back(GetCurrentThreadId());
+    });
+  }
+  ~ShownWhere() { SetMediaErrorHandler(nullptr); }
+  std::size_t Count() {
+    std::lock_guard<std::mutex> hold(lock);
+    return shown.size();
+  }
+  std::mutex lock;  // guards shown and threads
+  std::vector<std::string> shown;
+  std::vector<DWORD> threads;
+};
+
+// The call's voice path fails to open, under the call's locks: on the
+// window's thread (a video call's sound starts there) and on the receive
+// thread (a voice call the peer accepted). While the window shows the
+// media's messages, nothing is shown there and then: the message is shown
+// by the window's thread from its message loop, once the call's locks are
+// free, with the voice path's own text.
+TEST(SoundDevice, AFailedOpenIsShownByTheWindowsThreadNotUnderTheCallsLocks) {
+  orvo::test::ImportRedirect refuse("dsound.dll", "DirectSoundFullDuplexCreate",
+                                    reinterpret_cast<void*>(&RefuseFullDuplex));
+  ASSERT_TRUE(refuse.Active());
+  ShownWhere where;
+  MediaMessageWindow window;
+  ASSERT_TRUE(window.Open());
+  const DWORD windowThread = GetCurrentThreadId();
+  const std::vector<std::string> expected{"ERROR: DirectSound Create() Failed."};
+  {
+    SCOPED_TRACE("a video call's sound, started by its window");
+    CallManager calls;
+    ASSERT_TRUE(calls.StartAudio());
+    EXPECT_EQ(where.Count(), 0u) << "shown while the call's audio lock was held";
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return where.Count() == 1; }));
+    EXPECT_EQ(where.shown, expected);
+    EXPECT_EQ(where.threads, std::vector<DWORD>{windowThread});
+    EXPECT_TRUE(calls.StopAudio());
+  }
+  where.shown.clear();
+  where.threads.clear();
+  {
+    SCOPED_TRACE("a voice call accepted by the peer, on the receive thread");
+    test::RecordingSender sender;
+    AudioChatManager calls;
+    calls.SetSender(&sender);
+    const net::PeerRecord peer = test::Peer("10.0.0.2", 5002);
+    ASSERT_TRUE(calls.RequestChat(peer, "hi"));
+    std::thread receive([&] { calls.OnChatAnswer(peer, "Accepted"); });
+    receive.join();
+    EXPECT_TRUE(calls.InChat());
+    EXPECT_EQ(where.Count(), 0u) << "shown on the receive thread";
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([&] { return where.Count() == 1; }));
+    EXPECT_EQ(where.shown, expected);
+    EXPECT_EQ(where.threads, std::vector<DWORD>{windowThread});
+    calls.HangUp();
+    EXPECT_FALSE(calls.AudioRunning());
+    calls.SetSender(nullptr);
+  }
+  window.Close();
+  // Without the window, a message is shown where it arises again.
+  where.shown.clear();
+  where.threads.clear();
+  SoundDevice device;
+  device.Open();
+  EXPECT_EQ(where.shown, expected);
+  device.Close();
 }
 
 TEST(SoundFile, RingResourceLoadsAndSharesOneDirectSoundObject) {
