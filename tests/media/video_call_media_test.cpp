@@ -5,6 +5,7 @@
 #include "VideoCallMedia.h"
 
 #include "message_pump.h"
+#include "message_recorder.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,20 @@ struct Counters {
   }
 };
 
+// The windows of both players of a call's media.
+std::vector<HWND> PlayerWindows(VideoCallMedia& media) {
+  return {media.RemotePlayer().WrapperWindow(), media.RemotePlayer().PictureWindow(),
+          media.LocalPlayer().WrapperWindow(), media.LocalPlayer().PictureWindow()};
+}
+
+// Which of `windows` still exist, as "0 1 ..." (their places in the list).
+std::string StillWindows(const std::vector<HWND>& windows) {
+  std::string alive;
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    if (IsWindow(windows[i])) alive += std::to_string(i) + " ";
+  return alive;
+}
+
 VideoFrameObserver CountInto(Counters& c) {
   return [&c](const VideoPacketHeader&, const std::uint8_t* picture, int w, int h) {
     std::uint16_t n = 0;
@@ -63,10 +78,13 @@ TEST(VideoCallMedia, CallerPatternReachesTheCalleeInOrder) {
   ASSERT_TRUE(callee.Start(&toCaller, 20));  // no camera on this side
   ASSERT_TRUE(caller.Start(&toCallee, 20));
   ASSERT_TRUE(PumpMessagesUntil([&] { return seenByCallee.Size() >= 15; }, 20000));
+  std::vector<HWND> windows = PlayerWindows(caller);
+  for (HWND w : PlayerWindows(callee)) windows.push_back(w);
+  ASSERT_EQ(StillWindows(windows), "0 1 2 3 4 5 6 7 ");
   caller.Stop();
   callee.Stop();
   EXPECT_FALSE(caller.Capture().ThreadRunning());
-  EXPECT_EQ(caller.RemotePlayer().WrapperWindow(), nullptr);
+  EXPECT_EQ(StillWindows(windows), "") << "players' windows left after the stop";
 
   std::lock_guard<std::mutex> hold(seenByCallee.lock);
   int last = -1;
@@ -78,11 +96,17 @@ TEST(VideoCallMedia, CallerPatternReachesTheCalleeInOrder) {
   EXPECT_GT(callerPreview.Size(), 0u);
 }
 
+// A stop from another thread (a hub that stops from elsewhere) has the
+// windows' own thread stop and close each player: only that thread can
+// destroy them. Each request reaches the window's thread, and no player's
+// window is left.
 TEST(VideoCallMedia, StopFromAnotherThreadIsForwardedToTheWindowsThread) {
   VideoCallMedia media;
   Wire wire(media, media);
   ASSERT_TRUE(media.Start(&wire, 10));
-  ASSERT_NE(media.RemotePlayer().WrapperWindow(), nullptr);
+  const std::vector<HWND> windows = PlayerWindows(media);
+  ASSERT_EQ(StillWindows(windows), "0 1 2 3 ");
+  orvo::test::MessageRecorder recorder({kMsgPlayerStopClose});
   std::atomic<bool> stopped{false};
   std::thread other([&] {
     media.Stop();
@@ -90,8 +114,18 @@ TEST(VideoCallMedia, StopFromAnotherThreadIsForwardedToTheWindowsThread) {
   });
   ASSERT_TRUE(PumpMessagesUntil([&] { return stopped.load(); }, 10000));
   other.join();
-  EXPECT_EQ(media.RemotePlayer().WrapperWindow(), nullptr);
+  // Stop, then close: the local player first, then the remote one.
+  EXPECT_EQ(orvo::test::MessageRecorder::Sequence(
+                {"sent WM_USER+70", "sent WM_USER+70 0x1", "sent WM_USER+70", "sent WM_USER+70 0x1"}),
+            recorder.Lines())
+      << recorder.Table();
+  std::vector<HWND> asked;
+  for (const auto& r : recorder.Records())
+    if (r.kind == orvo::test::RecordedMessage::kSent) asked.push_back(r.hwnd);
+  EXPECT_EQ(asked, (std::vector<HWND>{windows[2], windows[2], windows[0], windows[0]}));
+  EXPECT_EQ(StillWindows(windows), "") << "players' windows left after the stop";
   EXPECT_FALSE(media.RemotePlayer().Running());
+  EXPECT_FALSE(media.LocalPlayer().Running());
 }
 
 }  // namespace

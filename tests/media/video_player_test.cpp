@@ -91,8 +91,17 @@ TEST(VideoPlayer, ShowsTheStreamInOrderAndDrawsIt) {
   ASSERT_TRUE(test::ScreenCounter(shot, counter)) << "no readable frame on the screen";
   EXPECT_EQ(counter, 11);
 
+  // Stopped, the picture window is gone and the wrapper stays; closed, the
+  // wrapper is gone too.
+  const HWND picture = player.PictureWindow();
+  const HWND wrapper = player.WrapperWindow();
+  ASSERT_TRUE(IsWindow(picture) && IsWindow(wrapper));
+  player.Stop();
+  EXPECT_FALSE(IsWindow(picture)) << "the picture window outlived the stop";
+  EXPECT_TRUE(IsWindow(wrapper));
   player.Close();
-  EXPECT_FALSE(IsWindow(r.left ? player.PictureWindow() : nullptr));
+  EXPECT_FALSE(IsWindow(wrapper)) << "the wrapper window outlived the close";
+  EXPECT_EQ(player.WrapperWindow(), nullptr);
   DestroyWindow(host);
 }
 
