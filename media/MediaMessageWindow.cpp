@@ -23,8 +23,8 @@ bool RegisterWindowClass(WNDPROC procedure) {
 bool MediaMessageWindow::Open() {
   if (window_ != nullptr) return true;
   if (!RegisterWindowClass(&MediaMessageWindow::WindowProc)) return false;
-  window_ = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                            nullptr);
+  window_ =
+      CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window_ == nullptr) return false;
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   const HWND window = window_;

@@ -278,7 +278,8 @@ TEST(AudioCapture, AnUnpluggedDeviceIsShownAndTheCallEndsWhileItIsUp) {
     });
     const bool done = orvo::test::PumpMessagesUntil([&] { return ended.load(); }, 5000);
     std::lock_guard<std::mutex> hold(lock);
-    shown.push_back(std::string(caption) + ": " + std::string(text) + (flags == kMediaErrorIcon ? " (error icon)" : "") +
+    shown.push_back(std::string(caption) + ": " + std::string(text) +
+                    (flags == kMediaErrorIcon ? " (error icon)" : "") +
                     (GetCurrentThreadId() == windowThread ? "" : " (not on the window's thread)"));
     endedWhileUp = done;
   });

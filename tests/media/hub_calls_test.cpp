@@ -267,7 +267,8 @@ class MessageBoxStandIn {
     const bool onWindow = window_.OnThread();
     {
       std::lock_guard<std::mutex> hold(lock_);
-      shown_.push_back(std::string(caption) + ": " + std::string(text) + (onWindow ? "" : " (not on the window's thread)"));
+      shown_.push_back(std::string(caption) + ": " + std::string(text) +
+                       (onWindow ? "" : " (not on the window's thread)"));
       up_ = true;
     }
     const auto pressed = [this] {
@@ -353,8 +354,10 @@ TEST(HubCalls, ACallWhoseSoundCardFailsEndsWhileItsMessageIsUp) {
       {
         auto path = std::make_unique<test::FailingAudioPath>();
         audio = path.get();
-        if (video) hub.calls.Video().SetAudioPath(std::move(path));
-        else hub.calls.Voice().SetAudioPath(std::move(path));
+        if (video)
+          hub.calls.Video().SetAudioPath(std::move(path));
+        else
+          hub.calls.Voice().SetAudioPath(std::move(path));
       }
       // Shared: a watchdog of a hub left behind still reads it.
       auto clock = std::make_shared<std::atomic<std::uint32_t>>(100000);
@@ -371,7 +374,8 @@ TEST(HubCalls, ACallWhoseSoundCardFailsEndsWhileItsMessageIsUp) {
       std::unique_ptr<MediaMessageShower> shower;
       ASSERT_TRUE(window->Run([&] {
         WindowThread* thread = window.get();
-        shower = std::make_unique<MediaMessageShower>([thread, &shower] { thread->Post([&shower] { shower->ShowWaiting(); }); });
+        shower = std::make_unique<MediaMessageShower>(
+            [thread, &shower] { thread->Post([&shower] { shower->ShowWaiting(); }); });
       }));
       const std::uint8_t hangUpType = video ? kCallHangUpType : kChatHangUpType;
       const auto sentHangUp = [&hub, hangUpType, sent = std::vector<test::SentMessage>()]() mutable {

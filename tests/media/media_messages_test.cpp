@@ -24,7 +24,8 @@ class Shown {
     SetMediaErrorHandler([this](const CString& text, const CString& caption, unsigned flags) {
       {
         std::lock_guard<std::mutex> hold(lock_);
-        lines_.push_back(std::string(caption) + ": " + std::string(text) + (flags == kMediaErrorIcon ? " (error icon)" : ""));
+        lines_.push_back(std::string(caption) + ": " + std::string(text) +
+                         (flags == kMediaErrorIcon ? " (error icon)" : ""));
       }
       if (whileUp) whileUp();
     });
@@ -60,7 +61,7 @@ TEST(MediaMessages, WaitForTheWindowThatShowsThem) {
   EXPECT_EQ(notices.load(), 2);
   shower.ShowWaiting();
   EXPECT_EQ(shown.Take(), (std::vector<std::string>{"ERROR: DirectSound Create() Failed.",
-                                                     "Orvo5: Failed to allocate memory! (error icon)"}));
+                                                    "Orvo5: Failed to allocate memory! (error icon)"}));
   shower.ShowWaiting();
   EXPECT_TRUE(shown.Take().empty()) << "shown twice";
 }
