@@ -9,6 +9,7 @@ import socket
 import sys
 import threading
 import unittest
+from unittest import mock
 
 from orvostandin import service, wire
 from standin_fixture import IO_TIMEOUT_S, StandInCase
@@ -278,6 +279,44 @@ class Download(StandInCase):
             fetch.join(IO_TIMEOUT_S)
         self.assertEqual(got[0][2], b"abcdef")
         self.assertTrue(self.wait_event(kind="download-resumed")["released"])
+
+
+class SlowReader(StandInCase):
+    """A reader that takes a large reply slowly (a test program in the
+    emulated machine) must still get all of it. A handler's socket time-out
+    bounds each send call as a whole, so the stand-in's side is modelled
+    by sends that give up when handed more than a slow reader takes within
+    that time-out."""
+
+    TAKEN_WITHIN_A_TIMEOUT = 1 << 20
+
+    def setUp(self):
+        super().setUp()
+        test_thread = threading.current_thread()
+        plain = socket.socket.sendall
+        limit = self.TAKEN_WITHIN_A_TIMEOUT
+
+        def sendall(sock, data, *flags):
+            if threading.current_thread() is not test_thread and len(data) > limit:
+                raise socket.timeout("timed out")
+            return plain(sock, data, *flags)
+
+        patcher = mock.patch.object(socket.socket, "sendall", sendall)
+        patcher.start()
+        self.addCleanup(patcher.stop)
+
+    def test_a_large_download_page_and_control_reply_arrive_whole(self):
+        big = bytes(range(256)) * (3 * 4096)  # 3 MiB
+        _, reader = self.logged_in_with_push()
+        _, result = self.control("POST", "download-raw", big, user="tovik", subfolder="s")
+        reader.read_message()
+        status, _, body = self.get("/DownloadPage" + result["path"])
+        self.assertEqual((status, len(body)), (200, len(big)))
+        self.assertEqual(body, big)
+        self.standin.recorder.add("upload", user="tovik", body=big)
+        status, event = self.control("GET", "wait", kind="upload")
+        self.assertEqual(status, 200)
+        self.assertEqual(base64.b64decode(event["body_b64"]), big)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import json
 import socketserver
 import urllib.parse
 
-from . import speed, wire
+from . import sending, speed, wire
 
 # A control request's wait when it names none, and the longest it may name
 # (both times the machine's speed factor).
@@ -87,7 +87,7 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        self.wfile.write(data)
+        sending.write_in_pieces(self.wfile, data)
 
     # parameters
     def arg(self, name, default=KeyError):

@@ -10,6 +10,7 @@ import urllib.parse
 import socketserver
 
 from . import pages
+from . import sending
 from . import service as svc
 from . import wire
 
@@ -175,17 +176,17 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body[:hold_at])
+        sending.write_in_pieces(self.wfile, body[:hold_at])
         self.wfile.flush()
         self.service.hold_download(path, hold_at)
-        self.wfile.write(body[hold_at:])
+        sending.write_in_pieces(self.wfile, body[hold_at:])
 
     def _reply(self, status, body, content_type="text/plain"):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        sending.write_in_pieces(self.wfile, body)
 
 
 class ServiceHTTPServer(socketserver.ThreadingTCPServer):
