@@ -37,7 +37,12 @@ constexpr std::uint32_t kWatchdogPassMs = 1000;
 // not wake it: no sender fills its window within its first second.
 constexpr std::uint32_t kBusyWatchdogPassMs = 25;
 // How long a finished transfer is remembered, so that its sender, whose
-// completion message was lost, hears it again.
+// completion message was lost, hears it again. Only the last one finished
+// from an address is remembered, and only until a transfer from that
+// address begins (a file info or a refusal): a sender sends one file at a
+// time, so a new transfer means it has heard the completion and ended, and
+// a packet under the finished one's id may then belong to a new transfer
+// whose file info is lost or late, which must never be told it is complete.
 constexpr std::uint32_t kCompletedMemoryMs = 120000;
 
 class FileReceiverPool {
@@ -72,10 +77,20 @@ class FileReceiverPool {
   std::size_t Count() const;
 
  private:
+  struct Completed {
+    std::uint8_t id;
+    std::uint32_t at;
+  };
   static std::string Key(const CString& from, std::uint8_t id);
   std::shared_ptr<FileReceiver> Find(const std::string& key);
-  void Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver, bool completed,
-              std::uint32_t now);
+  // Takes the receiver out of the map, when it is still the one there; one
+  // that completed is remembered for its sender.
+  void Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver);
+  void RemoveCompleted(const CString& from, std::uint8_t id, const std::shared_ptr<FileReceiver>& receiver,
+                       std::uint32_t now);
+  void RemoveLocked(const std::string& key, const std::shared_ptr<FileReceiver>& receiver);
+  // Answers a packet of a transfer this side does not know.
+  void Unknown(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code, std::uint32_t now);
   void FileInfo(const PeerRecord& peer, const CString& from, std::uint8_t id, const std::uint8_t* data, int length,
                 std::uint32_t now);
   void WatchdogLoop();
@@ -87,7 +102,7 @@ class FileReceiverPool {
   TransferNotifier notify_;
   AdmissionCheck admission_;
   std::map<std::string, std::shared_ptr<FileReceiver>> receivers_;
-  std::map<std::string, std::uint32_t> completed_;  // key -> time of completion
+  std::map<std::string, Completed> completed_;  // sender's address -> the last transfer finished
 
   std::mutex wakeLock_;  // guards watchdogRunning_ changes for wake_
   std::condition_variable wake_;
