@@ -269,7 +269,7 @@ TEST_F(PluginHost, ScriptedDownloadStartsTheProgramWhileTheObjectLives) {
   if (GetACP() == 1252) {
     EXPECT_EQ(peer->Download("peer1", "/_PUB_/R\xE9sum\xE9.doc"), NS_OK);
     records = install.WaitForRecords(1);
-    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records.size(), 1u) << "the browser's Latin-1 bytes started nothing";
     EXPECT_EQ(records[0].args, "peer1:/_PUB_/R\xE9sum\xE9.doc") << "command line: " << records[0].cmdline;
     install.ClearRecords();
   }
