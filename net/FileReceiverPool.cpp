@@ -69,6 +69,7 @@ void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std
   {
     std::lock_guard<std::mutex> guard(lock_);
     completed_.erase(std::string(from));  // a new transfer from the address
+    expected_.erase(std::string(from));
     auto it = receivers_.find(key);
     if (it != receivers_.end()) {
       receiver = it->second;
@@ -104,6 +105,7 @@ void FileReceiverPool::Unknown(const PeerRecord& peer, const CString& from, std:
     auto done = completed_.find(std::string(from));
     if (code == kCodeNotAvailable) {
       if (done != completed_.end()) completed_.erase(done);  // a new transfer, refused at once
+      expected_.erase(std::string(from));
     } else {
       remembered = done != completed_.end() && done->second.id == id &&
                    TransferElapsed(now, done->second.at) < kCompletedMemoryMs;
@@ -157,6 +159,13 @@ void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& 
     Remove(key, receiver);
 }
 
+void FileReceiverPool::ExpectTransfer(const CString& from) { ExpectTransfer(from, TransferTick()); }
+
+void FileReceiverPool::ExpectTransfer(const CString& from, std::uint32_t now) {
+  std::lock_guard<std::mutex> guard(lock_);
+  expected_[std::string(from)] = now;
+}
+
 void FileReceiverPool::StartWatchdog() {
   StopWatchdog();
   watchdogRunning_ = true;
@@ -190,11 +199,23 @@ void FileReceiverPool::WatchdogLoop() {
 
 std::uint32_t FileReceiverPool::WatchdogPass(std::uint32_t now) {
   std::vector<std::pair<std::string, std::shared_ptr<FileReceiver>>> all;
+  int unanswered = 0;
+  TransferNotifier notify;
   {
     std::lock_guard<std::mutex> guard(lock_);
     all.assign(receivers_.begin(), receivers_.end());
     for (auto it = completed_.begin(); it != completed_.end();)
       it = TransferElapsed(now, it->second.at) >= kCompletedMemoryMs ? completed_.erase(it) : std::next(it);
+    for (auto it = expected_.begin(); it != expected_.end();) {
+      bool silent = TransferElapsed(now, it->second) > kTransferSilenceMs;
+      if (silent) ++unanswered;
+      it = silent ? expected_.erase(it) : std::next(it);
+    }
+    notify = notify_;
+  }
+  for (int i = 0; i < unanswered; ++i) {
+    NetTrace("No answer to the request for a file.\r\n");
+    if (notify) notify(kReceiveEndedMessage, kEndPeerSilent, 0);
   }
   for (auto& [key, receiver] : all) {
     std::lock_guard<std::mutex> guard(receiver->Lock());

@@ -65,6 +65,13 @@ class FileReceiverPool {
   void ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code,
                          const std::uint8_t* data, int length, std::uint32_t now);
 
+  // This side asked `from` for a file: when neither a file info nor a
+  // refusal comes from it within kTransferSilenceMs (the request or every
+  // answer was lost, or the peer would not send), the window is told that
+  // the source was lost, as for a transfer whose sender went silent.
+  void ExpectTransfer(const CString& from);
+  void ExpectTransfer(const CString& from, std::uint32_t now);
+
   void StartWatchdog();
   // Stops and joins the watchdog (also when its flag was already cleared).
   void StopWatchdog();
@@ -96,13 +103,14 @@ class FileReceiverPool {
   void WatchdogLoop();
 
   P2PSender* sender_;
-  mutable std::mutex lock_;  // guards the settings, receivers_ and completed_
+  mutable std::mutex lock_;  // guards the settings, receivers_, completed_ and expected_
   CString incomingFolder_;
   CString receivePath_;
   TransferNotifier notify_;
   AdmissionCheck admission_;
   std::map<std::string, std::shared_ptr<FileReceiver>> receivers_;
   std::map<std::string, Completed> completed_;  // sender's address -> the last transfer finished
+  std::map<std::string, std::uint32_t> expected_;  // address asked for a file -> when
 
   std::mutex wakeLock_;  // guards watchdogRunning_ changes for wake_
   std::condition_variable wake_;

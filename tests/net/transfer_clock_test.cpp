@@ -226,6 +226,48 @@ TEST_F(ReceiverClockTest, ANewReceiverIsNotSilentBeforeItsFileInfo) {
   EXPECT_EQ(FileReceiver::Outcome::Dropped, fresh.OnWatchdog(made + kTransferSilenceMs + 1));
 }
 
+// The download window asks its peer for a file once. When nothing answers
+// (the request or every answer was lost, or the peer would not send), the
+// window hears after a minute that the source was lost instead of waiting
+// for ever; a file info or a refusal in time ends the wait.
+TEST_F(ReceiverClockTest, ARequestThatNothingAnswersEndsAfterAMinute) {
+  const std::string info = "/f.bin\r\n10\r\n506\r\n0\r\n";
+  struct Case {
+    const char* answer;
+    std::uint32_t code;  // of the answer at 5 s; 0: none
+    std::vector<std::pair<UINT, WPARAM>> notices;
+  } cases[] = {
+      {"none", 0, {{kReceiveEndedMessage, kEndPeerSilent}}},
+      {"the file info", kCodeFileInfo, {{kReceiveInfoMessage, 10}}},
+      {"a refusal", kCodeNotAvailable, {{kReceiveEndedMessage, kEndNotAvailable}}},
+  };
+  const std::uint32_t asked = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::vector<std::pair<UINT, WPARAM>> notices;
+    FeedbackLog feedback;
+    FileReceiverPool pool(&feedback);
+    pool.SetIncomingFolder(dir.string().c_str());
+    pool.SetAdmission([](const CString&) { return Admission::AskedFor; });
+    pool.SetNotifier(RecordInto(notices));
+    pool.ExpectTransfer("10.0.0.1:1", asked);
+    pool.WatchdogPass(asked + 1000);
+    if (c.code != 0) {
+      const bool isInfo = c.code == kCodeFileInfo;
+      pool.ProcessFilePacket(PeerRecord{"10.0.0.1", "", 1}, "10.0.0.1:1", 0, c.code,
+                             isInfo ? reinterpret_cast<const std::uint8_t*>(info.data()) : nullptr,
+                             isInfo ? static_cast<int>(info.size()) : 0, asked + 4000);
+    }
+    // Watchdog passes a second apart until just after the minute.
+    for (std::uint32_t t = asked + 2000; t <= asked + kTransferSilenceMs + 1000; t += 1000) {
+      if (t == asked + kTransferSilenceMs) EXPECT_EQ(c.code == 0 ? 0u : c.notices.size(), notices.size()) << "too early";
+      pool.WatchdogPass(t);
+    }
+    EXPECT_EQ(c.notices, notices);
+    pool.DropAll();
+  }
+}
+
 TEST_F(ReceiverClockTest, ARefusedFileInfoSaysWhy) {
   struct Case {
     const char* info;
