@@ -260,7 +260,9 @@ TEST_F(ReceiverClockTest, ARequestThatNothingAnswersEndsAfterAMinute) {
     }
     // Watchdog passes a second apart until just after the minute.
     for (std::uint32_t t = asked + 2000; t <= asked + kTransferSilenceMs + 1000; t += 1000) {
-      if (t == asked + kTransferSilenceMs) EXPECT_EQ(c.code == 0 ? 0u : c.notices.size(), notices.size()) << "too early";
+      if (t == asked + kTransferSilenceMs) {
+        EXPECT_EQ(c.code == 0 ? 0u : c.notices.size(), notices.size()) << "too early";
+      }
       pool.WatchdogPass(t);
     }
     EXPECT_EQ(c.notices, notices);
