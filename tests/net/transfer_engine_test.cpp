@@ -323,6 +323,7 @@ TEST_F(EngineTest, AFileBeyondTheBlockIndexesIsRefusedAsTooLarge) {
   EXPECT_EQ(kEndTooLarge, w);
   EXPECT_EQ(kReceiveEndedMessage, received.Wait({kReceiveEndedMessage, kReceiveInfoMessage}, w, 10));
   EXPECT_EQ(kEndTooLarge, w);
+  link.Stop();  // every datagram handled: the refused transfer is gone
   EXPECT_EQ(0u, receivers.Count());
   EXPECT_TRUE(fs::is_empty(dir / "in"));
 }
