@@ -242,7 +242,9 @@ void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
 
 bool Communicator::RequestPeerFile(const CString& path) {
   PeerRecord current = peers_.CurrentPeer();
-  rendezvous_.MarkAskedFor(FormatPeerAddress(current.address, current.port));
+  const CString from = FormatPeerAddress(current.address, current.port);
+  rendezvous_.MarkAskedFor(from);
+  receivers_.ExpectTransfer(from);
   return udp_.SendTyped(current, kFileRequestType,
                         reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)), path.GetLength());
 }

@@ -13,8 +13,14 @@ constexpr int kMaxNameTries = 1000;
 }  // namespace
 
 FileReceiver::FileReceiver(const PeerRecord& peer, std::uint8_t id, P2PSender* sender, TransferNotifier notify,
-                           ReceiveTarget target)
-    : peer_(peer), id_(id), sender_(sender), notify_(std::move(notify)), target_(std::move(target)) {}
+                           ReceiveTarget target, std::uint32_t now)
+    : peer_(peer),
+      id_(id),
+      sender_(sender),
+      notify_(std::move(notify)),
+      target_(std::move(target)),
+      lastPacketTime_(now),
+      lastReportTime_(now) {}
 
 FileReceiver::~FileReceiver() { Abandon(); }
 

@@ -47,8 +47,10 @@ class FileReceiver {
  public:
   enum class Outcome { Continue, Done, Dropped };
 
+  // Made at time `now`, which counts as its sender's last packet: the
+  // watchdog may look at it before its file info is processed.
   FileReceiver(const PeerRecord& peer, std::uint8_t id, P2PSender* sender, TransferNotifier notify,
-               ReceiveTarget target);
+               ReceiveTarget target, std::uint32_t now);
   ~FileReceiver();
   FileReceiver(const FileReceiver&) = delete;
   FileReceiver& operator=(const FileReceiver&) = delete;

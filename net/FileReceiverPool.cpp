@@ -45,12 +45,21 @@ std::shared_ptr<FileReceiver> FileReceiverPool::Find(const std::string& key) {
   return it == receivers_.end() ? nullptr : it->second;
 }
 
-void FileReceiverPool::Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver,
-                              bool completed, std::uint32_t now) {
-  std::lock_guard<std::mutex> guard(lock_);
+void FileReceiverPool::RemoveLocked(const std::string& key, const std::shared_ptr<FileReceiver>& receiver) {
   auto it = receivers_.find(key);
   if (it != receivers_.end() && it->second == receiver) receivers_.erase(it);
-  if (completed) completed_[key] = now;
+}
+
+void FileReceiverPool::Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver) {
+  std::lock_guard<std::mutex> guard(lock_);
+  RemoveLocked(key, receiver);
+}
+
+void FileReceiverPool::RemoveCompleted(const CString& from, std::uint8_t id,
+                                       const std::shared_ptr<FileReceiver>& receiver, std::uint32_t now) {
+  std::lock_guard<std::mutex> guard(lock_);
+  RemoveLocked(Key(from, id), receiver);
+  completed_[std::string(from)] = Completed{id, now};
 }
 
 void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std::uint8_t id,
@@ -59,7 +68,8 @@ void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std
   std::shared_ptr<FileReceiver> receiver;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    completed_.erase(key);  // the id is in use again
+    completed_.erase(std::string(from));  // a new transfer from the address
+    expected_.erase(std::string(from));
     auto it = receivers_.find(key);
     if (it != receivers_.end()) {
       receiver = it->second;
@@ -76,13 +86,40 @@ void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std
       ReceiveTarget target;
       target.incomingFolder = incomingFolder_;
       if (admission == Admission::AskedFor) target.chosenFile = receivePath_;
-      receiver = std::make_shared<FileReceiver>(peer, id, sender_, notify_, target);
+      receiver = std::make_shared<FileReceiver>(peer, id, sender_, notify_, target, now);
       receivers_[key] = receiver;
     }
   }
   std::lock_guard<std::mutex> guard(receiver->Lock());
   receiver->TouchPacketTime(now);
-  if (receiver->OnFileInfo(data, length, now) != FileReceiver::Outcome::Continue) Remove(key, receiver, false, now);
+  if (receiver->OnFileInfo(data, length, now) != FileReceiver::Outcome::Continue) Remove(key, receiver);
+}
+
+void FileReceiverPool::Unknown(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code,
+                               std::uint32_t now) {
+  TransferNotifier notify;
+  bool remembered = false;
+  bool mayDeliver = false;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto done = completed_.find(std::string(from));
+    if (code == kCodeNotAvailable) {
+      if (done != completed_.end()) completed_.erase(done);  // a new transfer, refused at once
+      expected_.erase(std::string(from));
+    } else {
+      remembered = done != completed_.end() && done->second.id == id &&
+                   TransferElapsed(now, done->second.at) < kCompletedMemoryMs;
+    }
+    notify = notify_;
+    mayDeliver = admission_ && admission_(from) != Admission::Refuse;
+  }
+  if (remembered) {
+    // The sender goes on: it missed the completion message.
+    std::vector<std::uint8_t> again = BuildFeedback(id, kFeedbackComplete);
+    sender_->SendRaw(peer, again.data(), static_cast<int>(again.size()));
+  } else if (code == kCodeNotAvailable && mayDeliver && notify) {
+    notify(kReceiveEndedMessage, kEndNotAvailable, 0);
+  }
 }
 
 void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id,
@@ -97,26 +134,10 @@ void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& 
     FileInfo(peer, from, id, data, length, now);
     return;
   }
-  std::string key = Key(from, id);
+  const std::string key = Key(from, id);
   std::shared_ptr<FileReceiver> receiver = Find(key);
   if (!receiver) {
-    TransferNotifier notify;
-    bool remembered = false;
-    bool mayDeliver = false;
-    {
-      std::lock_guard<std::mutex> guard(lock_);
-      auto done = completed_.find(key);
-      remembered = done != completed_.end() && TransferElapsed(now, done->second) < kCompletedMemoryMs;
-      notify = notify_;
-      mayDeliver = admission_ && admission_(from) != Admission::Refuse;
-    }
-    if (remembered) {
-      // The sender goes on: it missed the completion message.
-      std::vector<std::uint8_t> again = BuildFeedback(id, kFeedbackComplete);
-      sender_->SendRaw(peer, again.data(), static_cast<int>(again.size()));
-    } else if (code == kCodeNotAvailable && mayDeliver && notify) {
-      notify(kReceiveEndedMessage, kEndNotAvailable, 0);
-    }
+    Unknown(peer, from, id, code, now);
     return;
   }
   std::lock_guard<std::mutex> guard(receiver->Lock());
@@ -132,8 +153,17 @@ void FileReceiverPool::ProcessFilePacket(const PeerRecord& peer, const CString& 
   } else {
     outcome = receiver->OnBlock(code, data, length, now);
   }
-  if (outcome != FileReceiver::Outcome::Continue)
-    Remove(key, receiver, outcome == FileReceiver::Outcome::Done, now);
+  if (outcome == FileReceiver::Outcome::Done)
+    RemoveCompleted(from, id, receiver, now);
+  else if (outcome != FileReceiver::Outcome::Continue)
+    Remove(key, receiver);
+}
+
+void FileReceiverPool::ExpectTransfer(const CString& from) { ExpectTransfer(from, TransferTick()); }
+
+void FileReceiverPool::ExpectTransfer(const CString& from, std::uint32_t now) {
+  std::lock_guard<std::mutex> guard(lock_);
+  expected_[std::string(from)] = now;
 }
 
 void FileReceiverPool::StartWatchdog() {
@@ -169,15 +199,27 @@ void FileReceiverPool::WatchdogLoop() {
 
 std::uint32_t FileReceiverPool::WatchdogPass(std::uint32_t now) {
   std::vector<std::pair<std::string, std::shared_ptr<FileReceiver>>> all;
+  int unanswered = 0;
+  TransferNotifier notify;
   {
     std::lock_guard<std::mutex> guard(lock_);
     all.assign(receivers_.begin(), receivers_.end());
     for (auto it = completed_.begin(); it != completed_.end();)
-      it = TransferElapsed(now, it->second) >= kCompletedMemoryMs ? completed_.erase(it) : std::next(it);
+      it = TransferElapsed(now, it->second.at) >= kCompletedMemoryMs ? completed_.erase(it) : std::next(it);
+    for (auto it = expected_.begin(); it != expected_.end();) {
+      bool silent = TransferElapsed(now, it->second) > kTransferSilenceMs;
+      if (silent) ++unanswered;
+      it = silent ? expected_.erase(it) : std::next(it);
+    }
+    notify = notify_;
+  }
+  for (int i = 0; i < unanswered; ++i) {
+    NetTrace("No answer to the request for a file.\r\n");
+    if (notify) notify(kReceiveEndedMessage, kEndPeerSilent, 0);
   }
   for (auto& [key, receiver] : all) {
     std::lock_guard<std::mutex> guard(receiver->Lock());
-    if (receiver->OnWatchdog(now) != FileReceiver::Outcome::Continue) Remove(key, receiver, false, now);
+    if (receiver->OnWatchdog(now) != FileReceiver::Outcome::Continue) Remove(key, receiver);
   }
   return all.empty() ? kWatchdogPassMs : kBusyWatchdogPassMs;
 }

@@ -37,7 +37,12 @@ constexpr std::uint32_t kWatchdogPassMs = 1000;
 // not wake it: no sender fills its window within its first second.
 constexpr std::uint32_t kBusyWatchdogPassMs = 25;
 // How long a finished transfer is remembered, so that its sender, whose
-// completion message was lost, hears it again.
+// completion message was lost, hears it again. Only the last one finished
+// from an address is remembered, and only until a transfer from that
+// address begins (a file info or a refusal): a sender sends one file at a
+// time, so a new transfer means it has heard the completion and ended, and
+// a packet under the finished one's id may then belong to a new transfer
+// whose file info is lost or late, which must never be told it is complete.
 constexpr std::uint32_t kCompletedMemoryMs = 120000;
 
 class FileReceiverPool {
@@ -60,6 +65,13 @@ class FileReceiverPool {
   void ProcessFilePacket(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code,
                          const std::uint8_t* data, int length, std::uint32_t now);
 
+  // This side asked `from` for a file: when neither a file info nor a
+  // refusal comes from it within kTransferSilenceMs (the request or every
+  // answer was lost, or the peer would not send), the window is told that
+  // the source was lost, as for a transfer whose sender went silent.
+  void ExpectTransfer(const CString& from);
+  void ExpectTransfer(const CString& from, std::uint32_t now);
+
   void StartWatchdog();
   // Stops and joins the watchdog (also when its flag was already cleared).
   void StopWatchdog();
@@ -72,22 +84,33 @@ class FileReceiverPool {
   std::size_t Count() const;
 
  private:
+  struct Completed {
+    std::uint8_t id;
+    std::uint32_t at;
+  };
   static std::string Key(const CString& from, std::uint8_t id);
   std::shared_ptr<FileReceiver> Find(const std::string& key);
-  void Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver, bool completed,
-              std::uint32_t now);
+  // Takes the receiver out of the map, when it is still the one there; one
+  // that completed is remembered for its sender.
+  void Remove(const std::string& key, const std::shared_ptr<FileReceiver>& receiver);
+  void RemoveCompleted(const CString& from, std::uint8_t id, const std::shared_ptr<FileReceiver>& receiver,
+                       std::uint32_t now);
+  void RemoveLocked(const std::string& key, const std::shared_ptr<FileReceiver>& receiver);
+  // Answers a packet of a transfer this side does not know.
+  void Unknown(const PeerRecord& peer, const CString& from, std::uint8_t id, std::uint32_t code, std::uint32_t now);
   void FileInfo(const PeerRecord& peer, const CString& from, std::uint8_t id, const std::uint8_t* data, int length,
                 std::uint32_t now);
   void WatchdogLoop();
 
   P2PSender* sender_;
-  mutable std::mutex lock_;  // guards the settings, receivers_ and completed_
+  mutable std::mutex lock_;  // guards the settings, receivers_, completed_ and expected_
   CString incomingFolder_;
   CString receivePath_;
   TransferNotifier notify_;
   AdmissionCheck admission_;
   std::map<std::string, std::shared_ptr<FileReceiver>> receivers_;
-  std::map<std::string, std::uint32_t> completed_;  // key -> time of completion
+  std::map<std::string, Completed> completed_;  // sender's address -> the last transfer finished
+  std::map<std::string, std::uint32_t> expected_;  // address asked for a file -> when
 
   std::mutex wakeLock_;  // guards watchdogRunning_ changes for wake_
   std::condition_variable wake_;

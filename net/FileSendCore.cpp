@@ -2,8 +2,6 @@
 
 #include "NetTrace.h"
 
-#include <cstring>
-
 namespace orvo::net {
 namespace {
 
@@ -69,10 +67,11 @@ void FileSendCore::Start(std::uint64_t value, std::uint32_t now) {
 }
 
 void FileSendCore::StartAgainIfUnheard(std::uint32_t now) {
-  // Once its round has ended the receiver may have the whole file and its
-  // completion may be what was lost: a new file info would start it anew.
-  if (heard_ || roundEnded_ || startsAgain_ >= kStartAgainTimes || TransferElapsed(now, startedAt_) < kStartAgainMs)
-    return;
+  // Once its round has ended the receiver may instead have the whole file
+  // and its completion may be what was lost; it answers every round end
+  // with the completion again, so the file goes again (and arrives as a
+  // second copy) only when those answers were all lost too.
+  if (heard_ || startsAgain_ >= kStartAgainTimes || TransferElapsed(now, startedAt_) < kStartAgainMs) return;
   NetTrace("FileSendLoop: nothing heard since the start: the file info again.\r\n");
   ++startsAgain_;
   Start(infoValue_, now);
@@ -208,20 +207,11 @@ std::vector<std::uint8_t> FileSendCore::BlockPacket(std::uint32_t index, std::ui
   return packet;
 }
 
-std::vector<std::uint8_t> FileSendCore::ControlPacket(std::uint32_t code) const {
-  std::vector<std::uint8_t> packet(static_cast<std::size_t>(kFilePacketHeader));
-  PutFilePacketHeader(packet.data(), id_, code);
-  return packet;
-}
+std::vector<std::uint8_t> FileSendCore::ControlPacket(std::uint32_t code) const { return BuildFilePacket(id_, code); }
 
 std::vector<std::uint8_t> FileSendCore::FileInfoPacket(std::uint64_t value) {
-  CString info = FormatFileInfo(announcedPath_, fileSize_, kFileBlockSize, value);
-  if (info.GetLength() > static_cast<int>(kFileBlockSize)) return {};
-  std::vector<std::uint8_t> packet(static_cast<std::size_t>(kFilePacketHeader) +
-                                   static_cast<std::size_t>(info.GetLength()));
-  PutFilePacketHeader(packet.data(), id_, kCodeFileInfo);
-  std::memcpy(packet.data() + kFilePacketHeader, static_cast<const char*>(info),
-              static_cast<std::size_t>(info.GetLength()));
+  std::vector<std::uint8_t> packet = BuildFileInfoPacket(id_, announcedPath_, fileSize_, value);
+  if (packet.empty()) return {};
   if (notify_) {
     // The path travels as a heap copy that the window's handler frees.
     CString* path = new CString(announcedPath_);

@@ -52,9 +52,8 @@ void FileSender::WaitUntil(std::uint32_t wakeAt, const std::atomic<bool>& stop) 
 }
 
 void FileSender::EndWith(WPARAM why) {
-  std::uint8_t m[kFilePacketHeader];
-  PutFilePacketHeader(m, setup_.id, kCodeNotAvailable);
-  setup_.sender->SendRaw(setup_.peer, m, kFilePacketHeader);
+  std::vector<std::uint8_t> m = BuildFilePacket(setup_.id, kCodeNotAvailable);
+  setup_.sender->SendRaw(setup_.peer, m.data(), static_cast<int>(m.size()));
   if (setup_.notify) setup_.notify(kSendEndedMessage, why, 0);
 }
 
@@ -92,17 +91,28 @@ bool FileSender::OpenFile() {
     EndWith(kEndNotAvailable);
     return false;
   }
-  if (fileSize_ > kMaxFileBytes) {
-    NetTrace("FileSendLoop: the file is larger than one transfer can carry.\r\n");
-    EndWith(kEndTooLarge);
-    return false;
-  }
-  if (FormatFileInfo(announcedPath_, fileSize_, kFileBlockSize, 0).GetLength() > static_cast<int>(kFileBlockSize)) {
+  std::vector<std::uint8_t> info = BuildFileInfoPacket(setup_.id, announcedPath_, fileSize_, 0);
+  if (info.empty()) {
     NetTrace("FileSendLoop: the path is too long for the file info.\r\n");
     EndWith(kEndNotAvailable);
     return false;
   }
+  if (fileSize_ > kMaxFileBytes) {
+    NetTrace("FileSendLoop: the file is larger than one transfer can carry.\r\n");
+    RefuseAsTooLarge(info);
+    return false;
+  }
   return true;
+}
+
+// The receiver is told the real size, which it refuses as too large (its
+// user reads why); the cancel behind it ends the transfer at a receiver
+// that would take the size and wait for blocks.
+void FileSender::RefuseAsTooLarge(const std::vector<std::uint8_t>& info) {
+  setup_.sender->SendRaw(setup_.peer, info.data(), static_cast<int>(info.size()));
+  std::vector<std::uint8_t> cancel = BuildFilePacket(setup_.id, kCodeCancelled);
+  setup_.sender->SendRaw(setup_.peer, cancel.data(), static_cast<int>(cancel.size()));
+  if (setup_.notify) setup_.notify(kSendEndedMessage, kEndTooLarge, 0);
 }
 
 void FileSender::Run(const std::atomic<bool>& stop) {

@@ -59,7 +59,10 @@ class FileSender {
   // Opens the file behind the request; false (after telling both sides)
   // when it may not or cannot be sent.
   bool OpenFile();
+  // Sends "not available" (0xFFF0) and ends with `why`.
   void EndWith(WPARAM why);
+  // A file beyond what one transfer carries: its file info, then a cancel.
+  void RefuseAsTooLarge(const std::vector<std::uint8_t>& info);
   std::uint32_t ReadAt(std::uint64_t offset, std::uint8_t* into, std::uint32_t max);
   std::deque<Feedback> TakeFeedback();
   // Waits until tick `wakeAt`, feedback or a wake.

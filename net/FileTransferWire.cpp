@@ -45,6 +45,20 @@ void PutFilePacketHeader(std::uint8_t* packet, std::uint8_t id, std::uint32_t co
   PutU32(packet + 2, code);
 }
 
+std::vector<std::uint8_t> BuildFilePacket(std::uint8_t id, std::uint32_t code, const void* data, int length) {
+  std::vector<std::uint8_t> packet(static_cast<std::size_t>(kFilePacketHeader + (length > 0 ? length : 0)));
+  PutFilePacketHeader(packet.data(), id, code);
+  if (length > 0) std::memcpy(packet.data() + kFilePacketHeader, data, static_cast<std::size_t>(length));
+  return packet;
+}
+
+std::vector<std::uint8_t> BuildFileInfoPacket(std::uint8_t id, const CString& path, std::uint64_t size,
+                                              std::uint64_t value) {
+  const CString info = FormatFileInfo(path, size, kFileBlockSize, value);
+  if (info.GetLength() > static_cast<int>(kFileBlockSize)) return {};
+  return BuildFilePacket(id, kCodeFileInfo, static_cast<const char*>(info), info.GetLength());
+}
+
 CString FormatFileInfo(const CString& path, std::uint64_t size, std::uint32_t blockSize, std::uint64_t value) {
   CString text;
   text.Format("%s\r\n%llu\r\n%u\r\n%llu\r\n", static_cast<const char*>(path), static_cast<unsigned long long>(size),

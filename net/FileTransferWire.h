@@ -61,6 +61,13 @@ std::optional<FilePacketView> ParseFilePacketBody(const std::uint8_t* body, int 
 // The 6-byte header of a file packet.
 void PutFilePacketHeader(std::uint8_t* packet, std::uint8_t id, std::uint32_t code);
 
+// A whole file packet: the header, then `length` bytes of `data`.
+std::vector<std::uint8_t> BuildFilePacket(std::uint8_t id, std::uint32_t code, const void* data = nullptr,
+                                          int length = 0);
+// The file info packet of a file; empty when its text does not fit a block.
+std::vector<std::uint8_t> BuildFileInfoPacket(std::uint8_t id, const CString& path, std::uint64_t size,
+                                              std::uint64_t value);
+
 // File info text "%s\r\n%I64d\r\n%I32d\r\n%I64d\r\n".
 CString FormatFileInfo(const CString& path, std::uint64_t size, std::uint32_t blockSize, std::uint64_t value);
 struct FileInfo {

@@ -36,16 +36,20 @@ CString WithoutFinalSlash(const CString& subfolder) {
 
 }  // namespace
 
-bool IsSafeSubfolder(const CString& named) {
+std::optional<CString> StoredSubfolder(const CString& named) {
   const CString subfolder = WithoutFinalSlash(named);
-  if (subfolder.IsEmpty()) return true;
+  CString stored;
+  if (subfolder.IsEmpty()) return stored;
   int start = 0;
   for (;;) {
     int end = subfolder.Find('/', start);
     if (end < 0) end = subfolder.GetLength();
-    const CString segment = subfolder.Mid(start, end - start);
-    if (segment.Find('\\') >= 0 || !IsPlainName(segment)) return false;
-    if (end == subfolder.GetLength()) return true;
+    CString segment = subfolder.Mid(start, end - start);
+    segment.TrimRight(". ");
+    if (segment.Find('\\') >= 0 || !IsPlainName(segment)) return std::nullopt;
+    if (start > 0) stored += '/';
+    stored += segment;
+    if (end == subfolder.GetLength()) return stored;
     start = end + 1;
   }
 }
@@ -74,8 +78,10 @@ CString NumberedName(const CString& name, int attempt) {
 }
 
 IncomingFolderWriter::IncomingFolderWriter(const CString& incomingFolder, const CString& subfolder)
-    : incomingFolder_(WithoutFinalSeparator(incomingFolder)), subfolder_(WithoutFinalSlash(subfolder)) {
-  usable_ = IsSafeSubfolder(subfolder_);
+    : incomingFolder_(WithoutFinalSeparator(incomingFolder)) {
+  std::optional<CString> stored = StoredSubfolder(subfolder);
+  usable_ = stored.has_value();
+  if (stored) subfolder_ = *stored;
 }
 
 IncomingFolderWriter::~IncomingFolderWriter() {

@@ -14,15 +14,19 @@
 
 #include <afx.h>
 
+#include <optional>
 #include <vector>
 
 namespace orvo::net {
 
-// True when the subfolder is safe below the incoming folder: segments
-// between "/" that are neither empty (a leading "/" included) nor "..",
-// hold no ":" or "\" and are no device name; one final "/" only says that
-// it is a folder. An empty subfolder is the incoming folder itself.
-bool IsSafeSubfolder(const CString& subfolder);
+// The subfolder as it is stored below the incoming folder: each segment
+// between "/" without the dots and blanks it ends with, as Windows names
+// such a folder ("from J.R.R." is "from J.R.R"), the way file names are
+// stored. None when a segment ends up empty (a leading "/", "//", "." and
+// ".." among them), holds ":" or "\" or is a device name: nothing may then
+// be written. One final "/" only says that it is a folder; an empty
+// subfolder is the incoming folder itself.
+std::optional<CString> StoredSubfolder(const CString& subfolder);
 
 // The name a part is saved under: the text after the last "\", "/" or ":",
 // without the dots and spaces it ends with (as Windows opens it); empty

@@ -35,7 +35,7 @@ class DownloadSource : public ByteSource {
 PushedDownloadResult DownloadPushedFiles(const PushedDownloadContext& context, const CString& subfolder,
                                          const CString& downloadPath, const std::function<bool()>& keepRunning) {
   PushedDownloadResult result;
-  if (!IsSafeSubfolder(subfolder)) {
+  if (!StoredSubfolder(subfolder)) {
     NetTrace("Pushed download: the subfolder is refused.\r\n");
     result.refused = true;
     return result;

@@ -134,9 +134,13 @@ int G729Codec::EncodeBuffer(const std::uint8_t* input, int length, std::uint8_t*
     int total = 0;
     int pos = 0;
     Word16 samples[kFrame];
+    bool inputUsedUp = false;
     while (true) {
         int need = kFrameBytes - pendingBytes_;
-        if (length - pos < need) break;
+        if (length - pos < need) {
+            inputUsedUp = true;
+            break;
+        }
         if (capacity - total < MaxFrameBytes(rate_)) break;
         for (int i = 0; i < need; i++) pending_[pendingBytes_ + i] = input[pos + i];
         pos += need;
@@ -152,9 +156,10 @@ int G729Codec::EncodeBuffer(const std::uint8_t* input, int length, std::uint8_t*
         EncodeSamples(samples, parm_);
         total += PackG729Frame(parm_, output + total);
     }
-    // Keep a trailing part of a frame for the next call; input that did not
-    // fit the output is not taken.
-    if (length - pos < kFrameBytes - pendingBytes_ && capacity - total >= MaxFrameBytes(rate_)) {
+    // A trailing part of a frame is kept for the next call, however full the
+    // output is: it codes nothing yet, and dropping it would shift every
+    // later sample. Input that did not fit the output is not taken.
+    if (inputUsedUp) {
         for (int i = pos; i < length; i++) pending_[pendingBytes_++] = input[i];
     }
     return total;

@@ -314,6 +314,11 @@ Word16 G729Codec::Gauss(Word16* seed) {
     return ExtractL(LShr(acc, 7));
 }
 
+// The root of a 32-bit value in the operators' scale (2 x root^2 <= x). The
+// comfort-noise excitation below takes roots of 64-bit values instead (the
+// Gaussian vector's level 40 x 2^40 / its energy, up to 2^45, and the pulse
+// gain's discriminant, up to 2^34 and more), which this one cannot hold, so it
+// uses IntSqrt.
 Word16 G729Codec::Sqrt(Word32 x) {
     Word16 rez = 0, exp = 0x4000;
     for (int i = 0; i < 14; i++) {

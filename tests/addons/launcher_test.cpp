@@ -133,14 +133,17 @@ TEST_F(LauncherTest, RefusesParametersLongerThanTheCommandLine) {
   ExpectNothingStartedBefore("1024 characters");
 }
 
+// The Mozilla plug-in's bytes (one a character, as the browser gives them)
+// reach the program as they are, read in the ANSI code page; the control's
+// UTF-16 texts are converted to it.
 TEST_F(LauncherTest, ScriptTextsReachTheProgramInTheAnsiCodePage) {
   if (GetACP() != 1252) GTEST_SKIP() << "ANSI code page " << GetACP() << ", cases are for 1252";
   ASSERT_TRUE(install_.RegisterWithRegExe());
-  // U+00E9 is one byte in code page 1252.
-  EXPECT_EQ(ProgramLauncher().LaunchUtf8("peer1", "/d/caf\xC3\xA9.txt"), LaunchResult::Started);
+  // "Resume.doc" with both e acute, as the browser hands it over: 0xE9 each.
+  EXPECT_EQ(ProgramLauncher().Launch("peer1", "/_PUB_/R\xE9sum\xE9.doc"), LaunchResult::Started);
   std::vector<Record> records = install_.WaitForRecords(1);
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].args, "peer1:/d/caf\xE9.txt");
+  EXPECT_EQ(records[0].args, "peer1:/_PUB_/R\xE9sum\xE9.doc") << "command line: " << records[0].cmdline;
   install_.ClearRecords();
 
   const wchar_t wide[] = L"/d/caf\u00E9.txt";
@@ -150,10 +153,9 @@ TEST_F(LauncherTest, ScriptTextsReachTheProgramInTheAnsiCodePage) {
   EXPECT_EQ(records[0].args, "peer1:/d/caf\xE9.txt");
   install_.ClearRecords();
 
-  // A character the code page cannot hold, malformed UTF-8 and a NUL inside
-  // a counted text are refused, not replaced.
-  EXPECT_EQ(ProgramLauncher().LaunchUtf8("peer1", "/d/\xE4\xB8\xAD.txt"), LaunchResult::Refused);
-  EXPECT_EQ(ProgramLauncher().LaunchUtf8("peer1", "/d/\xC3.txt"), LaunchResult::Refused);
+  // A character the code page cannot hold and a NUL inside a counted text
+  // are refused, not replaced.
+  EXPECT_EQ(ProgramLauncher().LaunchWide(L"peer1", 5, L"/d/\u4E2D.txt", 8), LaunchResult::Refused);
   EXPECT_EQ(ProgramLauncher().LaunchWide(L"peer1", 5, L"/a\0b", 4), LaunchResult::Refused);
   ExpectNothingStartedBefore("unconvertible text");
 }

@@ -263,6 +263,17 @@ TEST_F(PluginHost, ScriptedDownloadStartsTheProgramWhileTheObjectLives) {
   EXPECT_EQ(records[0].args, "peer1:/x");
   install.ClearRecords();
 
+  // A name with accents comes from the browser one byte a character
+  // (Latin-1): the program gets those bytes as they are, read in the ANSI
+  // code page (the case is for 1252, where 0xE9 is an e acute).
+  if (GetACP() == 1252) {
+    EXPECT_EQ(peer->Download("peer1", "/_PUB_/R\xE9sum\xE9.doc"), NS_OK);
+    records = install.WaitForRecords(1);
+    ASSERT_EQ(records.size(), 1u) << "the browser's Latin-1 bytes started nothing";
+    EXPECT_EQ(records[0].args, "peer1:/_PUB_/R\xE9sum\xE9.doc") << "command line: " << records[0].cmdline;
+    install.ClearRecords();
+  }
+
   // The class info says: a plug-in's DOM object written in C++.
   void* raw = nullptr;
   ASSERT_EQ(peer->QueryInterface(kClassInfoIID, &raw), NS_OK);

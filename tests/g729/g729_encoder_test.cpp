@@ -4,6 +4,7 @@
 // input that every build must reproduce.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <string>
@@ -168,6 +169,35 @@ TEST(G729Encoder, APartialFrameIsKeptForTheNextCall) {
     EXPECT_EQ(c.PendingBytes(), 159);
     EXPECT_GT(c.Encode(pcm.data() + 159, 1, out, sizeof out), 0);
     EXPECT_EQ(c.PendingBytes(), 0);
+}
+
+// A caller that sizes its output by 11 bytes for each frame a call completes
+// fills it exactly with voiced frames: the tail behind them is still kept,
+// so no sample is lost or shifted by a byte.
+TEST(G729Encoder, ATailIsKeptWhenTheFramesFillTheOutput) {
+    auto pcm = test::ToBytes(test::SyntheticSignal(2));
+    G729Codec whole, split;
+    whole.InitForEncoding();
+    split.InitForEncoding();
+    std::vector<std::uint8_t> expected = EncodeAll(whole, pcm, static_cast<int>(pcm.size()));
+    std::vector<std::uint8_t> got;
+    const int chunks[] = {1361, 1199, 1280, 801};  // odd tails: a sample cut in two
+    int filled = 0;  // calls whose frames filled the output
+    std::uint8_t buf[16 * 20];
+    for (std::size_t pos = 0, k = 0; pos < pcm.size(); k++) {
+        int n = static_cast<int>(std::min<std::size_t>(chunks[k % 4], pcm.size() - pos));
+        int capacity = (split.PendingBytes() + n) / kFrameBytes * 11;
+        int w = split.Encode(pcm.data() + pos, n, buf, capacity);
+        if (w == capacity && w > 0) filled++;
+        got.insert(got.end(), buf, buf + w);
+        pos += static_cast<std::size_t>(n);
+    }
+    EXPECT_GT(filled, 5) << "no call of voiced frames only: the case is not covered";
+    std::size_t first = 0;
+    while (first < got.size() && first < expected.size() && got[first] == expected[first]) first++;
+    EXPECT_TRUE(first == got.size() && first == expected.size())
+        << "the split stream (" << got.size() << " bytes) differs from the whole one (" << expected.size()
+        << " bytes) from byte " << first;
 }
 
 TEST(G729Encoder, NeverWritesPastTheOutputCapacity) {

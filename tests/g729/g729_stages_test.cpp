@@ -72,6 +72,26 @@ TEST(G729Stages, TamingLimitsAfterLargeErrorsAndUpdatesTheNewestValueForShortLag
   d.InitForEncoding();
   d.update_exc_err(16384, 20);  // 0x4000 + 2 x 1.0 x 0x4000 twice over
   EXPECT_EQ(d.test_err(20, 0), 0);
+
+  // Four distinct levels, newest first about 750e6, 536e6, 268e6, 134e6
+  // (lag 40 reads the newest value only; gain 2.0 doubles it, 1.4 takes it
+  // to 1.4 times). A lag of 20 then reads the newest value alone: one step
+  // of gain 1.2 leaves it below the limit of 983040000, only the two steps
+  // of a lag inside the subframe take it above, and the oldest value would
+  // stay far below even with both.
+  G729Codec e;
+  e.InitForEncoding();
+  for (int i = 0; i < 14; i++) e.update_exc_err(32767, 40);
+  e.update_exc_err(22938, 40);
+  EXPECT_EQ(e.test_err(20, 0), 0) << "the newest value before the update";
+  EXPECT_EQ(e.test_err(143, 0), 0) << "the two oldest values before the update";
+  e.update_exc_err(19661, 20);
+  EXPECT_EQ(e.test_err(20, 0), 1) << "two steps of 1.2 on the newest value";
+  // A lag of 100 reads the second and third values: the one above the
+  // limit reaches them with the next update, which moves every value back.
+  EXPECT_EQ(e.test_err(100, 0), 0);
+  e.update_exc_err(32767, 40);
+  EXPECT_EQ(e.test_err(100, 0), 1) << "the value above the limit moved back";
 }
 
 // More lags than the coder keeps: the order is held at its largest and the

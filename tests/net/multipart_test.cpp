@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -229,12 +230,26 @@ TEST(MultipartReader, StopsWhenTheOwnerSaysSo) {
 }
 
 TEST(IncomingNames, SubfoldersAndBaseNames) {
-  for (const char* ok : {"", "photos", "a/b/c", "My Files/2026", "x.y", "a/", "a/b/", "/", "Wait...more", "a..b"}) {
-    EXPECT_TRUE(IsSafeSubfolder(ok)) << ok;
+  struct Stored {
+    const char* subfolder;
+    const char* stored;
+  } kept[] = {
+      {"", ""}, {"photos", "photos"}, {"a/b/c", "a/b/c"}, {"My Files/2026", "My Files/2026"}, {"x.y", "x.y"},
+      {"a/", "a"}, {"a/b/", "a/b"}, {"/", ""}, {"Wait...more", "Wait...more"}, {"a..b", "a..b"},
+      // Dots and blanks at the end of a segment go, as Windows drops them.
+      {"from J.R.R.", "from J.R.R"}, {"2026.", "2026"}, {"a/b.", "a/b"}, {"a/b ", "a/b"},
+      {"from J.R.R./2026. /", "from J.R.R/2026"}, {"a.. /b", "a/b"},
+  };
+  for (const Stored& c : kept) {
+    std::optional<CString> stored = StoredSubfolder(c.subfolder);
+    ASSERT_TRUE(stored.has_value()) << c.subfolder;
+    EXPECT_EQ(std::string(c.stored), std::string(*stored)) << c.subfolder;
   }
   for (const char* bad : {"/abs", "a//b", "a//", "..", "../", "a/../b", "a/..", "c:", "C:/x", "a:b", "a\\b",
-                          "..\\x", "CON", "a/nul", "a/com1.txt", "a/b.", "a/b ", "a/*", "\\\\server\\share", "a\\"}) {
-    EXPECT_FALSE(IsSafeSubfolder(bad)) << bad;
+                          "..\\x", "CON", "a/nul", "a/com1.txt", "a/*", "\\\\server\\share", "a\\",
+                          // Segments that end up empty, "." or "..", or a device name.
+                          ".", "a/.", "a/...", "a/. .", " ", "a/ /b", "a/con.", "a/. /b"}) {
+    EXPECT_FALSE(StoredSubfolder(bad).has_value()) << bad;
   }
   struct Case {
     const char* name;
@@ -378,9 +393,20 @@ TEST_F(IncomingFolder, NamesEndingInDotsOrSpacesAreStoredWithoutThem) {
   EXPECT_EQ(expected, FilesUnder(incoming));
 }
 
+// A subfolder whose segments end in dots or blanks (a sender's name "J.R.R.",
+// a year "2026.") is created as Windows names it, and the files land in it.
+TEST_F(IncomingFolder, SubfoldersEndingInDotsOrBlanksAreStoredWithoutThem) {
+  PushedDownloadResult r = Store(Body({{"a.txt", "a"}, {"b.txt", "b"}}), "from J.R.R./2026. ");
+  EXPECT_FALSE(r.refused);
+  EXPECT_EQ(MultipartEnd::Finished, r.end);
+  std::map<std::string, std::string> expected = {{"from J.R.R/2026/a.txt", "a"}, {"from J.R.R/2026/b.txt", "b"}};
+  EXPECT_EQ(expected, FilesUnder(incoming));
+}
+
 // Nothing is written outside the incoming folder, whatever the service sends.
 TEST_F(IncomingFolder, HostileSubfoldersAndNames) {
-  for (const char* subfolder : {"../out", "/abs", "a/../../out", "C:/out", "..\\out", "con", "a//b", "a:b"}) {
+  for (const char* subfolder :
+       {"../out", "/abs", "a/../../out", "C:/out", "..\\out", "con", "a//b", "a:b", "a/.../out", ". ./out"}) {
     PushedDownloadResult r = Store(Body({{"x.txt", "x"}}), subfolder);
     EXPECT_TRUE(r.refused) << subfolder;
     EXPECT_TRUE(r.stored.empty());

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -73,7 +74,7 @@ class ReceiverClockTest : public ::testing::Test {
     fs::create_directories(dir);
     ReceiveTarget target;
     target.incomingFolder = dir.string().c_str();
-    receiver = std::make_unique<FileReceiver>(PeerRecord{"10.0.0.1", "", 1}, 7, &log, nullptr, target);
+    receiver = std::make_unique<FileReceiver>(PeerRecord{"10.0.0.1", "", 1}, 7, &log, nullptr, target, 0);
     std::string info = "/f.bin\r\n" + std::to_string(kBlocks * kFileBlockSize) + "\r\n506\r\n0\r\n";
     Packet(0);
     ASSERT_EQ(FileReceiver::Outcome::Continue,
@@ -192,7 +193,7 @@ TEST(FileReceiverFolders, FoldersBelowTheIncomingFolderAreMadeForANamedPeer) {
     FeedbackLog log;
     ReceiveTarget target;
     target.incomingFolder = dir.string().c_str();
-    FileReceiver receiver(PeerRecord{"10.0.0.1", "tovik", 1}, 2, &log, nullptr, target);
+    FileReceiver receiver(PeerRecord{"10.0.0.1", "tovik", 1}, 2, &log, nullptr, target, 0);
     std::lock_guard<std::mutex> guard(receiver.Lock());
     const std::string info = "/docs/2024/x.txt\r\n3\r\n506\r\n0\r\n";
     ASSERT_EQ(FileReceiver::Outcome::Continue,
@@ -210,6 +211,65 @@ TEST(FileReceiverFolders, FoldersBelowTheIncomingFolderAreMadeForANamedPeer) {
 // can tell apart: a file larger than a transfer carries (4 GiB among them)
 // is "too large"; anything else it cannot take is "cannot write". Either
 // way the sender hears a stop.
+// The pool puts a new receiver in its map before it processes the file
+// info: a watchdog look in between finds a transfer just begun, not one
+// whose sender has been silent since the clock began.
+TEST_F(ReceiverClockTest, ANewReceiverIsNotSilentBeforeItsFileInfo) {
+  const std::uint32_t made = kTransferSilenceMs + 40000;
+  ReceiveTarget target;
+  target.incomingFolder = dir.string().c_str();
+  std::vector<std::pair<UINT, WPARAM>> notices;
+  FileReceiver fresh(PeerRecord{"10.0.0.1", "", 1}, 3, &log, RecordInto(notices), target, made);
+  EXPECT_EQ(FileReceiver::Outcome::Continue, fresh.OnWatchdog(made + kWatchdogPassMs));
+  EXPECT_TRUE(notices.empty()) << "notice " << notices[0].first << " " << notices[0].second;
+  // Silent from then on, it ends as any transfer does.
+  EXPECT_EQ(FileReceiver::Outcome::Dropped, fresh.OnWatchdog(made + kTransferSilenceMs + 1));
+}
+
+// The download window asks its peer for a file once. When nothing answers
+// (the request or every answer was lost, or the peer would not send), the
+// window hears after a minute that the source was lost instead of waiting
+// for ever; a file info or a refusal in time ends the wait.
+TEST_F(ReceiverClockTest, ARequestThatNothingAnswersEndsAfterAMinute) {
+  const std::string info = "/f.bin\r\n10\r\n506\r\n0\r\n";
+  struct Case {
+    const char* answer;
+    std::uint32_t code;  // of the answer at 5 s; 0: none
+    std::vector<std::pair<UINT, WPARAM>> notices;
+  } cases[] = {
+      {"none", 0, {{kReceiveEndedMessage, kEndPeerSilent}}},
+      {"the file info", kCodeFileInfo, {{kReceiveInfoMessage, 10}}},
+      {"a refusal", kCodeNotAvailable, {{kReceiveEndedMessage, kEndNotAvailable}}},
+  };
+  const std::uint32_t asked = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::vector<std::pair<UINT, WPARAM>> notices;
+    FeedbackLog feedback;
+    FileReceiverPool pool(&feedback);
+    pool.SetIncomingFolder(dir.string().c_str());
+    pool.SetAdmission([](const CString&) { return Admission::AskedFor; });
+    pool.SetNotifier(RecordInto(notices));
+    pool.ExpectTransfer("10.0.0.1:1", asked);
+    pool.WatchdogPass(asked + 1000);
+    if (c.code != 0) {
+      const bool isInfo = c.code == kCodeFileInfo;
+      pool.ProcessFilePacket(PeerRecord{"10.0.0.1", "", 1}, "10.0.0.1:1", 0, c.code,
+                             isInfo ? reinterpret_cast<const std::uint8_t*>(info.data()) : nullptr,
+                             isInfo ? static_cast<int>(info.size()) : 0, asked + 4000);
+    }
+    // Watchdog passes a second apart until just after the minute.
+    for (std::uint32_t t = asked + 2000; t <= asked + kTransferSilenceMs + 1000; t += 1000) {
+      if (t == asked + kTransferSilenceMs) {
+        EXPECT_EQ(c.code == 0 ? 0u : c.notices.size(), notices.size()) << "too early";
+      }
+      pool.WatchdogPass(t);
+    }
+    EXPECT_EQ(c.notices, notices);
+    pool.DropAll();
+  }
+}
+
 TEST_F(ReceiverClockTest, ARefusedFileInfoSaysWhy) {
   struct Case {
     const char* info;
@@ -227,7 +287,7 @@ TEST_F(ReceiverClockTest, ARefusedFileInfoSaysWhy) {
     FeedbackLog feedback;
     ReceiveTarget target;
     target.incomingFolder = dir.string().c_str();
-    FileReceiver fresh(PeerRecord{"10.0.0.1", "", 1}, 9, &feedback, notify, target);
+    FileReceiver fresh(PeerRecord{"10.0.0.1", "", 1}, 9, &feedback, notify, target, 0);
     std::string info = c.info;
     EXPECT_EQ(FileReceiver::Outcome::Dropped,
               fresh.OnFileInfo(reinterpret_cast<const std::uint8_t*>(info.data()), static_cast<int>(info.size()), 0));
@@ -269,7 +329,7 @@ TEST_F(ReceiverClockTest, AChosenFileHeldByAnotherProgram) {
     ReceiveTarget target;
     target.incomingFolder = dir.string().c_str();
     target.chosenFile = chosen.c_str();
-    auto fresh = std::make_unique<FileReceiver>(PeerRecord{"10.0.0.1", "", 1}, 4, &feedback, notify, target);
+    auto fresh = std::make_unique<FileReceiver>(PeerRecord{"10.0.0.1", "", 1}, 4, &feedback, notify, target, 0);
     const std::string data(506 * 2 + 3, 'n');
     const std::string info = "/x.doc\r\n" + std::to_string(data.size()) + "\r\n506\r\n0\r\n";
     FileReceiver::Outcome outcome =
@@ -466,7 +526,9 @@ TEST(SendCore, ACancelEndsWithItsCode) {
 
 // A sender core and a receiver pool joined by a link with a delay of 1 ms
 // that loses, doubles and reorders datagrams at one rate. The clock jumps
-// from one event to the next.
+// from one event to the next. A batch sends its files one after another
+// from the same address, as the send-files window does, each under the next
+// transfer id, and stops at the first that fails.
 class SimulatedTransfer {
  public:
   struct Result {
@@ -475,6 +537,16 @@ class SimulatedTransfer {
     std::uint32_t endedAt = 0;
     std::uint32_t longestPause = 0;  // between two datagrams of the sender
     std::map<int, int> feedback;     // kind -> count
+  };
+  struct BatchFile {
+    std::string path;  // as the file info names it
+    std::string bytes;
+  };
+  // How each file of a batch ended at its sender.
+  struct SenderEnd {
+    bool heardComplete = false;
+    bool failed = false;  // ended without the completion, for `reason`
+    WPARAM reason = 0;
   };
 
   SimulatedTransfer(const fs::path& in, double loss, unsigned seed) : loss_(loss), rng_(seed), receivers_(&toSender_) {
@@ -491,18 +563,41 @@ class SimulatedTransfer {
   using Pick = std::function<bool(bool fromSender, const std::vector<std::uint8_t>& d)>;
   void DropOnce(Pick which) { drops_.push_back(std::move(which)); }
 
+  // Holds back the first datagram that `which` picks (once) by `ms`.
+  void DelayOnce(Pick which, std::uint32_t ms) { delays_.emplace_back(std::move(which), ms); }
+
   Result Run(const std::string& file, std::uint32_t limitMs) {
-    FileSendCore core(
-        9, "/f.bin", file.size(),
-        MemoryReader(file),
-        [this](UINT m, WPARAM, LPARAM l) {
-          if (m == kSendInfoMessage) delete reinterpret_cast<CString*>(l);
-          if (m == kSendCompleteMessage) result_.senderHeard = true;
-          return true;
-        },
-        0);
-    core.OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), 0);
+    RunBatch({{"/f.bin", file}}, 9, limitMs);
+    return result_;
+  }
+
+  // Sends the files one after another, the first under `firstId`; stops at
+  // the first file that ends without the completion.
+  std::vector<SenderEnd> RunBatch(const std::vector<BatchFile>& files, std::uint8_t firstId, std::uint32_t limitMs) {
+    std::vector<SenderEnd> ends;
+    std::unique_ptr<FileSendCore> core;
     std::uint32_t now = 0, senderAt = 0, watchdogAt = 0, lastSent = 0;
+    auto start = [&] {
+      const BatchFile& f = files[ends.size()];
+      ends.emplace_back();
+      SenderEnd* end = &ends.back();
+      core = std::make_unique<FileSendCore>(
+          static_cast<std::uint8_t>(firstId + ends.size() - 1), f.path.c_str(), f.bytes.size(), MemoryReader(f.bytes),
+          [this, end](UINT m, WPARAM w, LPARAM l) {
+            if (m == kSendInfoMessage) delete reinterpret_cast<CString*>(l);
+            if (m == kSendCompleteMessage) end->heardComplete = result_.senderHeard = true;
+            if (m == kSendEndedMessage) {
+              end->failed = true;
+              end->reason = w;
+            }
+            return true;
+          },
+          now);
+      core->OnFeedback(kFeedbackStart, std::vector<std::uint8_t>(8, 0), now);
+      senderAt = now;
+    };
+    ends.reserve(files.size());
+    start();
     bool senderDone = false;
     while (now < limitMs && !(senderDone && queue_.empty())) {
       while (!queue_.empty() && queue_.begin()->first <= now) {
@@ -513,19 +608,28 @@ class SimulatedTransfer {
           receivers_.ProcessFilePacket(senderPeer_, "10.0.0.1:1", p->id, p->code, p->data, p->length, now);
         } else if (!senderDone) {
           std::optional<FeedbackView> f = ParseFeedbackBody(d.data() + 1, static_cast<int>(d.size()) - 1);
-          core.OnFeedback(f->kind, f->rest, now);
-          senderAt = now;  // feedback wakes the sender's thread
+          // The pool hands a sender only the feedback of its own id.
+          if (f->id == static_cast<std::uint8_t>(firstId + ends.size() - 1)) {
+            core->OnFeedback(f->kind, f->rest, now);
+            senderAt = now;  // feedback wakes the sender's thread
+          }
         }
       }
       if (!senderDone && now >= senderAt) {
-        SendStep step = core.Tick(now);
+        SendStep step = core->Tick(now);
         for (auto& p : step.packets) {
           result_.longestPause = std::max(result_.longestPause, now - lastSent);
           lastSent = now;
           Send(true, std::move(p), now);
         }
-        senderDone = step.ended;
         senderAt = step.wakeAt;
+        if (step.ended) {
+          // The next file leaves once the previous one was heard complete.
+          if (ends.back().heardComplete && ends.size() < files.size())
+            start();
+          else
+            senderDone = true;
+        }
       }
       if (now >= watchdogAt) watchdogAt = now + receivers_.WatchdogPass(now);
       std::uint32_t next = watchdogAt;
@@ -534,7 +638,7 @@ class SimulatedTransfer {
       now = std::max(next, now);
       result_.endedAt = now;
     }
-    return result_;
+    return ends;
   }
 
  private:
@@ -563,6 +667,12 @@ class SimulatedTransfer {
         drops_.erase(it);
         return;
       }
+    for (auto it = delays_.begin(); it != delays_.end(); ++it)
+      if (it->first(fromSender, d)) {
+        queue_.emplace(now + 1 + it->second, std::make_pair(fromSender, std::move(d)));
+        delays_.erase(it);
+        return;
+      }
     std::uniform_real_distribution<double> u(0, 1);
     if (u(rng_) < loss_) return;
     int copies = u(rng_) < loss_ ? 2 : 1;
@@ -577,6 +687,7 @@ class SimulatedTransfer {
   std::multimap<std::uint32_t, std::pair<bool, std::vector<std::uint8_t>>> queue_;
   std::uint32_t receiveTime_ = 0;
   std::vector<Pick> drops_;
+  std::vector<std::pair<Pick, std::uint32_t>> delays_;
   ToSender toSender_;
   FileReceiverPool receivers_;
   PeerRecord senderPeer_{"10.0.0.1", "", 1};
@@ -642,28 +753,79 @@ SimulatedTransfer::Pick FeedbackKind(std::uint8_t kind) {
   return [kind](bool fromSender, const std::vector<std::uint8_t>& d) { return !fromSender && d.size() > 2 && d[2] == kind; };
 }
 
+// A batch of more files than there are transfer ids gives an id again well
+// within the time the receiver remembers a finished transfer. Whether the
+// new transfer's file info comes after its first block or is lost, the
+// sender is never told that a file is complete that was not written, and
+// the file arrives.
+TEST_F(SimulatedTransferTest, AnIdThatComesRoundIsNeverToldItsFileIsComplete) {
+  std::vector<SimulatedTransfer::BatchFile> files;
+  for (unsigned k = 0; k < 260; ++k) files.push_back({"/f" + std::to_string(k) + ".bin", Pattern(100 + k, k)});
+  // The file info of id 0 the second time round.
+  auto secondInfoOfId0 = [] {
+    int seen = 0;
+    return SimulatedTransfer::Pick([seen](bool fromSender, const std::vector<std::uint8_t>& d) mutable {
+      if (!fromSender) return false;
+      std::optional<FilePacketView> p = ParseFilePacketBody(d.data() + 1, static_cast<int>(d.size()) - 1);
+      return p && p->id == 0 && p->code == kCodeFileInfo && ++seen == 2;
+    });
+  };
+  for (bool late : {true, false}) {
+    SCOPED_TRACE(late ? "the file info comes after the first block" : "the file info is lost");
+    TearDown();
+    SetUp();
+    SimulatedTransfer link(dir, 0, 1);
+    if (late)
+      link.DelayOnce(secondInfoOfId0(), kStartPacketIntervalMs + 50);
+    else
+      link.DropOnce(secondInfoOfId0());
+    std::vector<SimulatedTransfer::SenderEnd> ends = link.RunBatch(files, 0, 3600000);
+    ASSERT_GT(ends.size(), 256u) << "the batch stopped at file " << ends.size() << ", before the id came round";
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      std::ifstream in(dir / ("f" + std::to_string(k) + ".bin"), std::ios::binary);
+      std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (ends[k].heardComplete) {
+        EXPECT_TRUE(got == files[k].bytes) << "file " << k << " (id " << k % 256 << ") told complete, "
+                                           << got.size() << " of " << files[k].bytes.size() << " bytes written";
+      }
+    }
+    // The sender starts again when it hears nothing: the file info comes
+    // again, and the file arrives.
+    EXPECT_EQ(files.size(), ends.size()) << "the file whose file info was late or lost did not arrive";
+  }
+}
+
 TEST_F(SimulatedTransferTest, ALostPacketThatNothingWouldRepeatCostsAboutASecond) {
   const std::string file = Pattern(506 * 60 + 7, 11);
+  const std::string small = Pattern(300, 12);  // its round ends long before the sender starts again
   const std::uint32_t last = LastBlockIndex(file.size());
   struct Case {
     const char* lost;
+    const std::string* file;
     std::vector<SimulatedTransfer::Pick> picks;
     std::uint32_t extraMs;  // at most this much longer than without the loss
   } cases[] = {
-      {"the file info", {SenderCode(kCodeFileInfo)}, kStartAgainMs + 1000},
-      {"the last block and the round end", {SenderCode(last), SenderCode(kCodeRoundEnd)}, kIdleAfterMs + 1000},
-      {"a block and the first status report", {SenderCode(5), FeedbackKind(kFeedbackStatus)}, kIdleAfterMs + 1000},
-      {"the completion message", {FeedbackKind(kFeedbackComplete)}, kRoundEndAgainMs + kSendWaitMs + 10},
+      {"the file info", &file, {SenderCode(kCodeFileInfo)}, kStartAgainMs + 1000},
+      {"the file info of a one-block file", &small, {SenderCode(kCodeFileInfo)}, kStartAgainMs + 1000},
+      {"the last block and the round end", &file, {SenderCode(last), SenderCode(kCodeRoundEnd)}, kIdleAfterMs + 1000},
+      {"a block and the first status report", &file, {SenderCode(5), FeedbackKind(kFeedbackStatus)},
+       kIdleAfterMs + 1000},
+      {"the completion message", &file, {FeedbackKind(kFeedbackComplete)}, kRoundEndAgainMs + kSendWaitMs + 10},
       {"the completion message twice",
+       &file,
        {FeedbackKind(kFeedbackComplete), FeedbackKind(kFeedbackComplete)},
        2 * (kRoundEndAgainMs + kSendWaitMs) + 10},
+      {"the completion message of a one-block file", &small, {FeedbackKind(kFeedbackComplete)},
+       kRoundEndAgainMs + kSendWaitMs + 10},
   };
-  std::uint32_t plain = 0;
-  {
+  std::map<const std::string*, std::uint32_t> plain;
+  for (const std::string* f : {&file, &small}) {
     SimulatedTransfer link(dir, 0, 1);
-    SimulatedTransfer::Result r = link.Run(file, 600000);
+    SimulatedTransfer::Result r = link.Run(*f, 600000);
     ASSERT_TRUE(r.received);
-    plain = r.endedAt;
+    plain[f] = r.endedAt;
+    TearDown();
+    SetUp();
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lost);
@@ -671,14 +833,14 @@ TEST_F(SimulatedTransferTest, ALostPacketThatNothingWouldRepeatCostsAboutASecond
     SetUp();
     SimulatedTransfer link(dir, 0, 1);
     for (const auto& pick : c.picks) link.DropOnce(pick);
-    SimulatedTransfer::Result r = link.Run(file, 600000);
+    SimulatedTransfer::Result r = link.Run(*c.file, 600000);
     if (!r.received) {
       ADD_FAILURE() << "not received; the link stood still at " << r.endedAt << " ms";
       continue;
     }
     EXPECT_TRUE(r.senderHeard);
-    EXPECT_TRUE(Received() == file);
-    EXPECT_LE(r.endedAt, plain + c.extraMs) << "without the loss " << plain << " ms";
+    EXPECT_TRUE(Received() == *c.file);
+    EXPECT_LE(r.endedAt, plain[c.file] + c.extraMs) << "without the loss " << plain[c.file] << " ms";
   }
 }
 

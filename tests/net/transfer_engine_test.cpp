@@ -303,7 +303,10 @@ TEST_F(EngineTest, TheSameIdFromTwoPeersIsTwoTransfers) {
   EXPECT_EQ("B", ReadAll(dir / "in" / "b.txt"));
 }
 
-TEST_F(EngineTest, AFileBeyondTheBlockIndexesIsRefusedByTheSender) {
+// The sender of a file beyond the block indexes names its real size, which
+// the receiver refuses as too large: the person downloading reads that, not
+// that the file does not exist. Nothing is written.
+TEST_F(EngineTest, AFileBeyondTheBlockIndexesIsRefusedAsTooLarge) {
   Link link;
   FTThreadPool senders(&link.senderEnd);
   FileReceiverPool receivers(&link.receiverEnd);
@@ -318,8 +321,70 @@ TEST_F(EngineTest, AFileBeyondTheBlockIndexesIsRefusedByTheSender) {
   WPARAM w = 0;
   EXPECT_EQ(kSendEndedMessage, sent.Wait({kSendEndedMessage}, w, 10));
   EXPECT_EQ(kEndTooLarge, w);
-  EXPECT_EQ(kReceiveEndedMessage, received.Wait({kReceiveEndedMessage}, w, 10));
-  EXPECT_EQ(kEndNotAvailable, w);
+  EXPECT_EQ(kReceiveEndedMessage, received.Wait({kReceiveEndedMessage, kReceiveInfoMessage}, w, 10));
+  EXPECT_EQ(kEndTooLarge, w);
+  link.Stop();  // every datagram handled: the refused transfer is gone
+  EXPECT_EQ(0u, receivers.Count());
+  EXPECT_TRUE(fs::is_empty(dir / "in"));
+}
+
+// Keeps every datagram a sender sends, for a look at the wire.
+class Wiretap : public P2PSender {
+ public:
+  bool SendRaw(const PeerRecord&, const std::uint8_t* data, int length) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    sent_.emplace_back(data, data + length);
+    cv_.notify_all();
+    return true;
+  }
+  bool SendString(const PeerRecord&, std::uint8_t, const CString&) override { return false; }
+  bool SendCStr(const PeerRecord&, std::uint8_t, const char*) override { return false; }
+  bool SendTyped(const PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return false; }
+  bool SendData(const PeerRecord&, std::uint8_t, const std::uint8_t*, int) override { return false; }
+  // The first `n` datagrams (fewer when they do not come in time).
+  std::vector<std::vector<std::uint8_t>> First(std::size_t n, int seconds) {
+    std::unique_lock<std::mutex> guard(lock_);
+    cv_.wait_for(guard, std::chrono::milliseconds(orvo::test::ScaledWaitMs(static_cast<std::uint32_t>(seconds) * 1000)),
+                 [&] { return sent_.size() >= n; });
+    return sent_;
+  }
+
+ private:
+  std::mutex lock_;  // guards sent_
+  std::condition_variable cv_;
+  std::vector<std::vector<std::uint8_t>> sent_;
+};
+
+// On the wire a too large file is its file info with the real size, then
+// the sender's cancel: a receiver that takes any size ends at the cancel
+// instead of waiting for blocks that never come.
+TEST_F(EngineTest, ATooLargeFileIsAnnouncedWithItsSizeAndCancelled) {
+  Wiretap tap;
+  FTThreadPool senders(&tap);
+  senders.SetPublicFolder((dir / "pub").string().c_str());
+  {
+    std::ofstream big(dir / "pub" / "big.bin", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(kMaxFileBytes));
+    big.put('x');
+  }
+  ASSERT_TRUE(senders.SendFileToPeer(PeerRecord{"10.0.0.2", "", 2}, "/_PUB_/big.bin", RequestOrigin::Peer));
+  std::vector<std::vector<std::uint8_t>> wire = tap.First(2, 10);
+  senders.StopAll();
+  std::string codes;
+  for (const auto& d : wire) {
+    std::optional<FilePacketView> p = ParseFilePacketBody(d.data() + 1, static_cast<int>(d.size()) - 1);
+    codes += p ? std::to_string(p->code) + " " : "? ";
+  }
+  ASSERT_EQ(2u, wire.size()) << "codes sent: " << codes;
+  std::optional<FilePacketView> info = ParseFilePacketBody(wire[0].data() + 1, static_cast<int>(wire[0].size()) - 1);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(kCodeFileInfo, info->code);
+  EXPECT_EQ("/big.bin\r\n" + std::to_string(kMaxFileBytes + 1) + "\r\n506\r\n0\r\n",
+            std::string(reinterpret_cast<const char*>(info->data), static_cast<std::size_t>(info->length)));
+  std::optional<FilePacketView> cancel = ParseFilePacketBody(wire[1].data() + 1, static_cast<int>(wire[1].size()) - 1);
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(kCodeCancelled, cancel->code);
+  EXPECT_EQ(info->id, cancel->id);
 }
 
 // A folder whose path is short enough that a name near the longest an entry

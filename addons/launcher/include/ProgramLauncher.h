@@ -26,8 +26,6 @@ class ProgramLauncher {
 
   // Peer and path in the system's ANSI code page; null counts as empty.
   LaunchResult Launch(const char* peer, const char* path);
-  // Peer and path in UTF-8, as browsers hand script strings to plug-ins.
-  LaunchResult LaunchUtf8(const char* peer, const char* path);
   // Peer and path in UTF-16 with their lengths, as COM hands over BSTRs;
   // null counts as empty.
   LaunchResult LaunchWide(const wchar_t* peer, std::size_t peer_chars,

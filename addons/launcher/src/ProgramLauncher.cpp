@@ -14,20 +14,6 @@ namespace {
 
 constexpr char kInstallKey[] = "Software\\Orvo5";
 
-// UTF-8 to UTF-16; false for malformed UTF-8.
-bool WideFromUtf8(const char* text, std::wstring& out) {
-  out.clear();
-  if (!text || !*text) return true;
-  std::size_t bytes = std::strlen(text);
-  if (bytes > kParameterBytes) return false;  // longer than any text we pass on
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(bytes),
-                              nullptr, 0);
-  if (n <= 0) return false;
-  out.resize(static_cast<std::size_t>(n));
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(bytes),
-                             out.data(), n) == n;
-}
-
 }  // namespace
 
 LaunchResult ProgramLauncher::Launch(const char* peer, const char* path) {
@@ -35,13 +21,6 @@ LaunchResult ProgramLauncher::Launch(const char* peer, const char* path) {
   if (!JoinParameters(peer ? peer : "", path ? path : "", parameters))
     return LaunchResult::Refused;
   return RunProgram(std::string(), parameters);
-}
-
-LaunchResult ProgramLauncher::LaunchUtf8(const char* peer, const char* path) {
-  std::wstring wide_peer, wide_path;
-  if (!WideFromUtf8(peer, wide_peer) || !WideFromUtf8(path, wide_path))
-    return LaunchResult::Refused;
-  return LaunchWide(wide_peer.data(), wide_peer.size(), wide_path.data(), wide_path.size());
 }
 
 LaunchResult ProgramLauncher::LaunchWide(const wchar_t* peer, std::size_t peer_chars,

@@ -78,7 +78,8 @@ class nsIClassInfo : public nsISupports {
   ~nsIClassInfo() = default;
 };
 
-// The page's script calls Download(peer, path); the strings are UTF-8.
+// The page's script calls Download(peer, path); the browser hands each string
+// over one byte a character (Latin-1), which the plug-in passes on as it is.
 class nsIOrvo5Scriptable : public nsISupports {
  public:
   virtual nsresult ORVO_NS_CALL Download(const char* peer, const char* path) = 0;

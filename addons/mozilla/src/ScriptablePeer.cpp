@@ -26,9 +26,10 @@ std::uint32_t nsScriptablePeer::Release() {
 }
 
 nsresult nsScriptablePeer::Download(const char* peer, const char* path) {
-  // Script strings arrive in UTF-8; the launcher refuses what the program's
-  // ANSI command line cannot carry. The page sees success either way.
-  if (owner_) ProgramLauncher().LaunchUtf8(peer, path);
+  // The browser's scripting bridge hands a string argument over one byte a
+  // character (Latin-1): the bytes go on as they are, and the program reads
+  // them in the system code page. The page sees success either way.
+  if (owner_) ProgramLauncher().Launch(peer, path);
   return NS_OK;
 }
 
