@@ -1,10 +1,11 @@
 // The library's dock bars and their rings in a frame under Wine: the window
-// class, the empty dock bar's size, rings added on demand in z-order, entry
-// lists after docking into rows and beside whole-row bars, a ring removed
-// and the rings inside it renumbered, the right-to-left frame, the release
-// of bars when a dock bar goes, a floating dock bar emptied; and the
-// resizes driven by messages through the bar's own loop, with the outlines
-// the frame is offered.
+// class, the empty dock bar's size, rings added on demand in z-order (a
+// ring's dock bar that cannot be made left out), entry lists after docking
+// into rows and beside whole-row bars, a ring removed and the rings inside
+// it renumbered, the right-to-left frame, the release of bars when a dock
+// bar goes, a floating dock bar emptied; and the resizes driven by
+// messages through the bar's own loop, with the outlines the frame is
+// offered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include "MenuTrackingState.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtTrackedArea.h"
+#include "creation_refusal.h"
+#include "deletion_watch.h"
 #include "dib_canvas.h"
 #include "dockrows.h"
 #include "test_support.h"
@@ -274,6 +277,31 @@ TEST_F(DockBarFixture, RingsAreAddedOnDemandRightAfterTheRingOutsideThem) {
   // Opening ring 1 while every ring is empty changes nothing.
   CExtDockBar::InsertRing(frame, 1);
   EXPECT_EQ(ZOrder(), "T0 T1 T2 T3 B0 B1 B2 B3 L0 L1 L2 L3 R0 R1 R2 R3");
+}
+
+// A ring's dock bar that cannot be made (auto-deleting, so gone once its
+// creation failed) is left out of the ring and deleted once; the other
+// sides get theirs.
+TEST_F(DockBarFixture, ARingsDockBarThatCannotBeMadeIsLeftOutAndDeletedOnce) {
+  for (auto kind : {orvo::test::CreationRefusal::kCreateFails, orvo::test::CreationRefusal::kHookRefuses}) {
+    SCOPED_TRACE(orvo::test::CreationRefusal::KindName(kind));
+    ASSERT_EQ(ZOrder(), "T0 B0 L0 R0");
+    orvo::test::DeletionWatch watch;
+    ASSERT_TRUE(watch.Active());
+    UINT nRing = 0;
+    {
+      orvo::test::CreationRefusal refusal(CExtDockBar::kClassName, kind, AFX_IDW_DOCKBAR_LEFT);
+      ASSERT_TRUE(refusal.Active());
+      nRing = CExtDockBar::AddInnermostRing(frame);
+      EXPECT_EQ(1, refusal.Refused());
+    }
+    EXPECT_EQ(1u, nRing);
+    EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    EXPECT_EQ(ZOrder(), "T0 T1 B0 B1 L0 R0 R1");
+    EXPECT_EQ(Ring(1, AFX_IDW_DOCKBAR_LEFT, false), nullptr);
+    frame->DestroyWindow();
+    MakeFrame();
+  }
 }
 
 TEST_F(DockBarFixture, EntryListsAfterDockingIntoRows) {
