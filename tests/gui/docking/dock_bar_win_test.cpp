@@ -383,6 +383,47 @@ TEST_F(DockBarFixture, TheFirstBarOfARowAndTheBarsBeforeItInItsDockBar) {
   EXPECT_TRUE(a->IsFirstInRow(true)) << "a hidden bar stands before nothing";
 }
 
+// The leading splitter of a resizable bar does not resize while a bar of
+// another class or a fixed-size one stands before it anywhere in its dock
+// bar, a row above included (as a toolbar row above two resizable bars);
+// hidden, or after it, that bar does not count.
+TEST_F(DockBarFixture, ABarBeforeInTheDockBarStopsTheLeadingSplitter) {
+  for (const char* kind : {"T", "W"}) {
+    SCOPED_TRACE(kind == std::string("T") ? "a bar of another class" : "a fixed-size library bar");
+    if (kind != std::string("T")) {
+      frame->DestroyWindow();
+      MakeFrame();
+    }
+    CControlBar* before = kind == std::string("T") ? static_cast<CControlBar*>(Plain(kind)) : WholeRow(kind);
+    CExtControlBar* a = Resizable("A");
+    CExtControlBar* b = Resizable("B");
+    CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+    top->DockControlBar(before);
+    top->InsertBarAsRow(before, a, false);
+    frame->RecalcLayout();
+    CRect rc = ScreenRect(*a);
+    rc.OffsetRect(rc.Width() + 5, 0);
+    top->DockControlBar(b, &rc);
+    frame->RecalcLayout();
+    ASSERT_EQ("[" + std::string(kind) + "] [A B]", Rows(top));
+    const auto leadingHit = [&] {
+      const RECT rcLead = b->GetLeadingSplitterRect();
+      const CRect rcWnd = ScreenRect(*b);
+      EXPECT_LT(rcLead.left, rcLead.right) << "B has no leading splitter";
+      const POINT pt{rcWnd.left + (rcLead.left + rcLead.right) / 2, rcWnd.top + (rcLead.top + rcLead.bottom) / 2};
+      return b->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    EXPECT_EQ(HTNOWHERE, leadingHit()) << "the bar in the row above";
+    frame->ShowControlBar(before, FALSE, FALSE);
+    EXPECT_EQ(HTLEFT, leadingHit()) << "the bar above is hidden";
+    frame->ShowControlBar(before, TRUE, FALSE);
+    top->InsertBarAsRow(a, before, false);
+    frame->RecalcLayout();
+    ASSERT_EQ("[A B] [" + std::string(kind) + "]", Rows(top));
+    EXPECT_EQ(HTLEFT, leadingHit()) << "the bar in the row below";
+  }
+}
+
 TEST_F(DockBarFixture, AWholeRowBarDockedBetweenTwoBarsSplitsTheRow) {
   CPlainBar* a = Plain("A");
   CPlainBar* b = Plain("B");
