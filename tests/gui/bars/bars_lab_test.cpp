@@ -4,8 +4,9 @@
 // floating toolbar shows the buttons' gradient in the Office looks (and a
 // docked toolbar leaves that to the docker fill); the status bar's grip
 // answers the corner hit test unless the frame is maximised, its pane
-// controls follow a resize (as its window tree shows them), a pane's tip
-// shows in the shared tip window, and it passes the system's notices (the theme's too)
+// controls follow a resize (as its window tree shows them), a replaced
+// pane control leaves as a removed one does, a pane's tip shows in the
+// shared tip window, and it passes the system's notices (the theme's too)
 // on to the paint manager's listeners. The library's switch hides the
 // grip; a look may erase each pane; a pane's icon and a disabled pane's
 // text; tip style 0 answers the framework's tool tips; a right click
@@ -367,6 +368,33 @@ TEST_F(BarsLabTest, PaneControlsFollowAResize) {
   edit.DestroyWindow();
   EXPECT_TRUE(m_status.RemovePaneControl(kPaneSecond));
   EXPECT_EQ(0, m_status.GetPaneControlCount());
+}
+
+// A pane's control replaced by another window: the one it replaces leaves
+// the pane as a removed one does (hidden, and destroyed when the bar was to
+// destroy it); the same window given again stays.
+TEST_F(BarsLabTest, AReplacedPaneControlLeavesThePaneAsARemovedOne) {
+  MakeStatus();
+  struct Case {
+    const char* name;
+    bool bDestroyWithBar;
+  } const cases[] = {{"the bar destroys it", true}, {"the caller keeps it", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEdit first, second;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_status, 3));
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_status, 4));
+    const HWND hFirst = first.m_hWnd, hSecond = second.m_hWnd;
+    ASSERT_TRUE(m_status.AddPaneControl(hFirst, kPaneSecond, c.bDestroyWithBar));
+    ASSERT_TRUE(m_status.AddPaneControl(hFirst, kPaneSecond, c.bDestroyWithBar));
+    EXPECT_TRUE(::IsWindowVisible(hFirst)) << "given again, the same window stays";
+    ASSERT_TRUE(m_status.AddPaneControl(hSecond, kPaneSecond, false));
+    EXPECT_EQ(1, m_status.GetPaneControlCount());
+    EXPECT_TRUE(::IsWindowVisible(hSecond));
+    EXPECT_EQ(c.bDestroyWithBar, !::IsWindow(hFirst)) << "the replaced window was not left as a removed one";
+    EXPECT_FALSE(::IsWindowVisible(hFirst)) << "the replaced window still shows";
+    EXPECT_TRUE(m_status.RemovePaneControl(kPaneSecond));
+  }
 }
 
 TEST_F(BarsLabTest, PaneTipShowsInTheSharedTipWindow) {
