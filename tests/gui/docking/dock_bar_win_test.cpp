@@ -181,6 +181,17 @@ struct DockBarFixture : ::testing::Test {
   CExtDockBar* Ring(UINT nRing, UINT nSide, bool bCreate = true) {
     return CExtDockBar::FindRingDockBar(frame, nRing, nSide, bCreate);
   }
+  // Ring 1 at the top: a row with `before`, then a row with a and b.
+  void RowAboveTwoBars(CControlBar* before, CExtControlBar* a, CExtControlBar* b) {
+    CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+    top->DockControlBar(before);
+    top->InsertBarAsRow(before, a, false);
+    frame->RecalcLayout();
+    CRect rc = ScreenRect(*a);
+    rc.OffsetRect(rc.Width() + 5, 0);
+    top->DockControlBar(b, &rc);
+    frame->RecalcLayout();
+  }
   std::string Rows(CDockBar* pDock) {
     return orvo_afx::DockRowsDump(pDock->m_arrBars, [this](void* p) {
       auto it = names.find(p);
@@ -366,15 +377,8 @@ TEST_F(DockBarFixture, TheFirstBarOfARowAndTheBarsBeforeItInItsDockBar) {
   CPlainBar* t = Plain("T");
   CExtControlBar* a = Resizable("A");
   CExtControlBar* b = Resizable("B");
-  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
-  top->DockControlBar(t);
-  top->InsertBarAsRow(t, a, false);
-  frame->RecalcLayout();
-  CRect rc = ScreenRect(*a);
-  rc.OffsetRect(rc.Width() + 5, 0);
-  top->DockControlBar(b, &rc);
-  frame->RecalcLayout();
-  ASSERT_EQ("[T] [A B]", Rows(top));
+  RowAboveTwoBars(t, a, b);
+  ASSERT_EQ("[T] [A B]", Rows(Ring(1, AFX_IDW_DOCKBAR_TOP)));
   EXPECT_TRUE(a->IsFirstInRow(false));
   EXPECT_FALSE(a->IsFirstInRow(true)) << "T stands before A in the dock bar";
   EXPECT_FALSE(b->IsFirstInRow(false));
@@ -398,13 +402,7 @@ TEST_F(DockBarFixture, ABarBeforeInTheDockBarStopsTheLeadingSplitter) {
     CExtControlBar* a = Resizable("A");
     CExtControlBar* b = Resizable("B");
     CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
-    top->DockControlBar(before);
-    top->InsertBarAsRow(before, a, false);
-    frame->RecalcLayout();
-    CRect rc = ScreenRect(*a);
-    rc.OffsetRect(rc.Width() + 5, 0);
-    top->DockControlBar(b, &rc);
-    frame->RecalcLayout();
+    RowAboveTwoBars(before, a, b);
     ASSERT_EQ("[" + std::string(kind) + "] [A B]", Rows(top));
     const auto leadingHit = [&] {
       const RECT rcLead = b->GetLeadingSplitterRect();
