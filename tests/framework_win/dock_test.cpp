@@ -4,7 +4,8 @@
 // and beside another bar, wrapping when the frame narrows, FloatControlBar
 // into a CMiniDockFrameWnd and back into the placeholder, ToggleDocking by
 // double clicks, the idle update of floating bars and the frame's going
-// when emptied; a screenshot with bars docked and floating.
+// when emptied; a dock bar whose window cannot be made; a screenshot with
+// bars docked and floating.
 #include "afxext.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "creation_refusal.h"
+#include "deletion_watch.h"
 #include "dockrows.h"
 #include "screen_capture.h"
 #include "win_test_util.h"
@@ -149,6 +152,40 @@ TEST_F(DockFixture, EnableDockingMakesTheFourDockBars) {
   frame->ShowControlBar(&b, FALSE, FALSE);
   frame->RecalcLayout();
   EXPECT_EQ(InFrame(pane), CRect(0, 0, 400, 300 - StatusHeight()));
+}
+
+// A dock bar whose window cannot be made: EnableDocking throws the
+// resource exception, and the dock bar (auto-deleting, already deleted by
+// its failed creation) is not deleted again. The sides made before it stay;
+// a second call makes the missing ones.
+TEST(DockFailure, ADockBarThatCannotBeMadeIsDeletedOnce) {
+  for (auto kind : {orvo::test::CreationRefusal::kCreateFails, orvo::test::CreationRefusal::kHookRefuses}) {
+    SCOPED_TRACE(orvo::test::CreationRefusal::KindName(kind));
+    auto* pFrame = new CDockFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Refused dock bar", WS_POPUP, CRect(20, 20, 420, 320)));
+    orvo::test::DeletionWatch watch;
+    ASSERT_TRUE(watch.Active());
+    bool bThrown = false;
+    {
+      orvo::test::CreationRefusal refusal("AfxWnd", kind, AFX_IDW_DOCKBAR_BOTTOM);
+      ASSERT_TRUE(refusal.Active());
+      try {
+        pFrame->EnableDocking(CBRS_ALIGN_ANY);
+      } catch (CResourceException* e) {
+        bThrown = true;
+        e->Delete();
+      }
+      EXPECT_EQ(1, refusal.Refused());
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    EXPECT_NE(nullptr, pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)) << "the side made first";
+    EXPECT_EQ(nullptr, pFrame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
+    pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    for (UINT nId : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+      EXPECT_NE(nullptr, pFrame->GetControlBar(nId)) << nId;
+    pFrame->DestroyWindow();  // deletes the frame
+  }
 }
 
 TEST_F(DockFixture, DockIntoEachSide) {

@@ -19,7 +19,10 @@
 //
 // Lifetime. A bar registers with its parent frame when created
 // (m_listControlBars) and leaves the frame's list and its dock bar when
-// destroyed; with m_bAutoDelete it deletes itself in PostNcDestroy.
+// destroyed; with m_bAutoDelete it deletes itself in PostNcDestroy. That
+// includes a failed Create (CWnd::CreateEx runs PostNcDestroy on each of
+// its failures): a caller never touches an auto-deleting bar whose Create
+// answered FALSE.
 #ifndef ORVO_AFXWIN_BAR_H
 #define ORVO_AFXWIN_BAR_H
 

@@ -37,11 +37,11 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
     if (!(side.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) || GetControlBar(side.nID) != nullptr) continue;
     CDockBar* pDock = new CDockBar;
     pDock->m_bAutoDelete = TRUE;
+    // A failed creation has already deleted the auto-deleting dock bar
+    // (CreateEx runs PostNcDestroy on every failure).
     if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side.dwStyle,
-                       side.nID)) {
-      delete pDock;  // never got a window, so nothing deleted it
+                       side.nID))
       AfxThrowResourceException();
-    }
   }
 }
 

@@ -131,9 +131,6 @@ class CExtMenuControlBar : public CExtToolControlBar, public CExtHookSink {
   void ToolbarCalcLayout() override;
   CSize GetDefaultButtonSize() const override;
   bool IsMultiRowLayout() const override;
-  // Docked, the bar keeps a row of its own and spans all of it, as a
-  // native menu bar spans its window.
-  bool OccupiesWholeRow() const override;
 
   // CExtHookSink: the messages of the host, the MDI client and the active
   // MDI child.

@@ -79,7 +79,8 @@ class CExtStatusControlBar : public CStatusBar, public CExtPmBridge, public ExtP
   bool SetPaneTextFormat(int nIndex, UINT nFormat);
 
   // Pane controls: the window stands over the pane with that id from now on
-  // (its earlier record, if any, is replaced).
+  // (its earlier record, if any, is replaced; an earlier window leaves as
+  // RemovePaneControl takes it away).
   bool AddPaneControl(HWND hWnd, UINT nPaneId, bool bDestroyWithBar);
   bool RemovePaneControl(UINT nPaneId);
   int GetPaneControlCount() const { return int(m_controls.size()); }

@@ -171,22 +171,26 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   // docked places its buttons at once (its size may not change, so no
   // WM_SIZE would place them).
   DWORD RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) override;
-  // The last layout had to shorten the docked bar to fit its dock bar (a
-  // multi-row bar wrapped into more rows than its own length needs).
-  virtual bool IsLayoutShortened() const { return (m_nLayoutState & ExtToolbarLayout::kShortened) != 0; }
+  // The bar keeps a row of its dock bar to itself while its last layout
+  // had to shorten it to fit that dock bar (a multi-row bar wrapped into
+  // more rows than its own length needs); a bar that fits shares its row.
+  bool OccupiesWholeRow() const override { return (m_nLayoutState & ExtToolbarLayout::kShortened) != 0; }
   CSize GetMinSize() const override;
   void* GetRowPositionRecord() override { return &m_rowRecord; }
   void SetRowPositionRecord(const void* pRecord) override;
   // Toolbars sharing a line of an outer dock bar take the thickness of the
   // thickest of them, so the row reads as one band (a single-row bar
-  // centres its buttons across the extra room).
-  bool MatchesRowThickness() const override { return true; }
+  // centres its buttons across the extra room). A bar in no-rotation mode
+  // (a panel bar) keeps its own thickness and leaves the others theirs.
+  bool MatchesRowThickness() const override { return (m_nMode & kModeNoRotate) == 0; }
   void OnFrameIdleCheck() override;
   bool IsDockingWithMarkers() const override { return true; }
   bool ToggleFloating() override;
   // The button under the point may choose the cursor (CExtBarButton::
   // UpdateCursor, client coordinates); else the control bar's cursor.
   void UpdateCursor(POINT ptScreen) override;
+  // A dragged toolbar is never docked beside another bar.
+  bool CanDockBesideBars() const override { return false; }
   int HitTestForHelp(int x, int y) const override;
   bool OnMouseMoveTracking(UINT nFlags, CPoint point) override;
 

@@ -515,5 +515,3 @@ bool CExtMenuControlBar::IsMultiRowLayout() const {
   return (GetMenuBarFlags() & menubar::kFlagNoChevron) != 0;
 }
 
-bool CExtMenuControlBar::OccupiesWholeRow() const { return true; }
-

@@ -147,6 +147,12 @@ bool CExtStatusControlBar::AddPaneControl(HWND hWnd, UINT nPaneId, bool bDestroy
   if (hWnd == NULL || !::IsWindow(hWnd) || CommandToIndex(nPaneId) < 0) return false;
   for (_STATUSBAR_PANE_CTRL_* p : m_controls) {
     if (p->nPaneId != nPaneId) continue;
+    // The window it replaces leaves the pane as a removed one does: hidden,
+    // and destroyed when the bar was to destroy it.
+    if (p->hWnd != hWnd && ::IsWindow(p->hWnd)) {
+      ::ShowWindow(p->hWnd, SW_HIDE);
+      if (p->bDestroyWithBar) ::DestroyWindow(p->hWnd);
+    }
     p->hWnd = hWnd;
     p->bDestroyWithBar = bDestroyWithBar;
     RepositionPaneControls(true);

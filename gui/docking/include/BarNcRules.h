@@ -115,7 +115,10 @@ struct HitFacts {
   bool bCanResizeRows = true, bCanResizeBars = true;
   bool bCanDragTrailing = true, bCanDragLeading = true;
   bool bLastResizableInRow = false;
-  bool bFirstInRow = false, bForeignBefore = false;
+  bool bFirstInRow = false;
+  // A fixed-size bar or one of another class stands before the bar
+  // anywhere in its dock bar (its own row or an earlier one).
+  bool bForeignEarlier = false;
 };
 int HitTest(const HitFacts& f);
 

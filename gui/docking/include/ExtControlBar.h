@@ -266,6 +266,9 @@ class CExtControlBar : public CControlBar,
   // A notification that run-time bars override (their document mode);
   // nothing here.
   virtual void OnDynamicBarNotify(bool bFlag);
+  // Makes the bar's window. False when it could not be made; an
+  // auto-deleting bar (m_bAutoDelete, not owner-managed) is deleted by then,
+  // whichever step failed, and must not be touched again.
   virtual bool CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID = 0xE807,
                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
                                          CBRS_FLYBY | CBRS_SIZE_DYNAMIC);

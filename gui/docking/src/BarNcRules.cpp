@@ -201,7 +201,7 @@ int HitTest(const HitFacts& f) {
     return f.bHorizontalRows ? kHtRight : kHtBottom;
   }
   if (In(f.rcLeading, f.pt)) {
-    if (f.bFirstInRow || f.bForeignBefore || !f.bCanResizeBars || !f.bCanDragLeading) return kHtNowhere;
+    if (f.bFirstInRow || f.bForeignEarlier || !f.bCanResizeBars || !f.bCanDragLeading) return kHtNowhere;
     return f.bHorizontalRows ? kHtLeft : kHtTop;
   }
   return kHtClient;

@@ -72,7 +72,8 @@ bool ReplaceDockBar(CFrameWnd* pFrame, UINT nId, DWORD dwSideStyle) {
   CExtDockOuterBar* pNew = new CExtDockOuterBar;
   if (pOld != nullptr) pFrame->RemoveControlBar(pOld);
   if (!pNew->Create(pFrame, dwSideStyle | 0x56000000, nId)) {
-    delete pNew;  // no window, so nothing deleted it
+    // The new dock bar deletes itself (it is auto-deleting): a failed
+    // creation has already run its PostNcDestroy.
     if (pOld != nullptr) pFrame->AddControlBar(pOld);
     return false;
   }
@@ -212,7 +213,13 @@ bool CExtControlBar::RegisterControlBarClass() {
 // Creation ------------------------------------------------------------------------------------
 
 bool CExtControlBar::CreateBar(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle) {
-  if (!RegisterControlBarClass() || !m_bListed) return false;
+  if (!RegisterControlBarClass() || !m_bListed) {
+    // As CWnd::CreateEx does on each of its failures: an auto-deleting bar
+    // is gone once its creation failed, whichever way, so that a caller
+    // never touches it again.
+    PostNcDestroy();
+    return false;
+  }
   m_dwStyle = dwStyle & CBRS_ALL;
   CString strText = lpszWindowName != nullptr ? CString(lpszWindowName) : CString();
   if (lpszWindowName == nullptr && nID != 0 && nID != static_cast<UINT>(-1))

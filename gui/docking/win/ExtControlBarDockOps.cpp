@@ -331,11 +331,9 @@ bool CExtControlBar::DockIntoNestedContainer(CExtControlBar* pOther, UINT nSideI
   const UINT nContainerId = bStacked ? AFX_IDW_DOCKBAR_LEFT : AFX_IDW_DOCKBAR_TOP;
   const DWORD dwStyle = ((GetStyle() | (m_dwStyle & CBRS_ALIGN_ANY)) & ~(WS_DLGFRAME | CBRS_FLOATING)) |
                         CBRS_BORDER_ANY | CBRS_TOOLTIPS;
-  if (!pContainer->CreateBar("", pSite, nContainerId, dwStyle)) {
-    if (pContainer->m_hWnd != NULL) pContainer->DestroyWindow();  // auto-deleting
-    else delete pContainer;
-    return false;
-  }
+  // The container is auto-deleting: a failed creation (its nested dock
+  // bar's included, which fails its WM_CREATE) has already deleted it.
+  if (!pContainer->CreateBar("", pSite, nContainerId, dwStyle)) return false;
   const HWND hWndContainer = pContainer->m_hWnd;
   CExtDockDynBar* pNested = pContainer->GetNestedDockBar();
   if (pNested == nullptr || pNested->m_hWnd == NULL || !::IsWindow(hWnd) || !::IsWindow(hWndOther)) {

@@ -188,7 +188,7 @@ LRESULT CExtControlBar::OnNcHitTest(CPoint point) {
   if (GetRowPlace(place)) {
     f.bLastResizableInRow = place.facts.bLastResizable;
     f.bFirstInRow = place.facts.bFirst;
-    f.bForeignBefore = place.facts.bForeignBefore;
+    f.bForeignEarlier = place.facts.bForeignEarlier;
   }
   return barnc::HitTest(f);
 }

@@ -71,10 +71,8 @@ class FrameRings : public extdock::RingHost<CExtDockBar> {
     if (m_pFrame == nullptr || m_pFrame->m_hWnd == NULL) return nullptr;
     CExtDockBar* bar = new CExtDockBar(ring);
     bar->m_bAutoDelete = TRUE;
-    if (!bar->Create(m_pFrame, kRingBarStyle | kSides[side].dwStyle, kSides[side].nId)) {
-      delete bar;  // no window, so nothing else deletes it
-      return nullptr;
-    }
+    // A failed creation has already deleted the auto-deleting bar.
+    if (!bar->Create(m_pFrame, kRingBarStyle | kSides[side].dwStyle, kSides[side].nId)) return nullptr;
     if (model != nullptr) {
       bar->SetBarStyle(model->GetBarStyle());
       // Where an empty ring lies (until its first layout tells): on the

@@ -45,10 +45,9 @@ int CExtDynControlBar::OnCreate(LPCREATESTRUCT lpcs) {
   }
   // Made in the container's parent (the dock site) so that it takes the
   // site as its frame, then moved in here.
-  if (!pNested->Create(pParent, kNestedDockBarStyle, static_cast<UINT>(GetDlgCtrlID()))) {
-    delete pNested;  // without a window nothing else deletes it
-    return -1;
-  }
+  // The nested dock bar is auto-deleting: a failed creation has already
+  // deleted it.
+  if (!pNested->Create(pParent, kNestedDockBarStyle, static_cast<UINT>(GetDlgCtrlID()))) return -1;
   pNested->LeaveFrameList();
   pNested->SetParent(this);
   m_pNestedDockBar = pNested;

@@ -1,16 +1,17 @@
 // The panel bar, the floating toolbar's button backgrounds and the themed
-// status bar, in LAB under Wine: a panel measures its child plus margins;
-// a window on a floating toolbar shows the buttons' gradient in the Office
-// looks (and a docked toolbar leaves that to the docker fill); the status
-// bar's grip answers the corner hit test unless the frame is maximised,
-// its pane controls follow a resize (as its window tree shows them) and a
-// pane's tip shows in the shared tip window, and it passes the system's
-// notices (the theme's too) on to the paint manager's listeners. The
-// library's switch hides the grip; a look may erase each pane; a pane's
-// icon and a disabled pane's text; tip style 0 answers the framework's tool
-// tips; a right click offers the bars (not in help mode). Pictures of the
-// status bar in each look go to the test's folder, with the pixels each
-// look must show.
+// status bar, in LAB under Wine: a panel measures its child plus margins
+// and, in the toolbars' row, leaves them their height; a window on a
+// floating toolbar shows the buttons' gradient in the Office looks (and a
+// docked toolbar leaves that to the docker fill); the status bar's grip
+// answers the corner hit test unless the frame is maximised, its pane
+// controls follow a resize (as its window tree shows them), a replaced
+// pane control leaves as a removed one does, a pane's tip shows in the
+// shared tip window, and it passes the system's notices (the theme's too)
+// on to the paint manager's listeners. The library's switch hides the
+// grip; a look may erase each pane; a pane's icon and a disabled pane's
+// text; tip style 0 answers the framework's tool tips; a right click
+// offers the bars (not in help mode). Pictures of the status bar in each
+// look go to the test's folder, with the pixels each look must show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,16 +71,17 @@ class BarsLabTest : public ::testing::Test {
   }
   std::string Tree() { return orvo::test::FormatWindowTree(orvo::test::ReadAllWindows(::GetCurrentProcessId())); }
 
-  // A panel bar docked at the top, without gripper, holding a borderless
-  // child of the given size (none for 0 x 0).
-  void MakePanel(SIZE sizeChild) {
+  // A panel bar docked at the top (where the screen rectangle puts it, else
+  // in a row of its own), without gripper, holding a borderless child of
+  // the given size (none for 0 x 0).
+  void MakePanel(SIZE sizeChild, const RECT* prcDock = nullptr) {
     const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_FIXED;
     ASSERT_TRUE(m_panel.CreateBar("Panel", m_pFrame, kPanelId, dwStyle));
     if (sizeChild.cx > 0) {
       ASSERT_TRUE(m_child.Create("panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, sizeChild.cx, sizeChild.cy), &m_panel, 1));
     }
     m_panel.EnableDocking(CBRS_ALIGN_ANY);
-    m_pFrame->DockControlBar(&m_panel, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->DockControlBar(&m_panel, AFX_IDW_DOCKBAR_TOP, prcDock);
     m_pFrame->RecalcLayout();
     PumpUntilIdle(500);
   }
@@ -121,6 +123,36 @@ TEST_F(BarsLabTest, PanelMeasuresItsChildPlusMargins) {
   CRect rcWindow;
   m_panel.GetWindowRect(&rcWindow);
   std::printf("panel window %d x %d\n", rcWindow.Width(), rcWindow.Height());
+}
+
+// A panel docked in the toolbars' row keeps its own height and leaves the
+// toolbars theirs: only toolbars take the thickest height of their row (a
+// panel lays its window out along x and never rotates).
+TEST_F(BarsLabTest, APanelInTheToolbarsRowLeavesThemTheirHeight) {
+  CExtToolControlBar* pStandard = m_pFrame->LabToolbar(kLabStandard);
+  CExtToolControlBar* pFormat = m_pFrame->LabToolbar(kLabFormat);
+  ASSERT_TRUE(pStandard != nullptr && pFormat != nullptr);
+  CRect st0, fo0;
+  pStandard->GetWindowRect(&st0);
+  pFormat->GetWindowRect(&fo0);
+  ASSERT_EQ(st0.top, fo0.top) << "LAB's toolbars are not in one row";
+  // Dropped onto the row: its middle inside the row, after Format.
+  const RECT rcDock{fo0.right + 4, fo0.top, fo0.right + 4 + 112, fo0.bottom};
+  MakePanel(SIZE{100, 60}, &rcDock);
+  CRect st, fo, pa;
+  pStandard->GetWindowRect(&st);
+  pFormat->GetWindowRect(&fo);
+  m_panel.GetWindowRect(&pa);
+  const auto rows = [&] {
+    char sz[128];
+    std::snprintf(sz, sizeof(sz), "Standard %d at %d, Format %d at %d, panel %d at %d", st.Height(), int(st.top),
+                  fo.Height(), int(fo.top), pa.Height(), int(pa.top));
+    return std::string(sz);
+  };
+  ASSERT_EQ(st.top, pa.top) << "the panel is not in the toolbars' row: " << rows();
+  EXPECT_EQ(st0.Height(), st.Height()) << rows();
+  EXPECT_EQ(fo0.Height(), fo.Height()) << rows();
+  EXPECT_EQ(m_panel.CalcFixedLayout(FALSE, TRUE).cy, pa.Height()) << rows();
 }
 
 TEST_F(BarsLabTest, PanelWithoutChildIsTwelveSquare) {
@@ -336,6 +368,33 @@ TEST_F(BarsLabTest, PaneControlsFollowAResize) {
   edit.DestroyWindow();
   EXPECT_TRUE(m_status.RemovePaneControl(kPaneSecond));
   EXPECT_EQ(0, m_status.GetPaneControlCount());
+}
+
+// A pane's control replaced by another window: the one it replaces leaves
+// the pane as a removed one does (hidden, and destroyed when the bar was to
+// destroy it); the same window given again stays.
+TEST_F(BarsLabTest, AReplacedPaneControlLeavesThePaneAsARemovedOne) {
+  MakeStatus();
+  struct Case {
+    const char* name;
+    bool bDestroyWithBar;
+  } const cases[] = {{"the bar destroys it", true}, {"the caller keeps it", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEdit first, second;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_status, 3));
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_status, 4));
+    const HWND hFirst = first.m_hWnd, hSecond = second.m_hWnd;
+    ASSERT_TRUE(m_status.AddPaneControl(hFirst, kPaneSecond, c.bDestroyWithBar));
+    ASSERT_TRUE(m_status.AddPaneControl(hFirst, kPaneSecond, c.bDestroyWithBar));
+    EXPECT_TRUE(::IsWindowVisible(hFirst)) << "given again, the same window stays";
+    ASSERT_TRUE(m_status.AddPaneControl(hSecond, kPaneSecond, false));
+    EXPECT_EQ(1, m_status.GetPaneControlCount());
+    EXPECT_TRUE(::IsWindowVisible(hSecond));
+    EXPECT_EQ(c.bDestroyWithBar, !::IsWindow(hFirst)) << "the replaced window was not left as a removed one";
+    EXPECT_FALSE(::IsWindowVisible(hFirst)) << "the replaced window still shows";
+    EXPECT_TRUE(m_status.RemovePaneControl(kPaneSecond));
+  }
 }
 
 TEST_F(BarsLabTest, PaneTipShowsInTheSharedTipWindow) {

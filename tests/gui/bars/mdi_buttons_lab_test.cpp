@@ -121,13 +121,17 @@ TEST_F(MdiButtonsLabTest, MaximisingPutsTheIconFirstAndTheGlyphsLast) {
   EXPECT_NE(nullptr, pDoc->GetButtonIcon()) << "the document window's class icon";
   CExtBarMdiRightButton* pRight = RightButton();
   ASSERT_NE(nullptr, pRight);
-  // The glyphs sit at the far end of the row.
+  // The glyphs end the bar's row: after the last item, at the end of the
+  // bar's client area (a menu bar that fits in one row of its dock bar is
+  // as long as its buttons and shares the row).
   const CRect rcRight = pRight->GetRect();
   const CRect rcLastItem = Bar().ToolbarGetButton(2)->GetRect();
   CRect rcClient;
   Bar().GetClientRect(&rcClient);
-  EXPECT_GT(rcRight.left, rcLastItem.right + 100) << "frame 800 wide: the glyphs are moved to the end";
-  EXPECT_EQ(rcClient.right - 1, rcRight.right);
+  EXPECT_GE(rcRight.left, rcLastItem.right);
+  EXPECT_GE(rcRight.right, rcClient.right - 1) << "glyphs " << rcRight.left << "-" << rcRight.right << " in "
+                                               << rcClient.left << "-" << rcClient.right;
+  EXPECT_LE(rcRight.right, rcClient.right);
   const mdibuttons::RightButtonInfo info = pRight->QueryInfo();
   EXPECT_EQ(mdibuttons::kValid | mdibuttons::kCloseEnabled | mdibuttons::kHasMaximize | mdibuttons::kHasMinimize,
             info.nFlags);

@@ -5,8 +5,9 @@
 // a posted track request, ignores stray deferred-work timers, and takes
 // the keys that the thread's loop takes for a control of its host: Alt
 // alone, arrows, Escape (which never reaches the dialog), Alt+letter, and
-// F10 through the host's SC_KEYMENU. Docked it wraps into rows to fit its
-// dock bar; the command update leaves its top-level buttons enabled; in
+// F10 through the host's SC_KEYMENU. Docked it shares its row with a
+// toolbar while it fits in one row, and wraps into rows (keeping the row
+// to itself) to fit its dock bar; the command update leaves its top-level buttons enabled; in
 // keyboard mode the mouse takes the selection along; floating, it lays its
 // dock site out. A mnemonic reaches a sibling toolbar's command button and
 // opens a menu without the animation; clicks on the frame's caption and
@@ -97,24 +98,45 @@ TEST_F(FrameBarTest, TakesTheNativeMenuAndShowsItsTopLevelItems) {
   }
 }
 
-// Docked in the library's outer dock bar, the bar keeps its row to itself
-// and spans it (its dock bar's client length, less the insets), far past
+// Docked in the library's outer dock bar, a menu bar that fits in one row
+// keeps no row to itself: a toolbar docked beside it shares its row, after
 // its last button.
-TEST_F(MenuBarTest, SpansTheWholeRowOfItsDockBar) {
+TEST_F(MenuBarTest, AOneRowBarSharesItsRowWithAToolbar) {
   CBarFrame* pFrame = new CBarFrame;
   ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}, false, true));
   Drain();
   CExtMenuControlBar& bar = pFrame->m_bar;
-  EXPECT_TRUE(bar.OccupiesWholeRow());
-  CWnd* pDockBar = bar.GetParent();
-  ASSERT_NE(nullptr, pDockBar);
-  RECT rcDock, rcBar;
-  pDockBar->GetClientRect(&rcDock);
-  bar.GetWindowRect(&rcBar);
+  EXPECT_FALSE(bar.OccupiesWholeRow());
+  CExtToolControlBar tools;
+  ASSERT_TRUE(tools.CreateBar("Tools", pFrame, 0xE8F2, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+  static const UINT kIds[] = {ID_MB_TILE};
+  ASSERT_TRUE(tools.SetButtons(kIds, 1));
+  tools.EnableDocking(CBRS_ALIGN_ANY);
   const int nLastRight = bar.ToolbarGetButton(bar.GetButtonsCount() - 1)->GetRect().right;
-  EXPECT_GE(rcBar.right - rcBar.left, rcDock.right - rcDock.left - 8)
-      << "bar " << rcBar.right - rcBar.left << " in a dock bar of " << rcDock.right - rcDock.left;
-  EXPECT_GT(rcBar.right - rcBar.left, nLastRight + 100) << "the last button ends at " << nLastRight;
+  RECT rcBar, rcTools;
+  bar.GetWindowRect(&rcBar);
+  const RECT rcBeside{rcBar.left + nLastRight + 40, rcBar.top, rcBar.left + nLastRight + 100, rcBar.bottom};
+  pFrame->DockControlBar(&tools, AFX_IDW_DOCKBAR_TOP, &rcBeside);
+  pFrame->RecalcLayout();
+  Drain();
+  bar.GetWindowRect(&rcBar);
+  tools.GetWindowRect(&rcTools);
+  EXPECT_EQ(bar.m_pDockBar, tools.m_pDockBar);
+  EXPECT_EQ(rcBar.top, rcTools.top) << "the toolbar went to a row of its own (menu bar " << rcBar.top << "-"
+                                    << rcBar.bottom << ", toolbar " << rcTools.top << "-" << rcTools.bottom << ")";
+  RECT rcDock;
+  bar.m_pDockBar->GetWindowRect(&rcDock);
+  const auto places = [&] {
+    return "menu bar " + std::to_string(rcBar.left) + "-" + std::to_string(rcBar.right) + " (last button ends at " +
+           std::to_string(nLastRight) + "), toolbar " + std::to_string(rcTools.left) + "-" +
+           std::to_string(rcTools.right) + ", dock bar " + std::to_string(rcDock.left) + "-" +
+           std::to_string(rcDock.right);
+  };
+  EXPECT_LE(rcBar.right - rcBar.left, nLastRight + 16) << "the menu bar spans past its buttons: " << places();
+  EXPECT_GE(rcTools.left, rcBar.right) << places();
+  EXPECT_LE(rcTools.right, rcDock.right) << "the toolbar is pushed out of its dock bar: " << places();
+  EXPECT_FALSE(bar.OccupiesWholeRow());
+  tools.DestroyWindow();
   pFrame->DestroyWindow();  // deletes the frame
 }
 
@@ -256,8 +278,9 @@ TEST_F(MenuBarTest, AResizeStartEndsTheBarsTracking) {
 }
 
 // Docked in the library's outer dock bar, the menu bar wraps its buttons
-// into rows when its dock bar is too short for them (no chevron), and says
-// that its layout was shortened; given room again it keeps one row.
+// into rows when its dock bar is too short for them (no chevron), and then
+// keeps that row of its dock bar to itself; given room again it keeps one
+// row and shares it.
 TEST_F(MenuBarTest, ADockedBarWrapsIntoRowsToFitItsDockBar) {
   CBarFrame* pFrame = new CBarFrame;
   ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}, false, true));
@@ -283,7 +306,7 @@ TEST_F(MenuBarTest, ADockedBarWrapsIntoRowsToFitItsDockBar) {
     pFrame->SetWindowPos(nullptr, 0, 0, st.cx, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     pFrame->RecalcLayout();
     Drain();
-    EXPECT_EQ(st.bShortened, bar.IsLayoutShortened()) << "frame " << st.cx;
+    EXPECT_EQ(st.bShortened, bar.OccupiesWholeRow()) << "frame " << st.cx;
     EXPECT_EQ(st.bSeveralRows, rows() > 1) << "frame " << st.cx << ": " << rows() << " rows";
   }
   pFrame->DestroyWindow();  // deletes the frame

@@ -8,7 +8,10 @@
 // a dock site, the single bar of a floating frame, the show/hide command's
 // update, the status line (also from a floating frame), the side swap of a
 // right-to-left frame's layout, a nested container's permissions and a
-// thousand create/destroy cycles without leaks.
+// thousand create/destroy cycles without leaks; and the auto-deleting
+// windows whose creation fails (a replacement dock bar, a nested
+// container and its dock bar, a bar made on another thread): each is
+// deleted once, and what they were to replace stays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +32,8 @@
 #include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
 #include "bar_test_ids.h"
+#include "creation_refusal.h"
+#include "deletion_watch.h"
 #include "dib_canvas.h"
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
@@ -41,6 +46,10 @@ class CTestApp : public CWinApp {
   CTestApp() : CWinApp("BarCoreTest") {}
 };
 CTestApp theApp;
+
+using orvo::test::CreationRefusal;
+using orvo::test::DeletionWatch;
+using Kind = CreationRefusal::Kind;
 
 std::string Str(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -414,6 +423,61 @@ TEST_F(BarFixture, TheFirstResizableBarReplacesTheFourDockBarsOnce) {
   ASSERT_TRUE(second.CreateBar("Output", frame, kIdBarOutput));
   for (size_t i = 0; i < dockBars.size(); ++i)
     EXPECT_EQ(dockBars[i], frame->GetControlBar(kIds[i])) << "a second call leaves them as they are";
+}
+
+// A dock bar that cannot be made leaves the frame's own dock bar in place,
+// and the new one (auto-deleting, so already gone) is not deleted again.
+// Both ways a window fails: its WM_CREATE answers -1, or a hook refuses it.
+TEST_F(BarFixture, AReplacementDockBarThatCannotBeMadeIsDeletedOnce) {
+  for (Kind kind : {CreationRefusal::kCreateFails, CreationRefusal::kHookRefuses}) {
+    SCOPED_TRACE(CreationRefusal::KindName(kind));
+    auto* pFrame = new CTestFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Refused dock bar", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+    bool bReplaced = true;
+    DeletionWatch watch;
+    ASSERT_TRUE(watch.Active());
+    {
+      CreationRefusal refusal("Velmora-DockBar", kind, AFX_IDW_DOCKBAR_TOP);
+      ASSERT_TRUE(refusal.Active());
+      bReplaced = CExtControlBar::FrameEnableDocking(pFrame);
+      EXPECT_EQ(1, refusal.Refused());
+    }
+    EXPECT_FALSE(bReplaced);
+    EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    CControlBar* pTop = pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(nullptr, pTop) << "the frame lost its top dock bar";
+    EXPECT_FALSE(pTop->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar))) << "the framework's dock bar stays";
+    EXPECT_TRUE(::IsWindow(pTop->m_hWnd));
+    EXPECT_TRUE(CExtControlBar::FrameEnableDocking(pFrame)) << "a second try, with nothing refused";
+    EXPECT_TRUE(pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->IsKindOf(RUNTIME_CLASS(CExtDockOuterBar)));
+    pFrame->DestroyWindow();  // deletes the frame
+  }
+}
+
+// A bar made on another thread cannot be created: an auto-deleting one is
+// deleted by the failed CreateBar, as by any failed creation, so that its
+// caller (which must not touch it again) does not leak it.
+DWORD WINAPI CreateAnAutoDeletingBarElsewhere(LPVOID p) {
+  auto* pBar = new CExtControlBar;
+  pBar->m_bAutoDelete = TRUE;
+  *static_cast<void**>(p) = pBar;
+  if (pBar->CreateBar("elsewhere", nullptr, 0xE8F1)) return 1;
+  return 0;
+}
+
+TEST(BarCore, AFailedCreateBarDeletesAnAutoDeletingBar) {
+  DeletionWatch watch;
+  ASSERT_TRUE(watch.Active());
+  void* pBar = nullptr;
+  HANDLE hThread = ::CreateThread(nullptr, 0, CreateAnAutoDeletingBarElsewhere, &pBar, 0, nullptr);
+  ASSERT_NE(nullptr, hThread);
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, orvo::test::ScaledWaitMs(30000)));
+  DWORD dwCreated = 2;
+  ::GetExitCodeThread(hThread, &dwCreated);
+  ::CloseHandle(hThread);
+  EXPECT_EQ(0u, dwCreated) << "a bar made on another thread was created";
+  EXPECT_TRUE(watch.WasDeleted(pBar)) << "the auto-deleting bar stays after its failed creation";
+  EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
 }
 
 TEST_F(BarFixture, CloseMessagesNeitherCloseNorDestroyABar) {
@@ -1526,6 +1590,53 @@ TEST_F(BarFixture, ANestedContainerRefusesWhatOneOfItsBarsRefuses) {
     EXPECT_EQ(want, answers()) << "Output refuses " << kNames[i];
   }
   refusing.m_nRefused = 0;
+}
+
+// Docking a bar beside another makes a container (auto-deleting) with a
+// nested dock bar (auto-deleting) inside. When either window cannot be
+// made, the docking fails and leaves both bars where they were; neither
+// object is deleted twice (the nested dock bar's failure fails the
+// container's WM_CREATE, so both go).
+TEST_F(BarFixture, AContainerThatCannotBeMadeLeavesBothBarsAndIsDeletedOnce) {
+  CExtControlBar target, other;
+  Dock(target, "Properties", kIdBarProperties, AFX_IDW_DOCKBAR_LEFT);
+  Dock(other, "Output", kIdBarOutput, AFX_IDW_DOCKBAR_BOTTOM);
+  CDockBar* pTargetDock = target.m_pDockBar;
+  CDockBar* pOtherDock = other.m_pDockBar;
+  ASSERT_NE(nullptr, pTargetDock);
+  ASSERT_NE(nullptr, pOtherDock);
+  // Docked above the target: a container stacked as a left dock bar is.
+  const int nContainerId = AFX_IDW_DOCKBAR_LEFT;
+  struct Case {
+    const char* name;
+    const char* className;
+  } const cases[] = {{"the container", "Velmora-ControlBar"}, {"its nested dock bar", "Velmora-DockBar"}};
+  for (const Case& c : cases) {
+    for (Kind kind : {CreationRefusal::kCreateFails, CreationRefusal::kHookRefuses}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + CreationRefusal::KindName(kind));
+      DeletionWatch watch;
+      ASSERT_TRUE(watch.Active());
+      bool bDocked = true;
+      {
+        CreationRefusal refusal(c.className, kind, nContainerId);
+        ASSERT_TRUE(refusal.Active());
+        bDocked = other.DockBesideBar(50, &target, AFX_IDW_DOCKBAR_TOP);
+        EXPECT_EQ(1, refusal.Refused());
+      }
+      EXPECT_FALSE(bDocked);
+      EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+      EXPECT_EQ(pTargetDock, target.m_pDockBar) << "the target left its dock bar";
+      EXPECT_EQ(pOtherDock, other.m_pDockBar) << "the dragged bar left its dock bar";
+      EXPECT_TRUE(::IsWindow(target.m_hWnd) && ::IsWindow(other.m_hWnd));
+      for (POSITION pos = frame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+        CObject* p = static_cast<CObject*>(frame->m_listControlBars.GetNext(pos));
+        EXPECT_FALSE(p->IsKindOf(RUNTIME_CLASS(CExtDynControlBar))) << "a container stays in the frame's list";
+      }
+    }
+  }
+  // With nothing refused the same docking works.
+  ASSERT_TRUE(other.DockBesideBar(50, &target, AFX_IDW_DOCKBAR_TOP));
+  EXPECT_NE(nullptr, DYNAMIC_DOWNCAST(CExtDynControlBar, target.m_pDockBar->GetParent()));
 }
 
 // Leaks ---------------------------------------------------------------------------------------------------------

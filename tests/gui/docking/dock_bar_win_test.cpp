@@ -1,10 +1,11 @@
 // The library's dock bars and their rings in a frame under Wine: the window
-// class, the empty dock bar's size, rings added on demand in z-order, entry
-// lists after docking into rows and beside whole-row bars, a ring removed
-// and the rings inside it renumbered, the right-to-left frame, the release
-// of bars when a dock bar goes, a floating dock bar emptied; and the
-// resizes driven by messages through the bar's own loop, with the outlines
-// the frame is offered.
+// class, the empty dock bar's size, rings added on demand in z-order (a
+// ring's dock bar that cannot be made left out), entry lists after docking
+// into rows and beside whole-row bars, a ring removed and the rings inside
+// it renumbered, the right-to-left frame, the release of bars when a dock
+// bar goes, a floating dock bar emptied; and the resizes driven by
+// messages through the bar's own loop, with the outlines the frame is
+// offered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include "MenuTrackingState.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtTrackedArea.h"
+#include "creation_refusal.h"
+#include "deletion_watch.h"
 #include "dib_canvas.h"
 #include "dockrows.h"
 #include "test_support.h"
@@ -178,6 +181,17 @@ struct DockBarFixture : ::testing::Test {
   CExtDockBar* Ring(UINT nRing, UINT nSide, bool bCreate = true) {
     return CExtDockBar::FindRingDockBar(frame, nRing, nSide, bCreate);
   }
+  // Ring 1 at the top: a row with `before`, then a row with a and b.
+  void RowAboveTwoBars(CControlBar* before, CExtControlBar* a, CExtControlBar* b) {
+    CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+    top->DockControlBar(before);
+    top->InsertBarAsRow(before, a, false);
+    frame->RecalcLayout();
+    CRect rc = ScreenRect(*a);
+    rc.OffsetRect(rc.Width() + 5, 0);
+    top->DockControlBar(b, &rc);
+    frame->RecalcLayout();
+  }
   std::string Rows(CDockBar* pDock) {
     return orvo_afx::DockRowsDump(pDock->m_arrBars, [this](void* p) {
       auto it = names.find(p);
@@ -276,6 +290,31 @@ TEST_F(DockBarFixture, RingsAreAddedOnDemandRightAfterTheRingOutsideThem) {
   EXPECT_EQ(ZOrder(), "T0 T1 T2 T3 B0 B1 B2 B3 L0 L1 L2 L3 R0 R1 R2 R3");
 }
 
+// A ring's dock bar that cannot be made (auto-deleting, so gone once its
+// creation failed) is left out of the ring and deleted once; the other
+// sides get theirs.
+TEST_F(DockBarFixture, ARingsDockBarThatCannotBeMadeIsLeftOutAndDeletedOnce) {
+  for (auto kind : {orvo::test::CreationRefusal::kCreateFails, orvo::test::CreationRefusal::kHookRefuses}) {
+    SCOPED_TRACE(orvo::test::CreationRefusal::KindName(kind));
+    ASSERT_EQ(ZOrder(), "T0 B0 L0 R0");
+    orvo::test::DeletionWatch watch;
+    ASSERT_TRUE(watch.Active());
+    UINT nRing = 0;
+    {
+      orvo::test::CreationRefusal refusal(CExtDockBar::kClassName, kind, AFX_IDW_DOCKBAR_LEFT);
+      ASSERT_TRUE(refusal.Active());
+      nRing = CExtDockBar::AddInnermostRing(frame);
+      EXPECT_EQ(1, refusal.Refused());
+    }
+    EXPECT_EQ(1u, nRing);
+    EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    EXPECT_EQ(ZOrder(), "T0 T1 B0 B1 L0 R0 R1");
+    EXPECT_EQ(Ring(1, AFX_IDW_DOCKBAR_LEFT, false), nullptr);
+    frame->DestroyWindow();
+    MakeFrame();
+  }
+}
+
 TEST_F(DockBarFixture, EntryListsAfterDockingIntoRows) {
   CPlainBar* a = Plain("A");
   CPlainBar* b = Plain("B");
@@ -338,21 +377,49 @@ TEST_F(DockBarFixture, TheFirstBarOfARowAndTheBarsBeforeItInItsDockBar) {
   CPlainBar* t = Plain("T");
   CExtControlBar* a = Resizable("A");
   CExtControlBar* b = Resizable("B");
-  CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
-  top->DockControlBar(t);
-  top->InsertBarAsRow(t, a, false);
-  frame->RecalcLayout();
-  CRect rc = ScreenRect(*a);
-  rc.OffsetRect(rc.Width() + 5, 0);
-  top->DockControlBar(b, &rc);
-  frame->RecalcLayout();
-  ASSERT_EQ("[T] [A B]", Rows(top));
+  RowAboveTwoBars(t, a, b);
+  ASSERT_EQ("[T] [A B]", Rows(Ring(1, AFX_IDW_DOCKBAR_TOP)));
   EXPECT_TRUE(a->IsFirstInRow(false));
   EXPECT_FALSE(a->IsFirstInRow(true)) << "T stands before A in the dock bar";
   EXPECT_FALSE(b->IsFirstInRow(false));
   EXPECT_FALSE(b->IsFirstInRow(true));
   frame->ShowControlBar(t, FALSE, FALSE);
   EXPECT_TRUE(a->IsFirstInRow(true)) << "a hidden bar stands before nothing";
+}
+
+// The leading splitter of a resizable bar does not resize while a bar of
+// another class or a fixed-size one stands before it anywhere in its dock
+// bar, a row above included (as a toolbar row above two resizable bars);
+// hidden, or after it, that bar does not count.
+TEST_F(DockBarFixture, ABarBeforeInTheDockBarStopsTheLeadingSplitter) {
+  for (const char* kind : {"T", "W"}) {
+    SCOPED_TRACE(kind == std::string("T") ? "a bar of another class" : "a fixed-size library bar");
+    if (kind != std::string("T")) {
+      frame->DestroyWindow();
+      MakeFrame();
+    }
+    CControlBar* before = kind == std::string("T") ? static_cast<CControlBar*>(Plain(kind)) : WholeRow(kind);
+    CExtControlBar* a = Resizable("A");
+    CExtControlBar* b = Resizable("B");
+    CExtDockBar* top = Ring(1, AFX_IDW_DOCKBAR_TOP);
+    RowAboveTwoBars(before, a, b);
+    ASSERT_EQ("[" + std::string(kind) + "] [A B]", Rows(top));
+    const auto leadingHit = [&] {
+      const RECT rcLead = b->GetLeadingSplitterRect();
+      const CRect rcWnd = ScreenRect(*b);
+      EXPECT_LT(rcLead.left, rcLead.right) << "B has no leading splitter";
+      const POINT pt{rcWnd.left + (rcLead.left + rcLead.right) / 2, rcWnd.top + (rcLead.top + rcLead.bottom) / 2};
+      return b->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    EXPECT_EQ(HTNOWHERE, leadingHit()) << "the bar in the row above";
+    frame->ShowControlBar(before, FALSE, FALSE);
+    EXPECT_EQ(HTLEFT, leadingHit()) << "the bar above is hidden";
+    frame->ShowControlBar(before, TRUE, FALSE);
+    top->InsertBarAsRow(a, before, false);
+    frame->RecalcLayout();
+    ASSERT_EQ("[A B] [" + std::string(kind) + "]", Rows(top));
+    EXPECT_EQ(HTLEFT, leadingHit()) << "the bar in the row below";
+  }
 }
 
 TEST_F(DockBarFixture, AWholeRowBarDockedBetweenTwoBarsSplitsTheRow) {

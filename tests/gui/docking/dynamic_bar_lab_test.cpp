@@ -1,7 +1,8 @@
 // Run-time bars in LAB's MDI variant (the frame is their bar site) under
 // Wine: the state menu that each document mode of the site offers (and
 // what a menu the application filled gets of it), a bar in the floating
-// state that is dragged over a side of the frame and stays floating, the
+// state that is dragged over a side of the frame and stays floating, two
+// bars that dock together only while both are dockable, the
 // stored record of two bars read back into two new bars, with damaged
 // records refused or read as the default; the document state, whose frame
 // shows the document's menu and takes its keys while it is active and that
@@ -272,6 +273,66 @@ TEST_F(DynamicBarLabTest, AFloatingStateBarStaysFloatingOverASide) {
   EXPECT_EQ(nullptr, floating.m_pTarget);
   pFloating->SetBarState(dynbar::kFloating, true);
   EXPECT_TRUE(pFloating->BarIsFloating());
+}
+
+// Two run-time bars dock together only while both are dockable: the two
+// may-dock queries of real bars, asked both ways with one of them in each
+// state (in the document state its window lives in a document frame), and
+// a plain library bar against a run-time bar. Dragged onto the top strip of
+// a floating bar in the floating state, a dockable bar finds no place beside
+// it; onto the same bar made dockable where it floats, it does.
+TEST_F(DynamicBarLabTest, RunTimeBarsDockTogetherOnlyWhileBothAreDockable) {
+  CExtDynamicControlBar* pDragged = NewBar("Dragged");
+  CExtDynamicControlBar* pOther = NewBar("Other");
+  ASSERT_NE(nullptr, pDragged);
+  ASSERT_NE(nullptr, pOther);
+  CExtControlBar plain;
+  ASSERT_TRUE(plain.CreateBar("Plain", m_pFrame, 0xE860));
+  plain.EnableDocking(CBRS_ALIGN_ANY);
+  m_pFrame->DockControlBar(&plain, AFX_IDW_DOCKBAR_RIGHT);
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(500);
+  const auto answers = [](CExtControlBar* a, CExtControlBar* b) {
+    return std::string(a->IsDockableWith(b) ? "1" : "0") + (b->IsDockableWith(a) ? "1" : "0") +
+           (a->AcceptsInnerMarkersWith(b) ? "1" : "0") + (b->AcceptsInnerMarkersWith(a) ? "1" : "0");
+  };
+  struct Case {
+    int nState;
+    const char* name;
+    const char* runTime;  // Dragged and Other: IsDockableWith both ways, AcceptsInnerMarkersWith both ways
+    const char* plain;    // Plain and Other, the same four
+  } const cases[] = {
+      {dynbar::kFloating, "floating", "0000", "1000"},
+      {dynbar::kDockable, "dockable", "1111", "1101"},
+      {dynbar::kDocument, "document", "0000", "1000"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(pOther->SetBarState(c.nState, true)) << c.name;
+    PumpUntilIdle(500);
+    EXPECT_EQ(c.nState, pOther->GetBarState()) << c.name;
+    EXPECT_EQ(c.runTime, answers(pDragged, pOther)) << "Other " << c.name;
+    EXPECT_EQ(c.plain, answers(&plain, pOther)) << "Other " << c.name;
+  }
+  ASSERT_TRUE(pOther->SetBarState(dynbar::kFloating, true));
+  PumpUntilIdle(500);
+  CFrameWnd* pFloatFrame = pOther->GetParentFrame();
+  ASSERT_TRUE(pOther->BarIsFloating() && pFloatFrame != nullptr && pFloatFrame != m_pFrame);
+  RECT rcFloat;
+  pFloatFrame->GetWindowRect(&rcFloat);
+  const POINT pt{(rcFloat.left + rcFloat.right) / 2, rcFloat.top + 8};
+  const DragState overFloating = TargetAt(pDragged, pt, false);
+  ASSERT_TRUE(pOther->SetBarState(dynbar::kDockable, true));
+  PumpUntilIdle(500);
+  ASSERT_TRUE(pOther->BarIsFloating()) << "made dockable, the bar stays where it floats";
+  // A step at the same point as the last one computes nothing: one pixel on.
+  const DragState overDockable = TargetAt(pDragged, POINT{pt.x + 1, pt.y}, false);
+  DragState::Current().SetEmpty(true);
+  DragState::Candidate().SetEmpty(true);
+  EXPECT_EQ(extdock::kDropFloat, overFloating.m_nKind) << "kind " << overFloating.m_nKind;
+  EXPECT_EQ(nullptr, overFloating.m_pTarget);
+  EXPECT_EQ(pOther, overDockable.m_pTarget) << "kind " << overDockable.m_nKind;
+  EXPECT_NE(extdock::kDropFloat, overDockable.m_nKind);
+  plain.DestroyWindow();
 }
 
 // Writes the record of each bar into one stream, as an application stores
