@@ -6,10 +6,11 @@
 
 #include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
+#include "ExtGdiPlatform.h"
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
-#include "ExtPmMonitor.h"
 #include "ExtPmDraw.h"
+#include "ExtPmMonitor.h"
 #include "ExtResourceManager.h"
 #include "ExtStaticSlot.h"
 
@@ -29,6 +30,18 @@ ExtDisabledIconLook DisabledIconLookOf(CExtPaintManager* pPM) {
   look.fAlphaChange = pPM->GetIconDisabledFactor();
   look.clrGlyph = pPM->GetColor(kExtClrTextOut);
   return look;
+}
+
+// What the image code reads of the system: the holder's platform flags and
+// its msimg32 AlphaBlend, as they stand.
+ExtGdiPlatform::Facts ImageCodeFacts() {
+  ExtGdiPlatform::Facts facts;
+  facts.pAlphaBlend =
+      reinterpret_cast<ExtGdiPlatform::AlphaBlendProc>(reinterpret_cast<void*>(g_PaintManager.m_pfnAlphaBlend));
+  facts.bNtFamily = g_PaintManager.m_bIsWinNT;
+  facts.bWin9x = g_PaintManager.m_bIsWin9x;
+  facts.bWin2000OrLater = g_PaintManager.m_bIsWin2000orLater;
+  return facts;
 }
 
 // The base of the resource manager's dialog font: the installed look's
@@ -111,6 +124,7 @@ PaintManagerHolder::PaintManagerHolder() : m_mapBridges(10), m_pSystem(std::make
     m_pfnSetLayeredWindowAttributes = ::GetProcAddress(m_hUser32, "SetLayeredWindowAttributes");
     m_pfnUpdateLayeredWindow = ::GetProcAddress(m_hUser32, "UpdateLayeredWindow");
   }
+  ExtGdiPlatform::SetFactsSource(&ImageCodeFacts);
 }
 
 PaintManagerHolder::~PaintManagerHolder() { Shutdown(); }
@@ -126,6 +140,8 @@ void PaintManagerHolder::Shutdown() {
   m_bShutDown = true;
   // No dialog font is built from a manager that is going.
   CExtResourceManager::SetBaseFontSource(nullptr);
+  // The image code blends by hand from here on: msimg32 goes.
+  ExtGdiPlatform::SetFactsSource(nullptr);
   m_mapBridges.RemoveAll();
   if (m_hMsImg32 != NULL) ::FreeLibrary(m_hMsImg32);
   if (m_hUser32 != NULL) ::FreeLibrary(m_hUser32);
