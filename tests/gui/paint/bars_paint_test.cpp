@@ -374,30 +374,37 @@ TEST_F(BarsPaintTest, R1PanesDrawIconsAndTextsByTheirColoursAndOptions) {
     const char* name;
     DWORD dwStyle, dwOptions;
     COLORREF clrNormal;
+    bool bPainted;         // false: the look leaves the whole pane to the bar
     COLORREF clrExpected;  // -1: no text
   } cases[] = {
-      {"normal", 0, 0, clrNormal, clrNormal},
-      {"disabled", ExtPmStatusBarFacts::kPaneDisabled, 0, clrNormal, clrDisabled},
+      {"normal", 0, 0, clrNormal, true, clrNormal},
+      {"disabled", ExtPmStatusBarFacts::kPaneDisabled, 0, clrNormal, true, clrDisabled},
       {"disabled, option 8", ExtPmStatusBarFacts::kPaneDisabled, ExtPmStatusBarFacts::kOptionHideDisabledText,
-       clrNormal, COLORREF(-1)},
-      {"no text colour", 0, 0, COLORREF(-1), COLORREF(-1)},
+       clrNormal, true, COLORREF(-1)},
+      {"no text colour", 0, 0, COLORREF(-1), false, COLORREF(-1)},
   };
   for (const auto& c : cases) {
     bar.m_dwOptions = c.dwOptions;
     pm->m_clrStatusPaneText = c.clrNormal;
     Canvas canvas(200, 22);
-    // Without a text colour the look leaves the text to the bar (false).
-    EXPECT_EQ(c.clrNormal != COLORREF(-1),
-              pm->StatusBar_PaintPane(canvas.dc, 0, rcPane, c.dwStyle, hIcon, "Online now", nFormat, &bar))
+    // Without a text colour the look leaves the pane to the bar (false),
+    // and draws nothing of it: the bar draws the icon and the text.
+    EXPECT_EQ(c.bPainted, pm->StatusBar_PaintPane(canvas.dc, 0, rcPane, c.dwStyle, hIcon, "Online now", nFormat, &bar))
         << c.name;
     // The icon at the left, centred: rows 3..18 of the pane less one pixel.
-    EXPECT_EQ(RgbText(canvas.At(3 + 8, 3 + 8)), RgbText(clrIcon)) << c.name;
+    EXPECT_EQ(RgbText(canvas.At(3 + 8, 3 + 8)), RgbText(c.bPainted ? clrIcon : kPaper)) << c.name;
     const RECT rcText{20, 0, 200, 22};
     if (c.clrExpected == COLORREF(-1))
       EXPECT_EQ(InkOf(canvas, rcText).nCount, 0) << c.name;
     else
       EXPECT_GT(InkOf(canvas, rcText, c.clrExpected).nCount, 10) << c.name;
   }
+  // With no text to show a missing colour does not matter: the look paints
+  // the icon and answers for the pane.
+  pm->m_clrStatusPaneText = COLORREF(-1);
+  Canvas iconOnly(200, 22);
+  EXPECT_TRUE(pm->StatusBar_PaintPane(iconOnly.dc, 0, rcPane, 0, hIcon, "", nFormat, &bar));
+  EXPECT_EQ(RgbText(iconOnly.At(3 + 8, 3 + 8)), RgbText(clrIcon));
   pm->m_clrStatusPaneText = clrNormal;
   // The caller's icon is drawn, never destroyed.
   ICONINFO ii;
