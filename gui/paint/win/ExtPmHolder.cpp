@@ -313,40 +313,45 @@ bool PaintManagerHolder::IsPmNoticeTarget(CWnd* pWnd) {
 LRESULT PaintManagerHolder::OnSysColorChange(CWnd* pWnd) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnSysColorChange();
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifySysColorChange(pManager, HwndOf(pWnd));
-  return 0;
+    if (IsBridgeInstalled(pBridge)) lResult = pBridge->NotifySysColorChange(pManager, HwndOf(pWnd));
+  return lResult;
 }
 
 LRESULT PaintManagerHolder::OnSettingChange(CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   m_nNoticeFlags &= static_cast<BYTE>(~1u);
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnSettingChange(uFlags, lpszSection);
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifySettingChange(pManager, HwndOf(pWnd), uFlags, lpszSection);
-  return 0;
+    if (IsBridgeInstalled(pBridge)) lResult = pBridge->NotifySettingChange(pManager, HwndOf(pWnd), uFlags, lpszSection);
+  return lResult;
 }
 
 LRESULT PaintManagerHolder::OnDisplayChange(CWnd* pWnd, int nBitsPerPixel, int cx, int cy) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   m_nNoticeFlags &= static_cast<BYTE>(~1u);
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnDisplayChange(nBitsPerPixel, cx, cy);
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifyDisplayChange(pManager, HwndOf(pWnd), nBitsPerPixel, cx, cy);
-  return 0;
+    if (IsBridgeInstalled(pBridge))
+      lResult = pBridge->NotifyDisplayChange(pManager, HwndOf(pWnd), nBitsPerPixel, cx, cy);
+  return lResult;
 }
 
 LRESULT PaintManagerHolder::OnThemeChanged(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   m_nNoticeFlags &= static_cast<BYTE>(~1u);
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnThemeChanged(wParam, lParam);
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifyThemeChange(pManager, HwndOf(pWnd), wParam, lParam);
-  return 0;
+    if (IsBridgeInstalled(pBridge)) lResult = pBridge->NotifyThemeChange(pManager, HwndOf(pWnd), wParam, lParam);
+  return lResult;
 }
 
 CExtPaintManager* CurrentPaintManager() { return g_PaintManager.GetPaintManager(); }
