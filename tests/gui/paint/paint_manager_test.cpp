@@ -13,6 +13,7 @@
 
 #include "ExtBitmap.h"
 #include "ExtButton.h"
+#include "ExtGdiPlatform.h"
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
 #include "ExtPmHolder.h"
@@ -253,6 +254,44 @@ TEST_F(PaintManagerTest, ImagesBlendThroughTheHoldersAlphaBlend) {
                          std::abs(GetBValue(a) - GetBValue(b))});
     }
   EXPECT_LE(nWorst, 2) << "the blend by hand differs";
+}
+
+// The image code goes by the holder's platform flags: on each system the
+// holder reads, it takes that system's way to make an icon of an image (a
+// monochrome mask on Windows 9x and NT 4, an image list from Windows 2000
+// on), and either way the key colour's pixels come out transparent.
+TEST_F(PaintManagerTest, TheImageCodeGoesByTheHoldersPlatformFlags) {
+  const OSVERSIONINFOA saved = g_PaintManager.m_osVerInfo;
+  CExtBitmap bmp;
+  ASSERT_TRUE(MakeAlphaImage(bmp));
+  // The first column in the key colour.
+  for (int y = 0; y < 8; ++y) ASSERT_TRUE(bmp.SetPixel(0, y, RGBQUAD{255, 0, 255, 255}));
+  const struct {
+    const char* name;
+    DWORD dwPlatform, dwMajor, dwMinor;
+    bool bNt, b9x, b2000;
+  } systems[] = {{"Windows 98", 1, 4, 10, false, true, false},
+                 {"Windows NT 4", 2, 4, 0, true, false, false},
+                 {"Windows 2000", 2, 5, 0, true, false, true},
+                 {"Windows 7", 2, 6, 1, true, false, true}};
+  for (const auto& sys : systems) {
+    OSVERSIONINFOA info = saved;
+    info.dwPlatformId = sys.dwPlatform;
+    info.dwMajorVersion = sys.dwMajor;
+    info.dwMinorVersion = sys.dwMinor;
+    g_PaintManager.ReadOsVersion(info);
+    EXPECT_EQ(sys.bNt, ExtGdiPlatform::IsNtFamily()) << sys.name;
+    EXPECT_EQ(sys.b9x, ExtGdiPlatform::IsWin9x()) << sys.name;
+    EXPECT_EQ(sys.b2000, ExtGdiPlatform::IsWin2000OrLater()) << sys.name;
+    HICON hIcon = bmp.CreateHICON(false, RGB(255, 0, 255));
+    ASSERT_NE(HICON(NULL), hIcon) << sys.name;
+    DibCanvas canvas(16, 8, RGB(0, 0, 255));
+    ::DrawIconEx(canvas.dc(), 0, 0, hIcon, 16, 8, 0, NULL, DI_NORMAL);
+    EXPECT_EQ(RgbText(RGB(0, 0, 255)), RgbText(canvas.Color(0, 4))) << sys.name << ": the key colour shows";
+    EXPECT_EQ(RgbText(RGB(200, 0, 0)), RgbText(canvas.Color(15, 4))) << sys.name;
+    ::DestroyIcon(hIcon);
+  }
+  g_PaintManager.ReadOsVersion(saved);
 }
 
 // The screen's depth as a stand-in of GetDeviceCaps gives it; every other
