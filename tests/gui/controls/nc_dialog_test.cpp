@@ -261,7 +261,11 @@ TEST_F(NcDialogTest, ALookChangeShowsACoverWindowUntilTheFrameIsDone) {
     CTestNcDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
     if (c.bVisible) dlg.ShowWindow(SW_SHOW);
-    orvo::test::PumpMessagesUntil([] { return false; }, 50);
+    // What the show brought (size and paint messages) is handled first.
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] {
+      MSG msg;
+      return ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE) == FALSE;
+    })) << "the thread's queue did not empty";
     RECT rcDialog;
     ::GetWindowRect(dlg.m_hWnd, &rcDialog);
     const int nWidth = rcDialog.right - rcDialog.left;
