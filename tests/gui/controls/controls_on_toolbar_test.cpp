@@ -27,6 +27,8 @@
 #include "MenuTrackingState.h"
 #include "controls_test_kit.h"
 #include "dib_canvas.h"
+#include "png_file.h"
+#include "screen_capture.h"
 #include "test_support.h"
 
 namespace {
@@ -181,6 +183,12 @@ TEST_F(ControlsOnToolBar, OnADockedToolbarTheOfficeLooksShowTheBarsGradientBehin
     SCOPED_TRACE(look.name);
     CExtPaintManager* pPM = static_cast<CExtPaintManager*>(look.pClass->CreateObject());
     ASSERT_TRUE(InstallPaintManager(pPM));  // the holder's from here on
+    // What people see: the bar with the button on it (toolbar_button_<look>.png).
+    m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    orvo::test::PumpUntilQuiet();
+    CRect rcBar;
+    m_bar.GetWindowRect(&rcBar);
+    orvo::test::WritePng(std::string("toolbar_button_") + look.name + ".png", orvo::test::CaptureScreen(rcBar));
     for (CExtButton* pButton : {&m_button, &m_plain}) {
       const bool bOnBar = pButton == &m_button;
       CRect rc;
