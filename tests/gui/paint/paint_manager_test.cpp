@@ -193,25 +193,16 @@ FARPROC g_pfnSystemBlend = nullptr;
 BOOL WINAPI CountedAlphaBlend(HDC hDst, int x, int y, int cx, int cy, HDC hSrc, int xSrc, int ySrc, int cxSrc,
                               int cySrc, BLENDFUNCTION bf) {
   ++g_nHeldBlends;
-  const auto pfnSystem =
-      reinterpret_cast<BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION)>(
-          reinterpret_cast<void*>(g_pfnSystemBlend));
+  const auto pfnSystem = reinterpret_cast<ExtGdiPlatform::AlphaBlendProc>(reinterpret_cast<void*>(g_pfnSystemBlend));
   return pfnSystem(hDst, x, y, cx, cy, hSrc, xSrc, ySrc, cxSrc, cySrc, bf);
 }
 
 // A 16 x 8 red image whose alpha runs from 0 at the left to 255 at the
 // right.
 bool MakeAlphaImage(CExtBitmap& bmp) {
-  BITMAPINFO bmi;
-  ZeroMemory(&bmi, sizeof(bmi));
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = 16;
-  bmi.bmiHeader.biHeight = -8;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
   void* pvBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pvBits, NULL, 0);
-  if (hBitmap == NULL || pvBits == nullptr) return false;
+  HBITMAP hBitmap = ExtGdiPlatform::CreateSection32(NULL, 16, 8, &pvBits);
+  if (hBitmap == NULL) return false;
   BYTE* pBits = static_cast<BYTE*>(pvBits);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) {
