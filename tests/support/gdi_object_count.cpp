@@ -3,8 +3,11 @@
 #include "import_redirect.h"
 
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace orvo::test {
 
@@ -98,11 +101,89 @@ ORVO_MAKER("accel", HACCEL, CreateAcceleratorTableW, (LPACCEL a, int b), (a, b))
     return result;                                   \
   }
 
-ORVO_FREER(BOOL, DeleteDC, (HDC a), a, (a))
-ORVO_FREER(BOOL, DeleteObject, (HGDIOBJ a), a, (a))
+// The DCs objects were selected into (a paint DC is seen only there), and
+// the deletes refused because the object was still selected into one;
+// guarded by g_liveLock.
+std::unordered_set<void*>& SelectingDcs() {
+  static auto* dcs = new std::unordered_set<void*>();
+  return *dcs;
+}
+long g_nSelectedDeletes = 0;
+
+void ForgetDc(HDC hDC) {
+  std::lock_guard<std::mutex> guard(g_liveLock);
+  SelectingDcs().erase(reinterpret_cast<void*>(hDC));
+}
+
+ORVO_REAL(SelectObject);
+HGDIOBJ WINAPI Counted_SelectObject(HDC hDC, HGDIOBJ hObject) {
+  if (hDC != nullptr) {
+    std::lock_guard<std::mutex> guard(g_liveLock);
+    auto& dcs = SelectingDcs();
+    // Handles of ended DCs are dropped now and then.
+    if (dcs.size() > 4096)
+      for (auto it = dcs.begin(); it != dcs.end();)
+        it = ::GetObjectType(reinterpret_cast<HGDIOBJ>(*it)) == 0 ? dcs.erase(it) : std::next(it);
+    dcs.insert(reinterpret_cast<void*>(hDC));
+  }
+  return g_real_SelectObject(hDC, hObject);
+}
+
+// Whether an object this program made is selected into a DC it knows (one
+// it made, or one it selected something into).
+bool IsSelectedSomewhere(HGDIOBJ hObject) {
+  UINT nKind = ::GetObjectType(hObject);
+  if (nKind == OBJ_EXTPEN) nKind = OBJ_PEN;
+  if (nKind != OBJ_PEN && nKind != OBJ_BRUSH && nKind != OBJ_BITMAP && nKind != OBJ_FONT && nKind != OBJ_PAL)
+    return false;
+  std::lock_guard<std::mutex> guard(g_liveLock);
+  if (Live().count(reinterpret_cast<void*>(hObject)) == 0) return false;
+  std::vector<void*> dcs(SelectingDcs().begin(), SelectingDcs().end());
+  for (const auto& kv : Live())
+    if (std::strcmp(kv.second, "dc") == 0 || std::strcmp(kv.second, "window-dc") == 0) dcs.push_back(kv.first);
+  for (void* hDC : dcs)
+    if (::GetCurrentObject(static_cast<HDC>(hDC), nKind) == hObject) return true;
+  return false;
+}
+
+// Windows refuses to delete an object that is still selected into a DC
+// (DeleteObject answers 0 and the object stays: a leak); Wine deletes it
+// once it is deselected. The count does as Windows does, and counts the
+// refusal.
+ORVO_REAL(DeleteObject);
+BOOL WINAPI Counted_DeleteObject(HGDIOBJ hObject) {
+  if (hObject != nullptr && IsSelectedSomewhere(hObject)) {
+    std::lock_guard<std::mutex> guard(g_liveLock);
+    ++g_nSelectedDeletes;
+    return FALSE;
+  }
+  const BOOL result = g_real_DeleteObject(hObject);
+  if (result) Freed(hObject);
+  return result;
+}
+
+ORVO_REAL(DeleteDC);
+BOOL WINAPI Counted_DeleteDC(HDC hDC) {
+  const BOOL result = g_real_DeleteDC(hDC);
+  if (result) {
+    Freed(hDC);
+    ForgetDc(hDC);
+  }
+  return result;
+}
+
+ORVO_REAL(ReleaseDC);
+int WINAPI Counted_ReleaseDC(HWND hWnd, HDC hDC) {
+  const int result = g_real_ReleaseDC(hWnd, hDC);
+  if (result) {
+    Freed(hDC);
+    ForgetDc(hDC);
+  }
+  return result;
+}
+
 ORVO_FREER(BOOL, DestroyIcon, (HICON a), a, (a))
 ORVO_FREER(BOOL, DestroyCursor, (HCURSOR a), a, (a))
-ORVO_FREER(int, ReleaseDC, (HWND a, HDC b), b, (a, b))
 ORVO_FREER(BOOL, DestroyAcceleratorTable, (HACCEL a), a, (a))
 // The window owns the region once SetWindowRgn succeeds.
 ORVO_FREER(int, SetWindowRgn, (HWND a, HRGN b, BOOL c), b, (a, b, c))
@@ -188,6 +269,7 @@ const Redirect kRedirects[] = {
     ORVO_REDIRECT("user32.dll", GetWindowDC),
     ORVO_REDIRECT("user32.dll", CreateAcceleratorTableA),
     ORVO_REDIRECT("user32.dll", CreateAcceleratorTableW),
+    ORVO_REDIRECT("gdi32.dll", SelectObject),
     ORVO_REDIRECT("gdi32.dll", DeleteDC),
     ORVO_REDIRECT("gdi32.dll", DeleteObject),
     ORVO_REDIRECT("user32.dll", DestroyIcon),
@@ -253,6 +335,7 @@ GdiObjectCount::Snapshot GdiObjectCount::Take() {
     std::lock_guard<std::mutex> guard(g_liveLock);
     for (const auto& kv : Live())
       ++s.live[kv.second];
+    if (g_nSelectedDeletes != 0) s.live["deleted-while-selected"] = g_nSelectedDeletes;
   }
   const long windows = ThreadWindows();
   if (windows != 0)

@@ -7,6 +7,9 @@
 // statically, so every call of the library and of the framework's wrappers
 // goes through them). Each handle made is remembered until it is freed;
 // a region handed to SetWindowRgn counts as freed when the window takes it.
+// An object still selected into a DC is not deleted, as on Windows (Wine
+// would delete it once deselected): DeleteObject answers 0, the object
+// stays counted, and the refusals are counted as "deleted-while-selected".
 // Handles that the system owns (stock objects, shared icons) are not counted.
 // Windows are counted by walking the calling thread's window tree.
 //
@@ -28,7 +31,8 @@ namespace orvo::test {
 class GdiObjectCount {
  public:
   // Live objects by kind ("dc", "bitmap", "brush", "pen", "font", "region",
-  // "palette", "icon", "menu", "accel", "window-dc", "window").
+  // "palette", "icon", "menu", "accel", "window-dc", "window"), and the
+  // deletes refused so far ("deleted-while-selected").
   struct Snapshot {
     std::map<std::string, long> live;
     long Total() const;

@@ -142,16 +142,16 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
 
   // What the looks ask ---------------------------------------------------------------
   bool IsBarGripperLike() const override { return true; }
-  bool IsBarDocked() const override { return IsDocked(); }
   DWORD BarToolbarOptions() const override { return m_nMode; }
   bool IsToolbarFloating() const override { return BarIsFloating(); }
   bool IsToolbarMenuBar() const override;
   bool IsToolbarPanelBar() const override;
   bool ToolbarHasLiveDockSite() const override;
   bool ToolbarHasDockBar() const override { return m_pDockBar != nullptr; }
-  // A toolbar's gripper (or its bar edge) continues the gradient at its
-  // leading end, so that end stays square.
-  bool ToolbarKeepsSquareLeadingEnd() const override { return true; }
+  // The gripper continues the gradient at the leading end, so that end
+  // stays square where the bar shows one (HasGripper: CBRS_GRIPPER, not
+  // floating); without one all four corners are round.
+  bool ToolbarKeepsSquareLeadingEnd() const override { return HasGripper(); }
   bool IsToolbarDockedVertically() const override { return BarIsDockedVertically(); }
   RECT ToolbarClientRect() const override;
   int ToolbarOpenButton() const override {

@@ -76,7 +76,7 @@ void CExtStatusControlBar::PaintSeparator(CDC& dc, int nIndex, const RECT& rcBef
 
 void CExtStatusControlBar::PaintGrip(CDC& dc, const RECT& rc) {
   if ((m_nBehaviour & kThemedPainting) == 0) dc.FillSolidRect(&rc, m_clrBackground);
-  if (IsGripAllowed()) PaintManager()->PaintStatusBarGripper(dc, rc, this);
+  if (IsGripAllowed()) PaintManager()->PaintResizingGripper(dc, rc, this);
 }
 
 void CExtStatusControlBar::PaintPanes(CDC& dc) {

@@ -9,7 +9,7 @@ bool ExtPaintControlBackground(CDC& dc, CWnd* pWnd, const RECT& rc, COLORREF clr
   if (bMayInherit && clrBackground == COLORREF(-1) && pPM->IsBackgroundInherited(pWnd)) {
     ExtDcKeeper keep(dc.m_hDC);
     ExcludeChildAreas(dc.m_hDC, pWnd->GetSafeHwnd(), TransparentChildFilter);
-    const bool bPainted = pPM->PaintInheritedBackground(true, &dc, pWnd);
+    const bool bPainted = pPM->PaintDockerBackground(true, dc, pWnd);
     keep.Restore();
     if (bPainted) return true;
   }

@@ -6,11 +6,6 @@
 
 namespace {
 
-// The holder's option bit that widens the cover window and moves a normally
-// shown window by one pixel and back, so that the system recomputes the
-// frame of a window that goes back to the system caption.
-const BYTE kOptionNudgeFrame = 0x08;
-
 // Keeps the frame's re-frame lock for a scope; a frame that ended meanwhile
 // is not touched.
 class ReframeLock {
@@ -110,8 +105,10 @@ void CExtPmBridgeNC::NotifyManagerReplaced(CExtPaintManager* pNewManager) {
   ::GetWindowPlacement(hWnd, &wp);
   const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
   const bool bTopVisible = (dwStyle & WS_VISIBLE) != 0 && (dwStyle & WS_CHILD) == 0;
-  const bool bNudge = bTopVisible && wp.showCmd == SW_SHOWNORMAL &&
-                      (g_PaintManager.m_nNoticeFlags & kOptionNudgeFrame) != 0;
+  // From Windows XP on, a normally shown window is moved one pixel wider
+  // and back (behind a cover as wide) so that the system recomputes its
+  // frame.
+  const bool bNudge = bTopVisible && wp.showCmd == SW_SHOWNORMAL && g_PaintManager.m_bIsWinXPorLater;
   const HWND hCover = bTopVisible ? CreateCoverWindow(hWnd, bNudge) : NULL;
   if (hCover != NULL)
     s_hWndCover = hCover;

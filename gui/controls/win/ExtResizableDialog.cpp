@@ -52,10 +52,10 @@ CExtPaintManager* CExtWSGripper::GetGripperPaintManager() const { return Current
 void CExtWSGripper::PaintGripper(CDC& dc, const RECT& rcClient, CWnd* pGripper, bool bParentMaximized,
                                  CExtPaintManager* pPM) {
   const bool bInherited = pPM->IsBackgroundInherited(pGripper, 0);
-  if (!bInherited || !pPM->PaintInheritedBackground(true, &dc, pGripper, 0))
+  if (!bInherited || !pPM->PaintDockerBackground(true, dc, pGripper, 0))
     dc.FillSolidRect(&rcClient, pPM->GetColor(kExtClr3dFaceOut, pGripper, 0));
   const int nOldMode = dc.SetBkMode(TRANSPARENT);
-  if (!bParentMaximized) pPM->PaintStatusBarGripper(dc, rcClient, pGripper, 0);
+  if (!bParentMaximized) pPM->PaintResizingGripper(dc, rcClient, pGripper, 0);
   dc.SetBkMode(nOldMode);
   pPM->OnPaintSessionComplete(pGripper);
 }
@@ -241,7 +241,7 @@ LRESULT ExtWindowState::OnPaint(CWnd* pDlg, LowerProc pfnLower, void* pArg) {
     CExtPaintManager* pPM = CurrentPaintManager();
     if (pPM->IsBackgroundInherited(pDlg, 0)) {
       ExcludeChildAreas(dc.m_hDC, pDlg->m_hWnd, TransparentChildFilter);
-      pPM->PaintInheritedBackground(true, &dc, pDlg, 0);
+      pPM->PaintDockerBackground(true, dc, pDlg, 0);
     }
     pPM->OnPaintSessionComplete(pDlg);
   }

@@ -48,14 +48,13 @@ class CExtPmBridge {
   virtual void NotifyManagerReplaced(CExtPaintManager* pNewManager);
 
   // System notices relayed after the manager itself was told; the values
-  // are the messages' own. Default: nothing.
-  virtual void NotifySysColorChange(CExtPaintManager* pManager, HWND hWnd);
-  virtual void NotifySettingChange(CExtPaintManager* pManager, HWND hWnd, UINT uFlags,
-                                   LPCTSTR lpszSection);
-  virtual void NotifyDisplayChange(CExtPaintManager* pManager, HWND hWnd, INT nBitsPerPixel,
-                                   INT cxScreen, INT cyScreen);
-  virtual void NotifyThemeChange(CExtPaintManager* pManager, HWND hWnd, WPARAM wParam,
-                                 LPARAM lParam);
+  // are the messages' own. The holder's relay answers its caller with the
+  // result of the last bridge it told. Default: nothing, 0.
+  virtual LRESULT NotifySysColorChange(CExtPaintManager* pManager, HWND hWnd);
+  virtual LRESULT NotifySettingChange(CExtPaintManager* pManager, HWND hWnd, UINT uFlags, LPCTSTR lpszSection);
+  virtual LRESULT NotifyDisplayChange(CExtPaintManager* pManager, HWND hWnd, INT nBitsPerPixel, INT cxScreen,
+                                      INT cyScreen);
+  virtual LRESULT NotifyThemeChange(CExtPaintManager* pManager, HWND hWnd, WPARAM wParam, LPARAM lParam);
 };
 
 #endif  // ORVO_GUI_EXTPMBRIDGE_H

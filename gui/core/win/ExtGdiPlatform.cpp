@@ -4,59 +4,42 @@ namespace ExtGdiPlatform {
 
 namespace {
 
-struct PlatformFacts {
-  bool bound = false;
-  AlphaBlendProc pAlphaBlend = nullptr;
+struct State {
+  FactsSource pfnSource = nullptr;
   AlphaBlendProc pOverride = nullptr;
   bool bOverridden = false;
-  DWORD platformId = 0;
-  DWORD majorVersion = 0;
 };
 
-PlatformFacts& Facts() {
-  static PlatformFacts facts;
-  if (!facts.bound) {
-    facts.bound = true;
-    HMODULE hMsimg = ::LoadLibraryA("msimg32.dll");
-    if (hMsimg != NULL)
-      facts.pAlphaBlend = reinterpret_cast<AlphaBlendProc>(
-          reinterpret_cast<void*>(::GetProcAddress(hMsimg, "AlphaBlend")));
-    OSVERSIONINFOA vi;
-    ZeroMemory(&vi, sizeof vi);
-    vi.dwOSVersionInfoSize = sizeof vi;
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-    if (::GetVersionExA(&vi)) {
-      facts.platformId = vi.dwPlatformId;
-      facts.majorVersion = vi.dwMajorVersion;
-    }
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-  }
-  return facts;
+State& TheState() {
+  static State state;
+  return state;
 }
 
 }  // namespace
 
+void SetFactsSource(FactsSource pfnSource) { TheState().pfnSource = pfnSource; }
+
+Facts GetFacts() {
+  const FactsSource pfnSource = TheState().pfnSource;
+  return pfnSource != nullptr ? pfnSource() : Facts();
+}
+
 AlphaBlendProc GetAlphaBlend() {
-  PlatformFacts& f = Facts();
-  return f.bOverridden ? f.pOverride : f.pAlphaBlend;
+  const State& s = TheState();
+  return s.bOverridden ? s.pOverride : GetFacts().pAlphaBlend;
 }
 
 void OverrideAlphaBlend(AlphaBlendProc pProc) {
-  PlatformFacts& f = Facts();
-  f.pOverride = pProc;
-  f.bOverridden = true;
+  State& s = TheState();
+  s.pOverride = pProc;
+  s.bOverridden = true;
 }
 
-void RestoreAlphaBlend() { Facts().bOverridden = false; }
+void RestoreAlphaBlend() { TheState().bOverridden = false; }
 
-bool IsNtFamily() { return Facts().platformId == VER_PLATFORM_WIN32_NT; }
-bool IsWin9x() { return Facts().platformId == VER_PLATFORM_WIN32_WINDOWS; }
-bool IsWin2000OrLater() { return IsNtFamily() && Facts().majorVersion >= 5; }
+bool IsNtFamily() { return GetFacts().bNtFamily; }
+bool IsWin9x() { return GetFacts().bWin9x; }
+bool IsWin2000OrLater() { return GetFacts().bWin2000OrLater; }
 
 HBITMAP CreateSection32(HDC hDC, int cx, int cy, void** ppBits) {
   BITMAPINFO bmi;

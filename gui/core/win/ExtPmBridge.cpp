@@ -14,10 +14,10 @@ void CExtPmBridge::NotifyManagerReplaced(CExtPaintManager* pNewManager) {
   ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void CExtPmBridge::NotifySysColorChange(CExtPaintManager*, HWND) {}
+LRESULT CExtPmBridge::NotifySysColorChange(CExtPaintManager*, HWND) { return 0; }
 
-void CExtPmBridge::NotifySettingChange(CExtPaintManager*, HWND, UINT, LPCTSTR) {}
+LRESULT CExtPmBridge::NotifySettingChange(CExtPaintManager*, HWND, UINT, LPCTSTR) { return 0; }
 
-void CExtPmBridge::NotifyDisplayChange(CExtPaintManager*, HWND, INT, INT, INT) {}
+LRESULT CExtPmBridge::NotifyDisplayChange(CExtPaintManager*, HWND, INT, INT, INT) { return 0; }
 
-void CExtPmBridge::NotifyThemeChange(CExtPaintManager*, HWND, WPARAM, LPARAM) {}
+LRESULT CExtPmBridge::NotifyThemeChange(CExtPaintManager*, HWND, WPARAM, LPARAM) { return 0; }

@@ -447,10 +447,12 @@ class CExtControlBar : public CControlBar,
   // CExtMouseCaptureSink.
   void OnMouseCaptureLost() override;
   // What the painters ask of the bar (ExtPmControlBarFacts): a fixed-size
-  // bar shows a toolbar-like gripper rather than a caption; docked means in
-  // one of the frame's side dock bars.
+  // bar shows a toolbar-like gripper rather than a caption; where it lies
+  // is what the bar's own queries say.
   bool IsBarGripperLike() const override { return IsFixedMode(); }
-  bool IsBarDocked() const override;
+  bool IsBarDocked() const override { return IsDocked(); }
+  bool IsBarDockedVertically() const override { return BarIsDockedVertically(); }
+  bool IsBarFloating() const override { return BarIsFloating(); }
   // What a menu's tear-off does with the bar (ExtTearOffBar): shown and
   // hidden through the dock site, floated top-aligned.
   bool TearOffBarReady() const override { return m_pDockSite != nullptr && m_hWnd != NULL; }

@@ -106,9 +106,6 @@ bool CExtControlBar::IsDocked() const {
   if (m_pDockSite == nullptr) return true;
   return barnc::SideOfDockBarId(GetDockBarId()) != barnc::kSideNone;
 }
-bool CExtControlBar::IsBarDocked() const {
-  return m_pDockBar != nullptr && barnc::SideOfDockBarId(GetDockBarId()) != barnc::kSideNone;
-}
 
 bool CExtControlBar::BarIsFloating() const { return !IsDocked() && GetParentFrame() != nullptr; }
 

@@ -184,10 +184,6 @@ class CExtPaintManager : public CObject {
   virtual void PaintGlyph(CDC& dc, int x, int y, const Glyph& glyph, const COLORREF* pColors);
   virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const Glyph& glyph, const COLORREF* pColors);
 
-  // The size gripper's dots in the bottom-right corner of rc: a triangle of
-  // six 2 x 2 dots, highlight under shadow.
-  virtual void PaintStatusBarGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
-
   // Backgrounds ----------------------------------------------------------------
   virtual void PaintBarBackgroundGradient(CDC& dc, CObject* pHelperSrc, LPARAM lParamUnused, const RECT& rc);
   virtual bool PaintInheritedBackground(bool bClientArea, CDC* pDC, CObject* pHelperSrc, LPARAM lParam = 0);
@@ -347,7 +343,10 @@ class CExtPaintManager : public CObject {
   virtual COLORREF GetIconDisabledColor();
   virtual double GetIconDisabledFactor();
   virtual SIZE GetToolbarExtraSpace();
-  // The grip in the bottom-right corner of a status bar.
+  // The size gripper in the bottom-right corner of rc: of a status bar and
+  // of every resizable dialog. Ridges in the classic and XP looks, a
+  // triangle of dots in the Office looks; nothing for an inverted rectangle
+  // or one the DC does not show.
   virtual void PaintResizingGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam = 0);
   virtual RECT GetEdgeInsets(bool bFirst, bool bSecond, bool bThird);
 

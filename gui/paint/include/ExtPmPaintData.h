@@ -387,8 +387,12 @@ class ExtPmControlBarFacts {
   virtual ~ExtPmControlBarFacts() = default;
   // The bar shows a toolbar-like gripper instead of a caption.
   virtual bool IsBarGripperLike() const = 0;
-  // Docked in one of the frame's dock bars.
+  // The bar's own answers of where it lies: docked (in one of its frame's
+  // four dock bars, or with no dock site at all), docked at the left or
+  // right side, floating (not docked and in a parent frame).
   virtual bool IsBarDocked() const = 0;
+  virtual bool IsBarDockedVertically() const { return false; }
+  virtual bool IsBarFloating() const { return false; }
   // The option bits of a toolbar; 0 for other bars.
   virtual DWORD BarToolbarOptions() const { return 0; }
 };

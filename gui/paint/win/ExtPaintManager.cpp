@@ -275,18 +275,6 @@ HBRUSH CExtPaintManager::GetBrush(int nPosition) {
 
 COLORREF CExtPaintManager::GetColor(int nColorId, CObject*, LPARAM) { return m_pLook->GetColor(nColorId); }
 
-void CExtPaintManager::PaintStatusBarGripper(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam) {
-  const COLORREF clrShadow = GetColor(COLOR_3DSHADOW, pHelperSrc, lParam);
-  const COLORREF clrLight = GetColor(COLOR_3DHIGHLIGHT, pHelperSrc, lParam);
-  // Rows from the bottom: three dots, two, one; four pixels apart.
-  for (int nRow = 0; nRow < 3; ++nRow)
-    for (int nCol = 0; nCol < 3 - nRow; ++nCol) {
-      const int x = rc.right - 4 - 4 * nCol, y = rc.bottom - 4 - 4 * nRow;
-      if (x - 1 < rc.left || y - 1 < rc.top) continue;
-      dc.FillSolidRect(x, y, 2, 2, clrLight);
-      dc.FillSolidRect(x - 1, y - 1, 2, 2, clrShadow);
-    }
-}
 COLORREF CExtPaintManager::GetBaseFaceColor(CObject* pHelperSrc, LPARAM lParam) {
   return GetColor(kExtClr3dFaceOut, pHelperSrc, lParam);
 }

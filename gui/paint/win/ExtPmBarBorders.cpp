@@ -35,6 +35,31 @@ class DottedPen {
   HPEN m_hPen = NULL;
 };
 
+// The dotted outline round a docked bar: a rectangle, or an octagon with
+// 2-pixel cut corners. The pen is made before the keeper that selects the
+// DC's own pen back, so that it is no longer selected when it is deleted.
+void DrawDottedOutline(HDC hDC, const RECT& rc, COLORREF clrFallback, bool bRectangle) {
+  DottedPen pen(clrFallback);
+  ExtDcKeeper keep(hDC);
+  ::SelectObject(hDC, pen.Get());
+  const RECT rcLine{rc.left, rc.top, rc.right - 1, rc.bottom - 1};
+  if (bRectangle) {
+    const POINT box[] = {{rcLine.left, rcLine.top},
+                         {rcLine.right, rcLine.top},
+                         {rcLine.right, rcLine.bottom},
+                         {rcLine.left, rcLine.bottom},
+                         {rcLine.left, rcLine.top}};
+    ::Polyline(hDC, box, 5);
+  } else {
+    const int c = 2;
+    const POINT octagon[] = {
+        {rcLine.left + c, rcLine.top},     {rcLine.right - c, rcLine.top},    {rcLine.right, rcLine.top + c},
+        {rcLine.right, rcLine.bottom - c}, {rcLine.right - c, rcLine.bottom}, {rcLine.left + c, rcLine.bottom},
+        {rcLine.left, rcLine.bottom - c},  {rcLine.left, rcLine.top + c},     {rcLine.left + c, rcLine.top}};
+    ::Polyline(hDC, octagon, 9);
+  }
+}
+
 void ExcludeInner(HDC hDC, const RECT& rcInner) {
   if (!::IsRectEmpty(&rcInner)) ::ExcludeClipRect(hDC, rcInner.left, rcInner.top, rcInner.right, rcInner.bottom);
 }
@@ -83,25 +108,8 @@ void CExtPaintManagerXP::PaintControlBarBordersXp(CDC& dc, ControlBarBordersPain
     ExtPmDraw3dFrame(hDC, rc, clr, clr);
   }
   if (d.CaptionB || ExtPmDeviceBits(hDC) > 8) return;
-  DottedPen pen(GetColor(COLOR_3DSHADOW, d.Source, d.LParam));
-  ::SelectObject(hDC, pen.Get());
-  const RECT rcLine{rc.left, rc.top, rc.right - 1, rc.bottom - 1};
-  if ((m_dwOptions & kOptionInheritBackground) != 0) {
-    const POINT box[] = {{rcLine.left, rcLine.top},
-                         {rcLine.right, rcLine.top},
-                         {rcLine.right, rcLine.bottom},
-                         {rcLine.left, rcLine.bottom},
-                         {rcLine.left, rcLine.top}};
-    ::Polyline(hDC, box, 5);
-  } else {
-    const int c = 2;
-    const POINT octagon[] = {{rcLine.left + c, rcLine.top},    {rcLine.right - c, rcLine.top},
-                             {rcLine.right, rcLine.top + c},   {rcLine.right, rcLine.bottom - c},
-                             {rcLine.right - c, rcLine.bottom}, {rcLine.left + c, rcLine.bottom},
-                             {rcLine.left, rcLine.bottom - c}, {rcLine.left, rcLine.top + c},
-                             {rcLine.left + c, rcLine.top}};
-    ::Polyline(hDC, octagon, 9);
-  }
+  DrawDottedOutline(hDC, rc, GetColor(COLOR_3DSHADOW, d.Source, d.LParam),
+                    (m_dwOptions & kOptionInheritBackground) != 0);
 }
 
 void CExtPaintManagerOffice2003::PaintControlBarBorders(CDC& dc, ControlBarBordersPaintData& d) {

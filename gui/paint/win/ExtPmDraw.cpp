@@ -53,6 +53,12 @@ ExtPmBarPlace ExtPmBarPlaceOf(const CObject* pBar) {
   const CControlBar* pControlBar = static_cast<const CControlBar*>(pBar);
   place.bHasDockSite = pControlBar->m_pDockSite != nullptr;
   place.bInDockBar = pControlBar->m_pDockBar != nullptr;
+  if (const ExtPmControlBarFacts* pFacts = dynamic_cast<const ExtPmControlBarFacts*>(pBar)) {
+    place.bDocked = pFacts->IsBarDocked();
+    place.bDockedVertically = pFacts->IsBarDockedVertically();
+    place.bFloating = pFacts->IsBarFloating();
+    return place;
+  }
   const int nDockBarId = place.bInDockBar ? ::GetDlgCtrlID(pControlBar->m_pDockBar->GetSafeHwnd()) : 0;
   place.bDocked = nDockBarId >= AFX_IDW_DOCKBAR_TOP && nDockBarId <= AFX_IDW_DOCKBAR_BOTTOM;
   place.bDockedVertically = nDockBarId == AFX_IDW_DOCKBAR_LEFT || nDockBarId == AFX_IDW_DOCKBAR_RIGHT;

@@ -45,10 +45,13 @@ int ExtPmScreenBits();
 // bottom or right.
 void ExtPmGradientFromTo(CDC& dc, const RECT& rc, COLORREF clrStart, COLORREF clrEnd, bool bVertical, int nSteps);
 
-// Where a bar sits, read from the framework's fields of a CControlBar (all
-// false for any other object): it has a dock site; it is held by a dock bar;
-// that dock bar is one of its frame's four (59419-59422), and a left or
-// right one; it floats (a dock site, none of the four, a parent frame).
+// Where a bar sits (all false for an object that is no CControlBar): it has
+// a dock site; it is held by a dock bar; it is docked, docked at the left or
+// right side, floating, as the library's bar answers them itself
+// (ExtPmControlBarFacts: docked is also true without a dock site). For a
+// framework bar of another kind, from its fields: docked in one of its
+// frame's four dock bars (59419-59422), a left or right one; floating with
+// a dock site, none of the four and a parent frame.
 struct ExtPmBarPlace {
   bool bHasDockSite = false;
   bool bInDockBar = false;

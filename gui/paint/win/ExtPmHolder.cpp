@@ -6,10 +6,11 @@
 
 #include "ExtCmdIcon.h"
 #include "ExtCmdManager.h"
+#include "ExtGdiPlatform.h"
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
-#include "ExtPmMonitor.h"
 #include "ExtPmDraw.h"
+#include "ExtPmMonitor.h"
 #include "ExtResourceManager.h"
 #include "ExtStaticSlot.h"
 
@@ -29,6 +30,18 @@ ExtDisabledIconLook DisabledIconLookOf(CExtPaintManager* pPM) {
   look.fAlphaChange = pPM->GetIconDisabledFactor();
   look.clrGlyph = pPM->GetColor(kExtClrTextOut);
   return look;
+}
+
+// What the image code reads of the system: the holder's platform flags and
+// its msimg32 AlphaBlend, as they stand.
+ExtGdiPlatform::Facts ImageCodeFacts() {
+  ExtGdiPlatform::Facts facts;
+  facts.pAlphaBlend =
+      reinterpret_cast<ExtGdiPlatform::AlphaBlendProc>(reinterpret_cast<void*>(g_PaintManager.m_pfnAlphaBlend));
+  facts.bNtFamily = g_PaintManager.m_bIsWinNT;
+  facts.bWin9x = g_PaintManager.m_bIsWin9x;
+  facts.bWin2000OrLater = g_PaintManager.m_bIsWin2000orLater;
+  return facts;
 }
 
 // The base of the resource manager's dialog font: the installed look's
@@ -111,6 +124,7 @@ PaintManagerHolder::PaintManagerHolder() : m_mapBridges(10), m_pSystem(std::make
     m_pfnSetLayeredWindowAttributes = ::GetProcAddress(m_hUser32, "SetLayeredWindowAttributes");
     m_pfnUpdateLayeredWindow = ::GetProcAddress(m_hUser32, "UpdateLayeredWindow");
   }
+  ExtGdiPlatform::SetFactsSource(&ImageCodeFacts);
 }
 
 PaintManagerHolder::~PaintManagerHolder() { Shutdown(); }
@@ -126,6 +140,8 @@ void PaintManagerHolder::Shutdown() {
   m_bShutDown = true;
   // No dialog font is built from a manager that is going.
   CExtResourceManager::SetBaseFontSource(nullptr);
+  // The image code blends by hand from here on: msimg32 goes.
+  ExtGdiPlatform::SetFactsSource(nullptr);
   m_mapBridges.RemoveAll();
   if (m_hMsImg32 != NULL) ::FreeLibrary(m_hMsImg32);
   if (m_hUser32 != NULL) ::FreeLibrary(m_hUser32);
@@ -297,40 +313,45 @@ bool PaintManagerHolder::IsPmNoticeTarget(CWnd* pWnd) {
 LRESULT PaintManagerHolder::OnSysColorChange(CWnd* pWnd) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnSysColorChange();
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifySysColorChange(pManager, HwndOf(pWnd));
-  return 0;
+    if (IsBridgeInstalled(pBridge)) lResult = pBridge->NotifySysColorChange(pManager, HwndOf(pWnd));
+  return lResult;
 }
 
 LRESULT PaintManagerHolder::OnSettingChange(CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   m_nNoticeFlags &= static_cast<BYTE>(~1u);
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnSettingChange(uFlags, lpszSection);
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifySettingChange(pManager, HwndOf(pWnd), uFlags, lpszSection);
-  return 0;
+    if (IsBridgeInstalled(pBridge)) lResult = pBridge->NotifySettingChange(pManager, HwndOf(pWnd), uFlags, lpszSection);
+  return lResult;
 }
 
 LRESULT PaintManagerHolder::OnDisplayChange(CWnd* pWnd, int nBitsPerPixel, int cx, int cy) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   m_nNoticeFlags &= static_cast<BYTE>(~1u);
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnDisplayChange(nBitsPerPixel, cx, cy);
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifyDisplayChange(pManager, HwndOf(pWnd), nBitsPerPixel, cx, cy);
-  return 0;
+    if (IsBridgeInstalled(pBridge))
+      lResult = pBridge->NotifyDisplayChange(pManager, HwndOf(pWnd), nBitsPerPixel, cx, cy);
+  return lResult;
 }
 
 LRESULT PaintManagerHolder::OnThemeChanged(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
   if (!IsPmNoticeTarget(pWnd) || m_pPaintManager == nullptr) return 0;
   m_nNoticeFlags &= static_cast<BYTE>(~1u);
   CExtPaintManager* pManager = m_pPaintManager;
+  LRESULT lResult = 0;
   pManager->OnThemeChanged(wParam, lParam);
   for (CExtPmBridge* pBridge : SnapshotBridges())
-    if (IsBridgeInstalled(pBridge)) pBridge->NotifyThemeChange(pManager, HwndOf(pWnd), wParam, lParam);
-  return 0;
+    if (IsBridgeInstalled(pBridge)) lResult = pBridge->NotifyThemeChange(pManager, HwndOf(pWnd), wParam, lParam);
+  return lResult;
 }
 
 CExtPaintManager* CurrentPaintManager() { return g_PaintManager.GetPaintManager(); }

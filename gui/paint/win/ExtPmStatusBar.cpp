@@ -107,23 +107,29 @@ bool CExtPaintManagerOffice2007_Impl::StatusBar_PaintPane(CDC& dc, UINT, const R
                                                           CObject* pStatusBar, LPARAM) {
   HDC hDC = dc.GetSafeHdc();
   if (hDC == NULL) return false;
-  RECT rcText = ExtPmDeflated(rcPane, 1);
+  RECT rcIcon = ExtPmDeflated(rcPane, 1), rcText = rcIcon;
+  SIZE sizeIcon{0, 0};
   if (hIcon != NULL) {
-    // Drawn from the caller's handle: the caller keeps and destroys its icon.
-    const SIZE size = IconSize(hIcon);
-    const int y = rcText.top + ((rcText.bottom - rcText.top) - size.cy) / 2;
-    ::DrawIconEx(hDC, rcText.left, y, hIcon, size.cx, size.cy, 0, NULL, DI_NORMAL);
-    rcText.left += size.cx + 1;
+    sizeIcon = IconSize(hIcon);
+    rcText.left += sizeIcon.cx + 1;
   }
   const bool bDisabled = (dwPaneStyle & ExtPmStatusBarFacts::kPaneDisabled) != 0;
   const ExtPmStatusBarFacts* pFacts = StatusFactsOf(pStatusBar);
   const bool bHideDisabled =
       pFacts != nullptr && (pFacts->StatusBarOptions() & ExtPmStatusBarFacts::kOptionHideDisabledText) != 0;
-  if (pszText == nullptr || *pszText == 0 || (bDisabled && bHideDisabled) || ::IsRectEmpty(&rcText)) return true;
+  const bool bText = pszText != nullptr && *pszText != 0 && !(bDisabled && bHideDisabled) && !::IsRectEmpty(&rcText);
   const COLORREF clrText = bDisabled ? m_clrStatusPaneTextDisabled : m_clrStatusPaneText;
-  // A look without pane text colours (the Office 2007 base look) leaves the
-  // text to the bar: answering "painted" would leave the pane blank.
-  if (clrText == COLORREF(-1)) return false;
+  // A look without pane text colours (the Office 2007 base look) leaves a
+  // pane with text wholly to the bar, before anything is drawn: answering
+  // "painted" would leave the pane blank, and an icon drawn here would be
+  // drawn again by the bar.
+  if (bText && clrText == COLORREF(-1)) return false;
+  if (hIcon != NULL) {
+    // Drawn from the caller's handle: the caller keeps and destroys its icon.
+    const int y = rcIcon.top + ((rcIcon.bottom - rcIcon.top) - sizeIcon.cy) / 2;
+    ::DrawIconEx(hDC, rcIcon.left, y, hIcon, sizeIcon.cx, sizeIcon.cy, 0, NULL, DI_NORMAL);
+  }
+  if (!bText) return true;
   ExtDcKeeper keep(hDC);
   ::SetTextColor(hDC, clrText);
   ::DrawTextA(hDC, pszText, -1, &rcText, nDrawTextFormat);

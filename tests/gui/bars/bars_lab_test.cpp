@@ -17,10 +17,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BarButtonRectsQuery.h"
 #include "ExtPaintManager.h"
@@ -667,12 +668,24 @@ TEST_F(BarsLabTest, StatusBarPicturesOfEachLook) {
         << "no \"Ready\" in the first pane";
     EXPECT_GE(shot.InkIn(CRect(second.left + 2, second.top + 2, second.right - 2, second.bottom - 2), face), 30)
         << "no \"Second pane\" in the second pane";
-    // The grip's dots in the bottom-right corner: a shadow and a light
-    // pixel four pixels up and left of the corner.
-    const int gx = shot.Width() - 4, gy = shot.Height() - 4;
-    EXPECT_LT(StatusShot::Level(shot.At(gx, gy)), StatusShot::Level(shot.At(gx + 1, gy + 1)))
-        << "no grip dot: " << Hex(shot.At(gx, gy)) << " beside " << Hex(shot.At(gx + 1, gy + 1));
-    EXPECT_LT(StatusShot::Level(shot.At(gx, gy)), StatusShot::Level(face) - 60) << "no grip dot: " << Hex(shot.At(gx, gy));
+    // The look's size gripper in the bottom-right corner: ridges of the
+    // shadow and light colours in the classic and XP looks (the last
+    // column's shadow ridge ends one row above the bottom one, the light
+    // one three columns in), in the Office looks a dot of 3003 over 3002 at
+    // (right - 2, bottom - 2).
+    CExtPaintManager* pPM = CurrentPaintManager();
+    const int cx = shot.Width(), cy = shot.Height();
+    struct GripPixel {
+      int x, y, nColorId;
+    };
+    const std::vector<GripPixel> grip =
+        n >= 2  // the Office looks
+            ? std::vector<GripPixel>{{cx - 2, cy - 2, 3003}, {cx - 1, cy - 1, 3003}, {cx - 3, cy - 3, 3002}}
+            : std::vector<GripPixel>{
+                  {cx - 2, cy - 1, COLOR_3DSHADOW}, {cx - 1, cy - 2, COLOR_3DSHADOW}, {cx - 4, cy - 1, COLOR_WINDOW}};
+    for (const GripPixel& g : grip)
+      EXPECT_EQ(Hex(pPM->GetColor(g.nColorId)), Hex(shot.At(g.x, g.y)))
+          << "the grip at " << g.x << "," << g.y << " (colour " << g.nColorId << ")";
 
     // The second pane's frame: its top and bottom edges, left of the grip.
     const int x0 = second.left + 2, x1 = std::min<int>(second.right, m_status.GetGripRect().left) - 2;

@@ -11,17 +11,24 @@
 // pointer (SendInput) from an open menu onto the button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "ExtButton.h"
+#include "ExtControlBackground.h"
 #include "ExtControlBar.h"
 #include "ExtEdit.h"
+#include "ExtPaintManager.h"
+#include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
 #include "controls_test_kit.h"
+#include "dib_canvas.h"
+#include "png_file.h"
+#include "screen_capture.h"
 #include "test_support.h"
 
 namespace {
@@ -159,6 +166,64 @@ TEST_F(ControlsOnToolBar, AMoveWhileAToolbarMenuIsOpenOpensTheButtonsDropDownOnc
   g_bExtMenuBarTracking = true;
   EXPECT_EQ(0, m_plain.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)));
   EXPECT_EQ("none", Tracked());
+}
+
+// In the Office looks a control at rest on a docked toolbar shows the bar's
+// background behind it, the gradient across the bar's thickness (Office
+// 2003 without a Windows XP scheme: 3015 at the bar's top, 3017 at its
+// bottom); the same button in a plain window shows the flat face (1000).
+TEST_F(ControlsOnToolBar, OnADockedToolbarTheOfficeLooksShowTheBarsGradientBehindAControl) {
+  const struct {
+    const char* name;
+    CRuntimeClass* pClass;
+  } looks[] = {{"office2003", RUNTIME_CLASS(CExtPaintManagerOffice2003)},
+               {"office2007r1", RUNTIME_CLASS(CExtPaintManagerOffice2007_R1)}};
+  g_PaintManager.SetSchemeOverride(0);
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.name);
+    CExtPaintManager* pPM = static_cast<CExtPaintManager*>(look.pClass->CreateObject());
+    ASSERT_TRUE(InstallPaintManager(pPM));  // the holder's from here on
+    // What people see: the bar with the button on it (toolbar_button_<look>.png).
+    m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    orvo::test::PumpUntilQuiet();
+    CRect rcBar;
+    m_bar.GetWindowRect(&rcBar);
+    orvo::test::WritePng(std::string("toolbar_button_") + look.name + ".png", orvo::test::CaptureScreen(rcBar));
+    for (CExtButton* pButton : {&m_button, &m_plain}) {
+      const bool bOnBar = pButton == &m_button;
+      CRect rc;
+      pButton->GetClientRect(&rc);
+      ASSERT_GT(rc.Height(), 4);
+      orvo::test::DibCanvas canvas(rc.Width(), rc.Height());
+      CDC* pDC = CDC::FromHandle(canvas.dc());
+      EXPECT_EQ(bOnBar, ExtPaintControlBackground(*pDC, pButton, rc, COLORREF(-1))) << "on the bar " << bOnBar;
+      const COLORREF clrTop = canvas.Color(rc.Width() / 2, 0),
+                     clrBottom = canvas.Color(rc.Width() / 2, rc.Height() - 1);
+      if (!bOnBar) {
+        EXPECT_EQ(pPM->GetColor(kExtClr3dFaceOut), clrTop);
+        EXPECT_EQ(clrTop, clrBottom);
+        continue;
+      }
+      EXPECT_NE(clrTop, clrBottom) << "a flat face behind the button on the bar";
+      if (look.pClass != RUNTIME_CLASS(CExtPaintManagerOffice2003)) continue;
+      const COLORREF clrBarTop = pPM->GetColor(3015), clrBarBottom = pPM->GetColor(3017);
+      const auto within = [&](COLORREF c) {
+        const auto in = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+        return in(GetRValue(c), GetRValue(clrBarTop), GetRValue(clrBarBottom)) &&
+               in(GetGValue(c), GetGValue(clrBarTop), GetGValue(clrBarBottom)) &&
+               in(GetBValue(c), GetBValue(clrBarTop), GetBValue(clrBarBottom));
+      };
+      const auto distance = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+      };
+      EXPECT_TRUE(within(clrTop) && within(clrBottom)) << "top " << std::hex << clrTop << ", bottom " << clrBottom
+                                                       << " not between " << clrBarTop << " and " << clrBarBottom;
+      EXPECT_LT(distance(clrTop, clrBarTop), distance(clrBottom, clrBarTop)) << "the gradient runs the wrong way";
+    }
+  }
+  g_PaintManager.SetSchemeOverride(-1);
+  InstallPaintManager(new CExtPaintManagerXP);
 }
 
 // The pointer moved by the system's input from an open toolbar menu onto

@@ -5,6 +5,7 @@
 // belongs to this object; a screenshot of the dialog for people.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,35 +227,84 @@ LRESULT CALLBACK RecordWindows(int nCode, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(g_hCbt, nCode, wParam, lParam);
 }
 
+// The widths the dialog took while a look changed (WM_WINDOWPOSCHANGED with
+// a size).
+std::vector<int> g_widths;
+HWND g_hWatched = NULL;
+HHOOK g_hCallRet = NULL;
+
+LRESULT CALLBACK RecordSizes(int nCode, WPARAM wParam, LPARAM lParam) {
+  const CWPRETSTRUCT* p = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (nCode == HC_ACTION && p->hwnd == g_hWatched && p->message == WM_WINDOWPOSCHANGED) {
+    const WINDOWPOS* pPos = reinterpret_cast<const WINDOWPOS*>(p->lParam);
+    if ((pPos->flags & SWP_NOSIZE) == 0) g_widths.push_back(pPos->cx);
+  }
+  return ::CallNextHookEx(g_hCallRet, nCode, wParam, lParam);
+}
+
 // A look change over a visible dialog shows a cover window for the time of
 // the re-framing: a disabled popup "Static" owned by the dialog over its
-// window rectangle, gone when the change is over. A hidden dialog gets
-// none.
+// window rectangle, gone when the change is over; a hidden dialog gets
+// none. From Windows XP on (the holder's flag; Wine says Windows 7) the
+// cover is one pixel wider, and a dialog that goes back to the system's
+// frame is moved one pixel wider and back so that the system recomputes
+// it; on an older system neither.
 TEST_F(NcDialogTest, ALookChangeShowsACoverWindowUntilTheFrameIsDone) {
-  for (const bool bVisible : {true, false}) {
+  const bool bSystemXpOrLater = g_PaintManager.m_bIsWinXPorLater;
+  ASSERT_TRUE(bSystemXpOrLater) << "Wine reports Windows 7";
+  const struct {
+    bool bVisible, bXpOrLater;
+    int nCoverWider;  // -1: no cover
+  } cases[] = {{true, true, 1}, {true, false, 0}, {false, true, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bVisible ? "visible" : "hidden") + (c.bXpOrLater ? ", XP or later" : ", before XP"));
     CTestNcDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
-    if (bVisible) dlg.ShowWindow(SW_SHOW);
-    orvo::test::PumpMessagesUntil([] { return false; }, 50);
+    if (c.bVisible) dlg.ShowWindow(SW_SHOW);
+    // What the show brought (size and paint messages) is handled first.
+    ASSERT_TRUE(orvo::test::PumpMessagesUntil([] {
+      MSG msg;
+      return ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE) == FALSE;
+    })) << "the thread's queue did not empty";
     RECT rcDialog;
     ::GetWindowRect(dlg.m_hWnd, &rcDialog);
+    const int nWidth = rcDialog.right - rcDialog.left;
     g_made.clear();
+    g_widths.clear();
+    g_hWatched = dlg.m_hWnd;
+    g_PaintManager.m_bIsWinXPorLater = c.bXpOrLater;
     g_hCbt = ::SetWindowsHookExA(WH_CBT, RecordWindows, NULL, ::GetCurrentThreadId());
-    ASSERT_NE(nullptr, g_hCbt);
+    g_hCallRet = ::SetWindowsHookExA(WH_CALLWNDPROCRET, RecordSizes, NULL, ::GetCurrentThreadId());
+    const bool bHooked = g_hCbt != NULL && g_hCallRet != NULL;
+    // From the R1 frame back to the system's.
     InstallPaintManager(new CExtPaintManagerXP);
-    ::UnhookWindowsHookEx(g_hCbt);
+    if (g_hCbt != NULL) ::UnhookWindowsHookEx(g_hCbt);
+    if (g_hCallRet != NULL) ::UnhookWindowsHookEx(g_hCallRet);
+    g_PaintManager.m_bIsWinXPorLater = bSystemXpOrLater;
+    ASSERT_TRUE(bHooked);
     std::vector<CoverRecord> covers;
     for (const CoverRecord& r : g_made)
       if (r.hOwner == dlg.m_hWnd && lstrcmpiA(r.strClass.c_str(), "Static") == 0) covers.push_back(r);
-    if (!bVisible) {
+    std::string widths;
+    for (int cx : g_widths) widths += std::to_string(cx) + " ";
+    if (c.nCoverWider < 0) {
       EXPECT_TRUE(covers.empty()) << "a hidden dialog got a cover";
     } else {
       ASSERT_EQ(1u, covers.size());
       EXPECT_EQ(DWORD(WS_POPUP | WS_DISABLED), covers[0].dwStyle & (WS_POPUP | WS_DISABLED | WS_CHILD));
-      EXPECT_EQ(Text(rcDialog), Text(covers[0].rc));
+      RECT rcCover = rcDialog;
+      rcCover.right += c.nCoverWider;
+      EXPECT_EQ(Text(rcCover), Text(covers[0].rc));
       EXPECT_TRUE(covers[0].bDestroyed) << "the cover stayed";
       EXPECT_FALSE(::IsWindow(covers[0].hWnd));
     }
+    // The move one pixel wider and back, and only then.
+    const std::vector<int> nudge{nWidth + 1, nWidth};
+    const bool bNudged = std::search(g_widths.begin(), g_widths.end(), nudge.begin(), nudge.end()) != g_widths.end();
+    EXPECT_EQ(c.bVisible && c.bXpOrLater, bNudged) << "widths taken: " << widths << "(the dialog's " << nWidth << ")";
+    RECT rcAfter;
+    ::GetWindowRect(dlg.m_hWnd, &rcAfter);
+    EXPECT_EQ(nWidth, rcAfter.right - rcAfter.left);
     InstallPaintManager(new CExtPaintManagerOffice2007_R1);
     dlg.DestroyWindow();
   }

@@ -104,23 +104,45 @@ class CSessionCountingLook : public CExtPaintManagerXP {
   std::vector<CObject*> m_sources;
 };
 
-TEST(Gripper, DotsAreDrawnOnlyWhenNotMaximized) {
-  CExtPaintManager* pPM = CurrentPaintManager();
-  const COLORREF clrFace = pPM->GetColor(kExtClr3dFaceOut, nullptr, 0);
-  const COLORREF clrShadow = pPM->GetColor(COLOR_3DSHADOW, nullptr, 0);
-  const COLORREF clrLight = pPM->GetColor(COLOR_3DHIGHLIGHT, nullptr, 0);
-  for (bool bMaximized : {false, true}) {
-    orvo::test::DibCanvas canvas(16, 16);
-    CDC* pDC = CDC::FromHandle(canvas.dc());
-    CExtWSGripper::PaintGripper(*pDC, CRect(0, 0, 16, 16), nullptr, bMaximized, pPM);
-    canvas.SavePng(bMaximized ? "gripper_maximized.png" : "gripper.png");
-    // The dot nearest the corner: shadow at (11, 11), light at (13, 13).
-    EXPECT_EQ(bMaximized ? clrFace : clrShadow, canvas.Color(11, 11)) << bMaximized;
-    EXPECT_EQ(bMaximized ? clrFace : clrLight, canvas.Color(13, 13)) << bMaximized;
-    // The far dot of the triangle and a cell outside it.
-    EXPECT_EQ(bMaximized ? clrFace : clrShadow, canvas.Color(3, 11)) << bMaximized;
-    EXPECT_EQ(clrFace, canvas.Color(3, 3)) << bMaximized;
+// The gripper's face is the look's own size gripper in the corner of its
+// 16 x 16 client area: ridges of shadow (16) and light (5) lines in the
+// classic and XP looks, a triangle of dots of 3003 over 3002 in the Office
+// looks, the lowest at (right - 2, bottom - 2). A maximized dialog's
+// gripper shows only the face colour.
+TEST(Gripper, TheLooksGripperUnlessMaximized) {
+  struct Probe {
+    int x, y;
+    int nColorId;  // -1: the face colour 1000
+  };
+  const std::vector<Probe> ridges = {{15, 14, COLOR_3DSHADOW}, {14, 14, COLOR_3DSHADOW},
+                                     {13, 14, COLOR_WINDOW},   {12, 14, -1},
+                                     {11, 14, COLOR_3DSHADOW}, {3, 3, -1}};
+  const std::vector<Probe> dots = {{14, 14, 3003}, {15, 15, 3003}, {13, 13, 3002}, {10, 14, 3003}, {6, 14, 3003},
+                                   {14, 6, 3003},  {10, 10, 3003}, {6, 10, -1},    {3, 3, -1}};
+  const struct {
+    const char* name;
+    CRuntimeClass* pClass;
+    const std::vector<Probe>& probes;
+  } looks[] = {{"classic", RUNTIME_CLASS(CExtPaintManager), ridges},
+               {"xp", RUNTIME_CLASS(CExtPaintManagerXP), ridges},
+               {"office2003", RUNTIME_CLASS(CExtPaintManagerOffice2003), dots},
+               {"office2007r1", RUNTIME_CLASS(CExtPaintManagerOffice2007_R1), dots}};
+  for (const auto& look : looks) {
+    CExtPaintManager* pPM = static_cast<CExtPaintManager*>(look.pClass->CreateObject());
+    ASSERT_TRUE(InstallPaintManager(pPM));  // the holder's from here on
+    const COLORREF clrFace = pPM->GetColor(kExtClr3dFaceOut, nullptr, 0);
+    for (bool bMaximized : {false, true}) {
+      orvo::test::DibCanvas canvas(16, 16);
+      CExtWSGripper::PaintGripper(*CDC::FromHandle(canvas.dc()), CRect(0, 0, 16, 16), nullptr, bMaximized, pPM);
+      canvas.SavePng(std::string("gripper_") + look.name + (bMaximized ? "_maximized.png" : ".png"));
+      for (const Probe& p : look.probes) {
+        const COLORREF clrWant = (bMaximized || p.nColorId < 0) ? clrFace : pPM->GetColor(p.nColorId, nullptr, 0);
+        EXPECT_EQ(clrWant, canvas.Color(p.x, p.y))
+            << look.name << (bMaximized ? " maximized" : "") << " at " << p.x << "," << p.y << " colour " << p.nColorId;
+      }
+    }
   }
+  InstallPaintManager(new CExtPaintManagerXP);
 }
 
 // The look hears once that the gripper's face is drawn, also while its

@@ -19,6 +19,27 @@ using orvo::test::TestBitmap;
 
 namespace {
 
+// This program links the image code alone, without the paint-manager
+// holder that tells it of the system: it hands the image code what the
+// holder binds on an NT system from Windows 2000 on (Wine's), msimg32's
+// AlphaBlend included.
+ExtGdiPlatform::Facts NtSystemFacts() {
+  static const HMODULE hMsImg32 = ::LoadLibraryA("msimg32.dll");
+  ExtGdiPlatform::Facts facts;
+  if (hMsImg32 != NULL)
+    facts.pAlphaBlend = reinterpret_cast<ExtGdiPlatform::AlphaBlendProc>(
+        reinterpret_cast<void*>(::GetProcAddress(hMsImg32, "AlphaBlend")));
+  facts.bNtFamily = facts.bWin2000OrLater = true;
+  return facts;
+}
+
+class NtSystemEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { ExtGdiPlatform::SetFactsSource(&NtSystemFacts); }
+  void TearDown() override { ExtGdiPlatform::SetFactsSource(nullptr); }
+};
+::testing::Environment* const g_ntSystem = ::testing::AddGlobalTestEnvironment(new NtSystemEnvironment);
+
 // A top-down 32-bit DIB section selected into a memory DC.
 class Canvas {
  public:

@@ -1,10 +1,12 @@
 // The GUI test kit itself: the window tree of a small window, the message
-// recorder's table, and the message sender driving this program from
-// another process.
+// recorder's table, the message sender driving this program from another
+// process, and the GDI object count refusing an object deleted while
+// selected.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "gdi_object_count.h"
 #include "message_recorder.h"
 #include "test_support.h"
 #include "window_tree.h"
@@ -121,6 +123,27 @@ TEST(TestKit, SenderDrivesAWindowOfAnotherProcess) {
   EXPECT_EQ(0u, code);
   EXPECT_EQ(21, g_lastPing);
   ::DestroyWindow(hFrame);
+}
+
+// A pen deleted while a DC still holds it is refused, as Windows refuses
+// it: it stays counted and the refusal shows in the snapshot; deleted
+// after the DC let it go, it is freed.
+TEST(TestKit, TheObjectCountRefusesAnObjectDeletedWhileSelected) {
+  ASSERT_TRUE(orvo::test::GdiObjectCount::Install());
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  ASSERT_NE(HDC(nullptr), hDC);
+  const orvo::test::GdiObjectCount::Snapshot before = orvo::test::GdiObjectCount::Take();
+  HPEN hPen = ::CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+  EXPECT_FALSE(::DeleteObject(hPen));
+  const std::string strRefused = orvo::test::GdiObjectCount::Describe(before);
+  EXPECT_EQ("deleted-while-selected: 0 -> 1\npen: 0 -> 1\n", strRefused);
+  ::SelectObject(hDC, hOld);
+  EXPECT_TRUE(::DeleteObject(hPen));
+  const orvo::test::GdiObjectCount::Snapshot after = orvo::test::GdiObjectCount::Take();
+  EXPECT_EQ(0, after.live.count("pen")) << orvo::test::GdiObjectCount::Describe(before);
+  EXPECT_EQ(1, after.live.at("deleted-while-selected"));
+  ::DeleteDC(hDC);
 }
 
 }  // namespace

@@ -171,20 +171,32 @@ TEST_F(BarBackgroundsTest, ADockedToolbarIsARoundedGradientOverTheDockerFill) {
   }
 }
 
-// The toolbar, not its style, decides the shape of its leading end: one
-// without a gripper keeps it square too.
-TEST_F(BarBackgroundsTest, AToolbarWithoutGripperKeepsItsSquareLeadingEnd) {
+// The leading end stays square only where the toolbar's gripper continues
+// the gradient (the bar's HasGripper): a docked toolbar without
+// CBRS_GRIPPER is rounded at all four corners.
+TEST_F(BarBackgroundsTest, AToolbarWithoutGripperIsRoundedAtAllFourCorners) {
   for (int nLook : {kOffice2003, kR1}) {
     Open(nLook);
     SCOPED_TRACE(pmtest::kLooks[nLook].name);
     m_pStandard->SetBarStyle(m_pStandard->GetBarStyle() & ~CBRS_GRIPPER);
+    ASSERT_FALSE(m_pStandard->HasGripper());
     const std::unique_ptr<ToolbarLayers> layers = PaintStandardToolbar();
     ASSERT_NE(nullptr, layers);
-    const int cx = layers->rc.right;
-    EXPECT_EQ(RgbText(layers->gradient.Color(0, 0)), RgbText(layers->painted.Color(0, 0)))
-        << "the leading top corner keeps the gradient";
-    EXPECT_EQ(RgbText(layers->docker.Color(cx - 1, 0)), RgbText(layers->painted.Color(cx - 1, 0)))
-        << "the trailing top corner is rounded";
+    layers->painted.SavePng(std::string("toolbar_without_gripper_") + pmtest::kLooks[nLook].name + ".png");
+    const int cx = layers->rc.right, cy = layers->rc.bottom;
+    const struct {
+      const char* pszWhere;
+      int x, y;
+    } corners[] = {{"leading top", 0, 0},
+                   {"leading bottom", 0, cy - 1},
+                   {"trailing top", cx - 1, 0},
+                   {"trailing bottom", cx - 1, cy - 1}};
+    for (const auto& c : corners) {
+      EXPECT_NE(RgbText(layers->gradient.Color(c.x, c.y)), RgbText(layers->docker.Color(c.x, c.y))) << c.pszWhere;
+      EXPECT_EQ(RgbText(layers->docker.Color(c.x, c.y)), RgbText(layers->painted.Color(c.x, c.y)))
+          << "the " << c.pszWhere << " corner is not rounded";
+    }
+    EXPECT_EQ(RgbText(layers->gradient.Color(cx / 2, 1)), RgbText(layers->painted.Color(cx / 2, 1)));
     labtest::CloseLab(m_pFrame, 1000);
   }
 }

@@ -158,6 +158,47 @@ TEST_F(BarsPaintTest, Office2007CaptionsTakeTheLooksColours) {
   EXPECT_NE(RgbText(bare.At(12, 12)), RgbText(pm->m_clrFloatingCaption));
 }
 
+// Toolbars ------------------------------------------------------------------------------------
+
+// A real toolbar in a plain window (no dock site) that asks for its own
+// gradient: docked, as the bar itself answers without a dock site.
+class OwnGradientToolBar : public CExtToolControlBar {
+ public:
+  void AskOwnGradient() { m_nMode |= ExtPmControlBarFacts::kToolbarOwnGradient; }
+};
+
+// A toolbar without a dock site counts as docked: its own gradient is
+// clipped to the rounded shape (round at the trailing end, square at the
+// leading end where its gripper continues it) with the themed looks' shadow
+// line along its far edge.
+TEST_F(BarsPaintTest, AToolbarWithoutADockSiteIsDockedAndRounded) {
+  CExtPaintManager* pm = Look(kR1);
+  ASSERT_TRUE(pm->IsThemedScheme());
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr));
+  OwnGradientToolBar bar;
+  ASSERT_TRUE(bar.CreateBar("Own", &host, 0xE830, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+  bar.AskOwnGradient();
+  bar.MoveWindow(0, 0, 200, 26);
+  ASSERT_EQ(nullptr, bar.m_pDockSite);
+  EXPECT_TRUE(bar.IsDocked());
+  RECT rc;
+  bar.GetClientRect(&rc);
+  const int cx = rc.right, cy = rc.bottom;
+  ASSERT_GT(cx, 20);
+  ASSERT_GT(cy, 6);
+  Canvas painted(cx, cy), gradient(cx, cy);
+  pm->PaintControlBarClientArea(painted.dc, rc, &bar);
+  pm->PaintToolbarGradient(gradient.dc, rc, true, &bar, 0, COLORREF(-1), COLORREF(-1));
+  painted.dib.SavePng("toolbar_without_dock_site_office2007r1.png");
+  EXPECT_EQ(RgbText(gradient.At(cx / 2, 1)), RgbText(painted.At(cx / 2, 1))) << "the middle shows the gradient";
+  EXPECT_EQ(RgbText(gradient.At(0, 0)), RgbText(painted.At(0, 0))) << "the leading end beside the gripper is square";
+  EXPECT_NE(RgbText(gradient.At(cx - 1, 0)), RgbText(painted.At(cx - 1, 0))) << "the trailing end is not rounded";
+  EXPECT_EQ(RgbText(pm->GetColor(kExt2003ClrExpandDark)), RgbText(painted.At(cx / 2, cy - 2))) << "no shadow line";
+  bar.DestroyWindow();
+  host.DestroyWindow();
+}
+
 // Borders --------------------------------------------------------------------------------------
 
 TEST_F(BarsPaintTest, BordersLeaveTheClientAreaAndTheCallersClipAlone) {
@@ -333,30 +374,37 @@ TEST_F(BarsPaintTest, R1PanesDrawIconsAndTextsByTheirColoursAndOptions) {
     const char* name;
     DWORD dwStyle, dwOptions;
     COLORREF clrNormal;
+    bool bPainted;         // false: the look leaves the whole pane to the bar
     COLORREF clrExpected;  // -1: no text
   } cases[] = {
-      {"normal", 0, 0, clrNormal, clrNormal},
-      {"disabled", ExtPmStatusBarFacts::kPaneDisabled, 0, clrNormal, clrDisabled},
+      {"normal", 0, 0, clrNormal, true, clrNormal},
+      {"disabled", ExtPmStatusBarFacts::kPaneDisabled, 0, clrNormal, true, clrDisabled},
       {"disabled, option 8", ExtPmStatusBarFacts::kPaneDisabled, ExtPmStatusBarFacts::kOptionHideDisabledText,
-       clrNormal, COLORREF(-1)},
-      {"no text colour", 0, 0, COLORREF(-1), COLORREF(-1)},
+       clrNormal, true, COLORREF(-1)},
+      {"no text colour", 0, 0, COLORREF(-1), false, COLORREF(-1)},
   };
   for (const auto& c : cases) {
     bar.m_dwOptions = c.dwOptions;
     pm->m_clrStatusPaneText = c.clrNormal;
     Canvas canvas(200, 22);
-    // Without a text colour the look leaves the text to the bar (false).
-    EXPECT_EQ(c.clrNormal != COLORREF(-1),
-              pm->StatusBar_PaintPane(canvas.dc, 0, rcPane, c.dwStyle, hIcon, "Online now", nFormat, &bar))
+    // Without a text colour the look leaves the pane to the bar (false),
+    // and draws nothing of it: the bar draws the icon and the text.
+    EXPECT_EQ(c.bPainted, pm->StatusBar_PaintPane(canvas.dc, 0, rcPane, c.dwStyle, hIcon, "Online now", nFormat, &bar))
         << c.name;
     // The icon at the left, centred: rows 3..18 of the pane less one pixel.
-    EXPECT_EQ(RgbText(canvas.At(3 + 8, 3 + 8)), RgbText(clrIcon)) << c.name;
+    EXPECT_EQ(RgbText(canvas.At(3 + 8, 3 + 8)), RgbText(c.bPainted ? clrIcon : kPaper)) << c.name;
     const RECT rcText{20, 0, 200, 22};
     if (c.clrExpected == COLORREF(-1))
       EXPECT_EQ(InkOf(canvas, rcText).nCount, 0) << c.name;
     else
       EXPECT_GT(InkOf(canvas, rcText, c.clrExpected).nCount, 10) << c.name;
   }
+  // With no text to show a missing colour does not matter: the look paints
+  // the icon and answers for the pane.
+  pm->m_clrStatusPaneText = COLORREF(-1);
+  Canvas iconOnly(200, 22);
+  EXPECT_TRUE(pm->StatusBar_PaintPane(iconOnly.dc, 0, rcPane, 0, hIcon, "", nFormat, &bar));
+  EXPECT_EQ(RgbText(iconOnly.At(3 + 8, 3 + 8)), RgbText(clrIcon));
   pm->m_clrStatusPaneText = clrNormal;
   // The caller's icon is drawn, never destroyed.
   ICONINFO ii;

@@ -51,14 +51,49 @@ TEST_F(GalleryTest, R1GalleryShowsTheLooksNumbers) {
   }
 }
 
+// The mixes the looks' colour tables are built with: Mix(a, b, p) per
+// channel (a * p + b * (S - p) + S / 2) / S, S = 100 below 100, else 1000;
+// a blended brush's first level is the base plus half the way to the
+// target, the half truncated toward zero.
+COLORREF Mix(COLORREF a, COLORREF b, int p) {
+  const int S = p < 100 ? 100 : 1000;
+  auto channel = [&](int ca, int cb) { return (ca * p + cb * (S - p) + S / 2) / S; };
+  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
+             channel(GetBValue(a), GetBValue(b)));
+}
+COLORREF HalfWay(COLORREF base, COLORREF target) {
+  auto channel = [](int cb, int ct) { return cb + (ct - cb) / 2; };
+  return RGB(channel(GetRValue(base), GetRValue(target)), channel(GetGValue(base), GetGValue(target)),
+             channel(GetBValue(base), GetBValue(target)));
+}
+
+// What each look paints, against the values its colour tables are built
+// from: the system's colours (no Windows XP scheme is recognised under
+// Wine, so Office 2003 takes its plain colours) and the Office 2007 looks'
+// fixed ones.
 TEST_F(GalleryTest, EveryLookPaintsItsGallery) {
+  const COLORREF face = ::GetSysColor(COLOR_3DFACE), window = ::GetSysColor(COLOR_WINDOW),
+                 light = ::GetSysColor(COLOR_3DHIGHLIGHT);
+  const COLORREF xpFace = Mix(window, face, 165);
+  const std::map<std::string, COLORREF> expected[4] = {
+      {{"color1000", face}, {"color2001", face}, {"brush0", HalfWay(face, light)}},
+      {{"color1000", xpFace}, {"color2001", Mix(face, window, 143)}, {"brush0", HalfWay(face, light)}},
+      {{"color1000", xpFace}, {"color3000", Mix(face, window, 222)}, {"brush0", HalfWay(face, light)}},
+      {{"color3006", RGB(255, 251, 214)},
+       {"color3007", RGB(255, 195, 115)},
+       {"color3008", RGB(255, 219, 148)},
+       {"color3009", RGB(255, 150, 82)}},
+  };
+  ASSERT_GT(g_PaintManager.System().ScreenBitsPerPixel(), 8);
   for (int nLook = 0; nLook < 4; ++nLook) {
     std::map<std::string, COLORREF> p = PaintLook(nLook, "");
-    CExtPaintManager* pm = CurrentPaintManager();
-    EXPECT_EQ(RgbText(p["color1000"]), RgbText(pm->GetColor(kExtClr3dFaceOut))) << pmtest::kLooks[nLook].name;
-    LOGBRUSH lb;
-    ::GetObject(pm->BlendBrush(0), sizeof(lb), &lb);
-    EXPECT_EQ(RgbText(p["brush0"]), RgbText(lb.lbColor)) << pmtest::kLooks[nLook].name;
+    if (nLook == 2) {
+      ASSERT_FALSE(CurrentPaintManager()->IsThemedScheme()) << "a Windows XP scheme was recognised";
+    }
+    for (const auto& e : expected[nLook]) {
+      ASSERT_EQ(1u, p.count(e.first)) << "no probe " << e.first;
+      EXPECT_EQ(RgbText(e.second), RgbText(p[e.first])) << pmtest::kLooks[nLook].name << " " << e.first;
+    }
   }
   // Office 2003: the docker band of 686 pixels runs from the dark background end to the light one.
   g_PaintManager.SetSchemeOverride(0);

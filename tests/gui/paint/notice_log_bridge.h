@@ -21,16 +21,19 @@ class NoticeLogBridge : public CExtPmBridge {
   HWND GetBridgeWindow() const override { return NULL; }
   CExtPaintManager* GetBridgePaintManager() const override { return CurrentPaintManager(); }
   void NotifyManagerReplaced(CExtPaintManager*) override {}
-  void NotifySysColorChange(CExtPaintManager*, HWND hWnd) override { Log(hWnd, "colours"); }
-  void NotifySettingChange(CExtPaintManager*, HWND hWnd, UINT uFlags, LPCTSTR lpszSection) override {
-    Log(hWnd, "setting " + std::to_string(uFlags) + " " + (lpszSection != nullptr ? lpszSection : "(none)"));
+  LRESULT NotifySysColorChange(CExtPaintManager*, HWND hWnd) override { return Log(hWnd, "colours"); }
+  LRESULT NotifySettingChange(CExtPaintManager*, HWND hWnd, UINT uFlags, LPCTSTR lpszSection) override {
+    return Log(hWnd, "setting " + std::to_string(uFlags) + " " + (lpszSection != nullptr ? lpszSection : "(none)"));
   }
-  void NotifyDisplayChange(CExtPaintManager*, HWND hWnd, INT nBits, INT cx, INT cy) override {
-    Log(hWnd, "display " + std::to_string(nBits) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+  LRESULT NotifyDisplayChange(CExtPaintManager*, HWND hWnd, INT nBits, INT cx, INT cy) override {
+    return Log(hWnd, "display " + std::to_string(nBits) + " " + std::to_string(cx) + "x" + std::to_string(cy));
   }
-  void NotifyThemeChange(CExtPaintManager*, HWND hWnd, WPARAM wParam, LPARAM lParam) override {
-    Log(hWnd, "theme " + std::to_string(wParam) + " " + std::to_string(lParam));
+  LRESULT NotifyThemeChange(CExtPaintManager*, HWND hWnd, WPARAM wParam, LPARAM lParam) override {
+    return Log(hWnd, "theme " + std::to_string(wParam) + " " + std::to_string(lParam));
   }
+
+  // What each notice answers the holder.
+  LRESULT m_lAnswer = 0;
 
   // The notices heard since the last Clear, "; "-separated; each names
   // "from another window" when it did not come from hFrom.
@@ -47,7 +50,10 @@ class NoticeLogBridge : public CExtPmBridge {
     HWND hWnd;
     std::string strWhat;
   };
-  void Log(HWND hWnd, const std::string& s) { m_entries.push_back(Entry{hWnd, s}); }
+  LRESULT Log(HWND hWnd, const std::string& s) {
+    m_entries.push_back(Entry{hWnd, s});
+    return m_lAnswer;
+  }
   std::vector<Entry> m_entries;
 };
 

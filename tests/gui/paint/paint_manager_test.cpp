@@ -3,16 +3,23 @@
 // fonts, glyphs, gradients, inherited backgrounds and monitors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ExtBitmap.h"
+#include "ExtButton.h"
+#include "ExtGdiPlatform.h"
 #include "ExtPaintManager.h"
 #include "ExtPmBridge.h"
 #include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "gdi_object_count.h"
+#include "import_redirect.h"
 #include "notice_log_bridge.h"
 #include "pm_looks.h"
 #include "pm_stand_ins.h"
@@ -29,8 +36,10 @@ class PaintManagerTest : public ::testing::Test {
     g_PaintManager.SetSchemeOverride(-1);
     g_PaintManager.SetScreenBitsOverride(0);
     g_PaintManager.m_pfnGradientFill = m_pfnGradientFill;
+    g_PaintManager.m_pfnAlphaBlend = m_pfnAlphaBlend;
   }
   FARPROC m_pfnGradientFill = g_PaintManager.m_pfnGradientFill;
+  FARPROC m_pfnAlphaBlend = g_PaintManager.m_pfnAlphaBlend;
 };
 
 // The colours of the dump, by id.
@@ -177,6 +186,137 @@ TEST_F(PaintManagerTest, HundredNoticesKeepTheGdiObjectCountFlat) {
   EXPECT_EQ(CurrentPaintManager()->LookColors().Table().GetSize(), nTableSize);
 }
 
+// msimg32's AlphaBlend behind a counter, put in the holder's place.
+int g_nHeldBlends = 0;
+FARPROC g_pfnSystemBlend = nullptr;
+
+BOOL WINAPI CountedAlphaBlend(HDC hDst, int x, int y, int cx, int cy, HDC hSrc, int xSrc, int ySrc, int cxSrc,
+                              int cySrc, BLENDFUNCTION bf) {
+  ++g_nHeldBlends;
+  const auto pfnSystem = reinterpret_cast<ExtGdiPlatform::AlphaBlendProc>(reinterpret_cast<void*>(g_pfnSystemBlend));
+  return pfnSystem(hDst, x, y, cx, cy, hSrc, xSrc, ySrc, cxSrc, cySrc, bf);
+}
+
+// A 16 x 8 red image whose alpha runs from 0 at the left to 255 at the
+// right.
+bool MakeAlphaImage(CExtBitmap& bmp) {
+  void* pvBits = nullptr;
+  HBITMAP hBitmap = ExtGdiPlatform::CreateSection32(NULL, 16, 8, &pvBits);
+  if (hBitmap == NULL) return false;
+  BYTE* pBits = static_cast<BYTE*>(pvBits);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      BYTE* p = pBits + (y * 16 + x) * 4;
+      p[0] = 0;
+      p[1] = 0;
+      p[2] = 200;
+      p[3] = static_cast<BYTE>(x * 255 / 15);
+    }
+  const bool bOk = bmp.FromBitmap(hBitmap, nullptr, false, true);
+  ::DeleteObject(hBitmap);
+  return bOk;
+}
+
+// Images blend through the holder's AlphaBlend, the one entry point it
+// binds from msimg32 (from Windows 2000 on): the entry point the holder
+// holds is the one called; with none (a system where the holder binds no
+// msimg32) the image is blended by hand, to the same pixels.
+TEST_F(PaintManagerTest, ImagesBlendThroughTheHoldersAlphaBlend) {
+  g_pfnSystemBlend = g_PaintManager.m_pfnAlphaBlend;
+  ASSERT_NE(nullptr, g_pfnSystemBlend) << "the holder binds msimg32 on Wine (Windows 7)";
+  CExtBitmap bmp;
+  ASSERT_TRUE(MakeAlphaImage(bmp));
+  DibCanvas held(16, 8, RGB(255, 255, 255)), byHand(16, 8, RGB(255, 255, 255));
+  g_PaintManager.m_pfnAlphaBlend = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&CountedAlphaBlend));
+  g_nHeldBlends = 0;
+  EXPECT_EQ(0, bmp.AlphaBlendWhole(held.dc(), 0, 0, 16, 8));
+  EXPECT_EQ(1, g_nHeldBlends) << "the holder's entry point was not called";
+  g_PaintManager.m_pfnAlphaBlend = nullptr;
+  g_nHeldBlends = 0;
+  EXPECT_EQ(0, bmp.AlphaBlendWhole(byHand.dc(), 0, 0, 16, 8));
+  EXPECT_EQ(0, g_nHeldBlends);
+  EXPECT_EQ(RgbText(RGB(255, 255, 255)), RgbText(held.Color(0, 3))) << "alpha 0 leaves the paper";
+  EXPECT_EQ(RgbText(RGB(200, 0, 0)), RgbText(held.Color(15, 3))) << "alpha 255 is the image";
+  int nWorst = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const COLORREF a = held.Color(x, y), b = byHand.Color(x, y);
+      nWorst = std::max({nWorst, std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                         std::abs(GetBValue(a) - GetBValue(b))});
+    }
+  EXPECT_LE(nWorst, 2) << "the blend by hand differs";
+}
+
+// The image code goes by the holder's platform flags: on each system the
+// holder reads, it takes that system's way to make an icon of an image (a
+// monochrome mask on Windows 9x and NT 4, an image list from Windows 2000
+// on), and either way the key colour's pixels come out transparent.
+TEST_F(PaintManagerTest, TheImageCodeGoesByTheHoldersPlatformFlags) {
+  const OSVERSIONINFOA saved = g_PaintManager.m_osVerInfo;
+  CExtBitmap bmp;
+  ASSERT_TRUE(MakeAlphaImage(bmp));
+  // The first column in the key colour.
+  for (int y = 0; y < 8; ++y) ASSERT_TRUE(bmp.SetPixel(0, y, RGBQUAD{255, 0, 255, 255}));
+  const struct {
+    const char* name;
+    DWORD dwPlatform, dwMajor, dwMinor;
+    bool bNt, b9x, b2000;
+  } systems[] = {{"Windows 98", 1, 4, 10, false, true, false},
+                 {"Windows NT 4", 2, 4, 0, true, false, false},
+                 {"Windows 2000", 2, 5, 0, true, false, true},
+                 {"Windows 7", 2, 6, 1, true, false, true}};
+  for (const auto& sys : systems) {
+    OSVERSIONINFOA info = saved;
+    info.dwPlatformId = sys.dwPlatform;
+    info.dwMajorVersion = sys.dwMajor;
+    info.dwMinorVersion = sys.dwMinor;
+    g_PaintManager.ReadOsVersion(info);
+    EXPECT_EQ(sys.bNt, ExtGdiPlatform::IsNtFamily()) << sys.name;
+    EXPECT_EQ(sys.b9x, ExtGdiPlatform::IsWin9x()) << sys.name;
+    EXPECT_EQ(sys.b2000, ExtGdiPlatform::IsWin2000OrLater()) << sys.name;
+    HICON hIcon = bmp.CreateHICON(false, RGB(255, 0, 255));
+    ASSERT_NE(HICON(NULL), hIcon) << sys.name;
+    DibCanvas canvas(16, 8, RGB(0, 0, 255));
+    ::DrawIconEx(canvas.dc(), 0, 0, hIcon, 16, 8, 0, NULL, DI_NORMAL);
+    EXPECT_EQ(RgbText(RGB(0, 0, 255)), RgbText(canvas.Color(0, 4))) << sys.name << ": the key colour shows";
+    EXPECT_EQ(RgbText(RGB(200, 0, 0)), RgbText(canvas.Color(15, 4))) << sys.name;
+    ::DestroyIcon(hIcon);
+  }
+  g_PaintManager.ReadOsVersion(saved);
+}
+
+// The screen's depth as a stand-in of GetDeviceCaps gives it; every other
+// question goes to the system.
+int g_nStandInBits = 0;
+int WINAPI DeviceCapsWithDepth(HDC hDC, int nIndex) {
+  static const auto pfnSystem = reinterpret_cast<int(WINAPI*)(HDC, int)>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("gdi32.dll"), "GetDeviceCaps")));
+  return nIndex == BITSPIXEL ? g_nStandInBits : pfnSystem(hDC, nIndex);
+}
+
+// The screen's depth is kept between asks (it is asked on every layout and
+// paint); a WM_DISPLAYCHANGE that a themed window relays makes the next ask
+// read it again.
+TEST_F(PaintManagerTest, ARelayedDisplayChangeMakesTheDepthReadAgain) {
+  const int nScreen = ScreenBitsPerPixel();
+  ASSERT_GT(nScreen, 8);
+  CExtButton button;
+  ASSERT_TRUE(button.Create("Depth", WS_POPUP | BS_PUSHBUTTON, CRect(0, 0, 80, 24), CWnd::GetDesktopWindow(), 0));
+  ASSERT_TRUE(PaintManagerHolder::IsPmNoticeTarget(&button));
+  g_nStandInBits = nScreen == 16 ? 15 : 16;
+  {
+    orvo::test::ImportRedirect caps("gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*>(&DeviceCapsWithDepth));
+    ASSERT_TRUE(caps.Active());
+    EXPECT_EQ(nScreen, ScreenBitsPerPixel()) << "the depth kept was read again before the display changed";
+    button.SendMessage(WM_DISPLAYCHANGE, WPARAM(g_nStandInBits), MAKELPARAM(1024, 768));
+    EXPECT_EQ(g_nStandInBits, ScreenBitsPerPixel()) << "the depth was not read again after the display changed";
+  }
+  // The system's own depth again, after the next change.
+  button.SendMessage(WM_DISPLAYCHANGE, WPARAM(nScreen), MAKELPARAM(1024, 768));
+  EXPECT_EQ(nScreen, ScreenBitsPerPixel());
+  button.DestroyWindow();
+}
+
 // A bridge that records its notices.
 class RecordingBridge : public CExtPmBridge {
  public:
@@ -190,7 +330,10 @@ class RecordingBridge : public CExtPmBridge {
     if (m_pOther != nullptr) m_pOther->UnregisterBridge();
     if (m_pLate != nullptr) m_pLate->RegisterBridge();
   }
-  void NotifySysColorChange(CExtPaintManager*, HWND) override { ++m_nSysColor; }
+  LRESULT NotifySysColorChange(CExtPaintManager*, HWND) override {
+    ++m_nSysColor;
+    return 0;
+  }
 
   int m_nReplaced = 0;
   int m_nSysColor = 0;
@@ -272,6 +415,61 @@ TEST_F(PaintManagerTest, TheSystemNoticeRelayTellsEachNoticeWithItsValues) {
     EXPECT_EQ(c.bRelayed, RelaySystemNoticeToManagers(nullptr, CurrentPaintManager(), c.nMsg, c.wParam, c.lParam))
         << "message " << c.nMsg;
     EXPECT_EQ(c.pszHeard, bridge.Heard(NULL)) << "message " << c.nMsg;
+  }
+}
+
+// A bridge that answers each system notice with its own value and notes
+// the order in which the bridges heard.
+class AnsweringBridge : public pmtest::NoticeLogBridge {
+ public:
+  AnsweringBridge(LRESULT lAnswer, std::vector<LRESULT>& heard) : m_heard(heard) { m_lAnswer = lAnswer; }
+  LRESULT NotifySysColorChange(CExtPaintManager* pPM, HWND hWnd) override {
+    return Heard(NoticeLogBridge::NotifySysColorChange(pPM, hWnd));
+  }
+  LRESULT NotifySettingChange(CExtPaintManager* pPM, HWND hWnd, UINT uFlags, LPCTSTR lpszSection) override {
+    return Heard(NoticeLogBridge::NotifySettingChange(pPM, hWnd, uFlags, lpszSection));
+  }
+  LRESULT NotifyDisplayChange(CExtPaintManager* pPM, HWND hWnd, INT nBits, INT cx, INT cy) override {
+    return Heard(NoticeLogBridge::NotifyDisplayChange(pPM, hWnd, nBits, cx, cy));
+  }
+  LRESULT NotifyThemeChange(CExtPaintManager* pPM, HWND hWnd, WPARAM wParam, LPARAM lParam) override {
+    return Heard(NoticeLogBridge::NotifyThemeChange(pPM, hWnd, wParam, lParam));
+  }
+
+ private:
+  LRESULT Heard(LRESULT lAnswer) {
+    m_heard.push_back(lAnswer);
+    return lAnswer;
+  }
+  std::vector<LRESULT>& m_heard;
+};
+
+// Each of the holder's four notice relays answers its caller with the
+// result of the last bridge it told, and 0 when it told none.
+TEST_F(PaintManagerTest, EachNoticeRelayAnswersWithTheLastBridgesResult) {
+  std::vector<LRESULT> heard;
+  AnsweringBridge five(5, heard), nine(9, heard);
+  const struct {
+    const char* name;
+    std::function<LRESULT()> relay;
+  } relays[] = {
+      {"colours", [] { return g_PaintManager.OnSysColorChange(nullptr); }},
+      {"setting", [] { return g_PaintManager.OnSettingChange(nullptr, 0, "WindowMetrics"); }},
+      {"display", [] { return g_PaintManager.OnDisplayChange(nullptr, 32, 1024, 768); }},
+      {"theme", [] { return g_PaintManager.OnThemeChanged(nullptr, 0, 0); }},
+  };
+  for (const auto& r : relays) {
+    five.RegisterBridge();
+    nine.RegisterBridge();
+    heard.clear();
+    const LRESULT lResult = r.relay();
+    ASSERT_EQ(2u, heard.size()) << r.name;
+    EXPECT_EQ(heard.back(), lResult) << r.name << ": the bridges answered " << heard[0] << " then " << heard[1];
+    five.UnregisterBridge();
+    nine.UnregisterBridge();
+    heard.clear();
+    EXPECT_EQ(0, r.relay()) << r.name << " with none of the two";
+    EXPECT_TRUE(heard.empty()) << r.name;
   }
 }
 

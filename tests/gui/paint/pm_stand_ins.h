@@ -67,6 +67,7 @@ class PaintTestToolBar : public CExtToolControlBar {
  public:
   bool IsBarGripperLike() const override { return m_bGripper; }
   bool IsBarDocked() const override { return m_bDocked; }
+  bool IsBarFloating() const override { return !m_bDocked; }
   DWORD BarToolbarOptions() const override { return m_dwToolbarOptions; }
   bool IsToolbarFloating() const override { return !m_bDocked; }
 
