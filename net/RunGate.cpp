@@ -1,0 +1,22 @@
+#include "RunGate.h"
+
+namespace orvo::net {
+
+bool RunGate::Pass(const std::function<void()>& act) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (closed_) return false;
+  act();
+  return true;
+}
+
+void RunGate::Close() {
+  std::lock_guard<std::mutex> guard(lock_);
+  closed_ = true;
+}
+
+bool RunGate::Closed() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return closed_;
+}
+
+}  // namespace orvo::net
