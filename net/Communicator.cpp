@@ -116,12 +116,13 @@ void Communicator::SetHttpPoster(std::shared_ptr<HttpPoster> poster) {
   poster_ = std::move(poster);
 }
 
-WebServiceClient Communicator::Client() {
-  std::lock_guard<std::mutex> guard(settingsLock_);
-  return WebServiceClient(CommandUrl(webServiceHost_, webServicePort_), *poster_);
+bool Communicator::Command(std::function<void(WebServiceClient& client)> call) {
+  const bool answered = CallService(std::move(call));
+  if (!answered) serviceSilent_ = true;
+  return answered;
 }
 
-bool Communicator::Command(std::function<void(WebServiceClient& client)> call) {
+bool Communicator::CallService(std::function<void(WebServiceClient& client)> call) {
   CString url;
   std::shared_ptr<HttpPoster> poster;
   std::uint32_t wait;
@@ -131,12 +132,10 @@ bool Communicator::Command(std::function<void(WebServiceClient& client)> call) {
     poster = poster_;
     wait = serviceAnswerWaitMs_;
   }
-  const bool answered = CallWithin(wait, [url, poster, call] {
+  return CallWithin(wait, [url, poster, call] {
     WebServiceClient client(url, *poster);
     call(client);
   });
-  if (!answered) serviceSilent_ = true;
-  return answered;
 }
 
 bool Communicator::Login() {
@@ -173,8 +172,20 @@ void Communicator::InformLocalWebPort() {
 }
 
 bool Communicator::SyncHostedFolder() {
-  CString listing = ListFolderRecursive(GetHostedFolderPath(), "/");
-  return Client().SyncFolder(GetUserName(), GetSessionKey(), listing) == "success";
+  const CString listing = ListFolderRecursive(GetHostedFolderPath(), "/");
+  const CString user = GetUserName();
+  const CString key = GetSessionKey();
+  auto reply = std::make_shared<CString>();
+  // Bounded too: the window shows its notice until the upload ends, and
+  // takes no other upload meanwhile. An upload left unanswered failed; it
+  // runs on the upload's own thread, so it is not the window's silence.
+  if (!CallService([user, key, listing, reply](WebServiceClient& client) {
+        *reply = client.SyncFolder(user, key, listing);
+      })) {
+    NetTrace("SyncHostedFolder: the service did not answer\r\n");
+    return false;
+  }
+  return *reply == "success";
 }
 
 bool Communicator::Authenticate(const CString& user, const CString& password) {

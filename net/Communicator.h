@@ -131,9 +131,10 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // (a hand-over window's hub before its rendezvous).
   bool OpenPeerTransport();
 
-  // Web-service commands. Login, Logout, InformLocalWebPort and
-  // Authenticate wait for the answer up to the service answer wait; one
-  // that gets none fails (Login, Authenticate) and is told through
+  // Web-service commands. Each waits for the answer up to the service
+  // answer wait; one that gets none fails (Login, Authenticate,
+  // SyncHostedFolder). Those of the caller's thread (all but
+  // SyncHostedFolder, which runs on the upload's) are told through
   // TakeServiceSilence.
   bool Login();
   void Logout();
@@ -208,12 +209,13 @@ class Communicator : public PacketHandler, private RendezvousLink {
   bool WebServerThreadRunning() const { return web_.ThreadRunning(); }
 
  private:
-  WebServiceClient Client();
   // A command to the service, waited for up to the service answer wait on
   // a thread of its own: `call` gets a client of its own (shared with that
   // thread) and must keep what it brings back in shared hands. False when
   // no answer came in time.
   bool Command(std::function<void(WebServiceClient& client)> call);
+  // The same, without telling the caller's thread of a missing answer.
+  bool CallService(std::function<void(WebServiceClient& client)> call);
   // The logout command; false when it went unanswered.
   bool SendLogout();
   // A run begins (unless one goes on) or ends; see RunGate.

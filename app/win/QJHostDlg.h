@@ -59,9 +59,13 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // settings' port unless a test gives another).
   void UseWebServerFactory(orvo::net::WebServerFactory factory) { webServerFactory_ = std::move(factory); }
   // How long a command to the service (login, logout, sign-up) holds the
-  // window before it says that the service did not answer
-  // (net::kServiceAnswerWaitMs unless a test sets another).
-  void UseServiceAnswerWait(std::uint32_t ms) { serviceAnswerWaitMs_ = ms; }
+  // window before it says that the service did not answer, and how long an
+  // upload of the Hosted Folder waits for its answer (net::kServiceAnswerWaitMs
+  // unless a test sets another; the running service's too).
+  void UseServiceAnswerWait(std::uint32_t ms) {
+    serviceAnswerWaitMs_ = ms;
+    if (hub_ != nullptr) hub_->SetServiceAnswerWait(ms);
+  }
 
   // The program's message loop offers each message here before it
   // translates and dispatches it: messages of this window and its

@@ -924,6 +924,54 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
   EXPECT_STREQ("brisk", settings.Read().username) << "an account the service did not confirm was stored";
 }
 
+// An upload of the Hosted Folder whose answer the service holds ends at the
+// bound as failed: the window's notice does not stay for ever, and the
+// next upload is taken.
+TEST_F(ServiceControlTest, AnUploadTheServiceHoldsFailsAfterTheBound) {
+  char cwd[MAX_PATH] = "";
+  ::GetCurrentDirectoryA(MAX_PATH, cwd);
+  const std::string hosted = std::string(cwd) + "\\hosted-held";
+  std::filesystem::create_directories(hosted);
+  struct RemovedAtEnd {
+    std::string folder;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removed{hosted};
+  std::ofstream(hosted + "\\a.txt") << "hosted file";
+  SettingsFile settings(("username=brisk\r\npassword=brisk\r\nhfPath=" + hosted + "\r\n").c_str());
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  window_->UseServiceAnswerWait(500);
+  const PostAtEnd release{*standin_, "/control/command-release"};
+  for (const char* reply : {"held", "answered"}) {
+    SCOPED_TRACE(reply);
+    const bool held = std::string(reply) == "held";
+    const long since = standin_->LastSeq();
+    if (held) {
+      ASSERT_EQ(200, standin_->Post("/control/reply?command=syncFolder&hold=1", "success\r\n"));
+    }
+    const char* box = held ? kHostedFolderUploadFailedText : kHostedFolderUploadedText;
+    window_->SyncHostedFolder();
+    const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+      HWND shown = d.WaitForDialog(box);
+      if (shown == nullptr) return;
+      d.Note("told");
+      PressDialogButton(shown, IDOK);
+      d.WaitUntilGone(box);
+    });
+    EXPECT_EQ(std::vector<std::string>{"told"}, notes);
+    if (held) {
+      ASSERT_FALSE(standin_->Wait("command-held", since, "&name=syncFolder", 30).empty()) << "no upload came";
+      standin_->Post("/control/command-release");
+      ASSERT_FALSE(standin_->Wait("command-resumed", since, "&name=syncFolder", 30).empty());
+    } else {
+      EXPECT_EQ(1, standin_->Count("command", since, "&name=syncFolder"));
+    }
+  }
+}
+
 // The send-files window checks the sender's account with the service
 // before anything else: held, the window says after the bound that the
 // service did not answer (not that the account is wrong) and ends.
