@@ -14,9 +14,4 @@ void RunGate::Close() {
   closed_ = true;
 }
 
-bool RunGate::Closed() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return closed_;
-}
-
 }  // namespace orvo::net

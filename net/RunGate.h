@@ -16,6 +16,7 @@
 #ifndef ORVO_NET_RUNGATE_H
 #define ORVO_NET_RUNGATE_H
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -27,11 +28,13 @@ class RunGate {
   bool Pass(const std::function<void()>& act);
   // Ends the run: waits for an act under way and lets no later one in.
   void Close();
-  bool Closed() const;
+  // Whether it was closed; never waits for an act (the hub asks while it
+  // holds locks that an act may take).
+  bool Closed() const { return closed_.load(); }
 
  private:
-  mutable std::mutex lock_;  // guards closed_; held while an act runs
-  bool closed_ = false;
+  std::mutex lock_;  // held while an act runs and while closed_ is written
+  std::atomic<bool> closed_{false};
 };
 
 }  // namespace orvo::net
