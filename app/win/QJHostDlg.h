@@ -145,7 +145,8 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // Service control (QJHostService.cpp).
   void StartService(int attempts);
   // One login attempt of the plan; a failure pauses on the retry timer or,
-  // after the last attempt, asks for the account.
+  // after the last attempt, asks for the account (or says that the service
+  // did not answer).
   void TryLogin();
   // After the last failed attempt: the login prompt, or a box when the
   // service did not answer (the account is not in question then).

@@ -8,11 +8,11 @@
 //
 // The check of the sender's account waits for the web service only up to a
 // bound: a service that does not answer ends the window with a box that
-// says so. The wait for the peer's answer to the upload account runs on a worker of
-// the window, which posts the answer: the window stays responsive and
-// Cancel ends the wait. Everything the hub reports reaches the window as a
-// posted message; what the window shows and how each notice ends it is
-// SendFilesBatch.
+// says so. The wait for the peer's answer to the upload account runs on a
+// worker of the window, which posts the answer: the window stays
+// responsive and Cancel ends the wait. Everything the hub reports reaches
+// the window as a posted message; what the window shows and how each
+// notice ends it is SendFilesBatch.
 //
 // Classes in this file: SendFilesDialog.
 #ifndef ORVO_APP_SENDFILESDIALOG_H
