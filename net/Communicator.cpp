@@ -2,6 +2,7 @@
 
 #include "Communicator.h"
 
+#include "BoundedCall.h"
 #include "FolderListing.h"
 #include "NetTrace.h"
 #include "RelayedAnswer.h"
@@ -32,6 +33,7 @@ ORVO_SETTER(EnableSharedFolders, std::uint8_t, sharedFoldersEnabled_)
 ORVO_SETTER(EnableIncomingFolder, std::uint8_t, incomingFolderEnabled_)
 ORVO_SETTER(SetOwnerWindow, HWND, ownerWindow_)
 ORVO_SETTER(SetPushStopWait, std::uint32_t, pushStopWaitMs_)
+ORVO_SETTER(SetServiceAnswerWait, std::uint32_t, serviceAnswerWaitMs_)
 #undef ORVO_SETTER
 
 Communicator::Communicator()
@@ -114,9 +116,26 @@ void Communicator::SetHttpPoster(std::shared_ptr<HttpPoster> poster) {
   poster_ = std::move(poster);
 }
 
-WebServiceClient Communicator::Client() {
-  std::lock_guard<std::mutex> guard(settingsLock_);
-  return WebServiceClient(CommandUrl(webServiceHost_, webServicePort_), *poster_);
+bool Communicator::Command(std::function<void(WebServiceClient& client)> call) {
+  const bool answered = CallService(std::move(call));
+  if (!answered) serviceSilent_ = true;
+  return answered;
+}
+
+bool Communicator::CallService(std::function<void(WebServiceClient& client)> call) {
+  CString url;
+  std::shared_ptr<HttpPoster> poster;
+  std::uint32_t wait;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    url = CommandUrl(webServiceHost_, webServicePort_);
+    poster = poster_;
+    wait = serviceAnswerWaitMs_;
+  }
+  return CallWithin(wait, [url, poster, call] {
+    WebServiceClient client(url, *poster);
+    call(client);
+  });
 }
 
 bool Communicator::Login() {
@@ -127,32 +146,107 @@ bool Communicator::Login() {
     password = password_;
     host = hostName_;
   }
-  CString key = Client().Login(user, password, host);
+  auto key = std::make_shared<CString>();
+  if (!Command([user, password, host, key](WebServiceClient& client) { *key = client.Login(user, password, host); })) {
+    NetTrace("Login: the service did not answer\r\n");
+    return false;
+  }
   std::lock_guard<std::mutex> guard(settingsLock_);
-  sessionKey_ = key;
-  return WebServiceClient::IsSessionKey(key);
+  sessionKey_ = *key;
+  return WebServiceClient::IsSessionKey(*key);
 }
 
-void Communicator::Logout() { Client().Logout(GetUserName(), GetSessionKey()); }
+void Communicator::Logout() { SendLogout(); }
+
+bool Communicator::SendLogout() {
+  const CString user = GetUserName();
+  const CString key = GetSessionKey();
+  return Command([user, key](WebServiceClient& client) { client.Logout(user, key); });
+}
 
 void Communicator::InformLocalWebPort() {
-  Client().InformLocalWebPort(GetUserName(), GetSessionKey(), GetLocalWebPort());
+  const CString user = GetUserName();
+  const CString key = GetSessionKey();
+  const std::int32_t port = GetLocalWebPort();
+  Command([user, key, port](WebServiceClient& client) { client.InformLocalWebPort(user, key, port); });
 }
 
 bool Communicator::SyncHostedFolder() {
-  CString listing = ListFolderRecursive(GetHostedFolderPath(), "/");
-  return Client().SyncFolder(GetUserName(), GetSessionKey(), listing) == "success";
+  const CString listing = ListFolderRecursive(GetHostedFolderPath(), "/");
+  const CString user = GetUserName();
+  const CString key = GetSessionKey();
+  auto reply = std::make_shared<CString>();
+  // Bounded too: the window shows its notice until the upload ends, and
+  // takes no other upload meanwhile. An upload left unanswered failed; it
+  // runs on the upload's own thread, so it is not the window's silence.
+  if (!CallService([user, key, listing, reply](WebServiceClient& client) {
+        *reply = client.SyncFolder(user, key, listing);
+      })) {
+    NetTrace("SyncHostedFolder: the service did not answer\r\n");
+    return false;
+  }
+  return *reply == "success";
 }
 
 bool Communicator::Authenticate(const CString& user, const CString& password) {
-  return Client().Authenticate(user, password);
+  auto accepted = std::make_shared<bool>(false);
+  if (!Command([user, password, accepted](WebServiceClient& client) {
+        *accepted = client.Authenticate(user, password);
+      })) {
+    NetTrace("Authenticate: the service did not answer\r\n");
+    return false;
+  }
+  return *accepted;
 }
 
 bool Communicator::SignUp(const CString& host, std::int32_t port, const CString& field1, const CString& field2,
-                          const CString& field3) {
-  WinInetPoster poster;
-  WebServiceClient client(CommandUrl(host, port), poster);
-  return client.SignUp(field1, field2, field3) == "ok";
+                          const CString& field3, std::uint32_t waitMs, bool* unanswered) {
+  const CString url = CommandUrl(host, port);
+  auto reply = std::make_shared<CString>();
+  const bool answered = CallWithin(waitMs, [url, field1, field2, field3, reply] {
+    WinInetPoster poster;
+    WebServiceClient client(url, poster);
+    *reply = client.SignUp(field1, field2, field3);
+  });
+  if (unanswered != nullptr) *unanswered = !answered;
+  return answered && *reply == "ok";
+}
+
+void Communicator::SetRendezvousLookup(RendezvousLookupFunction lookup) {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  rendezvousLookup_ = std::move(lookup);
+}
+
+std::shared_ptr<RunGate> Communicator::ClosedGate() {
+  auto gate = std::make_shared<RunGate>();
+  gate->Close();
+  return gate;
+}
+
+void Communicator::BeginRun() {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  if (run_->Closed()) run_ = std::make_shared<RunGate>();
+}
+
+void Communicator::EndRun() {
+  // Closed outside the settings lock: an act under way may read settings.
+  CurrentRun()->Close();
+}
+
+std::shared_ptr<RunGate> Communicator::CurrentRun() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  return run_;
+}
+
+bool Communicator::StartOutsideJob(const char* what, std::function<void()> job) {
+  std::shared_ptr<MessageWorkers> workers;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    workers = workers_;
+  }
+  if (workers->Start([job](const MessageWorkers::KeepRunning&) { job(); })) return true;
+  NetTrace("%s: no worker for the look-up (cut, or no thread), dropped\r\n", what);
+  return false;
 }
 
 void Communicator::SetMessageWorkers(std::shared_ptr<MessageWorkers> workers) {
@@ -165,8 +259,10 @@ bool Communicator::Start() {
   NetTrace("Communicator start\r\n");
   if (running_.load()) return true;
   running_ = 1;
+  BeginRun();
   dispatcher_->SetRunning(true);
   if (!Login()) {
+    EndRun();
     dispatcher_->SetRunning(false);
     running_ = 0;
     return false;
@@ -194,6 +290,7 @@ bool Communicator::Start() {
 
 bool Communicator::OpenPeerTransport() {
   running_ = 1;
+  BeginRun();
   dispatcher_->SetRunning(true);
   return udp_.Open();
 }
@@ -201,8 +298,11 @@ bool Communicator::OpenPeerTransport() {
 void Communicator::Stop() {
   NetTrace("Communicator stop\r\n");
   running_ = 0;
-  // No handler runs after this; then every thread the hub started ends,
-  // also those of a hub whose flag was already cleared.
+  // The look-ups of this run still waiting on the service or the resolver
+  // act no more; no handler waits on the outside, so the dispatcher's wait
+  // below is short. Then every thread the hub started ends, also those of
+  // a hub whose flag was already cleared.
+  EndRun();
   dispatcher_->SetRunning(false);
   attachments_.Stopping();  // a call in progress still sends its hang-up
   // Relayed answers and pushed downloads go on: a browser waits for each
@@ -217,15 +317,18 @@ void Communicator::Stop() {
   // Logged in is not the running flag: a failed rendezvous result ends the
   // peer run of a hub that logged in, and its session must still end.
   bool loggedIn = loggedIn_.exchange(false) && WebServiceClient::IsSessionKey(GetSessionKey());
+  bool loggedOut = true;
   if (loggedIn) {
     // The service ends the push connection on logout: that is what wakes
     // a reader blocked in WinINet.
-    Logout();
+    loggedOut = SendLogout();
   }
   std::uint32_t wait;
   {
     std::lock_guard<std::mutex> guard(settingsLock_);
-    wait = pushStopWaitMs_;
+    // A service that did not answer the logout does not end the push
+    // connection either: the reader is not waited for.
+    wait = loggedOut ? pushStopWaitMs_ : 0;
     if (loggedIn) sessionKey_ = "false";
   }
   stoppedCleanly_ = push_.Stop(wait);

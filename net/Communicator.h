@@ -7,6 +7,16 @@
 // its running flag says, and logs out. The jobs that server messages start
 // (relayed answers, pushed downloads) are not the hub's: they run on the
 // workers its owner hands in, and a Stop leaves them alone.
+//
+// No handler waits on the outside: the dispatcher's Stop waits for the
+// handlers under way. What a server message must look up (a peer with the
+// service, the rendezvous server by name) is looked up on those workers
+// too, and acts on the hub only through the gate of the run that took the
+// message (RunGate), so Stop returns at once and a late answer does
+// nothing. The commands that the caller's thread sends (login, logout,
+// informLocalWebPort, authenticate, signup) wait for the service only up
+// to a bound (CallWithin); one that went unanswered is told to the caller
+// (TakeServiceSilence).
 #ifndef ORVO_NET_COMMUNICATOR_H
 #define ORVO_NET_COMMUNICATOR_H
 
@@ -24,6 +34,7 @@
 #include "PushChannel.h"
 #include "PushedDownload.h"
 #include "RelayedRequest.h"
+#include "RunGate.h"
 #include "ServerSettings.h"
 #include "UDPNetManager.h"
 #include "WebServerRunner.h"
@@ -33,12 +44,22 @@
 #include <afx.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 namespace orvo::net {
+
+// How long the caller's thread waits for the service to answer a command
+// it sends (login, logout, informLocalWebPort, authenticate, signup) before
+// the user is told that the service did not answer: WinINet's own receive
+// time-out on Windows, which Wine ignores.
+constexpr std::uint32_t kServiceAnswerWaitMs = 30000;
+// How long the logout may take when the program ends (Exit, the end of the
+// session): the program ends after it, answered or not.
+constexpr std::uint32_t kEndLogoutWaitMs = 2000;
 
 class Communicator : public PacketHandler, private RendezvousLink {
  public:
@@ -84,6 +105,16 @@ class Communicator : public PacketHandler, private RendezvousLink {
   void SetHttpPoster(std::shared_ptr<HttpPoster> poster);
   // How long Stop waits for the push reader after logging out.
   void SetPushStopWait(std::uint32_t ms);
+  // How long a command sent from the caller's thread waits for its answer
+  // (kServiceAnswerWaitMs unless set).
+  void SetServiceAnswerWait(std::uint32_t ms);
+  // True when a command sent from the caller's thread went unanswered
+  // within its bound since the last call; clears it.
+  bool TakeServiceSilence() { return serviceSilent_.exchange(false); }
+  // How the rendezvous server and this host's addresses are looked up by
+  // name (the system's resolver unless a test sets another).
+  using RendezvousLookupFunction = std::function<RendezvousLookup(const CString& host, std::int32_t port)>;
+  void SetRendezvousLookup(RendezvousLookupFunction lookup);
   // Where relayed answers and pushed downloads run. The owner that replaces
   // its hub on a restart hands every hub the same workers and cuts them
   // when the program ends; a hub given none has its own, which end with
@@ -100,14 +131,22 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // (a hand-over window's hub before its rendezvous).
   bool OpenPeerTransport();
 
-  // Web-service commands.
+  // Web-service commands. Each waits for the answer up to the service
+  // answer wait; one that gets none fails (Login, Authenticate,
+  // SyncHostedFolder). Those of the caller's thread (all but
+  // SyncHostedFolder, which runs on the upload's) are told through
+  // TakeServiceSilence.
   bool Login();
   void Logout();
   void InformLocalWebPort();
   bool SyncHostedFolder();
   bool Authenticate(const CString& user, const CString& password);
+  // On the given host and port, no hub needed: true when the service made
+  // the account. Its answer is waited for up to `waitMs`; `unanswered`
+  // (when given) tells whether none came.
   static bool SignUp(const CString& host, std::int32_t port, const CString& field1, const CString& field2,
-                     const CString& field3);
+                     const CString& field3, std::uint32_t waitMs = kServiceAnswerWaitMs,
+                     bool* unanswered = nullptr);
 
   // Dispatch.
   void OnMessage(MessageChannel channel, const CString& from, std::uint8_t type, const std::uint8_t* body,
@@ -170,7 +209,22 @@ class Communicator : public PacketHandler, private RendezvousLink {
   bool WebServerThreadRunning() const { return web_.ThreadRunning(); }
 
  private:
-  WebServiceClient Client();
+  // A command to the service, waited for up to the service answer wait on
+  // a thread of its own: `call` gets a client of its own (shared with that
+  // thread) and must keep what it brings back in shared hands. False when
+  // no answer came in time.
+  bool Command(std::function<void(WebServiceClient& client)> call);
+  // The same, without telling the caller's thread of a missing answer.
+  bool CallService(std::function<void(WebServiceClient& client)> call);
+  // The logout command; false when it went unanswered.
+  bool SendLogout();
+  // A run begins (unless one goes on) or ends; see RunGate.
+  void BeginRun();
+  void EndRun();
+  std::shared_ptr<RunGate> CurrentRun() const;
+  // Starts a job that waits on the outside on the message workers; false
+  // (the job dropped) when they take none.
+  bool StartOutsideJob(const char* what, std::function<void()> job);
   // Fills the dispatcher's slots of the server messages, hellos, folder
   // login and file transfer.
   void WirePeerHandlers();
@@ -184,10 +238,12 @@ class Communicator : public PacketHandler, private RendezvousLink {
   bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override;
   void RepeatProbe(const PeerRecord& caller) override { probes_.Schedule(caller); }
   CString LocalEndpoint() override;
-  std::optional<PeerRecord> LookUpClient(const CString& name) override;
+  void LookUpClient(const CString& name, std::function<void(const PeerRecord&)> found) override;
+  void ReachServer(std::function<void(ServerWay&)> answer) override;
   CString OwnUserName() override { return GetUserName(); }
   IncomingAccount Incoming() override;
   void RendezvousFailed() override;
+  static std::shared_ptr<RunGate> ClosedGate();
 
   std::shared_ptr<MessageDispatcher> dispatcher_;
   PeerDirectory peers_;
@@ -198,8 +254,10 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // Start logged in and Stop has not logged out yet (whatever running_ says).
   std::atomic<bool> loggedIn_{false};
   std::atomic<bool> stoppedCleanly_{true};
+  // A command of the caller's thread went unanswered (TakeServiceSilence).
+  std::atomic<bool> serviceSilent_{false};
 
-  mutable std::mutex settingsLock_;  // guards the settings below and sessionKey_
+  mutable std::mutex settingsLock_;  // guards the settings below, sessionKey_ and run_
   CString userName_ = "brisk";
   CString password_ = "brisk";
   CString hostName_ = "MyComputer";
@@ -226,6 +284,10 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // cookies, see PostCookies.
   std::shared_ptr<HttpPoster> answerPoster_;
   std::uint32_t pushStopWaitMs_ = kPushStopWaitMs;
+  std::uint32_t serviceAnswerWaitMs_ = kServiceAnswerWaitMs;
+  RendezvousLookupFunction rendezvousLookup_ = LookUpRendezvous;
+  // The gate of the current run; a closed one while the hub does not run.
+  std::shared_ptr<RunGate> run_ = ClosedGate();
   ServerMessageObserver serverObserver_;
   std::shared_ptr<MessageWorkers> workers_ = std::make_shared<MessageWorkers>();
   HubAttachPoint attachments_;

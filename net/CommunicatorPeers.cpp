@@ -115,6 +115,7 @@ void Communicator::ObserveServerMessage(std::uint8_t type, const CString& from, 
 
 bool Communicator::StartHP2P(const CString& peerName) {
   running_ = 1;
+  BeginRun();
   dispatcher_->SetRunning(true);
   receivers_.StartWatchdog();
   udp_.Open();
@@ -127,6 +128,7 @@ void Communicator::EndPeerRun() {
   // Every later message is dropped, the calls' among them, also while a
   // handler runs (message 63's calls this); the watchdog ends with the flag.
   dispatcher_->StopAdmitting();
+  EndRun();
   if (running_.exchange(0) == 1) receivers_.StopWatchdog();
 }
 
@@ -163,10 +165,70 @@ CString Communicator::LocalEndpoint() {
   return text;
 }
 
-std::optional<PeerRecord> Communicator::LookUpClient(const CString& name) {
-  PeerRecord record;
-  if (!Client().GetClient(name, record)) return std::nullopt;
-  return record;
+namespace {
+
+// The rendezvous server as a look-up found it, reached through the hub's
+// transport; used only inside the run's gate.
+class LookedUpServer : public ServerWay {
+ public:
+  LookedUpServer(UDPNetManager& udp, const RendezvousLookup& lookup) : udp_(udp), lookup_(lookup) {}
+  bool Send(const CString& text) override {
+    if (!lookup_.server) {
+      NetTrace("Send2STUNServer: Unable to resolve server name\r\n");
+      return false;
+    }
+    return udp_.SendToServerAt(*lookup_.server, text);
+  }
+  CString LocalEndpoint() override {
+    CString text;
+    text.Format("%d|%s", udp_.LocalPort(), static_cast<const char*>(lookup_.localAddresses));
+    return text;
+  }
+
+ private:
+  UDPNetManager& udp_;
+  const RendezvousLookup& lookup_;
+};
+
+}  // namespace
+
+void Communicator::LookUpClient(const CString& name, std::function<void(const PeerRecord&)> found) {
+  // The look-up holds its own client and the run's gate, nothing of the
+  // hub: a hub stopped meanwhile may be gone when the service answers.
+  CString url;
+  std::shared_ptr<HttpPoster> poster;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    url = CommandUrl(webServiceHost_, webServicePort_);
+    poster = poster_;
+  }
+  std::shared_ptr<RunGate> run = CurrentRun();
+  StartOutsideJob("processS2CConnectPeer", [url, poster, name, run, found] {
+    PeerRecord record;
+    WebServiceClient client(url, *poster);
+    if (!client.GetClient(name, record)) return;
+    if (!run->Pass([&] { found(record); })) NetTrace("processS2CConnectPeer: the run ended, answer dropped\r\n");
+  });
+}
+
+void Communicator::ReachServer(std::function<void(ServerWay&)> answer) {
+  CString host;
+  std::int32_t port;
+  udp_.RendezvousEndpoint(host, port);
+  RendezvousLookupFunction lookUp;
+  {
+    std::lock_guard<std::mutex> guard(settingsLock_);
+    lookUp = rendezvousLookup_;
+  }
+  std::shared_ptr<RunGate> run = CurrentRun();
+  StartOutsideJob("processS2CHP2PRequest", [this, host, port, lookUp, run, answer] {
+    const RendezvousLookup lookup = lookUp(host, port);
+    const bool acted = run->Pass([&] {
+      LookedUpServer server(udp_, lookup);
+      answer(server);
+    });
+    if (!acted) NetTrace("processS2CHP2PRequest: the run ended, answer dropped\r\n");
+  });
 }
 
 IncomingAccount Communicator::Incoming() {

@@ -1,6 +1,9 @@
 // The worker threads of the jobs that server messages start: the answer to
-// a relayed browser request (message 2) and the download of the files the
-// service pushes (message 4). Each job gets a thread of its own at once;
+// a relayed browser request (message 2), the download of the files the
+// service pushes (message 4), and the look-ups that a hub's handlers must
+// not wait for (a peer with the service for message 1, the rendezvous
+// server by name for message 61; those act only while their hub's run
+// goes on, see RunGate). Each job gets a thread of its own at once;
 // none ever waits for another. A page or an upload page that the service
 // stalls holds its own thread and nothing else: a read it holds cannot be
 // woken under Wine (closing the request does not end it), so a job queued

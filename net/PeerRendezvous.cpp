@@ -39,19 +39,23 @@ bool PeerRendezvous::Start(const CString& peerName) {
 void PeerRendezvous::OnHP2PRequest(const CString& text) {
   std::vector<CString> lines = Lines(text);
   if (lines.size() < 2) return;
-  const CString& address = lines[0];
-  const CString& port = lines[1];
+  const CString address = lines[0];
+  const CString port = lines[1];
   PeerRecord caller = RecordAt(address, port);
   peers_.StoreByAddress(address + ":" + port, caller);
   link_.SendToPeer(caller, kProbeType, CString());  // the hole-punch probe
-  link_.SendToServer("Dummy");
-  CString response;
-  response.Format("HP2P_F2S_START_RESP\r\n%s\r\n%s\r\n%s\r\n%s", static_cast<const char*>(address),
-                  static_cast<const char*>(port), static_cast<const char*>(link_.OwnUserName()),
-                  static_cast<const char*>(link_.LocalEndpoint()));
-  link_.SendToServer(response);
-  // One probe lost on the way out would shut the caller out for good.
-  link_.RepeatProbe(caller);
+  // The answer goes to the server by name and names this host's addresses:
+  // it follows once both are looked up.
+  link_.ReachServer([this, caller, address, port](ServerWay& server) {
+    server.Send("Dummy");
+    CString response;
+    response.Format("HP2P_F2S_START_RESP\r\n%s\r\n%s\r\n%s\r\n%s", static_cast<const char*>(address),
+                    static_cast<const char*>(port), static_cast<const char*>(link_.OwnUserName()),
+                    static_cast<const char*>(server.LocalEndpoint()));
+    server.Send(response);
+    // One probe lost on the way out would shut the caller out for good.
+    link_.RepeatProbe(caller);
+  });
 }
 
 void PeerRendezvous::OnHP2PResult(const CString& text) {
@@ -82,10 +86,10 @@ void PeerRendezvous::OnHP2PPeer(const CString& text) {
 void PeerRendezvous::OnConnectPeer(const CString& text) {
   CString name = FirstLine(text);
   if (name.IsEmpty()) return;
-  std::optional<PeerRecord> record = link_.LookUpClient(name);
-  if (!record) return;
-  peers_.StoreByName(name, *record);
-  link_.SendToPeer(*record, kHelloType, link_.OwnUserName());
+  link_.LookUpClient(name, [this, name](const PeerRecord& record) {
+    peers_.StoreByName(name, record);
+    link_.SendToPeer(record, kHelloType, link_.OwnUserName());
+  });
 }
 
 void PeerRendezvous::OnSessionInit(const CString& text) {

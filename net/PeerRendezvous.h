@@ -41,10 +41,21 @@ struct IncomingAccount {
   bool enabled = true;
 };
 
+// The rendezvous server as an answer reaches it once its address and this
+// host's addresses were looked up: sending waits on nothing.
+class ServerWay {
+ public:
+  virtual ~ServerWay() = default;
+  // One text datagram to the server.
+  virtual bool Send(const CString& text) = 0;
+  // "%d|%s": the local UDP port and every local address followed by "|".
+  virtual CString LocalEndpoint() = 0;
+};
+
 class RendezvousLink {
  public:
   virtual ~RendezvousLink() = default;
-  // One text datagram to the rendezvous server.
+  // One text datagram to the rendezvous server (its name resolved first).
   virtual bool SendToServer(const CString& text) = 0;
   // Message [type][text] to a peer.
   virtual bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) = 0;
@@ -52,8 +63,16 @@ class RendezvousLink {
   virtual void RepeatProbe(const PeerRecord& caller) = 0;
   // "%d|%s": the local UDP port and every local address followed by "|".
   virtual CString LocalEndpoint() = 0;
-  // getClient for a user name: the record when the service knows the user.
-  virtual std::optional<PeerRecord> LookUpClient(const CString& name) = 0;
+  // What waits on the outside is done away from the message's thread and
+  // from the hub's dispatcher, whose Stop would wait for it: the link looks
+  // it up, then calls back only while the hub's run that took the message
+  // goes on.
+  // getClient for a user name: `found` gets the record when the service
+  // knows the user.
+  virtual void LookUpClient(const CString& name, std::function<void(const PeerRecord&)> found) = 0;
+  // The rendezvous server's address and this host's addresses, by name:
+  // `answer` gets the way to the server they give.
+  virtual void ReachServer(std::function<void(ServerWay&)> answer) = 0;
   virtual CString OwnUserName() = 0;
   virtual IncomingAccount Incoming() = 0;
   // A rendezvous failed: the hub leaves its running state.

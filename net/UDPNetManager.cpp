@@ -51,6 +51,30 @@ CString GetLocalIp() {
   return result;
 }
 
+bool ResolveServerAddress(const CString& host, std::int32_t port, sockaddr_in& out) {
+  if (host.IsEmpty()) return false;
+  CString service;
+  service.Format("%d", port);
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  hints.ai_protocol = IPPROTO_UDP;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host, service, &hints, &found) != 0 || found == nullptr) return false;
+  std::memcpy(&out, found->ai_addr, sizeof(out));
+  ::freeaddrinfo(found);
+  return true;
+}
+
+RendezvousLookup LookUpRendezvous(const CString& host, std::int32_t port) {
+  WinsockStartup winsock;  // for the lookups
+  RendezvousLookup lookup;
+  sockaddr_in server{};
+  if (ResolveServerAddress(host, port, server)) lookup.server = server;
+  lookup.localAddresses = GetLocalIp();
+  return lookup;
+}
+
 UDPNetManager::UDPNetManager(PacketHandler* handler) : handler_(handler), assembler_(this) {
   splitter_.SetMaximumFragmentSize(kTransportFragmentSize);
 }
@@ -143,23 +167,17 @@ void UDPNetManager::SetRendezvousPort(std::int32_t port) {
   rendezvousPort_ = port;
 }
 
+void UDPNetManager::RendezvousEndpoint(CString& host, std::int32_t& port) const {
+  std::lock_guard<std::mutex> guard(rendezvousLock_);
+  host = rendezvousHost_;
+  port = rendezvousPort_;
+}
+
 bool UDPNetManager::ResolveRendezvous(sockaddr_in& out) {
   CString host;
-  CString port;
-  {
-    std::lock_guard<std::mutex> guard(rendezvousLock_);
-    host = rendezvousHost_;
-    port.Format("%d", rendezvousPort_);
-  }
-  if (host.IsEmpty()) return false;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_DGRAM;
-  hints.ai_protocol = IPPROTO_UDP;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host, port, &hints, &found) != 0 || found == nullptr) return false;
-  std::memcpy(&out, found->ai_addr, sizeof(out));
-  ::freeaddrinfo(found);
+  std::int32_t port;
+  RendezvousEndpoint(host, port);
+  if (!ResolveServerAddress(host, port, out)) return false;
   std::lock_guard<std::mutex> guard(rendezvousLock_);
   rendezvousSource_ = SourceText(out);
   return true;
@@ -170,6 +188,15 @@ bool UDPNetManager::Send2STUNServer(const CString& text) {
   if (!ResolveRendezvous(server)) {
     NetTrace("Send2STUNServer: Unable to resolve server name\r\n");
     return false;
+  }
+  return SendToServerAt(server, text);
+}
+
+bool UDPNetManager::SendToServerAt(const sockaddr_in& server, const CString& text) {
+  {
+    // Datagrams from where this side sends its own count as the server's.
+    std::lock_guard<std::mutex> guard(rendezvousLock_);
+    rendezvousSource_ = SourceText(server);
   }
   std::lock_guard<std::mutex> guard(sendLock_);
   int sent = socket_ == INVALID_SOCKET ? SOCKET_ERROR

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace orvo::net {
@@ -46,6 +47,18 @@ class WinsockStartup {
 // Every IPv4 address of this host, each followed by "|"; empty on failure.
 CString GetLocalIp();
 
+// The first IPv4 address of a host name and port (getaddrinfo: as long as
+// the resolver takes); false when it does not resolve.
+bool ResolveServerAddress(const CString& host, std::int32_t port, sockaddr_in& out);
+
+// What an answer to the rendezvous server needs from the resolver: the
+// server's address and this host's addresses, both looked up by name.
+struct RendezvousLookup {
+  std::optional<sockaddr_in> server;  // none: the name did not resolve
+  CString localAddresses;             // as GetLocalIp gives them
+};
+RendezvousLookup LookUpRendezvous(const CString& host, std::int32_t port);
+
 class UDPNetManager : public P2PSender, public CallBackAssembler {
  public:
   explicit UDPNetManager(PacketHandler* handler = nullptr);
@@ -64,8 +77,11 @@ class UDPNetManager : public P2PSender, public CallBackAssembler {
 
   void SetRendezvousHost(const CString& host);
   void SetRendezvousPort(std::int32_t port);
-  // One datagram of text to the rendezvous server.
+  void RendezvousEndpoint(CString& host, std::int32_t& port) const;
+  // One datagram of text to the rendezvous server (its name resolved first).
   bool Send2STUNServer(const CString& text);
+  // The same to the server's address looked up already: waits on nothing.
+  bool SendToServerAt(const sockaddr_in& server, const CString& text);
 
   bool SendRaw(const PeerRecord& peer, const std::uint8_t* data, int length) override;
   bool SendString(const PeerRecord& peer, std::uint8_t type, const CString& text) override;

@@ -56,6 +56,10 @@ constexpr const char kLostReceiverText[] = "Lost connection to the file receiver
 constexpr const char kFileOpenFailedText[] = "Failed to open the file.";
 constexpr const char kCancelledByReceiverText[] = "The transfer has been cancelled by the receiver.";
 
+// A command to the service (login, logout, sign-up, the check of the
+// sender's account) got no answer within its bound.
+constexpr const char kServiceSilentText[] = "The Orvo5 service did not answer in time. Please try again later.";
+
 // The account dialogs.
 constexpr const char kLoginPromptText[] = "Please check your account information and try again:";
 constexpr const char kFillRequiredFieldsText[] = "Please fill all required fields.";

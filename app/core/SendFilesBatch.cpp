@@ -58,6 +58,11 @@ HandOverEnd SendFilesBatch::AccountRefused() {
   return HandOverEnd{HandOverEnd::kApplicationNotice, kOwnAccountRefusedText, kExitFailed};
 }
 
+HandOverEnd SendFilesBatch::ServiceSilent() {
+  phase_ = Phase::kEnded;
+  return HandOverEnd{HandOverEnd::kApplicationNotice, kServiceSilentText, kExitFailed};
+}
+
 HandOverEnd SendFilesBatch::ConnectFailed() {
   phase_ = Phase::kEnded;
   return HandOverEnd{HandOverEnd::kApplicationNotice, kFileReceiverUnreachableText, kExitFailed};

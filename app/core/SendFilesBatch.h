@@ -54,6 +54,8 @@ class SendFilesBatch {
   // Before anything is sent: a user name that is no plain name, or the web
   // service refused the sender's own account.
   HandOverEnd AccountRefused();
+  // The web service did not answer the check of the sender's own account.
+  HandOverEnd ServiceSilent();
   // The request for the rendezvous could not be sent.
   HandOverEnd ConnectFailed();
   // Rendezvous succeeded: true when the upload account is to be proved now

@@ -361,7 +361,10 @@ void CQJHostDlg::Exit() {
   if (MessageBox(kStopServiceQuestion, kAppCaption, MB_YESNO) != IDYES) return;
   tray_.Remove();
   ShowWindow(SW_HIDE);
-  StopService();
+  // The program ends after a short wait for the logout, answered or not: a
+  // program that waited on would keep its next start out ("already
+  // running").
+  StopServiceWithin(orvo::net::kEndLogoutWaitMs);
   messageWorkers_->Cut();
   SetHomeState(ServiceState::kNotRunning);
   ::PostQuitMessage(kExitDone);
@@ -369,7 +372,7 @@ void CQJHostDlg::Exit() {
 
 void CQJHostDlg::EndSession() {
   tray_.Remove();
-  StopService();
+  StopServiceWithin(orvo::net::kEndLogoutWaitMs);
   messageWorkers_->Cut();
 }
 

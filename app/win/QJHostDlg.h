@@ -58,6 +58,14 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // The web server each start of the service runs (the built-in one on the
   // settings' port unless a test gives another).
   void UseWebServerFactory(orvo::net::WebServerFactory factory) { webServerFactory_ = std::move(factory); }
+  // How long a command to the service (login, logout, sign-up) holds the
+  // window before it says that the service did not answer, and how long an
+  // upload of the Hosted Folder waits for its answer (net::kServiceAnswerWaitMs
+  // unless a test sets another; the running service's too).
+  void UseServiceAnswerWait(std::uint32_t ms) {
+    serviceAnswerWaitMs_ = ms;
+    if (hub_ != nullptr) hub_->SetServiceAnswerWait(ms);
+  }
 
   // The program's message loop offers each message here before it
   // translates and dispatches it: messages of this window and its
@@ -137,10 +145,18 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // Service control (QJHostService.cpp).
   void StartService(int attempts);
   // One login attempt of the plan; a failure pauses on the retry timer or,
-  // after the last attempt, asks for the account.
+  // after the last attempt, asks for the account (or says that the service
+  // did not answer).
   void TryLogin();
-  void LoginFailed();
-  void StopService();
+  // After the last failed attempt: the login prompt, or a box when the
+  // service did not answer (the account is not in question then).
+  void LoginFailed(bool serviceSilent);
+  // Stops the service; false when the service did not answer the logout
+  // within `logoutWaitMs` (the service answer wait unless given).
+  bool StopService();
+  bool StopServiceWithin(std::uint32_t logoutWaitMs);
+  // Says that the service did not answer in time.
+  void TellServiceSilent();
   // Stop, Home "not running", start with `attempts` (push channel lost,
   // resume from standby); nothing while an account dialog is up, whose
   // answer starts the service.
@@ -192,6 +208,7 @@ class CQJHostDlg : public CExtNCW<CExtResizableDialog>, public MainControllerIF 
   // A login prompt or the sign-up dialog is up.
   bool accountDialogOpen_ = false;
   bool firstStart_ = true;
+  std::uint32_t serviceAnswerWaitMs_ = orvo::net::kServiceAnswerWaitMs;
   bool voiceCalls_ = true;
   bool videoCalls_ = true;
   // The Hosted Folder upload: one at a time, on a thread of its own.

@@ -105,6 +105,7 @@ void CQJHostDlg::StartService(int attempts) {
   CopyServerSettings(settings, *hub);
   hub->SetWebServerFactory(webServerFactory_ ? webServerFactory_ : orvo::net::MakeBuiltInWebServerFactory());
   hub->SetMessageWorkers(messageWorkers_);
+  hub->SetServiceAnswerWait(serviceAnswerWaitMs_);
   hub_ = hub;
   calls_.UseHub(hub);
   EnableSharedFolders(config.enableSharedFolders, false);
@@ -121,6 +122,9 @@ void CQJHostDlg::TryLogin() {
   if (hub->Start()) {
     loginPlan_.Succeeded();
     SetHomeState(ServiceState::kRunning);
+    // The announcement of the web port went unanswered: the service runs,
+    // but friends may not reach the built-in web server.
+    if (hub->TakeServiceSilence()) TellServiceSilent();
     if (firstStart_) {
       firstStart_ = false;
       const ServiceDeployment deployment = InstalledDeployment();
@@ -130,6 +134,7 @@ void CQJHostDlg::TryLogin() {
     }
     return;
   }
+  const bool silent = hub->TakeServiceSilence();
   // The window keeps answering during the pause: the next attempt comes
   // with the timer, unless the service is stopped (Exit, Logout, another
   // start) meanwhile.
@@ -137,7 +142,7 @@ void CQJHostDlg::TryLogin() {
     SetTimer(kLoginRetryTimer, orvo::net::kLoginRetryIntervalMs, nullptr);
     return;
   }
-  LoginFailed();
+  LoginFailed(silent);
 }
 
 void CQJHostDlg::OnTimer(UINT_PTR id) {
@@ -149,11 +154,16 @@ void CQJHostDlg::OnTimer(UINT_PTR id) {
   if (loginPlan_.PauseEnded()) TryLogin();
 }
 
-void CQJHostDlg::LoginFailed() {
+void CQJHostDlg::LoginFailed(bool serviceSilent) {
   SetHomeState(ServiceState::kNotRunning);
   StopService();
   ShowWindow(SW_SHOW);
   SetForegroundWindow();
+  if (serviceSilent) {
+    // Home's Login tries again.
+    TellServiceSilent();
+    return;
+  }
   HostConfig config;
   config.Load();
   CLoginPromptDialog prompt(this);
@@ -183,17 +193,23 @@ INT_PTR CQJHostDlg::RunAccountDialog(CDialog& dialog) {
   return dialog.DoModal();
 }
 
-void CQJHostDlg::StopService() {
+bool CQJHostDlg::StopService() { return StopServiceWithin(serviceAnswerWaitMs_); }
+
+bool CQJHostDlg::StopServiceWithin(std::uint32_t logoutWaitMs) {
   KillTimer(kLoginRetryTimer);
   loginPlan_.Cancel();
-  if (hub_ == nullptr) return;
+  if (hub_ == nullptr) return true;
   std::shared_ptr<CallingHub> hub = std::move(hub_);
   hub_.reset();
   calls_.HubStopping();
+  hub->SetServiceAnswerWait(logoutWaitMs);
   hub->Stop();
   // A hub whose threads are still finishing stays until the window goes.
   if (!hub->StoppedCleanly()) stoppedHubs_.push_back(hub);
+  return !hub->TakeServiceSilence();
 }
+
+void CQJHostDlg::TellServiceSilent() { MessageBox(kServiceSilentText, kAppCaption, MB_OK); }
 
 void CQJHostDlg::RestartService(int attempts) {
   if (accountDialogOpen_) return;
@@ -222,9 +238,14 @@ void CQJHostDlg::SignUp() {
     bool created = false;
     {
       FlagUp up(accountDialogOpen_);
+      bool unanswered = false;
       created = orvo::net::Communicator::SignUp(deployment.webServiceHost, deployment.webServicePort,
-                                                dialog.GetUserName(), dialog.GetPassword(), dialog.GetEmail());
-      if (!created) MessageBox(kSignUpFailedText, kAppCaption, MB_OK);
+                                                dialog.GetUserName(), dialog.GetPassword(), dialog.GetEmail(),
+                                                serviceAnswerWaitMs_, &unanswered);
+      if (unanswered)
+        TellServiceSilent();
+      else if (!created)
+        MessageBox(kSignUpFailedText, kAppCaption, MB_OK);
     }
     if (created) {
       if (StoreAccount(dialog.GetUserName(), dialog.GetPassword())) Start();
@@ -251,8 +272,9 @@ void CQJHostDlg::OnLoginAsAnotherUser() {
 void CQJHostDlg::Start() { StartService(1); }
 
 void CQJHostDlg::Stop() {
-  StopService();
+  const bool loggedOut = StopService();
   SetHomeState(ServiceState::kNotRunning);
+  if (!loggedOut) TellServiceSilent();
 }
 
 void CQJHostDlg::ApplySettings() {

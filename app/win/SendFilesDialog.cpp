@@ -100,8 +100,12 @@ void SendFilesDialog::Start() {
   hub_.SetSendNotifier(progressNotices_.Wrap(poster_.Notifier()));
   // The user name becomes the sender's folder at the receiver: one that is
   // no plain name is refused before anything is sent.
-  if (!IsAcceptableUploadUser(userName_) || !hub_.Authenticate(userName_, password_)) {
+  if (!IsAcceptableUploadUser(userName_)) {
     Finish(batch_.AccountRefused());
+    return;
+  }
+  if (!hub_.Authenticate(userName_, password_)) {
+    Finish(hub_.TakeServiceSilence() ? batch_.ServiceSilent() : batch_.AccountRefused());
     return;
   }
   hub_.SetHP2PCallback(&poster_);

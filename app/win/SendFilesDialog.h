@@ -6,11 +6,13 @@
 // and the whole batch. It ends its process by posting WM_QUIT with the exit
 // code of its end.
 //
-// The wait for the peer's answer to the upload account runs on a worker of
-// the window, which posts the answer: the window stays responsive and
-// Cancel ends the wait. Everything the hub reports reaches the window as a
-// posted message; what the window shows and how each notice ends it is
-// SendFilesBatch.
+// The check of the sender's account waits for the web service only up to a
+// bound: a service that does not answer ends the window with a box that
+// says so. The wait for the peer's answer to the upload account runs on a
+// worker of the window, which posts the answer: the window stays
+// responsive and Cancel ends the wait. Everything the hub reports reaches
+// the window as a posted message; what the window shows and how each
+// notice ends it is SendFilesBatch.
 //
 // Classes in this file: SendFilesDialog.
 #ifndef ORVO_APP_SENDFILESDIALOG_H
@@ -42,6 +44,9 @@ class SendFilesDialog : public CDialog {
   void SetPeer(const CString& peer) { peer_ = peer; }
   void SetAccount(const CString& userName, const CString& password);
   void SetUploadAccount(const CString& account, const CString& password);
+  // How long the check of the sender's account waits for the service
+  // (net::kServiceAnswerWaitMs unless set; tests shorten it).
+  void UseServiceAnswerWait(std::uint32_t ms) { hub_.SetServiceAnswerWait(ms); }
   // Creates the window modeless from its template.
   BOOL CreateModeless();
 

@@ -200,6 +200,16 @@ TEST(SendFilesBatchTest, TheRoadToTheChooser) {
     EXPECT_FALSE(b.PeerReached());
   }
   {
+    // The service did not answer the account's check: said as such, not
+    // as a wrong account, and the window ends.
+    SendFilesBatch b(kLargest);
+    HandOverEnd end = b.ServiceSilent();
+    EXPECT_STREQ(kServiceSilentText, end.text);
+    EXPECT_EQ(HandOverEnd::kApplicationNotice, end.box);
+    EXPECT_EQ(kExitFailed, end.exitCode);
+    EXPECT_FALSE(b.PeerReached());
+  }
+  {
     SendFilesBatch b(kLargest);
     EXPECT_STREQ(kFileReceiverUnreachableText, b.ConnectFailed().text);
   }

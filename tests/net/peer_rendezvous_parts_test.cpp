@@ -33,9 +33,21 @@ class RecordingLink : public RendezvousLink {
     order.push_back("repeat " + std::string(FormatPeerAddress(caller.address, caller.port)));
   }
   CString LocalEndpoint() override { return "5000|192.168.1.2|"; }
-  std::optional<PeerRecord> LookUpClient(const CString& name) override {
-    if (name != "tovik") return std::nullopt;
-    return PeerRecord{"10.1.1.1", "tovik", 7000};
+  // The look-ups answer at once.
+  void LookUpClient(const CString& name, std::function<void(const PeerRecord&)> found) override {
+    if (name == "tovik") found(PeerRecord{"10.1.1.1", "tovik", 7000});
+  }
+  void ReachServer(std::function<void(ServerWay&)> answer) override {
+    class Way : public ServerWay {
+     public:
+      explicit Way(RecordingLink& link) : link_(link) {}
+      bool Send(const CString& text) override { return link_.SendToServer(text); }
+      CString LocalEndpoint() override { return link_.LocalEndpoint(); }
+
+     private:
+      RecordingLink& link_;
+    } way(*this);
+    answer(way);
   }
   CString OwnUserName() override { return "brisk"; }
   IncomingAccount Incoming() override { return account; }
@@ -196,14 +208,38 @@ TEST(PeerRendezvous, FolderLoginTable) {
   }
 }
 
+// Replies come while the login waits (once it has sent its request): only
+// the current peer's counts, whatever a stranger answers.
 TEST(PeerRendezvous, FolderLoginReplyCountsOnlyFromTheCurrentPeer) {
-  PeerDirectory peers;
-  RecordingLink link;
-  PeerRendezvous r(peers, link);
-  peers.SetCurrentPeer(PeerRecord{"5.5.5.5", "tovik", 5});
-  r.OnFolderLoginReply("6.6.6.6:6", "success");
-  EXPECT_FALSE(r.AuthenticatePeerFolder("friend", "letmein", 300));
-  EXPECT_EQ("5.5.5.5:5 104 friend\r\nletmein", link.peers.back());
+  class ReplyingLink : public RecordingLink {
+   public:
+    bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override {
+      RecordingLink::SendToPeer(peer, type, text);
+      if (type == kFolderLoginType && rendezvous != nullptr) rendezvous->OnFolderLoginReply(from, "success");
+      return true;
+    }
+    PeerRendezvous* rendezvous = nullptr;
+    CString from;
+  };
+  struct Case {
+    const char* from;
+    bool accepted;
+  } cases[] = {
+      {"6.6.6.6:6", false},  // a stranger
+      {"5.5.5.6:5", false},  // the current peer's port at another address
+      {"5.5.5.5:6", false},  // the current peer's address from another port
+      {"5.5.5.5:5", true},   // the current peer
+  };
+  for (const Case& c : cases) {
+    PeerDirectory peers;
+    ReplyingLink link;
+    PeerRendezvous r(peers, link);
+    link.rendezvous = &r;
+    link.from = c.from;
+    peers.SetCurrentPeer(PeerRecord{"5.5.5.5", "tovik", 5});
+    EXPECT_EQ(c.accepted, r.AuthenticatePeerFolder("friend", "letmein", 300)) << "a success from " << c.from;
+    EXPECT_EQ("5.5.5.5:5 104 friend\r\nletmein", link.peers.back());
+  }
 }
 
 // A reply with an empty body is no answer: the login waits on for its whole

@@ -1,7 +1,8 @@
 // The resident program as a user runs it, against a fresh stand-in of the
 // service: a copy of Orvo5.exe in a folder of its own (so its settings file
 // is the test's) logs in at start, shows that it runs, asks before Close
-// ends it, logs out when it ends or when the session ends, restarts after a
+// ends it, logs out when it ends (and ends when the service holds the
+// logout's answer) or when the session ends, restarts after a
 // standby without losing a file the service was pushing, uploads nothing
 // when the user declines to apply unsaved folder changes, and writes
 // nothing under the framework's registry key.
@@ -140,6 +141,28 @@ TEST_F(MainWindowServiceTest, ExitDuringAnUploadTheServiceHoldsEndsTheProgram) {
   EXPECT_TRUE(p.WaitForExit()) << p.LastTreeText();
   // It ended while the service still held the upload's answer.
   EXPECT_EQ(0, standin_->Count("command-resumed", since)) << "the program waited for the upload before it ended";
+  EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
+}
+
+// Exit while the service holds the answer to the logout: the program waits
+// for it only a moment and ends all the same (a program that lingered,
+// hidden, would keep the next start out with "already running").
+TEST_F(MainWindowServiceTest, ExitWhileTheServiceHoldsTheLogoutEndsTheProgram) {
+  const std::string folder = Install("logout-held");
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  const PostAtEnd release{*standin_, "/control/command-release"};
+  const long since = standin_->LastSeq();
+  ASSERT_EQ(200, standin_->Post("/control/reply?command=logout&hold=1", "true\r\n"));
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  const WindowInfo* question = p.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
+  ASSERT_NE(nullptr, question) << p.LastTreeText();
+  PressDialogButton(question->hwnd, IDYES);
+  ASSERT_FALSE(standin_->Wait("command-held", since, "&name=logout", 30).empty()) << "no logout came";
+  EXPECT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  // It ended while the service still held the logout's answer.
+  EXPECT_EQ(0, standin_->Count("command-resumed", since)) << "the program waited for the logout before it ended";
   EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
 }
 

@@ -10,11 +10,14 @@
 // counts over login/logout cycles, and the Account menu's commands (the
 // addresses they open, recorded by a stand-in browser and fetched from the
 // stand-in of the service; the account switch with its dialog and the
-// service restarted as the new user). The program's run as a user starts
+// service restarted as the new user), and a service that holds its answers
+// (the window and the send-files window say so after their bound). The
+// program's run as a user starts
 // it (calls, uploads, restarts) is main_window_calls_test; the Account
 // menu clicked is main_window_account_input_test.
 #include "QJHostDlg.h"  // first: Winsock 2 before <windows.h>
 
+#include "SendFilesDialog.h"
 #include "AppMessages.h"
 #include "AppTexts.h"
 #include "BuiltInWebServer.h"
@@ -266,6 +269,14 @@ bool IsConnectionToStandin(void* handle, const StandinControl& standin) {
   const int port = ntohs(peer.sin_port);
   return port == standin.WebPort() || port == standin.PushPort() || port == standin.ControlPort();
 }
+
+// Posts to the stand-in's control page when the test ends, on every way
+// out (lets what it holds go).
+struct PostAtEnd {
+  StandinControl& standin;
+  std::string page;
+  ~PostAtEnd() { standin.Post(page); }
+};
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
@@ -836,6 +847,175 @@ TEST_F(ServiceControlTest, SignUpFromTheMenuStartsTheServiceAsTheNewAccount) {
   EXPECT_STREQ("wren", settings.Read().username);
   EXPECT_STREQ("pw2", settings.Read().password);
   EXPECT_EQ(ServiceRoot() + "/wren", TextOf(::GetDlgItem(Home(), IDC_HOME_LINK)));
+}
+
+// A service that holds its answer holds the window only up to the bound:
+// then the window says that the service did not answer, and goes on as
+// after a failure that is not the account's (no login prompt; the sign-up
+// dialog comes back). Each command is held in turn, from the menu and
+// Home's button as a user gives it.
+TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  window_->UseServiceAnswerWait(500);
+  struct Step {
+    const char* command;
+    const char* reply;
+    std::function<void(Driver&)> give;     // what the user does
+    std::function<void(Driver&)> after;    // what follows the box
+    const char* home;
+    bool running;
+  };
+  auto pressHome = [this](Driver&) {
+    ::PostMessageA(Home(), WM_COMMAND, MAKEWPARAM(IDC_HOME_LOGIN, BN_CLICKED), reinterpret_cast<LPARAM>(HomeButton()));
+  };
+  const Step steps[] = {
+      {"logout", "true\r\n", pressHome, nullptr, kNotRunningText, false},
+      {"login", "key-of-a-late-login\r\n", pressHome, nullptr, kNotRunningText, false},
+      {"signup", "ok\r\n",
+       [this](Driver& d) {
+         PostCommand(ID_ACCOUNT_SIGN_UP);
+         HWND dialog = d.WaitForDialog("Sign Up");
+         if (dialog == nullptr) return;
+         SetTextOf(::GetDlgItem(dialog, kUserNameEdit), "heron");
+         SetTextOf(::GetDlgItem(dialog, kPasswordEdit), "pw3");
+         SetTextOf(::GetDlgItem(dialog, kRetypedEdit), "pw3");
+         SetTextOf(::GetDlgItem(dialog, kEmailEdit), "heron@example.test");
+         PressDialogButton(dialog, IDOK);
+       },
+       [](Driver& d) {
+         // The dialog comes back for another try; the user gives up.
+         HWND again = d.WaitForDialog("Sign Up");
+         if (again == nullptr) return;
+         d.Note("sign-up again");
+         PressDialogButton(again, IDCANCEL);
+         d.WaitUntilGone("Sign Up");
+       },
+       kNotRunningText, false},
+      {"informLocalWebPort", "true\r\n", pressHome, nullptr, kRunningText, true},
+  };
+  const PostAtEnd release{*standin_, "/control/command-release"};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    const long since = standin_->LastSeq();
+    ASSERT_EQ(200, standin_->Post(std::string("/control/reply?command=") + step.command + "&hold=1", step.reply));
+    const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+      step.give(d);
+      HWND box = d.WaitForDialog(kServiceSilentText);
+      if (box == nullptr) return;
+      d.Note("told");
+      PressDialogButton(box, IDOK);
+      d.WaitUntilGone(kServiceSilentText);
+      if (step.after) step.after(d);
+    });
+    std::vector<std::string> expected{"told"};
+    if (step.after) expected.push_back("sign-up again");
+    EXPECT_EQ(expected, notes);
+    ASSERT_TRUE(DrainPosted());
+    EXPECT_EQ(step.home, HomeStatus());
+    EXPECT_EQ(step.running, window_->ServiceRunning());
+    EXPECT_FALSE(window_->WaitingToRetry());
+    ASSERT_FALSE(standin_->Wait("command-held", since, std::string("&name=") + step.command, 30).empty())
+        << "the stand-in held no " << step.command;
+    standin_->Post("/control/command-release");
+    ASSERT_FALSE(standin_->Wait("command-resumed", since, std::string("&name=") + step.command, 30).empty());
+  }
+  EXPECT_STREQ("brisk", settings.Read().username) << "an account the service did not confirm was stored";
+}
+
+// An upload of the Hosted Folder whose answer the service holds ends at the
+// bound as failed: the window's notice does not stay for ever, and the
+// next upload is taken.
+TEST_F(ServiceControlTest, AnUploadTheServiceHoldsFailsAfterTheBound) {
+  char cwd[MAX_PATH] = "";
+  ::GetCurrentDirectoryA(MAX_PATH, cwd);
+  const std::string hosted = std::string(cwd) + "\\hosted-held";
+  std::filesystem::create_directories(hosted);
+  struct RemovedAtEnd {
+    std::string folder;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removed{hosted};
+  std::ofstream(hosted + "\\a.txt") << "hosted file";
+  SettingsFile settings(("username=brisk\r\npassword=brisk\r\nhfPath=" + hosted + "\r\n").c_str());
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  window_->UseServiceAnswerWait(500);
+  const PostAtEnd release{*standin_, "/control/command-release"};
+  for (const char* reply : {"held", "answered"}) {
+    SCOPED_TRACE(reply);
+    const bool held = std::string(reply) == "held";
+    const long since = standin_->LastSeq();
+    if (held) {
+      ASSERT_EQ(200, standin_->Post("/control/reply?command=syncFolder&hold=1", "success\r\n"));
+    }
+    const char* box = held ? kHostedFolderUploadFailedText : kHostedFolderUploadedText;
+    window_->SyncHostedFolder();
+    const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+      HWND shown = d.WaitForDialog(box);
+      if (shown == nullptr) return;
+      d.Note("told");
+      PressDialogButton(shown, IDOK);
+      d.WaitUntilGone(box);
+    });
+    EXPECT_EQ(std::vector<std::string>{"told"}, notes);
+    if (held) {
+      ASSERT_FALSE(standin_->Wait("command-held", since, "&name=syncFolder", 30).empty()) << "no upload came";
+      standin_->Post("/control/command-release");
+      ASSERT_FALSE(standin_->Wait("command-resumed", since, "&name=syncFolder", 30).empty());
+    } else {
+      EXPECT_EQ(1, standin_->Count("command", since, "&name=syncFolder"));
+    }
+  }
+}
+
+// The send-files window checks the sender's account with the service
+// before anything else: held, the window says after the bound that the
+// service did not answer (not that the account is wrong) and ends.
+TEST_F(ServiceControlTest, SendFilesSaysWhenTheServiceDoesNotAnswerTheAccountCheck) {
+  const PostAtEnd release{*standin_, "/control/command-release"};
+  const long since = standin_->LastSeq();
+  ASSERT_EQ(200, standin_->Post("/control/reply?command=authenticate&hold=1", "true\r\n"));
+  SendFilesDialog dialog;
+  dialog.SetPeer("tovik");
+  dialog.SetAccount("brisk", "brisk");
+  dialog.SetUploadAccount("up", "uppw");
+  dialog.UseServiceAnswerWait(500);
+  bool quit = false;
+  WPARAM exitCode = 0;
+  Driver driver;
+  RunDriven(
+      [&] {
+        if (!dialog.CreateModeless()) return 0;
+        PumpMessagesUntil(
+            [&] {
+              MSG msg;
+              if (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+                quit = true;
+                exitCode = msg.wParam;
+              }
+              return quit;
+            },
+            kLoginMs);
+        return 0;
+      },
+      [&](Driver& d) {
+        HWND box = d.WaitForDialog(kServiceSilentText);
+        if (box == nullptr) return;
+        d.Note("told");
+        PressDialogButton(box, IDOK);
+      },
+      driver);
+  EXPECT_EQ(std::vector<std::string>{"told"}, driver.notes);
+  EXPECT_TRUE(quit) << "the window did not end";
+  EXPECT_EQ(static_cast<WPARAM>(kExitFailed), exitCode);
+  if (::IsWindow(dialog.m_hWnd)) dialog.DestroyWindow();
+  EXPECT_FALSE(standin_->Wait("command-held", since, "&name=authenticate", 30).empty());
+  standin_->Post("/control/command-release");
+  EXPECT_FALSE(standin_->Wait("command-resumed", since, "&name=authenticate", 30).empty());
 }
 
 // What the service's threads and other programs post to the window:

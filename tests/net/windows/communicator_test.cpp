@@ -1,11 +1,14 @@
 // A hub against the stand-in of the service: start, the push channel and
-// its frames, reconnection, failure to the owner, and stop.
+// its frames, reconnection, failure to the owner, and stop; the waits on
+// the service and the resolver that no stop and no window waits for
+// without a bound.
 #include "NetSockets.h"  // first: Winsock 2 before <windows.h>
 
 #include "BuiltInWebServer.h"
 #include "Communicator.h"
 #include "kernel_handles.h"
 #include "peer_hubs.h"
+#include "returns_without_waiting.h"
 #include "standin_control.h"
 #include "test_support.h"
 #include "wait_until.h"
@@ -14,6 +17,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -636,3 +641,206 @@ TEST_F(HubTest, DroppedHubsLeaveNoHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- Waits on the outside ----------------------------------------------
+
+// Lets every command the stand-in holds answer, on every way out.
+struct CommandsReleasedAtEnd {
+  StandinControl& standin;
+  ~CommandsReleasedAtEnd() { standin.Post("/control/command-release"); }
+};
+
+// A resolver that answers only when the test lets it: the rendezvous
+// server's look-up waits here. Shared with the hub's job, which may outlive
+// the hub.
+class HeldResolver {
+ public:
+  RendezvousLookup LookUp(const CString& host, std::int32_t port) {
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      ++entered_;
+      changed_.notify_all();
+      changed_.wait(guard, [this] { return released_; });
+    }
+    return LookUpRendezvous(host, port);
+  }
+  void Release() {
+    std::lock_guard<std::mutex> guard(lock_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  bool WaitEntered() {
+    std::unique_lock<std::mutex> guard(lock_);
+    return changed_.wait_for(guard, std::chrono::milliseconds(orvo::test::ScaledWaitMs(30000)),
+                             [this] { return entered_ > 0; });
+  }
+
+ private:
+  std::mutex lock_;  // guards the count and the flag below
+  std::condition_variable changed_;
+  int entered_ = 0;
+  bool released_ = false;
+};
+
+struct ResolverReleasedAtEnd {
+  std::shared_ptr<HeldResolver> resolver;
+  ~ResolverReleasedAtEnd() { resolver->Release(); }
+};
+
+}  // namespace
+
+// Message 1 makes the hub look the peer up with the service (getClient),
+// which holds its answer: Stop returns at once all the same (a program
+// whose Exit waited would never end), and the answer that comes after the
+// stop stores nothing.
+TEST_F(HubTest, StopReturnsWhileAPeersLookUpWaitsAndItsLateAnswerDoesNothing) {
+  auto workers = std::make_shared<MessageWorkers>();
+  Communicator looking;
+  Configure(looking);
+  looking.SetMessageWorkers(workers);
+  long since = standin.LastSeq();
+  ASSERT_TRUE(looking.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  const CommandsReleasedAtEnd release{standin};
+  ASSERT_EQ(200, standin.Post("/control/reply?command=getClient&hold=1", "tovik\r\n127.0.0.1\r\n7000\r\n"));
+  const long held = standin.LastSeq();
+  ASSERT_TRUE(Push(1, "tovik"));
+  ASSERT_FALSE(standin.Wait("command-held", held, "&name=getClient", 30).empty()) << "no getClient came";
+  EXPECT_TRUE(orvo::test::ReturnsWithoutWaiting([&] { looking.Stop(); },
+                                                [&] { standin.Post("/control/command-release"); }))
+      << "Stop waited for the service's answer to getClient";
+  EXPECT_EQ(0, standin.Count("command-resumed", held)) << "Stop returned only once the service had answered";
+
+  standin.Post("/control/command-release");
+  ASSERT_FALSE(standin.Wait("command", held, "&name=getClient", 30).empty()) << "the held answer never went";
+  ASSERT_TRUE(WaitUntil([&] { return workers->Running() == 0; }, 30000))
+      << "the look-up did not end once answered";
+  EXPECT_FALSE(looking.FindPeerByName("tovik").has_value()) << "the stopped hub stored the late answer";
+}
+
+// Message 61 makes the hub answer the rendezvous server, whose address (and
+// this host's) is looked up by name: with a resolver that does not answer,
+// Stop returns at once, and a look-up that ends after the hub started anew
+// answers nothing for the run that took the message.
+TEST_F(HubTest, StopReturnsWhileTheRendezvousServerIsLookedUpAndALateLookUpDoesNothing) {
+  auto workers = std::make_shared<MessageWorkers>();
+  auto resolver = std::make_shared<HeldResolver>();
+  const ResolverReleasedAtEnd release{resolver};
+  Communicator callee;
+  Configure(callee);
+  callee.SetMessageWorkers(workers);
+  callee.SetRendezvousLookup(
+      [resolver](const CString& host, std::int32_t port) { return resolver->LookUp(host, port); });
+  long since = standin.LastSeq();
+  ASSERT_TRUE(callee.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  ASSERT_TRUE(Push(61, "127.0.0.1\r\n7001\r\n"));
+  ASSERT_TRUE(resolver->WaitEntered()) << "message 61 looked nothing up";
+  EXPECT_TRUE(orvo::test::ReturnsWithoutWaiting([&] { callee.Stop(); }, [&] { resolver->Release(); }))
+      << "Stop waited for the resolver";
+
+  // The hub runs anew on another socket; the old run's look-up ends.
+  since = standin.LastSeq();
+  ASSERT_TRUE(callee.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since).empty());
+  resolver->Release();
+  ASSERT_TRUE(WaitUntil([&] { return workers->Running() == 0; }, 30000)) << "the look-up did not end";
+  // What the late look-up sent through this socket reaches the server
+  // before this datagram, which the server records as malformed.
+  ASSERT_TRUE(callee.Transport().Send2STUNServer("after the look-up"));
+  const std::string source = "&source=" + Escape("127.0.0.1:" + std::to_string(callee.Transport().LocalPort()));
+  ASSERT_FALSE(standin.Wait("rendezvous", since, "&what=malformed" + source, 30).empty())
+      << "the server did not see the datagram after the look-up";
+  EXPECT_EQ(0, standin.Count("rendezvous", since, "&what=start-response"))
+      << "the look-up of the stopped run answered the server";
+  callee.Stop();
+}
+
+// Each command that the caller's thread sends waits for the service only up
+// to its bound: held, it fails there (a held login starts nothing), and the
+// caller hears that the service did not answer. Answered in time, it is
+// the service's answer and nothing is said.
+TEST_F(HubTest, CommandsOfTheCallersThreadWaitForTheServiceOnlyUpToTheBound) {
+  constexpr std::uint32_t kBoundMs = 300;
+  struct Case {
+    const char* command;
+    const char* reply;
+    bool startFirst;
+    std::function<bool(Communicator&, bool& silent)> act;
+    bool result;
+  };
+  const Case cases[] = {
+      {"login", "key-of-a-late-login\r\n", false,
+       [](Communicator& h, bool& silent) {
+         const bool started = h.Start();
+         silent = h.TakeServiceSilence();
+         EXPECT_FALSE(h.IsRunning());
+         EXPECT_FALSE(h.Transport().IsOpen()) << "a held login opened the transport";
+         return started;
+       },
+       false},
+      {"informLocalWebPort", "true\r\n", false,
+       [](Communicator& h, bool& silent) {
+         const bool started = h.Start();  // its answer does not matter
+         silent = h.TakeServiceSilence();
+         return started && h.IsRunning();
+       },
+       true},
+      {"logout", "true\r\n", true,
+       [](Communicator& h, bool& silent) {
+         h.Stop();
+         silent = h.TakeServiceSilence();
+         return h.IsRunning();
+       },
+       false},
+      {"authenticate", "true\r\n", false,
+       [](Communicator& h, bool& silent) {
+         const bool accepted = h.Authenticate("brisk", "brisk");
+         silent = h.TakeServiceSilence();
+         return accepted;
+       },
+       false},
+      {"signup", "ok\r\n", false,
+       [this](Communicator&, bool& silent) {
+         return Communicator::SignUp(standin.Host(), standin.WebPort(), "held", "pw1", "held@example.org", kBoundMs,
+                                     &silent);
+       },
+       false},
+  };
+  const CommandsReleasedAtEnd release{standin};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Communicator h;
+    Configure(h);
+    h.SetServiceAnswerWait(kBoundMs);
+    if (c.startFirst) {
+      ASSERT_TRUE(h.Start());
+    }
+    const long since = standin.LastSeq();
+    ASSERT_EQ(200, standin.Post(std::string("/control/reply?command=") + c.command + "&hold=1", c.reply));
+    bool silent = false;
+    EXPECT_EQ(c.result, c.act(h, silent));
+    EXPECT_TRUE(silent) << "the caller did not hear that the service left " << c.command << " unanswered";
+    ASSERT_FALSE(standin.Wait("command-held", since, std::string("&name=") + c.command, 30).empty())
+        << "the stand-in held no " << c.command;
+    standin.Post("/control/command-release");
+    ASSERT_FALSE(standin.Wait("command-resumed", since, std::string("&name=") + c.command, 30).empty());
+    h.Stop();
+  }
+
+  // Answered in time: nothing is said.
+  Communicator answered;
+  Configure(answered);
+  answered.SetServiceAnswerWait(orvo::test::ScaledWaitMs(30000));
+  ASSERT_TRUE(answered.Start());
+  EXPECT_TRUE(answered.Authenticate("brisk", "brisk"));
+  answered.Stop();
+  EXPECT_FALSE(answered.TakeServiceSilence());
+  bool silent = true;
+  EXPECT_FALSE(Communicator::SignUp(standin.Host(), standin.WebPort(), "brisk", "pw1", "b@example.org",
+                                    orvo::test::ScaledWaitMs(30000), &silent))
+      << "an existing name was signed up";
+  EXPECT_FALSE(silent);
+}
