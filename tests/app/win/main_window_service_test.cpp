@@ -145,8 +145,9 @@ TEST_F(MainWindowServiceTest, ExitDuringAnUploadTheServiceHoldsEndsTheProgram) {
 }
 
 // The service refuses the Hosted Folder's upload: the notice is up while
-// the service holds its answer and goes when the answer comes, and the box
-// says that the upload failed.
+// the service holds its answer (shown again by a click that finds the
+// upload running) and goes when the answer comes, and the box says that
+// the upload failed.
 TEST_F(MainWindowServiceTest, ARefusedUploadSaysSo) {
   constexpr char kNoticeText[] = "Upload (synchronize) the Hosted Folder ...";
   const std::string folder = Install("sync-refused");
@@ -166,6 +167,15 @@ TEST_F(MainWindowServiceTest, ARefusedUploadSaysSo) {
   const WindowInfo* notice = p.WaitForTopLevel(kDialogClass, kNoticeText);
   ASSERT_NE(nullptr, notice) << "no notice while the upload ran:\n" << p.LastTreeText();
   const HWND noticeWindow = notice->hwnd;
+  // Escape hides the notice; a second click while the upload runs starts
+  // no other upload and shows the notice again.
+  PressDialogButton(noticeWindow, IDCANCEL);
+  ASSERT_NE(nullptr, p.WaitForWindow([&](const WindowInfo&) { return !::IsWindowVisible(noticeWindow); }))
+      << "Escape left the notice up:\n" << p.LastTreeText();
+  ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
+  EXPECT_NE(nullptr, p.WaitForTopLevel(kDialogClass, kNoticeText)) << "the second click showed nothing:\n"
+                                                                    << p.LastTreeText();
 
   ASSERT_EQ(200, standin_->Post("/control/command-release"));
   const WindowInfo* box = p.WaitForTopLevel(kDialogClass, kHostedFolderUploadFailedText);
