@@ -19,8 +19,11 @@ struct SignUpFields {
 // What the sign-up dialog tells the user before it ends: "Please fill all
 // required fields." when any field is empty, else "The password and the
 // retype password do not match." when the two passwords differ (exactly,
-// case counts); null when the fields may be sent.
-const char* SignUpProblem(const SignUpFields& fields);
+// case counts), else the refusal of an account that the settings file
+// would not give back as it is (a password with a blank at an end: the
+// account would be made, and the program could never log in to it); empty
+// when the fields may be sent.
+CString SignUpProblem(const SignUpFields& fields);
 
 }  // namespace orvo::app
 

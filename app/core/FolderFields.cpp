@@ -16,13 +16,17 @@ void FolderPageFields::TakeFrom(const HostConfig& config) {
   for (int i = 0; i < Count(); ++i) values_[i] = config.*(fields_[i].setting);
 }
 
+void FolderPageFields::Tidy() {
+  for (int i = 0; i < Count(); ++i) values_[i] = HostConfig::Tidied(fields_[i].setting, values_[i]);
+}
+
 void FolderPageFields::PutInto(HostConfig& config) const {
   for (int i = 0; i < Count(); ++i) config.*(fields_[i].setting) = values_[i];
 }
 
 bool FolderPageFields::DiffersFrom(const HostConfig& config) const {
   for (int i = 0; i < Count(); ++i) {
-    if (values_[i] != config.*(fields_[i].setting)) return true;
+    if (HostConfig::Tidied(fields_[i].setting, values_[i]) != config.*(fields_[i].setting)) return true;
   }
   return false;
 }

@@ -35,10 +35,13 @@ class FolderPageFields {
 
   // The page's fields of a settings record into the values (Cancel, start).
   void TakeFrom(const HostConfig& config);
+  // Each value as the file would keep it: names and paths without the
+  // white space at their ends; passwords as typed (HostConfig::Tidied).
+  void Tidy();
   // The values into the page's fields of a record; the other fields stay.
   void PutInto(HostConfig& config) const;
-  // Whether any value differs from the record's field (exact, case
-  // included).
+  // Whether any value, tidied, differs from the record's field (exact,
+  // case included).
   bool DiffersFrom(const HostConfig& config) const;
 
  private:

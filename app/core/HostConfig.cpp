@@ -21,14 +21,20 @@ namespace {
 struct StringKey {
   const char* key;
   CString HostConfig::*field;
+  bool secret;  // a password: kept as typed, never tidied
 };
 const StringKey kStringKeys[] = {
-    {"username", &HostConfig::username},         {"password", &HostConfig::password},
-    {"hostname", &HostConfig::hostname},         {"hfPath", &HostConfig::hfPath},
-    {"psfPath", &HostConfig::psfPath},           {"prsfPath", &HostConfig::prsfPath},
-    {"prsfUsername", &HostConfig::prsfUsername}, {"prsfPassword", &HostConfig::prsfPassword},
-    {"ifPath", &HostConfig::ifPath},             {"ifUsername", &HostConfig::ifUsername},
-    {"ifPassword", &HostConfig::ifPassword},
+    {"username", &HostConfig::username, false},
+    {"password", &HostConfig::password, true},
+    {"hostname", &HostConfig::hostname, false},
+    {"hfPath", &HostConfig::hfPath, false},
+    {"psfPath", &HostConfig::psfPath, false},
+    {"prsfPath", &HostConfig::prsfPath, false},
+    {"prsfUsername", &HostConfig::prsfUsername, false},
+    {"prsfPassword", &HostConfig::prsfPassword, true},
+    {"ifPath", &HostConfig::ifPath, false},
+    {"ifUsername", &HostConfig::ifUsername, false},
+    {"ifPassword", &HostConfig::ifPassword, true},
 };
 struct SwitchKey {
   const char* key;
@@ -43,6 +49,15 @@ const SwitchKey kSwitchKeys[] = {
 
 constexpr char kEndOfText = 0x1A;  // Ctrl+Z: the end of a file read in text mode
 constexpr std::size_t kReadChunk = 4096;
+// What the reader trims off a string value's ends.
+constexpr char kWhiteSpace[] = " \t\r\n\v\f";
+
+const StringKey& KeyOf(CString HostConfig::*field) {
+  for (const StringKey& k : kStringKeys) {
+    if (k.field == field) return k;
+  }
+  AfxThrowInvalidArgException();
+}
 
 // One line (or piece of a long line): "key=value"; the key is not trimmed
 // and must match exactly, the value of a string is trimmed, a switch is on
@@ -67,6 +82,12 @@ void ParseLine(HostConfig& config, const std::string& line) {
 }
 
 bool HasLineBreak(const CString& value) { return value.FindOneOf("\r\n") >= 0; }
+
+bool HasEndBlank(const CString& value) {
+  if (value.IsEmpty()) return false;
+  return std::strchr(kWhiteSpace, value[0]) != nullptr ||
+         std::strchr(kWhiteSpace, value[value.GetLength() - 1]) != nullptr;
+}
 
 unsigned long ProcessId() {
 #ifdef _WIN32
@@ -149,11 +170,32 @@ std::string HostConfig::FileText() const {
   return text;
 }
 
-bool HostConfig::CanBeSaved() const {
+SettingFault HostConfig::FaultOf(CString HostConfig::*field, const CString& value) {
+  if (HasLineBreak(value)) return SettingFault::kLineBreak;
+  if (value.Find(kEndOfText) >= 0) return SettingFault::kEndOfText;
+  if (HasEndBlank(value)) return SettingFault::kEndBlank;
+  if (value.GetLength() > LongestValue(field)) return SettingFault::kTooLong;
+  return SettingFault::kNone;
+}
+
+// "key=value" of up to 255 characters is one piece; its line end then
+// comes as a piece of its own, which holds no '=' and is skipped.
+int HostConfig::LongestValue(CString HostConfig::*field) {
+  return static_cast<int>(HostConfigReader::kPieceLength - std::strlen(KeyOf(field).key) - 1);
+}
+
+CString HostConfig::Tidied(CString HostConfig::*field, const CString& value) {
+  CString tidied(value);
+  if (!KeyOf(field).secret) tidied.Trim();
+  return tidied;
+}
+
+SettingProblem HostConfig::FirstUnsavable() const {
   for (const StringKey& k : kStringKeys) {
-    if (HasLineBreak(this->*(k.field))) return false;
+    const SettingFault fault = FaultOf(k.field, this->*(k.field));
+    if (fault != SettingFault::kNone) return SettingProblem{k.field, fault};
   }
-  return true;
+  return SettingProblem{};
 }
 
 bool HostConfig::operator==(const HostConfig& other) const {

@@ -5,7 +5,7 @@
 // record back; there is no cache and no lock. Passwords are stored as plain
 // text: that is the file's format, which users and older files rely on.
 //
-// Classes in this file: HostConfig, HostConfigReader.
+// Classes in this file: HostConfig, HostConfigReader, SettingProblem.
 #ifndef ORVO_APP_HOSTCONFIG_H
 #define ORVO_APP_HOSTCONFIG_H
 
@@ -17,6 +17,24 @@
 namespace orvo::app {
 
 constexpr const char kHostConfigFileName[] = "hostcfg.txt";
+
+class HostConfig;
+
+// Why a value would not read back from the file as it was saved.
+enum class SettingFault {
+  kNone,
+  kLineBreak,  // CR or LF ends the line early: the rest reads as a line of its own
+  kEndOfText,  // Ctrl+Z ends the file for the reader: the later lines are lost
+  kEndBlank,   // white space at an end: the reader trims it away
+  kTooLong,    // the line is longer than one 255-character piece of the reader
+};
+
+// The first value of a record that would not read back the same.
+struct SettingProblem {
+  CString HostConfig::*field = nullptr;  // null when every value reads back
+  SettingFault fault = SettingFault::kNone;
+  explicit operator bool() const { return fault != SettingFault::kNone; }
+};
 
 class HostConfig {
  public:
@@ -37,9 +55,21 @@ class HostConfig {
   void ReadText(const char* bytes, std::size_t length);
   // The file's exact bytes.
   std::string FileText() const;
-  // A value holding CR or LF would end its line early and turn the rest
-  // into another key: such a record is not saved.
-  bool CanBeSaved() const;
+  // The first string field, in the file's order, whose value would not
+  // read back the same (see SettingFault); such a record is not saved.
+  SettingProblem FirstUnsavable() const;
+  bool CanBeSaved() const { return !FirstUnsavable(); }
+
+  // Why `value` in `field` would not read back the same; kNone when it
+  // would.
+  static SettingFault FaultOf(CString HostConfig::*field, const CString& value);
+  // The longest value whose line the reader takes in one piece.
+  static int LongestValue(CString HostConfig::*field);
+  // A value as the user plainly means it: a name or a path without the
+  // white space at its ends, which the file would not keep anyway. A
+  // password stays as typed: a blank at its end is refused, not dropped,
+  // as the service would then be given another password than the user's.
+  static CString Tidied(CString HostConfig::*field, const CString& value);
 
   bool operator==(const HostConfig& other) const;
   bool operator!=(const HostConfig& other) const { return !(*this == other); }

@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "MainControllerIF.h"
+#include "SettingRefusal.h"
 #include "resource.h"
 
 #include <shlobj.h>
@@ -51,15 +52,26 @@ bool FolderTab::IsModified() {
   return values_.DiffersFrom(config);
 }
 
-void FolderTab::Apply() {
+bool FolderTab::Apply() {
   Exchange(true);
+  // Names and paths are shown as they are stored.
+  values_.Tidy();
+  Exchange(false);
   HostConfig config;
   config.Load();
   values_.PutInto(config);
+  // A value that would read back otherwise is not stored: the page keeps
+  // it, and the user is told which one and why.
+  const SettingProblem problem = config.FirstUnsavable();
+  if (problem) {
+    MessageBox(SettingRefusalText(problem), kAppCaption, MB_OK);
+    return false;
+  }
   const bool saved = config.Save();
   if (controller_ != nullptr) controller_->ApplySettings();
   // A settings file that could not be written is no applied setting.
   MessageBox(saved ? kFolderSettingsAppliedText : kFolderSettingsNotSavedText, kAppCaption, MB_OK);
+  return saved;
 }
 
 void FolderTab::Revert() {

@@ -23,7 +23,9 @@ class FolderTab : public CPageBase {
   const orvo::app::FolderPageFields& Values() const { return values_; }
   // Whether the edits differ from the settings file (exact comparison).
   bool IsModified();
-  void Apply();
+  // Stores the edits and tells the running service; false (the user told
+  // why) when they were not stored.
+  bool Apply();
   void Revert();
 
  protected:

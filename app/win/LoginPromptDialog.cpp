@@ -1,6 +1,7 @@
 #include "LoginPromptDialog.h"
 
 #include "AppTexts.h"
+#include "SettingRefusal.h"
 #include "resource.h"
 
 CLoginPromptDialog::CLoginPromptDialog(CWnd* parent)
@@ -26,7 +27,18 @@ BOOL CLoginPromptDialog::OnInitDialog() {
 }
 
 void CLoginPromptDialog::OnOK() {
-  userNameEdit_.GetWindowText(userName_);
-  passwordEdit_.GetWindowText(password_);
+  CString userName, password;
+  userNameEdit_.GetWindowText(userName);
+  passwordEdit_.GetWindowText(password);
+  // The account is stored in the settings file before it is used: one that
+  // the file would give back otherwise keeps the prompt open, with the box
+  // that says which value and why.
+  const CString refusal = orvo::app::AccountSaveRefusal(userName, password);
+  if (!refusal.IsEmpty()) {
+    AfxMessageBox(refusal, MB_OK);
+    return;
+  }
+  userName_ = orvo::app::HostConfig::Tidied(&orvo::app::HostConfig::username, userName);
+  password_ = password;
   CExtNCW<CExtResizableDialog>::OnOK();
 }

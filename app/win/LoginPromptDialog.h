@@ -20,7 +20,8 @@ class CLoginPromptDialog : public CExtNCW<CExtResizableDialog> {
   void SetPrompt(const CString& prompt) { prompt_ = prompt; }
   void SetUserName(const CString& userName) { userName_ = userName; }
   void SetPassword(const CString& password) { password_ = password; }
-  // What the user typed, after Login (empty fields are accepted).
+  // What the user typed, after Login (empty fields are accepted; the user
+  // name without blanks at its ends).
   CString GetUserName() const { return userName_; }
   CString GetPassword() const { return password_; }
 

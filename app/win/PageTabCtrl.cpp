@@ -137,8 +137,9 @@ void CPageTabCtrl::OnSelChanging(NMHDR*, LRESULT* pResult) {
 void CPageTabCtrl::OnSelChange(NMHDR*, LRESULT* pResult) {
   const int current = GetCurSel();
   if (current >= 0 && current < PageCount()) {
-    RestoreFocus(current);
+    // Shown first: only a visible window takes the focus.
     ShowPage(current);
+    RestoreFocus(current);
     OnPageActivated(current);
   }
   *pResult = 0;

@@ -293,7 +293,12 @@ void CQJHostDlg::SyncHostedFolder() {
     MessageBox(refusal, kAppCaption, MB_OK);
     return;
   }
-  if (upload_.Running()) return;  // one upload at a time
+  // One upload at a time: a click during one shows its notice again, which
+  // Escape may have hidden, so the click is not met by nothing.
+  if (upload_.Running()) {
+    syncMessage_.ShowWindow(SW_SHOW);
+    return;
+  }
   // The upload holds the hub, so a Stop meanwhile cannot free it under the
   // upload; it only posts its end, which the window shows.
   std::shared_ptr<CallingHub> hub = hub_;

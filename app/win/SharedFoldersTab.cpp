@@ -47,7 +47,8 @@ void SharedFoldersTab::Synchronise() {
       Revert();
       return;
     }
-    Apply();
+    // Changes that were not stored are not what the user asked to upload.
+    if (!Apply()) return;
   }
   if (Controller() != nullptr) Controller()->SyncHostedFolder();
 }

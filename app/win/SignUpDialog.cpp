@@ -24,8 +24,17 @@ void CSignUpDialog::DoDataExchange(CDataExchange* pDX) {
 
 void CSignUpDialog::OnOK() {
   if (!UpdateData(TRUE)) return;
+  // The user name as the account is made and stored: without blanks at its
+  // ends.
+  using orvo::app::HostConfig;
+  const CString userName = HostConfig::Tidied(&HostConfig::username, fields_.userName);
+  if (userName != fields_.userName) {
+    fields_.userName = userName;
+    userNameEdit_.SetWindowText(userName);
+  }
   // A problem keeps the dialog open with what the user typed.
-  if (const char* problem = orvo::app::SignUpProblem(fields_)) {
+  const CString problem = orvo::app::SignUpProblem(fields_);
+  if (!problem.IsEmpty()) {
     AfxMessageBox(problem, MB_OK);
     return;
   }

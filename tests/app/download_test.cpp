@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -276,19 +277,25 @@ TEST(ProgressCoalescerTest, ARefusedPostIsNotCountedAsWaiting) {
 // A receiver thread reporting every block as fast as it can while the
 // window handles its queue: the queue never holds more than one progress
 // notice, and the last value the window reads before the end is the last
-// one reported.
+// one reported. The window is slow for certain: it takes its first notice
+// only once half the blocks have been reported, so those reports cost it
+// one notice, not thousands.
 TEST(ProgressCoalescerTest, AFastTransferAgainstASlowWindow) {
   constexpr WPARAM kBlocks = 100000;
+  constexpr WPARAM kBeforeTheWindow = kBlocks / 2;
   FakeQueue queue;
   ProgressCoalescer coalescer(kProgress);
   net::TransferNotifier notify = coalescer.Wrap(queue.Poster());
+  std::promise<void> halfReported;
   std::thread receiver([&] {
     for (WPARAM i = 1; i <= kBlocks; ++i) {
       notify(kProgress, i * 506, 0);
+      if (i == kBeforeTheWindow) halfReported.set_value();
       if (i % 64 == 0) std::this_thread::yield();  // let the window in now and then
     }
     notify(kComplete, 0, 0);
   });
+  halfReported.get_future().wait();
   WPARAM shown = 0;
   int handled = 0;
   for (;;) {
@@ -296,6 +303,9 @@ TEST(ProgressCoalescerTest, AFastTransferAgainstASlowWindow) {
     if (m.first == kComplete) break;
     ASSERT_EQ(kProgress, m.first);
     WPARAM value = coalescer.Take();
+    if (handled == 0) {
+      EXPECT_GE(value, kBeforeTheWindow * 506) << "the first notice read an old value";
+    }
     EXPECT_GE(value, shown) << "progress went back";
     shown = value;
     ++handled;
@@ -303,7 +313,8 @@ TEST(ProgressCoalescerTest, AFastTransferAgainstASlowWindow) {
   receiver.join();
   EXPECT_EQ(kBlocks * 506, shown);
   EXPECT_EQ(1, queue.MaxProgressWaiting());
-  EXPECT_LE(handled, static_cast<int>(kBlocks));
+  // At most one notice for the first half, and one for each later block.
+  EXPECT_LE(handled, static_cast<int>(kBlocks - kBeforeTheWindow + 1));
   std::printf("%d progress notices handled for %d blocks\n", handled, static_cast<int>(kBlocks));
 }
 

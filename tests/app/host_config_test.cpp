@@ -1,6 +1,7 @@
 // The settings file: what the reader makes of lines, the exact bytes the
 // writer produces, and that a failed or refused save leaves the old file.
 #include "HostConfig.h"
+#include "SettingRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,132 @@ TEST(HostConfigTest, LineBreakInAValueIsRefused) {
     EXPECT_FALSE(c.SaveTo(file.path)) << value;
     EXPECT_EQ(kFilledBytes, FileBytes(file.path)) << value;
   }
+}
+
+
+// Every value that the reader would give back otherwise is refused, with
+// its field and the reason, and the old file stays; a value it gives back
+// whole is saved and read back the same. Each refused case is one that
+// really comes back changed.
+TEST(HostConfigTest, ValuesThatWouldReadBackOtherwiseAreRefused) {
+  struct Case {
+    CString HostConfig::*field;
+    std::string value;
+    SettingFault fault;
+  } cases[] = {
+      {&HostConfig::password, "secret ", SettingFault::kEndBlank},
+      {&HostConfig::password, " secret", SettingFault::kEndBlank},
+      {&HostConfig::password, "\tsecret", SettingFault::kEndBlank},
+      {&HostConfig::prsfPassword, "pw ", SettingFault::kEndBlank},
+      {&HostConfig::ifPassword, "pw\f", SettingFault::kEndBlank},
+      {&HostConfig::username, "peer1 ", SettingFault::kEndBlank},
+      {&HostConfig::ifPassword, "a\x1a" "b", SettingFault::kEndOfText},
+      {&HostConfig::username, "a\nb", SettingFault::kLineBreak},
+      // The folder chooser gives paths of up to 259 characters.
+      {&HostConfig::hfPath, "C:\\" + std::string(256, 'h'), SettingFault::kTooLong},
+      {&HostConfig::hfPath, std::string(249, 'h'), SettingFault::kTooLong},
+      {&HostConfig::prsfPath, std::string(247, 'p'), SettingFault::kTooLong},
+      {&HostConfig::prsfPassword, std::string(242, 'p') + "username=evil", SettingFault::kTooLong},
+      {&HostConfig::password, "se cret", SettingFault::kNone},
+      {&HostConfig::password, "a\tb", SettingFault::kNone},
+      {&HostConfig::hfPath, std::string(248, 'h'), SettingFault::kNone},
+      {&HostConfig::prsfPath, std::string(246, 'p'), SettingFault::kNone},
+      {&HostConfig::ifPassword, "=", SettingFault::kNone},
+  };
+  ScratchFile file("hostcfg_unsavable.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SettingName(c.field)) + " \"" + c.value + "\"");
+    ASSERT_TRUE(Filled().SaveTo(file.path));
+    HostConfig record = Filled();
+    record.*(c.field) = c.value.c_str();
+    const SettingProblem problem = record.FirstUnsavable();
+    EXPECT_EQ(static_cast<int>(c.fault), static_cast<int>(problem.fault));
+    EXPECT_EQ(c.fault == SettingFault::kNone, record.CanBeSaved());
+    EXPECT_EQ(c.fault == SettingFault::kNone, record.SaveTo(file.path));
+    HostConfig back;
+    ASSERT_TRUE(back.LoadFrom(file.path));
+    if (c.fault == SettingFault::kNone) {
+      EXPECT_EQ(record, back) << "saved, and read back otherwise";
+      EXPECT_TRUE(problem.field == nullptr);
+    } else {
+      EXPECT_TRUE(problem.field == c.field) << "another field named: " << SettingName(problem.field);
+      EXPECT_EQ(kFilledBytes, FileBytes(file.path)) << "the old file was not kept";
+      EXPECT_NE(record, Read(record.FileText())) << "refused, though it reads back the same";
+    }
+  }
+}
+
+// The longest value of each field is the one whose "key=value" fills the
+// reader's 255-character piece: it reads back whole, one character more
+// does not and is refused.
+TEST(HostConfigTest, EachFieldTakesTheLongestValueItsLineHolds) {
+  CString HostConfig::*const fields[] = {&HostConfig::username,     &HostConfig::password, &HostConfig::hostname,
+                                         &HostConfig::hfPath,       &HostConfig::psfPath,  &HostConfig::prsfPath,
+                                         &HostConfig::prsfUsername, &HostConfig::prsfPassword,
+                                         &HostConfig::ifPath,       &HostConfig::ifUsername, &HostConfig::ifPassword};
+  EXPECT_EQ(248, HostConfig::LongestValue(&HostConfig::hfPath));
+  EXPECT_EQ(242, HostConfig::LongestValue(&HostConfig::prsfPassword));
+  for (CString HostConfig::*field : fields) {
+    const int longest = HostConfig::LongestValue(field);
+    SCOPED_TRACE(std::string(SettingName(field)) + ", longest " + std::to_string(longest));
+    HostConfig record = Filled();
+    record.*field = std::string(longest, 'v').c_str();
+    EXPECT_TRUE(record.CanBeSaved());
+    EXPECT_EQ(record, Read(record.FileText()));
+    record.*field += "v";
+    EXPECT_EQ(static_cast<int>(SettingFault::kTooLong), static_cast<int>(record.FirstUnsavable().fault));
+    EXPECT_NE(record, Read(record.FileText()));
+  }
+}
+
+// Names and paths lose the white space at their ends, as the file would;
+// a password stays as it was typed.
+TEST(HostConfigTest, TidiedTrimsNamesAndPathsButNoPassword) {
+  struct Case {
+    CString HostConfig::*field;
+    const char* typed;
+    const char* tidied;
+  } cases[] = {
+      {&HostConfig::username, " peer1\t", "peer1"},
+      {&HostConfig::hfPath, "C:\\My Files ", "C:\\My Files"},
+      {&HostConfig::prsfUsername, "friend ", "friend"},
+      {&HostConfig::ifPath, "  ", ""},
+      {&HostConfig::password, " secret ", " secret "},
+      {&HostConfig::prsfPassword, "pw ", "pw "},
+      {&HostConfig::ifPassword, "\tpw", "\tpw"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(c.tidied, HostConfig::Tidied(c.field, c.typed)) << c.typed;
+}
+
+// The box names the value as the windows name it, and says why.
+TEST(SettingRefusalTest, NamesTheValueAndTheReason) {
+  struct Case {
+    CString HostConfig::*field;
+    SettingFault fault;
+    const char* text;
+  } cases[] = {
+      {&HostConfig::prsfPassword, SettingFault::kEndBlank,
+       "The Protected Shared Folder password cannot be saved: it begins or ends with a blank, which the settings "
+       "file hostcfg.txt does not keep. Please type it without that blank."},
+      {&HostConfig::hfPath, SettingFault::kTooLong,
+       "The Web Folder path cannot be saved: it is longer than the 248 characters that the settings file "
+       "hostcfg.txt keeps for it."},
+      {&HostConfig::ifUsername, SettingFault::kLineBreak,
+       "The Incoming Folder user name cannot be saved: it holds a line break, which the settings file hostcfg.txt "
+       "cannot keep."},
+      {&HostConfig::password, SettingFault::kEndOfText,
+       "The password cannot be saved: it holds the character Ctrl+Z, which the settings file hostcfg.txt cannot "
+       "keep."},
+      {&HostConfig::password, SettingFault::kNone, ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(c.text, SettingRefusalText(SettingProblem{c.field, c.fault}));
+
+  // An account: the user name is taken tidied, the password as typed.
+  EXPECT_STREQ("", AccountSaveRefusal(" tovik ", "lumo"));
+  EXPECT_STREQ(SettingRefusalText(SettingProblem{&HostConfig::password, SettingFault::kEndBlank}),
+               AccountSaveRefusal("tovik", "lumo "));
+  EXPECT_STREQ(SettingRefusalText(SettingProblem{&HostConfig::username, SettingFault::kTooLong}),
+               AccountSaveRefusal(std::string(247, 'u').c_str(), "lumo"));
 }
 
 }  // namespace

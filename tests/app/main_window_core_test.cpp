@@ -162,6 +162,22 @@ TEST(FolderFieldsTest, ModifiedIsExactAndCaseSensitive) {
   EXPECT_FALSE(shared.DiffersFrom(other));
 }
 
+// A path or a name typed with blanks at its ends is what is stored without
+// them, so it is no change; a password's blank is one (Apply refuses it).
+TEST(FolderFieldsTest, TidiedValuesAreWhatIsStored) {
+  FolderPageFields shared(SharedFolderFields());
+  shared.TakeFrom(Stored());
+  shared.SetValue(shared.IndexOfEdit(1013), " C:\\Hosted ");
+  shared.SetValue(shared.IndexOfEdit(1012), "friend\t");
+  EXPECT_FALSE(shared.DiffersFrom(Stored()));
+  shared.SetValue(shared.IndexOfEdit(1011), "pw ");
+  EXPECT_TRUE(shared.DiffersFrom(Stored()));
+  shared.Tidy();
+  EXPECT_STREQ("C:\\Hosted", shared.Value(shared.IndexOfEdit(1013)));
+  EXPECT_STREQ("friend", shared.Value(shared.IndexOfEdit(1012)));
+  EXPECT_STREQ("pw ", shared.Value(shared.IndexOfEdit(1011)));
+}
+
 TEST(PageListLayoutTest, RowsAndIconColumn) {
   EXPECT_EQ(40, IconListItemHeight(32, 13));
   EXPECT_EQ(38, IconListItemHeight(16, 30));

@@ -4,6 +4,7 @@
 #include "AccountChecks.h"
 #include "AppTexts.h"
 #include "SendFilesBatch.h"
+#include "SettingRefusal.h"
 #include "TransferTiming.h"
 
 #include <gtest/gtest.h>
@@ -251,27 +252,28 @@ TEST(SendFilesBatchTest, TheRoadToTheChooser) {
 }
 
 TEST(SignUpProblemTest, Table) {
+  const CString endBlank = SettingRefusalText(SettingProblem{&HostConfig::password, SettingFault::kEndBlank});
   struct Case {
     SignUpFields fields;
     const char* problem;
   } cases[] = {
-      {{"u", "p", "p", "e@x"}, nullptr},
+      {{"u", "p", "p", "e@x"}, ""},
       {{"u", "p", "P", "e@x"}, kPasswordMismatchText},  // case counts
       {{"u", "pw", "pw ", "e@x"}, kPasswordMismatchText},
       {{"u", "p", "p", ""}, kFillRequiredFieldsText},  // even with matching passwords
       {{"", "p", "q", "e@x"}, kFillRequiredFieldsText},  // empty beats mismatch
       {{"u", "", "", "e@x"}, kFillRequiredFieldsText},
       {{"u", "p", "", "e@x"}, kFillRequiredFieldsText},
+      // The account would be made with a password that the settings file
+      // gives back without its blank: refused before it is sent.
+      {{"u", "secret ", "secret ", "e@x"}, endBlank},
+      {{"u", " secret", " secret", "e@x"}, endBlank},
+      {{"u", "se cret", "se cret", "e@x"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fields.userName) + "|" + std::string(c.fields.password) + "|" +
                  std::string(c.fields.retypedPassword) + "|" + std::string(c.fields.email));
-    const char* got = SignUpProblem(c.fields);
-    if (c.problem == nullptr) {
-      EXPECT_EQ(nullptr, got);
-    } else {
-      EXPECT_STREQ(c.problem, got);
-    }
+    EXPECT_STREQ(c.problem, SignUpProblem(c.fields));
   }
 }
 

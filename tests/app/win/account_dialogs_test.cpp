@@ -10,6 +10,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "LoginPromptDialog.h"
 #include "ProgramLook.h"
+#include "SettingRefusal.h"
 #include "SignUpDialog.h"
 #include "SyncMsgDlg.h"
 #include "dialog_driver.h"
@@ -126,6 +127,39 @@ TEST(LoginPromptDialogTest, EmptyFieldsAndCancel) {
   }
 }
 
+// An account that the settings file would give back otherwise (a password
+// with a blank at an end) keeps the prompt open, with a box that names the
+// password, and what was typed stays; the user name is taken without the
+// blanks at its ends.
+TEST(LoginPromptDialogTest, APasswordTheFileCannotKeepKeepsThePromptOpen) {
+  const std::string refusal(AccountSaveRefusal("tovik", "lumo "));
+  CLoginPromptDialog dlg;
+  Driver d;
+  INT_PTR result = RunDriven(
+      [&] { return dlg.DoModal(); },
+      [&refusal](Driver& d) {
+        HWND w = d.WaitForDialog("Orvo5 Communicator");
+        if (w == nullptr) return;
+        SetTextOf(Item(w, IDC_ACCOUNT_USER_NAME), " tovik ");
+        SetTextOf(Item(w, IDC_ACCOUNT_PASSWORD), "lumo ");
+        PressDialogButton(w, IDOK);
+        HWND box = d.WaitForDialog(refusal);
+        if (box == nullptr) return;
+        d.Note(TextOf(box));
+        PressDialogButton(box, IDOK);
+        if (!d.WaitUntilGone(refusal)) return;
+        d.Note(::IsWindowVisible(w) ? "open" : "closed");
+        d.Note(TextOf(Item(w, IDC_ACCOUNT_PASSWORD)));
+        SetTextOf(Item(w, IDC_ACCOUNT_PASSWORD), "lumo");
+        PressDialogButton(w, IDOK);
+      },
+      d);
+  EXPECT_EQ(IDOK, result);
+  EXPECT_EQ((std::vector<std::string>{kAppCaption, "open", "lumo "}), d.notes);
+  EXPECT_STREQ("tovik", dlg.GetUserName());
+  EXPECT_STREQ("lumo", dlg.GetPassword());
+}
+
 struct SignUpInput {
   const char* user;
   const char* password;
@@ -145,6 +179,9 @@ std::string ReadSignUp(HWND w) {
          TextOf(Item(w, IDC_ACCOUNT_RETYPED_PASSWORD)) + "|" + TextOf(Item(w, IDC_ACCOUNT_EMAIL));
 }
 
+const std::string g_endBlankPassword(
+    SettingRefusalText(SettingProblem{&HostConfig::password, SettingFault::kEndBlank}));
+
 // A problem shows its one box and keeps the dialog open with what was
 // typed; Cancel then ends it.
 TEST(SignUpDialogTest, AProblemKeepsTheDialogOpenWithTheEnteredValues) {
@@ -155,6 +192,9 @@ TEST(SignUpDialogTest, AProblemKeepsTheDialogOpenWithTheEnteredValues) {
   } cases[] = {
       {{"newuser", "Secret1", "secret1", "n@example.com"}, kPasswordMismatchText, kFillRequiredFieldsText},
       {{"newuser", "Secret1", "Secret1", ""}, kFillRequiredFieldsText, kPasswordMismatchText},
+      // The account would be made, and the program could never log in to
+      // it: the stored password would lose its blank.
+      {{"newuser", "Secret1 ", "Secret1 ", "n@example.com"}, g_endBlankPassword.c_str(), kPasswordMismatchText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
@@ -206,6 +246,24 @@ TEST(SignUpDialogTest, FilledFieldsEndWithOk) {
   EXPECT_STREQ("newuser", dlg.GetUserName());
   EXPECT_STREQ("Secret1", dlg.GetPassword());
   EXPECT_STREQ("n@example.com", dlg.GetEmail());
+}
+
+// The account is made with the user name as it is stored: without the
+// blanks at its ends.
+TEST(SignUpDialogTest, TheUserNameIsTakenWithoutBlanksAtItsEnds) {
+  CSignUpDialog dlg;
+  Driver d;
+  INT_PTR result = RunDriven(
+      [&] { return dlg.DoModal(); },
+      [](Driver& d) {
+        HWND w = d.WaitForDialog("Sign Up");
+        if (w == nullptr) return;
+        TypeSignUp(w, {" newuser\t", "Secret1", "Secret1", "n@example.com"});
+        PressDialogButton(w, IDOK);
+      },
+      d);
+  EXPECT_EQ(IDOK, result);
+  EXPECT_STREQ("newuser", dlg.GetUserName());
 }
 
 // The look the program starts with: the Office 2007 R1 manager, and menus

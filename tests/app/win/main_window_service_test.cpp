@@ -4,7 +4,8 @@
 // ends it, logs out when it ends (and ends when the service holds the
 // logout's answer) or when the session ends, restarts after a
 // standby without losing a file the service was pushing, uploads nothing
-// when the user declines to apply unsaved folder changes, and writes
+// when the user declines to apply unsaved folder changes, says so when the
+// service refuses an upload, and writes
 // nothing under the framework's registry key.
 #include "resident_fixture.h"  // first: Winsock 2 before <windows.h>
 
@@ -164,6 +165,49 @@ TEST_F(MainWindowServiceTest, ExitWhileTheServiceHoldsTheLogoutEndsTheProgram) {
   // It ended while the service still held the logout's answer.
   EXPECT_EQ(0, standin_->Count("command-resumed", since)) << "the program waited for the logout before it ended";
   EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());
+}
+
+// The service refuses the Hosted Folder's upload: the notice is up while
+// the service holds its answer (shown again by a click that finds the
+// upload running) and goes when the answer comes, and the box says that
+// the upload failed.
+TEST_F(MainWindowServiceTest, ARefusedUploadSaysSo) {
+  constexpr char kNoticeText[] = "Upload (synchronize) the Hosted Folder ...";
+  const std::string folder = Install("sync-refused");
+  std::ofstream(folder + "/hosted/a.txt") << "hosted file";
+  Orvo5Process p;
+  HWND main = StartLoggedIn(p, folder);
+  ASSERT_NE(nullptr, main);
+  const PostAtEnd release{*standin_, "/control/command-release"};
+  HWND shared = PageHolding(main, IDC_SF_SYNC);
+  ASSERT_NE(nullptr, shared);
+  const long since = standin_->LastSeq();
+  // The service's own refusal, held until the test lets it go.
+  ASSERT_EQ(200, standin_->Post("/control/reply?command=syncFolder&hold=1", "fail\r\n"));
+  ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
+  ASSERT_FALSE(standin_->Wait("command-held", since, "&name=syncFolder", 30).empty()) << "no upload came";
+  const WindowInfo* notice = p.WaitForTopLevel(kDialogClass, kNoticeText);
+  ASSERT_NE(nullptr, notice) << "no notice while the upload ran:\n" << p.LastTreeText();
+  const HWND noticeWindow = notice->hwnd;
+  // Escape hides the notice; a second click while the upload runs starts
+  // no other upload and shows the notice again.
+  PressDialogButton(noticeWindow, IDCANCEL);
+  ASSERT_NE(nullptr, p.WaitForWindow([&](const WindowInfo&) { return !::IsWindowVisible(noticeWindow); }))
+      << "Escape left the notice up:\n" << p.LastTreeText();
+  ::PostMessageA(shared, WM_COMMAND, MAKEWPARAM(IDC_SF_SYNC, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(shared, IDC_SF_SYNC)));
+  EXPECT_NE(nullptr, p.WaitForTopLevel(kDialogClass, kNoticeText)) << "the second click showed nothing:\n"
+                                                                    << p.LastTreeText();
+
+  ASSERT_EQ(200, standin_->Post("/control/command-release"));
+  const WindowInfo* box = p.WaitForTopLevel(kDialogClass, kHostedFolderUploadFailedText);
+  ASSERT_NE(nullptr, box) << p.LastTreeText();
+  EXPECT_FALSE(::IsWindowVisible(noticeWindow)) << "the notice stayed beside the box:\n" << p.LastTreeText();
+  EXPECT_EQ(nullptr, FindInTree(p.LastTree(), "", kHostedFolderUploadedText)) << p.LastTreeText();
+  EXPECT_EQ(1, standin_->Count("command", since, "&name=syncFolder"));
+  PressDialogButton(box->hwnd, IDOK);
+  Exit(p, main);
 }
 
 // Log off or shut down without a question first: the service logs out.

@@ -19,6 +19,7 @@
 #include "HostConfig.h"
 #include "InstalledDeployment.h"
 #include "ProgramLook.h"
+#include "SettingRefusal.h"
 #include "dialog_driver.h"
 #include "dib_canvas.h"
 #include "driven_dialogs.h"
@@ -752,6 +753,55 @@ TEST_F(MainWindowTest, SynchroniseAsksAboutUnsavedChanges) {
   controller.calls.clear();
   Press(shared, IDC_SF_SYNC);
   EXPECT_EQ(std::vector<std::string>{"SyncHostedFolder"}, controller.calls);
+  window_->SharedFolders().SetController(window_.get());
+}
+
+// A value that the settings file would give back otherwise is not stored:
+// a box names it and says why, the file and the service keep what they
+// had, the page keeps what was typed, and Synchronise uploads nothing. A
+// path typed with blanks at its ends is stored and shown without them, so
+// the next Synchronise finds nothing to apply.
+TEST_F(MainWindowTest, FolderValuesTheFileCannotKeepAreRefused) {
+  SettingsFile settings("username=peer1\r\nhfPath=C:\\Hosted\r\nprsfPassword=pw\r\n");
+  const std::string before = settings.Bytes();
+  Open();
+  HWND shared = PageOf(4);
+  RecordingController controller;
+  window_->SharedFolders().SetController(&controller);
+  ClickRow(4);
+  struct Case {
+    int edit;
+    std::string typed;
+    SettingProblem problem;
+  } cases[] = {
+      {IDC_SF_PROTECTED_PASSWORD, "pw ", {&HostConfig::prsfPassword, SettingFault::kEndBlank}},
+      // As long as the folder chooser gives.
+      {IDC_SF_HOSTED_PATH, "C:\\" + std::string(255, 'h'), {&HostConfig::hfPath, SettingFault::kTooLong}},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal(SettingRefusalText(c.problem));
+    SCOPED_TRACE(refusal);
+    Press(shared, IDC_PAGE_CANCEL);
+    SetTextOf(::GetDlgItem(shared, c.edit), c.typed);
+    EXPECT_EQ(std::vector<std::string>{kAppCaption},
+              Answering([&] { Press(shared, IDC_PAGE_APPLY); }, {{refusal, IDOK}}));
+    EXPECT_EQ(before, settings.Bytes()) << "the file changed";
+    EXPECT_EQ(c.typed, PageText(shared, c.edit));
+    EXPECT_EQ((std::vector<std::string>{kAppCaption, kAppCaption}),
+              Answering([&] { Press(shared, IDC_SF_SYNC); }, {{kApplyChangesQuestion, IDYES}, {refusal, IDOK}}));
+    EXPECT_EQ(before, settings.Bytes()) << "the file changed";
+    EXPECT_TRUE(controller.calls.empty()) << controller.calls.front();
+  }
+
+  Press(shared, IDC_PAGE_CANCEL);
+  SetTextOf(::GetDlgItem(shared, IDC_SF_HOSTED_PATH), " C:\\Other\t");
+  Answering([&] { Press(shared, IDC_PAGE_APPLY); }, {{kFolderSettingsAppliedText, IDOK}});
+  EXPECT_STREQ("C:\\Other", settings.Read().hfPath);
+  EXPECT_EQ("C:\\Other", PageText(shared, IDC_SF_HOSTED_PATH));
+  controller.calls.clear();
+  // A question that comes all the same is answered Cancel by the driver.
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(shared, IDC_SF_SYNC); }, {}));
+  EXPECT_EQ(std::vector<std::string>{"SyncHostedFolder"}, controller.calls) << "asked to apply again";
   window_->SharedFolders().SetController(window_.get());
 }
 

@@ -140,6 +140,30 @@ class PageTabCtrlTest : public ::testing::Test {
     return out.str();
   }
 
+  // Which of the test's windows has the focus.
+  std::string FocusName() const {
+    const HWND focus = ::GetFocus();
+    if (focus == nullptr) return "none";
+    if (focus == tabs_.GetSafeHwnd()) return "the control";
+    if (focus == outside_.GetSafeHwnd()) return "the edit outside";
+    for (int i = 0; i < kPages; ++i) {
+      if (focus == pages_[i].window.GetSafeHwnd()) return "page " + std::to_string(i);
+      if (focus == pages_[i].first.GetSafeHwnd()) return "page " + std::to_string(i) + "'s first edit";
+      if (focus == pages_[i].second.GetSafeHwnd()) return "page " + std::to_string(i) + "'s second edit";
+    }
+    std::ostringstream out;
+    out << "another window " << focus;
+    return out.str();
+  }
+  // A click on tab `index`, as the mouse gives one.
+  void ClickTab(int index) {
+    CRect header;
+    ASSERT_TRUE(tabs_.GetItemRect(index, &header));
+    const LPARAM at = MAKELPARAM(header.CenterPoint().x, header.CenterPoint().y);
+    tabs_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    tabs_.SendMessage(WM_LBUTTONUP, 0, at);
+  }
+
   struct Page {
     CWnd window;
     CEdit first;
@@ -260,6 +284,27 @@ TEST_F(PageTabCtrlTest, EachPageKeepsItsFocus) {
   outside_.SetFocus();
   tabs_.SetFocus();
   EXPECT_EQ(pages_[1].first.GetSafeHwnd(), ::GetFocus()) << "the control did not give the focus to page 1's edit";
+}
+
+// A click on a tab: the page shown gets back the focus it had when it was
+// left (the page is shown first; a hidden window takes no focus).
+TEST_F(PageTabCtrlTest, AClickOnATabGivesThePageItsFocusBack) {
+  parent_.SetForegroundWindow();
+  ASSERT_TRUE(tabs_.SetActivePage(1));
+  pages_[1].second.SetFocus();
+  ASSERT_TRUE(tabs_.SetActivePage(0));
+  pages_[0].first.SetFocus();
+  // Page 0 notes its edit as it is left; page 1 gets its own back.
+  ASSERT_TRUE(tabs_.SetActivePage(1));
+  ASSERT_EQ("page 1's second edit", FocusName());
+
+  ClickTab(0);
+  ASSERT_EQ(0, tabs_.GetCurSel());
+  EXPECT_EQ(std::vector<int>{0}, VisiblePages());
+  EXPECT_EQ("page 0's first edit", FocusName()) << "after a click on page 0's tab";
+  ClickTab(1);
+  ASSERT_EQ(1, tabs_.GetCurSel());
+  EXPECT_EQ("page 1's second edit", FocusName()) << "after a click on page 1's tab";
 }
 
 }  // namespace
