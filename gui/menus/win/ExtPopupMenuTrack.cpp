@@ -141,6 +141,9 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
   if (bTrack) {
     m_dwMenuFlags |= kMenuTopLevel;
     state.SetTrackedMenu(pSelf);
+    POINT ptCursor = {-32768, -32768};
+    ::GetCursorPos(&ptCursor);
+    state.SetCursorAtTrack(ptCursor);
     // The caller's variable lives only while it waits in a modal track.
     state.SetResultSlot((nFlags & kModal) != 0 ? pnResultCmdId : nullptr);
   }

@@ -168,6 +168,44 @@ TEST_F(FrameBarTest, TheOpenMenuMovesToItsNeighbours) {
   EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed);
 }
 
+// The cursor rests on the open button while Right walks on: the system
+// then sends the bar a mouse move at that same point (the window under the
+// cursor changed as the old menu went). That is no hover of the user's:
+// the walked-to menu stays open. A move that moves opens the hovered
+// button's menu as before.
+TEST_F(FrameBarTest, AWalkUnderTheRestingCursorKeepsTheMenuItOpened) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  // The cursor goes back where it was on every path: the next test finds
+  // the screen as it was.
+  struct CursorBack {
+    POINT pt = {0, 0};
+    CursorBack() { ::GetCursorPos(&pt); }
+    ~CursorBack() { ::SetCursorPos(pt.x, pt.y); }
+  } cursorBack;
+  const CRect rcButton = bar.ToolbarGetButton(1)->GetRect();
+  const POINT ptClient = rcButton.CenterPoint();
+  POINT ptScreen = ptClient;
+  bar.ClientToScreen(&ptScreen);
+  ::SetCursorPos(ptScreen.x, ptScreen.y);
+  Drain();
+  auto moveTo = [&](int dx) {
+    ::SetCursorPos(ptScreen.x + dx, ptScreen.y);
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x + dx, ptClient.y));
+  };
+  ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
+  frame->PostMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }))
+      << "tracked " << bar.GetTrackedIndex() << " menu " << IsMenuTracking();
+  moveTo(0);
+  Drain();
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_EQ(3, bar.GetTrackedIndex()) << "the system's move at the resting cursor took the menu";
+  moveTo(2);
+  EXPECT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; }))
+      << "a real move opened " << bar.GetTrackedIndex();
+}
+
 TEST_F(FrameBarTest, ADisabledFrameKeepsTrackRequestsAway) {
   frame->EnableWindow(FALSE);
   frame->m_bar.PostMessage(CExtToolControlBar::g_nMsgTrackButtonMenu, 0, 0);
