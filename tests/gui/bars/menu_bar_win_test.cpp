@@ -33,6 +33,7 @@
 #include "bars_waits.h"
 #include "menu_bar_host_kit.h"
 #include "menu_bar_test_ids.h"
+#include "prepare_canceller.h"
 
 using barstest::WaitUntil;
 using menubarkit::ButtonTexts;
@@ -511,6 +512,62 @@ TEST_F(MenuBarTest, AFrameMenuSetThroughTheMdiClientRebuildsTheRow) {
       << Joined(ButtonTexts(pFrame->m_bar));
   pFrame->DestroyWindow();
   childMenu.DestroyMenu();
+}
+
+// The bar's own menus hand their popups to the tracking: refused by their
+// receiver (it cancels their preparing), each popup has been deleted once,
+// by the tracking, and no menu stays open. The next button's menu that a
+// walk opens, the frame's system menu (a click on its system-menu box)
+// and the MDI client's bars menu (its context menu).
+TEST_F(MenuBarTest, TheBarsOwnMenusRefusedAreDeletedOnce) {
+  {
+    SCOPED_TRACE("the menu a walk opens");
+    auto* pFrame = new CBarFrame;
+    ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}));
+    Drain();
+    CExtMenuControlBar& bar = pFrame->m_bar;
+    ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
+    bartest::PrepareCanceller canceller;
+    ASSERT_TRUE(canceller.Hooked());
+    pFrame->SendMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
+    Drain();
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ(-1, bar.GetTrackedIndex());
+    EXPECT_EQ("1: 1", canceller.Describe());
+    pFrame->DestroyWindow();  // deletes the frame
+  }
+  {
+    SCOPED_TRACE("the frame's system menu");
+    auto* pFrame = new CBarFrame;
+    ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}));
+    Drain();
+    bartest::PrepareCanceller canceller;
+    ASSERT_TRUE(canceller.Hooked());
+    RECT rc;
+    pFrame->GetWindowRect(&rc);
+    pFrame->SendMessage(WM_NCLBUTTONUP, HTSYSMENU, MAKELPARAM(rc.left + 8, rc.top + 8));
+    Drain();
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ("1: 1", canceller.Describe());
+    pFrame->DestroyWindow();  // deletes the frame
+  }
+  {
+    SCOPED_TRACE("the MDI client's bars menu");
+    auto* pFrame = new CBarMdiFrame;
+    ASSERT_TRUE(pFrame->CreateWithBar(RECT{60, 60, 660, 460}));
+    Drain();
+    bartest::PrepareCanceller canceller;
+    ASSERT_TRUE(canceller.Hooked());
+    const HWND hClient = pFrame->m_hWndMDIClient;
+    RECT rc;
+    ::GetWindowRect(hClient, &rc);
+    ::SendMessageA(hClient, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hClient), MAKELPARAM(rc.left + 20, rc.top + 20));
+    Drain();
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ("1: 1", canceller.Describe());
+    pFrame->DestroyWindow();
+  }
 }
 
 // Dialog ------------------------------------------------------------------------------------
