@@ -570,6 +570,73 @@ TEST_F(MenuBarTest, TheBarsOwnMenusRefusedAreDeletedOnce) {
   }
 }
 
+// An MDI child that records the non-client clicks reaching its own window
+// procedure (the bar's hook passed them on) and does nothing with them, so
+// that no press starts a move loop.
+class CClickRecordingChild : public CMDIChildWnd {
+ public:
+  std::vector<UINT> m_heard;
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == WM_NCLBUTTONDOWN || nMessage == WM_NCLBUTTONUP || nMessage == WM_NCRBUTTONDOWN ||
+        nMessage == WM_NCRBUTTONUP) {
+      m_heard.push_back(nMessage);
+      return 0;
+    }
+    return CMDIChildWnd::WindowProc(nMessage, wParam, lParam);
+  }
+};
+
+// The hooked MDI child's non-client clicks open its themed system menu,
+// and are the menu's only when it opened: with the child's system menu
+// switched off (bar flag 0x40 clear) the child handles them itself (its
+// native menu, the drag of a minimised child's caption).
+TEST_F(MenuBarTest, TheMdiChildsClicksAreTakenOnlyWhenItsMenuOpens) {
+  auto* pFrame = new CBarMdiFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{60, 60, 660, 460}));
+  CExtMenuControlBar& bar = pFrame->m_bar;
+  auto* pChild = new CClickRecordingChild;
+  ASSERT_TRUE(pChild->Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                             pFrame));
+  const HWND hChild = pChild->m_hWnd;
+  ASSERT_TRUE(WaitUntil([&] { return bar.GetHookedWindow() == hChild; }))
+      << "hooked " << bar.GetHookedWindow() << " child " << hChild;
+  struct Case {
+    const char* name;
+    UINT nMessage;
+    WPARAM nHit;
+    bool bMinimised;
+  } cases[] = {{"left release on the system-menu box", WM_NCLBUTTONUP, HTSYSMENU, false},
+               {"right press on the caption", WM_NCRBUTTONDOWN, HTCAPTION, false},
+               {"right release on the caption", WM_NCRBUTTONUP, HTCAPTION, false},
+               {"right release on the system-menu box", WM_NCRBUTTONUP, HTSYSMENU, false},
+               {"left press on a minimised child's caption", WM_NCLBUTTONDOWN, HTCAPTION, true}};
+  for (bool bChildMenu : {true, false}) {
+    bar.ModifyMenuBarFlags(bChildMenu ? 0 : menubar::kFlagAltMinusChildMenu,
+                           bChildMenu ? menubar::kFlagAltMinusChildMenu : 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(bChildMenu ? "child menu on, " : "child menu off, ") + c.name);
+      if (c.bMinimised != (::IsIconic(hChild) != FALSE)) {
+        ::ShowWindow(hChild, c.bMinimised ? SW_MINIMIZE : SW_RESTORE);
+        Drain();
+      }
+      ASSERT_EQ(hChild, bar.GetHookedWindow());
+      pChild->m_heard.clear();
+      RECT rc;
+      ::GetWindowRect(hChild, &rc);
+      ::SendMessageA(hChild, c.nMessage, c.nHit, MAKELPARAM(rc.left + 30, rc.top + 8));
+      const bool bShown = IsMenuTracking();
+      EXPECT_EQ(bChildMenu, bShown);
+      EXPECT_EQ(bChildMenu ? 0u : 1u, pChild->m_heard.size()) << "the child's own procedure heard the click";
+      CancelMenuTracking();
+      ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }));
+      Drain();
+    }
+  }
+  pFrame->DestroyWindow();  // deletes the frame and its child
+}
+
 // Dialog ------------------------------------------------------------------------------------
 
 class DialogBarTest : public MenuBarTest {
