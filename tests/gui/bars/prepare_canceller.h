@@ -50,8 +50,7 @@ class PrepareCanceller {
  private:
   static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
     const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (nCode == HC_ACTION && s_pThis != nullptr && ExtIsMessage(p->message, kExtMsgPrepareMenu) &&
-        p->wParam != 0) {
+    if (nCode == HC_ACTION && s_pThis != nullptr && ExtIsMessage(p->message, kExtMsgPrepareMenu) && p->wParam != 0) {
       auto* pRequest = reinterpret_cast<CExtPopupMenuWnd::MenuPrepareRequest*>(p->wParam);
       pRequest->nFlags |= CExtPopupMenuWnd::MenuPrepareRequest::kCancel;
       const void* pMenu = reinterpret_cast<const void*>(p->lParam);

@@ -758,8 +758,8 @@ TEST_F(DynamicBarLabTest, AStateMenuWhoseBarGoesAsItTakesTheFocusIsDeleted) {
     pButton = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonMenu, pBar->GetCaptionButton(i));
   ASSERT_TRUE(pButton != nullptr && pButton->IsVisible()) << "no state button in the caption";
   CFocusThief thief;
-  ASSERT_TRUE(thief.CreateEx(0, AfxRegisterWndClass(0), "thief", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_pFrame,
-                             0x7F01));
+  ASSERT_TRUE(
+      thief.CreateEx(0, AfxRegisterWndClass(0), "thief", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_pFrame, 0x7F01));
   thief.SetFocus();
   ASSERT_EQ(thief.m_hWnd, ::GetFocus());
   thief.m_hWndToDestroy = pBar->m_hWnd;

@@ -61,8 +61,8 @@ LRESULT KeyDown(WORD vk) { return menuhost::KeyDown(vk); }
 
 class MenuTrack : public menuhost::MenuHostTest {
  public:
-  using MenuHostTest::NewMenu;
   using MenuHostTest::m_hHost;
+  using MenuHostTest::NewMenu;
   CExtPopupMenuWnd* m_pParent = nullptr;  // a case's own menu around the one it tracks
 
  protected:
