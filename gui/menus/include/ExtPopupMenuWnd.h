@@ -346,7 +346,6 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   bool IsInplaceEditWindow(HWND hWnd, int* pnIndex = nullptr) const;
   // The edit's host.
   void OnInplaceEditEscape(CExtMenuInplaceEditWnd* pEdit) override;
-  bool IsBoundTextOwnerWaiting() const override;
   void OnInplaceEditDestroyed(CExtMenuInplaceEditWnd* pEdit) override;
   // The item whose edit window pEdit is (null when none).
   ExtMenuItemData* ItemOfInplaceEdit(const CWnd* pEdit);
