@@ -676,6 +676,24 @@ TEST_F(DialogBarTest, HooksTheDialogAndLoadsTheMenu) {
   EXPECT_GE(rcBar.bottom - rcBar.top, 20);
 }
 
+// A menu that cannot be loaded (no such resource) leaves no button holding
+// a sub-menu of the menu it replaced, which the load destroyed: the row is
+// empty and the answer false. Loaded again, the row is back.
+TEST_F(DialogBarTest, AMenuThatCannotBeLoadedLeavesNoButtonOnAGoneMenu) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  ASSERT_EQ("&File|&Account|&Help", Joined(ButtonTexts(bar)));
+  EXPECT_FALSE(bar.LoadMenuBar(0x7FFE));
+  std::string strStale;
+  for (int i = 0; i < bar.GetButtonsCount(); ++i) {
+    const HMENU hMenu = bar.ToolbarGetButton(i)->GetMenu();
+    if (hMenu != NULL && !::IsMenu(hMenu)) strStale += " " + std::to_string(i);
+  }
+  EXPECT_EQ("", strStale) << "buttons on a destroyed menu: " << Joined(ButtonTexts(bar));
+  EXPECT_EQ("", Joined(ButtonTexts(bar)));
+  EXPECT_TRUE(bar.LoadMenuBar(IDR_MB_MENU));
+  EXPECT_EQ("&File|&Account|&Help", Joined(ButtonTexts(bar)));
+}
+
 // The keys reach the bar with the focus on the edit; Escape leaves keyboard
 // mode and neither closes the dialog nor reaches the edit.
 TEST_F(DialogBarTest, AltArrowsAndEscapeWithTheFocusOnAnEdit) {
