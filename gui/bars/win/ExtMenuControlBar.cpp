@@ -199,8 +199,8 @@ bool CExtMenuControlBar::LoadMenuBar(UINT nMenuResourceId) {
   if (m_pDockSite != nullptr && (!IsLive(m_hWnd) || m_menuDefault.GetSafeHmenu() != NULL)) return false;
   CExtResourceManager* pResources = ResourceManagerFromHolder();
   CExtCmdManager* pManager = CmdManagerFromHolder();
-  const bool bLoaded = pResources != nullptr && pResources->LoadMenu(m_menuDefault, MAKEINTRESOURCEA(nMenuResourceId)) &&
-                       pManager != nullptr &&
+  const bool bLoaded = pResources != nullptr &&
+                       pResources->LoadMenu(m_menuDefault, MAKEINTRESOURCEA(nMenuResourceId)) && pManager != nullptr &&
                        pManager->UpdateFromMenu(CmdProfileNameForWindow(m_hWnd), m_menuDefault.GetSafeHmenu());
   // The old menus are gone: a load that failed leaves no button holding
   // one of their sub-menus (the row shows what the bar now holds).
