@@ -520,53 +520,64 @@ TEST_F(MenuBarTest, AFrameMenuSetThroughTheMdiClientRebuildsTheRow) {
 // walk opens, the frame's system menu (a click on its system-menu box)
 // and the MDI client's bars menu (its context menu).
 TEST_F(MenuBarTest, TheBarsOwnMenusRefusedAreDeletedOnce) {
-  {
-    SCOPED_TRACE("the menu a walk opens");
-    auto* pFrame = new CBarFrame;
-    ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}));
+  struct Case {
+    const char* name;
+    bool bMdi;
+    // Before the receiver refuses menus (null: nothing); false fails.
+    bool (*before)(CExtMenuControlBar& bar);
+    // Asks for the menu that is refused.
+    void (*open)(CFrameWnd& frame);
+  };
+  static const Case kCases[] = {
+      {"the menu a walk opens", false,
+       [](CExtMenuControlBar& bar) {
+         return bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true) && IsMenuTracking();
+       },
+       [](CFrameWnd& frame) { frame.SendMessage(ExtMsgId(kExtMsgPopupNext), 0, 0); }},
+      {"the frame's system menu", false, nullptr,
+       [](CFrameWnd& frame) {
+         RECT rc;
+         frame.GetWindowRect(&rc);
+         frame.SendMessage(WM_NCLBUTTONUP, HTSYSMENU, MAKELPARAM(rc.left + 8, rc.top + 8));
+       }},
+      {"the MDI client's bars menu", true, nullptr,
+       [](CFrameWnd& frame) {
+         const HWND hClient = static_cast<CMDIFrameWnd&>(frame).m_hWndMDIClient;
+         RECT rc;
+         ::GetWindowRect(hClient, &rc);
+         ::SendMessageA(hClient, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hClient),
+                        MAKELPARAM(rc.left + 20, rc.top + 20));
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CFrameWnd* pFrame = nullptr;
+    CExtMenuControlBar* pBar = nullptr;
+    if (c.bMdi) {
+      auto* pMdi = new CBarMdiFrame;
+      pFrame = pMdi;
+      pBar = &pMdi->m_bar;
+      ASSERT_TRUE(pMdi->CreateWithBar(RECT{60, 60, 660, 460}));
+    } else {
+      auto* pPlain = new CBarFrame;
+      pFrame = pPlain;
+      pBar = &pPlain->m_bar;
+      ASSERT_TRUE(pPlain->CreateWithBar(RECT{40, 40, 640, 440}));
+    }
     Drain();
-    CExtMenuControlBar& bar = pFrame->m_bar;
-    ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
-    ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
-    bartest::PrepareCanceller canceller;
-    ASSERT_TRUE(canceller.Hooked());
-    pFrame->SendMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
-    Drain();
-    EXPECT_FALSE(IsMenuTracking());
-    EXPECT_EQ(-1, bar.GetTrackedIndex());
-    EXPECT_EQ("1: 1", canceller.Describe());
+    if (c.before != nullptr) {
+      ASSERT_TRUE(c.before(*pBar));
+    }
+    {
+      bartest::PrepareCanceller canceller;
+      ASSERT_TRUE(canceller.Hooked());
+      c.open(*pFrame);
+      Drain();
+      EXPECT_FALSE(IsMenuTracking());
+      EXPECT_EQ(-1, pBar->GetTrackedIndex());
+      EXPECT_EQ("1: 1", canceller.Describe());
+    }
     pFrame->DestroyWindow();  // deletes the frame
-  }
-  {
-    SCOPED_TRACE("the frame's system menu");
-    auto* pFrame = new CBarFrame;
-    ASSERT_TRUE(pFrame->CreateWithBar(RECT{40, 40, 640, 440}));
-    Drain();
-    bartest::PrepareCanceller canceller;
-    ASSERT_TRUE(canceller.Hooked());
-    RECT rc;
-    pFrame->GetWindowRect(&rc);
-    pFrame->SendMessage(WM_NCLBUTTONUP, HTSYSMENU, MAKELPARAM(rc.left + 8, rc.top + 8));
-    Drain();
-    EXPECT_FALSE(IsMenuTracking());
-    EXPECT_EQ("1: 1", canceller.Describe());
-    pFrame->DestroyWindow();  // deletes the frame
-  }
-  {
-    SCOPED_TRACE("the MDI client's bars menu");
-    auto* pFrame = new CBarMdiFrame;
-    ASSERT_TRUE(pFrame->CreateWithBar(RECT{60, 60, 660, 460}));
-    Drain();
-    bartest::PrepareCanceller canceller;
-    ASSERT_TRUE(canceller.Hooked());
-    const HWND hClient = pFrame->m_hWndMDIClient;
-    RECT rc;
-    ::GetWindowRect(hClient, &rc);
-    ::SendMessageA(hClient, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hClient), MAKELPARAM(rc.left + 20, rc.top + 20));
-    Drain();
-    EXPECT_FALSE(IsMenuTracking());
-    EXPECT_EQ("1: 1", canceller.Describe());
-    pFrame->DestroyWindow();
   }
 }
 

@@ -551,43 +551,30 @@ void CALLBACK CancelTheTrack(HWND, UINT, UINT_PTR, DWORD) {
   CancelMenuTracking();
 }
 
-TEST(ExtButton, DialogDestroyedDuringAModalDropDown) {
-  CControlsDialog dlg;
-  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
-  dlg.ShowWindow(SW_SHOW);
-  const HWND hDialog = g_hWndToDestroy = dlg.m_hWnd;
-  g_bTrackCancelled = false;
-  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyWindowWhileTracking);
-  const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
-  // The toolbar's message opens the drop-down; the track is modal.
-  dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
-  ::KillTimer(NULL, nTimer);
-  ::KillTimer(NULL, nBound);
-  EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its dialog was destroyed";
-  EXPECT_FALSE(::IsWindow(hDialog));
-  EXPECT_FALSE(IsMenuTracking());
-  EXPECT_EQ(HWND(NULL), dlg.m_btnAdopt.GetSafeHwnd());
-  EXPECT_EQ("", dlg.Log());
-}
-
-// The adopting button destroyed while it waits in its own modal drop-down
-// (its dialog stays): the drop-down goes with the button and the wait ends.
-TEST(ExtButton, AButtonDestroyedDuringItsModalDropDownClosesIt) {
-  CControlsDialog dlg;
-  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
-  dlg.ShowWindow(SW_SHOW);
-  const HWND hButton = g_hWndToDestroy = dlg.m_btnAdopt.m_hWnd;
-  g_bTrackCancelled = false;
-  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyWindowWhileTracking);
-  const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
-  dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
-  ::KillTimer(NULL, nTimer);
-  ::KillTimer(NULL, nBound);
-  EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its button was destroyed";
-  EXPECT_FALSE(::IsWindow(hButton));
-  EXPECT_FALSE(IsMenuTracking());
-  EXPECT_EQ("", dlg.Log());
-  dlg.DestroyWindow();
+// The dialog, or the adopting button alone, destroyed while the button
+// waits in its own modal drop-down: the drop-down goes with it and the
+// wait ends.
+TEST(ExtButton, ADialogOrButtonDestroyedDuringAModalDropDownEndsIt) {
+  for (bool bDialog : {true, false}) {
+    SCOPED_TRACE(bDialog ? "the dialog" : "the button");
+    CControlsDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    const HWND hDestroyed = g_hWndToDestroy = bDialog ? dlg.m_hWnd : dlg.m_btnAdopt.m_hWnd;
+    g_bTrackCancelled = false;
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyWindowWhileTracking);
+    const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
+    // The toolbar's message opens the drop-down; the track is modal.
+    dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+    ::KillTimer(NULL, nTimer);
+    ::KillTimer(NULL, nBound);
+    EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its window was destroyed";
+    EXPECT_FALSE(::IsWindow(hDestroyed));
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ(HWND(NULL), dlg.m_btnAdopt.GetSafeHwnd());
+    EXPECT_EQ("", dlg.Log());
+    if (!bDialog) dlg.DestroyWindow();
+  }
 }
 
 TEST(ExtButton, ManyPaintsKeepTheObjectCountFlat) {
