@@ -188,7 +188,11 @@ void CExtPopupMenuWnd::RunModalLoop(HWND hWndMenu) {
       break;
     }
   }
-  if (bQuit || !g_bExtMenuBarTracking) state.Close();
+  // Only this track's own menu is closed here: the chosen command, run
+  // from the pump as the menu closed, may have opened another one.
+  const CExtPopupMenuWnd* pTracked = state.GetTrackedMenu();
+  const bool bOwnStillTracked = pTracked != nullptr && pTracked->GetSafeHwnd() == hWndMenu && ::IsWindow(hWndMenu);
+  if ((bQuit || !g_bExtMenuBarTracking) && bOwnStillTracked) state.Close();
 }
 
 // ShowPopupMenu ---------------------------------------------------------------------------------------------

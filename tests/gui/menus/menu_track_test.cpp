@@ -368,6 +368,54 @@ TEST_F(MenuTrack, TwoQuickMenusPlayOneSoundAndTheWorkerEnds) {
   EXPECT_EQ(1, g_nPopupSounds.load());
 }
 
+// A thread timer ends the tracked menu with command 101 once it takes
+// input (once); the receiver opens another menu when that command reaches
+// it.
+bool g_bCommand101Chosen = false;
+void CALLBACK ChooseCommand101(HWND, UINT, UINT_PTR, DWORD) {
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  if (g_bCommand101Chosen || pMenu == nullptr || ExtMenuTrackingState().GetInputLock() != nullptr) return;
+  g_bCommand101Chosen = true;
+  pMenu->EndTrackingWithCommand(101);
+}
+// The test's bound: a modal track that no command ended is cancelled.
+void CALLBACK CancelAnyTrack(HWND, UINT, UINT_PTR, DWORD) { CancelMenuTracking(); }
+WNDPROC g_pfnHostProc = nullptr;
+CExtPopupMenuWnd* g_pOpenedByCommand = nullptr;
+LRESULT CALLBACK OpenMenuOnCommand101(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_COMMAND && LOWORD(wParam) == 101 && g_pOpenedByCommand != nullptr) {
+    CExtPopupMenuWnd* pMenu = g_pOpenedByCommand;
+    g_pOpenedByCommand = nullptr;
+    pMenu->TrackPopupMenu(kExtTrackNoAnimation, 640, 440);  // the tracking's now
+  }
+  return ::CallWindowProcA(g_pfnHostProc, hWnd, nMessage, wParam, lParam);
+}
+
+// A command chosen in a modal menu may open another menu, tracked without
+// waiting: that menu is still open when the modal track returns. The end
+// of the modal track closes its own menu, no other.
+TEST_F(MenuTrack, AMenuOpenedByTheCommandOfAModalMenuStaysOpen) {
+  g_pOpenedByCommand = NewMenu();
+  g_bCommand101Chosen = false;
+  g_pfnHostProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OpenMenuOnCommand101)));
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, ChooseCommand101);
+  const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelAnyTrack);
+  UINT nResult = 0;
+  const bool bTracked =
+      NewMenu()->TrackPopupMenu(kExtTrackModal | kExtTrackNoAnimation, 620, 420, NULL, NULL, NULL, &nResult);
+  ::KillTimer(NULL, nTimer);
+  ::KillTimer(NULL, nBound);
+  ::SetWindowLongPtrA(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnHostProc));
+  EXPECT_TRUE(bTracked);
+  EXPECT_EQ(101u, nResult);
+  EXPECT_EQ(nullptr, g_pOpenedByCommand) << "the command never reached the receiver: " << Told();
+  EXPECT_TRUE(IsMenuTracking()) << "the menu the command opened was closed with the modal one: " << Told();
+  CancelMenuTracking();
+  delete g_pOpenedByCommand;  // not tracked when the command never came
+  g_pOpenedByCommand = nullptr;
+}
+
 // A modal track: the keys come from a thread timer, through the hook.
 std::vector<WORD> g_keys;
 long long g_nLastKey = 0;
