@@ -107,11 +107,6 @@ class GuiThreadClaim {
   int m_nCount = 0;
 };
 
-// Command ids that the menu bar allocates for its popups count down from
-// 65534 and must stay above the MDI window list's ids (0xFF00-0xFF09).
-constexpr unsigned kMenuBarCmdIdLowest = 0xFF0A;
-constexpr unsigned kMenuBarCmdIdHighest = 0xFFFE;
-
 }  // namespace menubar
 
 #endif  // ORVO_GUI_MENUBARSTATE_H

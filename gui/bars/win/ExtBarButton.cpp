@@ -438,17 +438,20 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
   if (IsAutoChangeID() && !m_pBar->IsFrameInHelpMode()) {
     ExtToolbarGlobals::g_bMenuTracking = true;
     UINT nChosen = 0;
+    CExtBarButtonHost* const pBar = m_pBar;
     const bool bTracked =
         pPopup->TrackPopupMenu(nFlags | CExtPopupMenuWnd::kModal | CExtPopupMenuWnd::kReturnCommand, ptScreen.x,
                                ptScreen.y, &rcExclude, pCookie, CExtPopupBaseWnd::g_pfnBarButtonPainter, &nChosen);
-    // The menu ran its own loop: the bar or this button may be gone.
+    // The menu ran its own loop: the bar or this button may be gone (the
+    // bar is read while its window lives, this button only while the bar
+    // still holds it). The popup is the tracking's, shown or not: a failed
+    // track has deleted it.
     if (!::IsWindow(hWndBar)) return nResult;
     if (!bTracked) {
-      delete pPopup;
-      m_pBar->CancelAllBarTracking();
+      pBar->CancelAllBarTracking();
       return nResult;
     }
-    const int nNow = m_pBar->GetButtonIndex(this);
+    const int nNow = pBar->GetButtonIndex(this);
     if (nNow < 0) return nResult;
     ModifyStyle(0, ExtTbbs::kPressed);
     ::InvalidateRect(hWndBar, NULL, TRUE);
@@ -465,17 +468,23 @@ UINT CExtBarButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAnimatio
 
 void CExtBarButton::TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POINT ptScreen, const RECT& rcExclude,
                                      int nIndex, HWND hWndBar) {
-  if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, m_pBar->HostWnd(),
+  // The track runs the receiver's code, which may rebuild the bar's
+  // buttons (this one among them): only the bar is read afterwards, while
+  // its window lives.
+  CExtBarButtonHost* const pBar = m_pBar;
+  CExtBarButton* const pSelf = this;
+  // The popup is the tracking's from here on, shown or not: a failed track
+  // has deleted it.
+  if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, pBar->HostWnd(),
                               CExtPopupBaseWnd::g_pfnBarButtonPainter, nullptr)) {
-    delete pPopup;
-    if (::IsWindow(hWndBar)) m_pBar->CancelAllBarTracking();
+    if (::IsWindow(hWndBar)) pBar->CancelAllBarTracking();
     return;
   }
   ExtToolbarGlobals::g_bMenuTracking = true;
   // The menu that this one replaced ended the bars' tracking as it closed:
   // this button is the open one again.
-  if (::IsWindow(hWndBar) && m_pBar->GetButtonIndex(this) == nIndex && m_pBar->GetTrackedIndex() != nIndex)
-    m_pBar->ToolbarTrackButton(nIndex);
+  if (::IsWindow(hWndBar) && pBar->GetButtonIndex(pSelf) == nIndex && pBar->GetTrackedIndex() != nIndex)
+    pBar->ToolbarTrackButton(nIndex);
 }
 
 void CExtBarButton::OnHover(CPoint point, bool bEntering, bool& bSuppressTip) {

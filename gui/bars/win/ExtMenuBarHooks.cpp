@@ -186,15 +186,14 @@ bool CExtMenuControlBar::HandleMdiChildMessage(LRESULT& lResult, UINT nMessage, 
   if (IsMenuTracking() || IsInPrintPreview()) return false;
   const POINT pt = CursorPos();
   const bool bMinimised = ::IsIconic(m_hWndHooked) != FALSE;
-  if ((nMessage == WM_NCLBUTTONUP && wParam == HTSYSMENU) ||
-      (nMessage == WM_NCLBUTTONDOWN && wParam == HTCAPTION && bMinimised)) {
-    TrackMdiChildSystemMenu(nullptr, false);
-    lResult = 0;
-    return true;
-  }
-  if ((nMessage == WM_NCRBUTTONDOWN && wParam == HTCAPTION) ||
-      (nMessage == WM_NCRBUTTONUP && (wParam == HTCAPTION || wParam == HTSYSMENU))) {
-    TrackMdiChildSystemMenu(&pt, false);
+  // A click is the themed menu's only when that menu was shown: otherwise
+  // the child's own handling goes on (its native menu, the drag of a
+  // minimised child's caption).
+  const bool bLeftShows = (nMessage == WM_NCLBUTTONUP && wParam == HTSYSMENU) ||
+                          (nMessage == WM_NCLBUTTONDOWN && wParam == HTCAPTION && bMinimised);
+  const bool bRightShows = (nMessage == WM_NCRBUTTONDOWN && wParam == HTCAPTION) ||
+                           (nMessage == WM_NCRBUTTONUP && (wParam == HTCAPTION || wParam == HTSYSMENU));
+  if ((bLeftShows || bRightShows) && TrackMdiChildSystemMenu(bRightShows ? &pt : nullptr, false)) {
     lResult = 0;
     return true;
   }

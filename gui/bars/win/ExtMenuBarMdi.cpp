@@ -178,5 +178,5 @@ void CExtMenuControlBar::ShowClientBarsMenu() {
   }
   POINT pt;
   ::GetCursorPos(&pt);
-  if (!pPopup->TrackPopupMenu(CExtPopupMenuWnd::kCustomDraw, pt.x, pt.y)) delete pPopup;
+  pPopup->TrackPopupMenu(CExtPopupMenuWnd::kCustomDraw, pt.x, pt.y);  // the tracking's now, shown or not
 }

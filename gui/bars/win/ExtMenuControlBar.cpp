@@ -198,12 +198,14 @@ bool CExtMenuControlBar::LoadMenuBar(UINT nMenuResourceId) {
   m_bOwnsDefaultMenu = true;
   if (m_pDockSite != nullptr && (!IsLive(m_hWnd) || m_menuDefault.GetSafeHmenu() != NULL)) return false;
   CExtResourceManager* pResources = ResourceManagerFromHolder();
-  if (pResources == nullptr || !pResources->LoadMenu(m_menuDefault, MAKEINTRESOURCEA(nMenuResourceId))) return false;
   CExtCmdManager* pManager = CmdManagerFromHolder();
-  if (pManager == nullptr ||
-      !pManager->UpdateFromMenu(CmdProfileNameForWindow(m_hWnd), m_menuDefault.GetSafeHmenu()))
-    return false;
-  return RebuildButtonsFromMenu(true);
+  const bool bLoaded = pResources != nullptr &&
+                       pResources->LoadMenu(m_menuDefault, MAKEINTRESOURCEA(nMenuResourceId)) && pManager != nullptr &&
+                       pManager->UpdateFromMenu(CmdProfileNameForWindow(m_hWnd), m_menuDefault.GetSafeHmenu());
+  // The old menus are gone: a load that failed leaves no button holding
+  // one of their sub-menus (the row shows what the bar now holds).
+  const bool bRebuilt = IsLive(m_hWnd) && RebuildButtonsFromMenu(true);
+  return bLoaded && bRebuilt;
 }
 
 bool CExtMenuControlBar::RebuildButtonsFromMenu(bool bRelayout) {

@@ -321,7 +321,7 @@ void CExtStatusControlBar::OnContextMenuMessage(LPARAM lParam) {
   if (hWndOwner != NULL) ::SetFocus(hWndOwner);
   POINT pt;
   ::GetCursorPos(&pt);
-  if (!pPopup->TrackPopupMenu(CExtPopupMenuWnd::kCustomDraw, pt.x, pt.y)) delete pPopup;
+  pPopup->TrackPopupMenu(CExtPopupMenuWnd::kCustomDraw, pt.x, pt.y);  // the tracking's now, shown or not
 }
 
 // Colours and messages -------------------------------------------------------------------------------------------------

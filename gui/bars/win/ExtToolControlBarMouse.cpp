@@ -19,6 +19,16 @@ bool IsTrackButtonMenuMessage(UINT nMsg) {
   return CExtToolControlBar::g_nMsgTrackButtonMenu != 0 && nMsg == CExtToolControlBar::g_nMsgTrackButtonMenu;
 }
 
+// True for a move to where the cursor stood when the tracked menu was
+// opened: the system's own, as a window under the resting cursor came or
+// went (the new menu, the one it replaced), not the user's.
+bool IsMoveWhereMenuOpened(HWND hWnd, CPoint point) {
+  POINT pt = point;
+  ::ClientToScreen(hWnd, &pt);
+  const POINT ptAt = ExtMenuTrackingState().GetCursorAtTrack();
+  return pt.x == ptAt.x && pt.y == ptAt.y;
+}
+
 }  // namespace
 
 // Tracking of drop-downs ------------------------------------------------------------------------------------------
@@ -139,6 +149,10 @@ bool CExtToolControlBar::OnMouseMoveTracking(UINT nFlags, CPoint point) {
     UpdateWindow();
     return true;
   }
+  // With a bar's menu open the hovered button's menu opens: only when the
+  // mouse moved. A keyboard walk to the next menu under a resting cursor
+  // keeps the menu it opened.
+  if (ExtToolbarGlobals::g_bMenuTracking && IsMenuTracking() && IsMoveWhereMenuOpened(hWnd, point)) return true;
   int nHit = -1;
   CWnd* pActive = CWnd::GetActiveWindow();
   if (IsMenuTracking() ||

@@ -120,6 +120,11 @@ class CExtButton : public CButton, public CExtPmBridge {
   void OnLButtonUp();
   void OnCancelMode();
   bool OnKey(const MSG* pMsg);
+  // The key of this button's own mnemonic is down (and a mnemonic key:
+  // neither Shift nor Ctrl held).
+  bool IsOwnMnemonicKeyDown() const;
+  // The tracked menu is this button's own drop-down.
+  bool IsOwnDropDownTracked() const;
   bool EnsureToolTipCtrl();
   void FillPopupFromMenu(CExtPopupMenuWnd* pPopup, HWND hWndReceiver);
   HWND FindCommandReceiver(UINT& nAlign) const;
@@ -140,8 +145,8 @@ class CExtButton : public CButton, public CExtPmBridge {
   COLORREF m_clrWords[kColorCount];
   CString m_strTooltip;
   BYTE m_nTipActive = 0;
-  // A mnemonic that the dialog manager clicked through BM_CLICK: its key's
-  // release does not click again.
+  // A mnemonic that the dialog manager clicked through BM_CLICK on this
+  // focused button: its key's release does not click again.
   bool m_bMnemonicClicked = false;
   // The window of the last drop-down this button tracked without waiting
   // (it may be gone since), or null.

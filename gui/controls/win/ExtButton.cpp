@@ -143,6 +143,23 @@ bool CExtButton::OnMnemonicClick() {
   return true;
 }
 
+bool CExtButton::IsOwnMnemonicKeyDown() const {
+  CString strText;
+  if (m_hWnd != NULL) GetWindowText(strText);
+  const char ch = ExtButtonLogic::MnemonicOf(std::string(LPCTSTR(strText)));
+  return ch != 0 && IsMnemonicKey(static_cast<unsigned char>(ch)) && ::GetKeyState(static_cast<unsigned char>(ch)) < 0;
+}
+
+bool CExtButton::IsOwnDropDownTracked() const {
+  const CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
+  if (pTracked == nullptr || m_hWnd == NULL) return false;
+  // The one tracked without waiting is known by its window; the one the
+  // button waits for carries the button as the cookie it is painted with.
+  const HWND hTracked = pTracked->GetSafeHwnd();
+  return (m_hWndTrackedPopup != NULL && hTracked == m_hWndTrackedPopup) ||
+         pTracked->GetCombinedCookie() == static_cast<const void*>(this);
+}
+
 bool CExtButton::IsMnemonicKey(UINT nVirtualKey) const {
   if (m_hWnd == NULL) return false;
   const bool bShiftOrCtrl = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0;
@@ -690,9 +707,13 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Repaint();
         return 0;
       case BM_CLICK:
-        // The dialog manager's mnemonic and a program's click.
+        // The dialog manager's mnemonic and a program's click. The dialog
+        // manager clicks as the mnemonic's key goes down (with Alt or,
+        // on a focused button, without): the key's release, which then
+        // reaches this button only when it has the focus, is no second
+        // click.
         if (IsButtonEnabled() && IsWindowVisible()) {
-          m_bMnemonicClicked = ::GetKeyState(VK_MENU) < 0;
+          m_bMnemonicClicked = ::GetFocus() == m_hWnd && IsOwnMnemonicKeyDown();
           OnClick(true, (m_nOptions & kOptionMnemonicOpensMenu) != 0);
         }
         return 0;
@@ -729,6 +750,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCancelMode();
         return 0;
       case WM_KILLFOCUS: {
+        m_bMnemonicClicked = false;  // the key's release goes elsewhere now
         const LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
         SendMessage(WM_CANCELMODE);
         return lResult;
@@ -746,8 +768,9 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
       case WM_DESTROY:
-        // A drop-down still open for this button goes with it.
-        if (IsMenuTracking()) CancelMenuTracking();
+        // A drop-down still open for this button goes with it; any other
+        // window's menu stays.
+        if (IsOwnDropDownTracked()) CancelMenuTracking();
         break;
       case WM_SYSCOLORCHANGE:
       case WM_SETTINGCHANGE:

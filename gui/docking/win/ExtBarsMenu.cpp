@@ -238,7 +238,10 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   }
   m_nState |= barcaption::kHover | barcaption::kPressed;
   if (m_pBar->QueryFocusChangingEnabledForBar(hWndBar)) ::SetFocus(hWndBar);
-  if (!::IsWindow(hWndBar)) return false;
+  if (!::IsWindow(hWndBar)) {
+    delete pPopup;  // never handed to the tracking: still this code's
+    return false;
+  }
   m_pBar->m_nNcStateFlags |= CExtControlBar::kNcFocusInside;
   ::SendMessage(hWndBar, WM_NCPAINT, 0, 0);
   PassPaintMessages(true, true, true);

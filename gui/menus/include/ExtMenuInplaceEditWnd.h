@@ -1,7 +1,7 @@
 // The edit field inside a menu item: a child edit control of the popup
 // menu, shown when its item is activated. Enter commits the text (to the
-// text-changed callback, or to the caller's bound string while the caller
-// waits in a modal track), Escape returns to the menu, Alt closes it; a
+// text-changed callback, or without one to the caller's bound string, which
+// lives as long as the menu), Escape returns to the menu, Alt closes it; a
 // change the validation callback refuses is undone with its selection;
 // losing the focus hides the field and shows the bound text again unless
 // it was committed. No context menu. The menu's keyboard hook turns
@@ -33,9 +33,6 @@ class ExtMenuInplaceEditHost {
   // Escape: the focus goes back to the menu, which deselects and selects
   // its current item again (that hides the edit).
   virtual void OnInplaceEditEscape(CExtMenuInplaceEditWnd* pEdit) = 0;
-  // True while the caller that owns the bound string waits for the menu
-  // in a modal track: only then may the string be written.
-  virtual bool IsBoundTextOwnerWaiting() const = 0;
   // The edit's window is gone and the object is about to be deleted.
   virtual void OnInplaceEditDestroyed(CExtMenuInplaceEditWnd* pEdit) = 0;
 };

@@ -194,6 +194,13 @@ class ExtMenuItemData {
   char m_cAccessKey = 0;
   HWND m_hWndCmdReceiver = nullptr;
   CWnd* m_pInplaceEdit = nullptr;
+  // Set, the entry is an in-place edit field showing this string of the
+  // caller's. Enter without a text-changed callback writes the typed text
+  // into it, whenever the menu closes: a menu tracked without waiting (a
+  // bar's drop-down, a context menu) outlives the code that filled it, so
+  // the string must live as long as the menu (a member of the window or
+  // object that receives the menu's commands, never a local of the code
+  // that tracks it).
   CString* m_pBoundText = nullptr;
   ValidateCallback m_pfnValidate = nullptr;
   TextChangedCallback m_pfnTextChanged = nullptr;

@@ -15,9 +15,13 @@
 //
 // Ownership: a menu handed to TrackPopupMenu (outside no-track mode) is the
 // tracking state's from that call on, whatever the call returns: it must be
-// a heap object, and the caller drops its pointer. The state deletes it
-// when tracking ends; code that may end tracking keeps the menu's HWND and
-// tests that afterwards, never the object.
+// a heap object, and the caller drops its pointer and never deletes it. A
+// false answer has deleted it already; only a menu that was never the
+// caller's to hand over (the tracked menu itself, a sub-menu of another
+// menu) is left where it was. The state deletes a tracked menu when
+// tracking ends; code that may end tracking keeps the menu's HWND and tests
+// that afterwards, never the object. In no-track mode the menu stays the
+// caller's whatever the answer.
 //
 // Classes in this file: CExtPopupMenuWnd (with CExtPopupMenuCmdUI,
 // MenuPrepareRequest, ItemCoveringNotification).
@@ -264,7 +268,8 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   // Shows the menu at the screen point (x, y) (-1, -1: the cursor's), or,
   // with an excluded rectangle (the button that opened it), beside that
   // rectangle on the side the alignment names, and tracks it. Takes the
-  // menu over (see the file's comment) unless kNoTrack. With kModal the
+  // menu over (see the file's comment) unless kNoTrack: after a false
+  // answer the menu is gone. With kModal the
   // call returns after the menu has gone and *pnResultCmdId then holds the
   // chosen id or 0; without it *pnResultCmdId is only cleared (the command
   // comes as a message). When the menu is drawn joined to the excluded
@@ -341,7 +346,6 @@ class CExtPopupMenuWnd : public CExtPopupBaseWnd,
   bool IsInplaceEditWindow(HWND hWnd, int* pnIndex = nullptr) const;
   // The edit's host.
   void OnInplaceEditEscape(CExtMenuInplaceEditWnd* pEdit) override;
-  bool IsBoundTextOwnerWaiting() const override;
   void OnInplaceEditDestroyed(CExtMenuInplaceEditWnd* pEdit) override;
   // The item whose edit window pEdit is (null when none).
   ExtMenuItemData* ItemOfInplaceEdit(const CWnd* pEdit);

@@ -4,9 +4,8 @@
 // is undone with its selection, deleting the selection or the character
 // after the caret, and losing the focus shows the bound text again unless
 // the edit was committed. Where the committed text goes is decided here
-// too: the bound string belongs to the caller, who is known to be waiting
-// only while the menu is tracked modally; otherwise only the text-changed
-// callback hears of it.
+// too: to the text-changed callback, or without one to the caller's bound
+// string (which the caller keeps alive as long as the menu).
 //
 // Classes in this file: inplaceedit::EditText, inplaceedit::EditSession,
 // inplaceedit::Commit.
@@ -36,7 +35,7 @@ enum class KeyDown {
   kEdit,        // the control edits; the result is validated (AfterEdit)
 };
 
-// Where an accepted text goes.
+// Where an accepted text goes (nowhere: a refused one).
 enum class Delivery { kCallback, kBoundString, kNowhere };
 
 struct Commit {
@@ -54,9 +53,8 @@ class EditSession {
 
   // Enter with the control's text. An accepted text is committed and goes
   // to the text-changed callback when there is one, else to the bound
-  // string while the caller waits in a modal track, else nowhere; the
-  // menu then closes.
-  Commit OnEnter(const CString& strText, const Validator& validate, bool bHasTextChangedCallback, bool bModalTrack);
+  // string; the menu then closes.
+  Commit OnEnter(const CString& strText, const Validator& validate, bool bHasTextChangedCallback);
 
   // A key or character the control has applied: the text and selection
   // to keep (the old ones when the new text is refused).

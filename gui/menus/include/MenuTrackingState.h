@@ -58,6 +58,12 @@ class MenuTrackingState {
   void SetFocusMenu(CExtPopupMenuWnd* pMenu) { m_pFocus = pMenu; }
   CExtPopupMenuWnd* GetInputLock() const { return m_pInputLock; }
   void SetInputLock(CExtPopupMenuWnd* pMenu) { m_pInputLock = pMenu; }
+  // Where the cursor stood when the tracked menu was taken on. The system
+  // sends a mouse move also when a window comes or goes under a cursor
+  // that stays put (a menu opening, the one it replaces closing): one at
+  // this point is none that the user made.
+  void SetCursorAtTrack(POINT pt) { m_ptCursorAtTrack = pt; }
+  POINT GetCursorAtTrack() const { return m_ptCursorAtTrack; }
   bool IsClosing() const { return (m_nFlags & kClosing) != 0; }
   // A menu object that is being deleted by someone else than Close is
   // forgotten (the hooks go when it was the tracked one).
@@ -85,6 +91,7 @@ class MenuTrackingState {
   CExtPopupMenuWnd* m_pFocus = nullptr;
   CExtPopupMenuWnd* m_pInputLock = nullptr;
   UINT* m_pnResult = nullptr;
+  POINT m_ptCursorAtTrack = {-32768, -32768};
 };
 
 // Shows a command's prompt (57345: the idle prompt) on the status line of

@@ -14,8 +14,7 @@ KeyDown EditSession::DecideKeyDown(int nVirtualKey, bool bAltHeld) {
   return KeyDown::kEdit;
 }
 
-Commit EditSession::OnEnter(const CString& strText, const Validator& validate, bool bHasTextChangedCallback,
-                            bool bModalTrack) {
+Commit EditSession::OnEnter(const CString& strText, const Validator& validate, bool bHasTextChangedCallback) {
   Commit commit;
   if (validate && !validate(strText)) return commit;
   // Only an accepted text commits: a refused Enter leaves the edit as if
@@ -23,10 +22,7 @@ Commit EditSession::OnEnter(const CString& strText, const Validator& validate, b
   // bound text.
   m_bCommitted = true;
   commit.bAccepted = true;
-  if (bHasTextChangedCallback)
-    commit.eDelivery = Delivery::kCallback;
-  else if (bModalTrack)
-    commit.eDelivery = Delivery::kBoundString;
+  commit.eDelivery = bHasTextChangedCallback ? Delivery::kCallback : Delivery::kBoundString;
   return commit;
 }
 

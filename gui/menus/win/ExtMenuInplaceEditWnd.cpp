@@ -77,8 +77,7 @@ void CExtMenuInplaceEditWnd::PostCancelMode() {
 void CExtMenuInplaceEditWnd::OnEnter() {
   CString strText;
   GetWindowText(strText);
-  const bool bWaiting = m_pHost != nullptr && m_pHost->IsBoundTextOwnerWaiting();
-  const inplaceedit::Commit commit = m_session.OnEnter(strText, m_validate, static_cast<bool>(m_textChanged), bWaiting);
+  const inplaceedit::Commit commit = m_session.OnEnter(strText, m_validate, static_cast<bool>(m_textChanged));
   if (!commit.bAccepted) return;
   if (commit.eDelivery == inplaceedit::Delivery::kCallback)
     m_textChanged(strText);

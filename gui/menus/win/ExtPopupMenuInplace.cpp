@@ -146,13 +146,6 @@ void CExtPopupMenuWnd::OnInplaceEditEscape(CExtMenuInplaceEditWnd*) {
   if (::IsWindow(hSelf)) SelectItem(nItem, false, true, false);
 }
 
-bool CExtPopupMenuWnd::IsBoundTextOwnerWaiting() const {
-  const CExtPopupMenuWnd* pTop = this;
-  while (pTop->GetParentMenu() != nullptr) pTop = pTop->GetParentMenu();
-  const MenuTrackingState& state = GetTrackingState();
-  return state.GetTrackedMenu() == pTop && !state.IsClosing() && (pTop->GetTrackFlags() & kModal) != 0;
-}
-
 void CExtPopupMenuWnd::OnInplaceEditDestroyed(CExtMenuInplaceEditWnd* pEdit) {
   if (ExtMenuItemData* pItem = ItemOfInplaceEdit(pEdit)) pItem->m_pInplaceEdit = nullptr;
 }

@@ -124,9 +124,16 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
   if ((nFlags & kNoTrack) != 0) nFlags = (nFlags & ~0x8F0u) | 0x1700u;
   if ((nFlags & kHelpMode) != 0) nFlags |= kExpandHidden;
   const bool bTrack = (nFlags & kNoTrack) == 0;
-  // A menu already shown, or the tracked one itself, is not tracked again
-  // (and stays whose it was).
-  if (GetSafeHwnd() != NULL || state.GetTrackedMenu() == pSelf) return false;
+  // The tracked menu stays the state's and a sub-menu its parent's: neither
+  // was the caller's to hand over. Every other false answer below has
+  // deleted a menu handed over for tracking, so that no caller ever
+  // deletes one after the call.
+  if (state.GetTrackedMenu() == pSelf || GetParentMenu() != nullptr) return false;
+  if (GetSafeHwnd() != NULL) {
+    // Shown already, in no-track mode: not shown twice.
+    if (bTrack) delete pSelf;
+    return false;
+  }
   CloseComboDropDown();
   if (state.GetTrackedMenu() != nullptr) {
     if (state.IsClosing()) {
@@ -141,16 +148,23 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
   if (bTrack) {
     m_dwMenuFlags |= kMenuTopLevel;
     state.SetTrackedMenu(pSelf);
+    POINT ptCursor = {-32768, -32768};
+    ::GetCursorPos(&ptCursor);
+    state.SetCursorAtTrack(ptCursor);
     // The caller's variable lives only while it waits in a modal track.
     state.SetResultSlot((nFlags & kModal) != 0 ? pnResultCmdId : nullptr);
   }
   m_dwTrackFlags = nFlags;
   if ((nFlags & (kHelpMode | kNoTrack)) == 0) {
     UpdateCmdUI();
-    // An update handler may have ended the tracking (and this object).
+    // An update handler may have ended the tracking: the close deleted
+    // this object.
     if (state.GetTrackedMenu() != pSelf) return false;
   }
   if (!ShowPopupMenu(nFlags, x, y, lpRectExclude, pCookie, pfnPaintCombined, bCookieIsObject)) {
+    // The close deletes this object; a tracking that ended while it was
+    // being shown (the receiver's answer to a prepare message) has
+    // deleted it already.
     if (bTrack && state.GetTrackedMenu() == pSelf) state.Close();
     return false;
   }
@@ -174,7 +188,11 @@ void CExtPopupMenuWnd::RunModalLoop(HWND hWndMenu) {
       break;
     }
   }
-  if (bQuit || !g_bExtMenuBarTracking) state.Close();
+  // Only this track's own menu is closed here: the chosen command, run
+  // from the pump as the menu closed, may have opened another one.
+  const CExtPopupMenuWnd* pTracked = state.GetTrackedMenu();
+  const bool bOwnStillTracked = pTracked != nullptr && pTracked->GetSafeHwnd() == hWndMenu && ::IsWindow(hWndMenu);
+  if ((bQuit || !g_bExtMenuBarTracking) && bOwnStillTracked) state.Close();
 }
 
 // ShowPopupMenu ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ExtBarButtonCmdUI.h"
+#include "ExtBarColorButton.h"
 #include "ExtBarContentExpandButton.h"
 #include "ExtCmdIcon.h"
 #include "ExtCmdItem.h"
@@ -26,6 +27,7 @@
 #include "bar_button_kit.h"
 #include "bars_waits.h"
 #include "pm_looks.h"
+#include "prepare_canceller.h"
 #include "test_support.h"
 
 using namespace bartest;
@@ -386,6 +388,54 @@ TEST_F(BarButtonTest, AnAutoChangeButtonTakesAndDeliversTheChosenCommand) {
   for (const std::string& line : g_log)
     if (line.rfind("WM_COMMAND", 0) == 0) commands += (commands.empty() ? "" : ", ") + line;
   EXPECT_EQ("WM_COMMAND 45001", commands) << Joined(g_log);
+}
+
+// Every kind of drop-down hands its menu to the tracking: when the
+// receiver refuses the menu (it cancels the menu's preparing), the track
+// fails, the tracking has deleted the menu, the button deletes it no
+// second time, and no button stays open.
+TEST_F(BarButtonTest, ARefusedDropDownIsDeletedOnceAndNoButtonStaysOpen) {
+  struct Case {
+    const char* name;
+    CExtBarButton* (*make)(FakeBar& bar);
+  } cases[] = {
+      {"plain drop-down",
+       [](FakeBar& bar) {
+         CExtBarButton* p = bar.Add(kIdFile);
+         p->SetMenu(MakeDropMenu(46000), true, true);
+         return p;
+       }},
+      {"auto-change drop-down",
+       [](FakeBar& bar) {
+         CExtBarButton* p = bar.Add(kIdBold);
+         p->SetMenu(MakeDropMenu(46100), true, true);
+         p->SetAutoChangeID(true);
+         return p;
+       }},
+      {"colour button", [](FakeBar& bar) { return bar.Adopt(new CExtBarColorButton(&bar, kIdEdit)); }},
+      {"chevron",
+       [](FakeBar& bar) {
+         CExtBarButton* pHidden = bar.Add(kIdOpen);
+         auto* pChevron = static_cast<CExtBarContentExpandButton*>(bar.Adopt(new CExtBarContentExpandButton(&bar)));
+         pChevron->HiddenButtons().push_back(pHidden);
+         return static_cast<CExtBarButton*>(pChevron);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_bar.Buttons().clear();
+    CExtBarButton* pButton = c.make(m_bar);
+    m_bar.LayOutRow();
+    bartest::PrepareCanceller canceller;
+    ASSERT_TRUE(canceller.Hooked());
+    pButton->OnTrackPopup(pButton->GetRect().CenterPoint(), false, true);
+    DrainQueue();
+    EXPECT_FALSE(IsMenuTracking());
+    // One menu refused, deleted once.
+    EXPECT_EQ("1: 1", canceller.Describe());
+    EXPECT_EQ(-1, m_bar.GetTrackedIndex());
+    EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
+  }
 }
 
 // A check box the tests put on a button: it records the questions the

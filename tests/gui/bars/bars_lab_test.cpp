@@ -37,6 +37,7 @@
 #include "notice_log_bridge.h"
 #include "pm_looks.h"
 #include "png_file.h"
+#include "prepare_canceller.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -283,6 +284,21 @@ TEST_F(BarsLabTest, StatusBarRelaysTheSystemsNotices) {
   m_status.SendMessage(WM_SYSCOLORCHANGE);
   EXPECT_EQ("setting 0 intl; display 32 1280x1024; theme 5 9; colours", bridge.Heard(m_status.m_hWnd));
   EXPECT_TRUE(m_status.GetStyle() & WS_VISIBLE);
+}
+
+// The status bar's context menu (the frame's bars) is handed to the
+// tracking: refused by its receiver (it cancels the menu's preparing), the
+// menu has been deleted once, and nothing stays tracked.
+TEST_F(BarsLabTest, TheStatusBarsRefusedBarsMenuIsDeletedOnce) {
+  MakeStatus();
+  bartest::PrepareCanceller canceller;
+  ASSERT_TRUE(canceller.Hooked());
+  RECT rc;
+  m_status.GetWindowRect(&rc);
+  m_status.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_status.m_hWnd), MAKELPARAM(rc.left + 20, rc.top + 5));
+  PumpUntilIdle(300);
+  EXPECT_FALSE(IsMenuTracking());
+  EXPECT_EQ("1: 1", canceller.Describe());
 }
 
 TEST_F(BarsLabTest, GripAnswersTheCornerUnlessTheFrameIsMaximised) {

@@ -8,7 +8,10 @@
 #include <deque>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "ExtCmdItem.h"
+#include "ExtCmdManager.h"
 #include "MenuBarLayoutRules.h"
 #include "MenuBarState.h"
 #include "MenuBarTrackRules.h"
@@ -191,10 +194,25 @@ TEST(MenuBarState, OneGuiThread) {
   EXPECT_EQ(claim.Owner(), 11u);
 }
 
-TEST(MenuBarState, CommandIdRangeStaysAboveTheMdiWindowList) {
-  EXPECT_EQ(kMenuBarCmdIdHighest, 65534u);
-  EXPECT_GT(kMenuBarCmdIdLowest, 0xFF09u);
-  EXPECT_EQ(kMenuBarCmdIdLowest, 0xFF0Au);
+// The bar's popups take commands of its profile allocated without an id
+// (counting down from 65534), through the profile's guard against the
+// framework's reserved ids: they never take an id of the MDI window list
+// (0xFF00-0xFF09, the frame's "window N" commands). With every id from
+// 65534 down to just above the list taken, the next comes from below it.
+TEST(MenuBarState, PopupCommandIdsSkipTheMdiWindowList) {
+  for (UINT nId = 0xFF00; nId <= 0xFF09; ++nId) EXPECT_TRUE(IsReservedCommandId(nId)) << std::hex << nId;
+  for (UINT nId : {0xFEFFu, 0xFF0Au, 0xFFFEu}) EXPECT_FALSE(IsReservedCommandId(nId)) << std::hex << nId;
+  CExtCmdManager manager;
+  ASSERT_TRUE(manager.AddProfile("menu bar", nullptr));
+  std::vector<UINT> ids;
+  for (int i = 0; i < 246; ++i) {
+    const CExtCmdItem* pItem = manager.AllocateCommand("menu bar", 0);
+    ASSERT_NE(nullptr, pItem) << "allocation " << i;
+    ids.push_back(pItem->m_nCmdId);
+  }
+  EXPECT_EQ(0xFFFEu, ids.front());
+  EXPECT_EQ(0xFF0Au, ids[244]);
+  EXPECT_EQ(0xFEFFu, ids[245]) << "after 0xFF0A comes " << std::hex << ids[245];
 }
 
 TEST(MenuBarTrack, TrackRequests) {

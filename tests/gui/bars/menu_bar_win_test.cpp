@@ -34,6 +34,7 @@
 #include "bars_waits.h"
 #include "menu_bar_host_kit.h"
 #include "menu_bar_test_ids.h"
+#include "prepare_canceller.h"
 
 using barstest::WaitUntil;
 using menubarkit::ButtonTexts;
@@ -188,6 +189,44 @@ TEST_F(FrameBarTest, TheOpenMenuMovesToItsNeighbours) {
   ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 0; }));
   EXPECT_EQ(0u, bar.GetButtonStyle(1) & kPressed);
   EXPECT_NE(0u, bar.GetButtonStyle(0) & kPressed);
+}
+
+// The cursor rests on the open button while Right walks on: the system
+// then sends the bar a mouse move at that same point (the window under the
+// cursor changed as the old menu went). That is no hover of the user's:
+// the walked-to menu stays open. A move that moves opens the hovered
+// button's menu as before.
+TEST_F(FrameBarTest, AWalkUnderTheRestingCursorKeepsTheMenuItOpened) {
+  CExtMenuControlBar& bar = frame->m_bar;
+  // The cursor goes back where it was on every path: the next test finds
+  // the screen as it was.
+  struct CursorBack {
+    POINT pt = {0, 0};
+    CursorBack() { ::GetCursorPos(&pt); }
+    ~CursorBack() { ::SetCursorPos(pt.x, pt.y); }
+  } cursorBack;
+  const CRect rcButton = bar.ToolbarGetButton(1)->GetRect();
+  const POINT ptClient = rcButton.CenterPoint();
+  POINT ptScreen = ptClient;
+  bar.ClientToScreen(&ptScreen);
+  ::SetCursorPos(ptScreen.x, ptScreen.y);
+  Drain();
+  auto moveTo = [&](int dx) {
+    ::SetCursorPos(ptScreen.x + dx, ptScreen.y);
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x + dx, ptClient.y));
+  };
+  ASSERT_TRUE(bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true));
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking(); }));
+  frame->PostMessage(ExtMsgId(kExtMsgPopupNext), 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 3; }))
+      << "tracked " << bar.GetTrackedIndex() << " menu " << IsMenuTracking();
+  moveTo(0);
+  Drain();
+  EXPECT_TRUE(IsMenuTracking());
+  EXPECT_EQ(3, bar.GetTrackedIndex()) << "the system's move at the resting cursor took the menu";
+  moveTo(2);
+  EXPECT_TRUE(WaitUntil([&] { return IsMenuTracking() && bar.GetTrackedIndex() == 1; }))
+      << "a real move opened " << bar.GetTrackedIndex();
 }
 
 TEST_F(FrameBarTest, ADisabledFrameKeepsTrackRequestsAway) {
@@ -498,6 +537,140 @@ TEST_F(MenuBarTest, AFrameMenuSetThroughTheMdiClientRebuildsTheRow) {
   childMenu.DestroyMenu();
 }
 
+// The bar's own menus hand their popups to the tracking: refused by their
+// receiver (it cancels their preparing), each popup has been deleted once,
+// by the tracking, and no menu stays open. The next button's menu that a
+// walk opens, the frame's system menu (a click on its system-menu box)
+// and the MDI client's bars menu (its context menu).
+TEST_F(MenuBarTest, TheBarsOwnMenusRefusedAreDeletedOnce) {
+  struct Case {
+    const char* name;
+    bool bMdi;
+    // Before the receiver refuses menus (null: nothing); false fails.
+    bool (*before)(CExtMenuControlBar& bar);
+    // Asks for the menu that is refused.
+    void (*open)(CFrameWnd& frame);
+  };
+  static const Case kCases[] = {
+      {"the menu a walk opens", false,
+       [](CExtMenuControlBar& bar) {
+         return bar.CExtToolControlBar::TrackButtonMenu(1, false, false, true) && IsMenuTracking();
+       },
+       [](CFrameWnd& frame) { frame.SendMessage(ExtMsgId(kExtMsgPopupNext), 0, 0); }},
+      {"the frame's system menu", false, nullptr,
+       [](CFrameWnd& frame) {
+         RECT rc;
+         frame.GetWindowRect(&rc);
+         frame.SendMessage(WM_NCLBUTTONUP, HTSYSMENU, MAKELPARAM(rc.left + 8, rc.top + 8));
+       }},
+      {"the MDI client's bars menu", true, nullptr,
+       [](CFrameWnd& frame) {
+         const HWND hClient = static_cast<CMDIFrameWnd&>(frame).m_hWndMDIClient;
+         RECT rc;
+         ::GetWindowRect(hClient, &rc);
+         ::SendMessageA(hClient, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hClient),
+                        MAKELPARAM(rc.left + 20, rc.top + 20));
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CFrameWnd* pFrame = nullptr;
+    CExtMenuControlBar* pBar = nullptr;
+    if (c.bMdi) {
+      auto* pMdi = new CBarMdiFrame;
+      pFrame = pMdi;
+      pBar = &pMdi->m_bar;
+      ASSERT_TRUE(pMdi->CreateWithBar(RECT{60, 60, 660, 460}));
+    } else {
+      auto* pPlain = new CBarFrame;
+      pFrame = pPlain;
+      pBar = &pPlain->m_bar;
+      ASSERT_TRUE(pPlain->CreateWithBar(RECT{40, 40, 640, 440}));
+    }
+    Drain();
+    if (c.before != nullptr) {
+      ASSERT_TRUE(c.before(*pBar));
+    }
+    {
+      bartest::PrepareCanceller canceller;
+      ASSERT_TRUE(canceller.Hooked());
+      c.open(*pFrame);
+      Drain();
+      EXPECT_FALSE(IsMenuTracking());
+      EXPECT_EQ(-1, pBar->GetTrackedIndex());
+      EXPECT_EQ("1: 1", canceller.Describe());
+    }
+    pFrame->DestroyWindow();  // deletes the frame
+  }
+}
+
+// An MDI child that records the non-client clicks reaching its own window
+// procedure (the bar's hook passed them on) and does nothing with them, so
+// that no press starts a move loop.
+class CClickRecordingChild : public CMDIChildWnd {
+ public:
+  std::vector<UINT> m_heard;
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == WM_NCLBUTTONDOWN || nMessage == WM_NCLBUTTONUP || nMessage == WM_NCRBUTTONDOWN ||
+        nMessage == WM_NCRBUTTONUP) {
+      m_heard.push_back(nMessage);
+      return 0;
+    }
+    return CMDIChildWnd::WindowProc(nMessage, wParam, lParam);
+  }
+};
+
+// The hooked MDI child's non-client clicks open its themed system menu,
+// and are the menu's only when it opened: with the child's system menu
+// switched off (bar flag 0x40 clear) the child handles them itself (its
+// native menu, the drag of a minimised child's caption).
+TEST_F(MenuBarTest, TheMdiChildsClicksAreTakenOnlyWhenItsMenuOpens) {
+  auto* pFrame = new CBarMdiFrame;
+  ASSERT_TRUE(pFrame->CreateWithBar(RECT{60, 60, 660, 460}));
+  CExtMenuControlBar& bar = pFrame->m_bar;
+  auto* pChild = new CClickRecordingChild;
+  ASSERT_TRUE(pChild->Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                             pFrame));
+  const HWND hChild = pChild->m_hWnd;
+  ASSERT_TRUE(WaitUntil([&] { return bar.GetHookedWindow() == hChild; }))
+      << "hooked " << bar.GetHookedWindow() << " child " << hChild;
+  struct Case {
+    const char* name;
+    UINT nMessage;
+    WPARAM nHit;
+    bool bMinimised;
+  } cases[] = {{"left release on the system-menu box", WM_NCLBUTTONUP, HTSYSMENU, false},
+               {"right press on the caption", WM_NCRBUTTONDOWN, HTCAPTION, false},
+               {"right release on the caption", WM_NCRBUTTONUP, HTCAPTION, false},
+               {"right release on the system-menu box", WM_NCRBUTTONUP, HTSYSMENU, false},
+               {"left press on a minimised child's caption", WM_NCLBUTTONDOWN, HTCAPTION, true}};
+  for (bool bChildMenu : {true, false}) {
+    bar.ModifyMenuBarFlags(bChildMenu ? 0 : menubar::kFlagAltMinusChildMenu,
+                           bChildMenu ? menubar::kFlagAltMinusChildMenu : 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(bChildMenu ? "child menu on, " : "child menu off, ") + c.name);
+      if (c.bMinimised != (::IsIconic(hChild) != FALSE)) {
+        ::ShowWindow(hChild, c.bMinimised ? SW_MINIMIZE : SW_RESTORE);
+        Drain();
+      }
+      ASSERT_EQ(hChild, bar.GetHookedWindow());
+      pChild->m_heard.clear();
+      RECT rc;
+      ::GetWindowRect(hChild, &rc);
+      ::SendMessageA(hChild, c.nMessage, c.nHit, MAKELPARAM(rc.left + 30, rc.top + 8));
+      const bool bShown = IsMenuTracking();
+      EXPECT_EQ(bChildMenu, bShown);
+      EXPECT_EQ(bChildMenu ? 0u : 1u, pChild->m_heard.size()) << "the child's own procedure heard the click";
+      CancelMenuTracking();
+      ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }));
+      Drain();
+    }
+  }
+  pFrame->DestroyWindow();  // deletes the frame and its child
+}
+
 // Dialog ------------------------------------------------------------------------------------
 
 class DialogBarTest : public MenuBarTest {
@@ -535,6 +708,24 @@ TEST_F(DialogBarTest, HooksTheDialogAndLoadsTheMenu) {
   EXPECT_EQ(0, rcBar.top);
   EXPECT_EQ(rcClient.right - rcClient.left, rcBar.right - rcBar.left);
   EXPECT_GE(rcBar.bottom - rcBar.top, 20);
+}
+
+// A menu that cannot be loaded (no such resource) leaves no button holding
+// a sub-menu of the menu it replaced, which the load destroyed: the row is
+// empty and the answer false. Loaded again, the row is back.
+TEST_F(DialogBarTest, AMenuThatCannotBeLoadedLeavesNoButtonOnAGoneMenu) {
+  CExtMenuControlBar& bar = dialog.m_bar;
+  ASSERT_EQ("&File|&Account|&Help", Joined(ButtonTexts(bar)));
+  EXPECT_FALSE(bar.LoadMenuBar(0x7FFE));
+  std::string strStale;
+  for (int i = 0; i < bar.GetButtonsCount(); ++i) {
+    const HMENU hMenu = bar.ToolbarGetButton(i)->GetMenu();
+    if (hMenu != NULL && !::IsMenu(hMenu)) strStale += " " + std::to_string(i);
+  }
+  EXPECT_EQ("", strStale) << "buttons on a destroyed menu: " << Joined(ButtonTexts(bar));
+  EXPECT_EQ("", Joined(ButtonTexts(bar)));
+  EXPECT_TRUE(bar.LoadMenuBar(IDR_MB_MENU));
+  EXPECT_EQ("&File|&Account|&Help", Joined(ButtonTexts(bar)));
 }
 
 // The keys reach the bar with the focus on the edit; Escape leaves keyboard

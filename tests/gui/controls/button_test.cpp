@@ -1,11 +1,13 @@
-// The themed push button on real windows: clicks, keys and mnemonics in
-// the modal test dialog give the recorded WM_COMMAND tables; the split
+// The themed push button on real windows: clicks, keys and mnemonics (a
+// focused button's own letter clicks it once) in the modal test dialog
+// give the recorded WM_COMMAND tables; a destroyed button closes only its
+// own drop-down; the split
 // button's arrow part opens the drop-down and its main part only sends the
 // command; a button that adopts the chosen command takes its id, text and
 // icon; hover changes the pixels and gives them back; tips, the default
 // button's bold text, the ownership of icons and cursors, the pointer the
-// bars' message carries, a dialog destroyed during a modal drop-down, and
-// the object count over many paints.
+// bars' message carries, a dialog or the button destroyed during a modal
+// drop-down, and the object count over many paints.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -130,6 +132,62 @@ TEST(ExtButton, AltAndTheMnemonicClickOnce) {
     }
   });
   EXPECT_EQ(Joined({"1101 0", "1101 0"}), strLog);
+}
+
+// A focused button or check box that gets its own letter without Alt
+// (real key presses): the dialog manager clicks it as the key goes down,
+// and the key's release, which reaches the focused button, is no second
+// click: one BN_CLICKED, the check box checked and not toggled back.
+TEST(ExtButton, AFocusedButtonsOwnLetterClicksOnce) {
+  std::string strChecks;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnCheck.SetWindowText("&Check");
+    ::SetFocus(dlg.Item(IDC_CT_PUSH));
+    orvo::test::Keys({'P'});
+    ::SetFocus(dlg.Item(IDC_CT_CHECK));
+    orvo::test::Keys({'C'});
+    strChecks += std::to_string(dlg.m_btnCheck.GetCheck());
+    // Then Alt and the letter with the focus elsewhere: the click, and no
+    // mark left on the button that swallows its next own letter.
+    ::SetFocus(dlg.Item(IDC_CT_TIP));
+    orvo::test::KeyDown(VK_MENU);
+    orvo::test::Keys({'P'});
+    orvo::test::KeyUp(VK_MENU);
+    ::SetFocus(dlg.Item(IDC_CT_PUSH));
+    orvo::test::Keys({'P'});
+  });
+  EXPECT_EQ("1", strChecks);
+  EXPECT_EQ(Joined({"1101 0", "1103 0", "1101 0", "1101 0"}), strLog);
+}
+
+// The button's end closes its own drop-down and no one else's: another
+// button's drop-down and a menu of another window stay open.
+TEST(ExtButton, ADestroyedButtonClosesOnlyItsOwnDropDown) {
+  struct Case {
+    const char* name;
+    bool bOwn;
+  } cases[] = {{"another button's drop-down", false}, {"a menu of another window", false}, {"its own", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CControlsDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+    dlg.ShowWindow(SW_SHOWNA);
+    const bool bOtherWindow = std::string(c.name) == "a menu of another window";
+    if (bOtherWindow) {
+      CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+      ASSERT_TRUE(pMenu->CreatePopupMenu(dlg.m_hWnd));
+      pMenu->ItemInsertCommand(ID_CT_FIRST, -1, "First");
+      ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking's now
+    } else {
+      dlg.m_btnSplit.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+    }
+    ASSERT_TRUE(orvo::test::PumpUntil([] { return IsMenuTracking(); }));
+    (c.bOwn ? dlg.m_btnSplit : dlg.m_btnPush).DestroyWindow();
+    orvo::test::PumpUntilQuiet();
+    EXPECT_EQ(!c.bOwn, IsMenuTracking());
+    CancelMenuTracking();
+    dlg.DestroyWindow();
+  }
 }
 
 TEST(ExtButton, SplitArrowOpensTheMenuAndTheMainPartSendsTheCommand) {
@@ -478,11 +536,11 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   dlg.DestroyWindow();
 }
 
-HWND g_hDialogToDestroy = NULL;
+HWND g_hWndToDestroy = NULL;
 bool g_bTrackCancelled = false;
 
-void CALLBACK DestroyDialogWhileTracking(HWND, UINT, UINT_PTR, DWORD) {
-  if (IsMenuTracking() && ::IsWindow(g_hDialogToDestroy)) ::DestroyWindow(g_hDialogToDestroy);
+void CALLBACK DestroyWindowWhileTracking(HWND, UINT, UINT_PTR, DWORD) {
+  if (IsMenuTracking() && ::IsWindow(g_hWndToDestroy)) ::DestroyWindow(g_hWndToDestroy);
 }
 
 // The test's bound: a track that outlives its dialog this long is ended
@@ -493,23 +551,30 @@ void CALLBACK CancelTheTrack(HWND, UINT, UINT_PTR, DWORD) {
   CancelMenuTracking();
 }
 
-TEST(ExtButton, DialogDestroyedDuringAModalDropDown) {
-  CControlsDialog dlg;
-  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
-  dlg.ShowWindow(SW_SHOW);
-  const HWND hDialog = g_hDialogToDestroy = dlg.m_hWnd;
-  g_bTrackCancelled = false;
-  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyDialogWhileTracking);
-  const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
-  // The toolbar's message opens the drop-down; the track is modal.
-  dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
-  ::KillTimer(NULL, nTimer);
-  ::KillTimer(NULL, nBound);
-  EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its dialog was destroyed";
-  EXPECT_FALSE(::IsWindow(hDialog));
-  EXPECT_FALSE(IsMenuTracking());
-  EXPECT_EQ(HWND(NULL), dlg.m_btnAdopt.GetSafeHwnd());
-  EXPECT_EQ("", dlg.Log());
+// The dialog, or the adopting button alone, destroyed while the button
+// waits in its own modal drop-down: the drop-down goes with it and the
+// wait ends.
+TEST(ExtButton, ADialogOrButtonDestroyedDuringAModalDropDownEndsIt) {
+  for (bool bDialog : {true, false}) {
+    SCOPED_TRACE(bDialog ? "the dialog" : "the button");
+    CControlsDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    const HWND hDestroyed = g_hWndToDestroy = bDialog ? dlg.m_hWnd : dlg.m_btnAdopt.m_hWnd;
+    g_bTrackCancelled = false;
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyWindowWhileTracking);
+    const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
+    // The toolbar's message opens the drop-down; the track is modal.
+    dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+    ::KillTimer(NULL, nTimer);
+    ::KillTimer(NULL, nBound);
+    EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its window was destroyed";
+    EXPECT_FALSE(::IsWindow(hDestroyed));
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ(HWND(NULL), dlg.m_btnAdopt.GetSafeHwnd());
+    EXPECT_EQ("", dlg.Log());
+    if (!bDialog) dlg.DestroyWindow();
+  }
 }
 
 TEST(ExtButton, ManyPaintsKeepTheObjectCountFlat) {

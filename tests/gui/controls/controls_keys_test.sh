@@ -1,9 +1,9 @@
 #!/bin/bash
 # The themed controls with real input from xdotool (--delay 50) through
-# Wine's virtual desktop: a click on "&Push", on the check box, Space and
-# Return on the focused push button, Alt+P, a click on the split button's
-# arrow part (the drop-down opens, no command) and on its main part (the
-# command, no menu). The program (controls_app) writes the points to click
+# Wine's virtual desktop: a click on "&Push", on the check box, Space,
+# Return and P (its own letter) on the focused push button, Alt+P, a click
+# on the split button's arrow part (the drop-down opens, no command) and on
+# its main part (the command, no menu). The program (controls_app) writes the points to click
 # and every command it receives to controls.txt.
 #   controls_keys_test.sh <wine-run.sh> <build dir> <arch> <program.exe>
 set -u
@@ -49,15 +49,20 @@ xdotool key --delay 50 space
 wait_commands 4
 xdotool key --delay 50 Return
 wait_commands 5
-xdotool key --delay 50 alt+p
+# Its own letter without Alt: the dialog manager clicks it as the key goes
+# down; the release is no second click (the table below has one).
+xdotool key --delay 50 p
 wait_commands 6
+xdotool key --delay 50 alt+p
+wait_commands 7
 click $(point split-arrow)
 wait_line '^menu open'
-[ "$(commands)" -eq 6 ] || guard_fail "controls_keys_test: the arrow part sent a command"
+[ "$(commands)" -eq 7 ] ||
+  guard_fail "controls_keys_test: $(commands) commands where 7 were expected (a key clicked twice, or the arrow part sent one)"
 xdotool key --delay 50 Escape
 wait_line '^menu closed'
 click $(point split-main)
-wait_commands 7
+wait_commands 8
 # Shift+F10 in the edit opens its context menu (the second drop-down seen),
 # once the edit has the focus (its EN_SETFOCUS notice, 256).
 click $(point edit)
@@ -70,7 +75,7 @@ xdotool mousemove --sync $(point away)
 xdotool key --delay 50 Escape
 wait_line '^end'
 guard_wait "$runner_pid" 2>/dev/null
-expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
+expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
 # (the edit's focus notices are not part of the table)
 got=$(grep '^cmd' controls.txt | grep -v '^cmd 1116 ' | tr -d '\r')
 if [ "$got" != "$expected" ]; then

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BarsMenuRules.h"
 #include "DropSearch.h"
 #include "ExtCmdManager.h"
 #include "ExtDraggingState.h"
@@ -27,6 +28,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "afx.h"
+#include "delete_watch.h"
 #include "lab_mdi.h"
 #include "lab_test_kit.h"
 #include "menu_probe.h"
@@ -755,6 +757,82 @@ TEST_F(DynamicBarLabTest, ANewLookDropsTheImagesTheIconMadeForTheOldOne) {
   pmtest::InstallLook(pmtest::kLooks[3]);
   EXPECT_TRUE(pBar->m_icon.m_bmpDisabled.IsEmpty()) << "the old look's disabled image stayed";
   pmtest::InstallLook(pmtest::kLooks[0]);
+}
+
+// A window that holds the focus and, as it loses it, destroys another
+// window: here the bar whose state menu is about to open.
+class CFocusThief : public CWnd {
+ public:
+  HWND m_hWndToDestroy = NULL;
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == WM_KILLFOCUS && m_hWndToDestroy != NULL && ::IsWindow(m_hWndToDestroy)) {
+      const HWND hWnd = m_hWndToDestroy;
+      m_hWndToDestroy = NULL;
+      ::DestroyWindow(hWnd);
+    }
+    return CWnd::WindowProc(nMessage, wParam, lParam);
+  }
+};
+
+// The state menus offered to the frame on this thread are watched for
+// deletes (delete_watch.h).
+class StateMenuWatch {
+ public:
+  StateMenuWatch() {
+    s_pThis = this;
+    m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, Proc, NULL, ::GetCurrentThreadId());
+  }
+  ~StateMenuWatch() {
+    if (m_hHook != NULL) ::UnhookWindowsHookEx(m_hHook);
+    s_pThis = nullptr;
+    orvo::test::deletewatch::Forget();
+  }
+  bool Hooked() const { return m_hHook != NULL; }
+  const void* m_pMenu = nullptr;
+
+ private:
+  static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && s_pThis != nullptr && p->message == CExtControlBar::g_nMsgConstructPopupMenu) {
+      const auto* pData = reinterpret_cast<const CExtControlBar::POPUP_MENU_EVENT_DATA*>(p->wParam);
+      if (pData->m_nEventType == barsmenu::kEventDynamicStateMenu && orvo::test::deletewatch::Watch(pData->m_pPopup))
+        s_pThis->m_pMenu = pData->m_pPopup;
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+  }
+  static inline StateMenuWatch* s_pThis = nullptr;
+  HHOOK m_hHook = NULL;
+};
+
+// A state menu whose bar goes as the bar takes the focus (the window that
+// loses the focus destroys it) opens nothing and is deleted: it was never
+// handed to the tracking.
+TEST_F(DynamicBarLabTest, AStateMenuWhoseBarGoesAsItTakesTheFocusIsDeleted) {
+  CExtDynamicControlBar* pBar = NewBar("Goes");
+  ASSERT_NE(nullptr, pBar);
+  m_pFrame->RecalcLayout();
+  PumpUntilIdle(500);
+  CExtDynamicBarNcAreaButtonMenu* pButton = nullptr;
+  for (int i = 0; i < pBar->GetCaptionButtonCount() && pButton == nullptr; ++i)
+    pButton = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonMenu, pBar->GetCaptionButton(i));
+  ASSERT_TRUE(pButton != nullptr && pButton->IsVisible()) << "no state button in the caption";
+  CFocusThief thief;
+  ASSERT_TRUE(
+      thief.CreateEx(0, AfxRegisterWndClass(0), "thief", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_pFrame, 0x7F01));
+  thief.SetFocus();
+  ASSERT_EQ(thief.m_hWnd, ::GetFocus());
+  thief.m_hWndToDestroy = pBar->m_hWnd;
+  StateMenuWatch watch;
+  ASSERT_TRUE(watch.Hooked());
+  const RECT rc = pButton->GetRect();
+  EXPECT_FALSE(pButton->OnClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  EXPECT_FALSE(::IsWindow(pBar->m_hWnd)) << "the bar was not destroyed as it took the focus";
+  EXPECT_FALSE(IsMenuTracking());
+  ASSERT_NE(nullptr, watch.m_pMenu) << "no state menu was offered";
+  EXPECT_EQ(1, orvo::test::deletewatch::Deletes(watch.m_pMenu));
+  thief.DestroyWindow();
 }
 
 }  // namespace

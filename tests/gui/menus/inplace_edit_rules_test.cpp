@@ -39,22 +39,22 @@ TEST(InplaceEditRules, EnterCommitsAnAcceptedTextToOneReceiver) {
   struct Case {
     const char* name;
     const char* text;
-    bool validator, callback, modal;
+    bool validator, callback;
     bool accepted;
     Delivery where;
   } cases[] = {
-      {"callback", "abc", false, true, false, true, Delivery::kCallback},
-      {"callback in a modal track", "abc", false, true, true, true, Delivery::kCallback},
-      {"bound string while the caller waits", "abc", false, false, true, true, Delivery::kBoundString},
-      {"no callback outside a modal track", "abc", false, false, false, true, Delivery::kNowhere},
-      {"validated", "abc", true, true, false, true, Delivery::kCallback},
-      {"refused", "ab5", true, true, true, false, Delivery::kNowhere},
-      {"empty text is a text", "", true, false, true, true, Delivery::kBoundString},
+      {"callback", "abc", false, true, true, Delivery::kCallback},
+      {"no callback: the bound string", "abc", false, false, true, Delivery::kBoundString},
+      {"validated", "abc", true, true, true, Delivery::kCallback},
+      {"validated, no callback", "abc", true, false, true, Delivery::kBoundString},
+      {"refused", "ab5", true, true, false, Delivery::kNowhere},
+      {"refused, no callback", "ab5", true, false, false, Delivery::kNowhere},
+      {"empty text is a text", "", true, false, true, Delivery::kBoundString},
   };
   for (const Case& c : cases) {
     EditSession session;
     session.Begin();
-    const Commit commit = session.OnEnter(c.text, c.validator ? Validator(NoDigits) : Validator(), c.callback, c.modal);
+    const Commit commit = session.OnEnter(c.text, c.validator ? Validator(NoDigits) : Validator(), c.callback);
     EXPECT_EQ(commit.bAccepted, c.accepted) << c.name;
     EXPECT_EQ(static_cast<int>(commit.eDelivery), static_cast<int>(c.where)) << c.name;
     EXPECT_EQ(session.IsCommitted(), c.accepted) << c.name;
@@ -67,7 +67,7 @@ TEST(InplaceEditRules, KillFocusWithoutEnterShowsTheBoundText) {
   EditSession session;
   session.Begin();
   EXPECT_EQ(session.OnKillFocus("typed", "bound"), "bound");
-  session.OnEnter("typed", Validator(), true, false);
+  session.OnEnter("typed", Validator(), true);
   EXPECT_EQ(session.OnKillFocus("typed", "bound"), "typed");
   session.Begin();  // made again for the next time the menu opens
   EXPECT_EQ(session.OnKillFocus("typed", "bound"), "bound");

@@ -1,7 +1,7 @@
 // The edit field of a menu item as a real child edit under Wine, driven by
 // the messages the menu's keyboard hook and the user's typing produce:
 // "abc" and Return reach the text-changed callback and close the menu,
-// the bound string is written only while its owner waits, Escape and the
+// without a callback the bound string takes the text, Escape and the
 // loss of the focus leave the bound text, a refused digit leaves text and
 // selection, delete and select-all, no context menu, the message filter,
 // the frame, and the host told before the object deletes itself.
@@ -18,10 +18,8 @@ namespace {
 class Host : public ExtMenuInplaceEditHost {
  public:
   void OnInplaceEditEscape(CExtMenuInplaceEditWnd*) override { ++m_nEscapes; }
-  bool IsBoundTextOwnerWaiting() const override { return m_bWaiting; }
   void OnInplaceEditDestroyed(CExtMenuInplaceEditWnd* pEdit) override { m_destroyed.push_back(pEdit); }
   int m_nEscapes = 0;
-  bool m_bWaiting = false;
   std::vector<CExtMenuInplaceEditWnd*> m_destroyed;
 };
 
@@ -119,17 +117,21 @@ TEST_F(InplaceEditWin, ReturnHandsTheTextToTheCallbackAndClosesTheMenu) {
   EXPECT_EQ(Text(pEdit), "abc") << "a committed text stays shown";
 }
 
-TEST_F(InplaceEditWin, TheBoundStringIsWrittenOnlyWhileItsOwnerWaits) {
-  for (bool bWaiting : {false, true}) {
+// Without a text-changed callback Return writes the text into the
+// caller's bound string and closes the menu; a text the validator refuses
+// writes nothing and the edit stays.
+TEST_F(InplaceEditWin, WithoutACallbackReturnWritesTheBoundString) {
+  for (bool bRefused : {false, true}) {
     m_strBound = "old";
-    m_host.m_bWaiting = bWaiting;
-    CountedEdit* pEdit = Make();
+    CountedEdit* pEdit = Make(NoDigits);
     ASSERT_NE(pEdit, nullptr);
     pEdit->SendMessage(EM_SETSEL, 0, -1);
     Type(pEdit, "new");
+    if (bRefused) pEdit->SetWindowText("new5");  // as pasted past the validator
     Key(pEdit, VK_RETURN);
-    EXPECT_TRUE(CancelModePosted());
-    EXPECT_EQ(m_strBound, bWaiting ? "new" : "old") << "owner waiting " << bWaiting;
+    EXPECT_EQ(!bRefused, CancelModePosted()) << (bRefused ? "refused" : "accepted");
+    EXPECT_EQ(std::string(m_strBound.GetString()), bRefused ? "old" : "new") << (bRefused ? "refused" : "accepted");
+    EXPECT_EQ(!bRefused, pEdit->IsCommitted());
     pEdit->DestroyWindow();
   }
 }

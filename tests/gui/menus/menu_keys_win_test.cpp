@@ -361,15 +361,16 @@ class MenuInplaceEdit : public MenuKeys {
   CString m_strBound = "old";
 };
 
-// Typing "abc" and Enter: the text goes to the callback and the menu
-// closes; without a callback and outside a modal track the caller's
-// string is not written (nobody waits for it).
+// Typing "abc" and Enter in a menu that is not tracked modally (as a bar's
+// drop-down or a context menu is): the text goes to the callback, or
+// without one into the caller's bound string, and the menu closes.
 TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
   struct Case {
     ExtMenuItemData::TextChangedCallback pfn;
     const char* expectedLog;
+    const char* expectedBound;
   };
-  for (const Case& c : {Case{LogText, "text abc"}, Case{nullptr, ""}}) {
+  for (const Case& c : {Case{LogText, "text abc", "old"}, Case{nullptr, "", "abc"}}) {
     g_log.clear();
     m_strBound = "old";
     ASSERT_TRUE(Track(NewEditMenu(c.pfn)));
@@ -381,7 +382,7 @@ TEST_F(MenuInplaceEdit, TypeAndEnterDeliversTheTextAndClosesTheMenu) {
     EXPECT_TRUE(orvo::test::PumpMessagesUntil([] { return !IsMenuTracking(); }, 10000)) << menuhost::Joined(g_log);
     EXPECT_FALSE(::IsWindow(hMenu));
     EXPECT_EQ(c.expectedLog, menuhost::Joined(menuhost::LinesStartingWith("text")));
-    EXPECT_EQ("old", std::string(m_strBound.GetString()));
+    EXPECT_EQ(c.expectedBound, std::string(m_strBound.GetString()));
     EXPECT_TRUE(menuhost::LinesStartingWith("WM_COMMAND").empty()) << menuhost::Joined(g_log);
   }
 }

@@ -26,6 +26,7 @@
 #include "ExtSoundPlayer.h"
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
+#include "delete_watch.h"
 #include "gdi_object_count.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
@@ -59,6 +60,11 @@ LRESULT Mouse(int nCode, UINT nMessage, POINT ptScreen) { return menuhost::Mouse
 LRESULT KeyDown(WORD vk) { return menuhost::KeyDown(vk); }
 
 class MenuTrack : public menuhost::MenuHostTest {
+ public:
+  using MenuHostTest::m_hHost;
+  using MenuHostTest::NewMenu;
+  CExtPopupMenuWnd* m_pParent = nullptr;  // a case's own menu around the one it tracks
+
  protected:
   MenuTrack() { m_bActivateHost = false; }
   void SetUp() override {
@@ -105,6 +111,114 @@ TEST_F(MenuTrack, ACancelledPrepareShowsNothingAndTracksNothing) {
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_EQ(HHOOK(NULL), ExtMenuTrackingState().m_hKeyboardHook);
   }
+}
+
+// A menu whose command-UI pass runs a handler that ends every tracking.
+class CEndingUpdateMenu : public CExtPopupMenuWnd {
+ public:
+  void UpdateCmdUI() override { CancelMenuTracking(); }
+};
+
+// The answer tells the caller what it still holds. Outside no-track mode
+// every false answer has deleted the menu handed over, once; only a menu
+// that was never the caller's to hand over (the tracked one itself, a
+// sub-menu of another) stays where it was, undeleted. In no-track mode a
+// refused menu stays the caller's.
+TEST_F(MenuTrack, AFailedTrackHasDeletedTheMenuItWasHandedOnce) {
+  namespace dw = orvo::test::deletewatch;
+  struct Case {
+    const char* name;
+    // Makes the menu to hand over, and what stands around it.
+    CExtPopupMenuWnd* (*make)(MenuTrack& t);
+    UINT nFlags;
+    int nDeletes;  // by the failed track
+  };
+  static const Case kCases[] = {
+      {"the receiver cancels its preparing",
+       [](MenuTrack& t) {
+         g_nPrepareAnswer = CExtPopupMenuWnd::MenuPrepareRequest::kCancel;
+         return t.NewMenu();
+       },
+       0, 1},
+      {"an update handler ends the tracking",
+       [](MenuTrack& t) -> CExtPopupMenuWnd* {
+         CExtPopupMenuWnd* p = new CEndingUpdateMenu;
+         p->CreatePopupMenu(t.m_hHost);
+         p->ItemInsertCommand(100, -1, "Item");
+         return p;
+       },
+       0, 1},
+      {"shown already, in no-track mode",
+       [](MenuTrack& t) {
+         CExtPopupMenuWnd* p = t.NewMenu();
+         return p->TrackPopupMenu(kExtTrackNoTrack, 620, 420) ? p : nullptr;
+       },
+       0, 1},
+      {"the tracked menu itself",
+       [](MenuTrack& t) {
+         CExtPopupMenuWnd* p = t.NewMenu();
+         return p->TrackPopupMenu(0, 620, 420) ? p : nullptr;
+       },
+       0, 0},
+      {"a sub-menu of another menu",
+       [](MenuTrack& t) {
+         CExtPopupMenuWnd* pParent = t.NewMenu({"First", "*More"});
+         t.m_pParent = pParent;
+         return pParent->ItemGetPopup(1);
+       },
+       0, 0},
+      {"no-track mode, the receiver cancels",
+       [](MenuTrack& t) {
+         g_nPrepareAnswer = CExtPopupMenuWnd::MenuPrepareRequest::kCancel;
+         return t.NewMenu();
+       },
+       kExtTrackNoTrack, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_nPrepareAnswer = 0;
+    m_pParent = nullptr;
+    CExtPopupMenuWnd* pMenu = c.make(*this);
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_TRUE(dw::Watch(pMenu));
+    const bool bTracked = pMenu->TrackPopupMenu(c.nFlags, 620, 420);
+    EXPECT_FALSE(bTracked);
+    EXPECT_EQ(c.nDeletes, dw::Deletes(pMenu));
+    // What was not deleted is still whose it was.
+    if (pMenu == Tracked()) {
+      EXPECT_NE(HWND(NULL), pMenu->GetSafeHwnd()) << "the tracked menu lost its window";
+    }
+    CancelMenuTracking();
+    if (m_pParent != nullptr) {
+      delete m_pParent;
+    } else if (dw::Deletes(pMenu) == 0) {
+      delete pMenu;  // the caller's still
+    }
+    EXPECT_EQ(1, dw::Deletes(pMenu)) << "in the end";
+    dw::Forget();
+  }
+  g_nPrepareAnswer = 0;
+}
+
+// A track asked for while the tracking closes (here by the receiver, as
+// it hears that the last menu closed) is refused, and its menu deleted
+// once.
+TEST_F(MenuTrack, ATrackWhileTheTrackingClosesIsRefusedAndItsMenuDeletedOnce) {
+  namespace dw = orvo::test::deletewatch;
+  ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
+  CExtPopupMenuWnd* pLate = NewMenu();
+  ASSERT_TRUE(dw::Watch(pLate));
+  int nAnswer = -1;
+  menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM) -> LRESULT {
+    if (strName == "g_nMsgNotifyMenuClosed" && nAnswer < 0) nAnswer = pLate->TrackPopupMenu(0, 640, 440) ? 1 : 0;
+    return 0;
+  };
+  CancelMenuTracking();
+  menuhost::g_answer = nullptr;
+  EXPECT_EQ(0, nAnswer);
+  EXPECT_EQ(1, dw::Deletes(pLate));
+  EXPECT_FALSE(IsMenuTracking());
+  dw::Forget();
 }
 
 TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
@@ -252,6 +366,54 @@ TEST_F(MenuTrack, TwoQuickMenusPlayOneSoundAndTheWorkerEnds) {
   ::SetEvent(g_hSoundRelease);
   EXPECT_TRUE(ExtSoundThreadGate::Current()->WaitForWorker(60000)) << "the sound's worker never ended";
   EXPECT_EQ(1, g_nPopupSounds.load());
+}
+
+// A thread timer ends the tracked menu with command 101 once it takes
+// input (once); the receiver opens another menu when that command reaches
+// it.
+bool g_bCommand101Chosen = false;
+void CALLBACK ChooseCommand101(HWND, UINT, UINT_PTR, DWORD) {
+  CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+  if (g_bCommand101Chosen || pMenu == nullptr || ExtMenuTrackingState().GetInputLock() != nullptr) return;
+  g_bCommand101Chosen = true;
+  pMenu->EndTrackingWithCommand(101);
+}
+// The test's bound: a modal track that no command ended is cancelled.
+void CALLBACK CancelAnyTrack(HWND, UINT, UINT_PTR, DWORD) { CancelMenuTracking(); }
+WNDPROC g_pfnHostProc = nullptr;
+CExtPopupMenuWnd* g_pOpenedByCommand = nullptr;
+LRESULT CALLBACK OpenMenuOnCommand101(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_COMMAND && LOWORD(wParam) == 101 && g_pOpenedByCommand != nullptr) {
+    CExtPopupMenuWnd* pMenu = g_pOpenedByCommand;
+    g_pOpenedByCommand = nullptr;
+    pMenu->TrackPopupMenu(kExtTrackNoAnimation, 640, 440);  // the tracking's now
+  }
+  return ::CallWindowProcA(g_pfnHostProc, hWnd, nMessage, wParam, lParam);
+}
+
+// A command chosen in a modal menu may open another menu, tracked without
+// waiting: that menu is still open when the modal track returns. The end
+// of the modal track closes its own menu, no other.
+TEST_F(MenuTrack, AMenuOpenedByTheCommandOfAModalMenuStaysOpen) {
+  g_pOpenedByCommand = NewMenu();
+  g_bCommand101Chosen = false;
+  g_pfnHostProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OpenMenuOnCommand101)));
+  const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, ChooseCommand101);
+  const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelAnyTrack);
+  UINT nResult = 0;
+  const bool bTracked =
+      NewMenu()->TrackPopupMenu(kExtTrackModal | kExtTrackNoAnimation, 620, 420, NULL, NULL, NULL, &nResult);
+  ::KillTimer(NULL, nTimer);
+  ::KillTimer(NULL, nBound);
+  ::SetWindowLongPtrA(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnHostProc));
+  EXPECT_TRUE(bTracked);
+  EXPECT_EQ(101u, nResult);
+  EXPECT_EQ(nullptr, g_pOpenedByCommand) << "the command never reached the receiver: " << Told();
+  EXPECT_TRUE(IsMenuTracking()) << "the menu the command opened was closed with the modal one: " << Told();
+  CancelMenuTracking();
+  delete g_pOpenedByCommand;  // not tracked when the command never came
+  g_pOpenedByCommand = nullptr;
 }
 
 // A modal track: the keys come from a thread timer, through the hook.
