@@ -12,8 +12,9 @@
 namespace {
 
 // Room for the blocks of one watch: an open-addressing set of the deleted
-// blocks (a power of two, kept at most half full) and the list of them in
-// order, for freeing; and the first second deletes, for the message.
+// blocks (a power of two, kept at most half full) with the deletes of each,
+// and the list of them in order, for freeing; and the first second deletes,
+// for the message.
 constexpr std::size_t kSetSlots = std::size_t{1} << 18;
 constexpr std::size_t kMaxKept = kSetSlots / 2;
 constexpr int kMaxNamed = 8;
@@ -21,8 +22,9 @@ constexpr int kMaxNamed = 8;
 struct WatchBook {
   std::atomic<bool> watching{false};
   std::atomic_flag lock = ATOMIC_FLAG_INIT;
-  void** set = nullptr;   // kSetSlots entries, null for free
-  void** kept = nullptr;  // nKept blocks in the order they were deleted
+  void** set = nullptr;    // kSetSlots entries, null for free
+  int* deletes = nullptr;  // kSetSlots entries: the deletes of set[i]
+  void** kept = nullptr;   // nKept blocks in the order they were deleted
   std::size_t nKept = 0;
   std::size_t nDeletes = 0;
   std::size_t nNotKept = 0;  // freed at once: the set was full
@@ -66,6 +68,7 @@ bool KeepDeleted(void* p) {
   ++g_book.nDeletes;
   const std::size_t i = Find(p);
   if (g_book.set[i] == p) {
+    ++g_book.deletes[i];
     if (g_book.nSecond < kMaxNamed) g_book.named[g_book.nSecond] = p;
     ++g_book.nSecond;
     return true;
@@ -75,6 +78,7 @@ bool KeepDeleted(void* p) {
     return false;
   }
   g_book.set[i] = p;
+  g_book.deletes[i] = 1;
   g_book.kept[g_book.nKept++] = p;
   return true;
 }
@@ -111,14 +115,17 @@ namespace orvo::test {
 
 DeletionWatch::DeletionWatch() {
   void** set = static_cast<void**>(std::calloc(kSetSlots, sizeof(void*)));
+  int* deletes = static_cast<int*>(std::calloc(kSetSlots, sizeof(int)));
   void** kept = static_cast<void**>(std::calloc(kMaxKept, sizeof(void*)));
   BookLock lock;
-  if (set == nullptr || kept == nullptr || g_book.watching.load(std::memory_order_relaxed)) {
+  if (set == nullptr || deletes == nullptr || kept == nullptr || g_book.watching.load(std::memory_order_relaxed)) {
     std::free(set);
+    std::free(deletes);
     std::free(kept);
     return;
   }
   g_book.set = set;
+  g_book.deletes = deletes;
   g_book.kept = kept;
   g_book.nKept = g_book.nDeletes = g_book.nNotKept = 0;
   g_book.nSecond = 0;
@@ -129,19 +136,23 @@ DeletionWatch::DeletionWatch() {
 DeletionWatch::~DeletionWatch() {
   if (!active_) return;
   void** set;
+  int* deletes;
   void** kept;
   std::size_t nKept;
   {
     BookLock lock;
     g_book.watching.store(false, std::memory_order_release);
     set = g_book.set;
+    deletes = g_book.deletes;
     kept = g_book.kept;
     nKept = g_book.nKept;
     g_book.set = g_book.kept = nullptr;
+    g_book.deletes = nullptr;
     g_book.nKept = 0;
   }
   for (std::size_t i = 0; i < nKept; ++i) std::free(kept[i]);
   std::free(kept);
+  std::free(deletes);
   std::free(set);
 }
 
@@ -151,10 +162,11 @@ int DeletionWatch::SecondDeletes() const {
   return g_book.nSecond;
 }
 
-bool DeletionWatch::WasDeleted(const void* p) const {
-  if (!active_ || p == nullptr) return false;
+int DeletionWatch::Deletes(const void* p) const {
+  if (!active_ || p == nullptr) return 0;
   BookLock lock;
-  return g_book.set[Find(p)] == p;
+  const std::size_t i = Find(p);
+  return g_book.set[i] == p ? g_book.deletes[i] : 0;
 }
 
 std::string DeletionWatch::Describe() const {

@@ -432,7 +432,7 @@ TEST_F(BarButtonTest, ARefusedDropDownIsDeletedOnceAndNoButtonStaysOpen) {
     DrainQueue();
     EXPECT_FALSE(IsMenuTracking());
     // One menu refused, deleted once.
-    EXPECT_EQ("1: 1", canceller.Describe());
+    EXPECT_EQ("1: 1", canceller.Describe()) << canceller.Watched();
     EXPECT_EQ(-1, m_bar.GetTrackedIndex());
     EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
   }

@@ -298,7 +298,7 @@ TEST_F(BarsLabTest, TheStatusBarsRefusedBarsMenuIsDeletedOnce) {
   m_status.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_status.m_hWnd), MAKELPARAM(rc.left + 20, rc.top + 5));
   PumpUntilIdle(300);
   EXPECT_FALSE(IsMenuTracking());
-  EXPECT_EQ("1: 1", canceller.Describe());
+  EXPECT_EQ("1: 1", canceller.Describe()) << canceller.Watched();
 }
 
 TEST_F(BarsLabTest, GripAnswersTheCornerUnlessTheFrameIsMaximised) {

@@ -598,7 +598,7 @@ TEST_F(MenuBarTest, TheBarsOwnMenusRefusedAreDeletedOnce) {
       Drain();
       EXPECT_FALSE(IsMenuTracking());
       EXPECT_EQ(-1, pBar->GetTrackedIndex());
-      EXPECT_EQ("1: 1", canceller.Describe());
+      EXPECT_EQ("1: 1", canceller.Describe()) << canceller.Watched();
     }
     pFrame->DestroyWindow();  // deletes the frame
   }

@@ -476,7 +476,8 @@ TEST(BarCore, AFailedCreateBarDeletesAnAutoDeletingBar) {
   ::GetExitCodeThread(hThread, &dwCreated);
   ::CloseHandle(hThread);
   EXPECT_EQ(0u, dwCreated) << "a bar made on another thread was created";
-  EXPECT_TRUE(watch.WasDeleted(pBar)) << "the auto-deleting bar stays after its failed creation";
+  EXPECT_EQ(1, watch.Deletes(pBar)) << "the auto-deleting bar's deletes after its failed creation; "
+                                    << watch.Describe();
   EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
 }
 

@@ -28,7 +28,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "MenuTrackingState.h"
 #include "afx.h"
-#include "delete_watch.h"
+#include "deletion_watch.h"
 #include "lab_mdi.h"
 #include "lab_test_kit.h"
 #include "menu_probe.h"
@@ -776,8 +776,8 @@ class CFocusThief : public CWnd {
   }
 };
 
-// The state menus offered to the frame on this thread are watched for
-// deletes (delete_watch.h).
+// The state menu offered to the frame on this thread, and the deletes
+// while it lives (deletion_watch.h).
 class StateMenuWatch {
  public:
   StateMenuWatch() {
@@ -787,9 +787,9 @@ class StateMenuWatch {
   ~StateMenuWatch() {
     if (m_hHook != NULL) ::UnhookWindowsHookEx(m_hHook);
     s_pThis = nullptr;
-    orvo::test::deletewatch::Forget();
   }
-  bool Hooked() const { return m_hHook != NULL; }
+  bool Hooked() const { return m_hHook != NULL && m_deletes.Active(); }
+  orvo::test::DeletionWatch m_deletes;
   const void* m_pMenu = nullptr;
 
  private:
@@ -797,8 +797,7 @@ class StateMenuWatch {
     const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (nCode == HC_ACTION && s_pThis != nullptr && p->message == CExtControlBar::g_nMsgConstructPopupMenu) {
       const auto* pData = reinterpret_cast<const CExtControlBar::POPUP_MENU_EVENT_DATA*>(p->wParam);
-      if (pData->m_nEventType == barsmenu::kEventDynamicStateMenu && orvo::test::deletewatch::Watch(pData->m_pPopup))
-        s_pThis->m_pMenu = pData->m_pPopup;
+      if (pData->m_nEventType == barsmenu::kEventDynamicStateMenu) s_pThis->m_pMenu = pData->m_pPopup;
     }
     return ::CallNextHookEx(NULL, nCode, wParam, lParam);
   }
@@ -831,7 +830,7 @@ TEST_F(DynamicBarLabTest, AStateMenuWhoseBarGoesAsItTakesTheFocusIsDeleted) {
   EXPECT_FALSE(::IsWindow(pBar->m_hWnd)) << "the bar was not destroyed as it took the focus";
   EXPECT_FALSE(IsMenuTracking());
   ASSERT_NE(nullptr, watch.m_pMenu) << "no state menu was offered";
-  EXPECT_EQ(1, orvo::test::deletewatch::Deletes(watch.m_pMenu));
+  EXPECT_EQ(1, watch.m_deletes.Deletes(watch.m_pMenu)) << watch.m_deletes.Describe();
   thief.DestroyWindow();
 }
 

@@ -26,7 +26,7 @@
 #include "ExtSoundPlayer.h"
 #include "MenuTrackingState.h"
 #include "PopupAnimation.h"
-#include "delete_watch.h"
+#include "deletion_watch.h"
 #include "gdi_object_count.h"
 #include "menu_host_kit.h"
 #include "message_pump.h"
@@ -125,7 +125,6 @@ class CEndingUpdateMenu : public CExtPopupMenuWnd {
 // sub-menu of another) stays where it was, undeleted. In no-track mode a
 // refused menu stays the caller's.
 TEST_F(MenuTrack, AFailedTrackHasDeletedTheMenuItWasHandedOnce) {
-  namespace dw = orvo::test::deletewatch;
   struct Case {
     const char* name;
     // Makes the menu to hand over, and what stands around it.
@@ -180,10 +179,11 @@ TEST_F(MenuTrack, AFailedTrackHasDeletedTheMenuItWasHandedOnce) {
     m_pParent = nullptr;
     CExtPopupMenuWnd* pMenu = c.make(*this);
     ASSERT_NE(nullptr, pMenu);
-    ASSERT_TRUE(dw::Watch(pMenu));
+    orvo::test::DeletionWatch watch;
+    ASSERT_TRUE(watch.Active());
     const bool bTracked = pMenu->TrackPopupMenu(c.nFlags, 620, 420);
     EXPECT_FALSE(bTracked);
-    EXPECT_EQ(c.nDeletes, dw::Deletes(pMenu));
+    EXPECT_EQ(c.nDeletes, watch.Deletes(pMenu)) << watch.Describe();
     // What was not deleted is still whose it was.
     if (pMenu == Tracked()) {
       EXPECT_NE(HWND(NULL), pMenu->GetSafeHwnd()) << "the tracked menu lost its window";
@@ -191,11 +191,10 @@ TEST_F(MenuTrack, AFailedTrackHasDeletedTheMenuItWasHandedOnce) {
     CancelMenuTracking();
     if (m_pParent != nullptr) {
       delete m_pParent;
-    } else if (dw::Deletes(pMenu) == 0) {
+    } else if (watch.Deletes(pMenu) == 0) {
       delete pMenu;  // the caller's still
     }
-    EXPECT_EQ(1, dw::Deletes(pMenu)) << "in the end";
-    dw::Forget();
+    EXPECT_EQ(1, watch.Deletes(pMenu)) << "in the end; " << watch.Describe();
   }
   g_nPrepareAnswer = 0;
 }
@@ -204,10 +203,10 @@ TEST_F(MenuTrack, AFailedTrackHasDeletedTheMenuItWasHandedOnce) {
 // it hears that the last menu closed) is refused, and its menu deleted
 // once.
 TEST_F(MenuTrack, ATrackWhileTheTrackingClosesIsRefusedAndItsMenuDeletedOnce) {
-  namespace dw = orvo::test::deletewatch;
   ASSERT_TRUE(NewMenu()->TrackPopupMenu(0, 620, 420));
   CExtPopupMenuWnd* pLate = NewMenu();
-  ASSERT_TRUE(dw::Watch(pLate));
+  orvo::test::DeletionWatch watch;
+  ASSERT_TRUE(watch.Active());
   int nAnswer = -1;
   menuhost::g_answer = [&](const std::string& strName, WPARAM, LPARAM) -> LRESULT {
     if (strName == "g_nMsgNotifyMenuClosed" && nAnswer < 0) nAnswer = pLate->TrackPopupMenu(0, 640, 440) ? 1 : 0;
@@ -216,9 +215,8 @@ TEST_F(MenuTrack, ATrackWhileTheTrackingClosesIsRefusedAndItsMenuDeletedOnce) {
   CancelMenuTracking();
   menuhost::g_answer = nullptr;
   EXPECT_EQ(0, nAnswer);
-  EXPECT_EQ(1, dw::Deletes(pLate));
+  EXPECT_EQ(1, watch.Deletes(pLate)) << watch.Describe();
   EXPECT_FALSE(IsMenuTracking());
-  dw::Forget();
 }
 
 TEST_F(MenuTrack, CustomDrawThenCommandThenClosedInThatOrder) {
