@@ -49,22 +49,31 @@ bool CancelsDrag(UINT n) {
   }
 }
 
-// Hands the peeked message to the thread's own pump, so that its filters
-// (PreTranslateMessage, accelerators, dialog keys) see it as they would in
-// the thread's loop; false when it was WM_QUIT, which is put back for that
-// loop.
-bool PumpOne() {
+// Hands the message the loop looked at to the thread's filters
+// (PreTranslateMessage, accelerators, dialog keys), as the thread's own
+// loop would, then to its window; false when it was WM_QUIT, which is put
+// back for that loop. That message and no other: input that came after
+// the look (Wine reads it from the display in the very next peek) comes
+// before a timer or a paint, and a pump that took whatever came first
+// would hand on a key or a button the loop never saw: Ctrl let go would
+// leave the target unchanged, Escape would not cancel.
+bool PumpSeen(const MSG& seen) {
   MSG msg;
-  if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) return true;
-  if (msg.message == WM_QUIT) {
-    ::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
-    ::PostQuitMessage(static_cast<int>(msg.wParam));
+  if (seen.message == WM_QUIT) {
+    if (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) ::PostQuitMessage(static_cast<int>(msg.wParam));
     return false;
   }
-  if (AfxPumpMessage()) return true;
-  // A quit posted after the peek reached the pump first.
-  ::PostQuitMessage(0);
-  return false;
+  // Gone meanwhile (its window destroyed, a paint validated): the loop
+  // looks again. WM_NULL, which no filter singles out (0 to 0 is every
+  // message), is only ever posted: nothing came before it since the look.
+  if (!::PeekMessage(&msg, seen.hwnd, seen.message, seen.message, PM_REMOVE)) return true;
+  MSG* pCurrent = AfxGetCurrentMessage();
+  *pCurrent = msg;
+  if (msg.message != WM_KICKIDLE && !AfxPreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  return true;
 }
 
 }  // namespace
@@ -153,7 +162,7 @@ bool CExtControlBar::WaitForDragThreshold(int cxThreshold, int cyThreshold) {
       continue;
     }
     // A WM_QUIT put back would be met again at once: the phase ends.
-    if (!PumpOne()) return false;
+    if (!PumpSeen(msg)) return false;
     // After each message it pumped the phase offers the thread its idle
     // work; the loop then sleeps only while nothing waits.
     if (!RunIdleDuringTracking()) return false;
@@ -219,7 +228,7 @@ void CExtControlBar::PumpDragMessages() {
       EndDragTracking(true);
       break;
     }
-    if (!PumpOne()) break;
+    if (!PumpSeen(msg)) break;
   }
 }
 

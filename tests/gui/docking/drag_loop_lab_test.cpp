@@ -3,7 +3,9 @@
 // SetCursorPos, the left button held in the thread's key state): the idle
 // work in both phases when the library asks for it and none when it does
 // not, a press and release without a move (a click), every way to cancel,
-// a bar floated out of a shared row giving its length to its nearest
+// Ctrl pressed or let go changing the target while the pointer rests (also
+// a key that comes right after the loop looked at another message), a bar
+// floated out of a shared row giving its length to its nearest
 // neighbour, drops on the central area making ring c + 1 at each side, the
 // classic outline erased at every change and at the end, and a press in a
 // floating bar's own window handed to its floating frame's caption drag.
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +120,40 @@ struct HeldLeftButton {
   }
 };
 
+// Runs fn once, at the first look at a window's timer message that leaves
+// it queued (a peek with PM_NOREMOVE, as a loop looks before it decides).
+class CBehindTimerLook {
+ public:
+  CBehindTimerLook(HWND hWnd, UINT_PTR nId, std::function<void()> fn) : m_hWnd(hWnd), m_nId(nId), m_fn(std::move(fn)) {
+    g_pThis = this;
+    m_hHook = ::SetWindowsHookEx(WH_GETMESSAGE, Hook, NULL, ::GetCurrentThreadId());
+  }
+  ~CBehindTimerLook() {
+    if (m_hHook != NULL) ::UnhookWindowsHookEx(m_hHook);
+    g_pThis = nullptr;
+  }
+  bool Ran() const { return m_bRan; }
+
+ private:
+  static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam) {
+    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+    CBehindTimerLook* p = g_pThis;
+    if (nCode == HC_ACTION && p != nullptr && !p->m_bRan && (wParam & PM_REMOVE) == 0 && pMsg->message == WM_TIMER &&
+        pMsg->hwnd == p->m_hWnd && pMsg->wParam == p->m_nId) {
+      p->m_bRan = true;
+      p->m_fn();
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+  }
+  static CBehindTimerLook* g_pThis;
+  HWND m_hWnd;
+  UINT_PTR m_nId;
+  std::function<void()> m_fn;
+  HHOOK m_hHook = NULL;
+  bool m_bRan = false;
+};
+CBehindTimerLook* CBehindTimerLook::g_pThis = nullptr;
+
 // A drag's script: each step runs when the loop pumps the script window's
 // message, and the next step's message is posted behind what the step
 // posted, so the loop meets them in order. A watchdog cancels a drag that
@@ -124,6 +161,8 @@ struct HeldLeftButton {
 class CDragScript : public CWnd {
  public:
   using Step = std::function<void()>;
+  // A step that is not done yet (false) runs again at the loop's next turn.
+  using Wait = std::function<bool()>;
   explicit CDragScript(CExtControlBar* pBar) : m_pBar(pBar) {
     CreateEx(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
   }
@@ -131,9 +170,32 @@ class CDragScript : public CWnd {
     if (m_hWnd != NULL) DestroyWindow();
   }
   CDragScript& Then(Step step) {
-    m_steps.push_back(std::move(step));
+    m_steps.push_back([step] {
+      step();
+      return true;
+    });
     return *this;
   }
+  // Goes on once pred holds, or after nTurns turns of the loop without it
+  // (the next steps then show what the loop did instead).
+  CDragScript& WaitUntil(std::function<bool()> pred, int nTurns) {
+    auto turns = std::make_shared<int>(0);
+    m_steps.push_back([pred, nTurns, turns] { return pred() || ++*turns >= nTurns; });
+    return *this;
+  }
+  // Runs fn right after the loop's first look at a timer message of the
+  // script window, and goes on once the loop has handed that message on
+  // (a timer's comes only when nothing posted or input waits). What fn
+  // queues came just after the look, as input that Wine reads from the
+  // display in the next peek does, and overtakes the timer's message.
+  CDragScript& BehindTimerLook(Step fn) {
+    return Then([this, fn] {
+      m_pBehind = std::make_unique<CBehindTimerLook>(m_hWnd, kBehindTimer, fn);
+      m_nWaitTimer = kBehindTimer;
+      SetTimer(kBehindTimer, 1, nullptr);
+    });
+  }
+  bool RanBehindTimerLook() const { return m_pBehind != nullptr && m_pBehind->Ran(); }
   // The pointer to a screen point, and a move there posted to the bar.
   CDragScript& MoveTo(POINT pt) {
     return Then([this, pt] {
@@ -179,10 +241,16 @@ class CDragScript : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_TIMER && m_nWaitTimer != 0 && wParam == m_nWaitTimer) {
+      KillTimer(m_nWaitTimer);
+      m_nWaitTimer = 0;
+      PostMessage(WM_APP);
+      return 0;
+    }
     if (nMsg != WM_APP) return CWnd::WindowProc(nMsg, wParam, lParam);
     if (m_nNext < m_steps.size()) {
-      m_steps[m_nNext++]();
-      if (m_hWnd != NULL) PostMessage(WM_APP);
+      if (m_steps[m_nNext]()) ++m_nNext;
+      if (m_hWnd != NULL && m_nWaitTimer == 0) PostMessage(WM_APP);
     }
     return 0;
   }
@@ -197,8 +265,11 @@ class CDragScript : public CWnd {
   static CDragScript* g_pWatched;
 
   CExtControlBar* m_pBar;
-  std::vector<Step> m_steps;
+  static constexpr UINT_PTR kBehindTimer = 77;
+  std::vector<Wait> m_steps;
   size_t m_nNext = 0;
+  UINT_PTR m_nWaitTimer = 0;
+  std::unique_ptr<CBehindTimerLook> m_pBehind;
   bool m_bWatchdogFired = false;
 };
 CDragScript* CDragScript::g_pWatched = nullptr;
@@ -345,28 +416,43 @@ TEST(DragLoop, PumpedMessagesPassTheThreadsFilters) {
 
 // A press and release without a move is a click: the bar's content takes
 // the focus, the capture goes, the pending bit is cleared and nothing moves.
+// So also when the release comes right after the loop looked at another
+// message.
 TEST(DragLoop, AClickWithoutAMoveFocusesTheBarsContent) {
-  Lab lab;
-  ASSERT_NE(nullptr, lab.pFrame);
-  CExtControlBar* pBar = lab.Bar(kLabProperties);
-  const HWND hList = ::GetDlgItem(pBar->m_hWnd, kLabPanelChild);
-  ASSERT_NE(nullptr, hList);
-  const HWND hView = ::GetDlgItem(lab.pFrame->m_hWnd, AFX_IDW_PANE_FIRST);
-  ::SetFocus(hView);
-  ASSERT_EQ(hView, ::GetFocus());
-  const RECT rcBefore = WindowRect(pBar->m_hWnd);
-  const POINT ptPress = CaptionPoint(pBar);
-  HeldLeftButton held;
-  CDragScript script(pBar);
-  script.Release();
-  // The loop itself, as a caller that has not moved the focus calls it.
-  EXPECT_TRUE(script.Run(ptPress, [&] { pBar->DragDockTrackingLoop(ptPress, POINT{12, 8}, 1, 1); }));
-  EXPECT_EQ(hList, ::GetFocus()) << "the focus is on " << ::GetFocus();
-  EXPECT_EQ(nullptr, ::GetCapture());
-  EXPECT_EQ(0, pBar->GetTrackFlags() & (CExtControlBar::kTrackDragging | CExtControlBar::kTrackDragPending));
-  EXPECT_TRUE(DragState::Current().IsEmpty());
-  EXPECT_EQ(Str(rcBefore), Str(WindowRect(pBar->m_hWnd)));
-  EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, pBar->GetDockBarId());
+  for (bool bBehindTimer : {false, true}) {
+    SCOPED_TRACE(bBehindTimer ? "released right after a look at a timer's message" : "released");
+    Lab lab;
+    ASSERT_NE(nullptr, lab.pFrame);
+    CExtControlBar* pBar = lab.Bar(kLabProperties);
+    const HWND hList = ::GetDlgItem(pBar->m_hWnd, kLabPanelChild);
+    ASSERT_NE(nullptr, hList);
+    const HWND hView = ::GetDlgItem(lab.pFrame->m_hWnd, AFX_IDW_PANE_FIRST);
+    ::SetFocus(hView);
+    ASSERT_EQ(hView, ::GetFocus());
+    const RECT rcBefore = WindowRect(pBar->m_hWnd);
+    const POINT ptPress = CaptionPoint(pBar);
+    HeldLeftButton held;
+    CDragScript script(pBar);
+    if (bBehindTimer) {
+      script.BehindTimerLook([pBar, ptPress] {
+        POINT pt = ptPress;
+        ::ScreenToClient(pBar->m_hWnd, &pt);
+        ::PostMessage(pBar->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+      });
+    } else {
+      script.Release();
+    }
+    // The loop itself, as a caller that has not moved the focus calls it.
+    EXPECT_TRUE(script.Run(ptPress, [&] {
+      pBar->DragDockTrackingLoop(ptPress, POINT{12, 8}, 1, 1);
+    })) << "the loop went on until the watchdog cancelled it";
+    EXPECT_EQ(hList, ::GetFocus()) << "the focus is on " << ::GetFocus();
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(0, pBar->GetTrackFlags() & (CExtControlBar::kTrackDragging | CExtControlBar::kTrackDragPending));
+    EXPECT_TRUE(DragState::Current().IsEmpty());
+    EXPECT_EQ(Str(rcBefore), Str(WindowRect(pBar->m_hWnd)));
+    EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, pBar->GetDockBarId());
+  }
 }
 
 // Every way out of a drag but the release cancels it: the bar stays where
@@ -379,6 +465,10 @@ TEST(DragLoop, EveryOtherWayOutCancelsTheDrag) {
   };
   const Case cases[] = {
       {"Escape", [](CDragScript& s, CExtControlBar*) { s.Post(WM_KEYDOWN, VK_ESCAPE, 1); }},
+      {"Escape right after the loop looked at a timer's message",
+       [](CDragScript& s, CExtControlBar* p) {
+         s.BehindTimerLook([p] { ::PostMessage(p->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); });
+       }},
       {"another key", [](CDragScript& s, CExtControlBar*) { s.Post(WM_KEYDOWN, 'A', 1); }},
       {"the right button", [](CDragScript& s, CExtControlBar*) { s.Post(WM_RBUTTONDOWN, MK_RBUTTON | MK_LBUTTON); }},
       {"the middle button", [](CDragScript& s, CExtControlBar*) { s.Post(WM_MBUTTONDOWN, MK_MBUTTON | MK_LBUTTON); }},
@@ -427,6 +517,94 @@ TEST(DragLoop, EveryOtherWayOutCancelsTheDrag) {
     EXPECT_NE(0u, lab.pFrame->m_nIdleFlags & CFrameWnd::idleLayout) << "no delayed layout";
     const std::vector<std::string> lines = ReadLogLines();
     EXPECT_EQ("", OutlinePairing(lines)) << Joined(lines);
+  }
+}
+
+// Ctrl ------------------------------------------------------------------------------------------------
+
+// Ctrl held in this thread's key state, as the loop reads it, or let go;
+// let go at the end of the scope.
+struct CtrlKey {
+  ~CtrlKey() { Set(false); }
+  static void Set(bool bDown) {
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = bDown ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+  }
+};
+
+// Ctrl pressed or let go while the pointer rests over the top edge's band
+// re-runs the step: floating with Ctrl, the top edge without. So also when
+// the key comes right after the loop looked at another message (a timer's,
+// which input overtakes): the loop hands on the message it looked at, and
+// meets the key itself next.
+TEST(DragLoop, CtrlPressedOrLetGoWhileThePointerRestsChangesTheTarget) {
+  struct Case {
+    const char* name;
+    bool bHeldBefore;   // Ctrl down before the change
+    bool bBehindTimer;  // the change comes right after a look at a timer
+    int nAfter;         // the kind shown after the change
+  };
+  const Case cases[] = {
+      {"Ctrl pressed", false, false, 0},
+      {"Ctrl let go", true, false, 9},
+      {"Ctrl pressed behind a timer", false, true, 0},
+      {"Ctrl let go behind a timer", true, true, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lab lab;
+    ASSERT_NE(nullptr, lab.pFrame);
+    CExtControlBar* pBar = lab.Bar(kLabTasks);
+    auto dockBar = [&lab](UINT nId) { return WindowRect(lab.pFrame->GetControlBar(nId)->m_hWnd); };
+    // In the top edge's band: 2 pixels inside the outer dock bars' inner
+    // edge, away from the sides.
+    const RECT rcInside{dockBar(AFX_IDW_DOCKBAR_LEFT).right, dockBar(AFX_IDW_DOCKBAR_TOP).bottom,
+                        dockBar(AFX_IDW_DOCKBAR_RIGHT).left, dockBar(AFX_IDW_DOCKBAR_BOTTOM).top};
+    const POINT ptBand{(rcInside.left + rcInside.right) / 2 + 40, rcInside.top + 2};
+    const POINT ptPress = CaptionPoint(pBar);
+    HeldLeftButton held;
+    CtrlKey ctrl;
+    CDragScript script(pBar);
+    const bool bDownAfter = !c.bHeldBefore;
+    auto changeCtrl = [pBar, bDownAfter] {
+      CtrlKey::Set(bDownAfter);
+      ::PostMessage(pBar->m_hWnd, bDownAfter ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL, bDownAfter ? 1 : 0xC0000001);
+    };
+    auto kindIs = [](int nKind) { return [nKind] { return DragState::Current().m_nKind == nKind; }; };
+    const int nBefore = c.bHeldBefore ? 0 : 9;
+    int nKindAtBand = -1, nKindBefore = -1, nKindAfter = -1;
+    script.MoveTo(POINT{(rcInside.left + rcInside.right) / 2, (rcInside.top + rcInside.bottom) / 2})
+        .MoveTo(ptBand)
+        .WaitUntil(kindIs(9), 20)
+        .Then([&] { nKindAtBand = DragState::Current().m_nKind; });
+    if (c.bHeldBefore) {
+      script
+          .Then([pBar] {
+            CtrlKey::Set(true);
+            ::PostMessage(pBar->m_hWnd, WM_KEYDOWN, VK_CONTROL, 1);
+          })
+          .WaitUntil(kindIs(0), 20);
+    }
+    script.Then([&] { nKindBefore = DragState::Current().m_nKind; });
+    if (c.bBehindTimer)
+      script.BehindTimerLook(changeCtrl);
+    else
+      script.Then(changeCtrl);
+    script.WaitUntil(kindIs(c.nAfter), 20)
+        .Then([&] { nKindAfter = DragState::Current().m_nKind; })
+        .Post(WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_TRUE(script.Run(ptPress, [&] { PressAt(pBar, ptPress); }))
+        << "the drag went on until the watchdog cancelled it";
+    ASSERT_EQ(9, nKindAtBand) << "the fixture's point " << ptBand.x << "," << ptBand.y << " is not in the top band";
+    ASSERT_EQ(nBefore, nKindBefore) << "before the change";
+    if (c.bBehindTimer) {
+      ASSERT_TRUE(script.RanBehindTimerLook()) << "the loop never looked at the timer's message before taking it";
+    }
+    EXPECT_EQ(c.nAfter, nKindAfter) << "after the change the target did not follow Ctrl";
+    EXPECT_EQ(0, pBar->GetTrackFlags() & CExtControlBar::kTrackDragging);
+    EXPECT_EQ(nullptr, ::GetCapture());
   }
 }
 
