@@ -72,6 +72,7 @@ shot format_own_row
 read -r gx gy <<<"$(grip_point $format)"
 drag "$gx" "$gy" "$gx" $((gy - 32))
 wait_for 'Format dragged up a row is at $(state_of $format)' state_is $format "$top_dock 0 False"
+wait_for "the drag up did not end" not_dragging $format
 dump
 [ "$(json "$(bar $format)['window'][0] >= $(bar $standard)['window'][2]")" = True ] ||
   guard_fail "toolbar_drag_input_test: Format is not after Standard in the row"
