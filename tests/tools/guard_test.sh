@@ -227,5 +227,46 @@ check_again again-own-failure "internal crash ok" 5 2
 check_again again-not-for-a-pipe "internal ok" 1 1 pipe
 grep -q "start 2 of 3" "$work/again-once.out" \
   || { echo "again-once: the output does not say the start was made again:"; sed 's/^/  /' "$work/again-once.out"; failed=1; }
+# The LAB scripts' waits (tests/gui/docking/lab_script.sh): a wait that
+# gives up says what it saw at its end, not what was there when it began;
+# quotes and apostrophes in the message stay as they are. The looks
+# change what they look at and then let the wait's time run out.
+# check_wait NAME CALL WANT: CALL in a guarded script; its output must hold
+# the line WANT and not go on.
+check_wait() {
+  local name=$1 call=$2 want=$3
+  cat >"$work/$name.sh" <<SCRIPT
+. "$src/tests/support/guard.sh"
+guard_init guardtest 60
+echo "\$guard_dir" >"$work/$name.dir"
+cd "$work" || exit 2
+. "$src/tests/gui/docking/lab_script.sh"
+kind=before
+kind() { echo "\$kind"; }
+kind_is() { kind=after; SECONDS=1000000; [ "\$(kind)" = "\$1" ]; }
+ctrl_fail() { echo "FAILED with Ctrl let go: \$*"; exit 1; }
+$call
+echo "went on"
+SCRIPT
+  TMPDIR=$work bash "$work/$name.sh" >"$work/$name.out" 2>&1
+  if ! grep -qxF -- "$want" "$work/$name.out" || grep -q "went on" "$work/$name.out"; then
+    echo "$name: expected the line '$want' and no \"went on\"; the script's output:"
+    sed 's/^/  /' "$work/$name.out"
+    failed=1
+  fi
+  if [ -d "$(cat "$work/$name.dir" 2>/dev/null)" ]; then
+    echo "$name: the guard folder was left behind"
+    failed=1
+  fi
+}
+check_wait wait-for-single-quoted \
+  "wait_for 'Ctrl let go: kind \$(kind), not 9 (\"the cross'\\''s arm\" \$(printf \"%s\" \"x  y\"))' kind_is 9" \
+  "FAILED: guardtest: Ctrl let go: kind after, not 9 (\"the cross's arm\" x  y)"
+check_wait wait-for-escaped \
+  "wait_for \"the cross's arm: kind \\\$(kind), not 9\" kind_is 9" \
+  "FAILED: guardtest: the cross's arm: kind after, not 9"
+check_wait wait-then-own-failure \
+  "wait_then ctrl_fail 'kind \$kind' kind_is 9" \
+  "FAILED with Ctrl let go: kind after"
 [ $failed -eq 0 ] && echo "guard_test: passed"
 exit $failed

@@ -11,6 +11,7 @@
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtSeenMessage.h"
 #include "MenuTrackingState.h"
 
 namespace {
@@ -520,11 +521,10 @@ int CExtToolControlBar::RunHelpMenuLoop() {
       nResult = HelpIdOfSysCommand(msg.wParam);
       break;
     }
-    if (!AfxGetThread()->PumpMessage()) {
-      // The quit message goes back for the application's own loop.
-      ::PostQuitMessage(int(msg.wParam));
-      break;
-    }
+    // Handed on: the message looked at, so that a click or a command that
+    // came meanwhile is met by the tests above. A quit goes back, with its
+    // exit code, for the application's own loop.
+    if (!ExtPumpSeenMessage(msg)) break;
   }
   ExtToolbarGlobals::g_bHelpLoopRunning = false;
   return nResult;

@@ -15,6 +15,7 @@
 #include "ExtDraggingState.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtPmHolder.h"
+#include "ExtSeenMessage.h"
 
 #include <windowsx.h>
 
@@ -47,33 +48,6 @@ bool CancelsDrag(UINT n) {
     default:
       return false;
   }
-}
-
-// Hands the message the loop looked at to the thread's filters
-// (PreTranslateMessage, accelerators, dialog keys), as the thread's own
-// loop would, then to its window; false when it was WM_QUIT, which is put
-// back for that loop. That message and no other: input that came after
-// the look (Wine reads it from the display in the very next peek) comes
-// before a timer or a paint, and a pump that took whatever came first
-// would hand on a key or a button the loop never saw: Ctrl let go would
-// leave the target unchanged, Escape would not cancel.
-bool PumpSeen(const MSG& seen) {
-  MSG msg;
-  if (seen.message == WM_QUIT) {
-    if (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) ::PostQuitMessage(static_cast<int>(msg.wParam));
-    return false;
-  }
-  // Gone meanwhile (its window destroyed, a paint validated): the loop
-  // looks again. WM_NULL, which no filter singles out (0 to 0 is every
-  // message), is only ever posted: nothing came before it since the look.
-  if (!::PeekMessage(&msg, seen.hwnd, seen.message, seen.message, PM_REMOVE)) return true;
-  MSG* pCurrent = AfxGetCurrentMessage();
-  *pCurrent = msg;
-  if (msg.message != WM_KICKIDLE && !AfxPreTranslateMessage(&msg)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-  return true;
 }
 
 }  // namespace
@@ -162,7 +136,7 @@ bool CExtControlBar::WaitForDragThreshold(int cxThreshold, int cyThreshold) {
       continue;
     }
     // A WM_QUIT put back would be met again at once: the phase ends.
-    if (!PumpSeen(msg)) return false;
+    if (!ExtPumpSeenMessage(msg)) return false;
     // After each message it pumped the phase offers the thread its idle
     // work; the loop then sleeps only while nothing waits.
     if (!RunIdleDuringTracking()) return false;
@@ -228,7 +202,7 @@ void CExtControlBar::PumpDragMessages() {
       EndDragTracking(true);
       break;
     }
-    if (!PumpSeen(msg)) break;
+    if (!ExtPumpSeenMessage(msg)) break;
   }
 }
 

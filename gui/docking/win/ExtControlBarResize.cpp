@@ -16,6 +16,7 @@
 #include "ExtDockBarBars.h"
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtSeenMessage.h"
 #include "ExtTrackedArea.h"
 #include "RowResizeRules.h"
 
@@ -103,15 +104,9 @@ void CExtControlBar::RunResizeLoop(BYTE nTrackBit, UINT nEndButton) {
         else BarResizingStop(true);
         return;
       }
-      if (!AfxPumpMessage()) {
-        // A quit the peek did not show (posted meanwhile) was taken by the pump.
-        ::PostQuitMessage(0);
-        if (::IsWindow(hWnd) && (m_nTrackFlags & nTrackBit)) {
-          if (bRows) RowResizingStop(true);
-          else BarResizingStop(true);
-        }
-        return;
-      }
+      // Any other message is handed on: the one looked at, so that a key
+      // or a button that came meanwhile is met by the test above.
+      ExtPumpSeenMessage(msg);
     }
     if (!::IsWindow(hWnd) || !RunIdleDuringTracking()) return;
   }

@@ -12,6 +12,7 @@
 #include "ExtControlBar.h"
 #include "ExtPmMonitor.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtSeenMessage.h"
 #include "FloatingFrameRules.h"
 
 namespace {
@@ -238,10 +239,10 @@ void CExtMiniDockFrameWnd::RunResizeLoop() {
         EndFrameResize();
         return;
       }
-      if (msg.message == WM_QUIT || !AfxPumpMessage()) {
-        // The quit belongs to the thread's own loop: put it back.
-        if (msg.message == WM_QUIT) ::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
-        ::PostQuitMessage(0);
+      // Handed on: the message looked at, so that a key that came meanwhile
+      // is met by the test above. A quit is put back, with its exit code,
+      // for the thread's own loop.
+      if (!ExtPumpSeenMessage(msg)) {
         if (::IsWindow(hWnd)) EndFrameResize();
         return;
       }

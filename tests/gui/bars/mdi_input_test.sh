@@ -28,13 +28,13 @@ centre_of() { q "' '.join(str(v) for v in [($1[0]+$1[2])//2, ($1[1]+$1[3])//2])"
 
 # The close glyph of the maximised "Document 2".
 [ "$(ask maximise 1)" = ok ] || guard_fail "mdi_input_test: LAB did not maximise Document 2"
-wait_for "Document 2's buttons did not come: $(cat mdi.json 2>/dev/null)" maximised_row "Document 2"
+wait_for "Document 2's buttons did not come: \$(cat mdi.json 2>/dev/null)" maximised_row "Document 2"
 read -r cx cy <<<"$(centre_of "d['glyphs']['close']")"
-click_until "$cx" "$cy" "a click on the close glyph left Document 2 open: $(titles)" gone "Document 2"
+click_until "$cx" "$cy" 'a click on the close glyph left Document 2 open: $(titles)' gone "Document 2"
 
 # A double click on the icon of the maximised "Document 1".
 [ "$(ask maximise 0)" = ok ] || guard_fail "mdi_input_test: LAB did not maximise Document 1"
-wait_for "Document 1's buttons did not come: $(cat mdi.json 2>/dev/null)" maximised_row "Document 1"
+wait_for "Document 1's buttons did not come: \$(cat mdi.json 2>/dev/null)" maximised_row "Document 1"
 read -r ix iy <<<"$(centre_of "d['buttons'][0]['screen']")"
 xdotool mousemove --sync "$ix" "$iy"
 until=$((SECONDS + $(guard_scaled 30)))

@@ -35,11 +35,13 @@
 #include "ExtToolControlBar.h"
 #include "MenuTrackingState.h"
 #include "bars_lab_waits.h"
+#include "behind_look.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
 #include "pm_looks.h"
 #include "png_file.h"
 #include "screen_capture.h"
+#include "test_support.h"
 #include "window_tree.h"
 
 namespace {
@@ -557,6 +559,89 @@ TEST_F(ToolbarLabTest, ContextHelpOverButtons) {
   m_pFrame->m_bHelpMode = FALSE;
   ::SetMenu(m_pFrame->m_hWnd, NULL);
   ::DestroyMenu(hMenu);
+}
+
+// In the help loop a click over a button or a chosen command answers its
+// topic and runs nothing, also when it comes right after the loop looked at
+// another message (a timer's, which input and posted messages overtake):
+// the loop hands on the message it looked at and meets the click or the
+// command next. Should the loop hand either on instead, a fallback command
+// (Table) ends it, and a watchdog ends help mode and whatever the bar began
+// with the click.
+struct HelpWatchdog {
+  static HelpWatchdog* s_pThis;
+  CFrameWnd* pFrame;
+  HWND hBar;
+  bool bFired = false;
+  UINT_PTR nTimer;
+  HelpWatchdog(CFrameWnd* p, HWND h) : pFrame(p), hBar(h) {
+    s_pThis = this;
+    nTimer = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(5000), Fire);
+  }
+  ~HelpWatchdog() {
+    ::KillTimer(NULL, nTimer);
+    s_pThis = nullptr;
+  }
+  static void CALLBACK Fire(HWND, UINT, UINT_PTR, DWORD) {
+    HelpWatchdog* p = s_pThis;
+    if (p == nullptr || p->bFired) return;
+    p->bFired = true;
+    p->pFrame->m_bHelpMode = FALSE;
+    ::PostMessage(p->hBar, WM_LBUTTONUP, 0, 0);
+    ::PostMessage(p->hBar, WM_CANCELMODE, 0, 0);
+  }
+};
+HelpWatchdog* HelpWatchdog::s_pThis = nullptr;
+
+TEST_F(ToolbarLabTest, AClickOrACommandRightAfterTheHelpLoopsLookAnswersItsTopic) {
+  const CPoint ptOpen = m_pStandard->GetButtonRect(IndexOf(m_pStandard, kLabCmdOpen)).CenterPoint();
+  const CPoint ptInsert = m_pStandard->GetButtonRect(IndexOf(m_pStandard, kLabCmdInsert)).CenterPoint();
+  struct Case {
+    const char* what;
+    UINT nMsg;
+    WPARAM wParam;
+    LPARAM lParam;
+    int nTopic;
+  };
+  const HWND hStandard = m_pStandard->m_hWnd, hFrame = m_pFrame->m_hWnd;
+  const Case kCases[] = {
+      {"a click on Open", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptOpen.x, ptOpen.y), int(kLabCmdOpen)},
+      {"Undo chosen", WM_COMMAND, kLabCmdUndo, 0, int(kLabCmdUndo)},
+  };
+  HMENU hMenu = ::CreateMenu();
+  ::AppendMenuA(hMenu, MF_STRING, kLabCmdNew, "&New");
+  ::SetMenu(hFrame, hMenu);
+  m_pFrame->m_bHelpMode = TRUE;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.what);
+    const HWND hTarget = k.nMsg == WM_COMMAND ? hFrame : hStandard;
+    orvo::test::BehindTimerLook behind([&] { ::PostMessage(hTarget, k.nMsg, k.wParam, k.lParam); },
+                                       [hFrame] { ::PostMessage(hFrame, WM_COMMAND, kLabCmdTable, 0); },
+                                       [] { return ExtToolbarGlobals::g_bHelpLoopRunning; });
+    int nTopic = 0;
+    bool bWatchdog = false;
+    {
+      HelpWatchdog watchdog(m_pFrame, hStandard);
+      nTopic = m_pStandard->HitTestForHelp(ptInsert.x, ptInsert.y);
+      bWatchdog = watchdog.bFired;
+    }
+    m_pFrame->m_bHelpMode = TRUE;
+    // The fallback, when the loop did not need it, runs nothing either.
+    MSG msg;
+    while (::PeekMessage(&msg, hFrame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    EXPECT_FALSE(bWatchdog) << "the loop, or what the bar began with the click, went on until the watchdog ended it";
+    ASSERT_TRUE(behind.Ran()) << "the help loop never looked at the timer's message";
+    EXPECT_EQ(k.nTopic, nTopic) << "the topic (the fallback's is " << int(kLabCmdTable) << ")";
+    if (IsMenuTracking()) CancelMenuTracking();
+    WaitUntil([] { return !IsMenuTracking(); }, 10000);
+  }
+  m_pFrame->m_bHelpMode = FALSE;
+  ::SetMenu(hFrame, NULL);
+  ::DestroyMenu(hMenu);
+  PumpUntilIdle(300);
+  EXPECT_FALSE(LogHas("command 0x8101") || LogHas("command 0x8112") || LogHas("command 0x8111"))
+      << "the help ran a command: " << ReadLog();
 }
 
 // A pixel of a screen shot taken of the screen rectangle rcShot.

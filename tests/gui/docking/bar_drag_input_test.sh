@@ -67,14 +67,7 @@ state_is() { [ "$(state_of "$1")" = "$2" ]; }
 dragging() { dump; [ "$(field "$1" "b['trackFlags'] & 4")" = 4 ]; }
 not_dragging() { ! dragging "$1"; }
 # wait_ctrl WHAT COMMAND...: wait_for that lets go of Ctrl before failing
-wait_ctrl() {
-  local what=$1 until=$((SECONDS + $(guard_scaled 30)))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || fail "$what"
-    sleep 0.3
-  done
-}
+wait_ctrl() { wait_then fail "$@"; }
 # The visible windows of a class in LAB's window tree: "l t r b" lines.
 windows_of() {
   ask tree | python3 -c '
@@ -100,15 +93,15 @@ ask look 0 >/dev/null
 read -r cx cy <<<"$(caption_point $tasks)"
 press "$cx" "$cy"
 move_to "$cx" "$cy" $((il + 3)) "$my"
-wait_for "3 pixels inside the left inner edge shows kind $(kind), not 11" kind_is 11
+wait_for '3 pixels inside the left inner edge shows kind $(kind), not 11' kind_is 11
 xdotool mousemove --sync $((il + 4)) "$my"
 wait_for "4 pixels inside the left inner edge still shows kind 11" kind_is_not 11
 echo "4 pixels inside the left inner edge: kind $(kind)"
 xdotool mousemove --sync $((il + 3)) "$my"
-wait_for "back at 3 pixels inside: kind $(kind), not 11" kind_is 11
+wait_for 'back at 3 pixels inside: kind $(kind), not 11' kind_is 11
 release
 wait_for "the drag of Tasks did not end" not_dragging $tasks
-wait_for "Tasks dropped at the left edge is at $(state_of $tasks)" state_is $tasks "$left_dock False"
+wait_for 'Tasks dropped at the left edge is at $(state_of $tasks)' state_is $tasks "$left_dock False"
 dump
 [ "$(json "[x['ring'] for x in d['dockBars'] if x['id'] == $left_dock and $tasks in x['entries']]")" = "[1]" ] ||
   fail "Tasks is not in the left ring 1: $(json "[(x['ring'], x['entries']) for x in d['dockBars'] if x['id'] == $left_dock]")"
@@ -130,18 +123,18 @@ read -r cx cy <<<"$(caption_point $tasks)"
 mx=$(((il + ir) / 2 + 40))
 press "$cx" "$cy"
 move_to "$cx" "$cy" "$mx" $((it + 2))
-wait_for "the top band shows kind $(kind), not 9" kind_is 9
+wait_for 'the top band shows kind $(kind), not 9' kind_is 9
 xdotool keydown ctrl && ctrl_down=1
-wait_ctrl "with Ctrl down the top band shows kind $(kind), not 0" kind_is 0
+wait_ctrl 'with Ctrl down the top band shows kind $(kind), not 0' kind_is 0
 shot classic_ctrl_floating_outline
 ctrl_up
-wait_for "Ctrl let go: kind $(kind), not 9" kind_is 9
+wait_for 'Ctrl let go: kind $(kind), not 9' kind_is 9
 xdotool keydown ctrl && ctrl_down=1
-wait_ctrl "Ctrl down again: kind $(kind), not 0" kind_is 0
+wait_ctrl 'Ctrl down again: kind $(kind), not 0' kind_is 0
 release
 wait_ctrl "the Ctrl drag did not end" not_dragging $tasks
 ctrl_up
-wait_for "Tasks dropped with Ctrl is at $(state_of $tasks)" state_is $tasks "$float_dock True"
+wait_for 'Tasks dropped with Ctrl is at $(state_of $tasks)' state_is $tasks "$float_dock True"
 
 # Escape cancels: nothing moves.
 read -r cx cy <<<"$(caption_point $properties)"
@@ -151,7 +144,7 @@ wait_for "the drag of Properties did not start" dragging $properties
 xdotool key Escape
 wait_for "Escape did not end the drag" not_dragging $properties
 release
-wait_for "Properties moved on Escape: $(state_of $properties)" state_is $properties "$left_dock False"
+wait_for 'Properties moved on Escape: $(state_of $properties)' state_is $properties "$left_dock False"
 }
 
 # Marker look -------------------------------------------------------------------
@@ -161,7 +154,7 @@ read -r cx cy <<<"$(caption_point $properties)"
 vx=$(((il + ir) / 2 + 60)) vy=$((my - 60))
 press "$cx" "$cy"
 move_to "$cx" "$cy" "$vx" "$vy"
-wait_for "Properties does not float in a drag with markers: $(state_of $properties)" state_is $properties "$float_dock True"
+wait_for 'Properties does not float in a drag with markers: $(state_of $properties)' state_is $properties "$float_dock True"
 wait_for "no dock markers in the window tree during the drag" has_windows Velmora-DynDockMarker 8
 windows_of Velmora-DynDockMarker >markers.txt
 echo "markers: $(tr '\n' ';' <markers.txt)"
@@ -169,7 +162,7 @@ shot markers_during_drag
 # The outer right marker: the marker furthest right.
 read -r rx ry <<<"$(sort -n -k3 markers.txt | tail -1 | awk '{print int(($1 + $3) / 2), int(($2 + $4) / 2)}')"
 move_to "$vx" "$vy" "$rx" "$ry"
-wait_for "the outer right marker shows kind $(kind), not 17" kind_is 17
+wait_for 'the outer right marker shows kind $(kind), not 17' kind_is 17
 wait_for "no drop highlight over the outer right marker" has_windows Velmora-DynDockHighlightWnd 1
 windows_of Velmora-DynDockHighlightWnd >highlight.txt
 echo "highlight: $(cat highlight.txt), right marker at $rx $ry"
@@ -179,7 +172,7 @@ read -r hl ht hr hb <<<"$(head -1 highlight.txt)"
 shot marker_highlight_right
 release
 wait_for "the drag with markers did not end" not_dragging $properties
-wait_for "Properties dropped on the right marker is at $(state_of $properties)" state_is $properties "$right_dock False"
+wait_for 'Properties dropped on the right marker is at $(state_of $properties)' state_is $properties "$right_dock False"
 wait_for "dock markers left after the drop" no_windows Velmora-DynDockMarker
 no_windows Velmora-DynDockHighlightWnd || fail "a highlight left after the drop"
 shot properties_docked_right
@@ -188,7 +181,7 @@ shot properties_docked_right
 # since the Ctrl drop) docks again first, so that only the view is under
 # the pointer.
 [ "$(ask dock $tasks $right_dock)" = ok ] || fail "LAB did not dock Tasks"
-wait_for "Tasks did not dock again: $(state_of $tasks)" state_is $tasks "$right_dock False"
+wait_for 'Tasks did not dock again: $(state_of $tasks)' state_is $tasks "$right_dock False"
 read -r cx cy <<<"$(caption_point $properties)"
 press "$cx" "$cy"
 move_to "$cx" "$cy" "$vx" "$vy"
@@ -203,21 +196,21 @@ mid = lambda r: ((r[0] + r[2]) // 2, (r[1] + r[3]) // 2)
 arms = [r for r in w if r != big and big[0] <= mid(r)[0] < big[2] and big[1] <= mid(r)[1] < big[3]]
 print(*mid(min(arms, key=lambda r: r[0])))')"
 xdotool mousemove --sync "$ax" "$ay"
-wait_for "the cross's left arm shows kind $(kind), not 20" kind_is 20
+wait_for "the cross's left arm shows kind \$(kind), not 20" kind_is 20
 wait_for "no drop highlight over the cross's left arm" has_windows Velmora-DynDockHighlightWnd 1
 shot cross_highlight_left
 release
-wait_for "Properties dropped on the cross is at $(state_of $properties)" state_is $properties "$left_dock False"
+wait_for 'Properties dropped on the cross is at $(state_of $properties)' state_is $properties "$left_dock False"
 
 # Escape leaves the bar floating where it is, and no marker stays.
 read -r cx cy <<<"$(caption_point $output)"
 press "$cx" "$cy"
 move_to "$cx" "$cy" "$vx" "$vy"
-wait_for "Output does not float in the drag: $(state_of $output)" state_is $output "$float_dock True"
+wait_for 'Output does not float in the drag: $(state_of $output)' state_is $output "$float_dock True"
 xdotool key Escape
 wait_for "Escape did not end the drag of Output" not_dragging $output
 release
-wait_for "Output is not left floating: $(state_of $output)" state_is $output "$float_dock True"
+wait_for 'Output is not left floating: $(state_of $output)' state_is $output "$float_dock True"
 wait_for "dock markers left after Escape" no_windows Velmora-DynDockMarker
 shot output_left_floating
 }
@@ -234,7 +227,8 @@ dump
 view=$(json "d['view']")
 hwnd_of() { dump; field "$1" "b['hwnd']"; }
 props_hwnd=$(hwnd_of $properties)
-cross_is() { dump; [ "$(json "d['drag']['cross']")" = "$1" ]; }
+cross() { json "d['drag']['cross']"; }
+cross_is() { dump; [ "$(cross)" = "$1" ]; }
 centre_of() {
   dump
   json "(lambda b: '%d %d' % ((b['client'][0] + b['client'][2]) // 2, (b['client'][1] + b['client'][3]) // 2))($(bar "$1"))"
@@ -243,17 +237,17 @@ read -r cx cy <<<"$(caption_point $output)"
 vx=$(((il + ir) / 2 + 60)) vy=$((my - 60))
 press "$cx" "$cy"
 move_to "$cx" "$cy" "$vx" "$vy"
-wait_for "Output does not float in the drag: $(state_of $output)" state_is $output "$float_dock True"
-wait_for "the cross is over $(json "d['drag']['cross']"), not the view $view" cross_is "$view"
+wait_for 'Output does not float in the drag: $(state_of $output)' state_is $output "$float_dock True"
+wait_for 'the cross is over $(cross), not the view $view' cross_is "$view"
 # Over Tasks in the right side dock bar: no cross.
 read -r tx ty <<<"$(centre_of $tasks)"
 move_to "$vx" "$vy" "$tx" "$ty"
-wait_for "a cross over Tasks in the side dock bar: $(json "d['drag']['cross']")" cross_is 0
+wait_for 'a cross over Tasks in the side dock bar: $(cross)' cross_is 0
 shot nested_no_cross_over_ring0
 # Over Properties in ring 1: the cross, and its top arm docks above it.
 read -r px py <<<"$(centre_of $properties)"
 move_to "$tx" "$ty" "$px" "$py"
-wait_for "the cross is over $(json "d['drag']['cross']"), not Properties $props_hwnd" cross_is "$props_hwnd"
+wait_for 'the cross is over $(cross), not Properties $props_hwnd' cross_is "$props_hwnd"
 read -r ax ay <<<"$(windows_of Velmora-DynDockMarker | python3 -c '
 import sys
 w = [list(map(int, l.split())) for l in sys.stdin if l.strip()]
@@ -263,7 +257,7 @@ big = max(near, key=lambda r: (r[2] - r[0]) * (r[3] - r[1]))
 arms = [r for r in near if r != big and big[0] <= mid(r)[0] < big[2] and big[1] <= mid(r)[1] < big[3]]
 print(*mid(min(arms, key=lambda r: r[1])))' "$px" "$py")"
 xdotool mousemove --sync "$ax" "$ay"
-wait_for "the cross's top arm over Properties shows kind $(kind), not 22" kind_is 22
+wait_for "the cross's top arm over Properties shows kind \$(kind), not 22" kind_is 22
 wait_for "no drop highlight over the cross's top arm" has_windows Velmora-DynDockHighlightWnd 1
 shot nested_highlight_above_properties
 release
@@ -272,7 +266,8 @@ container_holds() {
   dump
   [ "$(json "[b['nested'] for b in d['bars'] if b['class'] == 'CExtDynControlBar']")" = "[[None, $output, $properties, None]]" ]
 }
-wait_for "no container of Output above Properties: $(json "[(b['id'], b.get('nested')) for b in d['bars'] if b['class'] == 'CExtDynControlBar']")" container_holds
+containers() { json "[(b['id'], b.get('nested')) for b in d['bars'] if b['class'] == 'CExtDynControlBar']"; }
+wait_for 'no container of Output above Properties: $(containers)' container_holds
 dump
 [ "$(json "$(bar $output)['window'][3] <= $(bar $properties)['window'][1]")" = True ] ||
   fail "Output is not above Properties: $(json "$(bar $output)['window'], $(bar $properties)['window']")"
@@ -290,7 +285,7 @@ ask look 0 >/dev/null
 # pointer keeps the drop from docking. Output's frame comes above Tasks'.
 [ "$(ask float $tasks 300 120)" = ok ] || fail "LAB did not float Tasks"
 [ "$(ask float $output 330 150)" = ok ] || fail "LAB did not float Output"
-wait_for "Tasks does not float: $(state_of $tasks)" state_is $tasks "$float_dock True"
+wait_for 'Tasks does not float: $(state_of $tasks)' state_is $tasks "$float_dock True"
 mini() { dump; field "$1" "' '.join(str(v) for v in b['miniFrame']['window'])"; }
 mini_is() { [ "$(mini "$1")" = "$2" ]; }
 # idle_since FROM: LAB logged the drag loop's idle work since line FROM
@@ -310,7 +305,7 @@ drag_frame() {
   release
   wait_for "the drag of Tasks by $what did not end" not_dragging $tasks
   after="$((ml + 60)) $((mt + 40)) $((mr + 60)) $((mb + 40))"
-  wait_for "Tasks' frame dragged by $what from $before is at $(mini $tasks), not $after" mini_is $tasks "$after"
+  wait_for "Tasks' frame dragged by $what from $before is at \$(mini $tasks), not $after" mini_is $tasks "$after"
   [ "$(ask above $tasks $output)" = yes ] || fail "Tasks' frame did not come above Output's ($what)"
 }
 # Beside the list in Tasks' own window: its client area's corner.

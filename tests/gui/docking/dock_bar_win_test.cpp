@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "MenuTrackingState.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtTrackedArea.h"
+#include "behind_look.h"
 #include "creation_refusal.h"
 #include "deletion_watch.h"
 #include "dib_canvas.h"
@@ -545,16 +547,39 @@ class CScriptWnd : public CWnd {
  public:
   std::vector<std::function<void()>> steps;
   bool Create() { return CreateEx(0, AfxRegisterWndClass(0), "script", WS_POPUP, CRect(0, 0, 1, 1), NULL, 0) != FALSE; }
-  void PostAll() { PostMessage(WM_APP + 1, 0, 0); }
+  void PostAll() {
+    behind.reset();
+    PostMessage(WM_APP + 1, 0, 0);
+  }
+  // A step that queues what fn queues right after the loop's look at a
+  // timer's message (behind_look.h); the next step comes once the loop
+  // has handed that message on.
+  std::function<void()> BehindTimerLook(std::function<void()> fn) {
+    return [this, fn]() {
+      const WPARAM nNext = m_nStep + 1;
+      m_bHeld = true;
+      behind = std::make_unique<orvo::test::BehindTimerLook>(fn, [this, nNext]() {
+        m_bHeld = false;
+        if (nNext < steps.size()) PostMessage(WM_APP + 1, nNext, 0);
+      });
+    };
+  }
+  std::unique_ptr<orvo::test::BehindTimerLook> behind;
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
     if (nMsg == WM_APP + 1 && wParam < steps.size()) {
       const HWND hWnd = m_hWnd;
+      m_nStep = wParam;
+      m_bHeld = false;
       steps[wParam]();
-      if (::IsWindow(hWnd) && wParam + 1 < steps.size()) ::PostMessage(hWnd, WM_APP + 1, wParam + 1, 0);
+      if (::IsWindow(hWnd) && !m_bHeld && wParam + 1 < steps.size()) ::PostMessage(hWnd, WM_APP + 1, wParam + 1, 0);
       return 0;
     }
     return CWnd::WindowProc(nMsg, wParam, lParam);
   }
+
+ private:
+  WPARAM m_nStep = 0;
+  bool m_bHeld = false;
 };
 
 // Row 1 of ring 1 at the top holds A and B, row 2 holds C.
@@ -646,36 +671,52 @@ TEST_F(ResizeFixture, ARowResizeMovesTheRowSplitterAndTheNextRowGivesWay) {
                             at("erase", y0 + 15) + " " + at("draw", y0 + 30) + " " + at("erase", y0 + 30));
 }
 
+// So also when the cancelling message comes right after the loop looked at
+// another one (a timer's, which input and posted messages overtake): the
+// loop hands on the message it looked at and meets the cancel next.
 TEST_F(ResizeFixture, EscapeOrARightOrMiddleClickDuringAResizeLeavesTheSizesUnchanged) {
-  const UINT kCancels[] = {WM_KEYDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-  for (UINT nMsg : kCancels) {
-    const SIZE a0 = a->GetSizeHorzDocked(), c0 = c->GetSizeHorzDocked();
-    const POINT start = Centre(a, a->GetRowSplitterRect());
+  struct Case {
+    const char* what;
+    bool bRows;
+    UINT nMsg;
+    bool bBehindTimer;
+  };
+  const Case kCases[] = {
+      {"row resize, Escape", true, WM_KEYDOWN, false},
+      {"row resize, the right button", true, WM_RBUTTONDOWN, false},
+      {"row resize, the middle button", true, WM_MBUTTONDOWN, false},
+      {"row resize, Escape right after a look at a timer's message", true, WM_KEYDOWN, true},
+      {"row resize, the right button right after a look at a timer's message", true, WM_RBUTTONDOWN, true},
+      {"bar resize, Escape", false, WM_KEYDOWN, false},
+      {"bar resize, Escape right after a look at a timer's message", false, WM_KEYDOWN, true},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.what);
+    const SIZE a0 = a->GetSizeHorzDocked(), b0 = b->GetSizeHorzDocked(), c0 = c->GetSizeHorzDocked();
+    const POINT start = Centre(a, k.bRows ? a->GetRowSplitterRect() : a->GetTrailingSplitterRect());
+    const POINT step1 = k.bRows ? POINT{start.x, start.y + 25} : POINT{start.x + 30, start.y};
+    const POINT step2 = k.bRows ? POINT{start.x, start.y + 40} : POINT{start.x + 45, start.y};
     ::SetCursorPos(start.x, start.y);
     frame->tracked.clear();
-    script.steps = {MoveTo(a, start.x, start.y + 25), Post(a, nMsg, nMsg == WM_KEYDOWN ? VK_ESCAPE : 0),
-                    MoveTo(a, start.x, start.y + 40), Release(a)};
+    const std::function<void()> cancel = Post(a, k.nMsg, k.nMsg == WM_KEYDOWN ? VK_ESCAPE : 0);
+    script.steps = {MoveTo(a, step1.x, step1.y), k.bBehindTimer ? script.BehindTimerLook(cancel) : cancel,
+                    MoveTo(a, step2.x, step2.y), Release(a)};
     script.PostAll();
-    a->RowResizingStart();
+    if (k.bRows) a->RowResizingStart();
+    else a->BarResizingStart();
     DispatchQueued();
-    EXPECT_FALSE(a->IsRowResizing()) << nMsg;
-    EXPECT_EQ(a->GetSizeHorzDocked().cy, a0.cy) << nMsg;
-    EXPECT_EQ(c->GetSizeHorzDocked().cy, c0.cy) << nMsg;
+    if (k.bBehindTimer) {
+      ASSERT_TRUE(script.behind && script.behind->Ran()) << "the loop never looked at the timer's message";
+    }
+    EXPECT_FALSE(a->IsRowResizing() || a->IsBarResizing());
+    EXPECT_EQ(a0.cy, a->GetSizeHorzDocked().cy) << "the row's thickness changed";
+    EXPECT_EQ(c0.cy, c->GetSizeHorzDocked().cy) << "the next row's thickness changed";
+    EXPECT_EQ(a0.cx, a->GetSizeHorzDocked().cx) << "the bar's length changed";
+    EXPECT_EQ(b0.cx, b->GetSizeHorzDocked().cx) << "the neighbour's length changed";
     ASSERT_FALSE(frame->tracked.empty());
     EXPECT_TRUE(frame->tracked.back().nFlags & TrackedAreaRecord::kErase) << "the outline is erased: " << Outlines();
     EXPECT_EQ(frame->tracked.size() % 2, 0u) << Outlines();
   }
-  // The same for a bar resize.
-  const SIZE a0 = a->GetSizeHorzDocked(), b0 = b->GetSizeHorzDocked();
-  const POINT start = Centre(a, a->GetTrailingSplitterRect());
-  ::SetCursorPos(start.x, start.y);
-  script.steps = {MoveTo(a, start.x + 30, start.y), Post(a, WM_KEYDOWN, VK_ESCAPE), Release(a)};
-  script.PostAll();
-  a->BarResizingStart();
-  DispatchQueued();
-  EXPECT_FALSE(a->IsBarResizing());
-  EXPECT_EQ(a->GetSizeHorzDocked().cx, a0.cx);
-  EXPECT_EQ(b->GetSizeHorzDocked().cx, b0.cx);
 }
 
 TEST_F(ResizeFixture, ABarResizeMovesLengthBetweenTheBarAndItsNeighbour) {

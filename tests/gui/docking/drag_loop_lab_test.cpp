@@ -25,6 +25,7 @@
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "FloatingFrameRules.h"
+#include "behind_look.h"
 #include "lab_test_kit.h"
 #include "test_support.h"
 
@@ -120,40 +121,6 @@ struct HeldLeftButton {
   }
 };
 
-// Runs fn once, at the first look at a window's timer message that leaves
-// it queued (a peek with PM_NOREMOVE, as a loop looks before it decides).
-class CBehindTimerLook {
- public:
-  CBehindTimerLook(HWND hWnd, UINT_PTR nId, std::function<void()> fn) : m_hWnd(hWnd), m_nId(nId), m_fn(std::move(fn)) {
-    g_pThis = this;
-    m_hHook = ::SetWindowsHookEx(WH_GETMESSAGE, Hook, NULL, ::GetCurrentThreadId());
-  }
-  ~CBehindTimerLook() {
-    if (m_hHook != NULL) ::UnhookWindowsHookEx(m_hHook);
-    g_pThis = nullptr;
-  }
-  bool Ran() const { return m_bRan; }
-
- private:
-  static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam) {
-    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-    CBehindTimerLook* p = g_pThis;
-    if (nCode == HC_ACTION && p != nullptr && !p->m_bRan && (wParam & PM_REMOVE) == 0 && pMsg->message == WM_TIMER &&
-        pMsg->hwnd == p->m_hWnd && pMsg->wParam == p->m_nId) {
-      p->m_bRan = true;
-      p->m_fn();
-    }
-    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
-  }
-  static CBehindTimerLook* g_pThis;
-  HWND m_hWnd;
-  UINT_PTR m_nId;
-  std::function<void()> m_fn;
-  HHOOK m_hHook = NULL;
-  bool m_bRan = false;
-};
-CBehindTimerLook* CBehindTimerLook::g_pThis = nullptr;
-
 // A drag's script: each step runs when the loop pumps the script window's
 // message, and the next step's message is posted behind what the step
 // posted, so the loop meets them in order. A watchdog cancels a drag that
@@ -183,16 +150,18 @@ class CDragScript : public CWnd {
     m_steps.push_back([pred, nTurns, turns] { return pred() || ++*turns >= nTurns; });
     return *this;
   }
-  // Runs fn right after the loop's first look at a timer message of the
-  // script window, and goes on once the loop has handed that message on
-  // (a timer's comes only when nothing posted or input waits). What fn
-  // queues came just after the look, as input that Wine reads from the
-  // display in the next peek does, and overtakes the timer's message.
+  // Runs fn right after the loop's first look at a timer's message, and
+  // goes on once the loop has handed that message on (a timer's comes only
+  // when nothing posted or input waits). What fn queues came just after
+  // the look, as input that Wine reads from the display in the next peek
+  // does, and overtakes the timer's message (behind_look.h).
   CDragScript& BehindTimerLook(Step fn) {
     return Then([this, fn] {
-      m_pBehind = std::make_unique<CBehindTimerLook>(m_hWnd, kBehindTimer, fn);
-      m_nWaitTimer = kBehindTimer;
-      SetTimer(kBehindTimer, 1, nullptr);
+      m_bHeld = true;
+      m_pBehind = std::make_unique<orvo::test::BehindTimerLook>(fn, [this] {
+        m_bHeld = false;
+        PostMessage(WM_APP);
+      });
     });
   }
   bool RanBehindTimerLook() const { return m_pBehind != nullptr && m_pBehind->Ran(); }
@@ -241,16 +210,10 @@ class CDragScript : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
-    if (nMsg == WM_TIMER && m_nWaitTimer != 0 && wParam == m_nWaitTimer) {
-      KillTimer(m_nWaitTimer);
-      m_nWaitTimer = 0;
-      PostMessage(WM_APP);
-      return 0;
-    }
     if (nMsg != WM_APP) return CWnd::WindowProc(nMsg, wParam, lParam);
     if (m_nNext < m_steps.size()) {
       if (m_steps[m_nNext]()) ++m_nNext;
-      if (m_hWnd != NULL && m_nWaitTimer == 0) PostMessage(WM_APP);
+      if (m_hWnd != NULL && !m_bHeld) PostMessage(WM_APP);
     }
     return 0;
   }
@@ -265,11 +228,10 @@ class CDragScript : public CWnd {
   static CDragScript* g_pWatched;
 
   CExtControlBar* m_pBar;
-  static constexpr UINT_PTR kBehindTimer = 77;
   std::vector<Wait> m_steps;
   size_t m_nNext = 0;
-  UINT_PTR m_nWaitTimer = 0;
-  std::unique_ptr<CBehindTimerLook> m_pBehind;
+  bool m_bHeld = false;  // a step waits for the loop to hand a timer's message on
+  std::unique_ptr<orvo::test::BehindTimerLook> m_pBehind;
   bool m_bWatchdogFired = false;
 };
 CDragScript* CDragScript::g_pWatched = nullptr;

@@ -23,9 +23,12 @@ lab_start "$runner" "$build" "$arch" "$lab"
 # mini EXPR: a value of Tasks' floating frame in the last dump
 mini() { json "$(bar $tasks)['miniFrame']$1"; }
 has_mini() { dump; [ "$(json "'miniFrame' in $(bar $tasks)")" = True ]; }
-resize_mode_is() { dump; [ "$(mini "['resizeMode']")" = "$1" ]; }
-right_is() { dump; [ "$(mini "['window'][2]")" = "$1" ]; }
-state_is() { dump; [ "$(json "'%s %s' % ($(bar $tasks)['dockBar'], $(bar $tasks)['floating'])")" = "$1" ]; }
+mode() { mini "['resizeMode']"; }
+right_edge() { mini "['window'][2]"; }
+resize_mode_is() { dump; [ "$(mode)" = "$1" ]; }
+right_is() { dump; [ "$(right_edge)" = "$1" ]; }
+place() { json "'%s %s' % ($(bar $tasks)['dockBar'], $(bar $tasks)['floating'])"; }
+state_is() { dump; [ "$(place)" = "$1" ]; }
 
 # The inner area (inside the outer dock bars), taken while Tasks is docked.
 dump
@@ -39,18 +42,18 @@ echo "floating frame: $l $t $r $b"
 # The right border, 60 pixels out, then Escape.
 y=$(((t + b) / 2))
 press $((r - 2)) "$y"
-wait_for "pressing the right border started no resize (mode $(mini "['resizeMode']"))" resize_mode_is 11
+wait_for 'pressing the right border started no resize (mode $(mode))' resize_mode_is 11
 move_to $((r - 2)) "$y" $((r + 60)) "$y"
-wait_for "the right border did not follow the pointer to $((r + 60)) (it is at $(mini "['window'][2]"))" right_is $((r + 60))
+wait_for 'the right border did not follow the pointer to $((r + 60)) (it is at $(right_edge))' right_is $((r + 60))
 xdotool key Escape
 wait_for "Escape did not end the resize" resize_mode_is 0
 xdotool mousemove --sync $((r + 90)) "$y"
-wait_for "LAB did not take the move to $((r + 90)),$y (it has $(ask pointer))" pointer_is $((r + 90)) "$y" down
+wait_for 'LAB did not take the move to $((r + 90)),$y (it has $(ask pointer))' pointer_is $((r + 90)) "$y" down
 dump
 [ "$(mini "['window']" | tr -d '[],')" = "$l $t $((r + 60)) $b" ] ||
   fail "after Escape the frame is $(mini "['window']"), not [$l, $t, $((r + 60)), $b]"
 guard_mouseup
-wait_for "LAB did not take the release (it has $(ask pointer))" pointer_is $((r + 90)) "$y" up
+wait_for 'LAB did not take the release (it has $(ask pointer))' pointer_is $((r + 90)) "$y" up
 dump
 [ "$(mini "['window'][2]")" = $((r + 60)) ] || fail "the release changed the frame to $(mini "['window']")"
 
@@ -61,7 +64,7 @@ sleep 0.3
 xdotool click 3
 wait_for "a right click on the floating caption opened no menu" menu_tracked
 offered() { tr -d '\r' <lab.log | grep -q '^offer 5 after '; }
-wait_for "the bars menu was not offered with event 5: $(grep '^offer' lab.log | tr '\n' ';')" offered
+wait_for 'the bars menu was not offered with event 5: $(tr -d "\r" <lab.log | grep "^offer" | tr "\n" ";")' offered
 xdotool key Escape
 not_tracked() { ! menu_tracked; }
 wait_for "Escape did not close the bars menu" not_tracked
@@ -71,7 +74,7 @@ my=$(((it + ib) / 2))
 press "$cx" "$cy"
 move_to "$cx" "$cy" $((il + 3)) "$my"
 guard_mouseup
-wait_for "Tasks dragged by its floating caption to the left edge is at $(json "'%s %s' % ($(bar $tasks)['dockBar'], $(bar $tasks)['floating'])")" state_is "$left_dock False"
+wait_for 'Tasks dragged by its floating caption to the left edge is at $(place)' state_is "$left_dock False"
 
 lab_stop
 echo "floatframe: ok"

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPmMonitor.h"
 #include "ExtPopupMenuWnd.h"
+#include "behind_look.h"
 #include "dib_canvas.h"
 #include "lab_test_kit.h"
 #include "message_recorder.h"
@@ -321,6 +323,112 @@ TEST(FloatingFrame, ABorderResizeLiftsTheFramesSnappingToItsBar) {
   EXPECT_EQ(dwBefore & ~static_cast<DWORD>(FWS_SNAPTOBARS), dwDuring) << std::hex << dwDuring;
   EXPECT_EQ(dwBefore, pMini->GetStyle()) << std::hex << pMini->GetStyle();
   EXPECT_EQ(0u, pMini->GetResizeMode());
+}
+
+// Steps run one by one as a loop pumps their messages: Post(i) queues
+// step i behind whatever is queued.
+class CStepsWnd : public CWnd {
+ public:
+  explicit CStepsWnd(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {
+    CreateEx(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+  }
+  ~CStepsWnd() override {
+    if (m_hWnd != NULL) DestroyWindow();
+  }
+  void Post(size_t i) { PostMessage(WM_APP, i); }
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg != WM_APP || wParam >= m_steps.size()) return CWnd::WindowProc(nMsg, wParam, lParam);
+    m_steps[wParam]();
+    return 0;
+  }
+
+ private:
+  std::vector<std::function<void()>> m_steps;
+};
+
+// A key ends a border resize where it is: the frame keeps the size the
+// last step gave it and later moves change nothing. So also when the key
+// comes right after the loop looked at another message (a timer's, which
+// input and posted messages overtake): the loop hands on the message it
+// looked at and meets the key next (Shift: a key that makes no character,
+// whose WM_CHAR the loop would meet all the same). A quit ends the resize too and stays
+// queued, with its exit code, for the application's own loop.
+TEST(FloatingFrame, AKeyOrAQuitEndsABorderResizeWhereItIs) {
+  enum class End { kKey, kKeyBehindTimer, kQuit };
+  struct Case {
+    const char* what;
+    End end;
+    WPARAM nKey;
+  };
+  const Case kCases[] = {
+      {"Escape", End::kKey, VK_ESCAPE},
+      {"Escape right after a look at a timer's message", End::kKeyBehindTimer, VK_ESCAPE},
+      {"Shift right after a look at a timer's message", End::kKeyBehindTimer, VK_SHIFT},
+      {"a quit", End::kQuit, 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.what);
+    Lab lab;
+    ASSERT_NE(nullptr, lab.pFrame);
+    CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+    ASSERT_NE(nullptr, pMini);
+    const HWND hMini = pMini->m_hWnd;
+    const RECT rc = WindowRect(hMini);
+    const POINT ptStart{rc.right - 1, (rc.top + rc.bottom) / 2};
+    auto width = [hMini] { return WindowRect(hMini).right - WindowRect(hMini).left; };
+    auto moveBy = [hMini, ptStart](int dx) {
+      ::SetCursorPos(ptStart.x + dx, ptStart.y);
+      ::PostMessage(hMini, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    };
+    const WPARAM nKey = k.nKey;
+    auto key = [hMini, nKey] { ::PostMessage(hMini, WM_KEYDOWN, nKey, 1); };
+    int cxAtEnd = -1;
+    std::unique_ptr<orvo::test::BehindTimerLook> pBehind;
+    CStepsWnd* pSteps = nullptr;
+    // Wider by 30; the end (once that move was taken); wider by 60 and the
+    // button let go, which a resize that went on would take.
+    CStepsWnd steps({[&] {
+                       moveBy(30);
+                       pSteps->Post(1);
+                     },
+                     [&] {
+                       cxAtEnd = width();
+                       if (k.end == End::kKey) {
+                         key();
+                         pSteps->Post(2);
+                       } else if (k.end == End::kKeyBehindTimer) {
+                         pBehind = std::make_unique<orvo::test::BehindTimerLook>(key, [&] { pSteps->Post(2); });
+                       } else {
+                         ::PostQuitMessage(3);
+                       }
+                     },
+                     [&] {
+                       moveBy(60);
+                       ::PostMessage(hMini, WM_LBUTTONUP, 0, 0);
+                     }});
+    pSteps = &steps;
+    steps.Post(0);
+    pMini->TrackFrameResize(HTRIGHT, ptStart);
+    MSG quit;
+    const bool bQuit = ::PeekMessage(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    PumpUntilIdle(500);
+    ASSERT_TRUE(::IsWindow(hMini));
+    if (k.end == End::kKeyBehindTimer) {
+      ASSERT_TRUE(pBehind != nullptr && pBehind->Ran()) << "the loop never looked at the timer's message";
+    }
+    EXPECT_EQ(0u, pMini->GetResizeMode());
+    ASSERT_NE(-1, cxAtEnd) << "the resize ended before its first step";
+    EXPECT_GT(cxAtEnd, rc.right - rc.left) << "the step before the end did not widen the frame";
+    EXPECT_EQ(cxAtEnd, width()) << "the resize went on after its end";
+    if (k.end == End::kQuit) {
+      EXPECT_TRUE(bQuit) << "the quit was not put back";
+      EXPECT_EQ(3, bQuit ? static_cast<int>(quit.wParam) : -1) << "the quit's exit code";
+    } else {
+      EXPECT_FALSE(bQuit) << "a quit with code " << quit.wParam;
+    }
+  }
 }
 
 // A floating frame whose default handling of a non-client press is noted

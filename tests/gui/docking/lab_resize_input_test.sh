@@ -48,7 +48,7 @@ cursor_is() { [ "$(ask cursor)" = "\"$1\"" ]; }
 press_at() {
   xdotool mousemove --sync "$1" $(($2 + 1))
   xdotool mousemove --sync "$1" "$2"
-  wait_for "no $3 cursor over $4 at $1,$2 (LAB shows $(ask cursor))" cursor_is "$3"
+  wait_for "no $3 cursor over $4 at $1,$2 (LAB shows \$(ask cursor))" cursor_is "$3"
   guard_mousedown
 }
 outlines_kind1() { outlines "$1" | grep -q '^outline 1 draw '; }

@@ -16,6 +16,9 @@
 #   python3                           the interpreter itself, found once (see below)
 #   bar ID                            the Python expression of a bar of the dump
 #   wait_for WHAT COMMAND...          repeats COMMAND (up to 30 s, scaled: guard_scaled) until it succeeds, else fails with WHAT
+#                                     (see below: WHAT is expanded when the wait fails)
+#   wait_then FAIL WHAT COMMAND...    wait_for that fails through the function FAIL (given the message)
+#   seen WHAT                         WHAT expanded now (what wait_for does with it on failure)
 #   log_has LINE                      LAB's log holds that line
 #   pointer_is X Y up|down            LAB has taken the input that put the pointer there with
 #                                     its left button so (the last move or click it handled)
@@ -73,29 +76,45 @@ dump() {
 }
 bar() { echo "[b for b in d['bars'] if b['id']==$1][0]"; }
 
-wait_for() {
-  local what=$1 until=$((SECONDS + $(guard_scaled 30)))
-  shift
+# A wait's message says what was seen when the wait gave up, not what was
+# there when it began: WHAT is expanded only then (parameters, $(...) and
+# $((...)); quotes in it stay as they are). Give it in single quotes:
+#   wait_for 'Ctrl let go: kind $(kind), not 9' kind_is 9
+# The caller's variables are read then too; its positional parameters are
+# not ($1 there is the wait's own): expand those at the call.
+seen() {
+  eval "cat <<_SEEN_END_
+$1
+_SEEN_END_"
+}
+
+_lab_fail() { guard_fail "$_guard_name: $*"; }
+wait_for() { wait_then _lab_fail "$@"; }
+
+wait_then() {
+  local _wait_fail=$1 _wait_what=$2 _wait_until=$((SECONDS + $(guard_scaled 30)))
+  shift 2
   until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || guard_fail "$_guard_name: $what"
+    [ "$SECONDS" -lt "$_wait_until" ] || "$_wait_fail" "$(seen "$_wait_what")"
     sleep 0.3
   done
 }
 
 # click_until X Y WHAT COMMAND...: clicks at a point until COMMAND holds (a
 # click that comes while a menu still animates in may be lost; clicking
-# again is harmless where it is used), up to 30 s (scaled)
+# again is harmless where it is used), up to 30 s (scaled); WHAT as
+# wait_for's
 click_until() {
-  local x=$1 y=$2 what=$3 until=$((SECONDS + $(guard_scaled 30))) turn
+  local _click_x=$1 _click_y=$2 _click_what=$3 _click_until=$((SECONDS + $(guard_scaled 30))) _click_turn
   shift 3
-  xdotool mousemove --sync "$x" "$y"
+  xdotool mousemove --sync "$_click_x" "$_click_y"
   while :; do
     xdotool click 1
-    for turn in 1 2 3 4 5 6 7 8 9 10; do
+    for _click_turn in 1 2 3 4 5 6 7 8 9 10; do
       "$@" && return 0
       sleep 0.3
     done
-    [ "$SECONDS" -lt "$until" ] || guard_fail "$_guard_name: $what"
+    [ "$SECONDS" -lt "$_click_until" ] || _lab_fail "$(seen "$_click_what")"
   done
 }
 # The pauses let the desktop deliver the move before the press and the

@@ -65,7 +65,7 @@ part_resize() {
   # seen the pointer come), the left button down.
   xdotool mousemove --sync $((sx + 1)) "$sy"
   xdotool mousemove --sync "$sx" "$sy"
-  wait_for "no sizewe cursor over the row splitter at $sx,$sy (LAB shows $(ask cursor))" cursor_is sizewe
+  wait_for "no sizewe cursor over the row splitter at $sx,$sy (LAB shows \$(ask cursor))" cursor_is sizewe
   guard_mousedown
   wait_for "the press on the row splitter started no row resize" tracking 1
   keyboard_mode_is false || guard_fail "runtimebar: the menu bar stayed in keyboard mode when the row resize started"

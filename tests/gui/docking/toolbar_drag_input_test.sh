@@ -64,14 +64,15 @@ shot rows_before_drag
 read -r gx gy <<<"$(grip_point $format)"
 drag "$gx" "$gy" "$gx" $((gy + 32))
 wait_for "the drag down did not end" not_dragging $format
-wait_for "Format dragged down a row is at $(state_of $format)" state_is $format "$top_dock 1 False"
+wait_for 'Format dragged down a row is at $(state_of $format)' state_is $format "$top_dock 1 False"
 [ "$(state_of $standard)" = "$top_dock 0 False" ] || guard_fail "toolbar_drag_input_test: Standard moved to $(state_of $standard)"
 shot format_own_row
 
 # Up again: back into Standard's row, after it.
 read -r gx gy <<<"$(grip_point $format)"
 drag "$gx" "$gy" "$gx" $((gy - 32))
-wait_for "Format dragged up a row is at $(state_of $format)" state_is $format "$top_dock 0 False"
+wait_for 'Format dragged up a row is at $(state_of $format)' state_is $format "$top_dock 0 False"
+wait_for "the drag up did not end" not_dragging $format
 dump
 [ "$(json "$(bar $format)['window'][0] >= $(bar $standard)['window'][2]")" = True ] ||
   guard_fail "toolbar_drag_input_test: Format is not after Standard in the row"
@@ -82,7 +83,7 @@ dump
 read -r fl ft fr fb <<<"$(json "' '.join(str(v) for v in d['frame'])")"
 read -r gx gy <<<"$(grip_point $format)"
 drag "$gx" "$gy" $((fl + 6)) $(((ft + fb) / 2))
-wait_for "Format dragged to the left edge is at $(state_of $format)" state_is $format "$left_dock 0 False"
+wait_for 'Format dragged to the left edge is at $(state_of $format)' state_is $format "$left_dock 0 False"
 shot format_left
 
 # Off the frame and back, in one drag: Format floats at the pointer while
@@ -95,12 +96,12 @@ px=$((fr + 60)) py=$((ft + 80))
 press "$gx" "$gy"
 move_to "$gx" "$gy" "$px" "$py"
 settle
-wait_for "Format dragged off the frame is at $(state_of $format)" state_is $format "59423 0 True"
+wait_for 'Format dragged off the frame is at $(state_of $format)' state_is $format "59423 0 True"
 shot format_floating_in_drag
 move_to "$px" "$py" $(((dl + dr) / 2)) $(((dt + db) / 2))
 settle
 release
-wait_for "Format dragged back over the top dock bar is at $(state_of $format)" state_is $format "$top_dock 0 False"
+wait_for 'Format dragged back over the top dock bar is at $(state_of $format)' state_is $format "$top_dock 0 False"
 wait_for "the drag back did not end" not_dragging $format
 shot format_docked_again
 
@@ -108,7 +109,7 @@ shot format_docked_again
 # above and left of the pointer (the gripper's place), in the window tree.
 read -r gx gy <<<"$(grip_point $format)"
 drag "$gx" "$gy" "$px" "$py"
-wait_for "Format dropped off the frame is at $(state_of $format)" state_is $format "59423 0 True"
+wait_for 'Format dropped off the frame is at $(state_of $format)' state_is $format "59423 0 True"
 ask tree >tree.txt
 floating_frame=$(python3 - "$px" "$py" <<'PY'
 import re, sys
