@@ -61,7 +61,6 @@ class MediaMessageShower {
   void ShowWaiting();
 
  private:
-  std::function<void()> notify_;
   bool showing_ = false;  // only the shower's thread reads and writes it
 };
 

@@ -122,17 +122,14 @@ bool Communicator::Command(std::function<void(WebServiceClient& client)> call) {
   return answered;
 }
 
+Communicator::ServiceTarget Communicator::CurrentServiceTarget() const {
+  std::lock_guard<std::mutex> guard(settingsLock_);
+  return ServiceTarget{CommandUrl(webServiceHost_, webServicePort_), poster_, serviceAnswerWaitMs_};
+}
+
 bool Communicator::CallService(std::function<void(WebServiceClient& client)> call) {
-  CString url;
-  std::shared_ptr<HttpPoster> poster;
-  std::uint32_t wait;
-  {
-    std::lock_guard<std::mutex> guard(settingsLock_);
-    url = CommandUrl(webServiceHost_, webServicePort_);
-    poster = poster_;
-    wait = serviceAnswerWaitMs_;
-  }
-  return CallWithin(wait, [url, poster, call] {
+  const ServiceTarget way = CurrentServiceTarget();
+  return CallWithin(way.waitMs, [url = way.url, poster = way.poster, call] {
     WebServiceClient client(url, *poster);
     call(client);
   });

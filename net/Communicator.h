@@ -216,6 +216,14 @@ class Communicator : public PacketHandler, private RendezvousLink {
   bool Command(std::function<void(WebServiceClient& client)> call);
   // The same, without telling the caller's thread of a missing answer.
   bool CallService(std::function<void(WebServiceClient& client)> call);
+  // Where commands go now and how long their answer is waited for, taken
+  // together so that a call on another thread holds nothing of the hub.
+  struct ServiceTarget {
+    CString url;
+    std::shared_ptr<HttpPoster> poster;
+    std::uint32_t waitMs;
+  };
+  ServiceTarget CurrentServiceTarget() const;
   // The logout command; false when it went unanswered.
   bool SendLogout();
   // A run begins (unless one goes on) or ends; see RunGate.

@@ -195,15 +195,9 @@ class LookedUpServer : public ServerWay {
 void Communicator::LookUpClient(const CString& name, std::function<void(const PeerRecord&)> found) {
   // The look-up holds its own client and the run's gate, nothing of the
   // hub: a hub stopped meanwhile may be gone when the service answers.
-  CString url;
-  std::shared_ptr<HttpPoster> poster;
-  {
-    std::lock_guard<std::mutex> guard(settingsLock_);
-    url = CommandUrl(webServiceHost_, webServicePort_);
-    poster = poster_;
-  }
+  const ServiceTarget way = CurrentServiceTarget();
   std::shared_ptr<RunGate> run = CurrentRun();
-  StartOutsideJob("processS2CConnectPeer", [url, poster, name, run, found] {
+  StartOutsideJob("processS2CConnectPeer", [url = way.url, poster = way.poster, name, run, found] {
     PeerRecord record;
     WebServiceClient client(url, *poster);
     if (!client.GetClient(name, record)) return;

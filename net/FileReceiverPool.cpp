@@ -102,11 +102,11 @@ void FileReceiverPool::Unknown(const PeerRecord& peer, const CString& from, std:
   bool mayDeliver = false;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    auto done = completed_.find(std::string(from));
     if (code == kCodeNotAvailable) {
-      if (done != completed_.end()) completed_.erase(done);  // a new transfer, refused at once
+      completed_.erase(std::string(from));  // a new transfer, refused at once
       expected_.erase(std::string(from));
     } else {
+      auto done = completed_.find(std::string(from));
       remembered = done != completed_.end() && done->second.id == id &&
                    TransferElapsed(now, done->second.at) < kCompletedMemoryMs;
     }

@@ -184,8 +184,12 @@ bool UDPNetManager::ResolveRendezvous(sockaddr_in& out) {
 }
 
 bool UDPNetManager::Send2STUNServer(const CString& text) {
+  CString host;
+  std::int32_t port;
+  RendezvousEndpoint(host, port);
   sockaddr_in server;
-  if (!ResolveRendezvous(server)) {
+  // SendToServerAt marks where the server's datagrams come from.
+  if (!ResolveServerAddress(host, port, server)) {
     NetTrace("Send2STUNServer: Unable to resolve server name\r\n");
     return false;
   }

@@ -470,9 +470,8 @@ void CExtBarButton::TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POIN
                                      int nIndex, HWND hWndBar) {
   // The track runs the receiver's code, which may rebuild the bar's
   // buttons (this one among them): only the bar is read afterwards, while
-  // its window lives.
+  // its window lives, and this button's address is only compared.
   CExtBarButtonHost* const pBar = m_pBar;
-  CExtBarButton* const pSelf = this;
   // The popup is the tracking's from here on, shown or not: a failed track
   // has deleted it.
   if (!pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, &rcExclude, pBar->HostWnd(),
@@ -483,7 +482,7 @@ void CExtBarButton::TrackButtonPopup(CExtPopupMenuWnd* pPopup, UINT nFlags, POIN
   ExtToolbarGlobals::g_bMenuTracking = true;
   // The menu that this one replaced ended the bars' tracking as it closed:
   // this button is the open one again.
-  if (::IsWindow(hWndBar) && pBar->GetButtonIndex(pSelf) == nIndex && pBar->GetTrackedIndex() != nIndex)
+  if (::IsWindow(hWndBar) && pBar->GetButtonIndex(this) == nIndex && pBar->GetTrackedIndex() != nIndex)
     pBar->ToolbarTrackButton(nIndex);
 }
 
