@@ -67,11 +67,10 @@ void FileSendCore::Start(std::uint64_t value, std::uint32_t now) {
 }
 
 void FileSendCore::StartAgainIfUnheard(std::uint32_t now) {
-  // Once its round has ended the receiver may instead have the whole file
-  // and its completion may be what was lost; it answers every round end
-  // with the completion again, so the file goes again (and arrives as a
-  // second copy) only when those answers were all lost too.
-  if (heard_ || startsAgain_ >= kStartAgainTimes || TransferElapsed(now, startedAt_) < kStartAgainMs) return;
+  // Once its round has ended the receiver may have the whole file and its
+  // completion may be what was lost: a new file info would start it anew.
+  if (heard_ || roundEnded_ || startsAgain_ >= kStartAgainTimes || TransferElapsed(now, startedAt_) < kStartAgainMs)
+    return;
   NetTrace("FileSendLoop: nothing heard since the start: the file info again.\r\n");
   ++startsAgain_;
   Start(infoValue_, now);

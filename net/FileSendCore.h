@@ -26,11 +26,11 @@ constexpr std::uint32_t kSendAheadBlocks = 500;
 constexpr std::uint32_t kSendWaitMs = 100;
 
 // A sender that has heard nothing this long since its start (a receiver
-// reports within about a second of the first blocks, and answers a round
-// end at once) starts again: the file info and the round from block 0, at
-// most kStartAgainTimes times. Its file info may have been lost, and a
-// receiver without it ignores every block and round end and never answers;
-// a small file's round has ended long before.
+// reports within about a second of the first blocks) and is still in its
+// first round starts again: the file info and the round from block 0, at
+// most kStartAgainTimes times. Its file
+// info may have been lost, and a receiver without it ignores every block
+// and never answers.
 constexpr std::uint32_t kStartAgainMs = 3000;
 constexpr int kStartAgainTimes = 3;
 
