@@ -299,8 +299,13 @@ else
   printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="shell"\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"shell"="1280x1024"\n' \
     >>"$home/deployment.reg"
 fi
-runner regedit /S "$(winpath "$home/deployment.reg")" 9>&- </dev/null >"$home/wine.log" 2>&1 ||
-  die "the Wine prefix or its registry could not be made ready (see $home/wine.log)"
+status=0
+runner regedit /S "$(winpath "$home/deployment.reg")" 9>&- </dev/null >"$home/wine.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  # A test's output may be all that is kept of the run: the log's end too.
+  tail -n 20 "$home/wine.log" | tr -d '\r' | sed 's/^/run:   | /' >&2
+  die "the Wine prefix or its registry could not be made ready (status $status; see $home/wine.log)"
+fi
 
 # port_free PORT: nothing listens there yet.
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -427,5 +427,14 @@ untimed=$(grep -c . "$root/build/$arch/cmake/test-slots/untimed.txt" 2>/dev/null
   "(build/$arch/cmake/test-slots/untimed.txt); tools/test-costs.sh build/$arch build/native writes it anew."
 echo "Where the time went (minutes:seconds from the start; the share of this run's processors busy since the line before):"
 timeline_report "$ORVO_TIMELINE" | sed 's/^/  /'
+# The run's very end is what a reader of its tail sees for sure: each failed
+# test once more, with the first lines of its output that say what failed.
+if [ "$failed" -ne 0 ]; then
+  echo "The failed tests, and what each said first:"
+  for log in "$root"/build/*/ctest-summary.log "$root/build/$other/vm-smoke.log"; do
+    [ -f "$log" ] || continue
+    ctest_failures_said "$log" "$(basename "$(dirname "$log")")"
+  done
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

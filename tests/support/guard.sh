@@ -264,13 +264,18 @@ _guard_keep_logs() {
 
 # The watchdog (a subshell): after SECONDS it says so and stops the script,
 # whose exit trap cleans up; a script stuck in a foreground command gets 15 s
-# more, then the watchdog cleans up itself. Its timer is killed with it.
+# more, then the watchdog cleans up itself. Its timer ends with it: the
+# trap ends every child of the watchdog, not the one whose pid it has noted,
+# for the script's end may kill the watchdog between the timer's start and
+# that note (a script that ended at once did so about every third time, and
+# the timer, outliving both, held the test's output open until its time was
+# up).
 _guard_arm() {
   local seconds=$1 main=$$ timer id=$ORVO_RUN_ID
   trap - EXIT
   # Its own sleepers are not the test's processes.
   unset ORVO_RUN_ID
-  trap 'kill "$timer" 2>/dev/null; exit 0' TERM
+  trap 'pkill -TERM -P "$BASHPID" 2>/dev/null; exit 0' TERM
   sleep "$seconds" &
   timer=$!
   wait "$timer"

@@ -44,6 +44,24 @@ SCRIPT
 check in-the-script 'guard_fail "no value"'
 check in-a-value 'v=$(value ""); echo "the value: $v"'
 check in-a-condition 'while [ "$(value "")" -lt 5 ]; do sleep 0.1; done'
+# Scripts that end at once leave nothing that holds their output open: the
+# watchdog's timer outlived about every third one when the script's end
+# killed the watchdog just after the timer's start, and CTest then waited
+# for the output until the budget ran out. Thirty such ends, and no
+# process has the output file open.
+cat >"$work/quick.sh" <<SCRIPT
+. "$src/tests/support/guard.sh"
+guard_init guardtest 60
+v=\$(echo "a value")
+exit 0
+SCRIPT
+for i in $(seq 30); do TMPDIR=$work bash "$work/quick.sh" >>"$work/quick.out" 2>&1; done
+holders=$(find /proc/[0-9]*/fd -lname "$work/quick.out" 2>/dev/null | cut -d/ -f3 | sort -u)
+if [ -n "$holders" ]; then
+  echo "processes left holding the output of scripts that ended at once:"
+  for p in $holders; do echo "  $p: $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; kill "$p" 2>/dev/null; done
+  failed=1
+fi
 mkdir -p "$work/bin"
 # With XDOTOOL_TERM_UP set, letting the button go also sends the script
 # TERM, as a watchdog's late signal would arrive during the clean-up.

@@ -4,7 +4,8 @@
 # (tools/test-schedule.sh: on fewer than four processors the emulated
 # machine's tests start once few do), the processors a run may use, and
 # the timeline's report of its steps with the share of those processors
-# that was busy between two marks (tools/timeline.sh).
+# that was busy between two marks (tools/timeline.sh), and what the failed
+# tests said first, for the run's last lines.
 #   test_schedule_test.sh SOURCE_DIR
 set -u
 src=$1
@@ -67,5 +68,36 @@ expect "the timeline's report" \
 expect "marks written" 2 "$(wc -l <"$work/own.log")"
 awk 'NF < 4 || $1 !~ /^[0-9]+$/ || $2 !~ /^[0-9]+$/ || $3 !~ /^[0-9]+$/ { bad = 1 } END { exit bad }' "$work/own.log" \
   || { echo "a mark is not \"SECONDS BUSY IDLE WHAT\":"; sed 's/^/  /' "$work/own.log"; failed=1; }
+# What the failed tests said, for the run's last lines: the lines that say
+# what failed (three at most, cut at 160 characters), else the first two; a
+# test whose output ends at the next test's line, CTest's last line or the
+# log's end; a test that printed nothing.
+long=$(printf 'x%.0s' $(seq 200))
+cat >"$work/summary.log" <<LOG
+        Start 234: run_test
+ 40/234 Test #234: run_test .................***Failed   21.76 sec
+FAILED: the first run did not become ready
+--- first.log (last 40 lines; exit status 1)
+run: the prefix could not be made ready (status 1)
+run: stopped
+        Start 142: b_test
+ 41/234 Test #142: b_test ....................   Passed   97.26 sec
+ 42/234 Test  #12: quiet_test ..........***Failed  30.10 sec
+first line
+second line
+third line
+ 43/234 Test  #13: hung_test ..........***Timeout  30.10 sec
+ 44/234 Test  #14: noisy_test ..........***Failed  3.00 sec
+Error one $long
+expected 1, got 2
+FAILED: three
+FAILED: four
+100% tests passed, 0 tests failed out of 1
+ 45/234 Test  #15: last_test ..........***Failed  3.00 sec
+hint
+LOG
+expect "what the failed tests said" \
+  "  run_test (b): FAILED: the first run did not become ready | run: the prefix could not be made ready (status 1)|  quiet_test (b): first line | second line|  hung_test (b): (nothing)|  noisy_test (b): Error one ${long:0:150} | expected 1, got 2 | FAILED: three|  last_test (b): hint" \
+  "$(ctest_failures_said "$work/summary.log" b | paste -sd '|')"
 [ $failed -eq 0 ] && echo "all cases passed"
 exit $failed
