@@ -73,19 +73,26 @@ exit 0
 FAKE
 chmod +x "$work/bin/xdotool"
 
-# check_button NAME BODY CALLS [TERM_UP]: runs BODY in a guarded script (8 s
-# budget) on display :42; the stand-in's calls, joined by "; ", must be
-# CALLS, and the clean-up must have run to its end (no guard folder left).
+# The budget of a case's guarded script: 8 s where the case is a time-out
+# (its body outlasts it), else 60 s, which only a hung case reaches. The
+# scripts run with the largest speed factor: the watchdog's grace after it
+# has stopped a script (15 s, scaled) then outlasts the script's own clean-up
+# on a starved machine, where the watchdog would clean up beside it.
+budget_of() { case $1 in *time-out*) echo 8 ;; *) echo 60 ;; esac; }
+
+# check_button NAME BODY CALLS [TERM_UP]: runs BODY in a guarded script
+# (budget_of NAME) on display :42; the stand-in's calls, joined by "; ", must
+# be CALLS, and the clean-up must have run to its end (no guard folder left).
 check_button() {
   local name=$1 body=$2 want=$3 got
   cat >"$work/$name.sh" <<SCRIPT
 . "$src/tests/support/guard.sh"
-guard_init guardtest 8
+guard_init guardtest $(budget_of "$name")
 echo "\$guard_dir" >"$work/$name.dir"
 export DISPLAY=:42
 $body
 SCRIPT
-  PATH="$work/bin:$PATH" XDOTOOL_LOG="$work/$name.calls" XDOTOOL_TERM_UP=${4:-} TMPDIR=$work \
+  PATH="$work/bin:$PATH" XDOTOOL_LOG="$work/$name.calls" XDOTOOL_TERM_UP=${4:-} TMPDIR=$work ORVO_SPEED_FACTOR=30 \
     bash "$work/$name.sh" >"$work/$name.out" 2>&1
   got=$(paste -sd';' "$work/$name.calls" 2>/dev/null | sed 's/;/; /g')
   if [ "$got" != "$want" ]; then
@@ -112,7 +119,7 @@ check_button term-in-time-out 'guard_mousedown; sleep 60' "$down; $up" 1
 # wherever a run put them, in their places; not a Wine prefix's or HOME's,
 # not a browser profile's binary journals, no other file, of a large log its
 # end; nothing, and no earlier run's, when the test passed.
-# check_keep NAME BODY WANT: BODY in a guarded script (8 s budget) that
+# check_keep NAME BODY WANT: BODY in a guarded script (budget_of NAME) that
 # keeps its logs in $work/NAME.kept (where an earlier run's log lies);
 # the files kept ("path:size", sorted) must be WANT.
 check_keep() {
@@ -120,7 +127,7 @@ check_keep() {
   mkdir -p "$kept" && echo "an earlier run" >"$kept/earlier.log"
   cat >"$work/$name.sh" <<SCRIPT
 . "$src/tests/support/guard.sh"
-guard_init guardtest 8
+guard_init guardtest $(budget_of "$name")
 guard_keep "$kept"
 cd "\$guard_dir" && mkdir -p run/brisk/wine/wineprefix run/brisk/wine/winehome run/standin chromium
 echo "brisk's run" >brisk.log
@@ -132,7 +139,7 @@ echo "arch=i686" >run/brisk/session
 { head -c 5000000 /dev/zero | tr '\\0' x; echo; echo "the end"; } >run/standin/standin.log
 $body
 SCRIPT
-  TMPDIR=$work bash "$work/$name.sh" >"$work/$name.out" 2>&1
+  TMPDIR=$work ORVO_SPEED_FACTOR=30 bash "$work/$name.sh" >"$work/$name.out" 2>&1
   got=$(find "$kept" -type f -printf '%P:%s\n' 2>/dev/null | sort | paste -sd' ')
   if [ "$got" != "$want" ]; then
     echo "$name: kept '$got', expected '$want'; the script's output:"
