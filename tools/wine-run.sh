@@ -596,7 +596,12 @@ setup_prefix() {
       layer_template "$WINEPREFIX" \
         || { echo "wine-run: cannot lay $WINEPREFIX over the template prefix $tdir/wineprefix (layer in $ORVO_WINE_LAYERS)" >&2; return 1; }
     else
-      copy_template "$WINEPREFIX.new" && echo "$wine_stamp" >"$WINEPREFIX.new/.orvo-copy" \
+      # The template is read under its lock, shared: a copy never takes it
+      # while make_template gives it a step it lacks (a step that failed on
+      # a loaded machine is made again there, and its server then rewrites
+      # the registry files that the copy would take half written).
+      ( flock -s 8 && copy_template "$WINEPREFIX.new" ) 8>"$tdir.lock" \
+        && echo "$wine_stamp" >"$WINEPREFIX.new/.orvo-copy" \
         && mv "$WINEPREFIX.new" "$WINEPREFIX" \
         || { echo "wine-run: cannot copy the template prefix $tdir/wineprefix" >&2; return 1; }
     fi
