@@ -65,9 +65,12 @@ full_dir() {
     /*) [[ "$_dir" == *//* || "$_dir" == */./* || "$_dir" == */../* || "$_dir" == */. || "$_dir" == */.. ]] \
           || { [ -d "$_dir" ] && return 0; } ;;
   esac
-  _dir=$(cd "$_dir" && pwd)
+  _dir=$(cd "$_dir" && pwd) && [ -n "$_dir" ]
 }
-full_dir build
+# A folder that is not there would leave the path empty, and the place would
+# be made at the file system's root.
+given=$build
+full_dir build || { echo "wine-run: no folder $given (--build)" >&2; exit 2; }
 # ORVO_WINE_PLACE=DIR (tools/own-network.sh sets it for a test that runs in
 # a network of its own): what would run in the build folder's slot, or in
 # its own place, runs in DIR instead, a place of the test's own made from
@@ -132,7 +135,7 @@ state=$build
 [ -n "$slot" ] && state=$build/slots/$slot
 # The prefix that new prefixes of this folder are copied from.
 tdir=${template:-$build}
-full_dir tdir
+full_dir tdir || { echo "wine-run: no folder ${template:-$build} (--template)" >&2; exit 2; }
 tdir=$tdir/wine-template
 
 export WINEPREFIX=$state/wineprefix
