@@ -156,15 +156,16 @@ grep -qx ':[0-9][0-9]*' "$work/slow.txt" || guard_fail "no display after a slow 
 echo "a display that came after 12 s was waited for ($took s in all)"
 # A place or a template folder that is not there is refused: the empty path
 # it left once made the place at the file system's root.
-while read -r option place template; do
-  out=$(cd "$work" && "$src/tools/wine-run.sh" --build "$place" ${template:+--template "$template"} --arch "$arch" \
-        --show dir 2>&1)
+while IFS='|' read -r option place template; do
+  extra=()
+  [ -z "$template" ] || extra=(--template "$template")
+  out=$(cd "$work" && "$src/tools/wine-run.sh" --build "$place" "${extra[@]}" --arch "$arch" --show dir 2>&1)
   status=$?
   [ $status -eq 2 ] && grep -q "no folder .*($option)" <<<"$out" \
     || guard_fail "a missing folder for $option: status $status (expected 2), said: $out"
 done <<CASES
---build $work/not-there
---template $work $work/not-there
+--build|$work/not-there|
+--template|$work|$work/not-there
 CASES
 [ ! -e "$work/not-there" ] || guard_fail "the missing folder was made"
 echo "a missing folder for --build or --template is refused"
