@@ -65,7 +65,7 @@ full_dir() {
     /*) [[ "$_dir" == *//* || "$_dir" == */./* || "$_dir" == */../* || "$_dir" == */. || "$_dir" == */.. ]] \
           || { [ -d "$_dir" ] && return 0; } ;;
   esac
-  _dir=$(cd "$_dir" && pwd) && [ -n "$_dir" ]
+  _dir=$(cd "$_dir" && pwd)
 }
 # A folder that is not there would leave the path empty, and the place would
 # be made at the file system's root.
