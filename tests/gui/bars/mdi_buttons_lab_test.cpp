@@ -13,7 +13,7 @@
 // without a minimise box has one restore glyph, which restores it through
 // the MDI client; the glyphs' chevron entries are the window's caption
 // commands; a right click on the client offers the bars (not in help
-// mode).
+// mode). A system menu refused by its receiver leaves no button open.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -29,6 +29,7 @@
 #include "lab_test_kit.h"
 #include "pm_looks.h"
 #include "png_file.h"
+#include "prepare_canceller.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -345,6 +346,32 @@ TEST_F(MdiButtonsLabTest, ActivatingAnotherWindowWhileOneIsMaximisedNeverShowsIt
       },
       kBoundMs))
       << Row(Bar());
+}
+
+// The icon's system menu refused by the receiver of its preparing: the
+// tracking has deleted the menu (once), no button stays open, and a menu
+// title the mouse moves over afterwards is only hovered, its menu opens
+// on a click alone.
+TEST_F(MdiButtonsLabTest, ARefusedSystemMenuLeavesNoButtonOpen) {
+  Maximise(1);
+  auto* pDoc = DYNAMIC_DOWNCAST(CExtBarMdiDocButton, Bar().ToolbarGetButton(0));
+  ASSERT_NE(nullptr, pDoc);
+  {
+    bartest::PrepareCanceller canceller;
+    ASSERT_TRUE(canceller.Hooked());
+    pDoc->OnTrackPopup(Centre(pDoc->GetRect()), false, true);
+    PumpUntilIdle(300);
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ("1: 1", canceller.Describe()) << canceller.Watched();
+  }
+  EXPECT_EQ(-1, Bar().GetTrackedIndex());
+  EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
+  const POINT pt = Centre(Bar().ToolbarGetButton(1)->GetRect());
+  Bar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  PumpUntilIdle(300);
+  EXPECT_EQ(1, Bar().GetHoverIndex()) << Row(Bar());
+  EXPECT_FALSE(IsMenuTracking()) << "a menu opened on hover, tracked button " << Bar().GetTrackedIndex();
+  Bar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
 }
 
 // A click on the icon opens the window's system menu with its first item
