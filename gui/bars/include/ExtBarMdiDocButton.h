@@ -46,6 +46,8 @@ class CExtBarMdiDocButton : public CExtBarButton {
   UINT GetStyle() const override;
   void SetStyle(UINT nStyle) override;
   void ModifyStyle(UINT nAdd, UINT nRemove = 0) override;
+  // The child's system menu is the button's menu: it opens while there is
+  // a child (the button holds no menu of its own).
   bool IsAbleToTrackMenu(bool bCustomizeMode = false) const override;
   CSize MeasureSize(CDC& dc, CSize sizePreCalc, bool bHorizontal) override;
   bool PutToPopupMenu(CExtPopupMenuWnd* pPopup) override;

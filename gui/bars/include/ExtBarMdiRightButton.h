@@ -39,6 +39,8 @@ class CExtBarMdiRightButton : public CExtBarMdiDocButton {
   void PaintButton(CDC& dc, bool bHorizontal) override;
   UINT OnTrackPopup(CPoint, bool, bool) override { return UINT(-1); }
   void OnClick(CPoint point, bool bDown) override;
+  // A double click on the glyphs is no double click on the icon: each
+  // glyph takes its own clicks, and one beside them closes nothing.
   bool OnDoubleClick(CPoint) override { return false; }
   INT_PTR HitTestToolTip(CPoint point, TOOLINFO* pTI) override;
   int CommandIdFromPoint(CPoint point) override { return int(HitTestToolTip(point, nullptr)); }

@@ -124,7 +124,9 @@ UINT CExtBarMdiDocButton::OnTrackPopup(CPoint point, bool bSelectAny, bool bNoAn
                                                   (m_nOptions & kDoubleClickCloses) == 0);
   if (!::IsWindow(hWndBar)) return nResult;
   pBar->SetSystemMenuShown(bShown);
-  ExtToolbarGlobals::g_bMenuTracking = true;
+  // A menu that was not shown has ended the bars' tracking: marking it
+  // again would open every button's menu on mere hover.
+  if (bShown) ExtToolbarGlobals::g_bMenuTracking = true;
   return nResult;
 }
 

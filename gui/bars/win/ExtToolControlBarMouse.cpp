@@ -334,6 +334,9 @@ LRESULT CExtToolControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) 
     case WM_CAPTURECHANGED:
       if ((m_nPressed >= 0 || m_nHover >= 0) && HWND(lParam) != m_hWnd) SendMessage(WM_CANCELMODE);
       break;
+    case WM_DESTROY:
+      CloseOwnDropDown();
+      break;
     case WM_SETTINGCHANGE: {
       const LRESULT lResult = CExtControlBar::WindowProc(nMsg, wParam, lParam);
       if (CFrameWnd* pFrame = IsDialogHosted() ? nullptr : GetParentFrame())
@@ -375,6 +378,18 @@ LRESULT CExtToolControlBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) 
       break;
   }
   return CExtControlBar::WindowProc(nMsg, wParam, lParam);
+}
+
+void CExtToolControlBar::CloseOwnDropDown() {
+  const CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
+  const void* pCookie = pTracked != nullptr ? pTracked->GetCombinedCookie() : nullptr;
+  if (pCookie == nullptr) return;
+  // The bar's drop-downs carry its window object (HostWnd); the Options
+  // button of its floating caption carries itself.
+  bool bOwn = pCookie == static_cast<const void*>(HostWnd());
+  for (int i = 0; !bOwn && i < GetCaptionButtonCount(); ++i)
+    bOwn = pCookie == static_cast<const void*>(GetCaptionButton(i));
+  if (bOwn) CancelMenuTracking();
 }
 
 // Tips ----------------------------------------------------------------------------------------------------------------

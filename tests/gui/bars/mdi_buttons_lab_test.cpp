@@ -13,7 +13,8 @@
 // without a minimise box has one restore glyph, which restores it through
 // the MDI client; the glyphs' chevron entries are the window's caption
 // commands; a right click on the client offers the bars (not in help
-// mode).
+// mode). A system menu refused by its receiver leaves no button open, and
+// a double click beside the caption glyphs closes nothing.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "lab_test_kit.h"
 #include "pm_looks.h"
 #include "png_file.h"
+#include "prepare_canceller.h"
 #include "screen_capture.h"
 #include "window_tree.h"
 
@@ -345,6 +347,72 @@ TEST_F(MdiButtonsLabTest, ActivatingAnotherWindowWhileOneIsMaximisedNeverShowsIt
       },
       kBoundMs))
       << Row(Bar());
+}
+
+// The icon's system menu refused by the receiver of its preparing: the
+// tracking has deleted the menu (once), no button stays open, and a menu
+// title the mouse moves over afterwards is only hovered, its menu opens
+// on a click alone.
+TEST_F(MdiButtonsLabTest, ARefusedSystemMenuLeavesNoButtonOpen) {
+  Maximise(1);
+  auto* pDoc = DYNAMIC_DOWNCAST(CExtBarMdiDocButton, Bar().ToolbarGetButton(0));
+  ASSERT_NE(nullptr, pDoc);
+  {
+    bartest::PrepareCanceller canceller;
+    ASSERT_TRUE(canceller.Hooked());
+    pDoc->OnTrackPopup(Centre(pDoc->GetRect()), false, true);
+    PumpUntilIdle(300);
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ("1: 1", canceller.Describe()) << canceller.Watched();
+  }
+  EXPECT_EQ(-1, Bar().GetTrackedIndex());
+  EXPECT_FALSE(ExtToolbarGlobals::g_bMenuTracking);
+  const POINT pt = Centre(Bar().ToolbarGetButton(1)->GetRect());
+  Bar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  PumpUntilIdle(300);
+  EXPECT_EQ(1, Bar().GetHoverIndex()) << Row(Bar());
+  EXPECT_FALSE(IsMenuTracking()) << "a menu opened on hover, tracked button " << Bar().GetTrackedIndex();
+  Bar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-50, -50));
+}
+
+// A double click on the caption glyphs is no double click on the icon: off
+// the glyphs (between two of them, or in the margin before the first) it
+// leaves the window open and maximised.
+TEST_F(MdiButtonsLabTest, ADoubleClickBesideTheCaptionGlyphsLeavesTheWindowOpen) {
+  struct Case {
+    const char* name;
+    POINT (*at)(const CRect& rcButton, const mdibuttons::RightButtonInfo& info);
+  } cases[] = {
+      {"between minimise and restore",
+       [](const CRect&, const mdibuttons::RightButtonInfo& info) {
+         return POINT{info.rcMinimize.right, (info.rcMinimize.top + info.rcMinimize.bottom) / 2};
+       }},
+      {"before the first glyph",
+       [](const CRect& rcButton, const mdibuttons::RightButtonInfo& info) {
+         return POINT{rcButton.left, (info.rcMinimize.top + info.rcMinimize.bottom) / 2};
+       }},
+  };
+  const HWND hChild = Child(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Maximise(1);
+    CExtBarMdiRightButton* pRight = RightButton();
+    ASSERT_NE(nullptr, pRight);
+    const mdibuttons::RightButtonInfo info = pRight->QueryInfo();
+    const POINT pt = c.at(pRight->GetRect(), info);
+    ASSERT_TRUE(pRight->GetRect().PtInRect(pt)) << pt.x << "," << pt.y;
+    ASSERT_EQ(INT_PTR(-1), pRight->HitTestToolTip(pt, nullptr)) << "on a glyph: " << pt.x << "," << pt.y;
+    const LPARAM lPoint = MAKELPARAM(pt.x, pt.y);
+    Bar().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    Bar().SendMessage(WM_LBUTTONUP, 0, lPoint);
+    Bar().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+    Bar().SendMessage(WM_LBUTTONUP, 0, lPoint);
+    // What the clicks posted has run.
+    PumpUntilIdle(1000);
+    ASSERT_TRUE(::IsWindow(hChild)) << "the window was closed";
+    EXPECT_TRUE(::IsZoomed(hChild));
+    EXPECT_EQ("doc item item glyphs", Row(Bar()));
+  }
 }
 
 // A click on the icon opens the window's system menu with its first item

@@ -13,7 +13,8 @@
 // cursor; the bar's borders and gripper extents follow the look, and a
 // docked size keeps its thickness as the bar's extent; a delayed show lays
 // the buttons out; a double click clicks again (on a separator it floats
-// the bar); cancel mode and a lost capture release a pressed button.
+// the bar); cancel mode and a lost capture release a pressed button. A
+// destroyed toolbar closes the menus drawn joined to it, no other.
 // Pictures of the toolbars in every look and state go to the test's
 // folder.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtBarNcAreaButton.h"
 #include "ExtCmdManager.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPaintManager.h"
@@ -804,6 +806,82 @@ TEST_F(ToolbarLabTest, TheButtonUnderThePointMayChooseTheCursor) {
   EXPECT_NE(hHand, ::GetCursor());
   bar.DestroyWindow();
   PumpUntilIdle(300);
+}
+
+// A toolbar destroyed while a menu drawn joined to it is open: its own
+// drop-down and its floating caption's Options menu paint the bar (or that
+// caption button) through their cookie, so they go with the bar; another
+// bar's drop-down stays open.
+TEST_F(ToolbarLabTest, ADestroyedToolbarClosesTheMenusJoinedToIt) {
+  struct Case {
+    const char* name;
+    bool bFloat;
+    enum Opener { kOwnDropDown, kOptionsButton, kOtherBar } opener;
+    bool bClosed;
+  } cases[] = {
+      {"its own drop-down", false, Case::kOwnDropDown, true},
+      {"its floating caption's Options menu", true, Case::kOptionsButton, true},
+      {"another bar's drop-down", false, Case::kOtherBar, false},
+  };
+  const int nInsert = IndexOf(m_pStandard, kLabCmdInsert);
+  ASSERT_GE(nInsert, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CExtToolControlBar bar;
+    ASSERT_TRUE(bar.CreateBar("Doomed", m_pFrame, 0xE8F2, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC));
+    static const UINT kIds[] = {kLabCmdLeft, kLabCmdCentre};
+    ASSERT_TRUE(bar.SetButtons(kIds, 2));
+    HMENU hMenu = ::CreateMenu(), hPopup = ::CreatePopupMenu();
+    ::AppendMenuA(hPopup, MF_STRING, kLabCmdLeft, "&Left");
+    ::AppendMenuA(hPopup, MF_STRING, kLabCmdCentre, "&Centre");
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hPopup), "drop-down");
+    ASSERT_TRUE(bar.SetButtonMenu(0, hMenu, true, true, false));  // the button's from here on
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    if (c.bFloat) {
+      ASSERT_TRUE(bar.FloatBar(POINT{300, 360}));
+      ASSERT_TRUE(bar.BarIsFloating());
+    }
+    PumpUntilIdle(500);
+    const void* pJoinedTo = static_cast<CWnd*>(&bar);  // what the menu paints through
+    const HWND hWndBar = bar.m_hWnd;
+    switch (c.opener) {
+      case Case::kOwnDropDown:
+        Click(&bar, 0);
+        break;
+      case Case::kOptionsButton: {
+        bar.CreateCaptionButtons();
+        bar.LayoutCaptionButtons();
+        CExtBarNcAreaButton* pOptions = nullptr;
+        for (int i = 0; i < bar.GetCaptionButtonCount() && pOptions == nullptr; ++i) {
+          CExtBarNcAreaButton* p = bar.GetCaptionButton(i);
+          if (p != nullptr && p->IsKindOf(RUNTIME_CLASS(CExtBarNcAreaButtonMenu)) && p->IsVisible()) pOptions = p;
+        }
+        ASSERT_NE(nullptr, pOptions) << "no Options button on the floating bar";
+        const RECT rc = pOptions->GetRect();
+        pOptions->OnClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+        pJoinedTo = pOptions;
+        break;
+      }
+      case Case::kOtherBar:
+        Click(m_pStandard, nInsert);
+        pJoinedTo = static_cast<CWnd*>(m_pStandard);
+        break;
+    }
+    ASSERT_TRUE(WaitUntil([] { return IsMenuTracking(); }, 10000)) << "no menu opened";
+    const CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_EQ(pJoinedTo, pMenu->GetCombinedCookie()) << "the menu is not drawn joined to its opener";
+    bar.DestroyWindow();
+    const bool bTracking = IsMenuTracking();
+    EXPECT_EQ(!c.bClosed, bTracking) << (bTracking ? "the menu stayed open" : "the menu was closed");
+    // A menu left open goes before the bar's object does.
+    if (IsMenuTracking()) CancelMenuTracking();
+    ASSERT_TRUE(WaitUntil([] { return !IsMenuTracking(); }, 10000));
+    EXPECT_FALSE(::IsWindow(hWndBar));
+    PumpUntilIdle(300);
+  }
 }
 
 // While a toolbar is dragged the cursor shows what the last step did to
