@@ -436,6 +436,10 @@ class G729Codec {
   const MusicMemory& Music() const { return mus_; }
 
   // Annex E state, readable by tests.
+  // The past synthesis the backward analysis reads: 65 remembered samples,
+  // then the last frame's.
+  const Word16* BackwardSynthesis() const { return synthBuf_; }
+  static constexpr int kBackwardSynthesisLength = kOrderBwd + 35 + kFrame;
   Word16 LpcMode() const { return prevLpcMode_; }
   Word16 GlobStat() const { return globStat_; }
   Word16 StatBwd() const { return statBwd_; }
@@ -455,7 +459,7 @@ class G729Codec {
   Word16 lagBuf_[5] = {};
   Word16 pgainBuf_[5] = {};
   MusicMemory mus_ = {};
-  Word16 synthBuf_[kOrderBwd + 35 + kFrame] = {};
+  Word16 synthBuf_[kBackwardSynthesisLength] = {};
   std::int64_t hybMem_[kOrderBwd + 1] = {};
   Word16 prevFilter_[kOrderBwd + 1] = {};
   Word16 bwdFilterGood_[kOrderBwd + 1] = {};
