@@ -26,4 +26,9 @@ bool CallEvent::Wait(std::uint32_t ms) {
   return true;
 }
 
+bool CallEvent::IsSetWithin(std::uint32_t ms) {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return signalled_; });
+}
+
 }  // namespace orvo::media

@@ -16,6 +16,9 @@ class CallEvent {
   void Reset();
   // True when the event was set within `ms` (and resets it).
   bool Wait(std::uint32_t ms);
+  // True when the event was set within `ms`; it stays set for the Wait
+  // that ends the ring.
+  bool IsSetWithin(std::uint32_t ms);
 
  private:
   std::mutex lock_;  // guards signalled_

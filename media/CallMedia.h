@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-
 
 namespace orvo::media {
 
@@ -68,11 +68,16 @@ class RingSound {
   virtual ~RingSound() = default;
   virtual void PlayOnce() = 0;
 };
-// Makes a ring sound; null when it cannot be loaded (the ringing then only
-// waits).
-using RingSoundFactory = std::unique_ptr<RingSound> (*)();
+// How a ring sound that is still loading waits (a sound card held by
+// another program is tried again a while later): up to `ms`, true when the
+// ring has ended meanwhile. The load then gives up at once, so that an
+// answer never waits for a sound nobody will hear.
+using RingLoadWait = std::function<bool(std::uint32_t ms)>;
+// Makes a ring sound; null when it cannot be loaded, or the ring ended while
+// it loaded (the ringing then only waits).
+using RingSoundFactory = std::unique_ptr<RingSound> (*)(const RingLoadWait& wait);
 // The program's ring tone: resource 105 of type "WAVE" (none natively).
-std::unique_ptr<RingSound> MakeProgramRingSound();
+std::unique_ptr<RingSound> MakeProgramRingSound(const RingLoadWait& wait);
 
 // COM for the life of a thread of the calls (the video call's watchdog):
 // initialised when made, uninitialised when it goes, on the thread that

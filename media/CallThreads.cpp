@@ -18,7 +18,10 @@ bool RingThread::Start(CallEvent& stop, const CallTimings& timings, RingSoundFac
   ++current_;
   thread_ = std::thread([this, &stop, timings, makeSound] {
     try {
-      std::unique_ptr<RingSound> sound = makeSound != nullptr ? makeSound() : nullptr;
+      // The load of the sound ends with the ring: whoever answers sets the
+      // event and waits for this thread.
+      const RingLoadWait loadWait = [&stop](std::uint32_t ms) { return stop.IsSetWithin(ms); };
+      std::unique_ptr<RingSound> sound = makeSound != nullptr ? makeSound(loadWait) : nullptr;
       for (int round = 0; round < timings.ringRounds; ++round) {
         if (sound) sound->PlayOnce();
         if (stop.Wait(timings.ringWaitMs)) break;

@@ -70,6 +70,7 @@ MediaMessageShower::MediaMessageShower(std::function<void()> notify) {
 }
 
 MediaMessageShower::~MediaMessageShower() {
+  showing_->gone = true;
   std::lock_guard<std::mutex> hold(g_lock);
   for (auto it = g_showers.begin(); it != g_showers.end(); ++it) {
     if (it->shower == this) {
@@ -87,18 +88,22 @@ MediaMessageShower::~MediaMessageShower() {
 }
 
 void MediaMessageShower::ShowWaiting() {
-  if (showing_) return;
-  showing_ = true;
+  // The box below runs the thread's messages: the window that owns this
+  // shower may close and destroy it before the box returns.
+  const std::shared_ptr<Showing> showing = showing_;
+  if (showing->now) return;
+  showing->now = true;
   struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{showing_};
+    Showing& state;
+    ~Done() { state.now = false; }
+  } done{*showing};
   for (;;) {
     Message message;
     MediaErrorHandler handler;
     {
       std::lock_guard<std::mutex> hold(g_lock);
-      if (g_waiting.empty()) return;
+      // A shower that went has handed what waits on, or dropped it.
+      if (showing->gone || g_waiting.empty()) return;
       message = std::move(g_waiting.front());
       g_waiting.pop_front();
       handler = g_handler;

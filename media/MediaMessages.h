@@ -26,6 +26,7 @@
 #include <afx.h>
 
 #include <functional>
+#include <memory>
 
 namespace orvo::media {
 
@@ -58,10 +59,18 @@ class MediaMessageShower {
   // On the shower's thread, on its notice: shows the waiting messages one
   // after the other. Called again while one is shown (the box's own loop
   // ran another notice), it returns at once: the first call shows the rest.
+  // The box's loop may also destroy the shower (its window closes): the
+  // call then shows nothing more and touches the shower no more.
   void ShowWaiting();
 
  private:
-  bool showing_ = false;  // only the shower's thread reads and writes it
+  // Outlives the shower while a ShowWaiting of it is under way; only the
+  // shower's thread reads and writes it.
+  struct Showing {
+    bool now = false;   // a message of this shower is up
+    bool gone = false;  // the shower was destroyed meanwhile
+  };
+  std::shared_ptr<Showing> showing_ = std::make_shared<Showing>();
 };
 
 }  // namespace orvo::media

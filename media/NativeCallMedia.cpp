@@ -28,7 +28,7 @@ class SilentAudioPath : public CallAudioPath {
 
 std::unique_ptr<CallAudioPath> MakeSoundDevice() { return std::make_unique<SilentAudioPath>(); }
 
-std::unique_ptr<RingSound> MakeProgramRingSound() { return nullptr; }
+std::unique_ptr<RingSound> MakeProgramRingSound(const RingLoadWait&) { return nullptr; }
 
 ThreadComApartment::ThreadComApartment() = default;
 ThreadComApartment::~ThreadComApartment() = default;

@@ -48,22 +48,41 @@ bool CSoundFile::LoadResource(int id, HWND window) {
   return Load(static_cast<const std::uint8_t*>(data), size, window);
 }
 
-bool CSoundFile::Load(const std::uint8_t* riff, std::size_t length, HWND) {
-  std::lock_guard<std::mutex> hold(SoundObjectsLock());
-  if (shared_ == nullptr) {
-    HRESULT hr = E_FAIL;
-    for (int attempt = 0; attempt < kSoundCreateAttempts; ++attempt) {
-      if (attempt > 0) Sleep(kSoundCreateRetryMs);
-      hr = DirectSoundCreate(nullptr, &shared_, nullptr);
-      // Another program holding the card, or no driver yet: worth waiting.
-      if (hr != DSERR_ALLOCATED && hr != DSERR_NODRIVER) break;
-    }
-    if (FAILED(hr)) {
-      shared_ = nullptr;
-      return false;
-    }
-    shared_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL);
+bool CSoundFile::WaitBeforeRetry() {
+  if (!retryWait_) {
+    Sleep(kSoundCreateRetryMs);
+    return false;
   }
+  return retryWait_(kSoundCreateRetryMs);
+}
+
+bool CSoundFile::MakeSharedObject(std::unique_lock<std::mutex>& hold) {
+  HRESULT hr = E_FAIL;
+  IDirectSound* made = nullptr;
+  for (int attempt = 0; attempt < kSoundCreateAttempts; ++attempt) {
+    if (attempt > 0) {
+      // Not under the lock: the voice path of a call, or the ring of the
+      // other kind of call, must not wait for this card to come free.
+      hold.unlock();
+      const bool givenUp = WaitBeforeRetry();
+      hold.lock();
+      if (givenUp) return false;
+      if (shared_ != nullptr) return true;  // another sound made it meanwhile
+    }
+    made = nullptr;
+    hr = DirectSoundCreate(nullptr, &made, nullptr);
+    // Another program holding the card, or no driver yet: worth waiting.
+    if (hr != DSERR_ALLOCATED && hr != DSERR_NODRIVER) break;
+  }
+  if (FAILED(hr) || made == nullptr) return false;
+  shared_ = made;
+  shared_->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL);
+  return true;
+}
+
+bool CSoundFile::Load(const std::uint8_t* riff, std::size_t length, HWND) {
+  std::unique_lock<std::mutex> hold(SoundObjectsLock());
+  if (shared_ == nullptr && !MakeSharedObject(hold)) return false;
   WaveView wave;
   bool ok = ParseWave(riff, length, wave);
   if (ok) {

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 namespace orvo::media {
 
@@ -22,6 +24,12 @@ class CSoundFile {
   virtual ~CSoundFile();
   CSoundFile(const CSoundFile&) = delete;
   CSoundFile& operator=(const CSoundFile&) = delete;
+
+  // How Load waits before it tries again to open a sound card that another
+  // program holds: up to `ms`, true to give the load up (the ring it was
+  // for has ended). Without one it sleeps and tries on.
+  using RetryWait = std::function<bool(DWORD ms)>;
+  void SetRetryWait(RetryWait wait) { retryWait_ = std::move(wait); }
 
   // Resource `id` of type "WAVE" in the program's module.
   bool LoadResource(int id, HWND window);
@@ -41,7 +49,13 @@ class CSoundFile {
   static bool HasSharedObject();
 
  private:
+  // Makes the shared object, trying again while the card is held; the
+  // lock, held on entry and on return, is left to the others meanwhile.
+  bool MakeSharedObject(std::unique_lock<std::mutex>& hold);
+  bool WaitBeforeRetry();
   bool FillBuffer();
+
+  RetryWait retryWait_;
 
   const std::uint8_t* samples_ = nullptr;
   DWORD sampleBytes_ = 0;

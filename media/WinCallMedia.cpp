@@ -17,7 +17,10 @@ namespace {
 
 class ProgramRing : public RingSound {
  public:
-  bool Load() { return file_.LoadResource(IDR_WAVE_RING, nullptr); }
+  bool Load(const RingLoadWait& wait) {
+    file_.SetRetryWait([wait](DWORD ms) { return wait(ms); });
+    return file_.LoadResource(IDR_WAVE_RING, nullptr);
+  }
   void PlayOnce() override { file_.Play(0, false); }
 
  private:
@@ -28,9 +31,9 @@ class ProgramRing : public RingSound {
 
 std::unique_ptr<CallAudioPath> MakeSoundDevice() { return std::make_unique<SoundDevice>(); }
 
-std::unique_ptr<RingSound> MakeProgramRingSound() {
+std::unique_ptr<RingSound> MakeProgramRingSound(const RingLoadWait& wait) {
   auto ring = std::make_unique<ProgramRing>();
-  if (!ring->Load()) return nullptr;
+  if (!ring->Load(wait)) return nullptr;
   return ring;
 }
 

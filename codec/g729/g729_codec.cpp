@@ -106,8 +106,8 @@ void G729Codec::G729DecoderInit() {
     d.extra[3] = 8192;
 }
 
-int G729Codec::Encode(const std::uint8_t* input, int length, std::uint8_t* output, int capacity) {
-    return EncodeBuffer(input, length, output, capacity);
+int G729Codec::Encode(const std::uint8_t* input, int length, std::uint8_t* output, int capacity, int* taken) {
+    return EncodeBuffer(input, length, output, capacity, taken);
 }
 
 bool G729Codec::RateSupported(Word16 rate) {
@@ -126,7 +126,9 @@ bool G729Codec::EncodeSamples(const Word16* samples, Word16* parm) {
     return true;
 }
 
-int G729Codec::EncodeBuffer(const std::uint8_t* input, int length, std::uint8_t* output, int capacity) {
+int G729Codec::EncodeBuffer(const std::uint8_t* input, int length, std::uint8_t* output, int capacity,
+                            int* taken) {
+    if (taken != nullptr) *taken = 0;
     dtxEnable_ = vadOverride_;
     rate_ = rateOverride_;
     if (!RateSupported(rate_) || input == nullptr || length <= 0) return 0;
@@ -158,10 +160,13 @@ int G729Codec::EncodeBuffer(const std::uint8_t* input, int length, std::uint8_t*
     }
     // A trailing part of a frame is kept for the next call, however full the
     // output is: it codes nothing yet, and dropping it would shift every
-    // later sample. Input that did not fit the output is not taken.
+    // later sample. Input from a frame that did not fit the output on is not
+    // taken, and the caller is told where it begins.
     if (inputUsedUp) {
         for (int i = pos; i < length; i++) pending_[pendingBytes_++] = input[i];
+        pos = length;
     }
+    if (taken != nullptr) *taken = pos;
     return total;
 }
 

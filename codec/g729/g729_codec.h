@@ -51,9 +51,14 @@ class G729Codec {
   // Encodes whole 160-byte frames of 16-bit mono PCM (host byte order);
   // a trailing part of a frame is kept and completed by the next call.
   // Never writes more than `capacity` bytes: encoding stops before a frame
-  // that might not fit. Returns the number of bytes written.
-  int Encode(const std::uint8_t* input, int length, std::uint8_t* output, int capacity);
-  int EncodeBuffer(const std::uint8_t* input, int length, std::uint8_t* output, int capacity);
+  // that might not fit (11 bytes a frame at 8 kbit/s, 9 at 6.4, 16 at
+  // 11.8). Returns the number of bytes written.
+  // The input of a frame that does not fit, and everything after it, is
+  // not taken: the coder is left as if it had never been given, and
+  // `*taken` (when given) says how many bytes were, a kept tail included.
+  // A caller that sizes its output for every frame always has it all taken.
+  int Encode(const std::uint8_t* input, int length, std::uint8_t* output, int capacity, int* taken = nullptr);
+  int EncodeBuffer(const std::uint8_t* input, int length, std::uint8_t* output, int capacity, int* taken = nullptr);
 
   // One 10 ms frame of 80 samples (already in host order) into parm.
   // Returns false, and codes nothing, for a rate outside 0..2.
@@ -431,6 +436,10 @@ class G729Codec {
   const MusicMemory& Music() const { return mus_; }
 
   // Annex E state, readable by tests.
+  // The past synthesis the backward analysis reads: 65 remembered samples,
+  // then the last frame's.
+  const Word16* BackwardSynthesis() const { return synthBuf_; }
+  static constexpr int kBackwardSynthesisLength = kOrderBwd + 35 + kFrame;
   Word16 LpcMode() const { return prevLpcMode_; }
   Word16 GlobStat() const { return globStat_; }
   Word16 StatBwd() const { return statBwd_; }
@@ -450,7 +459,7 @@ class G729Codec {
   Word16 lagBuf_[5] = {};
   Word16 pgainBuf_[5] = {};
   MusicMemory mus_ = {};
-  Word16 synthBuf_[kOrderBwd + 35 + kFrame] = {};
+  Word16 synthBuf_[kBackwardSynthesisLength] = {};
   std::int64_t hybMem_[kOrderBwd + 1] = {};
   Word16 prevFilter_[kOrderBwd + 1] = {};
   Word16 bwdFilterGood_[kOrderBwd + 1] = {};

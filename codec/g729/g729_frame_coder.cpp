@@ -137,8 +137,10 @@ void G729Codec::AnalyseFrame(FrameWork& w, Word16 frame, Word16 dtxEnable) {
             if (aNew[i] == 32767 || aNew[i] == -32768) saturated = true;
         if (!saturated) Copy(aNew, bwdFilterGood_, kBwdP1);
         Weight_Az(bwdFilterGood_, 32113, kOrderBwd, w.aBwd);
+        // Only a voice frame moves the remembered synthesis on; a noise
+        // frame's comfort noise takes the place of the frame behind it.
+        ShiftLeft(synthBuf_, kSynthKeep + kFrame, kFrame);
     }
-    if (w.rate == 2) ShiftLeft(synthBuf_, kSynthKeep + kFrame, kFrame);
 
     Copy(lspOld_, w.lspPrev, kOrder);
     if (prevLpcMode_ == 0) {

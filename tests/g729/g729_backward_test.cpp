@@ -4,6 +4,7 @@
 // pulse signs, and the music detector's statistics and decision.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -399,4 +400,43 @@ TEST(G729Backward, AHeldNoteStaysVoiceAt11k8) {
     }
     EXPECT_LT(speech[1], 200) << "speech frames at 8 kbit/s of 400";
     EXPECT_GT(speech[2], 360) << "speech frames at 11.8 kbit/s of 400";
+}
+
+// The past synthesis that the backward analysis reads moves on with the
+// voice frames of 11.8 kbit/s only: a noise frame writes its comfort noise
+// in place of the frame before it, and the 65 remembered samples stay.
+TEST(G729Backward, OnlyVoiceFramesMoveTheRememberedSynthesisOn) {
+    constexpr int kLength = G729Codec::kBackwardSynthesisLength;
+    constexpr int kKept = kLength - kFrame;
+    // Speech, a pause of low noise the detector learns, speech again.
+    std::vector<std::int16_t> pcm = test::SyntheticSignal(1);
+    auto pause = LowPassNoise(60);
+    for (auto& v : pause) v = static_cast<std::int16_t>(v / 20);
+    pcm.insert(pcm.end(), pause.begin(), pause.end());
+    auto again = test::SyntheticSignal(1);
+    pcm.insert(pcm.end(), again.begin(), again.end());
+    G729Codec c;
+    c.InitForEncoding();
+    c.SetRate(2);
+    int voice = 0, noise = 0, voiceAfterNoise = 0;
+    bool lastWasNoise = false;
+    for (std::size_t p = 0; p + kFrame <= pcm.size(); p += kFrame) {
+        const std::vector<Word16> before(c.BackwardSynthesis(), c.BackwardSynthesis() + kLength);
+        Word16 parm[kParmSize];
+        ASSERT_TRUE(c.EncodeSamples(&pcm[p], parm));
+        const bool isVoice = parm[0] == 4;
+        const int frame = static_cast<int>(p / kFrame);
+        const Word16* after = c.BackwardSynthesis();
+        // The remembered part: the newest samples before a voice frame's
+        // analysis, or what it was before a noise frame.
+        const Word16* kept = isVoice ? before.data() + kFrame : before.data();
+        ASSERT_TRUE(std::equal(kept, kept + kKept, after)) << "frame " << frame << (isVoice ? " (voice)" : " (noise)");
+        ASSERT_TRUE(std::equal(c.LastSynthesis(), c.LastSynthesis() + kFrame, after + kKept)) << "frame " << frame;
+        (isVoice ? voice : noise)++;
+        if (isVoice && lastWasNoise) voiceAfterNoise++;
+        lastWasNoise = !isVoice;
+    }
+    EXPECT_GT(noise, 10) << "noise frames: the case is not covered";
+    EXPECT_GT(voiceAfterNoise, 0) << "no voice after noise: the case is not covered";
+    EXPECT_GT(voice, 100);
 }

@@ -42,6 +42,15 @@ std::vector<int> Types(const std::vector<std::uint8_t>& s) {
 
 std::vector<std::uint8_t> Silence(int frames) { return std::vector<std::uint8_t>(frames * 160, 0); }
 
+// Where a stream coded in pieces leaves the one coded whole ("" when nowhere).
+std::string StreamDifference(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& whole) {
+    std::size_t first = 0;
+    while (first < got.size() && first < whole.size() && got[first] == whole[first]) first++;
+    if (first == got.size() && first == whole.size()) return "";
+    return "the stream (" + std::to_string(got.size()) + " bytes) differs from the whole one (" +
+           std::to_string(whole.size()) + " bytes) from byte " + std::to_string(first);
+}
+
 }  // namespace
 
 TEST(G729Encoder, EmptyInputWritesNothing) {
@@ -193,11 +202,7 @@ TEST(G729Encoder, ATailIsKeptWhenTheFramesFillTheOutput) {
         pos += static_cast<std::size_t>(n);
     }
     EXPECT_GT(filled, 5) << "no call of voiced frames only: the case is not covered";
-    std::size_t first = 0;
-    while (first < got.size() && first < expected.size() && got[first] == expected[first]) first++;
-    EXPECT_TRUE(first == got.size() && first == expected.size())
-        << "the split stream (" << got.size() << " bytes) differs from the whole one (" << expected.size()
-        << " bytes) from byte " << first;
+    EXPECT_EQ(StreamDifference(got, expected), "");
 }
 
 TEST(G729Encoder, NeverWritesPastTheOutputCapacity) {
@@ -212,6 +217,54 @@ TEST(G729Encoder, NeverWritesPastTheOutputCapacity) {
         EXPECT_EQ(n, (cap / 11) * 11) << cap;
         for (int i = cap; i < cap + 8; i++) EXPECT_EQ(out[i], 0xEE) << cap;
     }
+}
+
+// A caller whose output holds fewer frames than its input makes is told
+// how much was taken and offers the rest again: nothing of the frame that
+// did not fit, or after it, was taken, so the stream is the one a big enough
+// output gives, sample for sample (odd offers cut samples in two).
+TEST(G729Encoder, InputWhoseFramesDoNotFitIsLeftToTheCaller) {
+    auto pcm = test::ToBytes(test::SyntheticSignal(2));
+    G729Codec whole;
+    whole.InitForEncoding();
+    const std::vector<std::uint8_t> expected = EncodeAll(whole, pcm, static_cast<int>(pcm.size()));
+    struct Case {
+        int offer;     // bytes offered at most per call
+        int capacity;  // output bytes per call
+    };
+    const Case cases[] = {{1280, 11}, {1280, 21}, {481, 22}, {333, 16}, {1361, 50}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("offers of " + std::to_string(k.offer) + " bytes into " + std::to_string(k.capacity));
+        G729Codec c;
+        c.InitForEncoding();
+        std::vector<std::uint8_t> got;
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(k.capacity) + 4, 0xEE);
+        int shortCalls = 0;  // calls that left input to the caller
+        for (std::size_t pos = 0; pos < pcm.size();) {
+            const int offered = static_cast<int>(std::min<std::size_t>(k.offer, pcm.size() - pos));
+            const int frames = (c.PendingBytes() + offered) / kFrameBytes;
+            int taken = -1;
+            const int w = c.Encode(pcm.data() + pos, offered, out.data(), k.capacity, &taken);
+            ASSERT_TRUE(w >= 0 && w <= k.capacity) << w;
+            ASSERT_TRUE(taken > 0 && taken <= offered) << "taken " << taken << " of " << offered;
+            if (frames * 11 <= k.capacity) {
+                ASSERT_EQ(taken, offered) << "the output held every frame";
+            }
+            if (taken < offered) shortCalls++;
+            got.insert(got.end(), out.begin(), out.begin() + w);
+            pos += static_cast<std::size_t>(taken);
+        }
+        EXPECT_GT(shortCalls, 0) << "no call left input: the case is not covered";
+        EXPECT_EQ(StreamDifference(got, expected), "");
+    }
+    // An output too small for one frame takes nothing of a whole frame.
+    G729Codec c;
+    c.InitForEncoding();
+    std::uint8_t out[16];
+    int taken = -1;
+    EXPECT_EQ(c.Encode(pcm.data(), 161, out, 10, &taken), 0);
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(c.PendingBytes(), 0);
 }
 
 TEST(G729Encoder, TwoObjectsCodeAsEachAlone) {

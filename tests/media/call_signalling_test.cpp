@@ -38,7 +38,7 @@ class CountingRing : public RingSound {
  public:
   void PlayOnce() override { ++g_ringPlays; }
 };
-std::unique_ptr<RingSound> MakeCountingRing() { return std::make_unique<CountingRing>(); }
+std::unique_ptr<RingSound> MakeCountingRing(const RingLoadWait&) { return std::make_unique<CountingRing>(); }
 
 // Waits for something a manager's own thread does (five seconds on a
 // quiet machine, more on a slow one).
@@ -1339,7 +1339,7 @@ class WitnessedRing : public RingSound {
   void PlayOnce() override {}
 };
 
-std::unique_ptr<RingSound> MakeSlowRing() {
+std::unique_ptr<RingSound> MakeSlowRing(const RingLoadWait&) {
   std::unique_lock<std::mutex> hold(g_witness.lock);
   ++g_witness.soundsAlive;
   g_witness.loading = true;
@@ -1437,6 +1437,105 @@ void TheRingHasEndedBeforeTheAnswerLeaves(int requestType, int answerType) {
 }
 TEST(VideoCall, TheRingHasEndedBeforeTheAnswerLeaves) { TheRingHasEndedBeforeTheAnswerLeaves<VideoSide>(80, 81); }
 TEST(VoiceCall, TheRingHasEndedBeforeTheAnswerLeaves) { TheRingHasEndedBeforeTheAnswerLeaves<VoiceSide>(70, 71); }
+
+// A ring tone whose sound card another program holds: its load waits and
+// tries again, as long as the ring has not ended, up to a bound that only a
+// load nobody stops reaches.
+struct HeldCard {
+  std::mutex lock;  // guards the fields below
+  bool loading = false;
+  bool gaveUp = false;      // the ring's end stopped the load
+  bool ranToBound = false;  // nothing did
+};
+HeldCard g_heldCard;
+
+std::unique_ptr<RingSound> MakeRingOfAHeldCard(const RingLoadWait& wait) {
+  {
+    std::lock_guard<std::mutex> hold(g_heldCard.lock);
+    g_heldCard.loading = true;
+  }
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(orvo::test::ScaledWaitMs(3000));
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < bound) ended = wait(20);
+  std::lock_guard<std::mutex> hold(g_heldCard.lock);
+  (ended ? g_heldCard.gaveUp : g_heldCard.ranToBound) = true;
+  return nullptr;  // the card never came free
+}
+
+// Answering, refusing or putting the question away ends a ring that is
+// still loading its sound: the load gives up instead of trying the held
+// card on while the window waits, and the answer leaves.
+template <class S>
+void AnAnswerEndsARingThatLoadsItsSound(int requestType) {
+  struct Case {
+    const char* name;
+    std::function<void(S&)> act;
+    const char* answer;  // nothing sent when null
+  };
+  const Case cases[] = {
+      {"accept",
+       [](S& s) {
+         if constexpr (std::is_same_v<S, VideoSide>)
+           s.manager.AcceptCall(kAlice);
+         else
+           s.manager.AcceptChat(kAlice);
+       },
+       "Accepted"},
+      {"deny",
+       [](S& s) {
+         if constexpr (std::is_same_v<S, VideoSide>)
+           s.manager.DenyCall(kAlice);
+         else
+           s.manager.DenyChat(kAlice);
+       },
+       "Denied"},
+      {"escape",
+       [](S& s) {
+         if constexpr (std::is_same_v<S, VideoSide>)
+           s.manager.LeaveCallUnanswered(kAlice);
+         else
+           s.manager.LeaveChatUnanswered(kAlice);
+       },
+       nullptr},
+      {"question closed",
+       [](S& s) {
+         if constexpr (std::is_same_v<S, VideoSide>)
+           s.manager.CallQuestionClosed(kAlice);
+         else
+           s.manager.ChatQuestionClosed(kAlice);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> hold(g_heldCard.lock);
+      g_heldCard.loading = g_heldCard.gaveUp = g_heldCard.ranToBound = false;
+    }
+    S bob(kBob);
+    bob.Announce(kAlice);
+    bob.manager.Session().SetRingSoundFactory(&MakeRingOfAHeldCard);
+    Deliver(bob, kAlice, requestType, requestType == 80 ? "bw:10\r\nmsg:hi" : "hi");
+    ASSERT_TRUE(Eventually([] {
+      std::lock_guard<std::mutex> hold(g_heldCard.lock);
+      return g_heldCard.loading;
+    })) << "the ring thread loads its sound";
+    c.act(bob);
+    const auto sent = bob.Sent();
+    if (c.answer != nullptr) {
+      ASSERT_EQ(sent.size(), 1u) << Describe(sent);
+      EXPECT_EQ(sent[0].body, c.answer);
+    } else {
+      EXPECT_TRUE(sent.empty()) << Describe(sent);
+    }
+    EXPECT_TRUE(Eventually([&] { return !bob.manager.Session().IsRinging(); })) << "the ring went on";
+    std::lock_guard<std::mutex> hold(g_heldCard.lock);
+    EXPECT_TRUE(g_heldCard.gaveUp) << "the load of the ring's sound went on after the ring had ended"
+                                   << (g_heldCard.ranToBound ? " (to the test's bound)" : "");
+  }
+}
+TEST(VideoCall, AnAnswerEndsARingThatLoadsItsSound) { AnAnswerEndsARingThatLoadsItsSound<VideoSide>(80); }
+TEST(VoiceCall, AnAnswerEndsARingThatLoadsItsSound) { AnAnswerEndsARingThatLoadsItsSound<VoiceSide>(70); }
 
 // The hub's receive thread between two programs: whatever one side sends,
 // the other one gets, on this thread, while the test's thread plays the

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -110,6 +111,34 @@ TEST(MediaMessages, TheLastWindowOpenedIsToldAndTheLastToGoDropsWhatWaits) {
   MediaMessageShower later([] {});
   later.ShowWaiting();
   EXPECT_TRUE(shown.Take().empty()) << "a message of a window that went was kept";
+}
+
+// While a message is up, the box's loop may close the window that shows it
+// (the user ends the call window, whose close destroys its shower). Its
+// ShowWaiting then shows nothing more and touches the shower no more: what
+// still waits goes to the window opened before it, or is dropped when none
+// is open.
+TEST(MediaMessages, AWindowClosedWhileItsMessageIsUpShowsNothingMore) {
+  for (const bool olderWindow : {false, true}) {
+    SCOPED_TRACE(olderWindow ? "an older window is open" : "no other window");
+    Shown shown;
+    std::atomic<int> olderTold{0};
+    std::unique_ptr<MediaMessageShower> older;
+    if (olderWindow) older = std::make_unique<MediaMessageShower>([&] { ++olderTold; });
+    auto closing = std::make_unique<MediaMessageShower>([] {});
+    shown.whileUp = [&] { closing.reset(); };
+    RaiseElsewhere([] {
+      ShowMediaError("DirectSound Create() Failed.", "ERROR");
+      ShowMediaError("Error handling DirectSound notifications. ", "Error");
+    });
+    MediaMessageShower* const shower = closing.get();
+    shower->ShowWaiting();
+    EXPECT_EQ(shown.Take(), std::vector<std::string>{"ERROR: DirectSound Create() Failed."});
+    if (!olderWindow) continue;
+    EXPECT_EQ(olderTold.load(), 1) << "what waited was not handed on";
+    older->ShowWaiting();
+    EXPECT_EQ(shown.Take(), std::vector<std::string>{"Error: Error handling DirectSound notifications. "});
+  }
 }
 
 }  // namespace

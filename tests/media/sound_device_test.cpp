@@ -292,6 +292,92 @@ TEST(SoundFile, BadWaveDataPlaysNothing) {
   EXPECT_TRUE(sound.IsPlaying()) << "loaded after all, it plays";
 }
 
+// A sound card that another program holds: every open is refused as taken.
+std::atomic<int> g_heldCardOpens{0};
+HRESULT WINAPI CardHeldElsewhere(LPCGUID, LPDIRECTSOUND*, LPUNKNOWN) {
+  ++g_heldCardOpens;
+  return DSERR_ALLOCATED;
+}
+
+// A video call rings while another program holds the sound card, so its
+// ring tone tries the card again every half second. Answering, refusing or
+// putting the question away ends that load at once: the card is tried no
+// more, the answer leaves and the window's thread goes on.
+TEST(CallRing, AnAnswerEndsTheLoadOfARingWhoseCardIsHeld) {
+  orvo::test::ImportRedirect held("dsound.dll", "DirectSoundCreate", reinterpret_cast<void*>(&CardHeldElsewhere));
+  ASSERT_TRUE(held.Active());
+  const net::PeerRecord caller = test::Peer("10.0.0.1", 5001);
+  struct Case {
+    const char* name;
+    std::function<void(CallManager&)> act;
+    const char* answer;  // nothing sent when null
+  };
+  const Case cases[] = {
+      {"accept", [&](CallManager& m) { m.AcceptCall(caller); }, "Accepted"},
+      {"deny", [&](CallManager& m) { m.DenyCall(caller); }, "Denied"},
+      {"escape", [&](CallManager& m) { m.LeaveCallUnanswered(caller); }, nullptr},
+      {"question closed", [&](CallManager& m) { m.CallQuestionClosed(caller); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_heldCardOpens = 0;
+    test::RecordingSender sender;
+    {
+      CallManager calls;  // rings with the program's own tone
+      calls.SetSender(&sender);
+      calls.SetCallerCheck([](const CString&) { return true; });
+      calls.OnCallRequest(caller, "bw:10\r\nmsg:hi");
+      ASSERT_TRUE(WithinScaled(5000, [] { return g_heldCardOpens.load() > 0; })) << "the ring never tried the card";
+      const int before = g_heldCardOpens.load();
+      c.act(calls);
+      const auto sent = sender.Take();
+      if (c.answer != nullptr) {
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].body, c.answer);
+      } else {
+        EXPECT_TRUE(sent.empty()) << sent.size() << " sent, the first: " << sent[0].body;
+      }
+      ASSERT_TRUE(WithinScaled(10000, [&] { return !calls.Session().IsRinging(); })) << "the ring went on";
+      // One attempt may have been under way when the user acted.
+      EXPECT_LE(g_heldCardOpens.load(), before + 1)
+          << "the held card was tried " << g_heldCardOpens.load() << " times, " << before << " before the answer";
+    }
+    EXPECT_EQ(CSoundFile::LivingCount(), 0);
+  }
+}
+
+// A voice call and a video call ring together while the card is held: each
+// ring's load tries the card in turn, and neither holds the sound objects'
+// lock while it waits to try again. Refusing the voice call ends its load
+// at once, while the video call's ring goes on trying.
+TEST(CallRing, TheOtherRingsLoadDoesNotHoldUpAnAnswer) {
+  orvo::test::ImportRedirect held("dsound.dll", "DirectSoundCreate", reinterpret_cast<void*>(&CardHeldElsewhere));
+  ASSERT_TRUE(held.Active());
+  g_heldCardOpens = 0;
+  const net::PeerRecord caller = test::Peer("10.0.0.1", 5001);
+  test::RecordingSender sender;
+  CallManager video;
+  AudioChatManager voice;
+  for (auto* session : {&video.Session(), &voice.Session()}) {
+    session->SetSender(&sender);
+    session->SetCallerCheck([](const CString&) { return true; });
+  }
+  video.OnCallRequest(caller, "bw:10\r\nmsg:hi");
+  ASSERT_TRUE(WithinScaled(5000, [] { return g_heldCardOpens.load() > 0; })) << "the video call's ring never tried";
+  voice.OnChatRequest(caller, "hi");
+  ASSERT_TRUE(voice.Session().IsRinging());
+  const int before = g_heldCardOpens.load();
+  EXPECT_TRUE(voice.DenyChat(caller));
+  ASSERT_TRUE(WithinScaled(10000, [&] { return !voice.Session().IsRinging(); })) << "the voice call's ring went on";
+  // One attempt of each ring may have been under way.
+  EXPECT_LE(g_heldCardOpens.load(), before + 2)
+      << "the held card was tried " << g_heldCardOpens.load() << " times, " << before << " before the answer";
+  EXPECT_TRUE(video.Session().IsRinging()) << "the video call's ring ended with the other one";
+  video.LeaveCallUnanswered(caller);
+  EXPECT_FALSE(video.Session().IsRinging());
+  EXPECT_EQ(CSoundFile::LivingCount(), 0);
+}
+
 // A step that makes or releases sound objects, run on a thread of its own
 // while the test holds the sound objects' lock: it must wait for the lock
 // (another thread's release of the card's last object could be under way),
