@@ -6,6 +6,7 @@
 #include "GrabberCbAudioXC.h"
 #include "GrabberCbXC.h"
 #include "TestPattern.h"
+#include "test_camera.h"
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
 #include "test_support.h"
@@ -19,6 +20,7 @@
 #include <future>
 #include <initializer_list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -264,6 +266,94 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
       rescue(engine, shutdown);
     }
     EXPECT_FALSE(engine.ThreadRunning());
+  }
+}
+
+using orvo::media::test::TestCamera;
+
+// Binds `camera` as the engine's camera, named as a device is.
+CaptureEngine::CameraBinder BindCamera(TestCamera& camera) {
+  return [&camera](ComRef<IBaseFilter>& filter, BSTR* name) {
+    camera.AddRef();
+    *filter.Put() = &camera;
+    *name = SysAllocString(L"Test Camera");
+    return true;
+  };
+}
+
+// The counters of the sent pictures, decoded at the call's size (-1: a
+// packet that was no readable test picture); "" when all were read.
+std::string UnreadPictures(PacketSink& sink, int width, int height, std::vector<int>& counters) {
+  VideoCodec decoder(false);
+  decoder.SetSize(width, height);
+  if (decoder.CreateDecoder() == nullptr) return "no decoder";
+  std::string unread;
+  std::lock_guard<std::mutex> hold(sink.lock);
+  for (std::size_t i = 0; i < sink.packets.size(); ++i) {
+    const auto& p = sink.packets[i];
+    VideoPacketHeader h;
+    std::uint16_t counter = 0;
+    const std::uint8_t* picture = nullptr;
+    if (VideoHeaderToHost(p.data(), p.size(), h) == VideoHeaderResult::Ok && h.width == width && h.height == height)
+      picture = decoder.Decode(p.data() + h.HeaderBytes(), static_cast<int>(h.length));
+    const bool read = picture != nullptr && ReadTestPatternCounter(picture, width, height, width * 3, counter);
+    counters.push_back(read ? counter : -1);
+    if (!read) unread += "packet " + std::to_string(i) + " (" + std::to_string(h.width) + " x " +
+                         std::to_string(h.height) + ") ";
+  }
+  return unread;
+}
+
+// The camera's graph of a video call: the camera is asked for the call's
+// size, camera -> Sample Grabber -> Null Renderer are connected, and the
+// size the camera connected with is what the grabber scales from. The
+// pictures sent are the camera's, at the call's size, in order; the stop
+// gives the camera back.
+TEST(CaptureEngine, ACamerasGraphRunsAndItsPicturesAreSentAtTheCallsSize) {
+  struct Case {
+    const char* what;
+    TestCamera::Options camera;
+    int connectedWidth;
+  };
+  const Case cases[] = {
+      {"a camera that takes the call's size", {640, 480, true, 30.0f}, 320},
+      {"a camera fixed at 640 x 480: every second pixel", {640, 480, false, 30.0f}, 640},
+      {"a camera fixed at 160 x 120: each pixel twice", {160, 120, false, 30.0f}, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestCamera camera(c.camera);
+    PacketSink sink;
+    {
+      CaptureEngine engine;
+      engine.SetSink(&sink);
+      engine.SetCameraBinder(BindCamera(camera));
+      ASSERT_TRUE(engine.StartThread());
+      engine.SetQuality(20);
+      engine.PostStartVideo();
+      EXPECT_TRUE(WaitFor(sink, 4)) << "packets " << sink.Count() << ", pictures the camera delivered "
+                                    << camera.Delivered();
+      EXPECT_TRUE(engine.Capturing());
+      engine.Shutdown();
+      EXPECT_FALSE(engine.Capturing());
+    }
+    EXPECT_EQ(camera.References(), 1) << "the engine kept a reference to the camera";
+    EXPECT_EQ(camera.ConnectedWidth(), c.connectedWidth);
+    const TestCamera::AppliedFormat asked = camera.Applied();
+    EXPECT_TRUE(asked.applied) << "the camera was never configured";
+    EXPECT_EQ(asked.width, 320);
+    EXPECT_EQ(asked.height, 240);
+    EXPECT_EQ(asked.timePerFrame, 10000000 / 15) << "15 pictures a second";
+    EXPECT_EQ(asked.imageBytes, 320u * 240 * 3);
+    std::vector<int> counters;
+    EXPECT_EQ(UnreadPictures(sink, 320, 240, counters), "");
+    std::string order;
+    bool rising = true;
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+      order += std::to_string(counters[i]) + " ";
+      if (i > 0 && counters[i] <= counters[i - 1]) rising = false;
+    }
+    EXPECT_TRUE(rising) << "pictures out of the camera's order: " << order;
   }
 }
 
