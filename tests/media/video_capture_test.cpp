@@ -9,6 +9,7 @@
 #include "test_camera.h"
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
+#include "capture_start_gate.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -163,26 +164,6 @@ TEST(CaptureEngine, OddSizesGoOutWithTheirWidthAndHeight) {
   EXPECT_EQ(h.width, 160) << "176 x 144 scaled to the target";
 }
 
-// Holds the capture thread before it makes its queue until opened; it
-// opens on every way out of a test, so that no thread waits for ever.
-class StartGate {
- public:
-  ~StartGate() { Open(); }
-  std::function<void()> Hold() {
-    std::shared_future<void> opened = opened_;
-    return [opened] { opened.wait(); };
-  }
-  void Open() {
-    if (!open_) opened_promise_.set_value();
-    open_ = true;
-  }
-
- private:
-  std::promise<void> opened_promise_;
-  std::shared_future<void> opened_ = opened_promise_.get_future().share();
-  bool open_ = false;
-};
-
 // Runs a call on a thread of its own and tells whether it returned.
 class Background {
  public:
@@ -216,8 +197,11 @@ class Background {
   std::thread thread_;
 };
 
-// A capture thread that took longer than the start's wait: a shutdown or a
-// second start meanwhile must neither hang nor leave it running.
+// A capture thread that took longer than the start's wait is still the
+// call's: what was posted to it meanwhile waits for its queue and is
+// carried out in order, so the call's pictures are sent. A shutdown or a
+// second start meanwhile neither hangs nor leaves it running, and a
+// shutdown does not wait for it without a bound.
 TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
   const std::uint32_t wait = orvo::test::ScaledWaitMs(10000);
   // Should the engine miss the thread, the test ends it by hand.
@@ -225,11 +209,36 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
     while (!call.Finished(20)) engine.PostQuit();
   };
   {
+    SCOPED_TRACE("the call's video, asked for before the thread made its queue");
+    CaptureEngine engine;
+    PacketSink sink;
+    engine.SetSink(&sink);
+    engine.SetFrameSource(std::make_shared<TestPatternSource>(320, 240, 30.0f));
+    CaptureStartGate gate;
+    engine.SetThreadStartSeam(gate.Hold(), 1);
+    EXPECT_TRUE(engine.StartThread()) << "a late thread is given up";
+    EXPECT_FALSE(engine.ThreadRunning()) << "the gate did not hold the thread";
+    engine.SetQuality(20);
+    engine.PostStartVideo();
+    gate.Open();
+    EXPECT_TRUE(WaitFor(sink, 3)) << "packets sent once the thread came: " << sink.Count();
+    EXPECT_TRUE(engine.Capturing());
+    engine.SetStopWait(wait * 4);
+    Background shutdown([&] { engine.Shutdown(); });
+    if (!shutdown.Finished(wait)) {
+      ADD_FAILURE() << "the shutdown hung";
+      rescue(engine, shutdown);
+    }
+    EXPECT_FALSE(engine.ThreadRunning());
+    EXPECT_TRUE(gate.ThreadEnded(wait)) << "the capture thread still runs";
+  }
+  {
     SCOPED_TRACE("shut down before the thread made its queue");
     CaptureEngine engine;
-    StartGate gate;
+    CaptureStartGate gate;
     engine.SetThreadStartSeam(gate.Hold(), 1);
-    EXPECT_FALSE(engine.StartThread());
+    engine.SetStopWait(wait * 4);
+    EXPECT_TRUE(engine.StartThread());
     Background shutdown([&] { engine.Shutdown(); });
     shutdown.WaitBegun();
     gate.Open();
@@ -238,21 +247,44 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
       rescue(engine, shutdown);
     }
     EXPECT_FALSE(engine.ThreadRunning());
+    EXPECT_TRUE(gate.ThreadEnded(wait)) << "the capture thread still runs";
+  }
+  {
+    SCOPED_TRACE("shut down while the thread is held before its queue");
+    CaptureEngine engine;
+    CaptureStartGate gate;
+    engine.SetThreadStartSeam(gate.Hold(), 1);
+    engine.SetStopWait(50);
+    EXPECT_TRUE(engine.StartThread());
+    engine.PostStartVideo();
+    Background shutdown([&] { engine.Shutdown(); });
+    const bool returned = shutdown.Finished(wait);
+    gate.Open();
+    if (!returned) {
+      ADD_FAILURE() << "the shutdown waited for the held thread without a bound";
+      rescue(engine, shutdown);
+    }
+    // Let go, the thread takes the start, the stop and the quit it was sent.
+    EXPECT_TRUE(gate.ThreadEnded(wait)) << "the thread left to end by itself still runs";
+    EXPECT_FALSE(engine.ThreadRunning());
+    engine.SetThreadStartSeam(nullptr, wait);
+    EXPECT_TRUE(engine.StartThread()) << "no thread for the next call";
+    EXPECT_TRUE(engine.ThreadRunning());
   }
   {
     SCOPED_TRACE("started again while the first start is late");
     CaptureEngine engine;
-    StartGate gate;
+    CaptureStartGate gate;
     engine.SetThreadStartSeam(gate.Hold(), 1);
-    EXPECT_FALSE(engine.StartThread());
-    bool again = true;
+    EXPECT_TRUE(engine.StartThread());
+    bool again = false;
     Background start([&] { again = engine.StartThread(); });
     if (!start.Finished(wait)) {
-      ADD_FAILURE() << "the second start waited for the late thread to end";
+      ADD_FAILURE() << "the second start waited for the late thread";
       gate.Open();
       rescue(engine, start);
     } else {
-      EXPECT_FALSE(again) << "the thread is still held";
+      EXPECT_TRUE(again) << "the late thread is still the engine's";
     }
     gate.Open();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
@@ -260,6 +292,8 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(engine.ThreadRunning()) << "the late thread never made its queue";
     EXPECT_TRUE(engine.StartThread()) << "once there, the late thread is the engine's";
+    EXPECT_EQ(gate.Threads(), 1) << "a second thread was started";
+    engine.SetStopWait(wait * 4);
     Background shutdown([&] { engine.Shutdown(); });
     if (!shutdown.Finished(wait)) {
       ADD_FAILURE() << "the shutdown hung";
