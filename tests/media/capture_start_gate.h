@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -25,18 +27,23 @@ class CaptureStartGate {
   CaptureStartGate(const CaptureStartGate&) = delete;
   CaptureStartGate& operator=(const CaptureStartGate&) = delete;
 
-  // For the seam. What it holds is shared: a thread may outlive the gate.
-  std::function<void()> Hold() {
+  // For the seam: holds each thread until opened, or `atMostMs` at most (a
+  // test whose engine would wait for the held thread then ends all the
+  // same). What it holds is shared: a thread may outlive the gate.
+  std::function<void()> Hold(DWORD atMostMs = INFINITE) {
     std::shared_future<void> opened = opened_;
     std::shared_ptr<Held> held = held_;
-    return [opened, held] {
+    return [opened, held, atMostMs] {
       HANDLE self = nullptr;
       DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE, 0);
       {
         std::lock_guard<std::mutex> hold(held->lock);
         if (self != nullptr) held->threads.push_back(self);
       }
-      opened.wait();
+      if (atMostMs == INFINITE)
+        opened.wait();
+      else
+        opened.wait_for(std::chrono::milliseconds(atMostMs));
     };
   }
   void Open() {

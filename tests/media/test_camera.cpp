@@ -1,6 +1,7 @@
 #include "test_camera.h"
 
 #include "TestPattern.h"
+#include "test_support.h"
 
 #include <chrono>
 #include <cstring>
@@ -376,6 +377,11 @@ TestCamera::TestCamera(const Options& options)
 
 TestCamera::~TestCamera() {
   ReleaseStop();
+  // A graph that still holds the camera (a capture thread left to end by
+  // itself, a test that failed midway) lets it go once its stop returns.
+  const DWORD start = GetTickCount();
+  const DWORD budget = orvo::test::ScaledWaitMs(20000);
+  while (references_.load() > 1 && GetTickCount() - start < budget) Sleep(10);
   EndDelivery();
   pin_.reset();
   CloseHandle(endDelivery_);
