@@ -303,6 +303,79 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
   }
 }
 
+// A sink that holds the packet handed to it until let go.
+class HoldingSink : public CallBackVideo {
+ public:
+  void SendVideoPacket(const std::uint8_t*, int) override {
+    std::unique_lock<std::mutex> hold(lock_);
+    ++calls_;
+    inside_ = true;
+    changed_.notify_all();
+    changed_.wait(hold, [this] { return !holding_; });
+    inside_ = false;
+  }
+  bool WaitInside(std::uint32_t ms) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return inside_; });
+  }
+  void LetGo() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      holding_ = false;
+    }
+    changed_.notify_all();
+  }
+  int Calls() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return calls_;
+  }
+  bool Inside() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return inside_;
+  }
+
+ private:
+  std::mutex lock_;  // guards everything below
+  std::condition_variable changed_;
+  bool holding_ = true;
+  bool inside_ = false;
+  int calls_ = 0;
+};
+
+// Once the sink is cleared, the old one is not called again: clearing waits
+// for a packet being handed to it (the call's manager may go right after a
+// stop that left the capture thread to end by itself).
+TEST(CaptureEngine, AClearedSinkIsNotCalledAgain) {
+  const std::uint32_t wait = orvo::test::ScaledWaitMs(10000);
+  CaptureEngine engine;
+  HoldingSink sink;
+  engine.SetSink(&sink);
+  engine.SetFrameSource(std::make_shared<TestPatternSource>(160, 120, 30.0f));
+  ASSERT_TRUE(engine.StartThread());
+  engine.SetQuality(10);
+  engine.PostStartVideo();
+  if (!sink.WaitInside(wait)) {
+    sink.LetGo();
+    FAIL() << "no packet reached the sink";
+  }
+  Background clear([&] { engine.SetSink(nullptr); });
+  clear.WaitBegun();
+  // The clearing may not return while the packet is still being handed over.
+  const bool clearedInside = clear.Finished(100) && sink.Inside();
+  sink.LetGo();
+  EXPECT_FALSE(clearedInside) << "the sink was cleared while a packet was being handed to it";
+  EXPECT_TRUE(clear.Finished(wait));
+  const int calls = sink.Calls();
+  // Pictures go on being encoded; none reaches the old sink.
+  const std::uint32_t sent = engine.PacketsSent();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+  while (engine.PacketsSent() < sent + 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(engine.PacketsSent(), sent + 3) << "the capture stopped";
+  EXPECT_EQ(sink.Calls(), calls) << "the cleared sink was called again";
+  engine.Shutdown();
+}
+
 using orvo::media::test::TestCamera;
 
 // Binds `camera` as the engine's camera, named as a device is.
