@@ -63,7 +63,13 @@ void CaptureCore::SetCameraBinder(CameraBinder binder) {
   cameraBinder_ = std::move(binder);
 }
 
-void CaptureCore::TakeSettingsOf(CaptureCore& other) {
+void CaptureCore::TakeOverFrom(CaptureCore& other) {
+  {
+    std::lock_guard<std::mutex> hold(other.sinkLock_);
+    std::lock_guard<std::mutex> mine(sinkLock_);
+    sink_ = other.sink_;
+    other.sink_ = nullptr;
+  }
   frameRate_.store(other.frameRate_.load());
   targetWidth_.store(other.targetWidth_.load());
   targetHeight_.store(other.targetHeight_.load());

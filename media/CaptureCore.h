@@ -69,9 +69,10 @@ class CaptureCore {
   using CameraBinder = std::function<bool(ComRef<IBaseFilter>& filter, BSTR* name)>;
   void SetCameraBinder(CameraBinder binder);
   void SetBeforeReady(std::function<void()> beforeReady) { beforeReady_ = std::move(beforeReady); }
-  // Quality, size, picture source, camera and start seam of `other`, for a
-  // core that takes over from one whose thread was left to end by itself.
-  void TakeSettingsOf(CaptureCore& other);
+  // Takes over from `other`, whose thread was left to end by itself: its
+  // sink (which that thread then calls no more), quality, size, picture
+  // source, camera and start seam.
+  void TakeOverFrom(CaptureCore& other);
 
   // The thread's life, as its engine sees it.
   void ThreadStarting();    // a thread is being made for this core

@@ -52,12 +52,12 @@ void CaptureEngine::Shutdown() {
   }
   // Held in the camera's driver: the thread keeps its core, sends nothing
   // more, and ends by itself if the driver ever returns (or with the
-  // process). The next start gets a thread and a core of its own.
+  // process). The next start gets a thread and a core of its own, with the
+  // sink and the settings.
   VideoTrace("CaptureEngine: capture thread still stopping; left to end by itself\r\n");
-  core_->SetSink(nullptr);
   thread_.detach();
   auto fresh = std::make_shared<CaptureCore>();
-  fresh->TakeSettingsOf(*core_);
+  fresh->TakeOverFrom(*core_);
   core_ = std::move(fresh);
 }
 

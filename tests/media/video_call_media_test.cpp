@@ -209,8 +209,10 @@ TEST(RichCallManager, AHangUpReturnsWhileTheCamerasStopHolds) {
   std::atomic<int> binds{0};
   Counters preview;
   RichCallManager manager;
+  VideoCallMedia* video;
   {
     auto media = std::make_unique<VideoCallMedia>();
+    video = media.get();
     media->SetLocalFrameObserver(CountInto(preview));
     media->Capture().SetCameraBinder([&](ComRef<IBaseFilter>& filter, BSTR*) {
       TestCamera& camera = binds++ == 0 ? held : next;
@@ -237,6 +239,8 @@ TEST(RichCallManager, AHangUpReturnsWhileTheCamerasStopHolds) {
   const DWORD heldThread = held.StopThreadId();
   HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, heldThread);
 
+  // The next call's stop is waited for to its end: its camera is then back.
+  video->Capture().SetStopWait(wait * 4);
   const std::size_t before = preview.Size();
   ASSERT_TRUE(manager.StartVideo(20)) << "no video for the next call";
   EXPECT_TRUE(PumpMessagesUntil([&] { return preview.Size() >= before + 2; }, 20000))

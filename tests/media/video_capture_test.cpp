@@ -59,6 +59,8 @@ TEST(CaptureEngine, WithoutACameraStartingAndStoppingVideoIsHarmless) {
   std::atomic<int> looks{0};
   std::promise<bool> looked;
   std::future<bool> lookedFor = looked.get_future();
+  // What follows the shutdown reads what the thread did before it ended.
+  engine.SetStopWait(orvo::test::ScaledWaitMs(60000));
   engine.SetCameraBinder([&looks, &looked](ComRef<IBaseFilter>& filter, BSTR* name) {
     const bool found = BindFirstDevice(CLSID_VideoInputDeviceCategory, filter, name);
     if (++looks == 1) looked.set_value(found);
@@ -252,6 +254,8 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
   {
     SCOPED_TRACE("shut down while the thread is held before its queue");
     CaptureEngine engine;
+    PacketSink sink;
+    engine.SetSink(&sink);
     CaptureStartGate gate;
     engine.SetThreadStartSeam(gate.Hold(), 1);
     engine.SetStopWait(50);
@@ -267,9 +271,15 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
     // Let go, the thread takes the start, the stop and the quit it was sent.
     EXPECT_TRUE(gate.ThreadEnded(wait)) << "the thread left to end by itself still runs";
     EXPECT_FALSE(engine.ThreadRunning());
+    EXPECT_EQ(sink.Count(), 0u) << "the thread left to end by itself sent pictures";
+    // The next call's thread sends to the same sink.
     engine.SetThreadStartSeam(nullptr, wait);
+    engine.SetStopWait(wait * 4);
+    engine.SetFrameSource(std::make_shared<TestPatternSource>(160, 120, 30.0f));
     EXPECT_TRUE(engine.StartThread()) << "no thread for the next call";
     EXPECT_TRUE(engine.ThreadRunning());
+    engine.PostStartVideo();
+    EXPECT_TRUE(WaitFor(sink, 2)) << "the next call's packets: " << sink.Count();
   }
   {
     SCOPED_TRACE("started again while the first start is late");
@@ -433,6 +443,7 @@ TEST(CaptureEngine, ACamerasGraphRunsAndItsPicturesAreSentAtTheCallsSize) {
     PacketSink sink;
     {
       CaptureEngine engine;
+      engine.SetStopWait(orvo::test::ScaledWaitMs(60000));  // the camera is given back before it ends
       engine.SetSink(&sink);
       engine.SetCameraBinder(BindCamera(camera));
       ASSERT_TRUE(engine.StartThread());
