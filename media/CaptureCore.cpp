@@ -109,7 +109,8 @@ bool CaptureCore::WaitForQueue(DWORD ms) {
   std::unique_lock<std::mutex> hold(threadLock_);
   threadChanged_.wait_for(hold, std::chrono::milliseconds(ms),
                           [this] { return threadState_ != ThreadState::kStarting; });
-  if (threadState_ == ThreadState::kStarting) VideoTrace("CaptureEngine: capture thread late; its messages wait for it\r\n");
+  if (threadState_ == ThreadState::kStarting)
+    VideoTrace("CaptureEngine: capture thread late; its messages wait for it\r\n");
   return threadState_ == ThreadState::kStarting || threadState_ == ThreadState::kQueue;
 }
 
@@ -122,13 +123,9 @@ bool CaptureCore::WaitForEnd(DWORD ms) {
 bool CaptureCore::Post(UINT message, WPARAM wParam) {
   std::lock_guard<std::mutex> hold(threadLock_);
   switch (threadState_) {
-    case ThreadState::kQueue:
-      return PostThreadMessageA(threadId_.load(), message, wParam, 0) != FALSE;
-    case ThreadState::kStarting:
-      held_.push_back(HeldMessage{message, wParam});
-      return true;
-    default:
-      return false;
+    case ThreadState::kQueue: return PostThreadMessageA(threadId_.load(), message, wParam, 0) != FALSE;
+    case ThreadState::kStarting: held_.push_back(HeldMessage{message, wParam}); return true;
+    default: return false;
   }
 }
 

@@ -22,6 +22,7 @@
 #define ORVO_MEDIA_CAPTURECORE_H
 
 #include "CallBacks.h"  // first: Winsock 2 before <windows.h>
+
 #include "AlternativeGraph.h"
 #include "DirectShowSupport.h"
 #include "GrabberCbAudioXC.h"
@@ -148,9 +149,9 @@ class CaptureCore {
   std::mutex threadLock_;  // guards threadState_ and held_, and the id's handover
   std::condition_variable threadChanged_;
   ThreadState threadState_ = ThreadState::kNone;
-  std::vector<HeldMessage> held_;  // posted before the thread had its queue
-  std::atomic<DWORD> threadId_{0};  // while the thread has its queue
-  std::function<void()> beforeReady_;  // set before a thread starts
+  std::vector<HeldMessage> held_;          // posted before the thread had its queue
+  std::atomic<DWORD> threadId_{0};         // while the thread has its queue
+  std::function<void()> beforeReady_;      // set before a thread starts
   std::atomic<bool> videoRunning_{false};  // the video-capture flag (set even when the start failed)
   std::atomic<bool> fileRunning_{false};
   std::atomic<bool> deviceRunning_{false};

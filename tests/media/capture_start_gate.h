@@ -62,7 +62,8 @@ class CaptureStartGate {
       threads = held_->threads;
     }
     if (threads.empty()) return false;
-    return WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, ms) < WAIT_OBJECT_0 + threads.size();
+    return WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, ms) <
+           WAIT_OBJECT_0 + threads.size();
   }
 
  private:

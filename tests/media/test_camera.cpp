@@ -115,7 +115,10 @@ class OneItemList final : public Interface {
 class TestCamera::Pin : public IPin, public IAMStreamConfig, public IKsPropertySet {
  public:
   Pin(TestCamera& owner, const Options& options)
-      : owner_(owner), width_(options.width), height_(options.height), rate_(options.rate),
+      : owner_(owner),
+        width_(options.width),
+        height_(options.height),
+        rate_(options.rate),
         takesSize_(options.takesSize) {}
   ~Pin() { Disconnect(); }
 
@@ -141,10 +144,9 @@ class TestCamera::Pin : public IPin, public IAMStreamConfig, public IKsPropertyS
   // IPin
   HRESULT STDMETHODCALLTYPE Connect(IPin* receiver, const AM_MEDIA_TYPE* wanted) override {
     if (receiver == nullptr) return E_POINTER;
-    if (wanted != nullptr && ((!IsEqualGUID(wanted->majortype, GUID_NULL) &&
-                               !IsEqualGUID(wanted->majortype, MEDIATYPE_Video)) ||
-                              (!IsEqualGUID(wanted->subtype, GUID_NULL) &&
-                               !IsEqualGUID(wanted->subtype, MEDIASUBTYPE_RGB24))))
+    if (wanted != nullptr &&
+        ((!IsEqualGUID(wanted->majortype, GUID_NULL) && !IsEqualGUID(wanted->majortype, MEDIATYPE_Video)) ||
+         (!IsEqualGUID(wanted->subtype, GUID_NULL) && !IsEqualGUID(wanted->subtype, MEDIASUBTYPE_RGB24))))
       return VFW_E_TYPE_NOT_ACCEPTED;
     int width, height;
     {
@@ -261,7 +263,7 @@ class TestCamera::Pin : public IPin, public IAMStreamConfig, public IKsPropertyS
   HRESULT STDMETHODCALLTYPE QueryAccept(const AM_MEDIA_TYPE* type) override {
     if (type == nullptr) return E_POINTER;
     return IsEqualGUID(type->majortype, MEDIATYPE_Video) && IsEqualGUID(type->subtype, MEDIASUBTYPE_RGB24) ? S_OK
-                                                                                                          : S_FALSE;
+                                                                                                           : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE EnumMediaTypes(IEnumMediaTypes** types) override {
     if (types == nullptr) return E_POINTER;
@@ -372,7 +374,8 @@ class TestCamera::Pin : public IPin, public IAMStreamConfig, public IKsPropertyS
 };
 
 TestCamera::TestCamera(const Options& options)
-    : options_(options), pin_(std::make_unique<Pin>(*this, options)),
+    : options_(options),
+      pin_(std::make_unique<Pin>(*this, options)),
       endDelivery_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
 TestCamera::~TestCamera() {

@@ -158,8 +158,8 @@ TEST(VideoCallMedia, ALateCaptureThreadStillCarriesTheCallsVideoBothWays) {
   EXPECT_EQ(seenByCallee.Size(), 0u) << "the gate did not hold the capture thread";
   gate.Open();
   EXPECT_TRUE(PumpMessagesUntil([&] { return seenByCallee.Size() >= 3 && callerPreview.Size() >= 3; }, 20000))
-      << "once the capture thread came: " << seenByCallee.Size() << " pictures at the peer, "
-      << callerPreview.Size() << " in the preview";
+      << "once the capture thread came: " << seenByCallee.Size() << " pictures at the peer, " << callerPreview.Size()
+      << " in the preview";
   caller.Stop();
   callee.Stop();
   EXPECT_TRUE(gate.ThreadEnded(orvo::test::ScaledWaitMs(10000))) << "the capture thread still runs";

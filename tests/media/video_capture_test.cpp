@@ -6,10 +6,10 @@
 #include "GrabberCbAudioXC.h"
 #include "GrabberCbXC.h"
 #include "TestPattern.h"
-#include "test_camera.h"
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
 #include "capture_start_gate.h"
+#include "test_camera.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -415,8 +415,9 @@ std::string UnreadPictures(PacketSink& sink, int width, int height, std::vector<
       picture = decoder.Decode(p.data() + h.HeaderBytes(), static_cast<int>(h.length));
     const bool read = picture != nullptr && ReadTestPatternCounter(picture, width, height, width * 3, counter);
     counters.push_back(read ? counter : -1);
-    if (!read) unread += "packet " + std::to_string(i) + " (" + std::to_string(h.width) + " x " +
-                         std::to_string(h.height) + ") ";
+    if (!read)
+      unread +=
+          "packet " + std::to_string(i) + " (" + std::to_string(h.width) + " x " + std::to_string(h.height) + ") ";
   }
   return unread;
 }
