@@ -1,511 +1,64 @@
 #include "CaptureEngine.h"
 
-#include "CaptureQuality.h"
-#include "MediaMessages.h"
 #include "VideoTrace.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <vector>
+#include <system_error>
 
 namespace orvo::media {
 
-namespace {
-
-constexpr UINT kMsgStopAllDevice = WM_USER + 53;  // 1077
-constexpr UINT kMsgStopAllFile = WM_USER + 55;    // 1079
-// The stream control window of the capture pin: 0 to 50,000 s in 100 ns units.
-constexpr REFERENCE_TIME kStreamStop = 500000000000LL;
-constexpr int kGrabberPresetWidth = 160, kGrabberPresetHeight = 120;
-constexpr std::size_t kVideoSizeCapsBytes = 128;
-constexpr ULONG kMinVideoInfoBytes = 88;
-
-REFERENCE_TIME TimePerFrame(float rate) { return static_cast<REFERENCE_TIME>(10000000.0 / rate); }
-
-}  // namespace
-
-CaptureEngine::CaptureEngine() {
-  grabber_.SetQuantiser(5);
-  grabber_.SetFrameRate(15.0f);
-}
+CaptureEngine::CaptureEngine() = default;
 
 CaptureEngine::~CaptureEngine() { Shutdown(); }
 
-void CaptureEngine::SetQuality(int code) {
-  const CaptureQuality* q = FindCaptureQuality(code);
-  if (q == nullptr) return;
-  frameRate_.store(q->frameRate);
-  SetSize(q->sizeCode);
-  grabber_.SetFrameRate(q->frameRate);
-  grabber_.SetQuantiser(q->quantiser);
-}
-
-void CaptureEngine::SetSize(int sizeCode) {
-  int w = 0, h = 0;
-  if (!VideoSizeForCode(static_cast<std::uint16_t>(sizeCode), w, h)) return;
-  targetWidth_.store(w);
-  targetHeight_.store(h);
-  // The grabber's source is preset to the target until a graph says more;
-  // it may not change under a running capture.
-  if (!capturing_.load()) grabber_.SetSourceSize(w, h);
-}
-
-void CaptureEngine::SetFrameSource(std::shared_ptr<VideoFrameSource> source) {
-  std::lock_guard<std::mutex> hold(sourceLock_);
-  source_ = std::move(source);
-}
-
-void CaptureEngine::SetCameraBinder(CameraBinder binder) {
-  std::lock_guard<std::mutex> hold(sourceLock_);
-  cameraBinder_ = std::move(binder);
-}
-
 bool CaptureEngine::StartThread() {
-  if (threadId_.load() != 0) return true;
-  const bool late = thread_.joinable() && started_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
-  if (!late) {
-    if (thread_.joinable()) thread_.join();  // a thread that ended by itself
-    auto ready = std::make_shared<std::promise<DWORD>>();
-    started_ = ready->get_future().share();
-    thread_ = std::thread([this, ready] { ThreadMain(ready.get()); });
+  if (core_->NeedsThread()) {
+    if (thread_.joinable()) thread_.join();  // a thread that ended, or is ending, by itself
+    core_->ThreadStarting();
+    try {
+      thread_ = std::thread([core = core_] { core->ThreadMain(); });
+    } catch (const std::system_error&) {
+      VideoTrace("CaptureEngine: no thread to be had for the capture\r\n");
+      core_->ThreadNotStarted();
+      return false;
+    }
   }
-  // Wait for the thread's queue instead of posting until a post succeeds.
-  if (started_.wait_for(std::chrono::milliseconds(readyWaitMs_)) != std::future_status::ready) {
-    VideoTrace("CaptureEngine: capture thread did not start\r\n");
-    return false;
-  }
-  return started_.get() != 0 && threadId_.load() != 0;
+  return core_->WaitForQueue(readyWaitMs_);
 }
 
 void CaptureEngine::SetThreadStartSeam(std::function<void()> beforeReady, DWORD readyWaitMs) {
-  beforeReady_ = std::move(beforeReady);
+  core_->SetBeforeReady(std::move(beforeReady));
   readyWaitMs_ = readyWaitMs;
 }
 
-void CaptureEngine::PostStartVideo() {
-  const DWORD id = threadId_.load();
-  if (id != 0) PostThreadMessageA(id, kMsgStartVideo, 0, 0);
-}
-
-void CaptureEngine::PostStopAll() {
-  const DWORD id = threadId_.load();
-  if (id != 0) PostThreadMessageA(id, kMsgStopAll, 0, 0);
-}
-
-void CaptureEngine::PostQuit() {
-  const DWORD id = threadId_.load();
-  if (id != 0) PostThreadMessageA(id, kMsgCaptureQuit, 0, 0);
-}
-
 bool CaptureEngine::PostStartFileGraph(const std::wstring& path) {
-  const DWORD id = threadId_.load();
-  if (id == 0) return false;
   auto* copy = new wchar_t[path.size() + 1];
   path.copy(copy, path.size());
   copy[path.size()] = L'\0';
-  if (!PostThreadMessageA(id, kMsgStartFileGraph, reinterpret_cast<WPARAM>(copy), 0)) {
+  if (!core_->Post(kMsgStartFileGraph, reinterpret_cast<WPARAM>(copy))) {
     delete[] copy;
     return false;
   }
   return true;
 }
 
-void CaptureEngine::PostStartDeviceGraph() {
-  const DWORD id = threadId_.load();
-  if (id != 0) PostThreadMessageA(id, kMsgStartDeviceGraph, 0, 0);
-}
-
-void CaptureEngine::PostSetPosition(unsigned long milliseconds) {
-  const DWORD id = threadId_.load();
-  if (id != 0) PostThreadMessageA(id, kMsgSetPosition, static_cast<WPARAM>(milliseconds), 0);
-}
-
-void CaptureEngine::PostShowProperties() {
-  const DWORD id = threadId_.load();
-  if (id != 0) PostThreadMessageA(id, kMsgShowProperties, 0, 0);
-}
-
 void CaptureEngine::Shutdown() {
   if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) return;  // never from its own thread
-  // A thread that started late is waited for until it has made its queue
-  // (or ended): the posts below then reach it, behind every message posted
-  // before them.
-  if (started_.valid()) started_.wait();
-  PostStopAll();
-  PostQuit();
-  thread_.join();
-}
-
-void CaptureEngine::ThreadMain(std::promise<DWORD>* ready) {
-  bool comReady = false;
-  try {
-    if (beforeReady_) beforeReady_();
-    comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
-    MSG msg;
-    PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
-    const DWORD id = GetCurrentThreadId();
-    threadId_.store(id);
-    grabber_.SetThreadId(id);
-    audioGrabber_.SetThreadId(id);
-    PostThreadMessageA(id, kMsgCaptureHello, 0, 0);
-    ready->set_value(id);
-    ready = nullptr;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      if (!HandleThreadMessage(msg)) break;
-    }
-  } catch (...) {
-    VideoTrace("CaptureEngine: capture thread stopped by an error\r\n");
-  }
-  try {
-    StopEverything();
-  } catch (...) {
-  }
-  grabber_.SetThreadId(0);
-  audioGrabber_.SetThreadId(0);
-  FreeQueuedPictures();
-  threadId_.store(0);
-  if (ready != nullptr) ready->set_value(0);
-  if (comReady) CoUninitialize();
-}
-
-bool CaptureEngine::HandleThreadMessage(const MSG& msg) {
-  switch (msg.message) {
-    case kMsgCaptureHello:
-      return true;
-    case kMsgCaptureQuit:
-      return false;
-    case kMsgStartVideo:
-      if (!videoRunning_.exchange(true)) StartVideoCapture();
-      return true;
-    case kMsgStopAll:
-    case kMsgStopAllDevice:
-    case kMsgStopAllFile:
-      StopEverything();
-      return true;
-    case kMsgSendPacket: {
-      auto block = reinterpret_cast<HGLOBAL>(msg.wParam);
-      CallBackVideo* sink = sink_.load();
-      if (block != nullptr && sink != nullptr && msg.lParam > 0)
-        sink->SendVideoPacket(static_cast<const std::uint8_t*>(block), static_cast<int>(msg.lParam));
-      if (block != nullptr) GlobalFree(block);
-      return true;
-    }
-    case kMsgShowProperties:
-      if (videoRunning_.load()) ShowCaptureProperties();
-      return true;
-    case kMsgStartFileGraph: {
-      // The path is this thread's to free, whatever becomes of the graph.
-      std::unique_ptr<wchar_t[]> path(reinterpret_cast<wchar_t*>(msg.wParam));
-      if (!fileRunning_.exchange(true)) StartFileGraph(path.get());
-      return true;
-    }
-    case kMsgStartDeviceGraph:
-      if (!deviceRunning_.exchange(true)) StartDeviceGraph();
-      return true;
-    case kMsgSetPosition:
-      SetPosition(static_cast<unsigned long long>(msg.wParam));
-      return true;
-    case kMsgGrabbedFrame:
-      OnGrabbedFrame(reinterpret_cast<HGLOBAL>(msg.wParam), static_cast<SIZE_T>(msg.lParam));
-      return true;
-    default:
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-      return true;
-  }
-}
-
-void CaptureEngine::StopEverything() {
-  if (videoRunning_.exchange(false)) StopVideoCapture();
-  if (fileRunning_.exchange(false)) StopAlternativeGraph(fileGraph_);
-  if (deviceRunning_.exchange(false)) StopAlternativeGraph(deviceGraph_);
-}
-
-void CaptureEngine::FreeQueuedPictures() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.wParam == 0) continue;
-    if (msg.message == kMsgGrabbedFrame || msg.message == kMsgSendPacket)
-      GlobalFree(reinterpret_cast<HGLOBAL>(msg.wParam));
-    else if (msg.message == kMsgStartFileGraph)
-      delete[] reinterpret_cast<wchar_t*>(msg.wParam);
-  }
-}
-
-void CaptureEngine::StartFileGraph(const wchar_t* path) {
-  if (grabber_.Enabled()) {
-    VideoTraceStdout("file graph: another picture source runs\r\n");
-    fileRunning_.store(false);
+  core_->Post(kMsgStopAll);
+  core_->Post(kMsgCaptureQuit);
+  if (core_->WaitForEnd(stopWaitMs_)) {
+    thread_.join();
     return;
   }
-  const GraphCallbacks callbacks{&grabber_, &audioGrabber_, audioChain_};
-  if (!RunAlternativeGraph(fileGraph_, fileGraph_.BuildFile(path, callbacks))) fileRunning_.store(false);
-}
-
-void CaptureEngine::StartDeviceGraph() {
-  if (grabber_.Enabled()) {
-    VideoTraceStdout("device graph: another picture source runs\r\n");
-    deviceRunning_.store(false);
-    return;
-  }
-  const GraphCallbacks callbacks{&grabber_, &audioGrabber_, audioChain_};
-  if (!RunAlternativeGraph(deviceGraph_, deviceGraph_.BuildDevice(callbacks))) deviceRunning_.store(false);
-}
-
-// Sets the grabber up for the built graph's pictures and runs it; a failed
-// step is shown, and the graph has released everything.
-bool CaptureEngine::RunAlternativeGraph(AlternativeGraph& graph, GraphBuildStep built) {
-  GraphBuildStep step = built;
-  if (step == GraphBuildStep::kNone) {
-    grabber_.SetSourceSize(graph.VideoWidth(), graph.VideoHeight());
-    grabber_.SetTargetSize(targetWidth_.load(), targetHeight_.load());
-    grabber_.ResetSequence();
-    grabber_.SetThreadId(threadId_.load());
-    grabber_.Enable();
-    audioGrabber_.Enable();
-    step = graph.Run();
-    if (step == GraphBuildStep::kNone) {
-      capturing_.store(true);
-      return true;
-    }
-    grabber_.Disable();
-    audioGrabber_.Disable();
-  }
-  ShowMediaError(GraphBuildStepText(step), kGraphErrorCaption);
-  return false;
-}
-
-void CaptureEngine::StopAlternativeGraph(AlternativeGraph& graph) {
-  graph.Release();
-  audioGrabber_.Disable();
-  grabber_.Disable();
-  capturing_.store(false);
-}
-
-void CaptureEngine::SetPosition(unsigned long long milliseconds) {
-  if (deviceRunning_.load() && deviceGraph_.Built()) deviceGraph_.SetPosition(milliseconds);
-  else if (fileRunning_.load() && fileGraph_.Built()) fileGraph_.SetPosition(milliseconds);
-}
-
-void CaptureEngine::ShowCaptureProperties() {
-  if (!captureFilter_ || !ShowFilterPropertyPages(captureFilter_.Get()))
-    VideoTraceStdout("no property pages\r\n");
-}
-
-bool CaptureEngine::StartVideoCapture() {
-  std::shared_ptr<VideoFrameSource> source;
-  {
-    std::lock_guard<std::mutex> hold(sourceLock_);
-    source = source_;
-  }
-  if (source) {
-    grabber_.SetSourceSize(source->Width(), source->Height());
-    grabber_.SetTargetSize(targetWidth_.load(), targetHeight_.load());
-    grabber_.ResetSequence();
-    grabber_.Enable();
-    StartSourceFeeder();
-    capturing_.store(true);
-    return true;
-  }
-  return StartCameraGraph();
-}
-
-void CaptureEngine::StartSourceFeeder() {
-  std::shared_ptr<VideoFrameSource> source;
-  {
-    std::lock_guard<std::mutex> hold(sourceLock_);
-    source = source_;
-  }
-  feederRunning_.store(true);
-  feeder_ = std::thread([this, source] {
-    try {
-      const auto period = std::chrono::microseconds(static_cast<long long>(1000000.0 / source->FramesPerSecond()));
-      auto due = std::chrono::steady_clock::now();
-      std::vector<std::uint8_t> picture;
-      while (feederRunning_.load() && source->NextFrame(picture)) {
-        grabber_.OnPicture(picture.data(), picture.size(), GetTickCount());
-        due += period;
-        while (feederRunning_.load() && std::chrono::steady_clock::now() < due)
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    } catch (...) {
-      VideoTrace("CaptureEngine: frame source stopped by an error\r\n");
-    }
-  });
-}
-
-bool CaptureEngine::StartCameraGraph() {
-  if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                              graph_.PutVoid())) ||
-      FAILED(CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_ICaptureGraphBuilder2,
-                              builder_.PutVoid())))
-    return false;
-  builder_->SetFiltergraph(graph_.Get());
-  VideoTraceStdout("setup 0\r\n");
-
-  CameraBinder binder;
-  {
-    std::lock_guard<std::mutex> hold(sourceLock_);
-    binder = cameraBinder_;
-  }
-  BSTR name = nullptr;
-  const bool bound =
-      binder ? binder(captureFilter_, &name) : BindFirstDevice(CLSID_VideoInputDeviceCategory, captureFilter_, &name);
-  if (name != nullptr) {
-    VideoTraceStdoutF("get video device: %ls", name);
-    SysFreeString(name);
-  }
-  if (!bound) {
-    VideoTraceStdout("no video device\r\n");
-    return false;
-  }
-  if (FAILED(graph_->AddFilter(captureFilter_.Get(), L"Capture Filter"))) return false;
-  VideoTraceStdout("add video device 1");
-  VideoTraceStdout("setup 1");
-
-  if (FAILED(CoCreateInstance(kClsidSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                              grabberFilter_.PutVoid())))
-    return false;
-  VideoTraceStdout("setup 2.0");
-  if (FAILED(graph_->AddFilter(grabberFilter_.Get(), L"Sample Grabber")) ||
-      FAILED(grabberFilter_->QueryInterface(__uuidof(ISampleGrabber), grabberInterface_.PutVoid())))
-    return false;
-  grabberInterface_->SetOneShot(FALSE);
-  AM_MEDIA_TYPE type = {};
-  VIDEOINFOHEADER info = {};
-  type.majortype = MEDIATYPE_Video;
-  type.subtype = MEDIASUBTYPE_RGB24;
-  type.formattype = FORMAT_VideoInfo;
-  info.AvgTimePerFrame = TimePerFrame(frameRate_.load());
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kGrabberPresetWidth;
-  info.bmiHeader.biHeight = kGrabberPresetHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  type.cbFormat = sizeof info;
-  type.pbFormat = reinterpret_cast<BYTE*>(&info);
-  if (SUCCEEDED(grabberInterface_->SetMediaType(&type))) {
-    grabberInterface_->SetCallback(&grabber_, 0);
-    VideoTraceStdout("setup 2");
-  }
-
-  if (FAILED(CoCreateInstance(kClsidNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                              nullRenderer_.PutVoid())) ||
-      FAILED(graph_->AddFilter(nullRenderer_.Get(), L"NULL RENDER")))
-    return false;
-  VideoTraceStdout("setup 3");
-
-  ConfigureCamera();
-
-  VideoTraceStdout("before render\r\n");
-  IPin* pins[4] = {FindFirstPin(captureFilter_.Get(), PINDIR_OUTPUT), FindFirstPin(grabberFilter_.Get(), PINDIR_INPUT),
-                   FindFirstPin(grabberFilter_.Get(), PINDIR_OUTPUT), FindFirstPin(nullRenderer_.Get(), PINDIR_INPUT)};
-  const bool connected = pins[0] && pins[1] && pins[2] && pins[3] && SUCCEEDED(graph_->Connect(pins[0], pins[1])) &&
-                         SUCCEEDED(graph_->Connect(pins[2], pins[3]));
-  for (IPin* pin : pins)
-    if (pin) pin->Release();
-  if (!connected) return false;
-
-  AM_MEDIA_TYPE connectedType = {};
-  if (SUCCEEDED(grabberInterface_->GetConnectedMediaType(&connectedType))) {
-    if (IsEqualGUID(connectedType.formattype, FORMAT_VideoInfo) && connectedType.pbFormat != nullptr &&
-        connectedType.cbFormat >= sizeof(VIDEOINFOHEADER)) {
-      const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(connectedType.pbFormat);
-      capturedWidth_ = vih->bmiHeader.biWidth;
-      capturedHeight_ = std::abs(vih->bmiHeader.biHeight);
-    }
-    ReleaseMediaTypeContents(connectedType);
-  }
-  VideoTraceStdout("after render\r\n");
-
-  grabber_.SetSourceSize(capturedWidth_, capturedHeight_);
-  grabber_.SetTargetSize(targetWidth_.load(), targetHeight_.load());
-  grabber_.ResetSequence();
-  grabber_.SetThreadId(threadId_.load());
-  grabber_.Enable();
-
-  REFERENCE_TIME start = 0, stop = kStreamStop;
-  builder_->ControlStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, captureFilter_.Get(), &start, &stop, 1, 2);
-  if (FAILED(graph_->QueryInterface(IID_IMediaControl, control_.PutVoid()))) return false;
-  if (FAILED(control_->Run())) {
-    control_->Stop();
-    return false;
-  }
-  capturing_.store(true);
-  return true;
-}
-
-bool CaptureEngine::ConfigureCamera() {
-  ComRef<IAMStreamConfig> config;
-  if (FAILED(builder_->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, captureFilter_.Get(),
-                                     IID_IAMStreamConfig, config.PutVoid()))) {
-    VideoTraceStdout("configure end");
-    return false;
-  }
-  int count = 0, size = 0;
-  bool applied = false;
-  if (SUCCEEDED(config->GetNumberOfCapabilities(&count, &size)) &&
-      static_cast<std::size_t>(size) == kVideoSizeCapsBytes && sizeof(VIDEO_STREAM_CONFIG_CAPS) == kVideoSizeCapsBytes) {
-    VideoTraceStdoutF("configure cnt=%d\r\n", count);
-    for (int i = 0; i < count && !applied; ++i) {
-      VIDEO_STREAM_CONFIG_CAPS caps;
-      AM_MEDIA_TYPE* type = nullptr;
-      if (FAILED(config->GetStreamCaps(i, &type, reinterpret_cast<BYTE*>(&caps))) || type == nullptr) continue;
-      if (IsEqualGUID(type->majortype, MEDIATYPE_Video) && IsEqualGUID(type->formattype, FORMAT_VideoInfo) &&
-          type->pbFormat != nullptr && type->cbFormat >= kMinVideoInfoBytes) {
-        VideoTraceStdout("configure 0");
-        auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat);
-        const int w = targetWidth_.load(), h = targetHeight_.load();
-        vih->bmiHeader.biWidth = w;
-        vih->bmiHeader.biHeight = h;
-        vih->AvgTimePerFrame = TimePerFrame(frameRate_.load());
-        const LONG rowBytes = (vih->bmiHeader.biBitCount * w + 31) / 32 * 4;
-        vih->bmiHeader.biSizeImage = static_cast<DWORD>(rowBytes * std::abs(h));
-        config->SetFormat(type);
-        applied = true;
-      }
-      DeleteMediaType(type);
-    }
-  }
-  VideoTraceStdout("configure end");
-  return applied;
-}
-
-void CaptureEngine::StopVideoCapture() {
-  feederRunning_.store(false);
-  if (feeder_.joinable()) feeder_.join();
-  if (control_) control_->Stop();
-  if (graph_ && captureFilter_) graph_->RemoveFilter(captureFilter_.Get());
-  if (grabberInterface_) grabberInterface_->SetCallback(nullptr, 0);
-  control_.Reset();
-  captureFilter_.Reset();
-  nullRenderer_.Reset();
-  grabberInterface_.Reset();
-  grabberFilter_.Reset();
-  graph_.Reset();
-  builder_.Reset();
-  grabber_.Disable();
-  capturing_.store(false);
-}
-
-void CaptureEngine::OnGrabbedFrame(HGLOBAL picture, SIZE_T length) {
-  if (picture == nullptr) return;
-  const SIZE_T expected = static_cast<SIZE_T>(grabber_.TargetWidth()) * grabber_.TargetHeight() * 3;
-  if (length == expected && grabber_.Enabled()) EncodeVideoFrame(static_cast<const std::uint8_t*>(picture));
-  GlobalFree(picture);
-}
-
-void CaptureEngine::EncodeVideoFrame(const std::uint8_t* picture) {
-  int key = 0, length = 0;
-  const std::uint8_t* bits = grabber_.Encoder().Encode(picture, key, length);
-  if (bits == nullptr) return;
-  const std::vector<std::uint8_t> packet = grabber_.Packets().Make(
-      key, grabber_.TargetWidth(), grabber_.TargetHeight(), bits, static_cast<std::uint32_t>(length), GetTickCount());
-  CallBackVideo* sink = sink_.load();
-  if (sink != nullptr) sink->SendVideoPacket(packet.data(), static_cast<int>(packet.size()));
-  packetsSent_.fetch_add(1);
+  // Held in the camera's driver: the thread keeps its core, sends nothing
+  // more, and ends by itself if the driver ever returns (or with the
+  // process). The next start gets a thread and a core of its own, with the
+  // sink and the settings.
+  VideoTrace("CaptureEngine: capture thread still stopping; left to end by itself\r\n");
+  thread_.detach();
+  auto fresh = std::make_shared<CaptureCore>();
+  fresh->TakeOverFrom(*core_);
+  core_ = std::move(fresh);
 }
 
 }  // namespace orvo::media

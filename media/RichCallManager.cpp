@@ -51,8 +51,9 @@ void RichCallManager::OnVideoPacket(const PeerRecord& from, const std::uint8_t* 
 void RichCallManager::SendVideoPacket(const std::uint8_t* data, int length) {
   Session().Send(kCallVideoType, data, length, true);
   if (videoRunning_.load()) {
-    // Not under videoLock_: StopVideo holds it while it joins the capture
-    // thread that calls here. The players outlive the capture.
+    // Not under videoLock_: StopVideo holds it while it waits for the
+    // capture thread that calls here. The players outlive the capture's
+    // calls: the stop clears its sink before it closes them.
     video_->PlayLocal(data, length);
   }
 }

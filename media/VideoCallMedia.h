@@ -23,11 +23,13 @@ class VideoCallMedia : public CallVideoMedia {
   VideoCallMedia& operator=(const VideoCallMedia&) = delete;
 
   // Creates and starts both players, then the capture thread with the
-  // quality code, sending to `sink`. False when the capture thread did not
-  // start (the players then stop again).
+  // quality code, sending to `sink`. A thread slow to start still takes the
+  // start once it runs. False when no capture thread could be had (the
+  // players then stop again).
   bool Start(CallBackVideo* sink, int bandwidth) override;
-  // Ends and joins the capture thread, then stops and closes the local and
-  // the remote player.
+  // Ends the capture thread (waiting for it only up to the engine's stop
+  // wait; `sink` gets nothing more either way), then stops and closes the
+  // local and the remote player.
   void Stop() override;
   void PlayRemote(const std::uint8_t* data, int length) override { remote_.AddPacket(data, length, kVideoPacketFlag); }
   void PlayLocal(const std::uint8_t* data, int length) override { local_.AddPacket(data, length, kVideoPacketFlag); }

@@ -25,6 +25,7 @@ endif()
 if(ORVO_WINDOWS)
   target_sources(orvo_media PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AlternativeGraph.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaptureCore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CaptureEngine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Crossbar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceGraph.cpp

@@ -28,7 +28,8 @@ if(TARGET Orvo::xvidcore)
 endif()
 
 if(ORVO_WINDOWS)
-  orvo_add_test(media_video_capture_test WINDOWS_ONLY SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_capture_test.cpp
+  orvo_add_test(media_video_capture_test WINDOWS_ONLY
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_capture_test.cpp ${CMAKE_CURRENT_LIST_DIR}/test_camera.cpp
                 LIBS orvo_media TIMEOUT 120)
   orvo_add_test(media_video_player_test WINDOWS_ONLY GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_player_test.cpp
                 LIBS orvo_media TIMEOUT 120)
@@ -47,7 +48,8 @@ if(ORVO_WINDOWS)
 endif()
 if(ORVO_WINDOWS)
   orvo_add_test(media_video_call_media_test WINDOWS_ONLY GUI
-                SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_call_media_test.cpp LIBS orvo_media TIMEOUT 120)
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_call_media_test.cpp ${CMAKE_CURRENT_LIST_DIR}/test_camera.cpp
+                LIBS orvo_media TIMEOUT 120)
 endif()
 
 # Benchmark program (run by hand; not a test).

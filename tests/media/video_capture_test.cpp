@@ -8,6 +8,8 @@
 #include "TestPattern.h"
 #include "VideoCodec.h"
 #include "VideoPacketHeader.h"
+#include "capture_start_gate.h"
+#include "test_camera.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <future>
 #include <initializer_list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,6 +59,8 @@ TEST(CaptureEngine, WithoutACameraStartingAndStoppingVideoIsHarmless) {
   std::atomic<int> looks{0};
   std::promise<bool> looked;
   std::future<bool> lookedFor = looked.get_future();
+  // What follows the shutdown reads what the thread did before it ended.
+  engine.SetStopWait(orvo::test::ScaledWaitMs(60000));
   engine.SetCameraBinder([&looks, &looked](ComRef<IBaseFilter>& filter, BSTR* name) {
     const bool found = BindFirstDevice(CLSID_VideoInputDeviceCategory, filter, name);
     if (++looks == 1) looked.set_value(found);
@@ -161,26 +166,6 @@ TEST(CaptureEngine, OddSizesGoOutWithTheirWidthAndHeight) {
   EXPECT_EQ(h.width, 160) << "176 x 144 scaled to the target";
 }
 
-// Holds the capture thread before it makes its queue until opened; it
-// opens on every way out of a test, so that no thread waits for ever.
-class StartGate {
- public:
-  ~StartGate() { Open(); }
-  std::function<void()> Hold() {
-    std::shared_future<void> opened = opened_;
-    return [opened] { opened.wait(); };
-  }
-  void Open() {
-    if (!open_) opened_promise_.set_value();
-    open_ = true;
-  }
-
- private:
-  std::promise<void> opened_promise_;
-  std::shared_future<void> opened_ = opened_promise_.get_future().share();
-  bool open_ = false;
-};
-
 // Runs a call on a thread of its own and tells whether it returned.
 class Background {
  public:
@@ -214,8 +199,11 @@ class Background {
   std::thread thread_;
 };
 
-// A capture thread that took longer than the start's wait: a shutdown or a
-// second start meanwhile must neither hang nor leave it running.
+// A capture thread that took longer than the start's wait is still the
+// call's: what was posted to it meanwhile waits for its queue and is
+// carried out in order, so the call's pictures are sent. A shutdown or a
+// second start meanwhile neither hangs nor leaves it running, and a
+// shutdown does not wait for it without a bound.
 TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
   const std::uint32_t wait = orvo::test::ScaledWaitMs(10000);
   // Should the engine miss the thread, the test ends it by hand.
@@ -223,11 +211,36 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
     while (!call.Finished(20)) engine.PostQuit();
   };
   {
+    SCOPED_TRACE("the call's video, asked for before the thread made its queue");
+    CaptureEngine engine;
+    PacketSink sink;
+    engine.SetSink(&sink);
+    engine.SetFrameSource(std::make_shared<TestPatternSource>(320, 240, 30.0f));
+    CaptureStartGate gate;
+    engine.SetThreadStartSeam(gate.Hold(), 1);
+    EXPECT_TRUE(engine.StartThread()) << "a late thread is given up";
+    EXPECT_FALSE(engine.ThreadRunning()) << "the gate did not hold the thread";
+    engine.SetQuality(20);
+    engine.PostStartVideo();
+    gate.Open();
+    EXPECT_TRUE(WaitFor(sink, 3)) << "packets sent once the thread came: " << sink.Count();
+    EXPECT_TRUE(engine.Capturing());
+    engine.SetStopWait(wait * 4);
+    Background shutdown([&] { engine.Shutdown(); });
+    if (!shutdown.Finished(wait)) {
+      ADD_FAILURE() << "the shutdown hung";
+      rescue(engine, shutdown);
+    }
+    EXPECT_FALSE(engine.ThreadRunning());
+    EXPECT_TRUE(gate.ThreadEnded(wait)) << "the capture thread still runs";
+  }
+  {
     SCOPED_TRACE("shut down before the thread made its queue");
     CaptureEngine engine;
-    StartGate gate;
+    CaptureStartGate gate;
     engine.SetThreadStartSeam(gate.Hold(), 1);
-    EXPECT_FALSE(engine.StartThread());
+    engine.SetStopWait(wait * 4);
+    EXPECT_TRUE(engine.StartThread());
     Background shutdown([&] { engine.Shutdown(); });
     shutdown.WaitBegun();
     gate.Open();
@@ -236,21 +249,52 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
       rescue(engine, shutdown);
     }
     EXPECT_FALSE(engine.ThreadRunning());
+    EXPECT_TRUE(gate.ThreadEnded(wait)) << "the capture thread still runs";
+  }
+  {
+    SCOPED_TRACE("shut down while the thread is held before its queue");
+    CaptureEngine engine;
+    PacketSink sink;
+    engine.SetSink(&sink);
+    CaptureStartGate gate;
+    engine.SetThreadStartSeam(gate.Hold(), 1);
+    engine.SetStopWait(50);
+    EXPECT_TRUE(engine.StartThread());
+    engine.PostStartVideo();
+    Background shutdown([&] { engine.Shutdown(); });
+    const bool returned = shutdown.Finished(wait);
+    gate.Open();
+    if (!returned) {
+      ADD_FAILURE() << "the shutdown waited for the held thread without a bound";
+      rescue(engine, shutdown);
+    }
+    // Let go, the thread takes the start, the stop and the quit it was sent.
+    EXPECT_TRUE(gate.ThreadEnded(wait)) << "the thread left to end by itself still runs";
+    EXPECT_FALSE(engine.ThreadRunning());
+    EXPECT_EQ(sink.Count(), 0u) << "the thread left to end by itself sent pictures";
+    // The next call's thread sends to the same sink.
+    engine.SetThreadStartSeam(nullptr, wait);
+    engine.SetStopWait(wait * 4);
+    engine.SetFrameSource(std::make_shared<TestPatternSource>(160, 120, 30.0f));
+    EXPECT_TRUE(engine.StartThread()) << "no thread for the next call";
+    EXPECT_TRUE(engine.ThreadRunning());
+    engine.PostStartVideo();
+    EXPECT_TRUE(WaitFor(sink, 2)) << "the next call's packets: " << sink.Count();
   }
   {
     SCOPED_TRACE("started again while the first start is late");
     CaptureEngine engine;
-    StartGate gate;
+    CaptureStartGate gate;
     engine.SetThreadStartSeam(gate.Hold(), 1);
-    EXPECT_FALSE(engine.StartThread());
-    bool again = true;
+    EXPECT_TRUE(engine.StartThread());
+    bool again = false;
     Background start([&] { again = engine.StartThread(); });
     if (!start.Finished(wait)) {
-      ADD_FAILURE() << "the second start waited for the late thread to end";
+      ADD_FAILURE() << "the second start waited for the late thread";
       gate.Open();
       rescue(engine, start);
     } else {
-      EXPECT_FALSE(again) << "the thread is still held";
+      EXPECT_TRUE(again) << "the late thread is still the engine's";
     }
     gate.Open();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
@@ -258,12 +302,177 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(engine.ThreadRunning()) << "the late thread never made its queue";
     EXPECT_TRUE(engine.StartThread()) << "once there, the late thread is the engine's";
+    EXPECT_EQ(gate.Threads(), 1) << "a second thread was started";
+    engine.SetStopWait(wait * 4);
     Background shutdown([&] { engine.Shutdown(); });
     if (!shutdown.Finished(wait)) {
       ADD_FAILURE() << "the shutdown hung";
       rescue(engine, shutdown);
     }
     EXPECT_FALSE(engine.ThreadRunning());
+  }
+}
+
+// A sink that holds the packet handed to it until let go.
+class HoldingSink : public CallBackVideo {
+ public:
+  void SendVideoPacket(const std::uint8_t*, int) override {
+    std::unique_lock<std::mutex> hold(lock_);
+    ++calls_;
+    inside_ = true;
+    changed_.notify_all();
+    changed_.wait(hold, [this] { return !holding_; });
+    inside_ = false;
+  }
+  bool WaitInside(std::uint32_t ms) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return inside_; });
+  }
+  void LetGo() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      holding_ = false;
+    }
+    changed_.notify_all();
+  }
+  int Calls() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return calls_;
+  }
+  bool Inside() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return inside_;
+  }
+
+ private:
+  std::mutex lock_;  // guards everything below
+  std::condition_variable changed_;
+  bool holding_ = true;
+  bool inside_ = false;
+  int calls_ = 0;
+};
+
+// Once the sink is cleared, the old one is not called again: clearing waits
+// for a packet being handed to it (the call's manager may go right after a
+// stop that left the capture thread to end by itself).
+TEST(CaptureEngine, AClearedSinkIsNotCalledAgain) {
+  const std::uint32_t wait = orvo::test::ScaledWaitMs(10000);
+  CaptureEngine engine;
+  HoldingSink sink;
+  engine.SetSink(&sink);
+  engine.SetFrameSource(std::make_shared<TestPatternSource>(160, 120, 30.0f));
+  ASSERT_TRUE(engine.StartThread());
+  engine.SetQuality(10);
+  engine.PostStartVideo();
+  if (!sink.WaitInside(wait)) {
+    sink.LetGo();
+    FAIL() << "no packet reached the sink";
+  }
+  Background clear([&] { engine.SetSink(nullptr); });
+  clear.WaitBegun();
+  // The clearing may not return while the packet is still being handed over.
+  const bool clearedInside = clear.Finished(100) && sink.Inside();
+  sink.LetGo();
+  EXPECT_FALSE(clearedInside) << "the sink was cleared while a packet was being handed to it";
+  EXPECT_TRUE(clear.Finished(wait));
+  const int calls = sink.Calls();
+  // Pictures go on being encoded; none reaches the old sink.
+  const std::uint32_t sent = engine.PacketsSent();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+  while (engine.PacketsSent() < sent + 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(engine.PacketsSent(), sent + 3) << "the capture stopped";
+  EXPECT_EQ(sink.Calls(), calls) << "the cleared sink was called again";
+  engine.Shutdown();
+}
+
+using orvo::media::test::TestCamera;
+
+// Binds `camera` as the engine's camera, named as a device is.
+CaptureEngine::CameraBinder BindCamera(TestCamera& camera) {
+  return [&camera](ComRef<IBaseFilter>& filter, BSTR* name) {
+    camera.AddRef();
+    *filter.Put() = &camera;
+    *name = SysAllocString(L"Test Camera");
+    return true;
+  };
+}
+
+// The counters of the sent pictures, decoded at the call's size (-1: a
+// packet that was no readable test picture); "" when all were read.
+std::string UnreadPictures(PacketSink& sink, int width, int height, std::vector<int>& counters) {
+  VideoCodec decoder(false);
+  decoder.SetSize(width, height);
+  if (decoder.CreateDecoder() == nullptr) return "no decoder";
+  std::string unread;
+  std::lock_guard<std::mutex> hold(sink.lock);
+  for (std::size_t i = 0; i < sink.packets.size(); ++i) {
+    const auto& p = sink.packets[i];
+    VideoPacketHeader h;
+    std::uint16_t counter = 0;
+    const std::uint8_t* picture = nullptr;
+    if (VideoHeaderToHost(p.data(), p.size(), h) == VideoHeaderResult::Ok && h.width == width && h.height == height)
+      picture = decoder.Decode(p.data() + h.HeaderBytes(), static_cast<int>(h.length));
+    const bool read = picture != nullptr && ReadTestPatternCounter(picture, width, height, width * 3, counter);
+    counters.push_back(read ? counter : -1);
+    if (!read)
+      unread +=
+          "packet " + std::to_string(i) + " (" + std::to_string(h.width) + " x " + std::to_string(h.height) + ") ";
+  }
+  return unread;
+}
+
+// The camera's graph of a video call: the camera is asked for the call's
+// size, camera -> Sample Grabber -> Null Renderer are connected, and the
+// size the camera connected with is what the grabber scales from. The
+// pictures sent are the camera's, at the call's size, in order; the stop
+// gives the camera back.
+TEST(CaptureEngine, ACamerasGraphRunsAndItsPicturesAreSentAtTheCallsSize) {
+  struct Case {
+    const char* what;
+    TestCamera::Options camera;
+    int connectedWidth;
+  };
+  const Case cases[] = {
+      {"a camera that takes the call's size", {640, 480, true, 30.0f}, 320},
+      {"a camera fixed at 640 x 480: every second pixel", {640, 480, false, 30.0f}, 640},
+      {"a camera fixed at 160 x 120: each pixel twice", {160, 120, false, 30.0f}, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestCamera camera(c.camera);
+    PacketSink sink;
+    {
+      CaptureEngine engine;
+      engine.SetStopWait(orvo::test::ScaledWaitMs(60000));  // the camera is given back before it ends
+      engine.SetSink(&sink);
+      engine.SetCameraBinder(BindCamera(camera));
+      ASSERT_TRUE(engine.StartThread());
+      engine.SetQuality(20);
+      engine.PostStartVideo();
+      EXPECT_TRUE(WaitFor(sink, 4)) << "packets " << sink.Count() << ", pictures the camera delivered "
+                                    << camera.Delivered();
+      EXPECT_TRUE(engine.Capturing());
+      engine.Shutdown();
+      EXPECT_FALSE(engine.Capturing());
+    }
+    EXPECT_EQ(camera.References(), 1) << "the engine kept a reference to the camera";
+    EXPECT_EQ(camera.ConnectedWidth(), c.connectedWidth);
+    const TestCamera::AppliedFormat asked = camera.Applied();
+    EXPECT_TRUE(asked.applied) << "the camera was never configured";
+    EXPECT_EQ(asked.width, 320);
+    EXPECT_EQ(asked.height, 240);
+    EXPECT_EQ(asked.timePerFrame, 10000000 / 15) << "15 pictures a second";
+    EXPECT_EQ(asked.imageBytes, 320u * 240 * 3);
+    std::vector<int> counters;
+    EXPECT_EQ(UnreadPictures(sink, 320, 240, counters), "");
+    std::string order;
+    bool rising = true;
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+      order += std::to_string(counters[i]) + " ";
+      if (i > 0 && counters[i] <= counters[i - 1]) rising = false;
+    }
+    EXPECT_TRUE(rising) << "pictures out of the camera's order: " << order;
   }
 }
 

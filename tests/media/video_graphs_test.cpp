@@ -354,6 +354,7 @@ TEST(AlternativeGraphs, PropertyPagesAreAskedOfTheCameraOnlyWhileVideoRuns) {
   PagesCamera camera;
   {
     CaptureEngine engine;
+    engine.SetStopWait(orvo::test::ScaledWaitMs(60000));  // the counts below are read once it ended
     engine.SetCameraBinder([&camera](ComRef<IBaseFilter>& filter, BSTR*) {
       camera.AddRef();
       *filter.Put() = &camera;
