@@ -277,7 +277,7 @@ bool Communicator::Start() {
     owner = ownerWindow_;
     factory = webServerFactory_;
     web = BuildWebServerSettings(userName_, publicFolder_, protectedFolder_, protectedUser_, protectedPassword_,
-                                 localWebPort_);
+                                 localWebPort_, webServiceHost_, webServicePort_);
   }
   push_.Start(url, dispatcher_, owner);
   web_.Start(factory, web);

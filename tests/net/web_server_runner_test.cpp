@@ -60,7 +60,8 @@ class FakeServer : public LocalWebServer {
 }  // namespace
 
 TEST(WebServerRunner, ServedFoldersAreRootPublicAndProtected) {
-  WebServerSettings s = BuildWebServerSettings("brisk", "c:/Pub/", "c:/Prot/", "friend", "secret", 9090);
+  WebServerSettings s =
+      BuildWebServerSettings("brisk", "c:/Pub/", "c:/Prot/", "friend", "secret", 9090, "www.orvo5.com", 80);
   EXPECT_EQ(9090, s.port);
   EXPECT_EQ("brisk", std::string(s.runAsUser));
   ASSERT_EQ(3u, s.directories.size());
@@ -74,6 +75,25 @@ TEST(WebServerRunner, ServedFoldersAreRootPublicAndProtected) {
   EXPECT_EQ("friend", std::string(s.directories[2].userName));
   EXPECT_EQ("secret", std::string(s.directories[2].password));
   for (const WebDirectory& d : s.directories) EXPECT_EQ(1, d.flag);
+}
+
+// Folder URLs are sent to the service the hub logs in to, wherever the
+// installation has it.
+TEST(WebServerRunner, FolderUrlsRedirectToTheServiceTheHubUses) {
+  struct Case {
+    const char* host;
+    std::int32_t port;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"www.orvo5.com", 80, "http://www.orvo5.com/"},
+      {"127.0.0.1", 41234, "http://127.0.0.1:41234/"},
+      {"service.example", 8080, "http://service.example:8080/"},
+  };
+  for (const Case& c : cases) {
+    WebServerSettings s = BuildWebServerSettings("brisk", "c:/Pub/", "c:/Prot/", "friend", "secret", 90, c.host, c.port);
+    EXPECT_EQ(c.address, std::string(s.serviceAddress)) << c.host << ":" << c.port;
+  }
 }
 
 TEST(WebServerRunner, StopAtAnyMomentLeavesNoServerAndNoThread) {
