@@ -99,9 +99,11 @@ TEST(WebServerRunner, FolderUrlsRedirectToTheServiceTheHubUses) {
 TEST(WebServerRunner, StopAtAnyMomentLeavesNoServerAndNoThread) {
   Census census;
   WebServerRunner runner;
-  int waitedFor = 0;
+  int startedAtLastStop = 0;
   for (int i = 0; i < 60; ++i) {
     const int startedBefore = census.started.load();
+    // A thread that outlived its stop would start its server now.
+    ASSERT_EQ(startedAtLastStop, startedBefore) << "a server of round " << i - 1 << " started after its stop";
     runner.Start([&] { return std::make_unique<FakeServer>(census); }, WebServerSettings());
     if (i % 3 == 1) {
       // This time the stop comes once the server is up (else at once).
@@ -110,13 +112,13 @@ TEST(WebServerRunner, StopAtAnyMomentLeavesNoServerAndNoThread) {
         std::this_thread::yield();
       }
       ASSERT_LT(startedBefore, census.started.load()) << "the server of round " << i << " never started";
-      ++waitedFor;
     }
     runner.Stop();
+    startedAtLastStop = census.started.load();
+    ASSERT_LE(startedAtLastStop - startedBefore, 1) << "round " << i << " started more than one server";
     ASSERT_EQ(0, census.running.load()) << i;
     ASSERT_FALSE(runner.ThreadRunning());
   }
-  EXPECT_LE(waitedFor, census.started.load());
 }
 
 // A server that fails at the step it is told to, with an error number,
