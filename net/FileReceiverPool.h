@@ -4,7 +4,7 @@
 // and drops those whose sender has gone silent.
 //
 // Who may deliver a file is the hub's decision (AdmissionCheck): a peer this
-// side asked for a file, or a peer that logged in to the incoming folder.
+// side asked for that file, or a peer that logged in to the incoming folder.
 #ifndef ORVO_NET_FILERECEIVERPOOL_H
 #define ORVO_NET_FILERECEIVERPOOL_H
 
@@ -29,7 +29,9 @@ enum class Admission {
   AskedForChosenOnly,  // asked for, but the incoming folder is off: only into the chosen file
   IncomingOnly,  // a logged-in peer sends: the incoming folder only
 };
-using AdmissionCheck = std::function<Admission(const CString& from)>;
+// `namedFile` is the path a file info names; null for a refusal, which
+// names none (it is the answer to any request of this side).
+using AdmissionCheck = std::function<Admission(const CString& from, const CString* namedFile)>;
 
 constexpr std::uint32_t kWatchdogPassMs = 1000;
 // While transfers run the watchdog looks more often, so that a sender gone

@@ -1,9 +1,20 @@
 // Peer file transfer between two hubs on loopback: a fetch from the main
 // hub's shared folder and a send into its incoming folder, byte for byte,
-// and the requests and sends the hub must refuse.
+// the requests and sends the hub must refuse, and the transfers that come
+// from an address that another program had before.
 #include "peer_hubs.h"
 
+#include "FileTransferWire.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace orvo::net;
 using namespace orvo::test;
@@ -162,6 +173,38 @@ TEST_F(PeerTransferTest, WithTheIncomingFolderOffSendsAreRefused) {
   EXPECT_EQ(kSendEndedMessage, Send(local, "off.txt", w, 20));
   EXPECT_EQ(kEndStoppedByPeer, w);
   EXPECT_FALSE(FileExists(incomingDir + "/off.txt"));
+}
+
+// A fetch takes only the file it asked for. A transfer of another file
+// from the same address and port (the friend's sender still going to the
+// program that had this address before) is stopped, and the chosen file
+// is not made of it; the file asked for still comes.
+TEST_F(PeerTransferTest, AFetchTakesOnlyTheFileItAskedFor) {
+  ASSERT_TRUE(WriteFileBytes(publicDir + "/wanted.bin", "wanted"));
+  ASSERT_TRUE(WriteFileBytes(publicDir + "/stale.bin", "stale"));
+  const std::string target = outDir + "/wanted.bin";
+  // The main hub leaves the request unanswered, so that only the other
+  // transfer comes.
+  main.EnableSharedFolders(0);
+  callerReceives.Clear();
+  caller.SetReceiveFilePath(target.c_str());
+  ASSERT_TRUE(caller.RequestPeerFile("/_PUB_/wanted.bin"));
+  const std::string callerAddress = "127.0.0.1:" + std::to_string(caller.Transport().LocalPort());
+  std::optional<PeerRecord> callerOnMain = main.FindPeerByAddress(callerAddress.c_str());
+  ASSERT_TRUE(callerOnMain) << "the main hub does not know " << callerAddress;
+  mainSends.Clear();
+  ASSERT_TRUE(main.SendFile(*callerOnMain, "/_PUB_/stale.bin"));
+  UINT message = 0;
+  WPARAM w = 9;
+  ASSERT_TRUE(mainSends.WaitFor({kSendCompleteMessage, kSendEndedMessage}, message, w, 60)) << "the send never ended";
+  EXPECT_EQ(kSendEndedMessage, message) << "the fetch took the other file";
+  EXPECT_EQ(kEndStoppedByPeer, w);
+  EXPECT_FALSE(FileExists(target)) << "the chosen file holds '" << ReadFileBytes(target) << "'";
+  EXPECT_EQ(0u, callerReceives.Last(kReceiveInfoMessage)) << "the window heard of the other file";
+
+  main.EnableSharedFolders(1);
+  EXPECT_EQ(kReceiveCompleteMessage, Fetch("/_PUB_/wanted.bin", target, w));
+  EXPECT_EQ("wanted", ReadFileBytes(target));
 }
 
 TEST_F(PeerTransferTest, StopEndsRunningTransfersAndLeavesNoPart) {
