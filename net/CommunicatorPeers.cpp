@@ -48,7 +48,14 @@ void Communicator::WirePeerHandlers() {
   peer(kHelloType, &PeerRendezvous::OnHello);
   peer(kHelloReplyType, &PeerRendezvous::OnHelloReply);
   peer(kSessionHelloType, &PeerRendezvous::OnSessionHello);
-  peer(kFolderLoginType, &PeerRendezvous::OnFolderLogin);
+  dispatcher_->SetTextHandler(kFolderLoginType, [this](const CString& from, const CString& text) {
+    if (!running_.load()) return;
+    // A login to the incoming folder opens every hand-over that sends into
+    // it: one from this address now is a new program there, and what the
+    // one before it finished is not this one's.
+    receivers_.ForgetFinished(from);
+    rendezvous_.OnFolderLogin(from, text);
+  });
   peer(kFolderLoginReplyType, &PeerRendezvous::OnFolderLoginReply);
 
   d.SetTextHandler(kFileRequestType, [this](const CString& from, const CString& text) {

@@ -171,6 +171,11 @@ void FileReceiverPool::ExpectTransfer(const CString& from, std::uint32_t now) {
   expected_[std::string(from)] = now;
 }
 
+void FileReceiverPool::ForgetFinished(const CString& from) {
+  std::lock_guard<std::mutex> guard(lock_);
+  completed_.erase(std::string(from));
+}
+
 void FileReceiverPool::StartWatchdog() {
   StopWatchdog();
   watchdogRunning_ = true;

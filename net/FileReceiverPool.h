@@ -41,10 +41,12 @@ constexpr std::uint32_t kBusyWatchdogPassMs = 25;
 // How long a finished transfer is remembered, so that its sender, whose
 // completion message was lost, hears it again. Only the last one finished
 // from an address is remembered, and only until a transfer from that
-// address begins (a file info or a refusal): a sender sends one file at a
-// time, so a new transfer means it has heard the completion and ended, and
-// a packet under the finished one's id may then belong to a new transfer
-// whose file info is lost or late, which must never be told it is complete.
+// address begins (a file info or a refusal) or a new hand-over from it
+// does (ForgetFinished): a sender sends one file at a time, so a new
+// transfer means it has heard the completion and ended, and a packet under
+// the finished one's id may then belong to a new transfer whose file info
+// is lost or late, which must never be told it is complete. A new hand-over
+// is a new program on that address and port, whose ids begin anew.
 constexpr std::uint32_t kCompletedMemoryMs = 120000;
 
 class FileReceiverPool {
@@ -73,6 +75,10 @@ class FileReceiverPool {
   // the source was lost, as for a transfer whose sender went silent.
   void ExpectTransfer(const CString& from);
   void ExpectTransfer(const CString& from, std::uint32_t now);
+
+  // A new hand-over from `from` begins: the transfer the last one finished
+  // is no longer its sender's to hear about again.
+  void ForgetFinished(const CString& from);
 
   void StartWatchdog();
   // Stops and joins the watchdog (also when its flag was already cleared).
