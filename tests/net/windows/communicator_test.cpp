@@ -385,6 +385,16 @@ int FreeTcpPort() {
   return port;
 }
 
+// Gives the hub the built-in web server on a loopback port of its own,
+// serving `publicFolder`; the port (0: none was free).
+int GiveOwnWebServer(Communicator& hub, const std::string& publicFolder) {
+  const int port = FreeTcpPort();
+  hub.SetLocalWebPort(port);
+  hub.SetWebServerFactory(MakeBuiltInWebServerFactory());
+  hub.SetPublicFolderPath(publicFolder.c_str());
+  return port;
+}
+
 // Sends one request to 127.0.0.1:port and reads the answer until the
 // server closes; empty when nothing accepts the connection.
 std::string Exchange(int port, const std::string& request) {
@@ -465,11 +475,8 @@ TEST_F(HubTest, ItsWebServerServesTheSharedFoldersUntilItStops) {
   made.Add(root + "\\web-pub", "a.txt", "public one");
   made.Add(root + "\\web-pub2", "a.txt", "public two");
   made.Add(root + "\\web-prot", "p.txt", "protected");
-  const int port = FreeTcpPort();
+  const int port = GiveOwnWebServer(hub, root + "/web-pub");
   ASSERT_NE(0, port);
-  hub.SetLocalWebPort(port);
-  hub.SetWebServerFactory(MakeBuiltInWebServerFactory());
-  hub.SetPublicFolderPath((root + "/web-pub").c_str());
   hub.SetProtectedFolderPath((root + "/web-prot").c_str());
   hub.SetProtectedFolderUser("friend");
   hub.SetProtectedFolderPassword("secret");
@@ -530,11 +537,8 @@ TEST_F(HubTest, AFolderUrlIsSentToItsPageOnTheServiceTheHubUses) {
   MadeFolders made;
   made.Add(root + "\\redirect-pub", "top.txt", "top");
   made.Add(root + "\\redirect-pub\\album", "inner.txt", "inner");
-  const int port = FreeTcpPort();
+  const int port = GiveOwnWebServer(hub, root + "/redirect-pub");
   ASSERT_NE(0, port);
-  hub.SetLocalWebPort(port);
-  hub.SetWebServerFactory(MakeBuiltInWebServerFactory());
-  hub.SetPublicFolderPath((root + "/redirect-pub").c_str());
   // The service's page is the program's answer to the request it relays.
   hub.Dispatcher().SetTextHandler(2, [this](const CString&, const CString& text) { hub.processS2CGetPage(text); });
   const long since = standin.LastSeq();
