@@ -16,5 +16,3 @@ void SingleInstanceMutex::Close() {
 }
 
 SingleInstanceMutex g_instanceMutex;
-
-CString g_base64Alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");

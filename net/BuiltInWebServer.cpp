@@ -37,6 +37,7 @@ bool BuiltInWebServer::Start(const WebServerSettings& settings) {
   HttpServerConfig config;
   config.m_nPort = static_cast<std::uint16_t>(settings.port);
   config.m_strOwnUserName = settings.runAsUser;
+  config.m_strServiceAddress = settings.serviceAddress;
   config.m_pHandlerClass = RUNTIME_CLASS(CHttpClient);
   config.m_directories.clear();
   for (const WebDirectory& d : settings.directories) {

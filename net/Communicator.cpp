@@ -7,6 +7,7 @@
 #include "NetTrace.h"
 #include "RelayedAnswer.h"
 #include "RelayedThumbnail.h"
+#include "TransferPaths.h"
 
 namespace orvo::net {
 
@@ -277,7 +278,7 @@ bool Communicator::Start() {
     owner = ownerWindow_;
     factory = webServerFactory_;
     web = BuildWebServerSettings(userName_, publicFolder_, protectedFolder_, protectedUser_, protectedPassword_,
-                                 localWebPort_);
+                                 localWebPort_, webServiceHost_, webServicePort_);
   }
   push_.Start(url, dispatcher_, owner);
   web_.Start(factory, web);
@@ -343,7 +344,7 @@ void Communicator::OnPushPacket(const std::uint8_t* data, int length) {
 bool Communicator::RequestPeerFile(const CString& path) {
   PeerRecord current = peers_.CurrentPeer();
   const CString from = FormatPeerAddress(current.address, current.port);
-  rendezvous_.MarkAskedFor(from);
+  rendezvous_.MarkAskedFor(from, AnnouncedPath(path));
   receivers_.ExpectTransfer(from);
   return udp_.SendTyped(current, kFileRequestType,
                         reinterpret_cast<const std::uint8_t*>(static_cast<const char*>(path)), path.GetLength());

@@ -240,7 +240,7 @@ class Communicator : public PacketHandler, private RendezvousLink {
   // A hand-over hub whose rendezvous failed leaves its running state.
   void EndPeerRun();
   void ObserveServerMessage(std::uint8_t type, const CString& from, const CString& text);
-  Admission AdmitTransfer(const CString& from);
+  Admission AdmitTransfer(const CString& from, const CString* namedFile);
   // RendezvousLink
   bool SendToServer(const CString& text) override;
   bool SendToPeer(const PeerRecord& peer, std::uint8_t type, const CString& text) override;

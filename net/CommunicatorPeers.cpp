@@ -48,7 +48,14 @@ void Communicator::WirePeerHandlers() {
   peer(kHelloType, &PeerRendezvous::OnHello);
   peer(kHelloReplyType, &PeerRendezvous::OnHelloReply);
   peer(kSessionHelloType, &PeerRendezvous::OnSessionHello);
-  peer(kFolderLoginType, &PeerRendezvous::OnFolderLogin);
+  dispatcher_->SetTextHandler(kFolderLoginType, [this](const CString& from, const CString& text) {
+    if (!running_.load()) return;
+    // A login to the incoming folder opens every hand-over that sends into
+    // it: one from this address now is a new program there, and what the
+    // one before it finished is not this one's.
+    receivers_.ForgetFinished(from);
+    rendezvous_.OnFolderLogin(from, text);
+  });
   peer(kFolderLoginReplyType, &PeerRendezvous::OnFolderLoginReply);
 
   d.SetTextHandler(kFileRequestType, [this](const CString& from, const CString& text) {
@@ -80,13 +87,18 @@ void Communicator::WirePeerHandlers() {
     std::optional<FeedbackView> feedback = ParseFeedbackBody(body, length);
     if (feedback) senders_.ProcessFeedBackPacket(from, feedback->id, feedback->kind, std::move(feedback->rest));
   });
-  receivers_.SetAdmission([this](const CString& from) { return AdmitTransfer(from); });
+  receivers_.SetAdmission(
+      [this](const CString& from, const CString* namedFile) { return AdmitTransfer(from, namedFile); });
 }
 
-Admission Communicator::AdmitTransfer(const CString& from) {
+Admission Communicator::AdmitTransfer(const CString& from, const CString* namedFile) {
   IncomingAccount account = Incoming();
   bool incomingOn = account.enabled && !account.folder.IsEmpty();
-  if (rendezvous_.AskedFor(from)) return incomingOn ? Admission::AskedFor : Admission::AskedForChosenOnly;
+  // Only the file asked for goes where the user chose: a transfer of
+  // another file from the same address and port (a friend's sender still
+  // going to the program that had them before) is not it.
+  const bool asked = namedFile != nullptr ? rendezvous_.AskedFor(from, *namedFile) : rendezvous_.AskedFor(from);
+  if (asked) return incomingOn ? Admission::AskedFor : Admission::AskedForChosenOnly;
   if (incomingOn && rendezvous_.LoggedIn(from)) return Admission::IncomingOnly;
   return Admission::Refuse;
 }

@@ -69,12 +69,17 @@ void FileReceiverPool::FileInfo(const PeerRecord& peer, const CString& from, std
   {
     std::lock_guard<std::mutex> guard(lock_);
     completed_.erase(std::string(from));  // a new transfer from the address
-    expected_.erase(std::string(from));
     auto it = receivers_.find(key);
     if (it != receivers_.end()) {
       receiver = it->second;
     } else {
-      Admission admission = admission_ ? admission_(from) : Admission::Refuse;
+      const CString named = FileInfoPath(data, length);
+      Admission admission = admission_ ? admission_(from, &named) : Admission::Refuse;
+      // The answer to this side's request has come; another transfer from
+      // the same address (one that was going to a program before this one)
+      // is not that answer.
+      if (admission == Admission::AskedFor || admission == Admission::AskedForChosenOnly)
+        expected_.erase(std::string(from));
       if (admission == Admission::AskedForChosenOnly)
         admission = receivePath_.IsEmpty() ? Admission::Refuse : Admission::AskedFor;
       if (admission == Admission::Refuse) {
@@ -111,7 +116,7 @@ void FileReceiverPool::Unknown(const PeerRecord& peer, const CString& from, std:
                    TransferElapsed(now, done->second.at) < kCompletedMemoryMs;
     }
     notify = notify_;
-    mayDeliver = admission_ && admission_(from) != Admission::Refuse;
+    mayDeliver = admission_ && admission_(from, nullptr) != Admission::Refuse;
   }
   if (remembered) {
     // The sender goes on: it missed the completion message.
@@ -164,6 +169,11 @@ void FileReceiverPool::ExpectTransfer(const CString& from) { ExpectTransfer(from
 void FileReceiverPool::ExpectTransfer(const CString& from, std::uint32_t now) {
   std::lock_guard<std::mutex> guard(lock_);
   expected_[std::string(from)] = now;
+}
+
+void FileReceiverPool::ForgetFinished(const CString& from) {
+  std::lock_guard<std::mutex> guard(lock_);
+  completed_.erase(std::string(from));
 }
 
 void FileReceiverPool::StartWatchdog() {

@@ -4,7 +4,7 @@
 // and drops those whose sender has gone silent.
 //
 // Who may deliver a file is the hub's decision (AdmissionCheck): a peer this
-// side asked for a file, or a peer that logged in to the incoming folder.
+// side asked for that file, or a peer that logged in to the incoming folder.
 #ifndef ORVO_NET_FILERECEIVERPOOL_H
 #define ORVO_NET_FILERECEIVERPOOL_H
 
@@ -29,7 +29,9 @@ enum class Admission {
   AskedForChosenOnly,  // asked for, but the incoming folder is off: only into the chosen file
   IncomingOnly,  // a logged-in peer sends: the incoming folder only
 };
-using AdmissionCheck = std::function<Admission(const CString& from)>;
+// `namedFile` is the path a file info names; null for a refusal, which
+// names none (it is the answer to any request of this side).
+using AdmissionCheck = std::function<Admission(const CString& from, const CString* namedFile)>;
 
 constexpr std::uint32_t kWatchdogPassMs = 1000;
 // While transfers run the watchdog looks more often, so that a sender gone
@@ -39,10 +41,12 @@ constexpr std::uint32_t kBusyWatchdogPassMs = 25;
 // How long a finished transfer is remembered, so that its sender, whose
 // completion message was lost, hears it again. Only the last one finished
 // from an address is remembered, and only until a transfer from that
-// address begins (a file info or a refusal): a sender sends one file at a
-// time, so a new transfer means it has heard the completion and ended, and
-// a packet under the finished one's id may then belong to a new transfer
-// whose file info is lost or late, which must never be told it is complete.
+// address begins (a file info or a refusal) or a new hand-over from it
+// does (ForgetFinished): a sender sends one file at a time, so a new
+// transfer means it has heard the completion and ended, and a packet under
+// the finished one's id may then belong to a new transfer whose file info
+// is lost or late, which must never be told it is complete. A new hand-over
+// is a new program on that address and port, whose ids begin anew.
 constexpr std::uint32_t kCompletedMemoryMs = 120000;
 
 class FileReceiverPool {
@@ -71,6 +75,10 @@ class FileReceiverPool {
   // the source was lost, as for a transfer whose sender went silent.
   void ExpectTransfer(const CString& from);
   void ExpectTransfer(const CString& from, std::uint32_t now);
+
+  // A new hand-over from `from` begins: the transfer the last one finished
+  // is no longer its sender's to hear about again.
+  void ForgetFinished(const CString& from);
 
   void StartWatchdog();
   // Stops and joins the watchdog (also when its flag was already cleared).

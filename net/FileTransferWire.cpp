@@ -80,6 +80,11 @@ std::optional<FileInfo> ParseFileInfo(const std::uint8_t* data, int length) {
   return info;
 }
 
+CString FileInfoPath(const std::uint8_t* data, int length) {
+  std::vector<CString> pieces = SplitLines(BodyToText(data, length));
+  return pieces.empty() ? CString() : pieces[0];
+}
+
 bool AnnouncesTooLargeFile(const std::uint8_t* data, int length) {
   std::vector<CString> pieces = SplitLines(BodyToText(data, length));
   if (pieces.size() < 3) return false;

@@ -79,6 +79,9 @@ struct FileInfo {
 // plain decimal number, a block size other than 506, a size of 0 or one
 // beyond the block-index space.
 std::optional<FileInfo> ParseFileInfo(const std::uint8_t* data, int length);
+// The path a file info names (its first piece), whatever the rest holds;
+// empty when it names none.
+CString FileInfoPath(const std::uint8_t* data, int length);
 // Whether a file info names a size beyond what one transfer can carry (a
 // file of 4 GiB or more among them): such a file is refused as too large,
 // not as one that cannot be written.

@@ -174,14 +174,20 @@ bool PeerRendezvous::LoggedIn(const CString& from) const {
   return loggedIn_.count(std::string(from)) != 0;
 }
 
-void PeerRendezvous::MarkAskedFor(const CString& from) {
+void PeerRendezvous::MarkAskedFor(const CString& from, const CString& announcedPath) {
   std::lock_guard<std::mutex> guard(lock_);
-  askedFor_.insert(std::string(from));
+  askedFor_.emplace(std::string(from), std::string(announcedPath));
+}
+
+bool PeerRendezvous::AskedFor(const CString& from, const CString& announcedPath) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return askedFor_.count({std::string(from), std::string(announcedPath)}) != 0;
 }
 
 bool PeerRendezvous::AskedFor(const CString& from) const {
   std::lock_guard<std::mutex> guard(lock_);
-  return askedFor_.count(std::string(from)) != 0;
+  auto it = askedFor_.lower_bound({std::string(from), std::string()});
+  return it != askedFor_.end() && it->first == std::string(from);
 }
 
 }  // namespace orvo::net

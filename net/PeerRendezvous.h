@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace orvo::net {
 
@@ -113,8 +114,11 @@ class PeerRendezvous {
 
   // Whether the peer at this source logged in to the incoming folder.
   bool LoggedIn(const CString& from) const;
-  // This side asked the peer at this source for a file.
-  void MarkAskedFor(const CString& from);
+  // This side asked the peer at this source for the file that its file
+  // info names `announcedPath`.
+  void MarkAskedFor(const CString& from, const CString& announcedPath);
+  // Whether it asked that peer for that file; the second: for any file.
+  bool AskedFor(const CString& from, const CString& announcedPath) const;
   bool AskedFor(const CString& from) const;
 
  private:
@@ -125,7 +129,7 @@ class PeerRendezvous {
   mutable std::mutex lock_;  // guards folderReply_, loggedIn_ and askedFor_
   std::optional<CString> folderReply_;
   std::set<std::string> loggedIn_;
-  std::set<std::string> askedFor_;
+  std::set<std::pair<std::string, std::string>> askedFor_;  // (source, announced path)
 };
 
 }  // namespace orvo::net

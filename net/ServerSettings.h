@@ -1,4 +1,5 @@
-// The service's endpoints that the owner window copies into a hub.
+// The service's endpoints that the owner window copies into a hub, and the
+// web addresses built from them.
 #ifndef ORVO_NET_SERVERSETTINGS_H
 #define ORVO_NET_SERVERSETTINGS_H
 
@@ -36,6 +37,13 @@ struct ServerSettings {
 // hosts on port 80, the rendezvous server on the web host at UDP 4445, and
 // the default account.
 void FillServerSettingsDefaults(ServerSettings& settings);
+
+// "host" for the standard port 80, else "host:port", so that an
+// installation whose service listens elsewhere still gets working links.
+CString ServiceAuthority(const CString& host, std::int32_t port);
+// The service's public address, "http://<authority>/": the user's pages on
+// the service are below it.
+CString ServiceAddress(const CString& host, std::int32_t port);
 
 }  // namespace orvo::net
 

@@ -45,10 +45,11 @@ CString Join(const CString& folder, const std::vector<CString>& names) {
   return path;
 }
 
-// A request below a shared folder: the folder must be set and the rest safe.
-std::optional<ResolvedRequest> BelowFolder(const CString& folder, const CString& rest, const CString& announced) {
+// A request below a shared folder: the folder must be set and the path
+// it announces safe.
+std::optional<ResolvedRequest> BelowFolder(const CString& folder, const CString& announced) {
   if (TrimFolder(folder).IsEmpty()) return std::nullopt;
-  std::optional<std::vector<CString>> names = SplitSafeRelativePath(rest);
+  std::optional<std::vector<CString>> names = SplitSafeRelativePath(announced);
   if (!names) return std::nullopt;
   ResolvedRequest r;
   r.localFile = Join(folder, *names);
@@ -87,6 +88,17 @@ std::optional<std::vector<CString>> SplitSafeRelativePath(const CString& path) {
   return names;
 }
 
+CString AnnouncedPath(const CString& request) {
+  if (StartsWith(request, kSendFilesPrefix)) {
+    const int bar = request.Find('|');
+    return bar < 0 ? CString() : request.Mid(bar + 1);
+  }
+  // The prefix is cut except for its last "/".
+  for (const char* prefix : {kPublicPrefix, kProtectedPrefix})
+    if (StartsWith(request, prefix)) return request.Mid(static_cast<int>(std::strlen(prefix)) - 1);
+  return request;
+}
+
 std::optional<ResolvedRequest> ResolveRequestPath(const CString& request, const CString& publicFolder,
                                                   const CString& protectedFolder, RequestOrigin origin) {
   (void)protectedFolder;  // never served to a peer: see the header
@@ -97,17 +109,12 @@ std::optional<ResolvedRequest> ResolveRequestPath(const CString& request, const 
     if (bar <= 0 || bar == rest.GetLength() - 1) return std::nullopt;
     ResolvedRequest r;
     r.localFile = rest.Left(bar);
-    r.announcedPath = rest.Mid(bar + 1);
+    r.announcedPath = AnnouncedPath(request);
     return r;
   }
   if (request.GetLength() > kMaxRequestPath) return std::nullopt;
   if (StartsWith(request, kProtectedPrefix)) return std::nullopt;
-  if (StartsWith(request, kPublicPrefix)) {
-    // The prefix is cut except for its last "/".
-    CString announced = request.Mid(static_cast<int>(std::strlen(kPublicPrefix)) - 1);
-    return BelowFolder(publicFolder, announced, announced);
-  }
-  return BelowFolder(publicFolder, request, request);
+  return BelowFolder(publicFolder, AnnouncedPath(request));
 }
 
 std::optional<CString> IncomingTarget(const CString& incomingFolder, const CString& userName,

@@ -29,6 +29,11 @@ struct ResolvedRequest {
   CString announcedPath; // the path named in the file info
 };
 
+// The path a sender names in the file info of a request, which is the
+// file a fetch takes: "/_PUB_/" and "/_PF_/" are cut but for their last
+// "/", "/_SF_/local|remote" names the remote name, any other path itself.
+CString AnnouncedPath(const CString& request);
+
 // The local file behind a request path, or nullopt when it is refused.
 std::optional<ResolvedRequest> ResolveRequestPath(const CString& request, const CString& publicFolder,
                                                   const CString& protectedFolder, RequestOrigin origin);

@@ -1,6 +1,7 @@
 #include "WebServerRunner.h"
 
 #include "NetTrace.h"
+#include "ServerSettings.h"
 
 #include <cstdio>
 
@@ -8,10 +9,12 @@ namespace orvo::net {
 
 WebServerSettings BuildWebServerSettings(const CString& userName, const CString& publicFolder,
                                          const CString& protectedFolder, const CString& protectedUser,
-                                         const CString& protectedPassword, std::int32_t port) {
+                                         const CString& protectedPassword, std::int32_t port,
+                                         const CString& webServiceHost, std::int32_t webServicePort) {
   WebServerSettings settings;
   settings.port = port;
   settings.runAsUser = userName;
+  settings.serviceAddress = ServiceAddress(webServiceHost, webServicePort);
   settings.directories.push_back({"/", publicFolder, "", "", "", 1});
   settings.directories.push_back({"_PUB_", publicFolder, "", "", "", 1});
   settings.directories.push_back({"_PF_", protectedFolder, "", protectedUser, protectedPassword, 1});

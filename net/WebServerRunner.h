@@ -34,11 +34,17 @@ struct WebServerSettings {
   std::int32_t port = 90;
   CString runAsUser;  // the hub's user name, the settings' last text field
   std::vector<WebDirectory> directories;
+  // Where a folder URL is redirected: the service's public address, in
+  // front of the user's name and the URL.
+  CString serviceAddress;
 };
 
+// The served folders and the redirect address of the service on
+// `webServiceHost` and `webServicePort`, the same service the hub logs in to.
 WebServerSettings BuildWebServerSettings(const CString& userName, const CString& publicFolder,
                                          const CString& protectedFolder, const CString& protectedUser,
-                                         const CString& protectedPassword, std::int32_t port);
+                                         const CString& protectedPassword, std::int32_t port,
+                                         const CString& webServiceHost, std::int32_t webServicePort);
 
 // What the runner needs of a web server.
 class LocalWebServer {

@@ -49,7 +49,9 @@ struct HttpServerConfig {
   // Additions of this server (not in the hub's table, defaults keep the
   // hub's behaviour):
   // The web service's public address that folder URLs redirect to (an http
-  // URL ending in "/"; the user's name and the URL follow it).
+  // URL ending in "/"; the user's name and the URL follow it). The hub puts
+  // the address of the service it logs in to here; the default is the
+  // built-in service's.
   CString m_strServiceAddress = "http://www.orvo5.com/";
   // The time any single send may block: a client that stops reading cannot
   // hold the single listener for ever. A client that keeps reading gets the

@@ -25,14 +25,9 @@ int HexValue(char c) {
   return -1;
 }
 
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
+// The letter's place in the alphabet; -1 outside it. A zero byte is no
+// letter, though a search finds the text's terminator for it.
+int Base64Value(char c) { return c == '\0' ? -1 : g_base64Alphabet.Find(c); }
 
 // Words of a line split at single spaces; runs of spaces give no empty words.
 std::vector<CString> SplitWords(const CString& line) {
@@ -100,6 +95,8 @@ void ParseHeaderLine(const CString& line, HttpRequest& request) {
 }
 
 }  // namespace
+
+const CString g_base64Alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
 
 HeadScan ScanRequestHead(const char* data, std::size_t size, std::size_t limit) {
   const std::size_t searchable = size < limit ? size : limit;

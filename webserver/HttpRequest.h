@@ -82,8 +82,13 @@ bool ParseRequestHead(const char* head, std::size_t length, HttpRequest& request
 // "Basic <base64 of user:password>".
 bool DecodeBasicCredentials(const CString& value, CString& userName, CString& password);
 
-// Standard Base64 (RFC 4648): "=" is skipped, decoding stops at the first
-// character outside the alphabet.
+// The program-wide base64 alphabet of RFC 4648, built before the program
+// runs and released at its exit. It lives here, with its one reader
+// (DecodeBase64), where the program's start-up sees it too.
+extern const CString g_base64Alphabet;
+
+// Standard Base64 (RFC 4648) by g_base64Alphabet: "=" is skipped, decoding
+// stops at the first character outside the alphabet.
 CString DecodeBase64(const CString& text);
 
 }  // namespace orvo::web

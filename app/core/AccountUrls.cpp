@@ -33,13 +33,6 @@ CString PercentEncodeSegment(const CString& text) {
   return out;
 }
 
-CString ServiceAuthority(const CString& host, std::int32_t port) {
-  if (port == 80 || port <= 0) return host;
-  CString authority;
-  authority.Format("%s:%d", static_cast<const char*>(host), static_cast<int>(port));
-  return authority;
-}
-
 CString ManageAccountUrl(const CString& authority) { return "http://" + authority + "/account/"; }
 
 CString ForgotPasswordUrl(const CString& authority) { return "http://" + authority + "/account/faces/forgot.jsp"; }

@@ -7,10 +7,12 @@
 // encoded path segment, so that it can neither leave the service's host
 // (a "/", "@" or "?" of its own) nor hand the shell a command line.
 //
-// Functions in this file: PercentEncodeSegment, ServiceAuthority,
-// ManageAccountUrl, ForgotPasswordUrl, UserSiteUrl, InformationPageUrl.
+// Functions in this file: PercentEncodeSegment, ManageAccountUrl,
+// ForgotPasswordUrl, UserSiteUrl, InformationPageUrl.
 #ifndef ORVO_APP_ACCOUNTURLS_H
 #define ORVO_APP_ACCOUNTURLS_H
+
+#include "ServerSettings.h"
 
 #include <afx.h>
 
@@ -22,9 +24,9 @@ namespace orvo::app {
 // as %XX with upper-case hex digits.
 CString PercentEncodeSegment(const CString& text);
 
-// "host" for the standard port 80, else "host:port", so that an
-// installation whose service listens elsewhere still gets working links.
-CString ServiceAuthority(const CString& host, std::int32_t port);
+// The service's authority ("host" or "host:port"), as the hub's own web
+// server builds it for its redirects.
+using net::ServiceAuthority;
 
 // "http://<authority>/account/"
 CString ManageAccountUrl(const CString& authority);

@@ -1,7 +1,7 @@
 #include "AboutDlg.h"
 
-#include "AccountUrls.h"
 #include "InstalledDeployment.h"
+#include "ServerSettings.h"
 #include "resource.h"
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CExtNCW<CExtResizableDialog>(IDD_ABOUTBOX, parent) {}
@@ -18,8 +18,7 @@ void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CAboutDlg::OnInitDialog() {
   CExtNCW<CExtResizableDialog>::OnInitDialog();
   const orvo::app::ServiceDeployment deployment = InstalledDeployment();
-  link_.m_strURL =
-      "http://" + orvo::app::ServiceAuthority(deployment.webServiceHost, deployment.webServicePort) + "/";
+  link_.m_strURL = orvo::net::ServiceAddress(deployment.webServiceHost, deployment.webServicePort);
   link_.SetTooltipText(link_.m_strURL);
   return TRUE;
 }

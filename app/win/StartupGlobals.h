@@ -1,6 +1,8 @@
-// The program-wide objects built before the application runs, in this
-// order, and released in reverse order at exit: the application object,
-// the single-instance mutex, the base64 alphabet.
+// The program-wide objects built before the application runs, and
+// released at exit: the application object, then the single-instance
+// mutex. The third, the base64 alphabet, lives with its one reader, the
+// web server's base64 decoding (orvo::web::g_base64Alphabet in
+// HttpRequest.h), which cannot see the program's own files.
 //
 // Classes in this file: SingleInstanceMutex.
 #ifndef ORVO_APP_STARTUPGLOBALS_H
@@ -31,7 +33,5 @@ class SingleInstanceMutex {
 };
 
 extern SingleInstanceMutex g_instanceMutex;
-// The base64 alphabet (RFC 4648).
-extern CString g_base64Alphabet;
 
 #endif  // ORVO_APP_STARTUPGLOBALS_H

@@ -208,6 +208,30 @@ TEST(PeerRendezvous, FolderLoginTable) {
   }
 }
 
+// This side's requests are known by source and file: a file info of
+// another file, or from another source, was not asked for; a refusal,
+// which names no file, answers any request to its source.
+TEST(PeerRendezvous, WhatThisSideAskedFor) {
+  PeerDirectory peers;
+  RecordingLink link;
+  PeerRendezvous r(peers, link);
+  r.MarkAskedFor("4.4.4.4:4", "/a.txt");
+  r.MarkAskedFor("4.4.4.4:4", "/b.txt");
+  struct Case {
+    const char* from;
+    const char* file;  // null: any
+    bool asked;
+  } cases[] = {
+      {"4.4.4.4:4", "/a.txt", true},   {"4.4.4.4:4", "/b.txt", true},  {"4.4.4.4:4", "/c.txt", false},
+      {"4.4.4.4:4", "/A.txt", false},  {"4.4.4.4:44", "/a.txt", false}, {"4.4.4.4:4", nullptr, true},
+      {"4.4.4.4:44", nullptr, false},  {"4.4.4.4:", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    const bool asked = c.file != nullptr ? r.AskedFor(c.from, c.file) : r.AskedFor(c.from);
+    EXPECT_EQ(c.asked, asked) << c.from << " " << (c.file != nullptr ? c.file : "(any)");
+  }
+}
+
 // Replies come while the login waits (once it has sent its request): only
 // the current peer's counts, whatever a stranger answers.
 TEST(PeerRendezvous, FolderLoginReplyCountsOnlyFromTheCurrentPeer) {

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     orvo::test::StopAtEnd stopAtEnd(link);
     senders.SetPublicFolder(dir.string().append("/pub").c_str());
     receivers.SetIncomingFolder(dir.string().append("/in").c_str());
-    receivers.SetAdmission([](const CString&) { return Admission::IncomingOnly; });
+    receivers.SetAdmission([](const CString&, const CString*) { return Admission::IncomingOnly; });
     receivers.SetNotifier([&](UINT m, WPARAM w, LPARAM) {
       if (m == kReceiveProgressMessage) done = static_cast<std::uint32_t>(w);
       if (m == kReceiveCompleteMessage) result = 1;

@@ -229,17 +229,22 @@ TEST_F(ReceiverClockTest, ANewReceiverIsNotSilentBeforeItsFileInfo) {
 // The download window asks its peer for a file once. When nothing answers
 // (the request or every answer was lost, or the peer would not send), the
 // window hears after a minute that the source was lost instead of waiting
-// for ever; a file info or a refusal in time ends the wait.
+// for ever; a file info or a refusal in time ends the wait. A file info of
+// another file from that address is no answer (the hub admits only the
+// file asked for): it is stopped, and the wait goes on.
 TEST_F(ReceiverClockTest, ARequestThatNothingAnswersEndsAfterAMinute) {
-  const std::string info = "/f.bin\r\n10\r\n506\r\n0\r\n";
   struct Case {
     const char* answer;
     std::uint32_t code;  // of the answer at 5 s; 0: none
+    const char* info;    // of a file info
     std::vector<std::pair<UINT, WPARAM>> notices;
+    int stops;  // sent to the peer
   } cases[] = {
-      {"none", 0, {{kReceiveEndedMessage, kEndPeerSilent}}},
-      {"the file info", kCodeFileInfo, {{kReceiveInfoMessage, 10}}},
-      {"a refusal", kCodeNotAvailable, {{kReceiveEndedMessage, kEndNotAvailable}}},
+      {"none", 0, "", {{kReceiveEndedMessage, kEndPeerSilent}}, 0},
+      {"the file info", kCodeFileInfo, "/f.bin\r\n10\r\n506\r\n0\r\n", {{kReceiveInfoMessage, 10}}, 0},
+      {"a refusal", kCodeNotAvailable, "", {{kReceiveEndedMessage, kEndNotAvailable}}, 0},
+      {"another file's info", kCodeFileInfo, "/g.bin\r\n10\r\n506\r\n0\r\n",
+       {{kReceiveEndedMessage, kEndPeerSilent}}, 1},
   };
   const std::uint32_t asked = 1000;
   for (const Case& c : cases) {
@@ -248,24 +253,29 @@ TEST_F(ReceiverClockTest, ARequestThatNothingAnswersEndsAfterAMinute) {
     FeedbackLog feedback;
     FileReceiverPool pool(&feedback);
     pool.SetIncomingFolder(dir.string().c_str());
-    pool.SetAdmission([](const CString&) { return Admission::AskedFor; });
+    pool.SetAdmission([](const CString&, const CString* named) {
+      return named == nullptr || *named == "/f.bin" ? Admission::AskedFor : Admission::Refuse;
+    });
     pool.SetNotifier(RecordInto(notices));
     pool.ExpectTransfer("10.0.0.1:1", asked);
     pool.WatchdogPass(asked + 1000);
     if (c.code != 0) {
-      const bool isInfo = c.code == kCodeFileInfo;
+      const std::string info = c.info;
       pool.ProcessFilePacket(PeerRecord{"10.0.0.1", "", 1}, "10.0.0.1:1", 0, c.code,
-                             isInfo ? reinterpret_cast<const std::uint8_t*>(info.data()) : nullptr,
-                             isInfo ? static_cast<int>(info.size()) : 0, asked + 4000);
+                             reinterpret_cast<const std::uint8_t*>(info.data()), static_cast<int>(info.size()),
+                             asked + 4000);
     }
-    // Watchdog passes a second apart until just after the minute.
+    // Watchdog passes a second apart until just after the minute: all
+    // but the lost source's notice come before it.
+    const bool endsSilent = c.notices.back() == std::pair<UINT, WPARAM>(kReceiveEndedMessage, kEndPeerSilent);
     for (std::uint32_t t = asked + 2000; t <= asked + kTransferSilenceMs + 1000; t += 1000) {
       if (t == asked + kTransferSilenceMs) {
-        EXPECT_EQ(c.code == 0 ? 0u : c.notices.size(), notices.size()) << "too early";
+        EXPECT_EQ(c.notices.size() - (endsSilent ? 1 : 0), notices.size()) << "too early";
       }
       pool.WatchdogPass(t);
     }
     EXPECT_EQ(c.notices, notices);
+    EXPECT_EQ(c.stops, feedback.Count(kFeedbackStop)) << feedback.Kinds();
     pool.DropAll();
   }
 }
@@ -552,7 +562,7 @@ class SimulatedTransfer {
   SimulatedTransfer(const fs::path& in, double loss, unsigned seed) : loss_(loss), rng_(seed), receivers_(&toSender_) {
     toSender_.link = this;
     receivers_.SetIncomingFolder(in.string().c_str());
-    receivers_.SetAdmission([](const CString&) { return Admission::IncomingOnly; });
+    receivers_.SetAdmission([](const CString&, const CString*) { return Admission::IncomingOnly; });
     receivers_.SetNotifier([this](UINT m, WPARAM, LPARAM) {
       if (m == kReceiveCompleteMessage) result_.received = true;
       return true;

@@ -98,7 +98,7 @@ class EngineTest : public ::testing::Test {
     senders.SetNotifier(sent.Notifier());
     receivers.SetIncomingFolder((dir / "in").string().c_str());
     receivers.SetNotifier(received.Notifier());
-    receivers.SetAdmission([admission](const CString&) { return admission; });
+    receivers.SetAdmission([admission](const CString&, const CString*) { return admission; });
     link.Start(&senders, &receivers);
   }
   fs::path dir;

@@ -143,6 +143,29 @@ TEST(TransferPaths, TheLocalUsersSendNamesAnyFile) {
   EXPECT_FALSE(ResolveRequestPath("/_SF_/c:/a.txt", "", "", RequestOrigin::LocalUser));
 }
 
+// A fetch knows the file it asked for by the path the sender names for the
+// request: the same rewriting as the sender's, for every form of request.
+TEST(TransferPaths, AFetchKnowsTheNameItsFileWillCarry) {
+  struct Case {
+    const char* request;
+    const char* announced;
+  } cases[] = {
+      {"/_PUB_/docs/x.txt", "/docs/x.txt"},
+      {"/_PF_/docs/x.txt", "/docs/x.txt"},
+      {"/docs/x.txt", "/docs/x.txt"},
+      {"docs/x.txt", "docs/x.txt"},
+      {"/_SF_/c:/a.txt|b.txt", "b.txt"},
+      {"/_pub_/x.txt", "/_pub_/x.txt"},  // prefixes are matched as written
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.announced, std::string(AnnouncedPath(c.request))) << c.request;
+  // What the sender names is what the fetch expects.
+  for (const char* request : {"/_PUB_/docs/x.txt", "/docs/x.txt"}) {
+    std::optional<ResolvedRequest> r = ResolveRequestPath(request, "c:/pub/", "", RequestOrigin::Peer);
+    ASSERT_TRUE(r) << request;
+    EXPECT_EQ(std::string(AnnouncedPath(request)), std::string(r->announcedPath)) << request;
+  }
+}
+
 TEST(TransferPaths, ReceivedFilesLandBelowTheIncomingFolder) {
   struct Case {
     const char* user;

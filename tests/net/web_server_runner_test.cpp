@@ -60,7 +60,8 @@ class FakeServer : public LocalWebServer {
 }  // namespace
 
 TEST(WebServerRunner, ServedFoldersAreRootPublicAndProtected) {
-  WebServerSettings s = BuildWebServerSettings("brisk", "c:/Pub/", "c:/Prot/", "friend", "secret", 9090);
+  WebServerSettings s =
+      BuildWebServerSettings("brisk", "c:/Pub/", "c:/Prot/", "friend", "secret", 9090, "www.orvo5.com", 80);
   EXPECT_EQ(9090, s.port);
   EXPECT_EQ("brisk", std::string(s.runAsUser));
   ASSERT_EQ(3u, s.directories.size());
@@ -76,12 +77,33 @@ TEST(WebServerRunner, ServedFoldersAreRootPublicAndProtected) {
   for (const WebDirectory& d : s.directories) EXPECT_EQ(1, d.flag);
 }
 
+// Folder URLs are sent to the service the hub logs in to, wherever the
+// installation has it.
+TEST(WebServerRunner, FolderUrlsRedirectToTheServiceTheHubUses) {
+  struct Case {
+    const char* host;
+    std::int32_t port;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"www.orvo5.com", 80, "http://www.orvo5.com/"},
+      {"127.0.0.1", 41234, "http://127.0.0.1:41234/"},
+      {"service.example", 8080, "http://service.example:8080/"},
+  };
+  for (const Case& c : cases) {
+    WebServerSettings s = BuildWebServerSettings("brisk", "c:/Pub/", "c:/Prot/", "friend", "secret", 90, c.host, c.port);
+    EXPECT_EQ(c.address, std::string(s.serviceAddress)) << c.host << ":" << c.port;
+  }
+}
+
 TEST(WebServerRunner, StopAtAnyMomentLeavesNoServerAndNoThread) {
   Census census;
   WebServerRunner runner;
-  int waitedFor = 0;
+  int startedAtLastStop = 0;
   for (int i = 0; i < 60; ++i) {
     const int startedBefore = census.started.load();
+    // A thread that outlived its stop would start its server now.
+    ASSERT_EQ(startedAtLastStop, startedBefore) << "a server of round " << i - 1 << " started after its stop";
     runner.Start([&] { return std::make_unique<FakeServer>(census); }, WebServerSettings());
     if (i % 3 == 1) {
       // This time the stop comes once the server is up (else at once).
@@ -90,13 +112,13 @@ TEST(WebServerRunner, StopAtAnyMomentLeavesNoServerAndNoThread) {
         std::this_thread::yield();
       }
       ASSERT_LT(startedBefore, census.started.load()) << "the server of round " << i << " never started";
-      ++waitedFor;
     }
     runner.Stop();
+    startedAtLastStop = census.started.load();
+    ASSERT_LE(startedAtLastStop - startedBefore, 1) << "round " << i << " started more than one server";
     ASSERT_EQ(0, census.running.load()) << i;
     ASSERT_FALSE(runner.ThreadRunning());
   }
-  EXPECT_LE(waitedFor, census.started.load());
 }
 
 // A server that fails at the step it is told to, with an error number,

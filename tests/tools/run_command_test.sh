@@ -4,7 +4,8 @@
 # the stand-in and prints a browser address; noVNC's page answers there and
 # its WebSocket carries the VNC server's RFB greeting; each printed curl
 # line works (the program's web server directly, a friend's request relayed
-# by the stand-in, a file pushed into the incoming folder). A second run as
+# by the stand-in, a file pushed into the incoming folder), and a folder
+# opened on port 90 is sent to its page on the stand-in. A second run as
 # tovik joins the first one's stand-in, answers through it, calls brisk
 # (its --start, as the browser add-ons start the program: brisk's program
 # asks with the caller's text), and ends on SIGTERM with everything it
@@ -105,6 +106,21 @@ run_curl "$guard_dir/brisk.log" '^Its web server directly'
 [ "$out" = "$readme" ] || fail "the direct curl line gave '$out', not readme.txt ('$readme')"
 run_curl "$guard_dir/brisk.log" '^A friend.s browser through the service'
 [ "$out" = "$readme" ] || fail "the curl line through the stand-in gave '$out', not readme.txt"
+# A friend who opens a folder on port 90 is sent to brisk's page for it on
+# the service that the run points the program at (the stand-in), which
+# answers with the folder's listing.
+sweb=$(sed -n 's|^  \$ curl http://127.0.0.1:\([0-9]*\)/brisk/_PUB_/readme.txt$|\1|p' "$guard_dir/brisk.log")
+[ -n "$sweb" ] || fail "no stand-in web port in the curl line through the service"
+mkdir -p "$dir/brisk/Shared/album" && echo inner >"$dir/brisk/Shared/album/inner.txt"
+for folder in _PUB_/:readme.txt _PUB_/album:inner.txt; do
+  listed=${folder#*:} folder=${folder%:*}
+  location=$(curl -s -o /dev/null -w '%{redirect_url}' --noproxy '*' -m "$(guard_scaled 30)" "http://127.0.0.1:90/$folder")
+  [ "$location" = "http://127.0.0.1:$sweb/brisk/${folder%/}/" ] ||
+    fail "port 90 sends /$folder to '$location', not to brisk's page for it on the stand-in (port $sweb)"
+  page=$(curl -s -w '\n%{http_code}' --noproxy '*' -m "$(guard_scaled 60)" "$location")
+  [ "${page##*$'\n'}" = 200 ] && grep -qF "$listed" <<<"$page" ||
+    fail "the stand-in's page $location does not list $listed: $(head -c 300 <<<"$page")"
+done
 run_curl "$guard_dir/brisk.log" '^A file the service pushes'
 grep -q '"path"' <<<"$out" || fail "the push curl line was refused: $out"
 note="$dir/brisk/Incoming/from friend/note.txt"

@@ -164,6 +164,21 @@ struct CredentialCase {
   const char* password;
 };
 
+// The decoder reads the program-wide alphabet: each of its letters stands
+// for its place (two letters carry one byte, the first one's six bits
+// ahead), and anything else, the URL-safe alphabet's "-" and "_" among
+// them, ends the text.
+TEST(Base64, EachLetterOfTheProgramsAlphabetStandsForItsPlace) {
+  ASSERT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", g_base64Alphabet);
+  for (int i = 0; i < 64; ++i) {
+    const CString decoded = DecodeBase64(CString(g_base64Alphabet[i]) + "A");
+    ASSERT_EQ(1, decoded.GetLength()) << g_base64Alphabet[i];
+    EXPECT_EQ(i << 2, static_cast<unsigned char>(decoded[0])) << g_base64Alphabet[i];
+  }
+  for (const char* text : {"QUJD-QUJD", "QUJD_QUJD", "QUJD.QUJD", "QUJD QUJD", "QUJD\x80QUJD"})
+    EXPECT_STREQ("ABC", DecodeBase64(text)) << text;
+}
+
 TEST(BasicCredentials, Table) {
   const CredentialCase cases[] = {
       {"Basic Ym9iOnNlY3JldA==", true, "bob", "secret"},

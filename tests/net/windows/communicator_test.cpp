@@ -385,6 +385,16 @@ int FreeTcpPort() {
   return port;
 }
 
+// Gives the hub the built-in web server on a loopback port of its own,
+// serving `publicFolder`; the port (0: none was free).
+int GiveOwnWebServer(Communicator& hub, const std::string& publicFolder) {
+  const int port = FreeTcpPort();
+  hub.SetLocalWebPort(port);
+  hub.SetWebServerFactory(MakeBuiltInWebServerFactory());
+  hub.SetPublicFolderPath(publicFolder.c_str());
+  return port;
+}
+
 // Sends one request to 127.0.0.1:port and reads the answer until the
 // server closes; empty when nothing accepts the connection.
 std::string Exchange(int port, const std::string& request) {
@@ -444,10 +454,11 @@ class MadeFolders {
     WriteText(folder + "\\" + file, text);
     made_.emplace_back(folder, file);
   }
+  // Last made first: a folder made inside another goes before it.
   ~MadeFolders() {
-    for (const auto& [folder, file] : made_) {
-      ::DeleteFileA((folder + "\\" + file).c_str());
-      ::RemoveDirectoryA(folder.c_str());
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+      ::DeleteFileA((it->first + "\\" + it->second).c_str());
+      ::RemoveDirectoryA(it->first.c_str());
     }
   }
 
@@ -464,11 +475,8 @@ TEST_F(HubTest, ItsWebServerServesTheSharedFoldersUntilItStops) {
   made.Add(root + "\\web-pub", "a.txt", "public one");
   made.Add(root + "\\web-pub2", "a.txt", "public two");
   made.Add(root + "\\web-prot", "p.txt", "protected");
-  const int port = FreeTcpPort();
+  const int port = GiveOwnWebServer(hub, root + "/web-pub");
   ASSERT_NE(0, port);
-  hub.SetLocalWebPort(port);
-  hub.SetWebServerFactory(MakeBuiltInWebServerFactory());
-  hub.SetPublicFolderPath((root + "/web-pub").c_str());
   hub.SetProtectedFolderPath((root + "/web-prot").c_str());
   hub.SetProtectedFolderUser("friend");
   hub.SetProtectedFolderPassword("secret");
@@ -509,6 +517,56 @@ TEST_F(HubTest, ItsWebServerServesTheSharedFoldersUntilItStops) {
   ASSERT_TRUE(Answers(port)) << "nothing answers on port " << port << " after the second start";
   EXPECT_EQ("public two", Body(Exchange(port, "GET /a.txt HTTP/1.0\r\n\r\n")));
   EXPECT_EQ("public two", Body(Exchange(port, "GET /_PUB_/a.txt HTTP/1.0\r\n\r\n")));
+}
+
+// The value of a header line of an answer ("" when it has none).
+std::string HeaderValue(const std::string& answer, const std::string& name) {
+  const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+  const std::string key = "\r\n" + name + ": ";
+  const std::size_t at = head.find(key);
+  if (at == std::string::npos) return std::string();
+  const std::size_t start = at + key.size();
+  return head.substr(start, head.find("\r\n", start) - start);
+}
+
+// A friend who opens a folder on the hub's own web server is sent to the
+// user's page for that folder on the service the hub logs in to (here the
+// stand-in), and that page answers with the folder's listing.
+TEST_F(HubTest, AFolderUrlIsSentToItsPageOnTheServiceTheHubUses) {
+  const std::string root = CurrentFolder();
+  MadeFolders made;
+  made.Add(root + "\\redirect-pub", "top.txt", "top");
+  made.Add(root + "\\redirect-pub\\album", "inner.txt", "inner");
+  const int port = GiveOwnWebServer(hub, root + "/redirect-pub");
+  ASSERT_NE(0, port);
+  // The service's page is the program's answer to the request it relays.
+  hub.Dispatcher().SetTextHandler(2, [this](const CString&, const CString& text) { hub.processS2CGetPage(text); });
+  const long since = standin.LastSeq();
+  ASSERT_TRUE(hub.Start());
+  ASSERT_TRUE(Answers(port)) << "nothing answers on port " << port;
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk", 30).empty()) << "no push channel";
+
+  const std::string service = "http://" + std::string(standin.Host()) + ":" + std::to_string(standin.WebPort());
+  struct Case {
+    const char* url;
+    const char* page;  // on the service
+    const char* listed;  // a name the page lists
+  };
+  const Case cases[] = {
+      {"/_PUB_/", "/brisk/_PUB_/", "top.txt"},
+      {"/_PUB_/album", "/brisk/_PUB_/album/", "inner.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const std::string answer = Exchange(port, std::string("GET ") + c.url + " HTTP/1.0\r\n\r\n");
+    EXPECT_EQ("HTTP/1.0 301 Moved Permanently", StatusLine(answer)) << answer;
+    const std::string location = HeaderValue(answer, "Location");
+    ASSERT_EQ(service + c.page, location) << answer;
+    // The stand-in is on the loopback: its page is asked for there.
+    const std::string page = Exchange(standin.WebPort(), std::string("GET ") + c.page + " HTTP/1.0\r\n\r\n");
+    EXPECT_NE(std::string::npos, StatusLine(page).find(" 200 ")) << page;
+    EXPECT_NE(std::string::npos, Body(page).find(c.listed)) << page;
+  }
 }
 
 // --- Peer requests and the hand-over hub --------------------------------

@@ -1,9 +1,20 @@
 // Peer file transfer between two hubs on loopback: a fetch from the main
 // hub's shared folder and a send into its incoming folder, byte for byte,
-// and the requests and sends the hub must refuse.
+// the requests and sends the hub must refuse, and the transfers that come
+// from an address that another program had before.
 #include "peer_hubs.h"
 
+#include "FileTransferWire.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace orvo::net;
 using namespace orvo::test;
@@ -162,6 +173,100 @@ TEST_F(PeerTransferTest, WithTheIncomingFolderOffSendsAreRefused) {
   EXPECT_EQ(kSendEndedMessage, Send(local, "off.txt", w, 20));
   EXPECT_EQ(kEndStoppedByPeer, w);
   EXPECT_FALSE(FileExists(incomingDir + "/off.txt"));
+}
+
+// A fetch takes only the file it asked for. A transfer of another file
+// from the same address and port (the friend's sender still going to the
+// program that had this address before) is stopped, and the chosen file
+// is not made of it; the file asked for still comes.
+TEST_F(PeerTransferTest, AFetchTakesOnlyTheFileItAskedFor) {
+  ASSERT_TRUE(WriteFileBytes(publicDir + "/wanted.bin", "wanted"));
+  ASSERT_TRUE(WriteFileBytes(publicDir + "/stale.bin", "stale"));
+  const std::string target = outDir + "/wanted.bin";
+  // The main hub leaves the request unanswered, so that only the other
+  // transfer comes.
+  main.EnableSharedFolders(0);
+  callerReceives.Clear();
+  caller.SetReceiveFilePath(target.c_str());
+  ASSERT_TRUE(caller.RequestPeerFile("/_PUB_/wanted.bin"));
+  const std::string callerAddress = "127.0.0.1:" + std::to_string(caller.Transport().LocalPort());
+  std::optional<PeerRecord> callerOnMain = main.FindPeerByAddress(callerAddress.c_str());
+  ASSERT_TRUE(callerOnMain) << "the main hub does not know " << callerAddress;
+  mainSends.Clear();
+  ASSERT_TRUE(main.SendFile(*callerOnMain, "/_PUB_/stale.bin"));
+  UINT message = 0;
+  WPARAM w = 9;
+  ASSERT_TRUE(mainSends.WaitFor({kSendCompleteMessage, kSendEndedMessage}, message, w, 60)) << "the send never ended";
+  EXPECT_EQ(kSendEndedMessage, message) << "the fetch took the other file";
+  EXPECT_EQ(kEndStoppedByPeer, w);
+  EXPECT_FALSE(FileExists(target)) << "the chosen file holds '" << ReadFileBytes(target) << "'";
+  EXPECT_EQ(0u, callerReceives.Last(kReceiveInfoMessage)) << "the window heard of the other file";
+
+  main.EnableSharedFolders(1);
+  EXPECT_EQ(kReceiveCompleteMessage, Fetch("/_PUB_/wanted.bin", target, w));
+  EXPECT_EQ("wanted", ReadFileBytes(target));
+}
+
+// The main hub remembers the last transfer finished from an address, to
+// tell a sender that missed its completion again. A new hand-over from that
+// address (its login to the incoming folder) begins its transfer ids anew:
+// a packet of its own under the finished transfer's id, whose file info
+// was lost, is not told that its file is complete.
+TEST_F(PeerTransferTest, ANewHandOverIsNotToldTheLastOnesFileIsComplete) {
+  // The caller's feedback, as it arrives, before its senders take it.
+  std::mutex lock;  // guards feedback
+  std::condition_variable arrived;
+  std::vector<std::pair<int, int>> feedback;  // id, kind
+  caller.Dispatcher().SetByteHandler(kFileFeedbackType, [&](const CString& from, const std::uint8_t* body, int length) {
+    std::optional<FeedbackView> f = ParseFeedbackBody(body, length);
+    if (!f) return;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      feedback.emplace_back(f->id, f->kind);
+    }
+    arrived.notify_all();
+    caller.FileSenders().ProcessFeedBackPacket(from, f->id, f->kind, std::move(f->rest));
+  });
+  auto completions = [&](int id) {
+    std::lock_guard<std::mutex> guard(lock);
+    return std::count(feedback.begin(), feedback.end(), std::make_pair(id, int{kFeedbackComplete}));
+  };
+
+  ASSERT_TRUE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  const std::string local = outDir + "/first.txt";
+  ASSERT_TRUE(WriteFileBytes(local, "first"));
+  WPARAM w = 0;
+  ASSERT_EQ(kSendCompleteMessage, Send(local, "first.txt", w));
+  int finished = -1;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto& [id, kind] : feedback)
+      if (kind == kFeedbackComplete) finished = id;
+  }
+  ASSERT_NE(-1, finished) << "no completion came";
+
+  // The next hand-over from this address logs in. Every answer to the
+  // finished transfer came before the login's answer.
+  ASSERT_TRUE(caller.AuthenticatePeerFolder("friend", "letmein"));
+  const auto before = completions(finished);
+  const PeerRecord mainPeer = caller.Peers().CurrentPeer();
+  const std::vector<std::uint8_t> block = BuildFilePacket(static_cast<std::uint8_t>(finished), 0, "x", 1);
+  ASSERT_TRUE(caller.Transport().SendRaw(mainPeer, block.data(), static_cast<int>(block.size())));
+  // A file info the main hub refuses, under an id of no transfer: its
+  // stop comes after any answer to the block.
+  const int marker = (finished + 128) % 256;
+  const std::vector<std::uint8_t> refused =
+      BuildFileInfoPacket(static_cast<std::uint8_t>(marker), "../outside.txt", 1, 0);
+  ASSERT_TRUE(caller.Transport().SendRaw(mainPeer, refused.data(), static_cast<int>(refused.size())));
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    const bool stopped = arrived.wait_for(guard, std::chrono::milliseconds(ScaledWaitMs(30000)), [&] {
+      return std::count(feedback.begin(), feedback.end(), std::make_pair(marker, int{kFeedbackStop})) > 0;
+    });
+    ASSERT_TRUE(stopped) << "the refused file info brought no stop; " << feedback.size() << " feedback messages came";
+  }
+  EXPECT_EQ(before, completions(finished)) << "the new hand-over's transfer " << finished << " was told it is complete";
+  EXPECT_FALSE(FileExists(incomingDir + "/../outside.txt"));
 }
 
 TEST_F(PeerTransferTest, StopEndsRunningTransfersAndLeavesNoPart) {
