@@ -524,6 +524,10 @@ class CExtControlBar : public CControlBar,
   struct RowPlace;
   bool GetRowPlace(RowPlace& place) const;
   barnc::EdgeFacts GetEdgeFacts() const;
+  // The splitters' answer for a screen point, past the caption buttons and
+  // a running drag: a press on a splitter that answers HTNOWHERE starts
+  // no resize either.
+  LRESULT SplitterHitCode(POINT ptScreen);
   // WindowProc's own cases; true when the message was handled there.
   bool HandleOwnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   LRESULT OnPrint(HDC hDC, LPARAM lFlags);

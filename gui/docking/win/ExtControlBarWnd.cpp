@@ -543,6 +543,9 @@ void CExtControlBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
   GetClientRect(&rcClient);
   ClientToScreen(&rcClient);
   if (::EqualRect(&rcWnd, &rcClient)) return;
+  // Where the hit test shows the arrow (a bar before this one that cannot
+  // give length, the row's last resizable bar) a press resizes nothing.
+  if (SplitterHitCode(point) == HTNOWHERE) return;
   const POINT pt{point.x - rcWnd.left, point.y - rcWnd.top};
   if (::PtInRect(&m_rcRowSplitter, pt)) {
     RowResizingStart();
