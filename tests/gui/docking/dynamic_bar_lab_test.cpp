@@ -697,6 +697,75 @@ TEST_F(DynamicBarLabTest, ADocumentComesMaximisedUnlessARestoredOneIsActive) {
   }
 }
 
+// A plain frame (no MDI frame) that is the site of its run-time bars, in
+// the MDI document mode.
+class CPlainSiteFrame : public CFrameWnd {
+ public:
+  CLabBarSite m_site;
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (m_site.AnswerFindMessage(nMsg, wParam)) return 1;
+    return CFrameWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+// A bar asked to become a document where no document frame can be made
+// (its dock site is no MDI frame, or the MDI frame has no client) keeps its
+// window, and every document frame its site made for it is deleted once.
+TEST_F(DynamicBarLabTest, ADocumentFrameThatCannotBeMadeIsDeleted) {
+  struct Case {
+    const char* name;
+    bool bPlainFrame;
+  } const cases[] = {
+      {"the dock site is no MDI frame", true},
+      {"the MDI frame has no client", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPlainSiteFrame* pPlain = nullptr;
+    CLabBarSite* pSite = &m_pFrame->m_site;
+    CExtDynamicControlBar* pBar = nullptr;
+    const HWND hClient = m_pFrame->m_hWndMDIClient;
+    if (c.bPlainFrame) {
+      pPlain = new CPlainSiteFrame;
+      ASSERT_TRUE(pPlain->Create(nullptr, "Plain", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 640, 440)));
+      pPlain->m_site.m_nDocMode = 1;
+      pSite = &pPlain->m_site;
+      ASSERT_TRUE(CExtControlBar::FrameEnableDocking(pPlain, CBRS_ALIGN_ANY, false));
+      pBar = new CExtDynamicControlBar;
+      m_bars.emplace_back(pBar);
+      ASSERT_TRUE(pBar->CreateBar("Plain", pPlain, 0xE880));
+      auto* pList = new CListBox;
+      m_lists.emplace_back(pList);
+      ASSERT_TRUE(pList->Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), pBar, 0x100));
+      pBar->EnableDocking(CBRS_ALIGN_ANY);
+      pPlain->DockControlBar(pBar, AFX_IDW_DOCKBAR_LEFT);
+      pPlain->RecalcLayout();
+    } else {
+      pBar = NewBar("No client");
+      ASSERT_NE(nullptr, pBar);
+    }
+    ASSERT_EQ(pSite, pBar->FindSite());
+    const HWND hList = pBar->GetChildWindow();
+    pSite->m_made.clear();
+    {
+      orvo::test::DeletionWatch watch;
+      ASSERT_TRUE(watch.Active());
+      if (!c.bPlainFrame) m_pFrame->m_hWndMDIClient = NULL;
+      pBar->SetBarState(dynbar::kDocument, true);
+      m_pFrame->m_hWndMDIClient = hClient;
+      for (const CExtDynamicMDIChildWnd* pMade : pSite->m_made)
+        EXPECT_EQ(1, watch.Deletes(pMade)) << "a document frame the site made: " << watch.Describe();
+      EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    }
+    EXPECT_EQ(pBar->m_hWnd, ::GetParent(hList)) << "the bar's window left it";
+    pSite->m_made.clear();
+    if (pPlain != nullptr) {
+      pBar->DestroyWindow();
+      pPlain->DestroyWindow();
+    }
+  }
+}
+
 // A run-time bar that notes the states it is asked for.
 class CNotingDynamicBar : public CExtDynamicControlBar {
  public:
