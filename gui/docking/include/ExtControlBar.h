@@ -122,6 +122,9 @@ class CExtControlBar : public CControlBar,
     CWnd* m_pTargetFrame;
     BYTE m_nFlags;
     POINT m_ptScreen;
+    // The source's window when the record was made: once it is gone (an
+    // offer may destroy the source) the source is no longer read.
+    HWND m_hWndSource;
   };
 
   // The record of g_nMsgCustomNcAreaQuery (WPARAM).
