@@ -230,10 +230,11 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   m_nState = static_cast<BYTE>(m_nState & ~(barcaption::kHover | barcaption::kPressed));
   if (IsFrameInHelpMode(m_pBar)) return true;
   if (!RectHolds(m_rc, ptWnd)) return false;
-  ExtDynamicBarState* pState = dynamic_cast<ExtDynamicBarState*>(m_pBar);
-  CFrameWnd* pFrame = m_pBar->FindDockingFrame();
+  CExtControlBar* pBar = m_pBar;
+  ExtDynamicBarState* pState = dynamic_cast<ExtDynamicBarState*>(pBar);
+  CFrameWnd* pFrame = pBar->FindDockingFrame();
   if (pState == nullptr || pFrame == nullptr) return false;
-  const HWND hWndBar = m_pBar->m_hWnd;
+  const HWND hWndBar = pBar->m_hWnd;
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
   if (!pPopup->CreatePopupMenu(pFrame->m_hWnd)) {
     delete pPopup;
@@ -242,8 +243,9 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   CExtControlBar::POPUP_MENU_EVENT_DATA record(barsmenu::kEventDynamicStateMenu, pPopup, m_pBar, POINT{-1, -1},
                                                WM_NCLBUTTONDOWN, reinterpret_cast<LPARAM>(this));
   // The state commands go to the bar, whose window procedure takes them: a
-  // frame routes no commands to its bars.
-  if (!record.NotifyTarget(false)) pState->PopulateStateMenu(pPopup, m_pBar);
+  // frame routes no commands to its bars. A bar the offer destroyed (this
+  // button with it) fills nothing.
+  if (!record.NotifyTarget(false) && ::IsWindow(hWndBar)) pState->PopulateStateMenu(pPopup, pBar);
   record.NotifyTarget(true);
   if (pPopup->ItemGetCount() == 0 || !::IsWindow(hWndBar)) {
     delete pPopup;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -860,6 +861,9 @@ class StateMenuWatch {
   bool Hooked() const { return m_hHook != NULL && m_deletes.Active(); }
   orvo::test::DeletionWatch m_deletes;
   const void* m_pMenu = nullptr;
+  // A window destroyed as the frame is offered the state menu (before it
+  // answers), when set.
+  HWND m_hWndDestroyAtOffer = NULL;
 
  private:
   static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
@@ -867,6 +871,11 @@ class StateMenuWatch {
     if (nCode == HC_ACTION && s_pThis != nullptr && p->message == CExtControlBar::g_nMsgConstructPopupMenu) {
       const auto* pData = reinterpret_cast<const CExtControlBar::POPUP_MENU_EVENT_DATA*>(p->wParam);
       if (pData->m_nEventType == barsmenu::kEventDynamicStateMenu) s_pThis->m_pMenu = pData->m_pPopup;
+      if (pData->m_nEventType == barsmenu::kEventDynamicStateMenu && s_pThis->m_hWndDestroyAtOffer != NULL) {
+        const HWND hWnd = s_pThis->m_hWndDestroyAtOffer;
+        s_pThis->m_hWndDestroyAtOffer = NULL;
+        ::DestroyWindow(hWnd);
+      }
     }
     return ::CallNextHookEx(NULL, nCode, wParam, lParam);
   }
@@ -901,6 +910,77 @@ TEST_F(DynamicBarLabTest, AStateMenuWhoseBarGoesAsItTakesTheFocusIsDeleted) {
   ASSERT_NE(nullptr, watch.m_pMenu) << "no state menu was offered";
   EXPECT_EQ(1, watch.m_deletes.Deletes(watch.m_pMenu)) << watch.m_deletes.Describe();
   thief.DestroyWindow();
+}
+
+// A run-time bar that counts the state menus it is asked to fill.
+class CCountingStateBar : public CExtDynamicControlBar {
+ public:
+  static int s_nFilled;
+  bool PopulateStateMenu(CExtPopupMenuWnd*, CWnd*) override {
+    ++s_nFilled;
+    return false;
+  }
+};
+int CCountingStateBar::s_nFilled = 0;
+
+// A run-time bar deleted with its window whose memory, once deleted, is
+// kept and takes the bytes of a counting bar (without a window): whatever
+// still asks the deleted bar to fill a menu is counted.
+class CDecoyedStateBar : public CCountingStateBar {
+ public:
+  static const CCountingStateBar* s_pDecoy;
+  static std::vector<void*> s_kept;
+  static void operator delete(void* p, size_t nSize) {
+    if (s_pDecoy != nullptr && nSize >= sizeof(CCountingStateBar))
+      std::memcpy(p, static_cast<const void*>(s_pDecoy), sizeof(CCountingStateBar));
+    s_kept.push_back(p);
+  }
+  static void FreeKept() {
+    for (void* p : s_kept) ::operator delete(p);
+    s_kept.clear();
+  }
+  // The state menu itself, as a run-time bar fills it.
+  bool PopulateStateMenu(CExtPopupMenuWnd* pPopup, CWnd* pCmdWnd) override {
+    return CExtDynamicControlBar::PopulateStateMenu(pPopup, pCmdWnd);
+  }
+};
+const CCountingStateBar* CDecoyedStateBar::s_pDecoy = nullptr;
+std::vector<void*> CDecoyedStateBar::s_kept;
+
+// A bar that the frame's offer of its state menu destroys (and deletes)
+// takes its caption buttons with it: the gone bar is not asked to fill the
+// menu, nothing is shown, and the menu is deleted once.
+TEST_F(DynamicBarLabTest, AStateMenuWhoseBarGoesAtTheOfferIsDeleted) {
+  CCountingStateBar decoy;
+  CDecoyedStateBar::s_pDecoy = &decoy;
+  CCountingStateBar::s_nFilled = 0;
+  auto* pBar = new CDecoyedStateBar;
+  pBar->m_bAutoDelete = TRUE;
+  ASSERT_TRUE(SetUpBar(pBar, "Goes at the offer", 0xE872));
+  CExtDynamicBarNcAreaButtonMenu* pButton = nullptr;
+  for (int i = 0; i < pBar->GetCaptionButtonCount() && pButton == nullptr; ++i)
+    pButton = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonMenu, pBar->GetCaptionButton(i));
+  ASSERT_TRUE(pButton != nullptr && pButton->IsVisible()) << "no state button in the caption";
+  const HWND hWndBar = pBar->m_hWnd;
+  bool bHandled = true, bTracked = false;
+  {
+    StateMenuWatch watch;
+    ASSERT_TRUE(watch.Hooked());
+    watch.m_hWndDestroyAtOffer = hWndBar;
+    const RECT rc = pButton->GetRect();
+    bHandled = pButton->OnClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    bTracked = IsMenuTracking();
+    if (bTracked) CancelMenuTracking();
+    EXPECT_FALSE(::IsWindow(hWndBar)) << "the bar was not destroyed at the offer";
+    ASSERT_NE(nullptr, watch.m_pMenu) << "no state menu was offered";
+    EXPECT_EQ(1, watch.m_deletes.Deletes(watch.m_pMenu)) << watch.m_deletes.Describe();
+  }
+  EXPECT_EQ(1u, CDecoyedStateBar::s_kept.size()) << "the bar's object was not deleted once";
+  CDecoyedStateBar::FreeKept();
+  CDecoyedStateBar::s_pDecoy = nullptr;
+  EXPECT_EQ(0, CCountingStateBar::s_nFilled) << "the gone bar was asked to fill the menu";
+  EXPECT_FALSE(bHandled);
+  EXPECT_FALSE(bTracked) << "a menu was shown for the gone bar";
 }
 
 }  // namespace
