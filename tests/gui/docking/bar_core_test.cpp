@@ -36,6 +36,7 @@
 #include "creation_refusal.h"
 #include "deletion_watch.h"
 #include "dib_canvas.h"
+#include "focus_thief.h"
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
 #include "test_support.h"
@@ -816,22 +817,6 @@ TEST_F(BarFixture, CloseAndOptionsShowOnFloatingFixedSizeBarsOnly) {
     }
   }
 }
-
-// A window that destroys another when it loses the focus.
-class CFocusThief : public CWnd {
- public:
-  HWND m_hWndToDestroy = NULL;
-
- protected:
-  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
-    if (nMessage == WM_KILLFOCUS && m_hWndToDestroy != NULL && ::IsWindow(m_hWndToDestroy)) {
-      const HWND hWnd = m_hWndToDestroy;
-      m_hWndToDestroy = NULL;
-      ::DestroyWindow(hWnd);
-    }
-    return CWnd::WindowProc(nMessage, wParam, lParam);
-  }
-};
 
 // An options bar whose memory, once it is deleted, is kept and takes the
 // bytes of a decoy window object (a child of a frame of its own): whatever

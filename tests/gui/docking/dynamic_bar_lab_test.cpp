@@ -30,6 +30,7 @@
 #include "MenuTrackingState.h"
 #include "afx.h"
 #include "deletion_watch.h"
+#include "focus_thief.h"
 #include "lab_mdi.h"
 #include "lab_test_kit.h"
 #include "menu_probe.h"
@@ -828,23 +829,6 @@ TEST_F(DynamicBarLabTest, ANewLookDropsTheImagesTheIconMadeForTheOldOne) {
   EXPECT_TRUE(pBar->m_icon.m_bmpDisabled.IsEmpty()) << "the old look's disabled image stayed";
   pmtest::InstallLook(pmtest::kLooks[0]);
 }
-
-// A window that holds the focus and, as it loses it, destroys another
-// window: here the bar whose state menu is about to open.
-class CFocusThief : public CWnd {
- public:
-  HWND m_hWndToDestroy = NULL;
-
- protected:
-  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
-    if (nMessage == WM_KILLFOCUS && m_hWndToDestroy != NULL && ::IsWindow(m_hWndToDestroy)) {
-      const HWND hWnd = m_hWndToDestroy;
-      m_hWndToDestroy = NULL;
-      ::DestroyWindow(hWnd);
-    }
-    return CWnd::WindowProc(nMessage, wParam, lParam);
-  }
-};
 
 // The state menu offered to the frame on this thread, and the deletes
 // while it lives (deletion_watch.h).
