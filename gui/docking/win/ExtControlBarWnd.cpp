@@ -562,6 +562,7 @@ void CExtControlBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
 
 void CExtControlBar::OnNcLButtonUp(UINT, CPoint point) {
   if (m_nNcStateFlags & kNcButtonHover) {
+    const HWND hWnd = m_hWnd;
     HWND hWndRef = m_hWnd;
     if (BarIsFloating() && GetParentFrame() != nullptr) hWndRef = GetParentFrame()->m_hWnd;
     RECT rcRef;
@@ -569,7 +570,9 @@ void CExtControlBar::OnNcLButtonUp(UINT, CPoint point) {
     const POINT pt{point.x - rcRef.left, point.y - rcRef.top};
     for (int i = 0; i < m_arrCaptionButtons.GetSize(); ++i) {
       CExtBarNcAreaButton* pButton = m_arrCaptionButtons[i];
-      if (pButton != nullptr && pButton->IsVisible() && pButton->OnClick(pt)) return;
+      // A click may take the bar away (its menu offered to the frame):
+      // nothing of it is read after that.
+      if (pButton != nullptr && pButton->IsVisible() && (pButton->OnClick(pt) || !::IsWindow(hWnd))) return;
     }
     return;
   }

@@ -910,6 +910,85 @@ TEST_F(BarFixture, AnOptionsMenuWhoseBarGoesWhileItIsMadeIsDeleted) {
   pDecoyFrame->DestroyWindow();
 }
 
+// A caption button shown everywhere that counts the clicks it is given.
+class CCountingButton : public CExtBarNcAreaButton {
+ public:
+  explicit CCountingButton(CExtControlBar* pBar) : CExtBarNcAreaButton(pBar) {}
+  static int s_nClicks;
+  bool IsVisible() const override { return true; }
+  bool OnClick(const POINT&) override {
+    ++s_nClicks;
+    return false;
+  }
+};
+int CCountingButton::s_nClicks = 0;
+
+// Close, Options and, after them, a counting button.
+class CThreeButtonBar : public COptionsBar {
+ public:
+  void CreateCaptionButtons() override {
+    if (GetCaptionButtonCount() != 0) return;
+    COptionsBar::CreateCaptionButtons();
+    AddCaptionButton(new CCountingButton(this));
+  }
+};
+
+// A three-button bar whose memory, once it is deleted, is kept and takes
+// the bytes of a decoy bar of the same class (its buttons made, no
+// window): whatever still reads the deleted bar's buttons meets the
+// decoy's, whose counting button notes a click.
+class CDecoyedThreeButtonBar : public CThreeButtonBar {
+ public:
+  static const CThreeButtonBar* s_pDecoy;
+  static std::vector<void*> s_kept;
+  static void operator delete(void* p, size_t nSize) {
+    if (s_pDecoy != nullptr && nSize >= sizeof(CThreeButtonBar))
+      std::memcpy(p, static_cast<const void*>(s_pDecoy), sizeof(CThreeButtonBar));
+    s_kept.push_back(p);
+  }
+  static void FreeKept() {
+    for (void* p : s_kept) ::operator delete(p);
+    s_kept.clear();
+  }
+};
+const CThreeButtonBar* CDecoyedThreeButtonBar::s_pDecoy = nullptr;
+std::vector<void*> CDecoyedThreeButtonBar::s_kept;
+
+// A release over the Options button whose menu's offer destroys the bar
+// (deleted with its window): the click ends there, and no caption button
+// after it is asked about the click.
+TEST_F(BarFixture, AClickThatTakesTheBarAwayAsksNoButtonAfterIt) {
+  CThreeButtonBar decoy;
+  decoy.CreateCaptionButtons();
+  ASSERT_EQ(3, decoy.GetCaptionButtonCount());
+  CDecoyedThreeButtonBar::s_pDecoy = &decoy;
+  CCountingButton::s_nClicks = 0;
+  auto* pBar = new CDecoyedThreeButtonBar;
+  pBar->m_bAutoDelete = TRUE;
+  Dock(*pBar, "Goes", kIdBarProperties);
+  pBar->SendMessage(WM_NCPAINT);
+  ASSERT_EQ(3, pBar->GetCaptionButtonCount());
+  CExtBarNcAreaButton* pOptions = pBar->GetCaptionButton(1);
+  ASSERT_TRUE(pOptions->IsVisible());
+  const RECT rcButton = pOptions->GetRect(), rcBar = WindowRect(*pBar);
+  const POINT pt{rcBar.left + (rcButton.left + rcButton.right) / 2, rcBar.top + (rcButton.top + rcButton.bottom) / 2};
+  const HWND hWndBar = pBar->m_hWnd;
+  const LRESULT nHit = pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+  ASSERT_NE(HTCLIENT, nHit) << "the Options button does not answer the hit test";
+  frame->m_hWndDestroyAtOffer = hWndBar;
+  frame->m_nDestroyAtType = 10;
+  ::SendMessage(hWndBar, WM_NCLBUTTONUP, static_cast<WPARAM>(nHit), MAKELPARAM(pt.x, pt.y));
+  frame->m_hWndDestroyAtOffer = NULL;
+  const bool bTracked = IsMenuTracking();
+  if (bTracked) CancelMenuTracking();
+  EXPECT_FALSE(::IsWindow(hWndBar)) << "the bar stayed";
+  EXPECT_EQ(1u, CDecoyedThreeButtonBar::s_kept.size()) << "the bar's object was not deleted once";
+  EXPECT_EQ(0, CCountingButton::s_nClicks) << "a button was asked about the click after the bar went";
+  EXPECT_FALSE(bTracked);
+  CDecoyedThreeButtonBar::FreeKept();
+  CDecoyedThreeButtonBar::s_pDecoy = nullptr;
+}
+
 // The options button's click: every click clears its hover and pressed
 // looks; in context-help mode it counts as handled and does nothing, beside
 // the button it is not handled; otherwise the options menu is offered to
