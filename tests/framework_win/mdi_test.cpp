@@ -243,4 +243,38 @@ TEST_F(MdiFixture, TitlesChangeAtTheIdleUpdate) {
   }
 }
 
+// A child that cannot be made goes as its window would have: the object is
+// deleted once, whatever stopped it (no MDI frame to hold it, a frame
+// without its client, a creation that PreCreateWindow refused).
+class CRefusedChild : public CTestChild {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
+};
+
+TEST_F(MdiFixture, AChildThatCannotBeMadeIsDeletedOnce) {
+  CTestMdiFrame unmade;  // no window, so no client
+  struct Case {
+    const char* name;
+    std::function<CTestChild*()> make;
+    CMDIFrameWnd* pParent;
+    CWnd* pMainWnd;
+  };
+  const Case cases[] = {
+      {"no MDI frame given and none is the main window", [] { return new CTestChild; }, nullptr, nullptr},
+      {"an MDI frame without its client", [] { return new CTestChild; }, &unmade, frame},
+      {"the main window without its client", [] { return new CTestChild; }, nullptr, &unmade},
+      {"PreCreateWindow refuses", [] { return new CRefusedChild; }, nullptr, frame},
+  };
+  for (const Case& c : cases) {
+    theApp.m_pMainWnd = c.pMainWnd;
+    const int nDeletedBefore = CTestChild::s_nDeleted;
+    CTestChild* pChild = c.make();
+    EXPECT_FALSE(pChild->Create(nullptr, "Unmade", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                                c.pParent))
+        << c.name;
+    EXPECT_EQ(1, CTestChild::s_nDeleted - nDeletedBefore) << c.name << ": deletes of the object";
+  }
+  theApp.m_pMainWnd = frame;
+}
+
 }  // namespace

@@ -168,7 +168,11 @@ BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
 BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                           CMDIFrameWnd* pParentWnd, CCreateContext*) {
   if (pParentWnd == nullptr) pParentWnd = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
-  if (pParentWnd == nullptr || pParentWnd->m_hWndMDIClient == nullptr) return FALSE;
+  // As every failure below: the object goes as its window would have.
+  if (pParentWnd == nullptr || pParentWnd->m_hWndMDIClient == nullptr) {
+    PostNcDestroy();
+    return FALSE;
+  }
   SetTitle(lpszWindowName);
   CREATESTRUCT cs = {};
   cs.lpszClass = lpszClassName;

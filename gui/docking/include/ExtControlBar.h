@@ -122,6 +122,9 @@ class CExtControlBar : public CControlBar,
     CWnd* m_pTargetFrame;
     BYTE m_nFlags;
     POINT m_ptScreen;
+    // The source's window when the record was made: once it is gone (an
+    // offer may destroy the source) the source is no longer read.
+    HWND m_hWndSource;
   };
 
   // The record of g_nMsgCustomNcAreaQuery (WPARAM).
@@ -524,6 +527,10 @@ class CExtControlBar : public CControlBar,
   struct RowPlace;
   bool GetRowPlace(RowPlace& place) const;
   barnc::EdgeFacts GetEdgeFacts() const;
+  // The splitters' answer for a screen point, past the caption buttons and
+  // a running drag: a press on a splitter that answers HTNOWHERE starts
+  // no resize either.
+  LRESULT SplitterHitCode(POINT ptScreen);
   // WindowProc's own cases; true when the message was handled there.
   bool HandleOwnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   LRESULT OnPrint(HDC hDC, LPARAM lFlags);

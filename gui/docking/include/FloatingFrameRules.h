@@ -1,9 +1,10 @@
 // The floating frame of the library (ExtMiniDockFrameWnd.h) decided
-// without windows: its caption and close-button rectangles, the
-// non-client hit test with its corner zones, what a toolbar's frame makes
-// of its edges, how the frame keeps itself on its monitor, the caption's
-// grab offset and the rectangle of one border-resize step. The frame
-// gathers the system metrics and rectangles and carries the answers out.
+// without windows: its close-button rectangle (at the end of the caption
+// that the look lays out), the non-client hit test with its corner zones,
+// what a toolbar's frame makes of its edges, how the frame keeps itself
+// on its monitor, the caption's grab offset and the rectangle of one
+// border-resize step. The frame gathers the system metrics and rectangles
+// and carries the answers out.
 //
 // Rectangles of the frame's parts are in window coordinates (origin at the
 // window's top-left); the window, work-area and resize rectangles are on
@@ -11,12 +12,11 @@
 // never shrinks or moves the frame.
 //
 // Classes in this file: floatframe::Metrics, floatframe::MonitorFit,
-// floatframe::ResizeIn. Functions: floatframe::CaptionRect,
-// floatframe::CloseButtonRect, floatframe::HitTest,
-// floatframe::FixedModeHitCode, floatframe::IsSizingCode,
-// floatframe::SizeFitsWorkArea, floatframe::FitToWorkArea,
-// floatframe::TopAfterMove, floatframe::CaptionGrabOffset,
-// floatframe::CaptionGrabShift,
+// floatframe::ResizeIn. Functions: floatframe::CloseButtonRect,
+// floatframe::HitTest, floatframe::FixedModeHitCode,
+// floatframe::IsSizingCode, floatframe::SizeFitsWorkArea,
+// floatframe::FitToWorkArea, floatframe::TopAfterMove,
+// floatframe::CaptionGrabOffset, floatframe::CaptionGrabShift,
 // floatframe::ResizeRect.
 #ifndef ORVO_GUI_FLOATINGFRAMERULES_H
 #define ORVO_GUI_FLOATINGFRAMERULES_H
@@ -44,11 +44,8 @@ struct Metrics {
   int cyFrame = 0;     // SM_CYFRAME
   int cySmCaption = 0;  // SM_CYSMCAPTION
   int cxSmSize = 0;    // SM_CXSMSIZE
-  int cySmSize = 0;    // SM_CYSMSIZE
 };
 
-// The caption band of a frame nWidth wide.
-RECT CaptionRect(const Metrics& m, int nWidth);
 // The close button's rectangle at the caption's right end.
 RECT CloseButtonRect(const Metrics& m, const RECT& rcCaption);
 

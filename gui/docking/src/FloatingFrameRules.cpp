@@ -56,10 +56,6 @@ bool DragsBottom(int nCode) { return nCode == kHtBottom || nCode == kHtBottomLef
 
 }  // namespace
 
-RECT CaptionRect(const Metrics& m, int nWidth) {
-  return RECT{m.cxFrame, m.cyFrame, nWidth - m.cxFrame, m.cyFrame + m.cySmSize};
-}
-
 RECT CloseButtonRect(const Metrics& m, const RECT& rcCaption) {
   return RECT{rcCaption.right - m.cxSmSize, rcCaption.top + 2, rcCaption.right - 3, rcCaption.bottom - 2};
 }

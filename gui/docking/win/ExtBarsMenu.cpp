@@ -81,7 +81,8 @@ CExtControlBar::POPUP_MENU_EVENT_DATA::POPUP_MENU_EVENT_DATA(WORD nEventType, CE
       m_lExtra(lExtra),
       m_pTargetFrame(nullptr),
       m_nFlags(0),
-      m_ptScreen(ptScreen) {
+      m_ptScreen(ptScreen),
+      m_hWndSource(pSource != nullptr ? pSource->GetSafeHwnd() : NULL) {
   if (m_ptScreen.x < 0 || m_ptScreen.y < 0) {
     if (!::GetCursorPos(&m_ptScreen)) m_ptScreen = POINT{0, 0};
   }
@@ -95,6 +96,8 @@ bool CExtControlBar::POPUP_MENU_EVENT_DATA::IsBarsMenuEvent() const {
 
 bool CExtControlBar::POPUP_MENU_EVENT_DATA::NotifyTarget(bool bAfter) {
   m_nFlags = static_cast<BYTE>(bAfter ? (m_nFlags | kAfter) : (m_nFlags & ~kAfter));
+  m_pTargetFrame = nullptr;
+  if (m_hWndSource == NULL || !::IsWindow(m_hWndSource)) return false;
   m_pTargetFrame = ChooseTargetFrame(m_pSource);
   if (m_pTargetFrame == nullptr || m_pTargetFrame->m_hWnd == NULL) return false;
   // The record's address travels in WPARAM: only a window of this thread
@@ -188,7 +191,12 @@ bool AppendShowHidePanelsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD 
 // The options menu of the caption's Options button ---------------------------------------------------------
 
 bool CExtBarNcAreaButton::TrackOptionsMenu() {
-  CFrameWnd* pFrame = m_pBar->FindDockingFrame();
+  // An offer to the frame may destroy the bar, and with it its caption
+  // buttons, this one too: from the first offer on the bar's window tells
+  // whether anything of either may still be read.
+  CExtControlBar* pBar = m_pBar;
+  const HWND hWndBar = pBar->m_hWnd;
+  CFrameWnd* pFrame = pBar->FindDockingFrame();
   if (pFrame == nullptr || pFrame->m_hWnd == NULL) return false;
   const HWND hWndFrame = pFrame->m_hWnd;
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
@@ -196,18 +204,23 @@ bool CExtBarNcAreaButton::TrackOptionsMenu() {
     delete pPopup;
     return false;
   }
-  CExtControlBar::POPUP_MENU_EVENT_DATA record(barsmenu::kEventOptionsButton, pPopup, m_pBar, POINT{-1, -1},
-                                               WM_NCLBUTTONDOWN, reinterpret_cast<LPARAM>(this));
-  if (!record.NotifyTarget(false))
-    AppendShowHidePanelsMenu(pFrame, pPopup, barsmenu::kEventOptionsBarsList, m_pBar, WM_NCLBUTTONDOWN,
-                             reinterpret_cast<LPARAM>(this), false);
+  const LPARAM lButton = reinterpret_cast<LPARAM>(this);
+  CExtControlBar::POPUP_MENU_EVENT_DATA record(barsmenu::kEventOptionsButton, pPopup, pBar, POINT{-1, -1},
+                                               WM_NCLBUTTONDOWN, lButton);
+  if (!record.NotifyTarget(false) && ::IsWindow(hWndBar))
+    AppendShowHidePanelsMenu(pFrame, pPopup, barsmenu::kEventOptionsBarsList, pBar, WM_NCLBUTTONDOWN, lButton,
+                             false);
   record.NotifyTarget(true);
-  if (pPopup->ItemGetCount() == 0 || !::IsWindow(hWndFrame)) {
-    delete pPopup;
+  if (pPopup->ItemGetCount() == 0 || !::IsWindow(hWndFrame) || !::IsWindow(hWndBar)) {
+    delete pPopup;  // never handed to the tracking: still this code's
     return false;
   }
   const RECT rc = Inflated(ScreenRect(), 1);
-  if (m_pBar->QueryFocusChangingEnabledForBar(hWndFrame)) ::SetFocus(hWndFrame);
+  if (pBar->QueryFocusChangingEnabledForBar(hWndFrame)) ::SetFocus(hWndFrame);
+  if (!::IsWindow(hWndBar)) {
+    delete pPopup;
+    return false;
+  }
   const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
   return pPopup->TrackPopupMenu(kTrackAtCursor | CExtPopupMenuWnd::kJoinByLook | CExtPopupMenuWnd::kAlignBelow, x,
                                 y, &rc, this, &CExtBarNcAreaButton::PaintOverMenu);
@@ -217,10 +230,11 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   m_nState = static_cast<BYTE>(m_nState & ~(barcaption::kHover | barcaption::kPressed));
   if (IsFrameInHelpMode(m_pBar)) return true;
   if (!RectHolds(m_rc, ptWnd)) return false;
-  ExtDynamicBarState* pState = dynamic_cast<ExtDynamicBarState*>(m_pBar);
-  CFrameWnd* pFrame = m_pBar->FindDockingFrame();
+  CExtControlBar* pBar = m_pBar;
+  ExtDynamicBarState* pState = dynamic_cast<ExtDynamicBarState*>(pBar);
+  CFrameWnd* pFrame = pBar->FindDockingFrame();
   if (pState == nullptr || pFrame == nullptr) return false;
-  const HWND hWndBar = m_pBar->m_hWnd;
+  const HWND hWndBar = pBar->m_hWnd;
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
   if (!pPopup->CreatePopupMenu(pFrame->m_hWnd)) {
     delete pPopup;
@@ -229,8 +243,9 @@ bool CExtDynamicBarNcAreaButtonMenu::OnClick(const POINT& ptWnd) {
   CExtControlBar::POPUP_MENU_EVENT_DATA record(barsmenu::kEventDynamicStateMenu, pPopup, m_pBar, POINT{-1, -1},
                                                WM_NCLBUTTONDOWN, reinterpret_cast<LPARAM>(this));
   // The state commands go to the bar, whose window procedure takes them: a
-  // frame routes no commands to its bars.
-  if (!record.NotifyTarget(false)) pState->PopulateStateMenu(pPopup, m_pBar);
+  // frame routes no commands to its bars. A bar the offer destroyed (this
+  // button with it) fills nothing.
+  if (!record.NotifyTarget(false) && ::IsWindow(hWndBar)) pState->PopulateStateMenu(pPopup, pBar);
   record.NotifyTarget(true);
   if (pPopup->ItemGetCount() == 0 || !::IsWindow(hWndBar)) {
     delete pPopup;

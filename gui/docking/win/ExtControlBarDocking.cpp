@@ -198,11 +198,12 @@ void CExtControlBar::PumpDragMessages() {
     else if (msg.message != WM_LBUTTONUP)
       bCancel = ::GetCapture() != hWnd || ::GetKeyState(VK_LBUTTON) >= 0 || ::GetKeyState(VK_RBUTTON) < 0 ||
                 ::GetKeyState(VK_MBUTTON) < 0;
-    if (bCancel) {
+    // A quit, put back for the application's own loop, cancels the drag:
+    // nothing is left tracking once the loop is gone.
+    if (bCancel || !ExtPumpSeenMessage(msg)) {
       EndDragTracking(true);
       break;
     }
-    if (!ExtPumpSeenMessage(msg)) break;
   }
 }
 

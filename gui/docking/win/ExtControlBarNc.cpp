@@ -168,6 +168,10 @@ LRESULT CExtControlBar::OnNcHitTest(CPoint point) {
     m_nNcStateFlags = static_cast<BYTE>(m_nNcStateFlags & ~kNcButtonHover);
     PostMessage(WM_NCPAINT);
   }
+  return SplitterHitCode(point);
+}
+
+LRESULT CExtControlBar::SplitterHitCode(POINT point) {
   barnc::HitFacts f;
   RECT rcWnd, rcClient;
   GetWindowRect(&rcWnd);

@@ -543,6 +543,9 @@ void CExtControlBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
   GetClientRect(&rcClient);
   ClientToScreen(&rcClient);
   if (::EqualRect(&rcWnd, &rcClient)) return;
+  // Where the hit test shows the arrow (a bar before this one that cannot
+  // give length, the row's last resizable bar) a press resizes nothing.
+  if (SplitterHitCode(point) == HTNOWHERE) return;
   const POINT pt{point.x - rcWnd.left, point.y - rcWnd.top};
   if (::PtInRect(&m_rcRowSplitter, pt)) {
     RowResizingStart();
@@ -559,6 +562,7 @@ void CExtControlBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
 
 void CExtControlBar::OnNcLButtonUp(UINT, CPoint point) {
   if (m_nNcStateFlags & kNcButtonHover) {
+    const HWND hWnd = m_hWnd;
     HWND hWndRef = m_hWnd;
     if (BarIsFloating() && GetParentFrame() != nullptr) hWndRef = GetParentFrame()->m_hWnd;
     RECT rcRef;
@@ -566,7 +570,9 @@ void CExtControlBar::OnNcLButtonUp(UINT, CPoint point) {
     const POINT pt{point.x - rcRef.left, point.y - rcRef.top};
     for (int i = 0; i < m_arrCaptionButtons.GetSize(); ++i) {
       CExtBarNcAreaButton* pButton = m_arrCaptionButtons[i];
-      if (pButton != nullptr && pButton->IsVisible() && pButton->OnClick(pt)) return;
+      // A click may take the bar away (its menu offered to the frame):
+      // nothing of it is read after that.
+      if (pButton != nullptr && pButton->IsVisible() && (pButton->OnClick(pt) || !::IsWindow(hWnd))) return;
     }
     return;
   }

@@ -287,15 +287,16 @@ void CExtDynamicControlBar::ShowAsDocument(bool) {
   const bool bNoActiveChild =
       hActive == NULL ||
       (pActiveFrame == nullptr && DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(hActive)) != nullptr);
+  // A document frame lives in an MDI frame's client: without one none is
+  // asked for, so none is left over.
+  auto* pMdiFrame = m_pDockSite != nullptr ? DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pDockSite) : nullptr;
+  if (pMdiFrame == nullptr) return;
   CExtDynamicMDIChildWnd* pFrame = CreateDocumentFrame();
   if (pFrame == nullptr) return;
   if (!m_icon.IsEmpty()) pFrame->m_icon = m_icon;
   const DWORD dwStyle = kDocumentFrameStyle | ((bNoActiveChild || bMaximised) ? WS_MAXIMIZE : 0);
-  auto* pMdiFrame = m_pDockSite != nullptr ? DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pDockSite) : nullptr;
   // A frame that could not be made deletes itself.
-  if (pMdiFrame == nullptr ||
-      !pFrame->Create(DocumentFrameClass(), strCaption, dwStyle, CFrameWnd::rectDefault, pMdiFrame))
-    return;
+  if (!pFrame->Create(DocumentFrameClass(), strCaption, dwStyle, CFrameWnd::rectDefault, pMdiFrame)) return;
   pFrame->SetWindowText(strCaption);
   pFrame->DelayUpdateFrameTitle();
   SwitchToDocumentMenu(pMdiFrame, pFrame);

@@ -175,7 +175,6 @@ floatframe::Metrics CExtMiniDockFrameWnd::FrameMetrics() {
   m.cyFrame = ::GetSystemMetrics(SM_CYFRAME);
   m.cySmCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
   m.cxSmSize = ::GetSystemMetrics(SM_CXSMSIZE);
-  m.cySmSize = ::GetSystemMetrics(SM_CYSMSIZE);
   return m;
 }
 
@@ -197,11 +196,13 @@ void CExtMiniDockFrameWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
 }
 
 void CExtMiniDockFrameWnd::UpdateCaptionRects() {
-  RECT rcWnd;
-  GetWindowRect(&rcWnd);
-  const floatframe::Metrics m = FrameMetrics();
-  m_rcCaption = floatframe::CaptionRect(m, rcWnd.right - rcWnd.left);
-  m_rcCloseButton = floatframe::CloseButtonRect(m, m_rcCaption);
+  // The look lays out the small caption; without one the frame has none.
+  RECT rcCaption{0, 0, 0, 0};
+  CExtPaintManager* pPM = CurrentPaintManager();
+  if (pPM == nullptr || !pPM->GetSmallCaptionRect(rcCaption, this, reinterpret_cast<LPARAM>(GetExtBar()), 0))
+    rcCaption = RECT{0, 0, 0, 0};
+  m_rcCaption = rcCaption;
+  m_rcCloseButton = floatframe::CloseButtonRect(FrameMetrics(), m_rcCaption);
 }
 
 void CExtMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "creation_refusal.h"
 #include "deletion_watch.h"
 #include "dib_canvas.h"
+#include "focus_thief.h"
 #include "gdi_object_count.h"
 #include "notice_log_bridge.h"
 #include "test_support.h"
@@ -143,11 +145,23 @@ class CTestFrame : public CFrameWnd {
   // What the frame puts into a menu it takes over, at the first offer:
   // command ids, 0 for a separator.
   std::vector<UINT> m_fill;
+  // A window the frame destroys at the first offer (before) of one event
+  // type; the options menu (event 10) last offered.
+  HWND m_hWndDestroyAtOffer = NULL;
+  int m_nDestroyAtType = -1;
+  const void* m_pOptionsMenu = nullptr;
   afx_msg LRESULT OnConstructPopupMenu(WPARAM wParam, LPARAM lParam) {
     if (!ExtIsOwnPointerMessage(CExtControlBar::g_nMsgConstructPopupMenu, wParam, lParam)) return 0;
     auto* pData = reinterpret_cast<CExtControlBar::POPUP_MENU_EVENT_DATA*>(wParam);
     m_offers.push_back(std::to_string(pData->m_nEventType) + ((pData->m_nFlags & 1) ? " after " : " before ") +
                        std::to_string(pData->m_pPopup->ItemGetCount()));
+    if (pData->m_nEventType == 10) m_pOptionsMenu = pData->m_pPopup;
+    if (m_hWndDestroyAtOffer != NULL && m_nDestroyAtType == pData->m_nEventType && (pData->m_nFlags & 1) == 0) {
+      const HWND hWnd = m_hWndDestroyAtOffer;
+      m_hWndDestroyAtOffer = NULL;
+      ::DestroyWindow(hWnd);
+      return 0;
+    }
     const LRESULT lAnswer = m_nAnswerType < 0 || m_nAnswerType == pData->m_nEventType ? m_nAnswer : 0;
     if (lAnswer != 0 && (pData->m_nFlags & 1) == 0)
       for (UINT nId : m_fill) pData->m_pPopup->ItemInsert(nId, -1);
@@ -802,6 +816,177 @@ TEST_F(BarFixture, CloseAndOptionsShowOnFloatingFixedSizeBarsOnly) {
       EXPECT_FALSE(IsEmptyRc(pClose->GetRect())) << "a visible button without a place";
     }
   }
+}
+
+// An options bar whose memory, once it is deleted, is kept and takes the
+// bytes of a decoy window object (a child of a frame of its own): whatever
+// still reads the deleted bar finds that window and its frame.
+class CDecoyedOptionsBar : public COptionsBar {
+ public:
+  static const CWnd* s_pDecoy;
+  static std::vector<void*> s_kept;
+  static void operator delete(void* p, size_t nSize) {
+    if (s_pDecoy != nullptr && nSize >= sizeof(CWnd)) std::memcpy(p, static_cast<const void*>(s_pDecoy), sizeof(CWnd));
+    s_kept.push_back(p);
+  }
+  static void FreeKept() {
+    for (void* p : s_kept) ::operator delete(p);
+    s_kept.clear();
+  }
+};
+const CWnd* CDecoyedOptionsBar::s_pDecoy = nullptr;
+std::vector<void*> CDecoyedOptionsBar::s_kept;
+
+// A bar (deleted with its window) that goes while its options menu is
+// being made takes its caption buttons with it: the frame's offer of the
+// options menu or of the bars list in it destroys it, or the window that
+// loses the focus to the frame does. The menu is not shown, nothing more
+// is offered for the gone bar (to its frame, or to the frame of what its
+// memory names now), and the menu, never handed to the tracking, is
+// deleted once.
+TEST_F(BarFixture, AnOptionsMenuWhoseBarGoesWhileItIsMadeIsDeleted) {
+  CTestFrame* pDecoyFrame = new CTestFrame;
+  ASSERT_TRUE(pDecoyFrame->Create(nullptr, "Decoy", WS_OVERLAPPEDWINDOW, CRect(700, 20, 900, 220)));
+  CWnd decoy;
+  ASSERT_TRUE(decoy.CreateEx(0, "Static", "decoy", WS_CHILD, CRect(0, 0, 10, 10), pDecoyFrame, 0x7F02));
+  CDecoyedOptionsBar::s_pDecoy = &decoy;
+  const struct {
+    const char* name;
+    int nDestroyAtType;  // -1: the focus thief destroys it
+    const char* offers;
+  } cases[] = {
+      {"at the offer of the options menu", 10, "10 before 0;"},
+      {"at the offer of its bars list", 11, "10 before 0;11 before 0;"},
+      {"as the frame takes the focus", -1, "10 before 0;11 before 0;11 after 1;10 after 1;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* pBar = new CDecoyedOptionsBar;
+    pBar->m_bAutoDelete = TRUE;
+    Dock(*pBar, "Goes", kIdBarProperties);
+    pBar->SendMessage(WM_NCPAINT);
+    ASSERT_EQ(2, pBar->GetCaptionButtonCount());
+    CExtBarNcAreaButton* pButton = pBar->GetCaptionButton(1);
+    ASSERT_TRUE(pButton->IsVisible());
+    const RECT rcButton = pButton->GetRect();
+    const HWND hWndBar = pBar->m_hWnd;
+    CFocusThief thief;
+    ASSERT_TRUE(thief.CreateEx(0, AfxRegisterWndClass(0), "thief", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                               0x7F01));
+    thief.SetFocus();
+    ASSERT_EQ(thief.m_hWnd, ::GetFocus());
+    if (c.nDestroyAtType < 0) thief.m_hWndToDestroy = hWndBar;
+    frame->m_hWndDestroyAtOffer = c.nDestroyAtType < 0 ? NULL : hWndBar;
+    frame->m_nDestroyAtType = c.nDestroyAtType;
+    frame->m_offers.clear();
+    frame->m_pOptionsMenu = nullptr;
+    pDecoyFrame->m_offers.clear();
+    orvo::test::DeletionWatch watch;
+    ASSERT_TRUE(watch.Active());
+    const bool bHandled =
+        pButton->OnClick(POINT{(rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2});
+    const bool bTracked = IsMenuTracking();
+    if (bTracked) CancelMenuTracking();
+    frame->m_hWndDestroyAtOffer = NULL;
+    thief.m_hWndToDestroy = NULL;
+    EXPECT_FALSE(::IsWindow(hWndBar)) << "the bar stayed";
+    EXPECT_EQ(1u, CDecoyedOptionsBar::s_kept.size()) << "the bar's object was not deleted once";
+    EXPECT_FALSE(bHandled);
+    EXPECT_FALSE(bTracked) << "a menu was shown for the gone bar";
+    std::string offers, decoyOffers;
+    for (const std::string& o : frame->m_offers) offers += o + ";";
+    for (const std::string& o : pDecoyFrame->m_offers) decoyOffers += o + ";";
+    EXPECT_EQ(c.offers, offers);
+    EXPECT_EQ("", decoyOffers) << "offered to the frame of the window the gone bar's memory names";
+    ASSERT_NE(nullptr, frame->m_pOptionsMenu) << "no options menu was offered";
+    EXPECT_EQ(1, watch.Deletes(frame->m_pOptionsMenu)) << watch.Describe();
+    EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    thief.DestroyWindow();
+    pane.SetFocus();
+    CDecoyedOptionsBar::FreeKept();
+  }
+  CDecoyedOptionsBar::s_pDecoy = nullptr;
+  decoy.DestroyWindow();
+  pDecoyFrame->DestroyWindow();
+}
+
+// A caption button shown everywhere that counts the clicks it is given.
+class CCountingButton : public CExtBarNcAreaButton {
+ public:
+  explicit CCountingButton(CExtControlBar* pBar) : CExtBarNcAreaButton(pBar) {}
+  static int s_nClicks;
+  bool IsVisible() const override { return true; }
+  bool OnClick(const POINT&) override {
+    ++s_nClicks;
+    return false;
+  }
+};
+int CCountingButton::s_nClicks = 0;
+
+// Close, Options and, after them, a counting button.
+class CThreeButtonBar : public COptionsBar {
+ public:
+  void CreateCaptionButtons() override {
+    if (GetCaptionButtonCount() != 0) return;
+    COptionsBar::CreateCaptionButtons();
+    AddCaptionButton(new CCountingButton(this));
+  }
+};
+
+// A three-button bar whose memory, once it is deleted, is kept and takes
+// the bytes of a decoy bar of the same class (its buttons made, no
+// window): whatever still reads the deleted bar's buttons meets the
+// decoy's, whose counting button notes a click.
+class CDecoyedThreeButtonBar : public CThreeButtonBar {
+ public:
+  static const CThreeButtonBar* s_pDecoy;
+  static std::vector<void*> s_kept;
+  static void operator delete(void* p, size_t nSize) {
+    if (s_pDecoy != nullptr && nSize >= sizeof(CThreeButtonBar))
+      std::memcpy(p, static_cast<const void*>(s_pDecoy), sizeof(CThreeButtonBar));
+    s_kept.push_back(p);
+  }
+  static void FreeKept() {
+    for (void* p : s_kept) ::operator delete(p);
+    s_kept.clear();
+  }
+};
+const CThreeButtonBar* CDecoyedThreeButtonBar::s_pDecoy = nullptr;
+std::vector<void*> CDecoyedThreeButtonBar::s_kept;
+
+// A release over the Options button whose menu's offer destroys the bar
+// (deleted with its window): the click ends there, and no caption button
+// after it is asked about the click.
+TEST_F(BarFixture, AClickThatTakesTheBarAwayAsksNoButtonAfterIt) {
+  CThreeButtonBar decoy;
+  decoy.CreateCaptionButtons();
+  ASSERT_EQ(3, decoy.GetCaptionButtonCount());
+  CDecoyedThreeButtonBar::s_pDecoy = &decoy;
+  CCountingButton::s_nClicks = 0;
+  auto* pBar = new CDecoyedThreeButtonBar;
+  pBar->m_bAutoDelete = TRUE;
+  Dock(*pBar, "Goes", kIdBarProperties);
+  pBar->SendMessage(WM_NCPAINT);
+  ASSERT_EQ(3, pBar->GetCaptionButtonCount());
+  CExtBarNcAreaButton* pOptions = pBar->GetCaptionButton(1);
+  ASSERT_TRUE(pOptions->IsVisible());
+  const RECT rcButton = pOptions->GetRect(), rcBar = WindowRect(*pBar);
+  const POINT pt{rcBar.left + (rcButton.left + rcButton.right) / 2, rcBar.top + (rcButton.top + rcButton.bottom) / 2};
+  const HWND hWndBar = pBar->m_hWnd;
+  const LRESULT nHit = pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+  ASSERT_NE(HTCLIENT, nHit) << "the Options button does not answer the hit test";
+  frame->m_hWndDestroyAtOffer = hWndBar;
+  frame->m_nDestroyAtType = 10;
+  ::SendMessage(hWndBar, WM_NCLBUTTONUP, static_cast<WPARAM>(nHit), MAKELPARAM(pt.x, pt.y));
+  frame->m_hWndDestroyAtOffer = NULL;
+  const bool bTracked = IsMenuTracking();
+  if (bTracked) CancelMenuTracking();
+  EXPECT_FALSE(::IsWindow(hWndBar)) << "the bar stayed";
+  EXPECT_EQ(1u, CDecoyedThreeButtonBar::s_kept.size()) << "the bar's object was not deleted once";
+  EXPECT_EQ(0, CCountingButton::s_nClicks) << "a button was asked about the click after the bar went";
+  EXPECT_FALSE(bTracked);
+  CDecoyedThreeButtonBar::FreeKept();
+  CDecoyedThreeButtonBar::s_pDecoy = nullptr;
 }
 
 // The options button's click: every click clears its hover and pressed

@@ -392,7 +392,8 @@ TEST_F(DockBarFixture, TheFirstBarOfARowAndTheBarsBeforeItInItsDockBar) {
 // The leading splitter of a resizable bar does not resize while a bar of
 // another class or a fixed-size one stands before it anywhere in its dock
 // bar, a row above included (as a toolbar row above two resizable bars);
-// hidden, or after it, that bar does not count.
+// hidden, or after it, that bar does not count. Where the hit test shows
+// the arrow a press and drag moves no length either.
 TEST_F(DockBarFixture, ABarBeforeInTheDockBarStopsTheLeadingSplitter) {
   for (const char* kind : {"T", "W"}) {
     SCOPED_TRACE(kind == std::string("T") ? "a bar of another class" : "a fixed-size library bar");
@@ -413,9 +414,33 @@ TEST_F(DockBarFixture, ABarBeforeInTheDockBarStopsTheLeadingSplitter) {
       const POINT pt{rcWnd.left + (rcLead.left + rcLead.right) / 2, rcWnd.top + (rcLead.top + rcLead.bottom) / 2};
       return b->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
     };
+    // A press on B's leading splitter with the hit test's code, the pointer
+    // then 30 pixels to the left and let go there (queued before the press,
+    // so that a resize loop, if one starts, meets them): the lengths of A
+    // and B, and the outlines the frame was offered.
+    const auto pressAndDrag = [&] {
+      const RECT rcLead = b->GetLeadingSplitterRect();
+      const CRect rcWnd = ScreenRect(*b);
+      const POINT pt{rcWnd.left + (rcLead.left + rcLead.right) / 2, rcWnd.top + (rcLead.top + rcLead.bottom) / 2};
+      const WPARAM nHit = static_cast<WPARAM>(b->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+      const LONG la = a->GetSizeHorzDocked().cx, lb = b->GetSizeHorzDocked().cx;
+      frame->tracked.clear();
+      ::SetCursorPos(pt.x - 30, pt.y);
+      POINT ptClient{pt.x - 30, pt.y};
+      ::ScreenToClient(b->m_hWnd, &ptClient);
+      b->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y));
+      b->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptClient.x, ptClient.y));
+      b->SendMessage(WM_NCLBUTTONDOWN, nHit, MAKELPARAM(pt.x, pt.y));
+      DispatchQueued();
+      return "A " + std::to_string(a->GetSizeHorzDocked().cx - la) + ", B " +
+             std::to_string(b->GetSizeHorzDocked().cx - lb) + ", " + std::to_string(frame->tracked.size()) +
+             " outlines";
+    };
     EXPECT_EQ(HTNOWHERE, leadingHit()) << "the bar in the row above";
+    EXPECT_EQ("A 0, B 0, 0 outlines", pressAndDrag()) << "the bar in the row above";
     frame->ShowControlBar(before, FALSE, FALSE);
     EXPECT_EQ(HTLEFT, leadingHit()) << "the bar above is hidden";
+    EXPECT_EQ("A -30, B 30, 4 outlines", pressAndDrag()) << "the bar above is hidden";
     frame->ShowControlBar(before, TRUE, FALSE);
     top->InsertBarAsRow(a, before, false);
     frame->RecalcLayout();

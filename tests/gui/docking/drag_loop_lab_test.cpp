@@ -419,11 +419,13 @@ TEST(DragLoop, AClickWithoutAMoveFocusesTheBarsContent) {
 
 // Every way out of a drag but the release cancels it: the bar stays where
 // it was, the outline goes, the capture is released and the frame gets a
-// delayed layout.
+// delayed layout. A quit does so too, and stays queued with its code for
+// the application's own loop.
 TEST(DragLoop, EveryOtherWayOutCancelsTheDrag) {
   struct Case {
     const char* name;
     std::function<void(CDragScript&, CExtControlBar*)> end;
+    bool bQuit = false;
   };
   const Case cases[] = {
       {"Escape", [](CDragScript& s, CExtControlBar*) { s.Post(WM_KEYDOWN, VK_ESCAPE, 1); }},
@@ -454,6 +456,7 @@ TEST(DragLoop, EveryOtherWayOutCancelsTheDrag) {
            ::PostMessage(p->m_hWnd, WM_NULL, 0, 0);
          });
        }},
+      {"a quit", [](CDragScript& s, CExtControlBar*) { s.Then([] { ::PostQuitMessage(3); }); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -470,8 +473,15 @@ TEST(DragLoop, EveryOtherWayOutCancelsTheDrag) {
         .Then([&lab] { lab.pFrame->m_nIdleFlags = 0; });
     c.end(script, pBar);
     const bool bEnded = script.Run(ptPress, [&] { PressAt(pBar, ptPress); });
+    MSG quit;
+    const bool bQuit = ::PeekMessage(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    EXPECT_EQ(c.bQuit, bQuit) << "a quit with code " << (bQuit ? static_cast<int>(quit.wParam) : -1);
+    if (c.bQuit && bQuit) {
+      EXPECT_EQ(3, static_cast<int>(quit.wParam)) << "the quit's exit code";
+    }
     EXPECT_TRUE(bEnded) << "the drag went on until the watchdog cancelled it";
     EXPECT_EQ(0, pBar->GetTrackFlags() & CExtControlBar::kTrackDragging);
+    EXPECT_EQ(nullptr, CExtControlBar::GetDraggedBar());
     EXPECT_EQ(nullptr, ::GetCapture());
     EXPECT_TRUE(DragState::Current().IsEmpty());
     EXPECT_EQ(AFX_IDW_DOCKBAR_LEFT, pBar->GetDockBarId());

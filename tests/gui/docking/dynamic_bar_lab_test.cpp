@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "MenuTrackingState.h"
 #include "afx.h"
 #include "deletion_watch.h"
+#include "focus_thief.h"
 #include "lab_mdi.h"
 #include "lab_test_kit.h"
 #include "menu_probe.h"
@@ -697,6 +699,75 @@ TEST_F(DynamicBarLabTest, ADocumentComesMaximisedUnlessARestoredOneIsActive) {
   }
 }
 
+// A plain frame (no MDI frame) that is the site of its run-time bars, in
+// the MDI document mode.
+class CPlainSiteFrame : public CFrameWnd {
+ public:
+  CLabBarSite m_site;
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (m_site.AnswerFindMessage(nMsg, wParam)) return 1;
+    return CFrameWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+// A bar asked to become a document where no document frame can be made
+// (its dock site is no MDI frame, or the MDI frame has no client) keeps its
+// window, and every document frame its site made for it is deleted once.
+TEST_F(DynamicBarLabTest, ADocumentFrameThatCannotBeMadeIsDeleted) {
+  struct Case {
+    const char* name;
+    bool bPlainFrame;
+  } const cases[] = {
+      {"the dock site is no MDI frame", true},
+      {"the MDI frame has no client", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPlainSiteFrame* pPlain = nullptr;
+    CLabBarSite* pSite = &m_pFrame->m_site;
+    CExtDynamicControlBar* pBar = nullptr;
+    const HWND hClient = m_pFrame->m_hWndMDIClient;
+    if (c.bPlainFrame) {
+      pPlain = new CPlainSiteFrame;
+      ASSERT_TRUE(pPlain->Create(nullptr, "Plain", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 640, 440)));
+      pPlain->m_site.m_nDocMode = 1;
+      pSite = &pPlain->m_site;
+      ASSERT_TRUE(CExtControlBar::FrameEnableDocking(pPlain, CBRS_ALIGN_ANY, false));
+      pBar = new CExtDynamicControlBar;
+      m_bars.emplace_back(pBar);
+      ASSERT_TRUE(pBar->CreateBar("Plain", pPlain, 0xE880));
+      auto* pList = new CListBox;
+      m_lists.emplace_back(pList);
+      ASSERT_TRUE(pList->Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), pBar, 0x100));
+      pBar->EnableDocking(CBRS_ALIGN_ANY);
+      pPlain->DockControlBar(pBar, AFX_IDW_DOCKBAR_LEFT);
+      pPlain->RecalcLayout();
+    } else {
+      pBar = NewBar("No client");
+      ASSERT_NE(nullptr, pBar);
+    }
+    ASSERT_EQ(pSite, pBar->FindSite());
+    const HWND hList = pBar->GetChildWindow();
+    pSite->m_made.clear();
+    {
+      orvo::test::DeletionWatch watch;
+      ASSERT_TRUE(watch.Active());
+      if (!c.bPlainFrame) m_pFrame->m_hWndMDIClient = NULL;
+      pBar->SetBarState(dynbar::kDocument, true);
+      m_pFrame->m_hWndMDIClient = hClient;
+      for (const CExtDynamicMDIChildWnd* pMade : pSite->m_made)
+        EXPECT_EQ(1, watch.Deletes(pMade)) << "a document frame the site made: " << watch.Describe();
+      EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    }
+    EXPECT_EQ(pBar->m_hWnd, ::GetParent(hList)) << "the bar's window left it";
+    pSite->m_made.clear();
+    if (pPlain != nullptr) {
+      pBar->DestroyWindow();
+      pPlain->DestroyWindow();
+    }
+  }
+}
+
 // A run-time bar that notes the states it is asked for.
 class CNotingDynamicBar : public CExtDynamicControlBar {
  public:
@@ -759,23 +830,6 @@ TEST_F(DynamicBarLabTest, ANewLookDropsTheImagesTheIconMadeForTheOldOne) {
   pmtest::InstallLook(pmtest::kLooks[0]);
 }
 
-// A window that holds the focus and, as it loses it, destroys another
-// window: here the bar whose state menu is about to open.
-class CFocusThief : public CWnd {
- public:
-  HWND m_hWndToDestroy = NULL;
-
- protected:
-  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
-    if (nMessage == WM_KILLFOCUS && m_hWndToDestroy != NULL && ::IsWindow(m_hWndToDestroy)) {
-      const HWND hWnd = m_hWndToDestroy;
-      m_hWndToDestroy = NULL;
-      ::DestroyWindow(hWnd);
-    }
-    return CWnd::WindowProc(nMessage, wParam, lParam);
-  }
-};
-
 // The state menu offered to the frame on this thread, and the deletes
 // while it lives (deletion_watch.h).
 class StateMenuWatch {
@@ -791,6 +845,9 @@ class StateMenuWatch {
   bool Hooked() const { return m_hHook != NULL && m_deletes.Active(); }
   orvo::test::DeletionWatch m_deletes;
   const void* m_pMenu = nullptr;
+  // A window destroyed as the frame is offered the state menu (before it
+  // answers), when set.
+  HWND m_hWndDestroyAtOffer = NULL;
 
  private:
   static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
@@ -798,6 +855,11 @@ class StateMenuWatch {
     if (nCode == HC_ACTION && s_pThis != nullptr && p->message == CExtControlBar::g_nMsgConstructPopupMenu) {
       const auto* pData = reinterpret_cast<const CExtControlBar::POPUP_MENU_EVENT_DATA*>(p->wParam);
       if (pData->m_nEventType == barsmenu::kEventDynamicStateMenu) s_pThis->m_pMenu = pData->m_pPopup;
+      if (pData->m_nEventType == barsmenu::kEventDynamicStateMenu && s_pThis->m_hWndDestroyAtOffer != NULL) {
+        const HWND hWnd = s_pThis->m_hWndDestroyAtOffer;
+        s_pThis->m_hWndDestroyAtOffer = NULL;
+        ::DestroyWindow(hWnd);
+      }
     }
     return ::CallNextHookEx(NULL, nCode, wParam, lParam);
   }
@@ -832,6 +894,77 @@ TEST_F(DynamicBarLabTest, AStateMenuWhoseBarGoesAsItTakesTheFocusIsDeleted) {
   ASSERT_NE(nullptr, watch.m_pMenu) << "no state menu was offered";
   EXPECT_EQ(1, watch.m_deletes.Deletes(watch.m_pMenu)) << watch.m_deletes.Describe();
   thief.DestroyWindow();
+}
+
+// A run-time bar that counts the state menus it is asked to fill.
+class CCountingStateBar : public CExtDynamicControlBar {
+ public:
+  static int s_nFilled;
+  bool PopulateStateMenu(CExtPopupMenuWnd*, CWnd*) override {
+    ++s_nFilled;
+    return false;
+  }
+};
+int CCountingStateBar::s_nFilled = 0;
+
+// A run-time bar deleted with its window whose memory, once deleted, is
+// kept and takes the bytes of a counting bar (without a window): whatever
+// still asks the deleted bar to fill a menu is counted.
+class CDecoyedStateBar : public CCountingStateBar {
+ public:
+  static const CCountingStateBar* s_pDecoy;
+  static std::vector<void*> s_kept;
+  static void operator delete(void* p, size_t nSize) {
+    if (s_pDecoy != nullptr && nSize >= sizeof(CCountingStateBar))
+      std::memcpy(p, static_cast<const void*>(s_pDecoy), sizeof(CCountingStateBar));
+    s_kept.push_back(p);
+  }
+  static void FreeKept() {
+    for (void* p : s_kept) ::operator delete(p);
+    s_kept.clear();
+  }
+  // The state menu itself, as a run-time bar fills it.
+  bool PopulateStateMenu(CExtPopupMenuWnd* pPopup, CWnd* pCmdWnd) override {
+    return CExtDynamicControlBar::PopulateStateMenu(pPopup, pCmdWnd);
+  }
+};
+const CCountingStateBar* CDecoyedStateBar::s_pDecoy = nullptr;
+std::vector<void*> CDecoyedStateBar::s_kept;
+
+// A bar that the frame's offer of its state menu destroys (and deletes)
+// takes its caption buttons with it: the gone bar is not asked to fill the
+// menu, nothing is shown, and the menu is deleted once.
+TEST_F(DynamicBarLabTest, AStateMenuWhoseBarGoesAtTheOfferIsDeleted) {
+  CCountingStateBar decoy;
+  CDecoyedStateBar::s_pDecoy = &decoy;
+  CCountingStateBar::s_nFilled = 0;
+  auto* pBar = new CDecoyedStateBar;
+  pBar->m_bAutoDelete = TRUE;
+  ASSERT_TRUE(SetUpBar(pBar, "Goes at the offer", 0xE872));
+  CExtDynamicBarNcAreaButtonMenu* pButton = nullptr;
+  for (int i = 0; i < pBar->GetCaptionButtonCount() && pButton == nullptr; ++i)
+    pButton = DYNAMIC_DOWNCAST(CExtDynamicBarNcAreaButtonMenu, pBar->GetCaptionButton(i));
+  ASSERT_TRUE(pButton != nullptr && pButton->IsVisible()) << "no state button in the caption";
+  const HWND hWndBar = pBar->m_hWnd;
+  bool bHandled = true, bTracked = false;
+  {
+    StateMenuWatch watch;
+    ASSERT_TRUE(watch.Hooked());
+    watch.m_hWndDestroyAtOffer = hWndBar;
+    const RECT rc = pButton->GetRect();
+    bHandled = pButton->OnClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    bTracked = IsMenuTracking();
+    if (bTracked) CancelMenuTracking();
+    EXPECT_FALSE(::IsWindow(hWndBar)) << "the bar was not destroyed at the offer";
+    ASSERT_NE(nullptr, watch.m_pMenu) << "no state menu was offered";
+    EXPECT_EQ(1, watch.m_deletes.Deletes(watch.m_pMenu)) << watch.m_deletes.Describe();
+  }
+  EXPECT_EQ(1u, CDecoyedStateBar::s_kept.size()) << "the bar's object was not deleted once";
+  CDecoyedStateBar::FreeKept();
+  CDecoyedStateBar::s_pDecoy = nullptr;
+  EXPECT_EQ(0, CCountingStateBar::s_nFilled) << "the gone bar was asked to fill the menu";
+  EXPECT_FALSE(bHandled);
+  EXPECT_FALSE(bTracked) << "a menu was shown for the gone bar";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "ExtBarNcAreaButton.h"
 #include "ExtMemoryDC.h"
 #include "ExtMiniDockFrameWnd.h"
+#include "ExtPmHolder.h"
 #include "ExtPmMonitor.h"
 #include "ExtPopupMenuWnd.h"
 #include "behind_look.h"
@@ -139,6 +140,57 @@ TEST(FloatingFrame, AFloatedBarLivesInTheLibrarysFrameWithItsOwnCaption) {
   EXPECT_GE(rcButton.top, rcCaption.top - 2) << Str(rcButton) << " in " << Str(rcCaption);
   EXPECT_LE(rcButton.bottom, rcCaption.bottom + 2) << Str(rcButton) << " in " << Str(rcCaption);
   EXPECT_GT(rcButton.left, (rcCaption.left + rcCaption.right) / 2) << "at the caption's right end";
+}
+
+// A look whose small caption is its own: lower, deeper and narrower than
+// the base look's. It notes the window it was asked for.
+class CDeepCaptionLook : public CExtPaintManager {
+ public:
+  static const CWnd* s_pAsked;
+  bool GetSmallCaptionRect(RECT& rcOut, const CWnd* pWnd, LPARAM lParamA, LPARAM lParamB) const override {
+    s_pAsked = pWnd;
+    if (!CExtPaintManager::GetSmallCaptionRect(rcOut, pWnd, lParamA, lParamB)) return false;
+    rcOut.left += 6;
+    rcOut.right -= 2;
+    rcOut.top += 1;
+    rcOut.bottom += 9;
+    return true;
+  }
+};
+const CWnd* CDeepCaptionLook::s_pAsked = nullptr;
+
+// The floating frame's caption is the look's small caption (the base
+// look's: inside the border, SM_CYSMSIZE deep), and its close button sits
+// at that caption's right end; a look of its own is asked at the next
+// size change.
+TEST(FloatingFrame, TheCaptionIsTheLooksSmallCaption) {
+  const int cxFrame = ::GetSystemMetrics(SM_CXFRAME), cyFrame = ::GetSystemMetrics(SM_CYFRAME);
+  const int cySmSize = ::GetSystemMetrics(SM_CYSMSIZE), cxSmSize = ::GetSystemMetrics(SM_CXSMSIZE);
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  ASSERT_TRUE(InstallPaintManager(new CExtPaintManager));
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  for (bool bDeep : {false, true}) {
+    SCOPED_TRACE(bDeep ? "a look of its own" : "the base look");
+    CDeepCaptionLook::s_pAsked = nullptr;
+    if (bDeep) {
+      ASSERT_TRUE(InstallPaintManager(new CDeepCaptionLook));
+      const RECT rc = WindowRect(pMini->m_hWnd);
+      pMini->SetWindowPos(nullptr, 0, 0, rc.right - rc.left + 10, rc.bottom - rc.top,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      PumpUntilIdle(500);
+    }
+    const RECT w = WindowRect(pMini->m_hWnd);
+    RECT want{cxFrame, cyFrame, w.right - w.left - cxFrame, cyFrame + cySmSize};
+    if (bDeep) want = RECT{want.left + 6, want.top + 1, want.right - 2, want.bottom + 9};
+    EXPECT_EQ(Str(want), Str(pMini->GetCaptionRect()));
+    if (bDeep) {
+      EXPECT_EQ(static_cast<const CWnd*>(pMini), CDeepCaptionLook::s_pAsked) << "the look was asked for another window";
+    }
+    const RECT wantClose{want.right - cxSmSize, want.top + 2, want.right - 3, want.bottom - 2};
+    EXPECT_EQ(Str(wantClose), Str(pMini->GetCloseButtonRect()));
+  }
 }
 
 TEST(FloatingFrame, TheHitTestAnswersEdgesCornersCaptionAndButtons) {

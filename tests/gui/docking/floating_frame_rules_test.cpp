@@ -1,4 +1,4 @@
-// The floating frame's rules: the caption and close-button rectangles,
+// The floating frame's rules: the close button at the caption's end,
 // the hit test with its corner zones, a toolbar frame's edges, the fit
 // into the monitor's work area, the caption kept reachable after a move,
 // the caption's grab offset and the border-resize rectangle.
@@ -19,7 +19,6 @@ Metrics TestMetrics() {
   m.cyFrame = 5;
   m.cySmCaption = 17;
   m.cxSmSize = 15;
-  m.cySmSize = 16;
   return m;
 }
 
@@ -32,10 +31,10 @@ bool Same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(FloatingFrameRules, CaptionAndCloseButtonSitInsideTheBorder) {
+// The caption itself is the look's (the frame's own test checks it).
+TEST(FloatingFrameRules, TheCloseButtonSitsAtTheCaptionsEnd) {
   const Metrics m = TestMetrics();
-  const RECT rcCaption = CaptionRect(m, 200);
-  EXPECT_TRUE(Same(rcCaption, RECT{4, 5, 196, 21})) << RectText(rcCaption);
+  const RECT rcCaption{4, 5, 196, 21};
   const RECT rcClose = CloseButtonRect(m, rcCaption);
   EXPECT_TRUE(Same(rcClose, RECT{181, 7, 193, 19})) << RectText(rcClose);
 }

@@ -10,6 +10,8 @@
 #  - a drag of the splitter between Output and Tasks moves 40 pixels of
 #    length from Tasks to Output; one of Tasks' leading splitter (the same
 #    place, seen from Tasks) 30 pixels back moves 30 pixels to Tasks;
+#  - with the Standard toolbar in a row before theirs, Tasks' leading
+#    splitter shows the arrow, and a press and drag there moves no length;
 #  - Tasks docked into the bottom side's ring 1, inside Output, and
 #    Properties beside it there; LAB photographed so in each look.
 #   lab_resize_input_test.sh <wine-run.sh> <build dir> <arch> <lab.exe>
@@ -19,7 +21,7 @@ runner=$1 build=$2 arch=$3 lab=$4
 guard_init labresize 400
 . "$(dirname "$0")/lab_script.sh"
 
-properties=59408 output=59409 tasks=59410 bottom_dock=59422
+properties=59408 output=59409 tasks=59410 standard=59424 top_dock=59419 bottom_dock=59422
 lab_start "$runner" "$build" "$arch" "$lab"
 
 # Tasks into Output's row.
@@ -143,6 +145,39 @@ wait_for "the leading drag did not end" idle_tasks
 [ "$(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0)" = "$((lo - 30)) $((lt + 30))" ] ||
   guard_fail "labresize: lengths after the leading drag $(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0), not $((lo - 30)) $((lt + 30))"
 erased_last "$from" || guard_fail "labresize: the leading outline was not erased: $(outlines "$from")"
+
+# The Standard toolbar in a row of its own before Output's and Tasks': no
+# length can go through it, so Tasks' leading splitter answers HTNOWHERE
+# (the arrow), and a press and drag there starts no resize. (Wine hands
+# the bar no press where it answers HTNOWHERE; a press the bar is sent
+# there anyway is dock_bar_win_test's.) Once the pointer is then over
+# Output's row splitter LAB has taken the press, the moves and the
+# release.
+[ "$(ask row $standard $output 1)" = ok ] || guard_fail "labresize: Standard did not take a row before Output's"
+dump
+[ "$(json "$dock['entries']")" = "[None, $standard, None, $output, $tasks, None]" ] ||
+  guard_fail "labresize: bottom entries with Standard: $(json "$dock['entries']")"
+read -r lx ly <<<"$(centre $tasks leadingSplitter)"
+read -r wx wy <<<"$(json "' '.join(str(v) for v in $(bar $tasks)['window'][:2])")"
+[ "$(ask hittest $tasks $((lx - wx)) $((ly - wy)))" = 0 ] ||
+  guard_fail "labresize: Tasks' leading splitter answers $(ask hittest $tasks $((lx - wx)) $((ly - wy))) with Standard before it"
+lo=$(field $output sizeHorzDocked 0) lt=$(field $tasks sizeHorzDocked 0)
+from=$(($(log_lines) + 1))
+press_at "$lx" "$ly" arrow "Tasks' refused leading splitter"
+xdotool mousemove --sync $((lx - 30)) "$ly"
+guard_mouseup
+read -r sx sy <<<"$(centre $output rowSplitter)"
+xdotool mousemove --sync "$sx" $((sy + 1))
+xdotool mousemove --sync "$sx" "$sy"
+wait_for "no sizens cursor over Output's row splitter after the refused press" cursor_is sizens
+dump
+[ "$(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0)" = "$lo $lt" ] ||
+  guard_fail "labresize: a press on the refused splitter moved length: $(field $output sizeHorzDocked 0) $(field $tasks sizeHorzDocked 0), not $lo $lt"
+[ -z "$(outlines "$from")" ] || guard_fail "labresize: a press on the refused splitter drew: $(outlines "$from")"
+[ "$(ask dock $standard $top_dock)" = ok ] || guard_fail "labresize: Standard did not go back to the top"
+dump
+[ "$(json "$dock['entries']")" = "[None, $output, $tasks, None]" ] ||
+  guard_fail "labresize: bottom entries after Standard left: $(json "$dock['entries']")"
 
 # Tasks into the bottom side's ring 1: inside Output's thickened row, its
 # own row as thick; Properties beside it there; photographed in each look

@@ -79,9 +79,13 @@ class CLabBarSite : public CExtDynamicBarSite {
   bool AllowsStateChanges() const override { return m_bStateChanges; }
   bool AllowsHiding() const override { return m_bHiding; }
   CExtDynamicMDIChildWnd* CreateDocumentFrame(CExtDynamicControlBar* pBar) override {
-    return new CLabDocumentFrame(pBar);
+    m_made.push_back(new CLabDocumentFrame(pBar));
+    return m_made.back();
   }
   bool m_bStateChanges = true, m_bHiding = true;
+  // Every document frame made, in order (the addresses only: a test
+  // compares them with the deletes it watched).
+  std::vector<CExtDynamicMDIChildWnd*> m_made;
 };
 
 class CLabMdiFrame : public CMDIFrameWnd {
