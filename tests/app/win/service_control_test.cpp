@@ -28,6 +28,7 @@
 #include "dialog_driver.h"
 #include "driven_dialogs.h"
 #include "gdi_object_count.h"
+#include "import_redirect.h"
 #include "kernel_handles.h"
 #include "message_pump.h"
 #include "peer_processes.h"
@@ -282,6 +283,26 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += "  " + line + "\n";
   return out;
+}
+
+// The system's prompt for a proxy's or a server's login as a user meets
+// it: up on the command's own thread until the user answers. The next
+// `g_promptsToHold` prompts stay up `g_promptHoldMs` each; every other one
+// finds nothing to ask, as WinINet's does when no login is wanted.
+std::atomic<int> g_promptsToHold{0};
+std::atomic<int> g_promptsHeld{0};
+std::atomic<DWORD> g_promptHoldMs{0};
+
+DWORD WINAPI SlowlyAnsweredPrompt(HWND, HINTERNET, DWORD, DWORD, LPVOID*) {
+  int left = g_promptsToHold.load();
+  while (left > 0 && !g_promptsToHold.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left > 0) {
+    ++g_promptsHeld;
+    // The user's time at the prompt, not a wait for anything.
+    ::Sleep(g_promptHoldMs.load());
+  }
+  return ERROR_SUCCESS;
 }
 
 class ServiceControlTest : public ::testing::Test {
@@ -922,6 +943,75 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     ASSERT_FALSE(standin_->Wait("command-resumed", since, std::string("&name=") + step.command, 30).empty());
   }
   EXPECT_STREQ("brisk", settings.Read().username) << "an account the service did not confirm was stored";
+}
+
+// The system's login prompt of a proxy or a server, up four times as long
+// as the bound of the command that brought it: the bound waits for the
+// user, and the service's answer still counts. Login from Home: the
+// service runs. Sign Up: the new account is stored and the service runs
+// as it. Neither says that the service did not answer.
+TEST_F(ServiceControlTest, ASystemLoginPromptDoesNotRunOutTheBound) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr DWORD kBoundMs = 500;
+  window_->UseServiceAnswerWait(kBoundMs);
+  ImportRedirect prompt("wininet.dll", "InternetErrorDlg", reinterpret_cast<void*>(&SlowlyAnsweredPrompt));
+  ASSERT_TRUE(prompt.Active());
+  struct Disarmed {
+    ~Disarmed() { g_promptsToHold = 0; }
+  } disarmed;
+  g_promptHoldMs = 4 * kBoundMs;
+  struct Step {
+    const char* name;
+    const char* user;
+    std::function<void(Driver&)> give;  // what the user does; arms the prompt before the command
+    const char* command;
+  };
+  const Step steps[] = {
+      {"login from Home", "brisk",
+       [this](Driver&) {
+         g_promptsToHold = 1;
+         ::PostMessageA(Home(), WM_COMMAND, MAKEWPARAM(IDC_HOME_LOGIN, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(HomeButton()));
+       },
+       "&name=login&user=brisk"},
+      {"sign-up", "plover",
+       [this](Driver& d) {
+         PostCommand(ID_ACCOUNT_SIGN_UP);
+         HWND dialog = d.WaitForDialog("Sign Up");
+         if (dialog == nullptr) return;
+         SetTextOf(::GetDlgItem(dialog, kUserNameEdit), "plover");
+         SetTextOf(::GetDlgItem(dialog, kPasswordEdit), "pw4");
+         SetTextOf(::GetDlgItem(dialog, kRetypedEdit), "pw4");
+         SetTextOf(::GetDlgItem(dialog, kEmailEdit), "plover@example.test");
+         g_promptsToHold = 1;
+         PressDialogButton(dialog, IDOK);
+       },
+       "&name=signup&user=plover"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    window_->Stop();
+    ASSERT_TRUE(DrainPosted());
+    const long since = standin_->LastSeq();
+    const int heldBefore = g_promptsHeld.load();
+    const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+      step.give(d);
+      HWND box = d.WaitForDialogUnless(kServiceSilentText, [&] { return HoldsPushChannel(step.user); });
+      if (box == nullptr) return;
+      d.Note("told");
+      PressDialogButton(box, IDOK);
+      d.WaitUntilGone(kServiceSilentText);
+    });
+    EXPECT_EQ(std::vector<std::string>{}, notes);
+    EXPECT_EQ(heldBefore + 1, g_promptsHeld.load()) << "no prompt was held";
+    ASSERT_TRUE(DrainPosted());
+    EXPECT_TRUE(window_->ServiceRunning()) << HomeStatus();
+    EXPECT_EQ(kRunningText, HomeStatus());
+    EXPECT_EQ(1, standin_->Count("command", since, step.command));
+    EXPECT_STREQ(step.user, settings.Read().username);
+  }
 }
 
 // An upload of the Hosted Folder whose answer the service holds ends at the
