@@ -49,6 +49,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -179,6 +180,25 @@ bool DrainPosted() {
   g_markerArrived = false;
   ::PostMessageA(marker, WM_APP, 0, 0);
   return PumpMessagesUntil([] { return g_markerArrived; }, 30000);
+}
+
+// Runs this thread's messages one at a time until `done` holds (true) or
+// timeoutMs (scaled) passed (false): `done` is looked at after each message,
+// also while more keep coming.
+bool PumpEachMessageUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD budget = ScaledWaitMs(timeoutMs);
+  const DWORD began = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - began > budget) return false;
+    MSG msg;
+    if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    } else {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+  }
+  return true;
 }
 
 // What a test sees of a held web server (see OwnPortWebServer).
@@ -607,6 +627,70 @@ TEST_F(ServiceControlTest, RetryPauseKeepsTheWindowAnswering) {
     EXPECT_FALSE(RetryTimerSet()) << "the pause outlived " << end;
     EXPECT_FALSE(window_->ServiceRunning());
     EXPECT_EQ(1, standin_->Count("command", since, "&name=login"));
+  }
+}
+
+// A push channel that the service refuses every time while it takes the
+// logins (its conference service stopped behind a balancer): the lost
+// channel's restart logs in once, and the new hub's reader tries the
+// channel again on its pauses instead of having the window log out and in
+// as fast as the service answers. The window answers meanwhile, and
+// Logout (Stop) or Exit ends the tries: no login follows them.
+TEST_F(ServiceControlTest, ARefusedPushChannelIsNotMetWithLoginsWithoutPause) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  const PostAtEnd normal{*standin_, "/control/push-mode?mode=normal"};
+  for (const char* end : {"Stop", "Exit"}) {
+    SCOPED_TRACE(end);
+    if (!window_->ServiceRunning()) {
+      ASSERT_EQ(200, standin_->Post("/control/push-mode?mode=normal"));
+      window_->Start();
+      ASSERT_TRUE(window_->ServiceRunning()) << HomeStatus();
+      ASSERT_TRUE(PumpMessagesUntil([&] { return HoldsPushChannel("brisk"); }, kLoginMs));
+    }
+    ASSERT_EQ(200, standin_->Post("/control/push-mode?mode=status&status=503"));
+    const long since = standin_->LastSeq();
+    ASSERT_EQ(200, standin_->Post("/control/close-push?user=brisk"));
+    // The lost channel's reader is refused once and the window restarts
+    // the service; each later refusal is the new reader's. A window that
+    // met each with a restart would have logged in again before the next.
+    // One message at a time: a window that restarted for every refusal
+    // would never leave its queue empty. Counted at once, and fatal: such
+    // a window goes on logging in until it is stopped.
+    int refused = 0;
+    ASSERT_TRUE(PumpEachMessageUntil(
+        [&] { return (refused = standin_->Count("push-refused", since, "&user=brisk")) >= 4; }, kLoginMs))
+        << refused << " push requests refused";
+    ASSERT_EQ(1, standin_->Count("command", since, "&name=login"))
+        << "logins for " << standin_->Count("push-refused", since, "&user=brisk") << " refused push requests";
+    ASSERT_TRUE(DrainPosted());
+    EXPECT_TRUE(window_->ServiceRunning());
+    DWORD_PTR length = 0;
+    std::thread sender([&] {
+      ::SendMessageTimeoutA(window_->m_hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, ScaledWaitMs(10000), &length);
+    });
+    PumpMessagesUntil([&] { return length != 0; }, 15000);
+    sender.join();
+    EXPECT_EQ(std::string("Orvo5 Communicator V2.0").size(), length) << "the window did not answer";
+
+    const long ending = standin_->LastSeq();
+    if (std::string(end) == "Stop") {
+      window_->Stop();
+    } else {
+      WhileUser([&](Driver& d) {
+        ::PostMessageA(window_->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_MAIN_EXIT, BN_CLICKED), 0);
+        HWND question = d.WaitForDialog(kStopServiceQuestion);
+        if (question != nullptr) PressDialogButton(question, IDYES);
+      });
+      EXPECT_FALSE(window_->TrayIconAdded());
+    }
+    // The stop waited for the reader: whatever it told is in the queue.
+    ASSERT_TRUE(DrainPosted());
+    EXPECT_FALSE(window_->ServiceRunning());
+    EXPECT_EQ(kNotRunningText, HomeStatus());
+    EXPECT_FALSE(standin_->Wait("command", ending, "&name=logout").empty()) << "no logout at " << end;
+    EXPECT_EQ(0, standin_->Count("command", ending, "&name=login")) << "a login after " << end;
   }
 }
 
