@@ -957,7 +957,9 @@ TEST_F(ServiceControlTest, SignUpFromTheMenuStartsTheServiceAsTheNewAccount) {
 // A service that holds its answer holds the window only up to the bound:
 // then the window says that the service did not answer, and goes on as
 // after a failure that is not the account's (no login prompt; the sign-up
-// dialog comes back). Each command is held in turn, from the menu and
+// dialog comes back). The announcement of the web port held leaves the
+// service running: the box says so, and what the user may meet, instead
+// of asking to try again. Each command is held in turn, from the menu and
 // Home's button as a user gives it.
 TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound) {
   SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
@@ -968,6 +970,7 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     const char* command;
     const char* reply;
     std::function<void(Driver&)> give;     // what the user does
+    const char* box;                       // what the window says
     std::function<void(Driver&)> after;    // what follows the box
     const char* home;
     bool running;
@@ -976,8 +979,8 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     ::PostMessageA(Home(), WM_COMMAND, MAKEWPARAM(IDC_HOME_LOGIN, BN_CLICKED), reinterpret_cast<LPARAM>(HomeButton()));
   };
   const Step steps[] = {
-      {"logout", "true\r\n", pressHome, nullptr, kNotRunningText, false},
-      {"login", "key-of-a-late-login\r\n", pressHome, nullptr, kNotRunningText, false},
+      {"logout", "true\r\n", pressHome, kServiceSilentText, nullptr, kNotRunningText, false},
+      {"login", "key-of-a-late-login\r\n", pressHome, kServiceSilentText, nullptr, kNotRunningText, false},
       {"signup", "ok\r\n",
        [this](Driver& d) {
          PostCommand(ID_ACCOUNT_SIGN_UP);
@@ -989,6 +992,7 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
          SetTextOf(::GetDlgItem(dialog, kEmailEdit), "heron@example.test");
          PressDialogButton(dialog, IDOK);
        },
+       kServiceSilentText,
        [](Driver& d) {
          // The dialog comes back for another try; the user gives up.
          HWND again = d.WaitForDialog("Sign Up");
@@ -998,7 +1002,7 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
          d.WaitUntilGone("Sign Up");
        },
        kNotRunningText, false},
-      {"informLocalWebPort", "true\r\n", pressHome, nullptr, kRunningText, true},
+      {"informLocalWebPort", "true\r\n", pressHome, kWebPortUnconfirmedText, nullptr, kRunningText, true},
   };
   const PostAtEnd release{*standin_, "/control/command-release"};
   for (const Step& step : steps) {
@@ -1007,11 +1011,11 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     ASSERT_EQ(200, standin_->Post(std::string("/control/reply?command=") + step.command + "&hold=1", step.reply));
     const std::vector<std::string> notes = WhileUser([&](Driver& d) {
       step.give(d);
-      HWND box = d.WaitForDialog(kServiceSilentText);
+      HWND box = d.WaitForDialog(step.box);
       if (box == nullptr) return;
       d.Note("told");
       PressDialogButton(box, IDOK);
-      d.WaitUntilGone(kServiceSilentText);
+      d.WaitUntilGone(step.box);
       if (step.after) step.after(d);
     });
     std::vector<std::string> expected{"told"};
