@@ -11,9 +11,16 @@
 // process: it must own, or share, everything it touches, and what it
 // brings back then reaches no one.
 //
+// A call may have to ask the user first: WinINet's prompt for a proxy's or
+// a server's login comes up on the call's own thread. The bound measures
+// the service, not the user: it does not run out while such a prompt is
+// up, and starts again in full once it is answered. Otherwise the caller
+// would say that the service did not answer while the user still typed,
+// and drop what the service did with the answer (a login, a new account).
+//
 // Pure: no Win32.
 //
-// Functions in this file: CallWithin.
+// Classes and functions in this file: CallWithin, UserPromptUp.
 #ifndef ORVO_NET_BOUNDEDCALL_H
 #define ORVO_NET_BOUNDEDCALL_H
 
@@ -26,6 +33,18 @@ namespace orvo::net {
 // when it ended in time: what it did is then seen by the caller. Where no
 // thread can be had, the call runs on the caller's thread, without a bound.
 bool CallWithin(std::uint32_t waitMs, std::function<void()> call);
+
+// Made by a bounded call on its own thread around a prompt that waits for
+// the user: while it lives, the caller's bound does not run out; when it
+// goes, the bound starts again. Nothing on a thread that CallWithin did
+// not start for its call.
+class UserPromptUp {
+ public:
+  UserPromptUp();
+  ~UserPromptUp();
+  UserPromptUp(const UserPromptUp&) = delete;
+  UserPromptUp& operator=(const UserPromptUp&) = delete;
+};
 
 }  // namespace orvo::net
 

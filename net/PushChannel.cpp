@@ -1,5 +1,6 @@
 #include "PushChannel.h"
 
+#include "LoginAttempts.h"
 #include "NetTrace.h"
 #include "PushFrameReader.h"
 #include "ReconnectPause.h"
@@ -16,6 +17,7 @@ struct PushChannel::State {
   CString url;
   std::shared_ptr<MessageDispatcher> dispatcher;
   HWND owner = nullptr;
+  std::uint32_t firstOpenWaitMs = kLoginRetryIntervalMs;
   std::atomic<bool> running{true};
   std::atomic<int> connections{0};
   std::atomic<int> frames{0};
@@ -78,6 +80,19 @@ class WinInetSource : public ByteSource {
   const std::atomic<bool>& running_;
 };
 
+// The pause before the next try of a channel that never opened, started
+// at `started`: 0 once the tries have taken `waitMs`, and the owner is to
+// hear of it.
+std::uint32_t FirstOpenPause(ReconnectPause& pause, std::chrono::steady_clock::time_point started,
+                             std::uint32_t waitMs) {
+  const auto spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+  if (spent >= static_cast<long long>(waitMs)) return 0;
+  const std::uint32_t left = waitMs - static_cast<std::uint32_t>(spent);
+  const std::uint32_t next = pause.After(0, 0);
+  return next < left ? next : left;
+}
+
 }  // namespace
 
 CString PushUrl(const CString& conferenceHost, int conferencePort, const CString& sessionKey) {
@@ -87,6 +102,8 @@ CString PushUrl(const CString& conferenceHost, int conferencePort, const CString
   return url;
 }
 
+PushChannel::PushChannel() : firstOpenWaitMs_(kLoginRetryIntervalMs) {}
+
 PushChannel::~PushChannel() { Stop(); }
 
 void PushChannel::Start(const CString& url, std::shared_ptr<MessageDispatcher> dispatcher, HWND owner) {
@@ -95,6 +112,7 @@ void PushChannel::Start(const CString& url, std::shared_ptr<MessageDispatcher> d
   state_->url = url;
   state_->dispatcher = std::move(dispatcher);
   state_->owner = owner;
+  state_->firstOpenWaitMs = firstOpenWaitMs_;
   std::shared_ptr<State> state = state_;
   thread_ = std::thread([state] {
     try {
@@ -110,6 +128,7 @@ void PushChannel::Start(const CString& url, std::shared_ptr<MessageDispatcher> d
 
 void PushChannel::Run(std::shared_ptr<State> state) {
   ReconnectPause pause;
+  const auto started = std::chrono::steady_clock::now();
   while (state->running) {
     PushReadResult result;
     std::chrono::steady_clock::time_point opened;
@@ -122,6 +141,13 @@ void PushChannel::Run(std::shared_ptr<State> state) {
         url.Reset();  // an error page is not a push channel
       }
       if (!url) {
+        if (state->connections == 0) {
+          const std::uint32_t ms = FirstOpenPause(pause, started, state->firstOpenWaitMs);
+          if (ms > 0) {
+            if (!state->Pause(ms)) return;
+            continue;
+          }
+        }
         if (state->owner && state->running) ::PostMessageA(state->owner, kPushChannelFailedMessage, 0, 0);
         return;
       }

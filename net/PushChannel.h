@@ -4,6 +4,15 @@
 // when the connection ends; when the URL cannot be opened (or answers with
 // an error status) it tells the owner window with WM_USER+101 and ends.
 //
+// The owner answers by logging out and in again. A channel that has not
+// opened once since its start is not told at once: the login has just
+// succeeded, so the service knows the session, and its conference host is
+// what fails (stopped, or refusing behind a balancer); a restart at once
+// would log out and in as fast as the service answers, for as long as that
+// lasts. Such a reader tries again on the reconnect pauses for as long as
+// a failed login waits for its next attempt, and tells the owner only when
+// none of its tries opened the channel.
+//
 // Stop closes the open request, which on Windows ends a read blocked in
 // it. Under Wine it does not: the read returns only when the service sends
 // or ends the connection (it does on logout). So Stop waits for the thread
@@ -34,7 +43,7 @@ CString PushUrl(const CString& conferenceHost, int conferencePort, const CString
 
 class PushChannel {
  public:
-  PushChannel() = default;
+  PushChannel();
   ~PushChannel();
   PushChannel(const PushChannel&) = delete;
   PushChannel& operator=(const PushChannel&) = delete;
@@ -42,6 +51,10 @@ class PushChannel {
   // Starts the reader for the URL; frames go to the dispatcher, the failure
   // message to the owner window (when set).
   void Start(const CString& url, std::shared_ptr<MessageDispatcher> dispatcher, HWND owner);
+  // How long a reader whose channel never opened tries again before it
+  // tells the owner (kLoginRetryIntervalMs unless a test sets another);
+  // for the next Start.
+  void SetFirstOpenWait(std::uint32_t ms) { firstOpenWaitMs_ = ms; }
   // Tells the reader to end once its current read returns, and to connect
   // no more; returns at once. The hub does so before it logs out: the
   // logout ends the connection, and a reader that still ran would connect
@@ -64,6 +77,7 @@ class PushChannel {
 
   std::shared_ptr<State> state_;
   std::thread thread_;
+  std::uint32_t firstOpenWaitMs_;
 };
 
 }  // namespace orvo::net

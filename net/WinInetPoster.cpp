@@ -1,5 +1,6 @@
 #include "WinInetPoster.h"
 
+#include "BoundedCall.h"
 #include "NetTrace.h"
 #include "WinInetHandle.h"
 
@@ -12,8 +13,10 @@ constexpr DWORD kErrorDlgFlags = FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_
 constexpr int kReadChunk = 255;
 
 // The system's dialog for proxy or server authentication and certificate
-// prompts; it asks for a retry when the user answered one.
+// prompts; it asks for a retry when the user answered one. The time the
+// user takes is not the service's: a command's bound waits for the answer.
 bool ErrorDialogWantsRetry(HINTERNET request) {
+  UserPromptUp asking;
   DWORD r = ::InternetErrorDlg(::GetDesktopWindow(), request, ERROR_SUCCESS, kErrorDlgFlags, nullptr);
   return r == ERROR_INTERNET_FORCE_RETRY;
 }

@@ -59,6 +59,11 @@ constexpr const char kCancelledByReceiverText[] = "The transfer has been cancell
 // A command to the service (login, logout, sign-up, the check of the
 // sender's account) got no answer within its bound.
 constexpr const char kServiceSilentText[] = "The Orvo5 service did not answer in time. Please try again later.";
+// The service runs, but the announcement of the built-in web server's port
+// got no answer within its bound.
+constexpr const char kWebPortUnconfirmedText[] =
+    "The Orvo5 service is running, but it did not confirm the port of your built-in web server in time. Your "
+    "friends may not reach that web server.";
 
 // The account dialogs.
 constexpr const char kLoginPromptText[] = "Please check your account information and try again:";

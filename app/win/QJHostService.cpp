@@ -123,8 +123,9 @@ void CQJHostDlg::TryLogin() {
     loginPlan_.Succeeded();
     SetHomeState(ServiceState::kRunning);
     // The announcement of the web port went unanswered: the service runs,
-    // but friends may not reach the built-in web server.
-    if (hub->TakeServiceSilence()) TellServiceSilent();
+    // but friends may not reach the built-in web server. Nothing is left
+    // to try again: the box says what happened, not "try again later".
+    if (hub->TakeServiceSilence()) MessageBox(kWebPortUnconfirmedText, kAppCaption, MB_OK);
     if (firstStart_) {
       firstStart_ = false;
       const ServiceDeployment deployment = InstalledDeployment();

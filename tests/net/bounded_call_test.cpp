@@ -1,5 +1,5 @@
 // A call made with a bound (a command to the service from the window's
-// thread) and the gate through which the jobs of a hub's run act on it:
+// thread), which a prompt before the user holds, and the gate through which the jobs of a hub's run act on it:
 // the caller gets its answer when it comes in time and returns at the
 // bound when it does not, the held call ends later by itself with what it
 // shares; a closed gate lets no act in.
@@ -81,6 +81,43 @@ TEST(CallWithin, AHeldReplyLeavesTheCallerAtTheBound) {
   EXPECT_EQ(0, reply->load());
   held->Release();
   EXPECT_TRUE(held->WaitLeft()) << "the held call did not end after its release";
+}
+
+// A prompt that the call puts before the user (the system's login for a
+// proxy) holds the bound: an answer that comes after the user took ten
+// bounds to answer is still the caller's. Once the prompt is answered the
+// bound runs again for the service, and a reply it then holds leaves the
+// caller at the bound.
+TEST(CallWithin, APromptBeforeTheUserHoldsTheBound) {
+  constexpr std::uint32_t kBoundMs = 50;
+  auto reply = std::make_shared<int>(0);
+  EXPECT_TRUE(CallWithin(kBoundMs, [reply] {
+    {
+      UserPromptUp asking;
+      // The user's time at the prompt, not a wait for anything.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10 * kBoundMs));
+    }
+    *reply = 42;
+  })) << "the bound ran out while the user was at the prompt";
+  EXPECT_EQ(42, *reply);
+
+  auto held = std::make_shared<HeldReply>();
+  bool answered = true;
+  EXPECT_TRUE(ReturnsWithoutWaiting(
+      [&] {
+        answered = CallWithin(kBoundMs, [held] {
+          { UserPromptUp asking; }
+          held->Wait();
+        });
+      },
+      [&] { held->Release(); }))
+      << "an answered prompt left the caller waiting for the service without a bound";
+  EXPECT_FALSE(answered);
+  held->Release();
+  EXPECT_TRUE(held->WaitLeft()) << "the held call did not end after its release";
+
+  // Outside a bounded call a prompt holds nothing.
+  { UserPromptUp asking; }
 }
 
 TEST(RunGate, LetsActsInOnlyUntilClosed) {

@@ -26,7 +26,9 @@ void SetTextOf(HWND window, const std::string& text) {
                         ScaledWaitMs(kStepTimeoutMs), &ignored);
 }
 
-HWND Driver::WaitForDialog(const std::string& text) {
+HWND Driver::WaitForDialog(const std::string& text) { return WaitForDialogUnless(text, [] { return false; }); }
+
+HWND Driver::WaitForDialogUnless(const std::string& text, const std::function<bool()>& instead) {
   const DWORD budget = ScaledWaitMs(kStepTimeoutMs);
   const DWORD began = ::GetTickCount();
   for (;;) {
@@ -34,6 +36,7 @@ HWND Driver::WaitForDialog(const std::string& text) {
       if (w.depth != 0 || !w.visible || w.className != kDialogClass) continue;
       if (w.text == text || FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr) return w.hwnd;
     }
+    if (instead()) return nullptr;
     if (::GetTickCount() - began > budget) {
       Fail("no dialog with \"" + text + "\"; windows:\n" + FormatWindowTree(ReadAllWindows(::GetCurrentProcessId())));
       return nullptr;
@@ -66,6 +69,7 @@ INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(
   for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
     if (w.depth == 0 && w.className == kDialogClass) before.insert(w.hwnd);
   std::atomic<bool> ended{false};
+  HANDLE secondDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::thread second([&] {
     drive(driver);
     while (!ended.load()) {
@@ -74,10 +78,20 @@ INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(
           PressDialogButton(w.hwnd, IDCANCEL);
       ::Sleep(kPollMs * 5);
     }
+    if (secondDone != nullptr) ::SetEvent(secondDone);
   });
   INT_PTR result = run();
   ended = true;
+  // The second thread may be reading this thread's windows (their texts):
+  // answer what it sends until it is done, or each read waits out its time
+  // (half a second a window) while this thread only waits to join.
+  while (secondDone != nullptr &&
+         ::MsgWaitForMultipleObjects(1, &secondDone, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
   second.join();
+  if (secondDone != nullptr) ::CloseHandle(secondDone);
   for (const std::string& f : driver.failures) ADD_FAILURE() << f;
   return result;
 }

@@ -26,6 +26,9 @@ class Driver {
   // A visible top-level dialog of this process whose caption, or the text
   // of one of its children, is `text`; null after the time-out.
   HWND WaitForDialog(const std::string& text);
+  // The same, but null without a failure as soon as `instead` holds: what
+  // the test waits for came about without the dialog.
+  HWND WaitForDialogUnless(const std::string& text, const std::function<bool()>& instead);
   // Waits until no visible dialog holds `text`.
   bool WaitUntilGone(const std::string& text);
   void Fail(const std::string& what) { failures.push_back(what); }

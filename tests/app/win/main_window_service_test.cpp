@@ -10,6 +10,7 @@
 #include "resident_fixture.h"  // first: Winsock 2 before <windows.h>
 
 #include "AppTexts.h"
+#include "Communicator.h"
 #include "dialog_driver.h"
 #include "resource.h"
 #include "test_support.h"
@@ -147,7 +148,10 @@ TEST_F(MainWindowServiceTest, ExitDuringAnUploadTheServiceHoldsEndsTheProgram) {
 
 // Exit while the service holds the answer to the logout: the program waits
 // for it only a moment and ends all the same (a program that lingered,
-// hidden, would keep the next start out with "already running").
+// hidden, would keep the next start out with "already running"). A moment
+// is well under the 30 s that a command of the window waits for its
+// answer: the test waits half of that, and an end that took longer fails
+// at any speed of the machine (the program's bound does not scale).
 TEST_F(MainWindowServiceTest, ExitWhileTheServiceHoldsTheLogoutEndsTheProgram) {
   const std::string folder = Install("logout-held");
   Orvo5Process p;
@@ -159,9 +163,12 @@ TEST_F(MainWindowServiceTest, ExitWhileTheServiceHoldsTheLogoutEndsTheProgram) {
   ::PostMessageA(main, WM_CLOSE, 0, 0);
   const WindowInfo* question = p.WaitForTopLevel(kDialogClass, kStopServiceQuestion);
   ASSERT_NE(nullptr, question) << p.LastTreeText();
+  const DWORD yes = ::GetTickCount();
   PressDialogButton(question->hwnd, IDYES);
   ASSERT_FALSE(standin_->Wait("command-held", since, "&name=logout", 30).empty()) << "no logout came";
-  EXPECT_TRUE(p.WaitForExit()) << p.LastTreeText();
+  EXPECT_TRUE(p.WaitForExit(orvo::net::kServiceAnswerWaitMs / 2)) << p.LastTreeText();
+  const DWORD took = ::GetTickCount() - yes;
+  EXPECT_LT(took, orvo::net::kServiceAnswerWaitMs) << "the program ended " << took << " ms after Yes";
   // It ended while the service still held the logout's answer.
   EXPECT_EQ(0, standin_->Count("command-resumed", since)) << "the program waited for the logout before it ended";
   EXPECT_EQ(static_cast<DWORD>(kExitDone), p.ExitCode());

@@ -28,6 +28,7 @@
 #include "dialog_driver.h"
 #include "driven_dialogs.h"
 #include "gdi_object_count.h"
+#include "import_redirect.h"
 #include "kernel_handles.h"
 #include "message_pump.h"
 #include "peer_processes.h"
@@ -48,6 +49,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,6 +182,25 @@ bool DrainPosted() {
   return PumpMessagesUntil([] { return g_markerArrived; }, 30000);
 }
 
+// Runs this thread's messages one at a time until `done` holds (true) or
+// timeoutMs (scaled) passed (false): `done` is looked at after each message,
+// also while more keep coming.
+bool PumpEachMessageUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD budget = ScaledWaitMs(timeoutMs);
+  const DWORD began = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - began > budget) return false;
+    MSG msg;
+    if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    } else {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+  }
+  return true;
+}
+
 // What a test sees of a held web server (see OwnPortWebServer).
 struct WebServerHold {
   std::atomic<bool> started{false};     // the held server listens
@@ -282,6 +303,26 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += "  " + line + "\n";
   return out;
+}
+
+// The system's prompt for a proxy's or a server's login as a user meets
+// it: up on the command's own thread until the user answers. The next
+// `g_promptsToHold` prompts stay up `g_promptHoldMs` each; every other one
+// finds nothing to ask, as WinINet's does when no login is wanted.
+std::atomic<int> g_promptsToHold{0};
+std::atomic<int> g_promptsHeld{0};
+std::atomic<DWORD> g_promptHoldMs{0};
+
+DWORD WINAPI SlowlyAnsweredPrompt(HWND, HINTERNET, DWORD, DWORD, LPVOID*) {
+  int left = g_promptsToHold.load();
+  while (left > 0 && !g_promptsToHold.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left > 0) {
+    ++g_promptsHeld;
+    // The user's time at the prompt, not a wait for anything.
+    ::Sleep(g_promptHoldMs.load());
+  }
+  return ERROR_SUCCESS;
 }
 
 class ServiceControlTest : public ::testing::Test {
@@ -589,6 +630,70 @@ TEST_F(ServiceControlTest, RetryPauseKeepsTheWindowAnswering) {
   }
 }
 
+// A push channel that the service refuses every time while it takes the
+// logins (its conference service stopped behind a balancer): the lost
+// channel's restart logs in once, and the new hub's reader tries the
+// channel again on its pauses instead of having the window log out and in
+// as fast as the service answers. The window answers meanwhile, and
+// Logout (Stop) or Exit ends the tries: no login follows them.
+TEST_F(ServiceControlTest, ARefusedPushChannelIsNotMetWithLoginsWithoutPause) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  const PostAtEnd normal{*standin_, "/control/push-mode?mode=normal"};
+  for (const char* end : {"Stop", "Exit"}) {
+    SCOPED_TRACE(end);
+    if (!window_->ServiceRunning()) {
+      ASSERT_EQ(200, standin_->Post("/control/push-mode?mode=normal"));
+      window_->Start();
+      ASSERT_TRUE(window_->ServiceRunning()) << HomeStatus();
+      ASSERT_TRUE(PumpMessagesUntil([&] { return HoldsPushChannel("brisk"); }, kLoginMs));
+    }
+    ASSERT_EQ(200, standin_->Post("/control/push-mode?mode=status&status=503"));
+    const long since = standin_->LastSeq();
+    ASSERT_EQ(200, standin_->Post("/control/close-push?user=brisk"));
+    // The lost channel's reader is refused once and the window restarts
+    // the service; each later refusal is the new reader's. A window that
+    // met each with a restart would have logged in again before the next.
+    // One message at a time: a window that restarted for every refusal
+    // would never leave its queue empty. Counted at once, and fatal: such
+    // a window goes on logging in until it is stopped.
+    int refused = 0;
+    ASSERT_TRUE(PumpEachMessageUntil(
+        [&] { return (refused = standin_->Count("push-refused", since, "&user=brisk")) >= 4; }, kLoginMs))
+        << refused << " push requests refused";
+    ASSERT_EQ(1, standin_->Count("command", since, "&name=login"))
+        << "logins for " << standin_->Count("push-refused", since, "&user=brisk") << " refused push requests";
+    ASSERT_TRUE(DrainPosted());
+    EXPECT_TRUE(window_->ServiceRunning());
+    DWORD_PTR length = 0;
+    std::thread sender([&] {
+      ::SendMessageTimeoutA(window_->m_hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, ScaledWaitMs(10000), &length);
+    });
+    PumpMessagesUntil([&] { return length != 0; }, 15000);
+    sender.join();
+    EXPECT_EQ(std::string("Orvo5 Communicator V2.0").size(), length) << "the window did not answer";
+
+    const long ending = standin_->LastSeq();
+    if (std::string(end) == "Stop") {
+      window_->Stop();
+    } else {
+      WhileUser([&](Driver& d) {
+        ::PostMessageA(window_->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_MAIN_EXIT, BN_CLICKED), 0);
+        HWND question = d.WaitForDialog(kStopServiceQuestion);
+        if (question != nullptr) PressDialogButton(question, IDYES);
+      });
+      EXPECT_FALSE(window_->TrayIconAdded());
+    }
+    // The stop waited for the reader: whatever it told is in the queue.
+    ASSERT_TRUE(DrainPosted());
+    EXPECT_FALSE(window_->ServiceRunning());
+    EXPECT_EQ(kNotRunningText, HomeStatus());
+    EXPECT_FALSE(standin_->Wait("command", ending, "&name=logout").empty()) << "no logout at " << end;
+    EXPECT_EQ(0, standin_->Count("command", ending, "&name=login")) << "a login after " << end;
+  }
+}
+
 // Twenty logins and logouts with Home's button: each reaches the service,
 // and after the logouts the program's threads, handles, GDI objects and
 // windows are as many as before. Both counts are taken with the service
@@ -852,7 +957,9 @@ TEST_F(ServiceControlTest, SignUpFromTheMenuStartsTheServiceAsTheNewAccount) {
 // A service that holds its answer holds the window only up to the bound:
 // then the window says that the service did not answer, and goes on as
 // after a failure that is not the account's (no login prompt; the sign-up
-// dialog comes back). Each command is held in turn, from the menu and
+// dialog comes back). The announcement of the web port held leaves the
+// service running: the box says so, and what the user may meet, instead
+// of asking to try again. Each command is held in turn, from the menu and
 // Home's button as a user gives it.
 TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound) {
   SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
@@ -863,6 +970,7 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     const char* command;
     const char* reply;
     std::function<void(Driver&)> give;     // what the user does
+    const char* box;                       // what the window says
     std::function<void(Driver&)> after;    // what follows the box
     const char* home;
     bool running;
@@ -871,8 +979,8 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     ::PostMessageA(Home(), WM_COMMAND, MAKEWPARAM(IDC_HOME_LOGIN, BN_CLICKED), reinterpret_cast<LPARAM>(HomeButton()));
   };
   const Step steps[] = {
-      {"logout", "true\r\n", pressHome, nullptr, kNotRunningText, false},
-      {"login", "key-of-a-late-login\r\n", pressHome, nullptr, kNotRunningText, false},
+      {"logout", "true\r\n", pressHome, kServiceSilentText, nullptr, kNotRunningText, false},
+      {"login", "key-of-a-late-login\r\n", pressHome, kServiceSilentText, nullptr, kNotRunningText, false},
       {"signup", "ok\r\n",
        [this](Driver& d) {
          PostCommand(ID_ACCOUNT_SIGN_UP);
@@ -884,6 +992,7 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
          SetTextOf(::GetDlgItem(dialog, kEmailEdit), "heron@example.test");
          PressDialogButton(dialog, IDOK);
        },
+       kServiceSilentText,
        [](Driver& d) {
          // The dialog comes back for another try; the user gives up.
          HWND again = d.WaitForDialog("Sign Up");
@@ -893,7 +1002,7 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
          d.WaitUntilGone("Sign Up");
        },
        kNotRunningText, false},
-      {"informLocalWebPort", "true\r\n", pressHome, nullptr, kRunningText, true},
+      {"informLocalWebPort", "true\r\n", pressHome, kWebPortUnconfirmedText, nullptr, kRunningText, true},
   };
   const PostAtEnd release{*standin_, "/control/command-release"};
   for (const Step& step : steps) {
@@ -902,11 +1011,11 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     ASSERT_EQ(200, standin_->Post(std::string("/control/reply?command=") + step.command + "&hold=1", step.reply));
     const std::vector<std::string> notes = WhileUser([&](Driver& d) {
       step.give(d);
-      HWND box = d.WaitForDialog(kServiceSilentText);
+      HWND box = d.WaitForDialog(step.box);
       if (box == nullptr) return;
       d.Note("told");
       PressDialogButton(box, IDOK);
-      d.WaitUntilGone(kServiceSilentText);
+      d.WaitUntilGone(step.box);
       if (step.after) step.after(d);
     });
     std::vector<std::string> expected{"told"};
@@ -922,6 +1031,75 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
     ASSERT_FALSE(standin_->Wait("command-resumed", since, std::string("&name=") + step.command, 30).empty());
   }
   EXPECT_STREQ("brisk", settings.Read().username) << "an account the service did not confirm was stored";
+}
+
+// The system's login prompt of a proxy or a server, up four times as long
+// as the bound of the command that brought it: the bound waits for the
+// user, and the service's answer still counts. Login from Home: the
+// service runs. Sign Up: the new account is stored and the service runs
+// as it. Neither says that the service did not answer.
+TEST_F(ServiceControlTest, ASystemLoginPromptDoesNotRunOutTheBound) {
+  SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
+  OpenLoggedIn("brisk");
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr DWORD kBoundMs = 500;
+  window_->UseServiceAnswerWait(kBoundMs);
+  ImportRedirect prompt("wininet.dll", "InternetErrorDlg", reinterpret_cast<void*>(&SlowlyAnsweredPrompt));
+  ASSERT_TRUE(prompt.Active());
+  struct Disarmed {
+    ~Disarmed() { g_promptsToHold = 0; }
+  } disarmed;
+  g_promptHoldMs = 4 * kBoundMs;
+  struct Step {
+    const char* name;
+    const char* user;
+    std::function<void(Driver&)> give;  // what the user does; arms the prompt before the command
+    const char* command;
+  };
+  const Step steps[] = {
+      {"login from Home", "brisk",
+       [this](Driver&) {
+         g_promptsToHold = 1;
+         ::PostMessageA(Home(), WM_COMMAND, MAKEWPARAM(IDC_HOME_LOGIN, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(HomeButton()));
+       },
+       "&name=login&user=brisk"},
+      {"sign-up", "plover",
+       [this](Driver& d) {
+         PostCommand(ID_ACCOUNT_SIGN_UP);
+         HWND dialog = d.WaitForDialog("Sign Up");
+         if (dialog == nullptr) return;
+         SetTextOf(::GetDlgItem(dialog, kUserNameEdit), "plover");
+         SetTextOf(::GetDlgItem(dialog, kPasswordEdit), "pw4");
+         SetTextOf(::GetDlgItem(dialog, kRetypedEdit), "pw4");
+         SetTextOf(::GetDlgItem(dialog, kEmailEdit), "plover@example.test");
+         g_promptsToHold = 1;
+         PressDialogButton(dialog, IDOK);
+       },
+       "&name=signup&user=plover"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    window_->Stop();
+    ASSERT_TRUE(DrainPosted());
+    const long since = standin_->LastSeq();
+    const int heldBefore = g_promptsHeld.load();
+    const std::vector<std::string> notes = WhileUser([&](Driver& d) {
+      step.give(d);
+      HWND box = d.WaitForDialogUnless(kServiceSilentText, [&] { return HoldsPushChannel(step.user); });
+      if (box == nullptr) return;
+      d.Note("told");
+      PressDialogButton(box, IDOK);
+      d.WaitUntilGone(kServiceSilentText);
+    });
+    EXPECT_EQ(std::vector<std::string>{}, notes);
+    EXPECT_EQ(heldBefore + 1, g_promptsHeld.load()) << "no prompt was held";
+    ASSERT_TRUE(DrainPosted());
+    EXPECT_TRUE(window_->ServiceRunning()) << HomeStatus();
+    EXPECT_EQ(kRunningText, HomeStatus());
+    EXPECT_EQ(1, standin_->Count("command", since, step.command));
+    EXPECT_STREQ(step.user, settings.Read().username);
+  }
 }
 
 // An upload of the Hosted Folder whose answer the service holds ends at the

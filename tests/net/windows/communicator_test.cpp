@@ -6,6 +6,7 @@
 
 #include "BuiltInWebServer.h"
 #include "Communicator.h"
+#include "LoginAttempts.h"
 #include "kernel_handles.h"
 #include "peer_hubs.h"
 #include "returns_without_waiting.h"
@@ -295,27 +296,131 @@ TEST_F(HubTest, AStoppingHubsReaderDoesNotConnectAgain) {
   EXPECT_EQ(0, standin.Count("push-open", closing)) << "the reader connected again after the logout";
 }
 
-TEST_F(HubTest, ARefusedPushChannelTellsTheOwner) {
-  HWND owner = ::CreateWindowExA(0, "STATIC", "owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  ASSERT_NE(nullptr, owner);
-  hub.SetOwnerWindow(owner);
-  standin.Post("/control/push-mode?mode=status&status=503");
-  ASSERT_TRUE(hub.Start());
-  MSG msg;
-  bool told = false;
-  const DWORD waitedFrom = ::GetTickCount();
-  while (!told && ::GetTickCount() - waitedFrom < orvo::test::ScaledWaitMs(5000)) {
-    told = ::PeekMessageA(&msg, owner, kPushChannelFailedMessage, kPushChannelFailedMessage, PM_REMOVE) != 0;
-    if (!told) ::Sleep(10);
+// A window of this thread for the hub's word of a push channel that cannot
+// be opened; gone on every way out of the test.
+class OwnerWindow {
+ public:
+  OwnerWindow()
+      : window_(::CreateWindowExA(0, "STATIC", "owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
+  ~OwnerWindow() {
+    if (window_ != nullptr) ::DestroyWindow(window_);
   }
-  EXPECT_TRUE(told);
-  if (told) {
+  OwnerWindow(const OwnerWindow&) = delete;
+  OwnerWindow& operator=(const OwnerWindow&) = delete;
+  HWND get() const { return window_; }
+  // Takes the word from the queue, waiting up to waitMs (scaled) for it.
+  bool Told(DWORD waitMs, MSG& msg) {
+    const DWORD waitedFrom = ::GetTickCount();
+    for (;;) {
+      if (::PeekMessageA(&msg, window_, kPushChannelFailedMessage, kPushChannelFailedMessage, PM_REMOVE)) return true;
+      if (::GetTickCount() - waitedFrom >= orvo::test::ScaledWaitMs(waitMs)) return false;
+      ::Sleep(10);
+    }
+  }
+
+ private:
+  HWND window_;
+};
+
+// Sets the stand-in's push channel back to normal on every way out.
+struct NormalPushAtEnd {
+  StandinControl& standin;
+  ~NormalPushAtEnd() { standin.Post("/control/push-mode?mode=normal"); }
+};
+
+// The owner hears of a push channel the service refuses (502 and 503: a
+// conference service stopped behind a balancer). A channel that was open
+// and is lost is told at once: the session may be what the service no
+// longer knows, and the owner logs in again. One that never opened since
+// the start (the login has just succeeded) is tried again on the reconnect
+// pauses first, and told only after the tries took their time: told at
+// once, the owner's restart would log out and in without pause.
+TEST_F(HubTest, ARefusedPushChannelTellsTheOwner) {
+  const NormalPushAtEnd normal{standin};
+  struct Case {
+    const char* name;
+    bool openedFirst;
+    const char* status;
+    DWORD firstOpenWaitMs;  // the hub's tries of a channel never opened
+    int refusedAtLeast;     // push requests refused before the owner heard
+  };
+  const Case cases[] = {
+      {"lost, then refused", true, "502", kLoginRetryIntervalMs, 1},
+      {"never opened", false, "503", 1500, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnerWindow owner;
+    ASSERT_NE(nullptr, owner.get());
+    Communicator h;
+    Configure(h);
+    h.SetOwnerWindow(owner.get());
+    h.Push().SetFirstOpenWait(c.firstOpenWaitMs);
+    standin.Post("/control/push-mode?mode=normal");
+    long since = standin.LastSeq();
+    if (c.openedFirst) {
+      ASSERT_TRUE(h.Start());
+      ASSERT_FALSE(standin.Wait("push-open", since).empty());
+      since = standin.LastSeq();
+    }
+    ASSERT_EQ(200, standin.Post(std::string("/control/push-mode?mode=status&status=") + c.status));
+    const DWORD began = ::GetTickCount();
+    if (c.openedFirst)
+      ASSERT_EQ(200, standin.Post("/control/close-push?user=brisk"));
+    else
+      ASSERT_TRUE(h.Start());
+    MSG msg;
+    // A lost channel is told well before a never-opened one would be.
+    const bool told = owner.Told(c.openedFirst ? 5000 : c.firstOpenWaitMs + 30000, msg);
+    const DWORD took = ::GetTickCount() - began;
+    const int refused = standin.Count("push-refused", since, "&user=brisk");
+    h.Stop();
+    ASSERT_TRUE(told) << "no word after " << took << " ms; " << refused << " push requests refused";
     EXPECT_EQ(0u, msg.wParam);
     EXPECT_EQ(0, msg.lParam);
+    EXPECT_GE(refused, c.refusedAtLeast) << "told after " << took << " ms";
+    if (!c.openedFirst) {
+      EXPECT_GE(took, c.firstOpenWaitMs) << "told after " << refused << " refused push requests";
+      EXPECT_EQ(0, h.Push().Connections());
+    }
   }
-  standin.Post("/control/push-mode?mode=normal");
+}
+
+// A push channel that never opened since the start is tried again: when
+// the service takes it within the tries, the frames come and the owner
+// hears nothing (nothing is restarted); a Stop during the tries ends them
+// at once, and the owner hears nothing either.
+TEST_F(HubTest, APushChannelThatNeverOpenedIsTriedAgainQuietly) {
+  const NormalPushAtEnd normal{standin};
+  OwnerWindow owner;
+  ASSERT_NE(nullptr, owner.get());
+  hub.SetOwnerWindow(owner.get());
+  MSG msg;
+
+  // Refused twice, then taken.
+  long since = standin.LastSeq();
+  ASSERT_EQ(200, standin.Post("/control/push-mode?mode=status&status=503&count=2"));
+  ASSERT_TRUE(hub.Start());
+  ASSERT_FALSE(standin.Wait("push-open", since, "&user=brisk", 60).empty())
+      << standin.Count("push-refused", since, "&user=brisk") << " push requests refused, none opened";
+  EXPECT_EQ(2, standin.Count("push-refused", since, "&user=brisk"));
+  ASSERT_TRUE(Push(1, "after the tries"));
+  ASSERT_TRUE(inbox.WaitFor(1));
+  EXPECT_EQ("after the tries", inbox.Items()[0].text);
+  EXPECT_FALSE(owner.Told(0, msg)) << "the owner heard of a channel that opened";
   hub.Stop();
-  ::DestroyWindow(owner);
+
+  // Refused every time; the hub stops during the tries.
+  since = standin.LastSeq();
+  ASSERT_EQ(200, standin.Post("/control/push-mode?mode=status&status=503"));
+  ASSERT_TRUE(hub.Start());
+  int refused = 0;
+  WaitUntil([&] { return (refused = standin.Count("push-refused", since, "&user=brisk")) >= 3; }, 60000);
+  ASSERT_GE(refused, 3) << "the reader did not try again";
+  EXPECT_FALSE(owner.Told(0, msg)) << "the owner heard after " << refused << " refused push requests";
+  hub.Stop();
+  EXPECT_TRUE(hub.StoppedCleanly()) << "the reader did not end with the stop";
+  EXPECT_FALSE(owner.Told(0, msg)) << "the stopped reader told the owner";
 }
 
 TEST_F(HubTest, AHandOverHubStopsItsTransportThoughNotLoggedIn) {
