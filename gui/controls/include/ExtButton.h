@@ -120,9 +120,9 @@ class CExtButton : public CButton, public CExtPmBridge {
   void OnLButtonUp();
   void OnCancelMode();
   bool OnKey(const MSG* pMsg);
-  // The key of this button's own mnemonic is down (and a mnemonic key:
-  // neither Shift nor Ctrl held).
-  bool IsOwnMnemonicKeyDown() const;
+  // The key of this button's own mnemonic letter, or 0 without one. The
+  // dialog manager clicks for that letter with or without Shift.
+  UINT OwnMnemonicKey() const;
   // The tracked menu is this button's own drop-down.
   bool IsOwnDropDownTracked() const;
   bool EnsureToolTipCtrl();

@@ -143,11 +143,10 @@ bool CExtButton::OnMnemonicClick() {
   return true;
 }
 
-bool CExtButton::IsOwnMnemonicKeyDown() const {
+UINT CExtButton::OwnMnemonicKey() const {
   CString strText;
   if (m_hWnd != NULL) GetWindowText(strText);
-  const char ch = ExtButtonLogic::MnemonicOf(std::string(LPCTSTR(strText)));
-  return ch != 0 && IsMnemonicKey(static_cast<unsigned char>(ch)) && ::GetKeyState(static_cast<unsigned char>(ch)) < 0;
+  return static_cast<unsigned char>(ExtButtonLogic::MnemonicOf(std::string(LPCTSTR(strText))));
 }
 
 bool CExtButton::IsOwnDropDownTracked() const {
@@ -525,11 +524,14 @@ BOOL CExtButton::PreTranslateMessage(MSG* pMsg) {
   if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) &&
       (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_SPACE) && pMsg->hwnd == m_hWnd)
     return OnKey(pMsg) ? TRUE : FALSE;
-  if ((m_nOptions & kOptionMnemonicClick) != 0 && (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) &&
-      IsMnemonicKey(static_cast<UINT>(pMsg->wParam))) {
-    if (m_bMnemonicClicked)
+  if ((m_nOptions & kOptionMnemonicClick) != 0 && (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP)) {
+    const UINT nKey = static_cast<UINT>(pMsg->wParam);
+    // The release of the letter that the dialog manager already clicked
+    // with, whatever Shift did meanwhile (let go before the letter, it
+    // would make this release a mnemonic of its own).
+    if (m_bMnemonicClicked && nKey == OwnMnemonicKey())
       m_bMnemonicClicked = false;
-    else if (IsButtonEnabled() && IsWindowVisible())
+    else if (IsMnemonicKey(nKey) && IsButtonEnabled() && IsWindowVisible())
       OnMnemonicClick();
   }
   return CButton::PreTranslateMessage(pMsg);
@@ -713,7 +715,8 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // reaches this button only when it has the focus, is no second
         // click.
         if (IsButtonEnabled() && IsWindowVisible()) {
-          m_bMnemonicClicked = ::GetFocus() == m_hWnd && IsOwnMnemonicKeyDown();
+          const UINT nKey = OwnMnemonicKey();
+          m_bMnemonicClicked = ::GetFocus() == m_hWnd && nKey != 0 && ::GetKeyState(static_cast<int>(nKey)) < 0;
           OnClick(true, (m_nOptions & kOptionMnemonicOpensMenu) != 0);
         }
         return 0;

@@ -1,5 +1,6 @@
 // The themed push button on real windows: clicks, keys and mnemonics (a
-// focused button's own letter clicks it once) in the modal test dialog
+// focused button's own letter clicks it once, also when Shift is let go
+// before the letter) in the modal test dialog
 // give the recorded WM_COMMAND tables; a destroyed button closes only its
 // own drop-down; the split
 // button's arrow part opens the drop-down and its main part only sends the
@@ -158,6 +159,35 @@ TEST(ExtButton, AFocusedButtonsOwnLetterClicksOnce) {
   });
   EXPECT_EQ("1", strChecks);
   EXPECT_EQ(Joined({"1101 0", "1103 0", "1101 0", "1101 0"}), strLog);
+}
+
+// The letter typed with Shift, Shift let go before the letter: the dialog
+// manager clicks as the letter goes down (Shift held), and the letter's
+// release, which comes without Shift, is no second click: one BN_CLICKED
+// each, the check box checked and not toggled back.
+TEST(ExtButton, ShiftLetGoBeforeTheLetterClicksOnce) {
+  std::string strChecks;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnCheck.SetWindowText("&Check");
+    const struct {
+      int nId;
+      WORD vk;
+    } steps[] = {{IDC_CT_PUSH, 'P'}, {IDC_CT_CHECK, 'C'}};
+    for (const auto& step : steps) {
+      ::SetFocus(dlg.Item(step.nId));
+      orvo::test::KeyDown(VK_SHIFT);
+      orvo::test::KeyDown(step.vk);
+      orvo::test::KeyUp(VK_SHIFT);
+      orvo::test::KeyUp(step.vk);
+    }
+    strChecks = std::to_string(dlg.m_btnCheck.GetCheck());
+    // The mark of that click is gone with the release: the letter alone
+    // clicks again, once.
+    orvo::test::Keys({'C'});
+    strChecks += std::to_string(dlg.m_btnCheck.GetCheck());
+  });
+  EXPECT_EQ("10", strChecks);
+  EXPECT_EQ(Joined({"1101 0", "1103 0", "1103 0"}), strLog);
 }
 
 // The button's end closes its own drop-down and no one else's: another
