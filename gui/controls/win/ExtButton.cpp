@@ -446,11 +446,9 @@ void CExtButton::OnMouseMove(UINT nFlags) {
   const bool bTracking = (m_nState & ExtButtonLogic::kStateTracking) != 0;
   const int nPart = HitTestCursor();
   bool bHot = bTracking ? nPart == m_nPressedPart : nPart != ExtButtonLogic::kPartNone;
-  if (bHot) {
-    const HWND hActive = ::GetActiveWindow();
-    bHot = hActive != NULL && ::GetAncestor(hActive, GA_ROOT) == ::GetAncestor(m_hWnd, GA_ROOT) &&
-           !IsMenuTracking() && IsWindowEnabled() && IsWindowVisible();
-  }
+  // The active window may be a dialog that this button's window owns, or
+  // the owner of the dialog that holds it: one tree either way.
+  if (bHot) bHot = AreWindowsInOneTree(m_hWnd, ::GetActiveWindow(), true, true, true);
   if (bHot) {
     if (::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
     if ((m_nState & ExtButtonLogic::kStateHover) != 0) return;

@@ -383,6 +383,71 @@ TEST(ExtButton, SharedTipGoesAsAMenuOpens) {
   EXPECT_EQ("shared shown menu tip gone", strWhat);
 }
 
+// A dialog and a dialog it owns (the program's incoming-call dialogs are
+// popups owned by the main window) are one window tree: while either is
+// active, the other's buttons get their hover face and their shared tip.
+// A window of another tree that is active takes both away.
+TEST(ExtButton, HoverAndTipReachTheButtonsOfAnOwnedDialogAndOfItsOwner) {
+  std::string strWhat;
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CControlsDialog owned;
+    ASSERT_TRUE(owned.Create(IDD_CONTROLS, &dlg));
+    ASSERT_EQ(dlg.m_hWnd, ::GetParent(owned.m_hWnd)) << "the dialog is owned";
+    // Below and right of the owner's tip button, which stays uncovered.
+    RECT rcTip;
+    ::GetWindowRect(dlg.Item(IDC_CT_TIP), &rcTip);
+    owned.SetWindowPos(nullptr, rcTip.left - 100, rcTip.bottom + 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    owned.ShowWindow(SW_SHOWNA);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other tree", WS_POPUP | WS_CAPTION, 0, 600, 120, 60,
+                               nullptr, nullptr));
+    other.ShowWindow(SW_SHOWNA);
+    CExtPopupMenuTipWnd* pTip = ExtMenuTrackingState().GetTipWnd();
+    for (CControlsDialog* p : {&dlg, &owned}) {
+      p->m_btnTip.m_nTipStyle = CExtPopupMenuTipWnd::kStyleBox;
+      p->m_btnTip.SetTooltipText("tip");
+    }
+    const struct {
+      const char* what;
+      CWnd* pActive;
+      CControlsDialog* pHovered;
+    } cases[] = {
+        {"owner active, owned hovered", &dlg, &owned},
+        {"owned active, owner hovered", &owned, &dlg},
+        {"other active, owned hovered", &other, &owned},
+        {"other active, owner hovered", &other, &dlg},
+    };
+    for (const auto& c : cases) {
+      orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+      if (pTip->GetSafeHwnd() != NULL) pTip->Hide();
+      c.pActive->SetForegroundWindow();
+      c.pActive->SetActiveWindow();
+      const bool bActive = orvo::test::PumpUntil([&] { return ::GetActiveWindow() == c.pActive->m_hWnd; });
+      CExtButton& button = c.pHovered->m_btnTip;
+      orvo::test::MoveMouseTo(orvo::test::CentreOf(button.m_hWnd));
+      const bool bOver = ::WindowFromPoint(orvo::test::CentreOf(button.m_hWnd)) == button.m_hWnd;
+      const bool bExpected = c.pActive != &other;
+      // What should come is waited for; what should not, looked at once
+      // the move is handled.
+      if (bExpected) orvo::test::PumpUntil([&] { return pTip->GetSafeHwnd() != NULL && pTip->IsWindowVisible(); });
+      const bool bHover = (button.GetStateBits() & ExtButtonLogic::kStateHover) != 0;
+      const bool bShown = pTip->GetSafeHwnd() != NULL && pTip->IsWindowVisible();
+      strWhat += std::string(c.what) + ": " + (bActive ? "" : "(not active) ") + (bOver ? "" : "(covered) ") +
+                 (bHover ? "hover" : "no hover") + ", " + (bShown ? "tip" : "no tip") + "; ";
+    }
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    if (pTip->GetSafeHwnd() != NULL) pTip->Hide();
+    other.DestroyWindow();
+    owned.DestroyWindow();
+    dlg.SetActiveWindow();
+  });
+  EXPECT_EQ(
+      "owner active, owned hovered: hover, tip; owned active, owner hovered: hover, tip; "
+      "other active, owned hovered: no hover, no tip; other active, owner hovered: no hover, no tip; ",
+      strWhat);
+}
+
 // Dark pixels of a button's face, without its frame.
 int TextInk(CExtButton& button) {
   RECT rc;
