@@ -168,7 +168,10 @@ bool ExtWindowState::ShowThemedSystemMenu(CWnd* pDlg, BYTE& nFlags, UINT nTimerI
   if (pSysMenu == nullptr) return false;
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
   // The system menu's items keep their own texts and grayed states, as the
-  // system set them for the window's state.
+  // system set them for the window's state. Through the command profile
+  // instead, an entry the program added itself (the main window's "About",
+  // answered as a system command) would be asked of the dialog's command
+  // handlers, which know nothing of it, and be shown disabled.
   if (!pPopup->CreatePopupMenu(hWnd) || !pPopup->UpdateFromMenu(hWnd, pSysMenu, false, true, true)) {
     delete pPopup;
     return false;
