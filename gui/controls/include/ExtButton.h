@@ -153,10 +153,4 @@ class CExtButton : public CButton, public CExtPmBridge {
   HWND m_hWndTrackedPopup = NULL;
 };
 
-// The registered messages the button answers for other parts of the
-// library: the toolbar's continued menu tracking (lParam: select the first
-// item) and the bars' "put to popup menu" (wParam: the popup).
-UINT ExtMsgContinueTrackMenu();
-UINT ExtMsgPutToPopupMenu();
-
 #endif  // ORVO_GUI_EXTBUTTON_H

@@ -11,6 +11,7 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 
@@ -18,23 +19,15 @@ IMPLEMENT_DYNCREATE(CExtButton, CButton)
 
 namespace {
 
-const TCHAR kMsgContinueTrackMenu[] = "CExtToolControlBar::g_nMsgContinueTrackMenu";
-const TCHAR kMsgPutToPopupMenu[] = "CExtControlBar::g_nMsgPutToPopupMenu";
-
 // The popup menus' notices a button passes on to its parent.
-const TCHAR* const kMenuNoticeNames[] = {
-    "CExtPopupMenuWnd::g_nMsgPrepareMenu",        "CExtPopupMenuWnd::g_nMsgPopupNext",
-    "CExtPopupMenuWnd::g_nMsgPopupPrev",          "CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded",
-    "CExtPopupMenuWnd::g_nMsgNotifyMenuClosed",   "CExtPopupMenuWnd::g_nMsgPopupDrawItem",
-    "CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea",
+const ExtMsg kMenuNotices[] = {
+    kExtMsgPrepareMenu,       kExtMsgNotifyMenuExpanded, kExtMsgNotifyMenuClosed, kExtMsgPopupNext,
+    kExtMsgPopupPrev,         kExtMsgPopupDrawItem,      kExtMsgPopupDrawLeftArea,
 };
 
 bool IsMenuNotice(UINT message) {
-  static UINT s_nIds[sizeof(kMenuNoticeNames) / sizeof(kMenuNoticeNames[0])] = {0};
-  for (size_t i = 0; i < sizeof(s_nIds) / sizeof(s_nIds[0]); ++i) {
-    if (s_nIds[i] == 0) s_nIds[i] = ::RegisterWindowMessageA(kMenuNoticeNames[i]);
-    if (s_nIds[i] == message) return true;
-  }
+  for (ExtMsg nIndex : kMenuNotices)
+    if (ExtIsMessage(message, nIndex)) return true;
   return false;
 }
 
@@ -98,16 +91,6 @@ bool IsSentByThisThread(HWND hWnd, UINT message, WPARAM wParam) {
 }
 
 }  // namespace
-
-UINT ExtMsgContinueTrackMenu() {
-  static const UINT s_nId = ::RegisterWindowMessageA(kMsgContinueTrackMenu);
-  return s_nId;
-}
-
-UINT ExtMsgPutToPopupMenu() {
-  static const UINT s_nId = ::RegisterWindowMessageA(kMsgPutToPopupMenu);
-  return s_nId;
-}
 
 CExtButton::CExtButton() {
   for (COLORREF& clr : m_clrWords) clr = COLORREF(-1);
@@ -786,11 +769,11 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
       }
       default:
-        if (message == ExtMsgContinueTrackMenu()) {
+        if (ExtIsMessage(message, kExtMsgContinueTrackMenu)) {
           TrackDropDownMenu(lParam != 0);
           return 1;
         }
-        if (message == ExtMsgPutToPopupMenu()) {
+        if (ExtIsMessage(message, kExtMsgPutToPopupMenu)) {
           // The popup travels as a pointer: only from this thread.
           if (!IsSentByThisThread(m_hWnd, message, wParam)) return 0;
           return OnPutToPopupMenu(reinterpret_cast<CExtPopupMenuWnd*>(wParam)) ? 1 : 0;

@@ -20,6 +20,7 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
 #include "controls_dialog.h"
 #include "controls_test_kit.h"
@@ -209,7 +210,7 @@ TEST(ExtButton, ADestroyedButtonClosesOnlyItsOwnDropDown) {
       pMenu->ItemInsertCommand(ID_CT_FIRST, -1, "First");
       ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking's now
     } else {
-      dlg.m_btnSplit.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+      dlg.m_btnSplit.SendMessage(ExtMsgId(kExtMsgContinueTrackMenu), 0, 0);
     }
     ASSERT_TRUE(orvo::test::PumpUntil([] { return IsMenuTracking(); }));
     (c.bOwn ? dlg.m_btnSplit : dlg.m_btnPush).DestroyWindow();
@@ -381,6 +382,56 @@ TEST(ExtButton, SharedTipGoesAsAMenuOpens) {
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
   });
   EXPECT_EQ("shared shown menu tip gone", strWhat);
+}
+
+// The popup menus' notices that reach a button (it may own the menu that
+// sends them) go on to its parent unchanged, with the parent's answer; the
+// library's other registered messages do not.
+std::vector<std::string>* g_pParentSeen = nullptr;
+LRESULT CALLBACK NoticeParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= 0xC000 && g_pParentSeen != nullptr) {
+    g_pParentSeen->push_back(std::to_string(message) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
+    return 77;
+  }
+  return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+TEST(ExtButton, PassesTheMenusNoticesOnToItsParent) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = NoticeParentProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "OrvoButtonNoticeParent";
+  ::RegisterClassA(&wc);
+  const HWND hParent = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 200, 100, NULL, NULL,
+                                         wc.hInstance, nullptr);
+  ASSERT_NE(HWND(NULL), hParent);
+  std::vector<std::string> seen;
+  {
+    CExtButton button;
+    ASSERT_TRUE(button.Create("Notices", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 80, 20), CWnd::FromHandle(hParent), 1));
+    g_pParentSeen = &seen;
+    const struct {
+      ExtMsg nIndex;
+      bool bPassed;
+    } cases[] = {
+        {kExtMsgPrepareMenu, true},         {kExtMsgPopupNext, true},          {kExtMsgPopupPrev, true},
+        {kExtMsgNotifyMenuExpanded, true},  {kExtMsgNotifyMenuClosed, true},   {kExtMsgPopupDrawItem, true},
+        {kExtMsgPopupDrawLeftArea, true},   {kExtMsgPopupDrawBackground, false}, {kExtMsgTearOff, false},
+    };
+    for (const auto& c : cases) {
+      seen.clear();
+      const UINT nId = ExtMsgId(c.nIndex);
+      ASSERT_NE(0u, nId) << g_ExtMsgNames[c.nIndex];
+      const LRESULT lAnswer = button.SendMessage(nId, 5, 6);
+      const std::string expected = c.bPassed ? std::to_string(nId) + " 5 6" : "";
+      EXPECT_EQ(expected, seen.empty() ? "" : seen.front()) << g_ExtMsgNames[c.nIndex];
+      EXPECT_EQ(c.bPassed, lAnswer == 77) << g_ExtMsgNames[c.nIndex] << " answered " << lAnswer;
+    }
+    g_pParentSeen = nullptr;
+    button.DestroyWindow();
+  }
+  ::DestroyWindow(hParent);
+  ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
 // A dialog and a dialog it owns (the program's incoming-call dialogs are
@@ -605,7 +656,7 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   bool bDone = false;
   std::thread other([&] {
     // A pointer that is no popup: it must never be used.
-    lFromOther = ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), 0x10, 0);
+    lFromOther = ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), 0x10, 0);
     bDone = true;
   });
   orvo::test::PumpUntil([&] { return bDone; });
@@ -613,7 +664,7 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   EXPECT_EQ(0, lFromOther);
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd();
   ASSERT_TRUE(pPopup->CreatePopupMenu(dlg.m_hWnd));
-  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
+  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(1, pPopup->GetItemCount());
   EXPECT_STREQ("Split", pPopup->ItemGetText(0));
   EXPECT_TRUE(pPopup->ItemGetIcon(0).IsEmpty());
@@ -621,13 +672,13 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   dlg.m_btnSplit.SetIcon(static_cast<HICON>(
       ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CONTROLS_TEST), IMAGE_ICON, 16, 16, 0)));
   ASSERT_FALSE(dlg.m_btnSplit.GetIcon().IsEmpty());
-  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
+  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(2, pPopup->GetItemCount());
   EXPECT_EQ(dlg.m_btnSplit.GetIcon().GetSize(), pPopup->ItemGetIcon(1).GetSize());
   EXPECT_FALSE(pPopup->ItemGetIcon(1).IsEmpty());
   delete pPopup;
   // Without a menu the button declines.
-  EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgPutToPopupMenu(), 0, 0));
+  EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgId(kExtMsgPutToPopupMenu), 0, 0));
   dlg.DestroyWindow();
 }
 
@@ -660,7 +711,7 @@ TEST(ExtButton, ADialogOrButtonDestroyedDuringAModalDropDownEndsIt) {
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyWindowWhileTracking);
     const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
     // The toolbar's message opens the drop-down; the track is modal.
-    dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+    dlg.m_btnAdopt.SendMessage(ExtMsgId(kExtMsgContinueTrackMenu), 0, 0);
     ::KillTimer(NULL, nTimer);
     ::KillTimer(NULL, nBound);
     EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its window was destroyed";
