@@ -15,6 +15,7 @@
 
 #include "ExtCmdIcon.h"
 #include "ExtControlLogic.h"
+#include "ExtMouseCaptureSink.h"
 #include "ExtPmBridge.h"
 #include "afxcmn.h"
 #include "afxwin.h"
@@ -22,7 +23,7 @@
 class CExtPopupMenuWnd;
 class CExtPopupMenuTipWnd;
 
-class CExtButton : public CButton, public CExtPmBridge {
+class CExtButton : public CButton, public CExtMouseCaptureSink, public CExtPmBridge {
   DECLARE_DYNCREATE(CExtButton)
 
  public:
@@ -90,6 +91,9 @@ class CExtButton : public CButton, public CExtPmBridge {
   // (pCookie) into the menu's DC over rcExcludeScreen.
   static void PaintIntoPopup(void* pCookie, CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen,
                              int nPlacementSide);
+
+  // Mouse capture: a press or hover in progress ends (WM_CANCELMODE).
+  void OnMouseCaptureLost() override;
 
   // Bridge --------------------------------------------------------------------
   void RegisterBridge() override;

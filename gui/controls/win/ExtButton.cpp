@@ -421,7 +421,7 @@ void CExtButton::Press(bool bTakeFocus) {
   m_nPressedPart = HitTestCursor();
   if (m_nPressedPart == ExtButtonLogic::kPartNone) return;
   m_nState |= ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
-  ::SetCapture(hWnd);
+  SetMouseCapture(hWnd);
   Repaint();
 }
 
@@ -433,7 +433,7 @@ void CExtButton::OnMouseMove(UINT nFlags) {
   // the owner of the dialog that holds it: one tree either way.
   if (bHot) bHot = AreWindowsInOneTree(m_hWnd, ::GetActiveWindow(), true, true, true);
   if (bHot) {
-    if (::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
+    if (GetMouseCapture() != m_hWnd) SetMouseCapture(m_hWnd);
     if ((m_nState & ExtButtonLogic::kStateHover) != 0) return;
     m_nState |= ExtButtonLogic::kStateHover;
     if ((nFlags & MK_LBUTTON) != 0 && bTracking)
@@ -441,7 +441,7 @@ void CExtButton::OnMouseMove(UINT nFlags) {
     else
       m_nState &= ~ExtButtonLogic::kStatePushed;
   } else {
-    if (!bTracking && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (!bTracking && GetMouseCapture() == m_hWnd) ReleaseMouseCapture();
     if ((m_nState & ExtButtonLogic::kStateHover) == 0) return;
     m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed);
   }
@@ -462,14 +462,18 @@ void CExtButton::OnLButtonUp() {
                       nPart == nPressed;
   m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking);
   m_nPressedPart = ExtButtonLogic::kPartNone;
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (GetMouseCapture() == m_hWnd) ReleaseMouseCapture();
   Repaint();
   if (bClick && IsButtonEnabled() && IsWindowVisible())
     OnClick(false, IsSplitMode() && nPressed == ExtButtonLogic::kPartArrow);
 }
 
+void CExtButton::OnMouseCaptureLost() {
+  if (m_hWnd != NULL) SendMessage(WM_CANCELMODE);
+}
+
 void CExtButton::OnCancelMode() {
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (GetMouseCapture() == m_hWnd) ReleaseMouseCapture();
   m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking |
                 ExtButtonLogic::kStateSpaceDown);
   Repaint();
@@ -743,7 +747,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!wParam) SendMessage(WM_CANCELMODE);
         break;
       case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != m_hWnd) SendMessage(WM_CANCELMODE);
+        if (reinterpret_cast<HWND>(lParam) != m_hWnd) OnMouseCaptureLost();
         break;
       case WM_SETCURSOR:
         if (m_hCursor != NULL) {

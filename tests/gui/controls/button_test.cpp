@@ -99,6 +99,44 @@ TEST(ExtButton, ClicksGiveTheCommandTable) {
   EXPECT_EQ(Joined({"1101 0", "1103 0", "1104 0", "1104 0"}), strLog);
 }
 
+// The button is one of the library's mouse-capture sinks: told through
+// that interface that the capture went elsewhere, or losing the capture to
+// another window, it ends the press in progress, and the release that
+// follows clicks nothing.
+TEST(ExtButton, ACaptureLostEndsThePress) {
+  std::string strWhat;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    for (const bool bThroughTheSink : {true, false}) {
+      orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_PUSH)));
+      INPUT in{};
+      in.type = INPUT_MOUSE;
+      in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+      ::SendInput(1, &in, sizeof(in));
+      orvo::test::PumpUntilQuiet();
+      const BYTE kPress = ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
+      strWhat += (dlg.m_btnPush.GetStateBits() & kPress) == kPress ? "pressed" : "not pressed";
+      strWhat += ::GetCapture() == dlg.m_btnPush.m_hWnd ? " captured" : " not captured";
+      if (bThroughTheSink) {
+        CExtMouseCaptureSink* pSink = &dlg.m_btnPush;
+        pSink->OnMouseCaptureLost();
+      } else {
+        ::SetCapture(dlg.Item(IDC_CT_TIP));
+      }
+      orvo::test::PumpUntilQuiet();
+      // (The pointer still over it may give it its hover back.)
+      const BYTE kHeld = ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
+      strWhat += (dlg.m_btnPush.GetStateBits() & kHeld) == 0 ? ", ended" : ", still pressed";
+      in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+      ::SendInput(1, &in, sizeof(in));
+      orvo::test::PumpUntilQuiet();
+      if (::GetCapture() != NULL) ::ReleaseCapture();
+      strWhat += "; ";
+    }
+  });
+  EXPECT_EQ("pressed captured, ended; pressed captured, ended; ", strWhat);
+  EXPECT_EQ("", strLog);
+}
+
 TEST(ExtButton, KeysClickOnceAndDisabledOrHiddenButtonsEatThem) {
   std::string strWhat;
   const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
