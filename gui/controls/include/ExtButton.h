@@ -5,7 +5,7 @@
 // drop-down menu (optionally as a split button with its own arrow part), a
 // command icon, a tool tip, a cursor and five colour words.
 //
-// Classes in this file: CExtButton.
+// Classes in this file: CExtButton, ExtButtonTextFont.
 #ifndef ORVO_GUI_EXTBUTTON_H
 #define ORVO_GUI_EXTBUTTON_H
 
@@ -20,8 +20,26 @@
 #include "afxcmn.h"
 #include "afxwin.h"
 
+class CExtPaintManager;
 class CExtPopupMenuWnd;
 class CExtPopupMenuTipWnd;
+
+// The font of one paint of a button's text: the look's own when it
+// supplies one (CExtPaintManager::QueryControlFont; the look keeps it),
+// else a copy of the button's font, bold and underlined as asked, deleted
+// with this object on every way out.
+class ExtButtonTextFont {
+ public:
+  ExtButtonTextFont(CExtPaintManager* pPM, CWnd* pButton, HFONT hFont, bool bBold, bool bUnderline);
+  ~ExtButtonTextFont();
+  ExtButtonTextFont(const ExtButtonTextFont&) = delete;
+  ExtButtonTextFont& operator=(const ExtButtonTextFont&) = delete;
+  HFONT Get() const;
+
+ private:
+  HFONT m_hLook = NULL;  // the look's, not ours
+  HFONT m_hCopy = NULL;  // ours
+};
 
 class CExtButton : public CButton, public CExtMouseCaptureSink, public CExtPmBridge {
   DECLARE_DYNCREATE(CExtButton)

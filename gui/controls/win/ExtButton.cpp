@@ -17,6 +17,30 @@
 
 IMPLEMENT_DYNCREATE(CExtButton, CButton)
 
+ExtButtonTextFont::ExtButtonTextFont(CExtPaintManager* pPM, CWnd* pButton, HFONT hFont, bool bBold,
+                                     bool bUnderline) {
+  HFONT hLook = hFont;
+  if (pPM != nullptr && pPM->QueryControlFont(hLook, pButton, 0) && hLook != NULL) {
+    m_hLook = hLook;
+    return;
+  }
+  LOGFONTA lf;
+  if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+  if (bBold && lf.lfWeight < FW_BOLD) lf.lfWeight = FW_BOLD;
+  if (bUnderline) lf.lfUnderline = TRUE;
+  m_hCopy = ::CreateFontIndirectA(&lf);
+}
+
+ExtButtonTextFont::~ExtButtonTextFont() {
+  if (m_hCopy != NULL) ::DeleteObject(m_hCopy);
+}
+
+HFONT ExtButtonTextFont::Get() const {
+  if (m_hLook != NULL) return m_hLook;
+  return m_hCopy != NULL ? m_hCopy : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
 namespace {
 
 // The popup menus' notices a button passes on to its parent.
@@ -44,27 +68,6 @@ class PopupPaintScope {
 
  private:
   CWnd* m_pOld;
-};
-
-// A font made for one paint, deleted on every way out.
-class PaintFont {
- public:
-  PaintFont(HFONT hFont, bool bBold) {
-    LOGFONTA lf;
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
-      ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    if (bBold && lf.lfWeight <= FW_BOLD) lf.lfWeight = FW_BOLD;
-    m_hFont = ::CreateFontIndirectA(&lf);
-  }
-  ~PaintFont() {
-    if (m_hFont != NULL) ::DeleteObject(m_hFont);
-  }
-  PaintFont(const PaintFont&) = delete;
-  PaintFont& operator=(const PaintFont&) = delete;
-  HFONT Get() const { return m_hFont != NULL ? m_hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
-
- private:
-  HFONT m_hFont = NULL;
 };
 
 bool IsControlBar(CWnd* pWnd) { return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CControlBar)); }
@@ -363,7 +366,7 @@ void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {
   if (!bBackgroundDone)
     bBackgroundDone =
         ExtPaintControlBackground(dc, this, rcClient, m_clrWords[kColorBackground], !state.bHover && !state.bPushed);
-  PaintFont font(GetButtonFont(), state.bDefault);
+  ExtButtonTextFont font(pPM, this, GetButtonFont(), state.bDefault, false);
   PushButtonPaintData data(this, true, rcClient, strText, &m_icon, state.bFlat, state.bHover, state.bPushed, false,
                            state.bEnabled, state.bBorder, state.bFocus, state.bDefault, m_nTextAlign, font.Get(),
                            HasDropDownMenu(), 0, bBackgroundDone);

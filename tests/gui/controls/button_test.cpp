@@ -826,4 +826,95 @@ TEST(ExtButton, ALookThatPaintsTheButtonItselfLeavesItsPaintingOut) {
   InstallPaintManager(new CExtPaintManagerOffice2007_R1);
 }
 
+// A look may supply the font of a button's text: it is asked with the
+// button, its font and 0, and what it answers is painted with as it is (no
+// bold copy for a default button) and left to the look; when it declines,
+// the button paints with a copy of its own that is gone after the paint.
+class FontSupplyingLook : public CExtPaintManagerOffice2007_R1 {
+ public:
+  FontSupplyingLook() {
+    LOGFONTA lf = {};
+    lf.lfHeight = -20;
+    lf.lfWeight = FW_HEAVY;
+    lstrcpyA(lf.lfFaceName, "Tahoma");
+    m_hFont = ::CreateFontIndirectA(&lf);
+  }
+  ~FontSupplyingLook() override { ::DeleteObject(m_hFont); }
+  bool QueryControlFont(HFONT& hFont, CWnd* pWnd, LPARAM lParam) override {
+    m_asked.push_back(pWnd);
+    m_hGiven = hFont;
+    m_lParam = lParam;
+    if (!m_bSupplies) return false;
+    hFont = m_hFont;
+    return true;
+  }
+  void PaintPushButton(CDC& dc, PushButtonPaintData& data) override {
+    m_hPainted = data.Font;
+    CExtPaintManagerOffice2007_R1::PaintPushButton(dc, data);
+  }
+  HFONT m_hFont = NULL;
+  bool m_bSupplies = true;
+  std::vector<CWnd*> m_asked;
+  HFONT m_hGiven = NULL;
+  HFONT m_hPainted = NULL;
+  LPARAM m_lParam = -1;
+};
+
+// Dark pixels of a link's face.
+int LinkInk(CExtHyperLinkButton& link) {
+  RECT rc;
+  link.GetClientRect(&rc);
+  DibCanvas canvas(rc.right, rc.bottom);
+  canvas.Fill(RGB(255, 255, 255), 255);
+  link.PaintButton(*CDC::FromHandle(canvas.dc()), false, false);
+  int nInk = 0;
+  for (int y = 0; y < rc.bottom; ++y)
+    for (int x = 0; x < rc.right; ++x) {
+      const COLORREF clr = canvas.Color(x, y);
+      if (GetRValue(clr) + GetGValue(clr) + GetBValue(clr) < 600) ++nInk;
+    }
+  return nInk;
+}
+
+TEST(ExtButton, ALookMaySupplyTheFontOfTheText) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  const int nLinkInkBefore = LinkInk(dlg.m_link);
+  FontSupplyingLook* pLook = new FontSupplyingLook;
+  InstallPaintManager(pLook);
+  for (bool bSupplies : {true, false}) {
+    pLook->m_bSupplies = bSupplies;
+    for (CExtButton* pButton : {&dlg.m_btnPush, &dlg.m_btnDefault}) {
+      const std::string what = std::string(pButton == &dlg.m_btnPush ? "push" : "default") +
+                               (bSupplies ? ", supplied" : ", declined");
+      pLook->m_asked.clear();
+      pLook->m_hPainted = NULL;
+      DibCanvas canvas(120, 30);
+      pButton->PaintButton(*CDC::FromHandle(canvas.dc()), false, false);
+      ASSERT_EQ(1u, pLook->m_asked.size()) << what;
+      EXPECT_EQ(pButton, pLook->m_asked.front()) << what;
+      EXPECT_EQ(pButton->GetButtonFont(), pLook->m_hGiven) << what;
+      EXPECT_EQ(0, pLook->m_lParam) << what;
+      if (bSupplies) {
+        EXPECT_EQ(pLook->m_hFont, pLook->m_hPainted) << what;
+        EXPECT_EQ(OBJ_FONT, ::GetObjectType(pLook->m_hFont)) << what << ": the look's font was deleted";
+      } else {
+        EXPECT_NE(pLook->m_hFont, pLook->m_hPainted) << what;
+        EXPECT_NE(pButton->GetButtonFont(), pLook->m_hPainted) << what << ": its own font, not a copy";
+        EXPECT_EQ(0u, ::GetObjectType(pLook->m_hPainted)) << what << ": the copy outlived the paint";
+      }
+    }
+  }
+  // The link draws its text itself, with the look's heavy font when
+  // supplied.
+  pLook->m_bSupplies = true;
+  pLook->m_asked.clear();
+  const int nLinkInkLook = LinkInk(dlg.m_link);
+  ASSERT_FALSE(pLook->m_asked.empty());
+  EXPECT_EQ(&dlg.m_link, pLook->m_asked.front());
+  EXPECT_GT(nLinkInkLook, nLinkInkBefore + nLinkInkBefore / 2) << "before " << nLinkInkBefore << " look " << nLinkInkLook;
+  dlg.DestroyWindow();
+  InstallPaintManager(new CExtPaintManagerOffice2007_R1);
+}
+
 }  // namespace
