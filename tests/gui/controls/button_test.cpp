@@ -83,15 +83,9 @@ TEST(ExtButton, ClicksGiveTheCommandTable) {
     strChecks += std::to_string(dlg.m_btnRadio1.GetCheck());
     // Pressed on the button, released outside it: no click.
     orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_PUSH)));
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpUntilQuiet();
+    orvo::test::LeftButton(true);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
-    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpUntilQuiet();
+    orvo::test::LeftButton(false);
     // The window keeps BS_OWNERDRAW; the check lives in the object.
     strChecks += (dlg.m_btnCheck.GetStyle() & 15) == BS_OWNERDRAW ? " owner-draw" : " not owner-draw";
   });
@@ -108,11 +102,7 @@ TEST(ExtButton, ACaptureLostEndsThePress) {
   const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
     for (const bool bThroughTheSink : {true, false}) {
       orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_PUSH)));
-      INPUT in{};
-      in.type = INPUT_MOUSE;
-      in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-      ::SendInput(1, &in, sizeof(in));
-      orvo::test::PumpUntilQuiet();
+      orvo::test::LeftButton(true);
       const BYTE kPress = ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
       strWhat += (dlg.m_btnPush.GetStateBits() & kPress) == kPress ? "pressed" : "not pressed";
       strWhat += ::GetCapture() == dlg.m_btnPush.m_hWnd ? " captured" : " not captured";
@@ -126,9 +116,7 @@ TEST(ExtButton, ACaptureLostEndsThePress) {
       // (The pointer still over it may give it its hover back.)
       const BYTE kHeld = ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
       strWhat += (dlg.m_btnPush.GetStateBits() & kHeld) == 0 ? ", ended" : ", still pressed";
-      in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-      ::SendInput(1, &in, sizeof(in));
-      orvo::test::PumpUntilQuiet();
+      orvo::test::LeftButton(false);
       if (::GetCapture() != NULL) ::ReleaseCapture();
       strWhat += "; ";
     }
@@ -425,51 +413,40 @@ TEST(ExtButton, SharedTipGoesAsAMenuOpens) {
 // The popup menus' notices that reach a button (it may own the menu that
 // sends them) go on to its parent unchanged, with the parent's answer; the
 // library's other registered messages do not.
-std::vector<std::string>* g_pParentSeen = nullptr;
-LRESULT CALLBACK NoticeParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message >= 0xC000 && g_pParentSeen != nullptr) {
-    g_pParentSeen->push_back(std::to_string(message) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
+class CNoticeParent : public CWnd {
+ public:
+  std::vector<std::string> m_seen;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message < 0xC000) return CWnd::WindowProc(message, wParam, lParam);
+    m_seen.push_back(std::to_string(message) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
     return 77;
   }
-  return ::DefWindowProcA(hWnd, message, wParam, lParam);
-}
+};
 
 TEST(ExtButton, PassesTheMenusNoticesOnToItsParent) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = NoticeParentProc;
-  wc.hInstance = ::GetModuleHandleA(nullptr);
-  wc.lpszClassName = "OrvoButtonNoticeParent";
-  ::RegisterClassA(&wc);
-  const HWND hParent = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 200, 100, NULL, NULL,
-                                         wc.hInstance, nullptr);
-  ASSERT_NE(HWND(NULL), hParent);
-  std::vector<std::string> seen;
-  {
-    CExtButton button;
-    ASSERT_TRUE(button.Create("Notices", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 80, 20), CWnd::FromHandle(hParent), 1));
-    g_pParentSeen = &seen;
-    const struct {
-      ExtMsg nIndex;
-      bool bPassed;
-    } cases[] = {
-        {kExtMsgPrepareMenu, true},         {kExtMsgPopupNext, true},          {kExtMsgPopupPrev, true},
-        {kExtMsgNotifyMenuExpanded, true},  {kExtMsgNotifyMenuClosed, true},   {kExtMsgPopupDrawItem, true},
-        {kExtMsgPopupDrawLeftArea, true},   {kExtMsgPopupDrawBackground, false}, {kExtMsgTearOff, false},
-    };
-    for (const auto& c : cases) {
-      seen.clear();
-      const UINT nId = ExtMsgId(c.nIndex);
-      ASSERT_NE(0u, nId) << g_ExtMsgNames[c.nIndex];
-      const LRESULT lAnswer = button.SendMessage(nId, 5, 6);
-      const std::string expected = c.bPassed ? std::to_string(nId) + " 5 6" : "";
-      EXPECT_EQ(expected, seen.empty() ? "" : seen.front()) << g_ExtMsgNames[c.nIndex];
-      EXPECT_EQ(c.bPassed, lAnswer == 77) << g_ExtMsgNames[c.nIndex] << " answered " << lAnswer;
-    }
-    g_pParentSeen = nullptr;
-    button.DestroyWindow();
+  CNoticeParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+  CExtButton button;
+  ASSERT_TRUE(button.Create("Notices", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 80, 20), &parent, 1));
+  const struct {
+    ExtMsg nIndex;
+    bool bPassed;
+  } cases[] = {
+      {kExtMsgPrepareMenu, true},        {kExtMsgPopupNext, true},            {kExtMsgPopupPrev, true},
+      {kExtMsgNotifyMenuExpanded, true}, {kExtMsgNotifyMenuClosed, true},     {kExtMsgPopupDrawItem, true},
+      {kExtMsgPopupDrawLeftArea, true},  {kExtMsgPopupDrawBackground, false}, {kExtMsgTearOff, false},
+  };
+  for (const auto& c : cases) {
+    parent.m_seen.clear();
+    const UINT nId = ExtMsgId(c.nIndex);
+    ASSERT_NE(0u, nId) << g_ExtMsgNames[c.nIndex];
+    const LRESULT lAnswer = button.SendMessage(nId, 5, 6);
+    const std::string expected = c.bPassed ? std::to_string(nId) + " 5 6" : "";
+    EXPECT_EQ(expected, parent.m_seen.empty() ? "" : parent.m_seen.front()) << g_ExtMsgNames[c.nIndex];
+    EXPECT_EQ(c.bPassed, lAnswer == 77) << g_ExtMsgNames[c.nIndex] << " answered " << lAnswer;
   }
-  ::DestroyWindow(hParent);
-  ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+  button.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 // A dialog and a dialog it owns (the program's incoming-call dialogs are
