@@ -5,7 +5,7 @@
 // drop-down menu (optionally as a split button with its own arrow part), a
 // command icon, a tool tip, a cursor and five colour words.
 //
-// Classes in this file: CExtButton.
+// Classes in this file: CExtButton, ExtButtonTextFont.
 #ifndef ORVO_GUI_EXTBUTTON_H
 #define ORVO_GUI_EXTBUTTON_H
 
@@ -15,14 +15,33 @@
 
 #include "ExtCmdIcon.h"
 #include "ExtControlLogic.h"
+#include "ExtMouseCaptureSink.h"
 #include "ExtPmBridge.h"
 #include "afxcmn.h"
 #include "afxwin.h"
 
+class CExtPaintManager;
 class CExtPopupMenuWnd;
 class CExtPopupMenuTipWnd;
 
-class CExtButton : public CButton, public CExtPmBridge {
+// The font of one paint of a button's text: the look's own when it
+// supplies one (CExtPaintManager::QueryControlFont; the look keeps it),
+// else a copy of the button's font, bold and underlined as asked, deleted
+// with this object on every way out.
+class ExtButtonTextFont {
+ public:
+  ExtButtonTextFont(CExtPaintManager* pPM, CWnd* pButton, HFONT hFont, bool bBold, bool bUnderline);
+  ~ExtButtonTextFont();
+  ExtButtonTextFont(const ExtButtonTextFont&) = delete;
+  ExtButtonTextFont& operator=(const ExtButtonTextFont&) = delete;
+  HFONT Get() const;
+
+ private:
+  HFONT m_hLook = NULL;  // the look's, not ours
+  HFONT m_hCopy = NULL;  // ours
+};
+
+class CExtButton : public CButton, public CExtMouseCaptureSink, public CExtPmBridge {
   DECLARE_DYNCREATE(CExtButton)
 
  public:
@@ -91,6 +110,9 @@ class CExtButton : public CButton, public CExtPmBridge {
   static void PaintIntoPopup(void* pCookie, CDC& dc, const CWnd& wndPopup, const RECT& rcExcludeScreen,
                              int nPlacementSide);
 
+  // Mouse capture: a press or hover in progress ends (WM_CANCELMODE).
+  void OnMouseCaptureLost() override;
+
   // Bridge --------------------------------------------------------------------
   void RegisterBridge() override;
   void UnregisterBridge() override;
@@ -120,9 +142,9 @@ class CExtButton : public CButton, public CExtPmBridge {
   void OnLButtonUp();
   void OnCancelMode();
   bool OnKey(const MSG* pMsg);
-  // The key of this button's own mnemonic is down (and a mnemonic key:
-  // neither Shift nor Ctrl held).
-  bool IsOwnMnemonicKeyDown() const;
+  // The key of this button's own mnemonic letter, or 0 without one. The
+  // dialog manager clicks for that letter with or without Shift.
+  UINT OwnMnemonicKey() const;
   // The tracked menu is this button's own drop-down.
   bool IsOwnDropDownTracked() const;
   bool EnsureToolTipCtrl();
@@ -152,11 +174,5 @@ class CExtButton : public CButton, public CExtPmBridge {
   // (it may be gone since), or null.
   HWND m_hWndTrackedPopup = NULL;
 };
-
-// The registered messages the button answers for other parts of the
-// library: the toolbar's continued menu tracking (lParam: select the first
-// item) and the bars' "put to popup menu" (wParam: the popup).
-UINT ExtMsgContinueTrackMenu();
-UINT ExtMsgPutToPopupMenu();
 
 #endif  // ORVO_GUI_EXTBUTTON_H

@@ -11,30 +11,47 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
 #include "MenuTrackingState.h"
 
 IMPLEMENT_DYNCREATE(CExtButton, CButton)
 
+ExtButtonTextFont::ExtButtonTextFont(CExtPaintManager* pPM, CWnd* pButton, HFONT hFont, bool bBold,
+                                     bool bUnderline) {
+  HFONT hLook = hFont;
+  if (pPM != nullptr && pPM->QueryControlFont(hLook, pButton, 0) && hLook != NULL) {
+    m_hLook = hLook;
+    return;
+  }
+  LOGFONTA lf;
+  if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+  if (bBold && lf.lfWeight < FW_BOLD) lf.lfWeight = FW_BOLD;
+  if (bUnderline) lf.lfUnderline = TRUE;
+  m_hCopy = ::CreateFontIndirectA(&lf);
+}
+
+ExtButtonTextFont::~ExtButtonTextFont() {
+  if (m_hCopy != NULL) ::DeleteObject(m_hCopy);
+}
+
+HFONT ExtButtonTextFont::Get() const {
+  if (m_hLook != NULL) return m_hLook;
+  return m_hCopy != NULL ? m_hCopy : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
 namespace {
 
-const TCHAR kMsgContinueTrackMenu[] = "CExtToolControlBar::g_nMsgContinueTrackMenu";
-const TCHAR kMsgPutToPopupMenu[] = "CExtControlBar::g_nMsgPutToPopupMenu";
-
 // The popup menus' notices a button passes on to its parent.
-const TCHAR* const kMenuNoticeNames[] = {
-    "CExtPopupMenuWnd::g_nMsgPrepareMenu",        "CExtPopupMenuWnd::g_nMsgPopupNext",
-    "CExtPopupMenuWnd::g_nMsgPopupPrev",          "CExtPopupMenuWnd::g_nMsgNotifyMenuExpanded",
-    "CExtPopupMenuWnd::g_nMsgNotifyMenuClosed",   "CExtPopupMenuWnd::g_nMsgPopupDrawItem",
-    "CExtPopupMenuWnd::g_nMsgPopupDrawLeftArea",
+const ExtMsg kMenuNotices[] = {
+    kExtMsgPrepareMenu,       kExtMsgNotifyMenuExpanded, kExtMsgNotifyMenuClosed, kExtMsgPopupNext,
+    kExtMsgPopupPrev,         kExtMsgPopupDrawItem,      kExtMsgPopupDrawLeftArea,
 };
 
 bool IsMenuNotice(UINT message) {
-  static UINT s_nIds[sizeof(kMenuNoticeNames) / sizeof(kMenuNoticeNames[0])] = {0};
-  for (size_t i = 0; i < sizeof(s_nIds) / sizeof(s_nIds[0]); ++i) {
-    if (s_nIds[i] == 0) s_nIds[i] = ::RegisterWindowMessageA(kMenuNoticeNames[i]);
-    if (s_nIds[i] == message) return true;
-  }
+  for (ExtMsg nIndex : kMenuNotices)
+    if (ExtIsMessage(message, nIndex)) return true;
   return false;
 }
 
@@ -51,27 +68,6 @@ class PopupPaintScope {
 
  private:
   CWnd* m_pOld;
-};
-
-// A font made for one paint, deleted on every way out.
-class PaintFont {
- public:
-  PaintFont(HFONT hFont, bool bBold) {
-    LOGFONTA lf;
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
-      ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    if (bBold && lf.lfWeight <= FW_BOLD) lf.lfWeight = FW_BOLD;
-    m_hFont = ::CreateFontIndirectA(&lf);
-  }
-  ~PaintFont() {
-    if (m_hFont != NULL) ::DeleteObject(m_hFont);
-  }
-  PaintFont(const PaintFont&) = delete;
-  PaintFont& operator=(const PaintFont&) = delete;
-  HFONT Get() const { return m_hFont != NULL ? m_hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
-
- private:
-  HFONT m_hFont = NULL;
 };
 
 bool IsControlBar(CWnd* pWnd) { return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CControlBar)); }
@@ -98,16 +94,6 @@ bool IsSentByThisThread(HWND hWnd, UINT message, WPARAM wParam) {
 }
 
 }  // namespace
-
-UINT ExtMsgContinueTrackMenu() {
-  static const UINT s_nId = ::RegisterWindowMessageA(kMsgContinueTrackMenu);
-  return s_nId;
-}
-
-UINT ExtMsgPutToPopupMenu() {
-  static const UINT s_nId = ::RegisterWindowMessageA(kMsgPutToPopupMenu);
-  return s_nId;
-}
 
 CExtButton::CExtButton() {
   for (COLORREF& clr : m_clrWords) clr = COLORREF(-1);
@@ -143,11 +129,10 @@ bool CExtButton::OnMnemonicClick() {
   return true;
 }
 
-bool CExtButton::IsOwnMnemonicKeyDown() const {
+UINT CExtButton::OwnMnemonicKey() const {
   CString strText;
   if (m_hWnd != NULL) GetWindowText(strText);
-  const char ch = ExtButtonLogic::MnemonicOf(std::string(LPCTSTR(strText)));
-  return ch != 0 && IsMnemonicKey(static_cast<unsigned char>(ch)) && ::GetKeyState(static_cast<unsigned char>(ch)) < 0;
+  return static_cast<unsigned char>(ExtButtonLogic::MnemonicOf(std::string(LPCTSTR(strText))));
 }
 
 bool CExtButton::IsOwnDropDownTracked() const {
@@ -381,7 +366,7 @@ void CExtButton::PaintButton(CDC& dc, bool bBackgroundDone, bool bRespectRtl) {
   if (!bBackgroundDone)
     bBackgroundDone =
         ExtPaintControlBackground(dc, this, rcClient, m_clrWords[kColorBackground], !state.bHover && !state.bPushed);
-  PaintFont font(GetButtonFont(), state.bDefault);
+  ExtButtonTextFont font(pPM, this, GetButtonFont(), state.bDefault, false);
   PushButtonPaintData data(this, true, rcClient, strText, &m_icon, state.bFlat, state.bHover, state.bPushed, false,
                            state.bEnabled, state.bBorder, state.bFocus, state.bDefault, m_nTextAlign, font.Get(),
                            HasDropDownMenu(), 0, bBackgroundDone);
@@ -439,7 +424,7 @@ void CExtButton::Press(bool bTakeFocus) {
   m_nPressedPart = HitTestCursor();
   if (m_nPressedPart == ExtButtonLogic::kPartNone) return;
   m_nState |= ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
-  ::SetCapture(hWnd);
+  SetMouseCapture(hWnd);
   Repaint();
 }
 
@@ -447,13 +432,11 @@ void CExtButton::OnMouseMove(UINT nFlags) {
   const bool bTracking = (m_nState & ExtButtonLogic::kStateTracking) != 0;
   const int nPart = HitTestCursor();
   bool bHot = bTracking ? nPart == m_nPressedPart : nPart != ExtButtonLogic::kPartNone;
+  // The active window may be a dialog that this button's window owns, or
+  // the owner of the dialog that holds it: one tree either way.
+  if (bHot) bHot = AreWindowsInOneTree(m_hWnd, ::GetActiveWindow(), true, true, true);
   if (bHot) {
-    const HWND hActive = ::GetActiveWindow();
-    bHot = hActive != NULL && ::GetAncestor(hActive, GA_ROOT) == ::GetAncestor(m_hWnd, GA_ROOT) &&
-           !IsMenuTracking() && IsWindowEnabled() && IsWindowVisible();
-  }
-  if (bHot) {
-    if (::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
+    if (GetMouseCapture() != m_hWnd) SetMouseCapture(m_hWnd);
     if ((m_nState & ExtButtonLogic::kStateHover) != 0) return;
     m_nState |= ExtButtonLogic::kStateHover;
     if ((nFlags & MK_LBUTTON) != 0 && bTracking)
@@ -461,7 +444,7 @@ void CExtButton::OnMouseMove(UINT nFlags) {
     else
       m_nState &= ~ExtButtonLogic::kStatePushed;
   } else {
-    if (!bTracking && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (!bTracking && GetMouseCapture() == m_hWnd) ReleaseMouseCapture();
     if ((m_nState & ExtButtonLogic::kStateHover) == 0) return;
     m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed);
   }
@@ -482,14 +465,18 @@ void CExtButton::OnLButtonUp() {
                       nPart == nPressed;
   m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking);
   m_nPressedPart = ExtButtonLogic::kPartNone;
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (GetMouseCapture() == m_hWnd) ReleaseMouseCapture();
   Repaint();
   if (bClick && IsButtonEnabled() && IsWindowVisible())
     OnClick(false, IsSplitMode() && nPressed == ExtButtonLogic::kPartArrow);
 }
 
+void CExtButton::OnMouseCaptureLost() {
+  if (m_hWnd != NULL) SendMessage(WM_CANCELMODE);
+}
+
 void CExtButton::OnCancelMode() {
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (GetMouseCapture() == m_hWnd) ReleaseMouseCapture();
   m_nState &= ~(ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking |
                 ExtButtonLogic::kStateSpaceDown);
   Repaint();
@@ -525,11 +512,14 @@ BOOL CExtButton::PreTranslateMessage(MSG* pMsg) {
   if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) &&
       (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_SPACE) && pMsg->hwnd == m_hWnd)
     return OnKey(pMsg) ? TRUE : FALSE;
-  if ((m_nOptions & kOptionMnemonicClick) != 0 && (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) &&
-      IsMnemonicKey(static_cast<UINT>(pMsg->wParam))) {
-    if (m_bMnemonicClicked)
+  if ((m_nOptions & kOptionMnemonicClick) != 0 && (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP)) {
+    const UINT nKey = static_cast<UINT>(pMsg->wParam);
+    // The release of the letter that the dialog manager already clicked
+    // with, whatever Shift did meanwhile (let go before the letter, it
+    // would make this release a mnemonic of its own).
+    if (m_bMnemonicClicked && nKey == OwnMnemonicKey())
       m_bMnemonicClicked = false;
-    else if (IsButtonEnabled() && IsWindowVisible())
+    else if (IsMnemonicKey(nKey) && IsButtonEnabled() && IsWindowVisible())
       OnMnemonicClick();
   }
   return CButton::PreTranslateMessage(pMsg);
@@ -713,7 +703,8 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // reaches this button only when it has the focus, is no second
         // click.
         if (IsButtonEnabled() && IsWindowVisible()) {
-          m_bMnemonicClicked = ::GetFocus() == m_hWnd && IsOwnMnemonicKeyDown();
+          const UINT nKey = OwnMnemonicKey();
+          m_bMnemonicClicked = ::GetFocus() == m_hWnd && nKey != 0 && ::GetKeyState(static_cast<int>(nKey)) < 0;
           OnClick(true, (m_nOptions & kOptionMnemonicOpensMenu) != 0);
         }
         return 0;
@@ -759,7 +750,7 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!wParam) SendMessage(WM_CANCELMODE);
         break;
       case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != m_hWnd) SendMessage(WM_CANCELMODE);
+        if (reinterpret_cast<HWND>(lParam) != m_hWnd) OnMouseCaptureLost();
         break;
       case WM_SETCURSOR:
         if (m_hCursor != NULL) {
@@ -785,11 +776,11 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
       }
       default:
-        if (message == ExtMsgContinueTrackMenu()) {
+        if (ExtIsMessage(message, kExtMsgContinueTrackMenu)) {
           TrackDropDownMenu(lParam != 0);
           return 1;
         }
-        if (message == ExtMsgPutToPopupMenu()) {
+        if (ExtIsMessage(message, kExtMsgPutToPopupMenu)) {
           // The popup travels as a pointer: only from this thread.
           if (!IsSentByThisThread(m_hWnd, message, wParam)) return 0;
           return OnPutToPopupMenu(reinterpret_cast<CExtPopupMenuWnd*>(wParam)) ? 1 : 0;

@@ -84,28 +84,6 @@ class ComRelease {
   T* m_p;
 };
 
-// A font copy for the link's text, deleted on every way out.
-class LinkFont {
- public:
-  LinkFont(HFONT hFont, bool bBold, bool bUnderline) {
-    LOGFONTA lf;
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
-      ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    if (bBold && lf.lfWeight < FW_BOLD) lf.lfWeight = FW_BOLD;
-    if (bUnderline) lf.lfUnderline = TRUE;
-    m_hFont = ::CreateFontIndirectA(&lf);
-  }
-  ~LinkFont() {
-    if (m_hFont != NULL) ::DeleteObject(m_hFont);
-  }
-  LinkFont(const LinkFont&) = delete;
-  LinkFont& operator=(const LinkFont&) = delete;
-  HFONT Get() const { return m_hFont != NULL ? m_hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
-
- private:
-  HFONT m_hFont = NULL;
-};
-
 }  // namespace
 
 CExtHyperLinkButton::CExtHyperLinkButton() {
@@ -256,7 +234,8 @@ void CExtHyperLinkButton::PaintLinkText(CDC& dc, const RECT& rc, bool bVisited, 
   CString strText;
   GetLinkText(strText);
   if (strText.IsEmpty()) return;
-  LinkFont font(GetButtonFont(), GetButtonType() == BS_DEFPUSHBUTTON, (bHover || bPushed) && m_bUnderlineHover);
+  ExtButtonTextFont font(CurrentPaintManager(), this, GetButtonFont(), GetButtonType() == BS_DEFPUSHBUTTON,
+                         (bHover || bPushed) && m_bUnderlineHover);
   const HGDIOBJ hOld = ::SelectObject(dc.m_hDC, font.Get());
   const int nOldMode = ::SetBkMode(dc.m_hDC, TRANSPARENT);
   const COLORREF clrOld =

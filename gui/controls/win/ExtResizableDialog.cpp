@@ -168,7 +168,10 @@ bool ExtWindowState::ShowThemedSystemMenu(CWnd* pDlg, BYTE& nFlags, UINT nTimerI
   if (pSysMenu == nullptr) return false;
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
   // The system menu's items keep their own texts and grayed states, as the
-  // system set them for the window's state.
+  // system set them for the window's state. Through the command profile
+  // instead, an entry the program added itself (the main window's "About",
+  // answered as a system command) would be asked of the dialog's command
+  // handlers, which know nothing of it, and be shown disabled.
   if (!pPopup->CreatePopupMenu(hWnd) || !pPopup->UpdateFromMenu(hWnd, pSysMenu, false, true, true)) {
     delete pPopup;
     return false;
@@ -233,17 +236,30 @@ const AFX_MSGMAP_ENTRY* ExtWindowState::FindOwnEntry(CWnd* pWnd, UINT nMessage, 
 }
 
 LRESULT ExtWindowState::OnPaint(CWnd* pDlg, LowerProc pfnLower, void* pArg) {
-  const bool bDialog = pDlg->IsKindOf(RUNTIME_CLASS(CDialog)) || LowerClassName(pDlg->m_hWnd).Find('#') >= 0;
-  const bool bTopLevel = (pDlg->GetStyle() & WS_CHILD) == 0;
+  const HWND hWnd = pDlg->m_hWnd;
+  const bool bDialog = pDlg->IsKindOf(RUNTIME_CLASS(CDialog)) || LowerClassName(hWnd).Find('#') >= 0;
+  // Without a parent window: neither the parent of a child nor the owner
+  // of a popup (an owned dialog with a paint handler of its own paints
+  // itself, as a page does).
+  const bool bParentless = ::GetParent(hWnd) == NULL;
   const AFX_MSGMAP_ENTRY* pOwn = FindOwnEntry(pDlg, WM_PAINT, AfxSig_vv);
-  if ((bDialog && bTopLevel) || pOwn == nullptr) {
-    CPaintDC dc(pDlg);
-    CExtPaintManager* pPM = CurrentPaintManager();
-    if (pPM->IsBackgroundInherited(pDlg, 0)) {
-      ExcludeChildAreas(dc.m_hDC, pDlg->m_hWnd, TransparentChildFilter);
-      pPM->PaintDockerBackground(true, dc, pDlg, 0);
+  if ((bDialog && bParentless) || pOwn == nullptr) {
+    // The background's paint session empties the region to repaint; the
+    // own handler that follows gets it back (without another erase), or
+    // its paint DC would clip away all it draws.
+    CRgn rgnToPaint;
+    const bool bHandOn = pOwn != nullptr && rgnToPaint.CreateRectRgn(0, 0, 0, 0) &&
+                         ::GetUpdateRgn(hWnd, static_cast<HRGN>(rgnToPaint.m_hObject), FALSE) > NULLREGION;
+    {
+      CPaintDC dc(pDlg);
+      CExtPaintManager* pPM = CurrentPaintManager();
+      if (pPM->IsBackgroundInherited(pDlg, 0)) {
+        ExcludeChildAreas(dc.m_hDC, hWnd, TransparentChildFilter);
+        pPM->PaintDockerBackground(true, dc, pDlg, 0);
+      }
+      pPM->OnPaintSessionComplete(pDlg);
     }
-    pPM->OnPaintSessionComplete(pDlg);
+    if (bHandOn) ::InvalidateRgn(hWnd, static_cast<HRGN>(rgnToPaint.m_hObject), FALSE);
   }
   // The own handler runs through the lower layers' message map.
   if (pOwn != nullptr) pfnLower(pArg, WM_PAINT, 0, 0);

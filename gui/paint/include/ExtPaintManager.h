@@ -145,6 +145,11 @@ class CExtPaintManager : public CObject {
   // resource manager's hook; null (every look): the template as it is.
   virtual LPCDLGTEMPLATE AdjustDialogTemplate(LPCDLGTEMPLATE lpTemplate, CWnd* pDialog, bool bWizard,
                                               bool bPropertyPage);
+  // A font of the look's own for a button's text: hFont comes in as the
+  // button's font and, when the answer is true, goes out as the look's,
+  // which the look keeps owning. False (every look): the button paints
+  // with a copy of its font of its own making.
+  virtual bool QueryControlFont(HFONT& hFont, CWnd* pWnd, LPARAM lParam = 0);
 
   // Fonts, colours and brushes ---------------------------------------------
   // New fonts that the caller owns.

@@ -169,6 +169,7 @@ SIZE CExtPaintManager::BarButton_GetExtraSize(CObject*, LPARAM) const { return S
 LRESULT CExtPaintManager::ForwardToObject(LPARAM, CObject*) { return 0; }
 
 LPCDLGTEMPLATE CExtPaintManager::AdjustDialogTemplate(LPCDLGTEMPLATE, CWnd*, bool, bool) { return NULL; }
+bool CExtPaintManager::QueryControlFont(HFONT&, CWnd*, LPARAM) { return false; }
 
 bool CExtPaintManager::GetSmallCaptionRect(RECT& rcOut, const CWnd* pWnd, LPARAM, LPARAM) const {
   if (pWnd == nullptr || pWnd->GetSafeHwnd() == NULL) return false;

@@ -1,5 +1,6 @@
 // The themed push button on real windows: clicks, keys and mnemonics (a
-// focused button's own letter clicks it once) in the modal test dialog
+// focused button's own letter clicks it once, also when Shift is let go
+// before the letter) in the modal test dialog
 // give the recorded WM_COMMAND tables; a destroyed button closes only its
 // own drop-down; the split
 // button's arrow part opens the drop-down and its main part only sends the
@@ -19,6 +20,7 @@
 #include "ExtPmHolder.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtPopupMenuWnd.h"
+#include "ExtRegisteredMessages.h"
 #include "MenuTrackingState.h"
 #include "controls_dialog.h"
 #include "controls_test_kit.h"
@@ -81,20 +83,46 @@ TEST(ExtButton, ClicksGiveTheCommandTable) {
     strChecks += std::to_string(dlg.m_btnRadio1.GetCheck());
     // Pressed on the button, released outside it: no click.
     orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_PUSH)));
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpUntilQuiet();
+    orvo::test::LeftButton(true);
     orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
-    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &in, sizeof(in));
-    orvo::test::PumpUntilQuiet();
+    orvo::test::LeftButton(false);
     // The window keeps BS_OWNERDRAW; the check lives in the object.
     strChecks += (dlg.m_btnCheck.GetStyle() & 15) == BS_OWNERDRAW ? " owner-draw" : " not owner-draw";
   });
   EXPECT_EQ("110 owner-draw", strChecks);
   EXPECT_EQ(Joined({"1101 0", "1103 0", "1104 0", "1104 0"}), strLog);
+}
+
+// The button is one of the library's mouse-capture sinks: told through
+// that interface that the capture went elsewhere, or losing the capture to
+// another window, it ends the press in progress, and the release that
+// follows clicks nothing.
+TEST(ExtButton, ACaptureLostEndsThePress) {
+  std::string strWhat;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    for (const bool bThroughTheSink : {true, false}) {
+      orvo::test::MoveMouseTo(orvo::test::CentreOf(dlg.Item(IDC_CT_PUSH)));
+      orvo::test::LeftButton(true);
+      const BYTE kPress = ExtButtonLogic::kStateHover | ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
+      strWhat += (dlg.m_btnPush.GetStateBits() & kPress) == kPress ? "pressed" : "not pressed";
+      strWhat += ::GetCapture() == dlg.m_btnPush.m_hWnd ? " captured" : " not captured";
+      if (bThroughTheSink) {
+        CExtMouseCaptureSink* pSink = &dlg.m_btnPush;
+        pSink->OnMouseCaptureLost();
+      } else {
+        ::SetCapture(dlg.Item(IDC_CT_TIP));
+      }
+      orvo::test::PumpUntilQuiet();
+      // (The pointer still over it may give it its hover back.)
+      const BYTE kHeld = ExtButtonLogic::kStatePushed | ExtButtonLogic::kStateTracking;
+      strWhat += (dlg.m_btnPush.GetStateBits() & kHeld) == 0 ? ", ended" : ", still pressed";
+      orvo::test::LeftButton(false);
+      if (::GetCapture() != NULL) ::ReleaseCapture();
+      strWhat += "; ";
+    }
+  });
+  EXPECT_EQ("pressed captured, ended; pressed captured, ended; ", strWhat);
+  EXPECT_EQ("", strLog);
 }
 
 TEST(ExtButton, KeysClickOnceAndDisabledOrHiddenButtonsEatThem) {
@@ -160,6 +188,35 @@ TEST(ExtButton, AFocusedButtonsOwnLetterClicksOnce) {
   EXPECT_EQ(Joined({"1101 0", "1103 0", "1101 0", "1101 0"}), strLog);
 }
 
+// The letter typed with Shift, Shift let go before the letter: the dialog
+// manager clicks as the letter goes down (Shift held), and the letter's
+// release, which comes without Shift, is no second click: one BN_CLICKED
+// each, the check box checked and not toggled back.
+TEST(ExtButton, ShiftLetGoBeforeTheLetterClicksOnce) {
+  std::string strChecks;
+  const std::string strLog = RunModalScript([&](CControlsDialog& dlg) {
+    dlg.m_btnCheck.SetWindowText("&Check");
+    const struct {
+      int nId;
+      WORD vk;
+    } steps[] = {{IDC_CT_PUSH, 'P'}, {IDC_CT_CHECK, 'C'}};
+    for (const auto& step : steps) {
+      ::SetFocus(dlg.Item(step.nId));
+      orvo::test::KeyDown(VK_SHIFT);
+      orvo::test::KeyDown(step.vk);
+      orvo::test::KeyUp(VK_SHIFT);
+      orvo::test::KeyUp(step.vk);
+    }
+    strChecks = std::to_string(dlg.m_btnCheck.GetCheck());
+    // The mark of that click is gone with the release: the letter alone
+    // clicks again, once.
+    orvo::test::Keys({'C'});
+    strChecks += std::to_string(dlg.m_btnCheck.GetCheck());
+  });
+  EXPECT_EQ("10", strChecks);
+  EXPECT_EQ(Joined({"1101 0", "1103 0", "1103 0"}), strLog);
+}
+
 // The button's end closes its own drop-down and no one else's: another
 // button's drop-down and a menu of another window stay open.
 TEST(ExtButton, ADestroyedButtonClosesOnlyItsOwnDropDown) {
@@ -179,7 +236,7 @@ TEST(ExtButton, ADestroyedButtonClosesOnlyItsOwnDropDown) {
       pMenu->ItemInsertCommand(ID_CT_FIRST, -1, "First");
       ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking's now
     } else {
-      dlg.m_btnSplit.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+      dlg.m_btnSplit.SendMessage(ExtMsgId(kExtMsgContinueTrackMenu), 0, 0);
     }
     ASSERT_TRUE(orvo::test::PumpUntil([] { return IsMenuTracking(); }));
     (c.bOwn ? dlg.m_btnSplit : dlg.m_btnPush).DestroyWindow();
@@ -353,6 +410,110 @@ TEST(ExtButton, SharedTipGoesAsAMenuOpens) {
   EXPECT_EQ("shared shown menu tip gone", strWhat);
 }
 
+// The popup menus' notices that reach a button (it may own the menu that
+// sends them) go on to its parent unchanged, with the parent's answer; the
+// library's other registered messages do not.
+class CNoticeParent : public CWnd {
+ public:
+  std::vector<std::string> m_seen;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message < 0xC000) return CWnd::WindowProc(message, wParam, lParam);
+    m_seen.push_back(std::to_string(message) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
+    return 77;
+  }
+};
+
+TEST(ExtButton, PassesTheMenusNoticesOnToItsParent) {
+  CNoticeParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+  CExtButton button;
+  ASSERT_TRUE(button.Create("Notices", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 80, 20), &parent, 1));
+  const struct {
+    ExtMsg nIndex;
+    bool bPassed;
+  } cases[] = {
+      {kExtMsgPrepareMenu, true},        {kExtMsgPopupNext, true},            {kExtMsgPopupPrev, true},
+      {kExtMsgNotifyMenuExpanded, true}, {kExtMsgNotifyMenuClosed, true},     {kExtMsgPopupDrawItem, true},
+      {kExtMsgPopupDrawLeftArea, true},  {kExtMsgPopupDrawBackground, false}, {kExtMsgTearOff, false},
+  };
+  for (const auto& c : cases) {
+    parent.m_seen.clear();
+    const UINT nId = ExtMsgId(c.nIndex);
+    ASSERT_NE(0u, nId) << g_ExtMsgNames[c.nIndex];
+    const LRESULT lAnswer = button.SendMessage(nId, 5, 6);
+    const std::string expected = c.bPassed ? std::to_string(nId) + " 5 6" : "";
+    EXPECT_EQ(expected, parent.m_seen.empty() ? "" : parent.m_seen.front()) << g_ExtMsgNames[c.nIndex];
+    EXPECT_EQ(c.bPassed, lAnswer == 77) << g_ExtMsgNames[c.nIndex] << " answered " << lAnswer;
+  }
+  button.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+// A dialog and a dialog it owns (the program's incoming-call dialogs are
+// popups owned by the main window) are one window tree: while either is
+// active, the other's buttons get their hover face and their shared tip.
+// A window of another tree that is active takes both away.
+TEST(ExtButton, HoverAndTipReachTheButtonsOfAnOwnedDialogAndOfItsOwner) {
+  std::string strWhat;
+  RunModalScript([&](CControlsDialog& dlg) {
+    dlg.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CControlsDialog owned;
+    ASSERT_TRUE(owned.Create(IDD_CONTROLS, &dlg));
+    ASSERT_EQ(dlg.m_hWnd, ::GetParent(owned.m_hWnd)) << "the dialog is owned";
+    // Below and right of the owner's tip button, which stays uncovered.
+    RECT rcTip;
+    ::GetWindowRect(dlg.Item(IDC_CT_TIP), &rcTip);
+    owned.SetWindowPos(nullptr, rcTip.left - 100, rcTip.bottom + 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    owned.ShowWindow(SW_SHOWNA);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other tree", WS_POPUP | WS_CAPTION, 0, 600, 120, 60,
+                               nullptr, nullptr));
+    other.ShowWindow(SW_SHOWNA);
+    CExtPopupMenuTipWnd* pTip = ExtMenuTrackingState().GetTipWnd();
+    for (CControlsDialog* p : {&dlg, &owned}) {
+      p->m_btnTip.m_nTipStyle = CExtPopupMenuTipWnd::kStyleBox;
+      p->m_btnTip.SetTooltipText("tip");
+    }
+    const struct {
+      const char* what;
+      CWnd* pActive;
+      CControlsDialog* pHovered;
+    } cases[] = {
+        {"owner active, owned hovered", &dlg, &owned},
+        {"owned active, owner hovered", &owned, &dlg},
+        {"other active, owned hovered", &other, &owned},
+        {"other active, owner hovered", &other, &dlg},
+    };
+    for (const auto& c : cases) {
+      orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+      if (pTip->GetSafeHwnd() != NULL) pTip->Hide();
+      c.pActive->SetForegroundWindow();
+      c.pActive->SetActiveWindow();
+      const bool bActive = orvo::test::PumpUntil([&] { return ::GetActiveWindow() == c.pActive->m_hWnd; });
+      CExtButton& button = c.pHovered->m_btnTip;
+      orvo::test::MoveMouseTo(orvo::test::CentreOf(button.m_hWnd));
+      const bool bOver = ::WindowFromPoint(orvo::test::CentreOf(button.m_hWnd)) == button.m_hWnd;
+      const bool bExpected = c.pActive != &other;
+      // What should come is waited for; what should not, looked at once
+      // the move is handled.
+      if (bExpected) orvo::test::PumpUntil([&] { return pTip->GetSafeHwnd() != NULL && pTip->IsWindowVisible(); });
+      const bool bHover = (button.GetStateBits() & ExtButtonLogic::kStateHover) != 0;
+      const bool bShown = pTip->GetSafeHwnd() != NULL && pTip->IsWindowVisible();
+      strWhat += std::string(c.what) + ": " + (bActive ? "" : "(not active) ") + (bOver ? "" : "(covered) ") +
+                 (bHover ? "hover" : "no hover") + ", " + (bShown ? "tip" : "no tip") + "; ";
+    }
+    orvo::test::MoveMouseTo(orvo::test::ClientPoint(dlg.m_hWnd, 5, 300));
+    if (pTip->GetSafeHwnd() != NULL) pTip->Hide();
+    other.DestroyWindow();
+    owned.DestroyWindow();
+    dlg.SetActiveWindow();
+  });
+  EXPECT_EQ(
+      "owner active, owned hovered: hover, tip; owned active, owner hovered: hover, tip; "
+      "other active, owned hovered: no hover, no tip; other active, owner hovered: no hover, no tip; ",
+      strWhat);
+}
+
 // Dark pixels of a button's face, without its frame.
 int TextInk(CExtButton& button) {
   RECT rc;
@@ -510,7 +671,7 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   bool bDone = false;
   std::thread other([&] {
     // A pointer that is no popup: it must never be used.
-    lFromOther = ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), 0x10, 0);
+    lFromOther = ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), 0x10, 0);
     bDone = true;
   });
   orvo::test::PumpUntil([&] { return bDone; });
@@ -518,7 +679,7 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   EXPECT_EQ(0, lFromOther);
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd();
   ASSERT_TRUE(pPopup->CreatePopupMenu(dlg.m_hWnd));
-  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
+  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(1, pPopup->GetItemCount());
   EXPECT_STREQ("Split", pPopup->ItemGetText(0));
   EXPECT_TRUE(pPopup->ItemGetIcon(0).IsEmpty());
@@ -526,13 +687,13 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   dlg.m_btnSplit.SetIcon(static_cast<HICON>(
       ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CONTROLS_TEST), IMAGE_ICON, 16, 16, 0)));
   ASSERT_FALSE(dlg.m_btnSplit.GetIcon().IsEmpty());
-  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgPutToPopupMenu(), reinterpret_cast<WPARAM>(pPopup), 0));
+  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(2, pPopup->GetItemCount());
   EXPECT_EQ(dlg.m_btnSplit.GetIcon().GetSize(), pPopup->ItemGetIcon(1).GetSize());
   EXPECT_FALSE(pPopup->ItemGetIcon(1).IsEmpty());
   delete pPopup;
   // Without a menu the button declines.
-  EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgPutToPopupMenu(), 0, 0));
+  EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgId(kExtMsgPutToPopupMenu), 0, 0));
   dlg.DestroyWindow();
 }
 
@@ -565,7 +726,7 @@ TEST(ExtButton, ADialogOrButtonDestroyedDuringAModalDropDownEndsIt) {
     const UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, DestroyWindowWhileTracking);
     const UINT_PTR nBound = ::SetTimer(NULL, 0, orvo::test::ScaledWaitMs(30000), CancelTheTrack);
     // The toolbar's message opens the drop-down; the track is modal.
-    dlg.m_btnAdopt.SendMessage(ExtMsgContinueTrackMenu(), 0, 0);
+    dlg.m_btnAdopt.SendMessage(ExtMsgId(kExtMsgContinueTrackMenu), 0, 0);
     ::KillTimer(NULL, nTimer);
     ::KillTimer(NULL, nBound);
     EXPECT_FALSE(g_bTrackCancelled) << "the modal track went on after its window was destroyed";
@@ -638,6 +799,97 @@ TEST(ExtButton, ALookThatPaintsTheButtonItselfLeavesItsPaintingOut) {
       }
     }
   }
+  dlg.DestroyWindow();
+  InstallPaintManager(new CExtPaintManagerOffice2007_R1);
+}
+
+// A look may supply the font of a button's text: it is asked with the
+// button, its font and 0, and what it answers is painted with as it is (no
+// bold copy for a default button) and left to the look; when it declines,
+// the button paints with a copy of its own that is gone after the paint.
+class FontSupplyingLook : public CExtPaintManagerOffice2007_R1 {
+ public:
+  FontSupplyingLook() {
+    LOGFONTA lf = {};
+    lf.lfHeight = -20;
+    lf.lfWeight = FW_HEAVY;
+    lstrcpyA(lf.lfFaceName, "Tahoma");
+    m_hFont = ::CreateFontIndirectA(&lf);
+  }
+  ~FontSupplyingLook() override { ::DeleteObject(m_hFont); }
+  bool QueryControlFont(HFONT& hFont, CWnd* pWnd, LPARAM lParam) override {
+    m_asked.push_back(pWnd);
+    m_hGiven = hFont;
+    m_lParam = lParam;
+    if (!m_bSupplies) return false;
+    hFont = m_hFont;
+    return true;
+  }
+  void PaintPushButton(CDC& dc, PushButtonPaintData& data) override {
+    m_hPainted = data.Font;
+    CExtPaintManagerOffice2007_R1::PaintPushButton(dc, data);
+  }
+  HFONT m_hFont = NULL;
+  bool m_bSupplies = true;
+  std::vector<CWnd*> m_asked;
+  HFONT m_hGiven = NULL;
+  HFONT m_hPainted = NULL;
+  LPARAM m_lParam = -1;
+};
+
+// Dark pixels of a link's face.
+int LinkInk(CExtHyperLinkButton& link) {
+  RECT rc;
+  link.GetClientRect(&rc);
+  DibCanvas canvas(rc.right, rc.bottom);
+  canvas.Fill(RGB(255, 255, 255), 255);
+  link.PaintButton(*CDC::FromHandle(canvas.dc()), false, false);
+  int nInk = 0;
+  for (int y = 0; y < rc.bottom; ++y)
+    for (int x = 0; x < rc.right; ++x) {
+      const COLORREF clr = canvas.Color(x, y);
+      if (GetRValue(clr) + GetGValue(clr) + GetBValue(clr) < 600) ++nInk;
+    }
+  return nInk;
+}
+
+TEST(ExtButton, ALookMaySupplyTheFontOfTheText) {
+  CControlsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS, nullptr));
+  const int nLinkInkBefore = LinkInk(dlg.m_link);
+  FontSupplyingLook* pLook = new FontSupplyingLook;
+  InstallPaintManager(pLook);
+  for (bool bSupplies : {true, false}) {
+    pLook->m_bSupplies = bSupplies;
+    for (CExtButton* pButton : {&dlg.m_btnPush, &dlg.m_btnDefault}) {
+      const std::string what = std::string(pButton == &dlg.m_btnPush ? "push" : "default") +
+                               (bSupplies ? ", supplied" : ", declined");
+      pLook->m_asked.clear();
+      pLook->m_hPainted = NULL;
+      DibCanvas canvas(120, 30);
+      pButton->PaintButton(*CDC::FromHandle(canvas.dc()), false, false);
+      ASSERT_EQ(1u, pLook->m_asked.size()) << what;
+      EXPECT_EQ(pButton, pLook->m_asked.front()) << what;
+      EXPECT_EQ(pButton->GetButtonFont(), pLook->m_hGiven) << what;
+      EXPECT_EQ(0, pLook->m_lParam) << what;
+      if (bSupplies) {
+        EXPECT_EQ(pLook->m_hFont, pLook->m_hPainted) << what;
+        EXPECT_EQ(OBJ_FONT, ::GetObjectType(pLook->m_hFont)) << what << ": the look's font was deleted";
+      } else {
+        EXPECT_NE(pLook->m_hFont, pLook->m_hPainted) << what;
+        EXPECT_NE(pButton->GetButtonFont(), pLook->m_hPainted) << what << ": its own font, not a copy";
+        EXPECT_EQ(0u, ::GetObjectType(pLook->m_hPainted)) << what << ": the copy outlived the paint";
+      }
+    }
+  }
+  // The link draws its text itself, with the look's heavy font when
+  // supplied.
+  pLook->m_bSupplies = true;
+  pLook->m_asked.clear();
+  const int nLinkInkLook = LinkInk(dlg.m_link);
+  ASSERT_FALSE(pLook->m_asked.empty());
+  EXPECT_EQ(&dlg.m_link, pLook->m_asked.front());
+  EXPECT_GT(nLinkInkLook, nLinkInkBefore + nLinkInkBefore / 2) << "before " << nLinkInkBefore << " look " << nLinkInkLook;
   dlg.DestroyWindow();
   InstallPaintManager(new CExtPaintManagerOffice2007_R1);
 }

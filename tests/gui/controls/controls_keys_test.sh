@@ -1,7 +1,8 @@
 #!/bin/bash
 # The themed controls with real input from xdotool (--delay 50) through
 # Wine's virtual desktop: a click on "&Push", on the check box, Space,
-# Return and P (its own letter) on the focused push button, Alt+P, a click
+# Return and P (its own letter, also with Shift let go before it) on the
+# focused push button, Alt+P, a click
 # on the split button's arrow part (the drop-down opens, no command) and on
 # its main part (the command, no menu). The program (controls_app) writes the points to click
 # and every command it receives to controls.txt.
@@ -53,16 +54,20 @@ wait_commands 5
 # down; the release is no second click (the table below has one).
 xdotool key --delay 50 p
 wait_commands 6
-xdotool key --delay 50 alt+p
+# The letter with Shift, Shift let go first: the release, without Shift
+# now, is no second click either.
+xdotool keydown shift keydown p keyup shift keyup p
 wait_commands 7
+xdotool key --delay 50 alt+p
+wait_commands 8
 click $(point split-arrow)
 wait_line '^menu open'
-[ "$(commands)" -eq 7 ] ||
-  guard_fail "controls_keys_test: $(commands) commands where 7 were expected (a key clicked twice, or the arrow part sent one)"
+[ "$(commands)" -eq 8 ] ||
+  guard_fail "controls_keys_test: $(commands) commands where 8 were expected (a key clicked twice, or the arrow part sent one)"
 xdotool key --delay 50 Escape
 wait_line '^menu closed'
 click $(point split-main)
-wait_commands 8
+wait_commands 9
 # Shift+F10 in the edit opens its context menu (the second drop-down seen),
 # once the edit has the focus (its EN_SETFOCUS notice, 256).
 click $(point edit)
@@ -75,7 +80,7 @@ xdotool mousemove --sync $(point away)
 xdotool key --delay 50 Escape
 wait_line '^end'
 guard_wait "$runner_pid" 2>/dev/null
-expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
+expected=$'cmd 1101 0\ncmd 1103 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1101 0\ncmd 1106 0\ncmd 2 0'
 # (the edit's focus notices are not part of the table)
 got=$(grep '^cmd' controls.txt | grep -v '^cmd 1116 ' | tr -d '\r')
 if [ "$got" != "$expected" ]; then

@@ -106,12 +106,15 @@ void MoveMouseTo(POINT pt) {
   PumpUntilQuiet();
 }
 
+void LeftButton(bool bDown) {
+  SendMouse(bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+  PumpUntilQuiet();
+}
+
 void ClickAt(POINT pt) {
   MoveMouseTo(pt);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
-  PumpUntilQuiet();
-  SendMouse(MOUSEEVENTF_LEFTUP);
-  PumpUntilQuiet();
+  LeftButton(true);
+  LeftButton(false);
 }
 
 void KeyDown(WORD vk) {

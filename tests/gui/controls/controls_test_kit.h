@@ -32,6 +32,8 @@ bool PumpUntilQuiet();
 // has handled what the input brought (PumpUntilQuiet).
 void MoveMouseTo(POINT ptScreen);
 void ClickAt(POINT ptScreen);
+// The left button pressed (true) or let go where the pointer is.
+void LeftButton(bool bDown);
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 void Keys(std::initializer_list<WORD> keys);

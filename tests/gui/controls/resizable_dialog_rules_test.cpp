@@ -1,7 +1,8 @@
 // Two rules of the resizable dialog's message handling, on real windows:
 // - WM_PAINT: a dialog's own paint handler (an entry of its own class's
 //   message map with the usual signature) runs after the themed background
-//   in a top-level dialog and instead of it in a child dialog; an entry
+//   in a dialog without a parent or owner, drawing into the whole region to
+//   repaint, and instead of the background in an owned or child dialog; an entry
 //   only in a base class's map, or one of another signature, is no own
 //   handler: the background is painted and the entry is not called. The
 //   look hears after each themed background that it was painted. An own
@@ -99,10 +100,12 @@ BEGIN_MESSAGE_MAP(COtherSignatureDialog, CExtResizableDialog)
   ON_MESSAGE(WM_PAINT, COtherSignatureDialog::OnPaintMessage)
 END_MESSAGE_MAP()
 
-// The dialog as a top-level window or as a child of a host window.
-bool CreateAs(CExtResizableDialog& dlg, CWnd& host, bool bChild) {
-  if (!dlg.Create(IDD_RESIZABLE, bChild ? &host : nullptr)) return false;
-  if (bChild) {
+// The dialog as a top-level window without a parent, as a popup owned by
+// a host window, or as a child of it.
+enum class Place { kTopLevel, kOwned, kChild };
+bool CreateAs(CExtResizableDialog& dlg, CWnd& host, Place ePlace) {
+  if (!dlg.Create(IDD_RESIZABLE, ePlace != Place::kTopLevel ? &host : nullptr)) return false;
+  if (ePlace == Place::kChild) {
     dlg.ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME, WS_CHILD);
     ::SetParent(dlg.m_hWnd, host.m_hWnd);
   }
@@ -112,22 +115,26 @@ bool CreateAs(CExtResizableDialog& dlg, CWnd& host, bool bChild) {
 TEST_F(LookFixture, OwnPaintHandlerRunsAfterTheBackgroundOfATopLevelDialogAndInsteadOfItInAChild) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+  const Place kTop = Place::kTopLevel, kOwned = Place::kOwned, kChild = Place::kChild;
   struct {
     const char* what;
     CExtResizableDialog* pDlg;
-    bool bChild;
+    Place ePlace;
     const char* expected;
   } const cases[] = {
-      {"own, top-level", new COwnPaintDialog, false, "background, painted, own paint"},
-      {"own, child", new COwnPaintDialog, true, "own paint"},
-      {"base's, top-level", new CInheritedPaintDialog, false, "background, painted"},
-      {"base's, child", new CInheritedPaintDialog, true, "background, painted"},
-      {"other signature, top-level", new COtherSignatureDialog, false, "background, painted"},
-      {"other signature, child", new COtherSignatureDialog, true, "background, painted"},
-      {"none, child", new CExtResizableDialog(IDD_RESIZABLE), true, "background, painted"},
+      {"own, top-level", new COwnPaintDialog, kTop, "background, painted, own paint"},
+      {"own, owned", new COwnPaintDialog, kOwned, "own paint"},
+      {"own, child", new COwnPaintDialog, kChild, "own paint"},
+      {"base's, top-level", new CInheritedPaintDialog, kTop, "background, painted"},
+      {"base's, owned", new CInheritedPaintDialog, kOwned, "background, painted"},
+      {"base's, child", new CInheritedPaintDialog, kChild, "background, painted"},
+      {"other signature, top-level", new COtherSignatureDialog, kTop, "background, painted"},
+      {"other signature, child", new COtherSignatureDialog, kChild, "background, painted"},
+      {"none, owned", new CExtResizableDialog(IDD_RESIZABLE), kOwned, "background, painted"},
+      {"none, child", new CExtResizableDialog(IDD_RESIZABLE), kChild, "background, painted"},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(CreateAs(*c.pDlg, host, c.bChild)) << c.what;
+    ASSERT_TRUE(CreateAs(*c.pDlg, host, c.ePlace)) << c.what;
     g_log.clear();
     c.pDlg->SendMessage(WM_PAINT);
     EXPECT_EQ(c.expected, Joined()) << c.what;
@@ -137,13 +144,67 @@ TEST_F(LookFixture, OwnPaintHandlerRunsAfterTheBackgroundOfATopLevelDialogAndIns
   host.DestroyWindow();
 }
 
+// A dialog whose own paint handler draws: what the window has to repaint
+// reaches the handler's paint DC whole, also after the themed background
+// of a parentless dialog.
+class CDrawingDialog : public CExtResizableDialog {
+ public:
+  CDrawingDialog() : CExtResizableDialog(IDD_RESIZABLE) {}
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    m_nClip = ::GetClipBox(dc.m_hDC, &m_rcClip);
+    dc.FillSolidRect(&m_rcClip, RGB(200, 0, 0));
+  }
+  int m_nClip = -1;
+  RECT m_rcClip = {};
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDrawingDialog, CExtResizableDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(LookFixture, OwnPaintHandlerDrawsIntoTheWholeUpdateRegion) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+  // Both shown at once: only the first becomes active, and only hiding the
+  // active one waits on the display (without a window manager).
+  CDrawingDialog parentless, owned;
+  ASSERT_TRUE(CreateAs(parentless, host, Place::kTopLevel));
+  ASSERT_TRUE(CreateAs(owned, host, Place::kOwned));
+  const struct {
+    const char* what;
+    CDrawingDialog* pDlg;
+  } cases[] = {{"parentless", &parentless}, {"owned", &owned}};
+  for (const auto& c : cases) {
+    c.pDlg->SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    c.pDlg->UpdateWindow();
+  }
+  for (const auto& c : cases) {
+    CDrawingDialog& dlg = *c.pDlg;
+    const RECT rcPart = {10, 10, 60, 40};
+    dlg.InvalidateRect(&rcPart, TRUE);
+    g_log.clear();
+    dlg.m_nClip = -1;
+    dlg.UpdateWindow();
+    EXPECT_TRUE(dlg.m_nClip == SIMPLEREGION || dlg.m_nClip == COMPLEXREGION)
+        << c.what << ": the handler's clip region " << dlg.m_nClip << ", its box " << dlg.m_rcClip.left << ","
+        << dlg.m_rcClip.top << "-" << dlg.m_rcClip.right << "," << dlg.m_rcClip.bottom << " after " << Joined();
+    EXPECT_TRUE(::EqualRect(&rcPart, &dlg.m_rcClip)) << c.what;
+    // Painted once: nothing is left to repaint.
+    EXPECT_FALSE(::GetUpdateRect(dlg.m_hWnd, nullptr, FALSE)) << c.what;
+  }
+  owned.DestroyWindow();
+  parentless.DestroyWindow();
+  host.DestroyWindow();
+}
+
 TEST_F(LookFixture, OwnEraseHandlerGetsTheDc) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
   COwnPaintDialog own;
   CInheritedPaintDialog inherited;
-  ASSERT_TRUE(CreateAs(own, host, false));
-  ASSERT_TRUE(CreateAs(inherited, host, false));
+  ASSERT_TRUE(CreateAs(own, host, Place::kTopLevel));
+  ASSERT_TRUE(CreateAs(inherited, host, Place::kTopLevel));
   HDC hDC = ::GetDC(own.m_hWnd);
   // With clipped children and an inherited background a dialog does not
   // erase at all, unless its own class erases.

@@ -1,6 +1,7 @@
 // The resizable dialog on real windows: its gripper (place, hit test and
 // face), the placement text in the application profile, the themed system
-// menu opened by Alt+Space in a modal dialog with timer 301 watching it,
+// menu opened by Alt+Space in a modal dialog with timer 301 watching it
+// and showing the system menu's texts and states and the program's own entry,
 // and anchored controls after resizes.
 #include <gtest/gtest.h>
 
@@ -351,6 +352,44 @@ TEST(ThemedSystemMenu, OpenedByTheMouse) {
     }
     dlg.DestroyWindow();
   }
+}
+
+// The themed system menu shows what the system menu holds for the
+// window's state: its texts, Restore, Size and Move as the window allows
+// them, and an entry the program added itself (the main window's "About")
+// enabled with its own text, though no command handler of the dialog
+// claims it (the program answers it as a system command).
+TEST(ThemedSystemMenu, ShowsTheSystemMenusTextsAndStatesAndTheProgramsOwnEntry) {
+  const UINT kAbout = 0x0010;
+  std::string strWhat;
+  CExtResizableDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_RESIZABLE, nullptr));
+  dlg.ModifyStyle(0, WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
+  CMenu* pSys = dlg.GetSystemMenu(FALSE);
+  ASSERT_NE(nullptr, pSys);
+  pSys->AppendMenu(MF_SEPARATOR);
+  pSys->AppendMenu(MF_STRING, kAbout, "&About Resizable...");
+  for (const bool bMaximized : {false, true}) {
+    dlg.ShowWindow(bMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+    dlg.SetActiveWindow();
+    ASSERT_TRUE(dlg.ShowThemedSystemMenu(nullptr, false));
+    CExtPopupMenuWnd* pMenu = ExtMenuTrackingState().GetTrackedMenu();
+    ASSERT_NE(nullptr, pMenu);
+    strWhat += bMaximized ? "maximized:" : "normal:";
+    for (int i = 0; i < pMenu->ItemGetCount(); ++i) {
+      const UINT nId = pMenu->ItemGetCmdID(i);
+      if (nId != SC_RESTORE && nId != SC_SIZE && nId != SC_MAXIMIZE && nId != SC_CLOSE && nId != kAbout) continue;
+      const CString strText = pMenu->ItemGetText(i);
+      strWhat += std::string(" ") + LPCTSTR(strText) + (pMenu->ItemIsEnabled(i) ? "" : " (off)") + ";";
+    }
+    strWhat += "\n";
+    CancelMenuTracking();
+  }
+  dlg.DestroyWindow();
+  EXPECT_EQ(
+      "normal: &Restore (off); &Size; Ma&ximize; &Close; &About Resizable...;\n"
+      "maximized: &Restore; &Size (off); Ma&ximize (off); &Close; &About Resizable...;\n",
+      strWhat);
 }
 
 }  // namespace
