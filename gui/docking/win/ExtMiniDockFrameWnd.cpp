@@ -185,10 +185,12 @@ void CExtMiniDockFrameWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
 }
 
 void CExtMiniDockFrameWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
-  // No look of the library computes a floating frame's client area: the
-  // border and the small caption of the system metrics.
-  const floatframe::Metrics m = FrameMetrics();
+  // The look may compute the client area; where it does not (no shipped
+  // look does), the border and the small caption of the system metrics.
   RECT& rc = lpncsp->rgrc[0];
+  CExtPaintManager* pPM = CurrentPaintManager();
+  if (pPM != nullptr && pPM->FrameNcCalcSize(rc, this, GetExtBar())) return;
+  const floatframe::Metrics m = FrameMetrics();
   ::InflateRect(&rc, -m.cxFrame, -m.cyFrame);
   rc.top += m.cySmCaption;
   if (rc.bottom < rc.top) rc.bottom = rc.top;

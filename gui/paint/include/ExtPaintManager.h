@@ -373,6 +373,10 @@ class CExtPaintManager : public CObject {
   virtual bool Bar_QueryBorders(CObject* pBar, RECT& rcBorders, LPARAM lParam = 0);
   // Margins of a caption's text (left, top, right, bottom); none here.
   virtual void GetBarCaptionTextMargins(RECT& rcMargins, CObject* pBar, LPARAM lParam = 0);
+  // Lets the look compute a floating frame's client area (the window
+  // rectangle in, the client area out); false: the frame's border and
+  // small caption of the system metrics hold (every look).
+  virtual bool FrameNcCalcSize(RECT& rc, CWnd* pFrame, CObject* pBar, LPARAM lParam = 0);
   // Lets the look place a caption button (rc in, its place out); false:
   // the bar's own layout holds (every look).
   virtual bool RepositionNcAreaButton(RECT& rc, const RECT& rcBarWnd, CObject* pPrevButton, CObject* pButton,

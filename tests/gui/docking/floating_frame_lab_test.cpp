@@ -193,6 +193,56 @@ TEST(FloatingFrame, TheCaptionIsTheLooksSmallCaption) {
   }
 }
 
+// A look that computes the floating frame's client area itself: 3 pixels
+// of border on each side and 25 of caption. It notes the frame and bar it
+// was asked for.
+class CThinBorderLook : public CExtPaintManager {
+ public:
+  static CWnd* s_pFrame;
+  static CObject* s_pBar;
+  bool FrameNcCalcSize(RECT& rc, CWnd* pFrame, CObject* pBar, LPARAM) override {
+    s_pFrame = pFrame;
+    s_pBar = pBar;
+    ::InflateRect(&rc, -3, -3);
+    rc.top += 22;
+    return true;
+  }
+};
+CWnd* CThinBorderLook::s_pFrame = nullptr;
+CObject* CThinBorderLook::s_pBar = nullptr;
+
+// The client area is the look's where it computes one, else the border
+// and the small caption of the system metrics.
+TEST(FloatingFrame, TheLookMayComputeTheClientArea) {
+  const int cxFrame = ::GetSystemMetrics(SM_CXFRAME), cyFrame = ::GetSystemMetrics(SM_CYFRAME);
+  const int cyCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
+  Lab lab;
+  ASSERT_NE(nullptr, lab.pFrame);
+  ASSERT_TRUE(InstallPaintManager(new CExtPaintManager));
+  CExtMiniDockFrameWnd* pMini = lab.Float(kLabTasks, POINT{300, 200});
+  ASSERT_NE(nullptr, pMini);
+  for (bool bOwn : {false, true}) {
+    SCOPED_TRACE(bOwn ? "a look that computes it" : "the base look");
+    if (bOwn) {
+      ASSERT_TRUE(InstallPaintManager(new CThinBorderLook));
+    }
+    pMini->SetWindowPos(nullptr, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const RECT rcWnd = WindowRect(pMini->m_hWnd);
+    RECT rcClient;
+    pMini->GetClientRect(&rcClient);
+    pMini->ClientToScreen(&rcClient);
+    const RECT want = bOwn ? RECT{rcWnd.left + 3, rcWnd.top + 25, rcWnd.right - 3, rcWnd.bottom - 3}
+                           : RECT{rcWnd.left + cxFrame, rcWnd.top + cyFrame + cyCaption, rcWnd.right - cxFrame,
+                                  rcWnd.bottom - cyFrame};
+    EXPECT_EQ(Str(want), Str(rcClient)) << "window " << Str(rcWnd);
+    if (bOwn) {
+      EXPECT_EQ(static_cast<CWnd*>(pMini), CThinBorderLook::s_pFrame) << "the look was asked for another window";
+      EXPECT_EQ(static_cast<CObject*>(lab.Bar(kLabTasks)), CThinBorderLook::s_pBar) << "the look was not told the bar";
+    }
+  }
+}
+
 TEST(FloatingFrame, TheHitTestAnswersEdgesCornersCaptionAndButtons) {
   Lab lab;
   ASSERT_NE(nullptr, lab.pFrame);
