@@ -50,6 +50,13 @@ class MenuTrackingState {
   // then tracks pMenu and installs the thread hooks.
   void SetTrackedMenu(CExtPopupMenuWnd* pMenu);
   CExtPopupMenuWnd* GetTrackedMenu() const { return m_pTracked; }
+  // Counts the menus taken on for tracking. A level that sends a message
+  // compares it before and after: a tracking ended and begun anew by the
+  // receiver, perhaps with a menu at a freed level's address, is another.
+  DWORD GetTrackSerial() const { return m_nTrackSerial; }
+  // True while pLevel is the tracked menu or a sub-menu of its items at any
+  // depth. Compared by address only: pLevel may be gone.
+  bool HoldsLevel(const CExtPopupMenuWnd* pLevel) const;
   // Only a modal track gives a slot: the caller's variable lives while it
   // waits. Close clears it.
   void SetResultSlot(UINT* pnResult) { m_pnResult = pnResult; }
@@ -91,6 +98,7 @@ class MenuTrackingState {
   CExtPopupMenuWnd* m_pFocus = nullptr;
   CExtPopupMenuWnd* m_pInputLock = nullptr;
   UINT* m_pnResult = nullptr;
+  DWORD m_nTrackSerial = 0;
   POINT m_ptCursorAtTrack = {-32768, -32768};
 };
 

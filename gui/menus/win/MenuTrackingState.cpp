@@ -58,7 +58,24 @@ void MenuTrackingState::SetTrackedMenu(CExtPopupMenuWnd* pMenu) {
   if (m_pTracked == pMenu) return;
   if (m_pTracked != nullptr) Close(false);
   m_pTracked = pMenu;
+  ++m_nTrackSerial;
   MenuHookInstall(*this, pMenu != nullptr);
+}
+
+namespace {
+
+bool LevelIsIn(const CExtPopupMenuWnd* pMenu, const CExtPopupMenuWnd* pLevel) {
+  if (pMenu == pLevel) return true;
+  for (int i = 0; i < pMenu->ItemGetCount(); ++i)
+    if (const CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(i))
+      if (LevelIsIn(pChild, pLevel)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool MenuTrackingState::HoldsLevel(const CExtPopupMenuWnd* pLevel) const {
+  return m_pTracked != nullptr && pLevel != nullptr && LevelIsIn(m_pTracked, pLevel);
 }
 
 void MenuTrackingState::ForgetMenu(const CExtPopupMenuWnd* pMenu) {
