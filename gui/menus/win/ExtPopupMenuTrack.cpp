@@ -22,17 +22,6 @@ bool IsWin2000OrLater() { return g_PaintManager.m_bIsWin2000orLater; }
 
 using extchk::IsLive;
 
-// True when the window or a frame above it is in context-help mode.
-bool IsFrameInHelpMode(HWND hWnd) {
-  for (CWnd* pWnd = hWnd != NULL ? CWnd::FromHandlePermanent(hWnd) : nullptr; pWnd != nullptr;
-       pWnd = pWnd->GetParentFrame()) {
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && static_cast<CFrameWnd*>(pWnd)->m_bHelpMode) return true;
-    if (pWnd->GetParentFrame() == pWnd) break;
-  }
-  CWinApp* pApp = AfxGetApp();
-  return pApp != nullptr && pApp->m_bHelpMode;
-}
-
 // The open list of a drop-down combo box that has the focus (or whose edit
 // has it) is closed before a menu opens.
 void CloseComboDropDown() {
@@ -143,7 +132,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
   CWnd::CancelToolTips();
   if (bTipHidden) PassPaintMessages();
   if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
-  if (IsFrameInHelpMode(m_hWndCmdReceiver)) nFlags |= kHelpMode;
+  if (ExtMenuIsFrameInHelpMode(m_hWndCmdReceiver)) nFlags |= kHelpMode;
   if ((nFlags & kNoTrack) != 0) nFlags = (nFlags & ~0x8F0u) | 0x1700u;
   if ((nFlags & kHelpMode) != 0) nFlags |= kExpandHidden;
   const bool bTrack = (nFlags & kNoTrack) == 0;

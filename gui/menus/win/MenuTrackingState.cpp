@@ -36,8 +36,23 @@ void PumpAllButInput() {
 
 }  // namespace
 
+namespace {
+ExtMenuPromptFn g_pfnPrompt = nullptr;
+ExtMenuHelpModeFn g_pfnHelpMode = nullptr;
+}  // namespace
+
+void SetExtMenuPromptFn(ExtMenuPromptFn pfnPrompt) { g_pfnPrompt = pfnPrompt; }
+
+void SetExtMenuHelpModeFn(ExtMenuHelpModeFn pfnHelpMode) { g_pfnHelpMode = pfnHelpMode; }
+
+bool ExtMenuIsFrameInHelpMode(HWND hWnd) { return g_pfnHelpMode != nullptr && g_pfnHelpMode(hWnd); }
+
 void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId) {
   if (hWnd == NULL || !::IsWindow(hWnd)) return;
+  if (g_pfnPrompt != nullptr) {
+    g_pfnPrompt(hWnd, nPromptId);
+    return;
+  }
   CWnd* pWnd = CWnd::FromHandle(hWnd);
   CWnd* pFrame = pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? pWnd : pWnd->GetParentFrame();
   ::SendMessageA(pFrame != nullptr ? pFrame->m_hWnd : hWnd, kWmSetMessageString, nPromptId, 0);

@@ -6,7 +6,8 @@
 // bars menu with its offers to the frame, the bar's own right-click menu,
 // erasing and printing, IsShown, the docking side answers with and without
 // a dock site, the single bar of a floating frame, the show/hide command's
-// update, the status line (also from a floating frame), the side swap of a
+// update, the status line (also from a floating frame, and a menu's rows'
+// prompts on it), the help mode of a bar's menu, the side swap of a
 // right-to-left frame's layout, a nested container's permissions and a
 // thousand create/destroy cycles without leaks; and the auto-deleting
 // windows whose creation fails (a replacement dock bar, a nested
@@ -1719,6 +1720,80 @@ TEST_F(BarFixture, StatusMessagesFromAFloatingFrameReachTheDockSite) {
     char szText[128] = "";
     status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
     EXPECT_STREQ("Ready to dock", szText) << (pFrom == &bar ? "from the bar" : "from its floating frame");
+  }
+}
+
+// A menu tracked for a bar shows its rows' prompts where the bar's own
+// prompts go: on the status line of the frame the bar docks in, also while
+// it floats, and as the command's status text when the command has one.
+TEST_F(BarFixture, AMenuRowsPromptShowsOnTheDockSitesStatusLine) {
+  CExtControlBar bar;
+  Dock(bar, "Output", kIdBarOutput);
+  CExtCmdItem item(kIdBarOutput);
+  item.m_sMenuText = "Output";
+  item.m_sTipStatus = "Shows what the commands wrote";
+  ASSERT_TRUE(CmdManagerFromHolder()->SetupCommand(CmdProfileNameForWindow(frame->m_hWnd), item, true));
+  char szIdle[128] = "";
+  status.SetWindowText("");
+  frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+  status.SendMessage(WM_GETTEXT, sizeof(szIdle), reinterpret_cast<LPARAM>(szIdle));
+  for (bool bFloating : {false, true}) {
+    SCOPED_TRACE(bFloating ? "floating" : "docked");
+    if (bFloating) {
+      ASSERT_TRUE(bar.FloatBar(POINT{300, 300}));
+    }
+    status.SetWindowText("");
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(bar.m_hWnd));
+    ASSERT_TRUE(pMenu->ItemInsertCommand(kIdBarOutput, -1, "Output"));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking owns it
+    pMenu->SelectItem(0, false, true, false);
+    char szText[128] = "";
+    status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+    EXPECT_STREQ("Shows what the commands wrote", szText);
+    CancelMenuTracking();
+    status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+    EXPECT_STREQ(szIdle, szText) << "the menu's close leaves the idle prompt";
+  }
+  CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(frame->m_hWnd), kIdBarOutput);
+}
+
+// A menu tracked for a bar is in context-help mode while the frame the bar
+// docks in is, as the bar itself sees it: not for the application's flag
+// alone, nor for the flag of the floating frame the bar lies in.
+TEST_F(BarFixture, AMenuForABarIsInHelpModeWhileItsDockSiteIs) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  ASSERT_TRUE(bar.FloatBar(POINT{300, 300}));
+  auto* pMini = DYNAMIC_DOWNCAST(CFrameWnd, bar.GetParentFrame());
+  ASSERT_NE(nullptr, pMini);
+  const struct {
+    const char* name;
+    BOOL* pFlag;  // the help-mode flag set
+    bool bHelpMode;
+  } cases[] = {
+      {"no flag", nullptr, false},
+      {"the dock site's", &frame->m_bHelpMode, true},
+      {"the application's", &theApp.m_bHelpMode, false},
+      {"the floating frame's", &pMini->m_bHelpMode, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct FlagSet {
+      BOOL* p;
+      explicit FlagSet(BOOL* pFlag) : p(pFlag) {
+        if (p != nullptr) *p = TRUE;
+      }
+      ~FlagSet() {
+        if (p != nullptr) *p = FALSE;
+      }
+    } set(c.pFlag);
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(bar.m_hWnd));
+    ASSERT_TRUE(pMenu->ItemInsertCommand(kIdBarProperties, -1, "Properties"));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking owns it
+    EXPECT_EQ(c.bHelpMode, (pMenu->GetTrackFlags() & kExtTrackHelpMode) != 0);
+    CancelMenuTracking();
   }
 }
 
