@@ -32,6 +32,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtResizableDialog.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtShowHidePanelsMenu.h"
 #include "MenuTrackingState.h"
 #include "bar_test_ids.h"
 #include "creation_refusal.h"
@@ -1721,6 +1722,31 @@ TEST_F(BarFixture, StatusMessagesFromAFloatingFrameReachTheDockSite) {
     status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
     EXPECT_STREQ("Ready to dock", szText) << (pFrom == &bar ? "from the bar" : "from its floating frame");
   }
+}
+
+// The "Show or Hide Panels" row is a string of the library's, which the
+// executable carries: it is found there also while the application has
+// chosen another module for its own resources, and that module stays the
+// application's.
+TEST_F(BarFixture, TheShowHidePanelsRowIsTheExecutablesStringWhateverTheResourceModule) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  const HINSTANCE hOther = ::GetModuleHandleA("ntdll.dll");
+  ASSERT_NE(nullptr, hOther);
+  ASSERT_EQ(nullptr, ::FindResourceA(hOther, MAKEINTRESOURCEA(30009 / 16 + 1), RT_STRING))
+      << "the other module has strings where the library's are";
+  CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+  ASSERT_TRUE(pPopup->CreatePopupMenu(frame->m_hWnd));
+  const HINSTANCE hBefore = AfxGetResourceHandle();
+  AfxSetResourceHandle(hOther);
+  const bool bAppended = AppendShowHidePanelsMenu(frame, pPopup, 14, &bar, WM_NCLBUTTONDOWN, 0, false);
+  const HINSTANCE hAfter = AfxGetResourceHandle();
+  AfxSetResourceHandle(hBefore);
+  EXPECT_TRUE(bAppended);
+  EXPECT_EQ(hOther, hAfter) << "the application's module was not put back";
+  ASSERT_GT(pPopup->ItemGetCount(), 0);
+  EXPECT_STREQ("&Show or Hide Panels", pPopup->ItemGetText(0));
+  delete pPopup;  // never tracked: the caller's
 }
 
 // A menu tracked for a bar shows its rows' prompts where the bar's own
