@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtResizableDialog.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtResourceManager.h"
 #include "ExtShowHidePanelsMenu.h"
 #include "MenuTrackingState.h"
 #include "bar_test_ids.h"
@@ -1735,18 +1737,63 @@ TEST_F(BarFixture, TheShowHidePanelsRowIsTheExecutablesStringWhateverTheResource
   ASSERT_NE(nullptr, hOther);
   ASSERT_EQ(nullptr, ::FindResourceA(hOther, MAKEINTRESOURCEA(30009 / 16 + 1), RT_STRING))
       << "the other module has strings where the library's are";
-  CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd;
+  // Never tracked: the caller's, deleted on every way out.
+  std::unique_ptr<CExtPopupMenuWnd> pPopup(new CExtPopupMenuWnd);
   ASSERT_TRUE(pPopup->CreatePopupMenu(frame->m_hWnd));
   const HINSTANCE hBefore = AfxGetResourceHandle();
   AfxSetResourceHandle(hOther);
-  const bool bAppended = AppendShowHidePanelsMenu(frame, pPopup, 14, &bar, WM_NCLBUTTONDOWN, 0, false);
+  const bool bAppended = AppendShowHidePanelsMenu(frame, pPopup.get(), 14, &bar, WM_NCLBUTTONDOWN, 0, false);
   const HINSTANCE hAfter = AfxGetResourceHandle();
   AfxSetResourceHandle(hBefore);
   EXPECT_TRUE(bAppended);
   EXPECT_EQ(hOther, hAfter) << "the application's module was not put back";
   ASSERT_GT(pPopup->ItemGetCount(), 0);
   EXPECT_STREQ("&Show or Hide Panels", pPopup->ItemGetText(0));
-  delete pPopup;  // never tracked: the caller's
+}
+
+// The caption buttons' tips are strings of the library's too ("Hide",
+// "Options"): looked up in the executable while the application has chosen
+// another resource module (here a manager that finds them only in the
+// executable), and that module stays the application's.
+class CExecutableOnlyStrings : public CExtResourceManager {
+ public:
+  bool LoadString(CString& sText, UINT nID, WORD*, HINSTANCE*) override {
+    if (AfxGetResourceHandle() != AfxGetInstanceHandle()) return false;
+    sText.Format("string %u of the executable", nID);
+    return true;
+  }
+};
+
+TEST_F(BarFixture, CaptionButtonTipsAreTheExecutablesWhateverTheResourceModule) {
+  COptionsBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.SendMessage(WM_NCPAINT);
+  ASSERT_EQ(2, bar.GetCaptionButtonCount());
+  const HINSTANCE hOther = ::GetModuleHandleA("ntdll.dll");
+  ASSERT_NE(nullptr, hOther);
+  const struct {
+    int nButton;
+    const char* text;
+  } cases[] = {{0, "string 30048 of the executable"}, {1, "string 30049 of the executable"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CExtBarNcAreaButton* pButton = bar.GetCaptionButton(c.nButton);
+    const RECT rc = pButton->GetRect();
+    InstallResourceManager(new CExecutableOnlyStrings);
+    const HINSTANCE hBefore = AfxGetResourceHandle();
+    AfxSetResourceHandle(hOther);
+    TOOLINFO ti = {};
+    ti.cbSize = sizeof(ti);
+    const INT_PTR nTool = pButton->OnToolHitTest(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, &ti);
+    const HINSTANCE hAfter = AfxGetResourceHandle();
+    AfxSetResourceHandle(hBefore);
+    InstallResourceManager(nullptr);
+    EXPECT_EQ(static_cast<INT_PTR>(kIdBarProperties), nTool);
+    EXPECT_EQ(hOther, hAfter) << "the application's module was not put back";
+    ASSERT_NE(nullptr, ti.lpszText);
+    EXPECT_STREQ(c.text, ti.lpszText);
+    ::free(ti.lpszText);
+  }
 }
 
 // A menu tracked for a bar shows its rows' prompts where the bar's own
@@ -1759,6 +1806,14 @@ TEST_F(BarFixture, AMenuRowsPromptShowsOnTheDockSitesStatusLine) {
   item.m_sMenuText = "Output";
   item.m_sTipStatus = "Shows what the commands wrote";
   ASSERT_TRUE(CmdManagerFromHolder()->SetupCommand(CmdProfileNameForWindow(frame->m_hWnd), item, true));
+  // On every way out: no menu tracked, the command gone.
+  struct CleanUp {
+    HWND hFrame;
+    ~CleanUp() {
+      CancelMenuTracking();
+      CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(hFrame), kIdBarOutput);
+    }
+  } cleanUp{frame->m_hWnd};
   char szIdle[128] = "";
   status.SetWindowText("");
   frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
@@ -1781,7 +1836,6 @@ TEST_F(BarFixture, AMenuRowsPromptShowsOnTheDockSitesStatusLine) {
     status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
     EXPECT_STREQ(szIdle, szText) << "the menu's close leaves the idle prompt";
   }
-  CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(frame->m_hWnd), kIdBarOutput);
 }
 
 // A menu tracked for a bar is in context-help mode while the frame the bar
@@ -1805,12 +1859,14 @@ TEST_F(BarFixture, AMenuForABarIsInHelpModeWhileItsDockSiteIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Set for the case, cleared (and no menu left tracked) on every way out.
     struct FlagSet {
       BOOL* p;
       explicit FlagSet(BOOL* pFlag) : p(pFlag) {
         if (p != nullptr) *p = TRUE;
       }
       ~FlagSet() {
+        CancelMenuTracking();
         if (p != nullptr) *p = FALSE;
       }
     } set(c.pFlag);
@@ -1819,7 +1875,6 @@ TEST_F(BarFixture, AMenuForABarIsInHelpModeWhileItsDockSiteIs) {
     ASSERT_TRUE(pMenu->ItemInsertCommand(kIdBarProperties, -1, "Properties"));
     ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking owns it
     EXPECT_EQ(c.bHelpMode, (pMenu->GetTrackFlags() & kExtTrackHelpMode) != 0);
-    CancelMenuTracking();
   }
 }
 
