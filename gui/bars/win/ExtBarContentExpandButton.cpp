@@ -151,8 +151,11 @@ INT_PTR CExtBarContentExpandButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
   // resource manager as the library's other strings are.
   CString strTip;
   CExtResourceManager* pResources = ResourceManagerFromHolder();
-  if (pResources == nullptr || !pResources->LoadString(strTip, kTipStringId) || strTip.IsEmpty())
-    strTip = kTipDefault;
+  {
+    const ResourceHandleScope scope;  // a library string: the executable's
+    if (pResources == nullptr || !pResources->LoadString(strTip, kTipStringId) || strTip.IsEmpty())
+      strTip = kTipDefault;
+  }
   pTI->rect = m_rc;
   pTI->uId = kTipId;
   pTI->hwnd = BarHwnd();

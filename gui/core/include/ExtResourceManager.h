@@ -3,8 +3,8 @@
 // bitmaps, dialog templates, dialog-init data) is looked up through it.
 //
 // Classes in this file: CExtResourceManager (with RscInstEntry and
-// ResourceBuffer), ResourceManagerHolder. Functions: ResourceManagerFromHolder,
-// InstallResourceManager.
+// ResourceBuffer), ResourceManagerHolder, ResourceHandleScope. Functions:
+// ResourceManagerFromHolder, InstallResourceManager.
 //
 // With the custom-language switch off (the default, and what this program
 // uses) every look-up goes to the module's resource handle as the framework
@@ -184,5 +184,20 @@ class ResourceManagerHolder {
 
 CExtResourceManager* ResourceManagerFromHolder();
 void InstallResourceManager(CExtResourceManager* pManager);
+
+// The library's own strings are the executable's, whatever resource module
+// the application chose for its own: for its life the scope makes the
+// module's resource handle the executable's, and puts back the one it
+// found. Scopes nest; one thread (the user interface's) loads them.
+class ResourceHandleScope {
+ public:
+  ResourceHandleScope();
+  ~ResourceHandleScope();
+  ResourceHandleScope(const ResourceHandleScope&) = delete;
+  ResourceHandleScope& operator=(const ResourceHandleScope&) = delete;
+
+ private:
+  HINSTANCE m_hPrevious;
+};
 
 #endif  // ORVO_GUI_EXTRESOURCEMANAGER_H

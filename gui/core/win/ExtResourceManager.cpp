@@ -504,3 +504,9 @@ CExtResourceManager* ResourceManagerFromHolder() {
 void InstallResourceManager(CExtResourceManager* pManager) {
   ResourceManagerHolder::Instance().Install(pManager);
 }
+
+ResourceHandleScope::ResourceHandleScope() : m_hPrevious(AfxGetResourceHandle()) {
+  AfxSetResourceHandle(AfxGetInstanceHandle());
+}
+
+ResourceHandleScope::~ResourceHandleScope() { AfxSetResourceHandle(m_hPrevious); }

@@ -3,8 +3,9 @@
 // every static object of the program, so that a bar built as a static
 // object finds its list; its exit handler, registered right after it is
 // built, runs before the library's own. It also installs the layer's
-// answers to the layers below: whether a bar is dragged (for the menu tip)
-// and the idle update of the library's bars in dialogs.
+// answers to the layers below: whether a bar is dragged (for the menu tip),
+// the idle update of the library's bars in dialogs, and the status-line
+// prompt and context-help mode that the menus ask of a frame.
 //
 // With ORVO_GUI_STATICS_TRACE set the step writes "statics: start
 // bar-layer statics" and "statics: exit bar-layer statics".
@@ -13,9 +14,11 @@
 #include <new>
 
 #include "ExtBarLayerState.h"
+#include "ExtControlBar.h"
 #include "ExtDynDockMarkerWnd.h"
 #include "ExtPopupMenuTipWnd.h"
 #include "ExtResizableDialog.h"
+#include "MenuTrackingState.h"
 
 namespace {
 
@@ -55,8 +58,14 @@ class BarLayerStatics {
     CExtPopupMenuTipWnd::SetBarDraggedQuery([] { return g_bBuilt && g_slot.state.pDraggedBar != nullptr; });
     // A dialog's library bars take their idle update as the layer guards it.
     SetChildBarIdleUpdate(&ExtUpdateChildBarIdle);
+    // A menu's item prompts go where the bars' own go, and its help mode is
+    // the frame's as the bars see it.
+    SetExtMenuPromptFn([](HWND hWnd, UINT nPromptId) { SetBarStatusMessage(CWnd::FromHandle(hWnd), nPromptId); });
+    SetExtMenuHelpModeFn([](HWND hWnd) { return hWnd != NULL && IsFrameInHelpMode(CWnd::FromHandle(hWnd)); });
     std::atexit([] {
       Trace("exit");
+      SetExtMenuHelpModeFn(nullptr);
+      SetExtMenuPromptFn(nullptr);
       SetChildBarIdleUpdate(nullptr);
       CExtPopupMenuTipWnd::SetBarDraggedQuery(nullptr);
       g_bBuilt = false;

@@ -178,7 +178,10 @@ bool AppendShowHidePanelsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD 
   if (pFrame == nullptr || pPopup == nullptr) return false;
   CString strText;
   CExtResourceManager* pResources = ResourceManagerFromHolder();
-  if (pResources == nullptr || !pResources->LoadString(strText, kIdsShowHidePanels)) strText = "&Show/hide panels";
+  {
+    const ResourceHandleScope scope;  // a library string: the executable's
+    if (pResources == nullptr || !pResources->LoadString(strText, kIdsShowHidePanels)) strText = "&Show/hide panels";
+  }
   if (!pPopup->ItemInsert(kMenuCmdSubPopup, -1, strText)) return false;
   const int nItem = pPopup->ItemGetCount() - 1;
   CExtPopupMenuWnd* pSub = pPopup->ItemGetPopup(nItem);

@@ -12,7 +12,8 @@
 //
 // Classes in this file: MenuTrackingState, CExtPopupMenuTearOffListener.
 // Functions: MenuHookInstall, MenuHookProcMouse, MenuHookProcKeyboard,
-// MenuHookForgetClosingClick, IsModifierOrAltKey, ExtMenuShowPrompt.
+// MenuHookForgetClosingClick, IsModifierOrAltKey, ExtMenuShowPrompt,
+// SetExtMenuPromptFn, ExtMenuIsFrameInHelpMode, SetExtMenuHelpModeFn.
 #ifndef ORVO_GUI_MENUTRACKINGSTATE_H
 #define ORVO_GUI_MENUTRACKINGSTATE_H
 
@@ -50,6 +51,13 @@ class MenuTrackingState {
   // then tracks pMenu and installs the thread hooks.
   void SetTrackedMenu(CExtPopupMenuWnd* pMenu);
   CExtPopupMenuWnd* GetTrackedMenu() const { return m_pTracked; }
+  // Counts the menus taken on for tracking. A level that sends a message
+  // compares it before and after: a tracking ended and begun anew by the
+  // receiver, perhaps with a menu at a freed level's address, is another.
+  DWORD GetTrackSerial() const { return m_nTrackSerial; }
+  // True while pLevel is the tracked menu or a sub-menu of its items at any
+  // depth. Compared by address only: pLevel may be gone.
+  bool HoldsLevel(const CExtPopupMenuWnd* pLevel) const;
   // Only a modal track gives a slot: the caller's variable lives while it
   // waits. Close clears it.
   void SetResultSlot(UINT* pnResult) { m_pnResult = pnResult; }
@@ -91,12 +99,25 @@ class MenuTrackingState {
   CExtPopupMenuWnd* m_pFocus = nullptr;
   CExtPopupMenuWnd* m_pInputLock = nullptr;
   UINT* m_pnResult = nullptr;
+  DWORD m_nTrackSerial = 0;
   POINT m_ptCursorAtTrack = {-32768, -32768};
 };
 
 // Shows a command's prompt (57345: the idle prompt) on the status line of
-// the frame that holds the window (the window itself when it is one).
+// the frame that holds the window. The bars' layer, which owns the status
+// line's rules (a floating frame's prompt on its dock site's line, the
+// command's own status text), answers it through the function it sets;
+// without one the prompt goes to the frame (the window itself when it is
+// one) as the framework's WM_SETMESSAGESTRING.
 void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId);
+typedef void (*ExtMenuPromptFn)(HWND hWnd, UINT nPromptId);
+void SetExtMenuPromptFn(ExtMenuPromptFn pfnPrompt);
+// Whether the window's frame is in context-help mode, answered by the bars'
+// layer through the function it sets. Without one: false, as nothing else
+// enters that mode.
+bool ExtMenuIsFrameInHelpMode(HWND hWnd);
+typedef bool (*ExtMenuHelpModeFn)(HWND hWnd);
+void SetExtMenuHelpModeFn(ExtMenuHelpModeFn pfnHelpMode);
 
 // The one state, built by the library's start-up and ended at its exit
 // (ExtLibraryStatics.h) through the two steps.

@@ -63,14 +63,9 @@ class WinServices : public ExtMenuServices {
     CExtResourceManager* pRM = ResourceManagerFromHolder();
     return pRM != nullptr && pRM->LoadString(strOut, nId);
   }
-  // The module's resource handle is its instance while the string loads,
-  // and what the application made it afterwards.
   bool LoadLibraryString(UINT nId, CString& strOut) override {
-    const HINSTANCE hResource = AfxGetResourceHandle();
-    AfxSetResourceHandle(AfxGetInstanceHandle());
-    const bool bLoaded = LoadResourceString(nId, strOut);
-    AfxSetResourceHandle(hResource);
-    return bLoaded;
+    const ResourceHandleScope scope;
+    return LoadResourceString(nId, strOut);
   }
   // The library's options, kept with the menu window's other switches.
   bool IsLargeMenuIcons() override { return CExtPopupMenuWnd::g_bMenuLargeIcons; }

@@ -537,8 +537,12 @@ void CExtPopupMenuWnd::OpenSubPopup(int nIndex, bool bSelectFirst) {
                         (ItemIsToolButton(nIndex) ? UINT(kJoinByLook) : 0u);
     // Placed beside the item on the side the placement chooses; the item
     // index is the cookie of the parent-item painter.
-    pChild->ShowPopupMenu(nFlags, rcItem.right, rcItem.top, &rcItem, reinterpret_cast<void*>(static_cast<INT_PTR>(nIndex)),
-                          &CExtPopupMenuWnd::PaintParentItemCallback, false);
+    // A show that failed may have lost the sub-menu (the receiver ended
+    // the tracking): nothing of it is read then.
+    if (!pChild->ShowPopupMenu(nFlags, rcItem.right, rcItem.top, &rcItem,
+                               reinterpret_cast<void*>(static_cast<INT_PTR>(nIndex)),
+                               &CExtPopupMenuWnd::PaintParentItemCallback, false))
+      return;
   } else if (!::IsWindowVisible(hChild)) {
     ::SetWindowPos(hChild, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ::InvalidateRect(hChild, NULL, FALSE);

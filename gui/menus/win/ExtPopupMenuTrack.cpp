@@ -22,17 +22,6 @@ bool IsWin2000OrLater() { return g_PaintManager.m_bIsWin2000orLater; }
 
 using extchk::IsLive;
 
-// True when the window or a frame above it is in context-help mode.
-bool IsFrameInHelpMode(HWND hWnd) {
-  for (CWnd* pWnd = hWnd != NULL ? CWnd::FromHandlePermanent(hWnd) : nullptr; pWnd != nullptr;
-       pWnd = pWnd->GetParentFrame()) {
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && static_cast<CFrameWnd*>(pWnd)->m_bHelpMode) return true;
-    if (pWnd->GetParentFrame() == pWnd) break;
-  }
-  CWinApp* pApp = AfxGetApp();
-  return pApp != nullptr && pApp->m_bHelpMode;
-}
-
 // The open list of a drop-down combo box that has the focus (or whose edit
 // has it) is closed before a menu opens.
 void CloseComboDropDown() {
@@ -60,6 +49,29 @@ void CancelOwnCapture() {
 void PlayMenuSound(UINT nSoundId) {
   if (CExtSoundPlayer* pPlayer = SoundPlayerFromHolder()) pPlayer->PlaySoundById(nSoundId);
 }
+
+// A level being shown asks its receiver (to prepare it, to save the desktop
+// beneath it), and the answer may end the tracking, which deletes every
+// level, or remove the item that opens this one. The show goes on only
+// while the tracking still holds the level it held before the message; a
+// level it never held (no-track mode) is its caller's and goes on.
+class LevelHold {
+ public:
+  explicit LevelHold(const CExtPopupMenuWnd* pLevel)
+      : m_state(ExtMenuTrackingState()),
+        m_pLevel(pLevel),
+        m_nSerial(m_state.GetTrackSerial()),
+        m_bHeld(m_state.HoldsLevel(pLevel)) {}
+  bool StillHeld() const {
+    return !m_bHeld || (m_state.GetTrackSerial() == m_nSerial && m_state.HoldsLevel(m_pLevel));
+  }
+
+ private:
+  const MenuTrackingState& m_state;
+  const CExtPopupMenuWnd* m_pLevel;
+  DWORD m_nSerial;
+  bool m_bHeld;
+};
 
 }  // namespace
 
@@ -120,7 +132,7 @@ bool CExtPopupMenuWnd::TrackPopupMenu(UINT nFlags, int x, int y, LPCRECT lpRectE
   CWnd::CancelToolTips();
   if (bTipHidden) PassPaintMessages();
   if (pnResultCmdId != nullptr) *pnResultCmdId = 0;
-  if (IsFrameInHelpMode(m_hWndCmdReceiver)) nFlags |= kHelpMode;
+  if (ExtMenuIsFrameInHelpMode(m_hWndCmdReceiver)) nFlags |= kHelpMode;
   if ((nFlags & kNoTrack) != 0) nFlags = (nFlags & ~0x8F0u) | 0x1700u;
   if ((nFlags & kHelpMode) != 0) nFlags |= kExpandHidden;
   const bool bTrack = (nFlags & kNoTrack) == 0;
@@ -198,18 +210,19 @@ void CExtPopupMenuWnd::RunModalLoop(HWND hWndMenu) {
 // ShowPopupMenu ---------------------------------------------------------------------------------------------
 
 bool CExtPopupMenuWnd::SendPrepare(UINT nMessageIndex, bool bOneLevel) {
-  MenuTrackingState& state = GetTrackingState();
   CExtPopupMenuWnd* const pSelf = this;
-  const bool bWasTracked = state.GetTrackedMenu() == pSelf;
+  const LevelHold hold(pSelf);
   MenuPrepareRequest request{static_cast<BYTE>(bOneLevel ? MenuPrepareRequest::kOneLevel : 0), pSelf};
   ExtSendPointerMessage(m_hWndCmdReceiver, static_cast<ExtMsg>(nMessageIndex), reinterpret_cast<WPARAM>(&request),
                         reinterpret_cast<LPARAM>(pSelf));
   // The receiver may have ended the tracking, and this object with it.
-  if (bWasTracked && state.GetTrackedMenu() != pSelf) return false;
+  if (!hold.StillHeld()) return false;
   if ((request.nFlags & MenuPrepareRequest::kCancel) != 0) return false;
   if ((request.nFlags & MenuPrepareRequest::kItemsChanged) != 0) {
     SyncLayout();
     if ((m_dwTrackFlags & kNoCmdUI) == 0) UpdateCmdUI();
+    // An update handler may have ended it too.
+    if (!hold.StillHeld()) return false;
   }
   return true;
 }
@@ -465,7 +478,11 @@ bool CExtPopupMenuWnd::CreatePopupWindow(HWND hWndParent) {
   if (IsEmptyRc(rc)) return false;
   const char* pszClass =
       AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  if (IsLive(hWndParent)) ExtSendPointerMessage(hWndParent, kExtMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
+  if (IsLive(hWndParent)) {
+    const LevelHold hold(this);
+    ExtSendPointerMessage(hWndParent, kExtMsgPrepareDesktopBk, reinterpret_cast<WPARAM>(this), 0);
+    if (!hold.StillHeld()) return false;  // this object may be gone
+  }
   DWORD dwExStyle = WS_EX_TOPMOST | (IsWin2000OrLater() ? DWORD(WS_EX_NOINHERITLAYOUT) : 0u);
   if (QueryModeFlag()) dwExStyle = 0;
   if (!CreateEx(dwExStyle, pszClass, "", WS_POPUP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,

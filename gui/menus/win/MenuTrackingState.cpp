@@ -36,8 +36,23 @@ void PumpAllButInput() {
 
 }  // namespace
 
+namespace {
+ExtMenuPromptFn g_pfnPrompt = nullptr;
+ExtMenuHelpModeFn g_pfnHelpMode = nullptr;
+}  // namespace
+
+void SetExtMenuPromptFn(ExtMenuPromptFn pfnPrompt) { g_pfnPrompt = pfnPrompt; }
+
+void SetExtMenuHelpModeFn(ExtMenuHelpModeFn pfnHelpMode) { g_pfnHelpMode = pfnHelpMode; }
+
+bool ExtMenuIsFrameInHelpMode(HWND hWnd) { return g_pfnHelpMode != nullptr && g_pfnHelpMode(hWnd); }
+
 void ExtMenuShowPrompt(HWND hWnd, UINT nPromptId) {
   if (hWnd == NULL || !::IsWindow(hWnd)) return;
+  if (g_pfnPrompt != nullptr) {
+    g_pfnPrompt(hWnd, nPromptId);
+    return;
+  }
   CWnd* pWnd = CWnd::FromHandle(hWnd);
   CWnd* pFrame = pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? pWnd : pWnd->GetParentFrame();
   ::SendMessageA(pFrame != nullptr ? pFrame->m_hWnd : hWnd, kWmSetMessageString, nPromptId, 0);
@@ -58,7 +73,24 @@ void MenuTrackingState::SetTrackedMenu(CExtPopupMenuWnd* pMenu) {
   if (m_pTracked == pMenu) return;
   if (m_pTracked != nullptr) Close(false);
   m_pTracked = pMenu;
+  ++m_nTrackSerial;
   MenuHookInstall(*this, pMenu != nullptr);
+}
+
+namespace {
+
+bool LevelIsIn(const CExtPopupMenuWnd* pMenu, const CExtPopupMenuWnd* pLevel) {
+  if (pMenu == pLevel) return true;
+  for (int i = 0; i < pMenu->ItemGetCount(); ++i)
+    if (const CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(i))
+      if (LevelIsIn(pChild, pLevel)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool MenuTrackingState::HoldsLevel(const CExtPopupMenuWnd* pLevel) const {
+  return m_pTracked != nullptr && pLevel != nullptr && LevelIsIn(m_pTracked, pLevel);
 }
 
 void MenuTrackingState::ForgetMenu(const CExtPopupMenuWnd* pMenu) {

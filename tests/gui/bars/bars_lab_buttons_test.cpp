@@ -321,6 +321,43 @@ TEST_F(BarsLabButtonsTest, ChevronTipComesThroughTheResourceManager) {
   std::free(ti.lpszText);
 }
 
+// The chevron's tip is a string of the library's, which the executable
+// carries: it is looked up there also while the application has chosen
+// another module for its own resources (here a manager that finds it only
+// in the executable), and that module stays the application's.
+class CExecutableTipResources : public CExtResourceManager {
+ public:
+  bool LoadString(CString& sText, UINT nID, WORD* pLangOut, HINSTANCE* pInstOut) override {
+    if (nID == 30045 && AfxGetResourceHandle() == AfxGetInstanceHandle()) {
+      sText = "The executable's tip";
+      return true;
+    }
+    return CExtResourceManager::LoadString(sText, nID, pLangOut, pInstOut);
+  }
+};
+
+TEST_F(BarsLabButtonsTest, ChevronTipIsTheExecutablesWhateverTheResourceModule) {
+  CExtBarContentExpandButton* pChevron = m_pStandard->GetChevron();
+  ASSERT_NE(nullptr, pChevron);
+  const HINSTANCE hOther = ::GetModuleHandleA("ntdll.dll");
+  ASSERT_NE(nullptr, hOther);
+  InstallResourceManager(new CExecutableTipResources);
+  const HINSTANCE hBefore = AfxGetResourceHandle();
+  AfxSetResourceHandle(hOther);
+  TOOLINFO ti = {};
+  ti.cbSize = sizeof(ti);
+  const INT_PTR nId = pChevron->HitTestToolTip(pChevron->GetRect().CenterPoint(), &ti);
+  const HINSTANCE hAfter = AfxGetResourceHandle();
+  AfxSetResourceHandle(hBefore);
+  InstallResourceManager(nullptr);
+  EXPECT_EQ(INT_PTR(0xE001), nId);
+  EXPECT_EQ(hOther, hAfter) << "the application's module was not put back";
+  ASSERT_NE(nullptr, ti.lpszText);
+  ASSERT_NE(LPSTR_TEXTCALLBACKA, ti.lpszText);
+  EXPECT_STREQ("The executable's tip", ti.lpszText);
+  std::free(ti.lpszText);
+}
+
 // With nothing hidden the chevron opens nothing, unless the bar offers its
 // bars menu there: then the menu holds the bars' sub-menu alone.
 TEST_F(BarsLabButtonsTest, AChevronWithNothingHiddenOpensOnlyTheBarsMenu) {

@@ -109,6 +109,40 @@ TEST(ResourceManager, ResourceInstancesAreSearchedFirst) {
   EXPECT_EQ(nullptr, rm.FindResourceInList(RT_MENU, MAKEINTRESOURCEA(IDR_TEST_MENU), kHebrew));
 }
 
+// The library's strings are the executable's: while a scope lives the
+// module's resource handle is the executable's, also when the application
+// chose another module for its own resources, and the scope puts back the
+// one it found (scopes nest).
+TEST(ResourceManager, AHandleScopeLoadsFromTheExecutableAndPutsTheModuleBack) {
+  const HINSTANCE hOther = ::GetModuleHandleA("ntdll.dll");
+  ASSERT_NE(nullptr, hOther);
+  ASSERT_EQ(nullptr, ::FindResourceA(hOther, MAKEINTRESOURCEA(IDS_HELLO / 16 + 1), RT_STRING))
+      << "the other module has strings where the test's are";
+  const HINSTANCE hBefore = AfxGetResourceHandle();
+  AfxSetResourceHandle(hOther);
+  CString text;
+  const bool bWithout = ResourceManagerFromHolder()->LoadString(text, IDS_HELLO);
+  bool bWithin = false;
+  HINSTANCE hInner = NULL, hOuter = NULL;
+  {
+    const ResourceHandleScope scope;
+    bWithin = ResourceManagerFromHolder()->LoadString(text, IDS_HELLO);
+    {
+      const ResourceHandleScope inner;
+      hInner = AfxGetResourceHandle();
+    }
+    hOuter = AfxGetResourceHandle();
+  }
+  const HINSTANCE hAfter = AfxGetResourceHandle();
+  AfxSetResourceHandle(hBefore);
+  EXPECT_FALSE(bWithout) << "found in the other module: " << text.GetString();
+  EXPECT_TRUE(bWithin);
+  EXPECT_STREQ("Hello", text);
+  EXPECT_EQ(AfxGetInstanceHandle(), hInner);
+  EXPECT_EQ(AfxGetInstanceHandle(), hOuter) << "the inner scope did not put back the outer one's module";
+  EXPECT_EQ(hOther, hAfter) << "the application's module was not put back";
+}
+
 TEST(ResourceManager, LayoutDirection) {
   struct Case {
     bool custom;

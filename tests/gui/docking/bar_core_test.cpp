@@ -6,7 +6,8 @@
 // bars menu with its offers to the frame, the bar's own right-click menu,
 // erasing and printing, IsShown, the docking side answers with and without
 // a dock site, the single bar of a floating frame, the show/hide command's
-// update, the status line (also from a floating frame), the side swap of a
+// update, the status line (also from a floating frame, and a menu's rows'
+// prompts on it), the help mode of a bar's menu, the side swap of a
 // right-to-left frame's layout, a nested container's permissions and a
 // thousand create/destroy cycles without leaks; and the auto-deleting
 // windows whose creation fails (a replacement dock bar, a nested
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@
 #include "ExtPopupMenuWnd.h"
 #include "ExtResizableDialog.h"
 #include "ExtRegisteredMessages.h"
+#include "ExtResourceManager.h"
+#include "ExtShowHidePanelsMenu.h"
 #include "MenuTrackingState.h"
 #include "bar_test_ids.h"
 #include "creation_refusal.h"
@@ -1719,6 +1723,158 @@ TEST_F(BarFixture, StatusMessagesFromAFloatingFrameReachTheDockSite) {
     char szText[128] = "";
     status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
     EXPECT_STREQ("Ready to dock", szText) << (pFrom == &bar ? "from the bar" : "from its floating frame");
+  }
+}
+
+// The "Show or Hide Panels" row is a string of the library's, which the
+// executable carries: it is found there also while the application has
+// chosen another module for its own resources, and that module stays the
+// application's.
+TEST_F(BarFixture, TheShowHidePanelsRowIsTheExecutablesStringWhateverTheResourceModule) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  const HINSTANCE hOther = ::GetModuleHandleA("ntdll.dll");
+  ASSERT_NE(nullptr, hOther);
+  ASSERT_EQ(nullptr, ::FindResourceA(hOther, MAKEINTRESOURCEA(30009 / 16 + 1), RT_STRING))
+      << "the other module has strings where the library's are";
+  // Never tracked: the caller's, deleted on every way out.
+  std::unique_ptr<CExtPopupMenuWnd> pPopup(new CExtPopupMenuWnd);
+  ASSERT_TRUE(pPopup->CreatePopupMenu(frame->m_hWnd));
+  const HINSTANCE hBefore = AfxGetResourceHandle();
+  AfxSetResourceHandle(hOther);
+  const bool bAppended = AppendShowHidePanelsMenu(frame, pPopup.get(), 14, &bar, WM_NCLBUTTONDOWN, 0, false);
+  const HINSTANCE hAfter = AfxGetResourceHandle();
+  AfxSetResourceHandle(hBefore);
+  EXPECT_TRUE(bAppended);
+  EXPECT_EQ(hOther, hAfter) << "the application's module was not put back";
+  ASSERT_GT(pPopup->ItemGetCount(), 0);
+  EXPECT_STREQ("&Show or Hide Panels", pPopup->ItemGetText(0));
+}
+
+// The caption buttons' tips are strings of the library's too ("Hide",
+// "Options"): looked up in the executable while the application has chosen
+// another resource module (here a manager that finds them only in the
+// executable), and that module stays the application's.
+class CExecutableOnlyStrings : public CExtResourceManager {
+ public:
+  bool LoadString(CString& sText, UINT nID, WORD*, HINSTANCE*) override {
+    if (AfxGetResourceHandle() != AfxGetInstanceHandle()) return false;
+    sText.Format("string %u of the executable", nID);
+    return true;
+  }
+};
+
+TEST_F(BarFixture, CaptionButtonTipsAreTheExecutablesWhateverTheResourceModule) {
+  COptionsBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  bar.SendMessage(WM_NCPAINT);
+  ASSERT_EQ(2, bar.GetCaptionButtonCount());
+  const HINSTANCE hOther = ::GetModuleHandleA("ntdll.dll");
+  ASSERT_NE(nullptr, hOther);
+  const struct {
+    int nButton;
+    const char* text;
+  } cases[] = {{0, "string 30048 of the executable"}, {1, "string 30049 of the executable"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CExtBarNcAreaButton* pButton = bar.GetCaptionButton(c.nButton);
+    const RECT rc = pButton->GetRect();
+    InstallResourceManager(new CExecutableOnlyStrings);
+    const HINSTANCE hBefore = AfxGetResourceHandle();
+    AfxSetResourceHandle(hOther);
+    TOOLINFO ti = {};
+    ti.cbSize = sizeof(ti);
+    const INT_PTR nTool = pButton->OnToolHitTest(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, &ti);
+    const HINSTANCE hAfter = AfxGetResourceHandle();
+    AfxSetResourceHandle(hBefore);
+    InstallResourceManager(nullptr);
+    EXPECT_EQ(static_cast<INT_PTR>(kIdBarProperties), nTool);
+    EXPECT_EQ(hOther, hAfter) << "the application's module was not put back";
+    ASSERT_NE(nullptr, ti.lpszText);
+    EXPECT_STREQ(c.text, ti.lpszText);
+    ::free(ti.lpszText);
+  }
+}
+
+// A menu tracked for a bar shows its rows' prompts where the bar's own
+// prompts go: on the status line of the frame the bar docks in, also while
+// it floats, and as the command's status text when the command has one.
+TEST_F(BarFixture, AMenuRowsPromptShowsOnTheDockSitesStatusLine) {
+  CExtControlBar bar;
+  Dock(bar, "Output", kIdBarOutput);
+  CExtCmdItem item(kIdBarOutput);
+  item.m_sMenuText = "Output";
+  item.m_sTipStatus = "Shows what the commands wrote";
+  ASSERT_TRUE(CmdManagerFromHolder()->SetupCommand(CmdProfileNameForWindow(frame->m_hWnd), item, true));
+  // On every way out: no menu tracked, the command gone.
+  struct CleanUp {
+    HWND hFrame;
+    ~CleanUp() {
+      CancelMenuTracking();
+      CmdManagerFromHolder()->RemoveCommand(CmdProfileNameForWindow(hFrame), kIdBarOutput);
+    }
+  } cleanUp{frame->m_hWnd};
+  char szIdle[128] = "";
+  status.SetWindowText("");
+  frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+  status.SendMessage(WM_GETTEXT, sizeof(szIdle), reinterpret_cast<LPARAM>(szIdle));
+  for (bool bFloating : {false, true}) {
+    SCOPED_TRACE(bFloating ? "floating" : "docked");
+    if (bFloating) {
+      ASSERT_TRUE(bar.FloatBar(POINT{300, 300}));
+    }
+    status.SetWindowText("");
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(bar.m_hWnd));
+    ASSERT_TRUE(pMenu->ItemInsertCommand(kIdBarOutput, -1, "Output"));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking owns it
+    pMenu->SelectItem(0, false, true, false);
+    char szText[128] = "";
+    status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+    EXPECT_STREQ("Shows what the commands wrote", szText);
+    CancelMenuTracking();
+    status.SendMessage(WM_GETTEXT, sizeof(szText), reinterpret_cast<LPARAM>(szText));
+    EXPECT_STREQ(szIdle, szText) << "the menu's close leaves the idle prompt";
+  }
+}
+
+// A menu tracked for a bar is in context-help mode while the frame the bar
+// docks in is, as the bar itself sees it: not for the application's flag
+// alone, nor for the flag of the floating frame the bar lies in.
+TEST_F(BarFixture, AMenuForABarIsInHelpModeWhileItsDockSiteIs) {
+  CExtControlBar bar;
+  Dock(bar, "Properties", kIdBarProperties);
+  ASSERT_TRUE(bar.FloatBar(POINT{300, 300}));
+  auto* pMini = DYNAMIC_DOWNCAST(CFrameWnd, bar.GetParentFrame());
+  ASSERT_NE(nullptr, pMini);
+  const struct {
+    const char* name;
+    BOOL* pFlag;  // the help-mode flag set
+    bool bHelpMode;
+  } cases[] = {
+      {"no flag", nullptr, false},
+      {"the dock site's", &frame->m_bHelpMode, true},
+      {"the application's", &theApp.m_bHelpMode, false},
+      {"the floating frame's", &pMini->m_bHelpMode, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Set for the case, cleared (and no menu left tracked) on every way out.
+    struct FlagSet {
+      BOOL* p;
+      explicit FlagSet(BOOL* pFlag) : p(pFlag) {
+        if (p != nullptr) *p = TRUE;
+      }
+      ~FlagSet() {
+        CancelMenuTracking();
+        if (p != nullptr) *p = FALSE;
+      }
+    } set(c.pFlag);
+    CExtPopupMenuWnd* pMenu = new CExtPopupMenuWnd;
+    ASSERT_TRUE(pMenu->CreatePopupMenu(bar.m_hWnd));
+    ASSERT_TRUE(pMenu->ItemInsertCommand(kIdBarProperties, -1, "Properties"));
+    ASSERT_TRUE(pMenu->TrackPopupMenu(kExtTrackNoAnimation, 100, 100));  // the tracking owns it
+    EXPECT_EQ(c.bHelpMode, (pMenu->GetTrackFlags() & kExtTrackHelpMode) != 0);
   }
 }
 

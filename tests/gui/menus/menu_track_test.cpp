@@ -199,6 +199,101 @@ TEST_F(MenuTrack, AFailedTrackHasDeletedTheMenuItWasHandedOnce) {
   g_nPrepareAnswer = 0;
 }
 
+// This thread's visible windows other than the host, by class name.
+std::string OtherVisibleWindows(HWND hHost) {
+  struct Seen {
+    HWND hHost;
+    std::vector<std::string> names;
+  } seen{hHost, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hWnd, LPARAM lParam) -> BOOL {
+        Seen& s = *reinterpret_cast<Seen*>(lParam);
+        char szClass[64] = "";
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        if (hWnd != s.hHost && ::IsWindowVisible(hWnd)) s.names.push_back(szClass);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+  return Joined(seen.names);
+}
+
+// The receiver may end the tracking while it is asked to prepare a level
+// or the desktop beneath it: every level is deleted then, once, and the
+// level being shown is left alone: no window is made for it and nothing
+// more is sent for it, or painted; a track so ended answers false. A
+// receiver that removes the row of the sub-menu being shown deletes that
+// level alone; the rest stays tracked.
+TEST_F(MenuTrack, ALevelWhoseReceiverEndsTheTrackingIsLeftAlone) {
+  struct Case {
+    const char* name;
+    const char* message;  // answered by ending the tracking (or removing the row)
+    bool bSubMenu;        // the level shown is the sub-menu, else the top level
+    bool bRemoveRow;      // the answer removes the sub-menu's row instead
+  };
+  static const Case kCases[] = {
+      {"the top level, preparing the menu", "g_nMsgPrepareMenu", false, false},
+      {"the top level, preparing its level", "g_nMsgPrepareOneMenuLevel", false, false},
+      {"the top level, the desktop beneath it", "g_nMsgPrepareDesktopBk", false, false},
+      {"a sub-menu, preparing its level", "g_nMsgPrepareOneMenuLevel", true, false},
+      {"a sub-menu, the desktop beneath it", "g_nMsgPrepareDesktopBk", true, false},
+      {"a sub-menu whose row goes, preparing its level", "g_nMsgPrepareOneMenuLevel", true, true},
+      {"a sub-menu whose row goes, the desktop beneath it", "g_nMsgPrepareDesktopBk", true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CExtPopupMenuWnd* pTop = NewMenu({"First", "*More"});
+    CExtPopupMenuWnd* pSub = pTop->ItemGetPopup(1);
+    ASSERT_NE(nullptr, pSub);
+    if (c.bSubMenu) {
+      ASSERT_TRUE(Track(pTop));
+    }
+    const CExtPopupMenuWnd* pLevel = c.bSubMenu ? pSub : pTop;
+    orvo::test::DeletionWatch watch;
+    ASSERT_TRUE(watch.Active());
+    int nAnswered = 0;
+    menuhost::g_answer = [&](const std::string& strName, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      // The prepare messages carry the level in lParam, the desktop's in wParam.
+      const LPARAM lLevel = strName == "g_nMsgPrepareDesktopBk" ? static_cast<LPARAM>(wParam) : lParam;
+      if (strName != c.message || lLevel != reinterpret_cast<LPARAM>(pLevel) || nAnswered++ != 0) return 0;
+      if (c.bRemoveRow) {
+        pTop->ItemRemove(1);
+      } else {
+        CancelMenuTracking();
+      }
+      return 0;
+    };
+    g_log.clear();
+    if (c.bSubMenu) {
+      pTop->SelectItem(1, true, true, true);
+    } else {
+      EXPECT_FALSE(pTop->TrackPopupMenu(0, 620, 420));
+    }
+    menuhost::PumpPosted();
+    menuhost::g_answer = nullptr;
+    EXPECT_EQ(1, nAnswered) << Told();
+    EXPECT_EQ(c.bRemoveRow, IsMenuTracking());
+    EXPECT_EQ(c.bRemoveRow ? 0 : 1, watch.Deletes(pTop)) << watch.Describe();
+    EXPECT_EQ(1, watch.Deletes(pSub)) << watch.Describe();
+    EXPECT_EQ(0, watch.SecondDeletes()) << watch.Describe();
+    // The host logs a message once it has answered it: the ending one
+    // last, and after a removed row only the painting of the level that
+    // stays.
+    if (c.bRemoveRow) {
+      const std::string strTold = Told();
+      const size_t nLast = strTold.rfind(", ");
+      EXPECT_EQ(c.message, nLast == std::string::npos ? strTold : strTold.substr(nLast + 2)) << "told: " << strTold;
+    } else {
+      EXPECT_EQ(c.message, g_log.empty() ? std::string() : g_log.back()) << "told: " << Told();
+    }
+    CExtPopupMenuWnd* pTracked = Tracked();
+    const HWND hTracked = pTracked != nullptr ? pTracked->GetSafeHwnd() : NULL;
+    CancelMenuTracking();
+    EXPECT_EQ(1, watch.Deletes(pTop)) << "in the end; " << watch.Describe();
+    EXPECT_EQ("", OtherVisibleWindows(m_hHost)) << "the tracked menu's was " << hTracked;
+  }
+}
+
 // A track asked for while the tracking closes (here by the receiver, as
 // it hears that the last menu closed) is refused, and its menu deleted
 // once.
