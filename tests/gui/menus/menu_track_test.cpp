@@ -199,22 +199,23 @@ TEST_F(MenuTrack, AFailedTrackHasDeletedTheMenuItWasHandedOnce) {
   g_nPrepareAnswer = 0;
 }
 
+struct SeenWindows {
+  HWND hHost;
+  std::vector<std::string> names;
+};
+
+BOOL CALLBACK NoteVisibleWindow(HWND hWnd, LPARAM lParam) {
+  SeenWindows& s = *reinterpret_cast<SeenWindows*>(lParam);
+  char szClass[64] = "";
+  ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+  if (hWnd != s.hHost && ::IsWindowVisible(hWnd)) s.names.push_back(szClass);
+  return TRUE;
+}
+
 // This thread's visible windows other than the host, by class name.
 std::string OtherVisibleWindows(HWND hHost) {
-  struct Seen {
-    HWND hHost;
-    std::vector<std::string> names;
-  } seen{hHost, {}};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND hWnd, LPARAM lParam) -> BOOL {
-        Seen& s = *reinterpret_cast<Seen*>(lParam);
-        char szClass[64] = "";
-        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-        if (hWnd != s.hHost && ::IsWindowVisible(hWnd)) s.names.push_back(szClass);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&seen));
+  SeenWindows seen{hHost, {}};
+  ::EnumThreadWindows(::GetCurrentThreadId(), NoteVisibleWindow, reinterpret_cast<LPARAM>(&seen));
   return Joined(seen.names);
 }
 
