@@ -230,7 +230,9 @@ class MainWindowTest : public ::testing::Test {
 
   // Runs `action` on this thread while a second one answers the boxes it
   // opens, in turn (a text the box holds, the button to press); the
-  // captions of the boxes answered.
+  // captions of the boxes answered. A box that is not among them is
+  // cancelled and fails the test with its texts: an action that may open
+  // one runs here, never bare, where the box would wait for ever.
   std::vector<std::string> Answering(const std::function<void()>& action,
                                      const std::vector<std::pair<std::string, int>>& boxes) {
     Driver d;
@@ -532,7 +534,7 @@ TEST_F(MainWindowTest, ControlPanelSwitches) {
   EXPECT_EQ("Accept incoming files: Enabled", PageText(panel, IDC_CP_INCOMING_STATUS));
 
   ClickRow(1);
-  Press(panel, IDC_CP_VOICE_BUTTON);
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(panel, IDC_CP_VOICE_BUTTON); }, {}));
   EXPECT_EQ("Accept voice calls: Disabled", PageText(panel, IDC_CP_VOICE_STATUS));
   EXPECT_EQ("Enable", PageText(panel, IDC_CP_VOICE_BUTTON));
   CExtLabel* voice = static_cast<CExtLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, IDC_CP_VOICE_STATUS)));
@@ -542,7 +544,7 @@ TEST_F(MainWindowTest, ControlPanelSwitches) {
   EXPECT_NE(std::string::npos, settings.Bytes().find("enableVideoCall=0\r\n")) << settings.Bytes();
   EXPECT_FALSE(window_->VoiceCallsEnabled());
 
-  Press(panel, IDC_CP_VOICE_BUTTON);
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(panel, IDC_CP_VOICE_BUTTON); }, {}));
   EXPECT_EQ("Accept voice calls: Enabled", PageText(panel, IDC_CP_VOICE_STATUS));
   EXPECT_NE(0, voice->GetFontOptions() & CExtLabel::kFontBold);
   EXPECT_NE(std::string::npos, settings.Bytes().find("enableAudioCall=1\r\n")) << settings.Bytes();
@@ -633,7 +635,7 @@ TEST_F(MainWindowTest, EveryControlPanelButtonSwitchesItsRow) {
     CExtLabel* label = static_cast<CExtLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, row.status)));
     ASSERT_NE(nullptr, label);
     for (const bool on : {false, true}) {
-      Press(panel, row.button);
+      EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(panel, row.button); }, {}));
       EXPECT_EQ(std::string(row.feature) + (on ? ": Enabled" : ": Disabled"), PageText(panel, row.status));
       EXPECT_EQ(on ? "Disable" : "Enable", PageText(panel, row.button));
       EXPECT_EQ(on, (label->GetFontOptions() & CExtLabel::kFontBold) != 0) << "bold when on, plain when off";
@@ -751,7 +753,7 @@ TEST_F(MainWindowTest, SynchroniseAsksAboutUnsavedChanges) {
 
   // Unchanged: no question, straight to the upload.
   controller.calls.clear();
-  Press(shared, IDC_SF_SYNC);
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(shared, IDC_SF_SYNC); }, {}));
   EXPECT_EQ(std::vector<std::string>{"SyncHostedFolder"}, controller.calls);
   window_->SharedFolders().SetController(window_.get());
 }
