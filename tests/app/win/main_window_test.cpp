@@ -82,6 +82,39 @@ class LookEnvironment : public ::testing::Environment {
 };
 const auto* const g_look = ::testing::AddGlobalTestEnvironment(new LookEnvironment);
 
+// Every test writes the settings file beside the program: two runs of one
+// program file side by side would each read what the other wrote, now and
+// then, in whichever test it reached. Each run holds a lock on a file
+// beside the settings file while it runs, so that a second run of the
+// same program file stops at once and says why. The lock is a writer's:
+// only such a lock holds across Wine's servers. The holder's handle
+// removes the file as it closes, also when the run is killed; a run that
+// was refused leaves it to the holder.
+class OneRunPerProgramFile : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const CString path = HostConfigPath() + ".lock";
+    file_ = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file_) << static_cast<const char*>(path) << ": error " << ::GetLastError();
+    OVERLAPPED at = {};
+    const bool held = ::LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != FALSE;
+    ASSERT_TRUE(held) << "another run of this program file holds " << static_cast<const char*>(path) << " (error "
+                      << ::GetLastError() << "): both would write the settings file beside it; a run beside "
+                      << "another takes a copy of the program in a folder of its own";
+    FILE_DISPOSITION_INFO gone = {TRUE};
+    ::SetFileInformationByHandle(file_, FileDispositionInfo, &gone, sizeof gone);
+  }
+  void TearDown() override {
+    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+const auto* const g_oneRun = ::testing::AddGlobalTestEnvironment(new OneRunPerProgramFile);
+
 struct Look {
   const char* name;
   CRuntimeClass* runtimeClass;
