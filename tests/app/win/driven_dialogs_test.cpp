@@ -4,7 +4,8 @@
 // told what it was; a window that takes no press at all is ended after the
 // budget, with the windows the run showed.
 #include "driven_dialogs.h"
-#include "window_tree.h"
+
+#include "dialog_driver.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -18,10 +19,16 @@ using namespace orvo::test;
 
 constexpr char kLeftText[] = "Left open by its driver";
 
-// The failures a driven run reported, kept from the test's own results.
+// The failures a driven run reported, kept from the test's own results
+// (without the "Failed" line that each begins with, nor the trace).
 std::vector<std::string> ReportedFailures(const ::testing::TestPartResultArray& results) {
   std::vector<std::string> messages;
-  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
+  for (int i = 0; i < results.size(); ++i) {
+    std::string message = results.GetTestPartResult(i).message();
+    if (message.rfind("Failed\n", 0) == 0) message.erase(0, 7);
+    message = message.substr(0, message.find("\nGoogle Test trace:"));
+    messages.push_back(message);
+  }
   return messages;
 }
 
@@ -57,24 +64,39 @@ TEST(DrivenRunTest, ABoxTheDriverLeavesIsClosedAndReported) {
   }
 }
 
-// A box that the driver found and answered is its own: still up for a
-// moment after the press, it is no failure.
-TEST(DrivenRunTest, ABoxTheDriverAnsweredIsNoFailure) {
-  ::testing::TestPartResultArray results;
-  INT_PTR answer = 0;
-  {
-    ::testing::ScopedFakeTestPartResultReporter intercept(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-    Driver d;
-    answer = RunDriven([&] { return static_cast<INT_PTR>(::MessageBoxA(nullptr, kLeftText, "Driven", MB_YESNO)); },
-                       [](Driver& d) {
-                         HWND box = d.WaitForDialog(kLeftText);
-                         if (box != nullptr) PressDialogButton(box, IDYES);
-                       },
-                       d);
+// A box that the driver found is its own: one it answered, still up for a
+// moment after the press, is no failure, and one it left after a failure
+// of its own is cancelled without a second one.
+TEST(DrivenRunTest, ABoxTheDriverFoundIsItsOwn) {
+  struct Case {
+    const char* name;
+    int press;  // 0: none, the driver stops with a failure
+    INT_PTR answer;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"answered", IDYES, IDYES, {}},
+      {"left", 0, IDCANCEL, {"stopped after finding the box"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::testing::TestPartResultArray results;
+    INT_PTR answer = 0;
+    {
+      ::testing::ScopedFakeTestPartResultReporter intercept(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+      Driver d;
+      answer = RunDriven([&] { return static_cast<INT_PTR>(::MessageBoxA(nullptr, kLeftText, "Driven", MB_YESNO)); },
+                         [&c](Driver& d) {
+                           HWND box = d.WaitForDialog(kLeftText);
+                           if (box == nullptr) return;
+                           if (c.press == 0) return d.Fail(c.failures[0]);
+                           PressDialogButton(box, c.press);
+                         },
+                         d);
+    }
+    EXPECT_EQ(c.answer, answer);
+    EXPECT_EQ(c.failures, ReportedFailures(results)) << Joined(ReportedFailures(results));
   }
-  EXPECT_EQ(IDYES, answer);
-  EXPECT_EQ(0, results.size()) << Joined(ReportedFailures(results));
 }
 
 // A dialog that takes no command and no close: the run is ended after the
