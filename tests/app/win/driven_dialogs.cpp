@@ -34,7 +34,10 @@ HWND Driver::WaitForDialogUnless(const std::string& text, const std::function<bo
   for (;;) {
     for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId())) {
       if (w.depth != 0 || !w.visible || w.className != kDialogClass) continue;
-      if (w.text == text || FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr) return w.hwnd;
+      if (w.text == text || FindInTree(ReadWindowTree(w.hwnd), "", text) != nullptr) {
+        found.insert(w.hwnd);
+        return w.hwnd;
+      }
     }
     if (instead()) return nullptr;
     if (::GetTickCount() - began > budget) {
@@ -63,21 +66,50 @@ bool Driver::WaitUntilGone(const std::string& text) {
   }
 }
 
+namespace {
+
+// Once the driver is done: cancels every dialog of the run that is still
+// up until the run ends, and says which of them the driver never found.
+// Past the budget the run's thread gets WM_QUIT; true then.
+bool CloseWhatTheDriverLeft(Driver& driver, const std::set<HWND>& before, const std::atomic<bool>& ended,
+                            DWORD runThread) {
+  const DWORD budget = ScaledWaitMs(driver.endBudgetMs);
+  const DWORD began = ::GetTickCount();
+  std::set<HWND> told;
+  bool quit = false;
+  while (!ended.load()) {
+    for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId())) {
+      if (w.depth != 0 || !w.visible || w.className != kDialogClass || before.count(w.hwnd) != 0) continue;
+      if (driver.found.count(w.hwnd) == 0 && told.insert(w.hwnd).second)
+        driver.Fail("pressed Cancel in a dialog that the driver never found:\n" +
+                    FormatWindowTree(ReadWindowTree(w.hwnd)));
+      PressDialogButton(w.hwnd, IDCANCEL);
+    }
+    if (!quit && ::GetTickCount() - began > budget) {
+      driver.Fail("the run did not end within " + std::to_string(budget) + " ms after the driver was done; windows:\n" +
+                  FormatWindowTree(ReadAllWindows(::GetCurrentProcessId())));
+      quit = true;
+      ::PostThreadMessageA(runThread, WM_QUIT, 0, 0);
+    }
+    ::Sleep(kPollMs * 5);
+  }
+  return quit;
+}
+
+}  // namespace
+
 INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(Driver&)>& drive, Driver& driver) {
   // Dialogs that were up before the run (a main window) are not the run's.
   std::set<HWND> before;
   for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
     if (w.depth == 0 && w.className == kDialogClass) before.insert(w.hwnd);
   std::atomic<bool> ended{false};
+  bool quit = false;
+  const DWORD runThread = ::GetCurrentThreadId();
   HANDLE secondDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::thread second([&] {
     drive(driver);
-    while (!ended.load()) {
-      for (const WindowInfo& w : ReadAllWindows(::GetCurrentProcessId()))
-        if (w.depth == 0 && w.visible && w.className == kDialogClass && before.count(w.hwnd) == 0)
-          PressDialogButton(w.hwnd, IDCANCEL);
-      ::Sleep(kPollMs * 5);
-    }
+    quit = CloseWhatTheDriverLeft(driver, before, ended, runThread);
     if (secondDone != nullptr) ::SetEvent(secondDone);
   });
   INT_PTR result = run();
@@ -92,6 +124,11 @@ INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(
   }
   second.join();
   if (secondDone != nullptr) ::CloseHandle(secondDone);
+  // The quit that ended the run is not the test's: each modal loop it
+  // ended passed it on.
+  MSG msg;
+  while (quit && ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   for (const std::string& f : driver.failures) ADD_FAILURE() << f;
   return result;
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,19 @@ class Driver {
 
   std::vector<std::string> failures;
   std::vector<std::string> notes;
+  // The dialogs that the waits found: the driver's to answer.
+  std::set<HWND> found;
+  // How long the run may go on once the driver is done (scaled).
+  DWORD endBudgetMs = kStepTimeoutMs;
 };
 
 // Runs `run` (a modal dialog, or anything that runs one) on this thread
 // while `drive` runs on a second one. Should the driver stop half-way,
 // every dialog it left open is cancelled, so that the run ends on every
-// path.
+// path: one that its waits never found is a failure that shows it (a box
+// nobody expected). A run that has still not ended `endBudgetMs` after
+// the driver is ended with WM_QUIT, which ends every modal loop, and fails
+// with the windows it showed; the quit does not outlive the run.
 INT_PTR RunDriven(const std::function<INT_PTR()>& run, const std::function<void(Driver&)>& drive, Driver& driver);
 
 }  // namespace orvo::test

@@ -82,6 +82,39 @@ class LookEnvironment : public ::testing::Environment {
 };
 const auto* const g_look = ::testing::AddGlobalTestEnvironment(new LookEnvironment);
 
+// Every test writes the settings file beside the program: two runs of one
+// program file side by side would each read what the other wrote, now and
+// then, in whichever test it reached. Each run holds a lock on a file
+// beside the settings file while it runs, so that a second run of the
+// same program file stops at once and says why. The lock is a writer's:
+// only such a lock holds across Wine's servers. The holder's handle
+// removes the file as it closes, also when the run is killed; a run that
+// was refused leaves it to the holder.
+class OneRunPerProgramFile : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const CString path = HostConfigPath() + ".lock";
+    file_ = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file_) << static_cast<const char*>(path) << ": error " << ::GetLastError();
+    OVERLAPPED at = {};
+    const bool held = ::LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != FALSE;
+    ASSERT_TRUE(held) << "another run of this program file holds " << static_cast<const char*>(path) << " (error "
+                      << ::GetLastError() << "): both would write the settings file beside it; a run beside "
+                      << "another takes a copy of the program in a folder of its own";
+    FILE_DISPOSITION_INFO gone = {TRUE};
+    ::SetFileInformationByHandle(file_, FileDispositionInfo, &gone, sizeof gone);
+  }
+  void TearDown() override {
+    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+const auto* const g_oneRun = ::testing::AddGlobalTestEnvironment(new OneRunPerProgramFile);
+
 struct Look {
   const char* name;
   CRuntimeClass* runtimeClass;
@@ -230,7 +263,9 @@ class MainWindowTest : public ::testing::Test {
 
   // Runs `action` on this thread while a second one answers the boxes it
   // opens, in turn (a text the box holds, the button to press); the
-  // captions of the boxes answered.
+  // captions of the boxes answered. A box that is not among them is
+  // cancelled and fails the test with its texts: an action that may open
+  // one runs here, never bare, where the box would wait for ever.
   std::vector<std::string> Answering(const std::function<void()>& action,
                                      const std::vector<std::pair<std::string, int>>& boxes) {
     Driver d;
@@ -532,7 +567,7 @@ TEST_F(MainWindowTest, ControlPanelSwitches) {
   EXPECT_EQ("Accept incoming files: Enabled", PageText(panel, IDC_CP_INCOMING_STATUS));
 
   ClickRow(1);
-  Press(panel, IDC_CP_VOICE_BUTTON);
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(panel, IDC_CP_VOICE_BUTTON); }, {}));
   EXPECT_EQ("Accept voice calls: Disabled", PageText(panel, IDC_CP_VOICE_STATUS));
   EXPECT_EQ("Enable", PageText(panel, IDC_CP_VOICE_BUTTON));
   CExtLabel* voice = static_cast<CExtLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, IDC_CP_VOICE_STATUS)));
@@ -542,7 +577,7 @@ TEST_F(MainWindowTest, ControlPanelSwitches) {
   EXPECT_NE(std::string::npos, settings.Bytes().find("enableVideoCall=0\r\n")) << settings.Bytes();
   EXPECT_FALSE(window_->VoiceCallsEnabled());
 
-  Press(panel, IDC_CP_VOICE_BUTTON);
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(panel, IDC_CP_VOICE_BUTTON); }, {}));
   EXPECT_EQ("Accept voice calls: Enabled", PageText(panel, IDC_CP_VOICE_STATUS));
   EXPECT_NE(0, voice->GetFontOptions() & CExtLabel::kFontBold);
   EXPECT_NE(std::string::npos, settings.Bytes().find("enableAudioCall=1\r\n")) << settings.Bytes();
@@ -633,7 +668,7 @@ TEST_F(MainWindowTest, EveryControlPanelButtonSwitchesItsRow) {
     CExtLabel* label = static_cast<CExtLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, row.status)));
     ASSERT_NE(nullptr, label);
     for (const bool on : {false, true}) {
-      Press(panel, row.button);
+      EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(panel, row.button); }, {}));
       EXPECT_EQ(std::string(row.feature) + (on ? ": Enabled" : ": Disabled"), PageText(panel, row.status));
       EXPECT_EQ(on ? "Disable" : "Enable", PageText(panel, row.button));
       EXPECT_EQ(on, (label->GetFontOptions() & CExtLabel::kFontBold) != 0) << "bold when on, plain when off";
@@ -751,7 +786,7 @@ TEST_F(MainWindowTest, SynchroniseAsksAboutUnsavedChanges) {
 
   // Unchanged: no question, straight to the upload.
   controller.calls.clear();
-  Press(shared, IDC_SF_SYNC);
+  EXPECT_EQ(std::vector<std::string>{}, Answering([&] { Press(shared, IDC_SF_SYNC); }, {}));
   EXPECT_EQ(std::vector<std::string>{"SyncHostedFolder"}, controller.calls);
   window_->SharedFolders().SetController(window_.get());
 }
