@@ -231,6 +231,15 @@ _guard_end_processes() {
 
 _guard_exit() {
   local status=$?
+  # Only the script's own shell cleans up. A subshell (the watchdog, a
+  # $(...), a process of guard_bg before its program starts) holds the
+  # script's exit trap from its start until bash drops it there, and a
+  # signal in that moment runs the trap in the subshell: the watchdog,
+  # stopped by a script that failed while it had not yet run (a busy
+  # machine), removed the folder under the script's own clean-up, whose
+  # logs were then neither shown nor kept. Such a subshell ends as the
+  # signal says.
+  [ "$BASHPID" = "$_guard_main" ] || return "$status"
   # The clean-up runs to its end: a signal now (the watchdog's, which may
   # follow the end of the command it stopped) would leave a mouse button
   # down on the display and the test's processes and folder behind.

@@ -154,6 +154,41 @@ kept_logs="brisk.log:12 run/brisk/orvo5.log:11 run/standin/standin.log:4194304"
 check_keep keep-failure 'guard_fail "no login"' "$kept_logs"
 check_keep keep-time-out 'sleep 60' "$kept_logs"
 check_keep keep-success 'exit 0' ""
+# A script that fails before its watchdog has run at all still has its
+# folder in its clean-up, and shows its logs: its end stops the watchdog
+# with a signal, and bash hands a subshell the script's exit trap until it
+# has dropped it there, so the watchdog cleaned up too and removed the
+# folder under the script's own clean-up, whose logs were neither shown nor
+# kept (keep-failure, once on a busy machine). With a real-time priority
+# on one processor the script goes on after the fork until it first waits,
+# and the signal always comes in that moment; where that priority is
+# refused, one processor alone makes it come there mostly.
+first_cpu=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
+at_once=(taskset -c "${first_cpu:-0}")
+chrt -f 1 true 2>/dev/null && at_once=(chrt -f 1 "${at_once[@]}")
+# Until it waits, the script runs builtins only.
+cat >"$work/at-once.sh" <<SCRIPT
+. "$src/tests/support/guard.sh"
+guard_init guardtest 60
+echo "\$guard_dir" >"$work/at-once.dir"
+echo "the body's line" >"\$guard_dir/body.log"
+guard_log "\$guard_dir/body.log"
+guard_fail "at once"
+SCRIPT
+for i in 1 2 3; do
+  TMPDIR=$work "${at_once[@]}" bash "$work/at-once.sh" >"$work/at-once.out" 2>&1
+  if ! grep -qx "the body's line" "$work/at-once.out" || grep -q "No such file" "$work/at-once.out"; then
+    echo "at-once (run $i, ${at_once[*]}): the log was not shown, or the folder was gone; the script's output:"
+    sed 's/^/  /' "$work/at-once.out"
+    failed=1
+    break
+  fi
+  if [ -d "$(cat "$work/at-once.dir" 2>/dev/null)" ]; then
+    echo "at-once (run $i): the guard folder was left behind"
+    failed=1
+    break
+  fi
+done
 
 # The scripts' own waits on a slow machine: ORVO_SPEED_FACTOR counts only
 # as a whole number from 1 to 30 (VALUE "-": unset).
