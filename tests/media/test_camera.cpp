@@ -378,16 +378,25 @@ TestCamera::TestCamera(const Options& options)
       pin_(std::make_unique<Pin>(*this, options)),
       endDelivery_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
+// The last reference went: no graph holds the camera, and its Stop (if it
+// ever ran) has ended the delivery.
 TestCamera::~TestCamera() {
-  ReleaseStop();
-  // A graph that still holds the camera (a capture thread left to end by
-  // itself, a test that failed midway) lets it go once its stop returns.
-  const DWORD start = GetTickCount();
-  const DWORD budget = orvo::test::ScaledWaitMs(20000);
-  while (references_.load() > 1 && GetTickCount() - start < budget) Sleep(10);
   EndDelivery();
   pin_.reset();
   CloseHandle(endDelivery_);
+}
+
+TestCamera::Owner TestCamera::Make(const Options& options) { return Owner(new TestCamera(options)); }
+
+void TestCamera::LetGo::operator()(TestCamera* camera) const {
+  camera->ReleaseStop();
+  camera->Release();
+}
+
+ULONG STDMETHODCALLTYPE TestCamera::Release() {
+  const long left = --references_;
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
 }
 
 HRESULT STDMETHODCALLTYPE TestCamera::QueryInterface(REFIID riid, void** object) {
@@ -427,14 +436,23 @@ HRESULT STDMETHODCALLTYPE TestCamera::Stop() {
   return S_OK;
 }
 
+// From running, the delivery thread stays: it sends nothing while paused,
+// and a picture it is handing over may be held by a renderer the graph
+// paused already, until the graph runs or stops that renderer. Stop ends it.
 HRESULT STDMETHODCALLTYPE TestCamera::Pause() {
   FILTER_STATE was;
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::unique_lock<std::mutex> hold(lock_);
     was = state_;
+    if (was == State_Running && options_.pictureAtPause) {
+      // One handed over before the Pause may be held already, or the next
+      // one leaves within a period.
+      const unsigned seen = receivesBegun_;
+      inFlightAtPause_ = changed_.wait_for(hold, std::chrono::milliseconds(orvo::test::ScaledWaitMs(10000)),
+                                           [&] { return receiving_ || receivesBegun_ != seen; });
+    }
     state_ = State_Paused;
   }
-  if (was == State_Running) EndDelivery();
   ComRef<IMemInputPin> input;
   ComRef<IMemAllocator> allocator;
   int w, h;
@@ -534,6 +552,11 @@ bool TestCamera::WaitStopEntered(DWORD ms) {
   return changed_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return stopEntered_; });
 }
 
+bool TestCamera::PictureWasInFlightAtPause() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return inFlightAtPause_;
+}
+
 void TestCamera::StartDelivery() {
   if (delivery_.joinable()) return;
   ResetEvent(endDelivery_);
@@ -555,24 +578,47 @@ void TestCamera::Deliver() {
   const DWORD periodMs = static_cast<DWORD>(1000.0f / options_.rate);
   std::uint32_t number = 0;
   while (WaitForSingleObject(endDelivery_, 0) != WAIT_OBJECT_0) {
-    ComRef<IMemInputPin> input;
-    ComRef<IMemAllocator> allocator;
-    int width = 0, height = 0;
-    IMediaSample* sample = nullptr;
-    if (pin_->Downstream(input, allocator, width, height) &&
-        SUCCEEDED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)) && sample != nullptr) {
-      BYTE* data = nullptr;
-      const DWORD bytes = ImageBytes(width, height);
-      if (SUCCEEDED(sample->GetPointer(&data)) && data != nullptr && sample->GetSize() >= static_cast<long>(bytes)) {
-        DrawTestPattern(number++, width, height, RowBytes(width), data);
-        sample->SetActualDataLength(static_cast<long>(bytes));
-        sample->SetSyncPoint(TRUE);
-        if (SUCCEEDED(input->Receive(sample))) ++delivered_;
-      }
-      sample->Release();
-    }
+    DeliverPicture(number);
     WaitForSingleObject(endDelivery_, periodMs);
   }
+}
+
+void TestCamera::DeliverPicture(std::uint32_t& number) {
+  ComRef<IMemInputPin> input;
+  ComRef<IMemAllocator> allocator;
+  int width = 0, height = 0;
+  IMediaSample* sample = nullptr;
+  if (!pin_->Downstream(input, allocator, width, height) ||
+      FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)) || sample == nullptr)
+    return;
+  BYTE* data = nullptr;
+  const DWORD bytes = ImageBytes(width, height);
+  if (SUCCEEDED(sample->GetPointer(&data)) && data != nullptr && sample->GetSize() >= static_cast<long>(bytes)) {
+    DrawTestPattern(number, width, height, RowBytes(width), data);
+    sample->SetActualDataLength(static_cast<long>(bytes));
+    sample->SetSyncPoint(TRUE);
+    if (BeginReceive()) {
+      ++number;
+      const HRESULT received = input->Receive(sample);
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        receiving_ = false;
+      }
+      if (SUCCEEDED(received)) ++delivered_;
+    }
+  }
+  sample->Release();
+}
+
+bool TestCamera::BeginReceive() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (state_ != State_Running) return false;
+    ++receivesBegun_;
+    receiving_ = true;
+  }
+  changed_.notify_all();
+  return true;
 }
 
 }  // namespace orvo::media::test

@@ -205,7 +205,10 @@ class StopRescue {
 // itself and gives its camera back once the driver returns.
 TEST(RichCallManager, AHangUpReturnsWhileTheCamerasStopHolds) {
   const std::uint32_t wait = orvo::test::ScaledWaitMs(10000);
-  TestCamera held({320, 240, true, 30.0f}), next({320, 240, true, 30.0f});
+  // Counted: a capture thread that never ends keeps its camera.
+  TestCamera::Owner heldOwner = TestCamera::Make({320, 240, true, 30.0f});
+  TestCamera::Owner nextOwner = TestCamera::Make({320, 240, true, 30.0f});
+  TestCamera &held = *heldOwner, &next = *nextOwner;
   std::atomic<int> binds{0};
   Counters preview;
   RichCallManager manager;

@@ -426,7 +426,8 @@ std::string UnreadPictures(PacketSink& sink, int width, int height, std::vector<
 // size, camera -> Sample Grabber -> Null Renderer are connected, and the
 // size the camera connected with is what the grabber scales from. The
 // pictures sent are the camera's, at the call's size, in order; the stop
-// gives the camera back.
+// gives the camera back, also when a picture is on its way to the renderer
+// as the graph pauses it to stop (a slow machine meets that moment often).
 TEST(CaptureEngine, ACamerasGraphRunsAndItsPicturesAreSentAtTheCallsSize) {
   struct Case {
     const char* what;
@@ -437,14 +438,18 @@ TEST(CaptureEngine, ACamerasGraphRunsAndItsPicturesAreSentAtTheCallsSize) {
       {"a camera that takes the call's size", {640, 480, true, 30.0f}, 320},
       {"a camera fixed at 640 x 480: every second pixel", {640, 480, false, 30.0f}, 640},
       {"a camera fixed at 160 x 120: each pixel twice", {160, 120, false, 30.0f}, 160},
+      {"a picture in flight as the graph pauses to stop", {640, 480, false, 30.0f, true}, 640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestCamera camera(c.camera);
+    // Counted: a capture thread that never ends keeps its camera.
+    TestCamera::Owner owner = TestCamera::Make(c.camera);
+    TestCamera& camera = *owner;
     PacketSink sink;
     {
       CaptureEngine engine;
-      engine.SetStopWait(orvo::test::ScaledWaitMs(60000));  // the camera is given back before it ends
+      const DWORD stopWait = orvo::test::ScaledWaitMs(20000);  // the camera is given back before it ends
+      engine.SetStopWait(stopWait);
       engine.SetSink(&sink);
       engine.SetCameraBinder(BindCamera(camera));
       ASSERT_TRUE(engine.StartThread());
@@ -453,10 +458,16 @@ TEST(CaptureEngine, ACamerasGraphRunsAndItsPicturesAreSentAtTheCallsSize) {
       EXPECT_TRUE(WaitFor(sink, 4)) << "packets " << sink.Count() << ", pictures the camera delivered "
                                     << camera.Delivered();
       EXPECT_TRUE(engine.Capturing());
+      const DWORD stopStart = GetTickCount();
       engine.Shutdown();
+      const DWORD stopMs = GetTickCount() - stopStart;
+      EXPECT_LT(stopMs, stopWait) << "the capture thread did not end within the stop wait: its graph's stop hangs";
       EXPECT_FALSE(engine.Capturing());
     }
     EXPECT_EQ(camera.References(), 1) << "the engine kept a reference to the camera";
+    if (c.camera.pictureAtPause) {
+      EXPECT_TRUE(camera.PictureWasInFlightAtPause()) << "no picture left the camera as the graph paused it";
+    }
     EXPECT_EQ(camera.ConnectedWidth(), c.connectedWidth);
     const TestCamera::AppliedFormat asked = camera.Applied();
     EXPECT_TRUE(asked.applied) << "the camera was never configured";
