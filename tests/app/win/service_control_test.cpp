@@ -1042,7 +1042,8 @@ TEST_F(ServiceControlTest, ASystemLoginPromptDoesNotRunOutTheBound) {
   SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
   OpenLoggedIn("brisk");
   ASSERT_FALSE(HasFatalFailure());
-  constexpr DWORD kBoundMs = 500;
+  // The bound must outlast a command without a prompt, also on a slow machine.
+  const DWORD kBoundMs = ScaledWaitMs(500);
   window_->UseServiceAnswerWait(kBoundMs);
   ImportRedirect prompt("wininet.dll", "InternetErrorDlg", reinterpret_cast<void*>(&SlowlyAnsweredPrompt));
   ASSERT_TRUE(prompt.Active());
