@@ -210,6 +210,13 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
   auto rescue = [](CaptureEngine& engine, Background& call) {
     while (!call.Finished(20)) engine.PostQuit();
   };
+  // A shutdown that must return within the test's wait.
+  auto shutDown = [&](CaptureEngine& engine) {
+    Background shutdown([&] { engine.Shutdown(); });
+    if (shutdown.Finished(wait)) return;
+    ADD_FAILURE() << "the shutdown hung";
+    rescue(engine, shutdown);
+  };
   {
     SCOPED_TRACE("the call's video, asked for before the thread made its queue");
     CaptureEngine engine;
@@ -226,11 +233,7 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
     EXPECT_TRUE(WaitFor(sink, 3)) << "packets sent once the thread came: " << sink.Count();
     EXPECT_TRUE(engine.Capturing());
     engine.SetStopWait(wait * 4);
-    Background shutdown([&] { engine.Shutdown(); });
-    if (!shutdown.Finished(wait)) {
-      ADD_FAILURE() << "the shutdown hung";
-      rescue(engine, shutdown);
-    }
+    shutDown(engine);
     EXPECT_FALSE(engine.ThreadRunning());
     EXPECT_TRUE(gate.ThreadEnded(wait)) << "the capture thread still runs";
   }
@@ -304,11 +307,7 @@ TEST(CaptureEngine, AThreadThatStartsLateIsStillReachedAndEnded) {
     EXPECT_TRUE(engine.StartThread()) << "once there, the late thread is the engine's";
     EXPECT_EQ(gate.Threads(), 1) << "a second thread was started";
     engine.SetStopWait(wait * 4);
-    Background shutdown([&] { engine.Shutdown(); });
-    if (!shutdown.Finished(wait)) {
-      ADD_FAILURE() << "the shutdown hung";
-      rescue(engine, shutdown);
-    }
+    shutDown(engine);
     EXPECT_FALSE(engine.ThreadRunning());
   }
 }
