@@ -213,9 +213,9 @@ class CExtToolControlBar : public CExtControlBar, public CExtBarButtonHost, publ
   bool HandleLButtonDblClk(CPoint point);
   void HandleCancelMode();
   LRESULT HandleTrackButtonMenu(WPARAM wParam, LPARAM lParam);
-  // Closes the tracked menu when it is drawn joined to this bar or to one
-  // of its caption buttons: it paints them through its cookie, which the
-  // bar's end frees. Another window's menu stays.
+  // Closes the tracked menu when it is drawn joined to this bar: it paints
+  // the bar through its cookie, which the bar's end frees (one joined to a
+  // caption button closes as the buttons go). Another window's menu stays.
   void CloseOwnDropDown();
   // A floating bar's frame above the other windows, not activated.
   void BringFloatingFrameToTop();

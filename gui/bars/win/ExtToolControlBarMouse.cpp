@@ -384,12 +384,9 @@ void CExtToolControlBar::CloseOwnDropDown() {
   const CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
   const void* pCookie = pTracked != nullptr ? pTracked->GetCombinedCookie() : nullptr;
   if (pCookie == nullptr) return;
-  // The bar's drop-downs carry its window object (HostWnd); the Options
-  // button of its floating caption carries itself.
-  bool bOwn = pCookie == static_cast<const void*>(HostWnd());
-  for (int i = 0; !bOwn && i < GetCaptionButtonCount(); ++i)
-    bOwn = pCookie == static_cast<const void*>(GetCaptionButton(i));
-  if (bOwn) CancelMenuTracking();
+  // The bar's drop-downs carry its window object (HostWnd); a menu joined
+  // to a caption button closes as the buttons go.
+  if (pCookie == static_cast<const void*>(HostWnd())) CancelMenuTracking();
 }
 
 // Tips ----------------------------------------------------------------------------------------------------------------

@@ -245,6 +245,8 @@ class CExtControlBar : public CControlBar,
   // Appends a caption button (the bar owns it); null entries are kept and
   // skipped everywhere.
   void AddCaptionButton(CExtBarNcAreaButton* pButton) { m_arrCaptionButtons.Add(pButton); }
+  // Releases every caption button; the tracked menu closes first when it
+  // is drawn joined to one of them.
   void RemoveAllCaptionButtons();
 
   // Virtual operations, in slot order ----------------------------------------------

@@ -13,8 +13,10 @@
 #include "ExtDockBar.h"
 #include "ExtMiniDockFrameWnd.h"
 #include "ExtPmHolder.h"
+#include "ExtPopupMenuWnd.h"
 #include "ExtRegisteredMessages.h"
 #include "ExtResourceManager.h"
+#include "MenuTrackingState.h"
 
 IMPLEMENT_DYNCREATE(CExtControlBar, CControlBar)
 
@@ -356,6 +358,16 @@ CExtBarNcAreaButton* CExtControlBar::GetCaptionButton(int nIndex) const {
 }
 
 void CExtControlBar::RemoveAllCaptionButtons() {
+  // A menu tracked on without waiting (the Options button's) is drawn
+  // joined to its button and paints through it: it closes before the
+  // buttons go.
+  const CExtPopupMenuWnd* pTracked = ExtMenuTrackingState().GetTrackedMenu();
+  const void* pCookie = pTracked != nullptr ? pTracked->GetCombinedCookie() : nullptr;
+  for (int i = 0; pCookie != nullptr && i < m_arrCaptionButtons.GetSize(); ++i) {
+    if (pCookie != static_cast<const void*>(m_arrCaptionButtons[i])) continue;
+    CancelMenuTracking();
+    break;
+  }
   // Released from a copy: a button's release must not see the array change
   // under it.
   CArray<CExtBarNcAreaButton*, CExtBarNcAreaButton*> arr;

@@ -1076,6 +1076,49 @@ TEST_F(BarFixture, TheOptionsButtonsClickOpensTheOptionsMenu) {
   }
 }
 
+// A bar destroyed while its Options menu is open closes that menu, which
+// is drawn joined to the Options button and paints through it; a menu
+// joined to nothing of the bar stays open.
+TEST_F(BarFixture, ADestroyedBarClosesTheMenuJoinedToItsOptionsButton) {
+  const struct {
+    const char* name;
+    bool bOptions;  // false: a menu of the frame's, tracked beside the bar
+    bool bClosed;
+  } cases[] = {
+      {"its Options menu", true, true},
+      {"another menu", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COptionsBar bar;
+    Dock(bar, "Goes", kIdBarProperties);
+    bar.SendMessage(WM_NCPAINT);
+    ASSERT_EQ(2, bar.GetCaptionButtonCount());
+    CExtBarNcAreaButton* pOptions = bar.GetCaptionButton(1);
+    ASSERT_TRUE(pOptions->IsVisible());
+    const void* pJoinedTo = nullptr;
+    if (c.bOptions) {
+      const RECT rc = pOptions->GetRect();
+      ASSERT_TRUE(pOptions->OnClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+      pJoinedTo = pOptions;
+    } else {
+      auto* pPopup = new CExtPopupMenuWnd;
+      ASSERT_TRUE(pPopup->CreatePopupMenu(frame->m_hWnd));
+      ASSERT_TRUE(BuildBarsPopupMenu(frame, pPopup, 1, &bar, WM_RBUTTONUP, 0));
+      const RECT rcWnd = WindowRect(bar);
+      ASSERT_TRUE(pPopup->TrackPopupMenu(CExtPopupMenuWnd::kCustomDraw, rcWnd.right + 40, rcWnd.bottom + 40));
+    }
+    ASSERT_TRUE(IsMenuTracking()) << "no menu opened";
+    ASSERT_EQ(pJoinedTo, ExtMenuTrackingState().GetTrackedMenu()->GetCombinedCookie());
+    bar.DestroyWindow();
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    EXPECT_EQ(!c.bClosed, IsMenuTracking()) << "tracked menu joined to " << ExtMenuTrackingState().GetTrackedMenu();
+    if (IsMenuTracking()) CancelMenuTracking();
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
+}
+
 // While a popup menu is open the caption buttons answer no hit and show
 // neither their hover nor their pressed look.
 TEST_F(BarFixture, CaptionButtonsRestWhileAPopupMenuIsOpen) {
