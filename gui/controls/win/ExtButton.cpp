@@ -84,15 +84,6 @@ UINT AlignOfDockBar(UINT nDockBarId) {
   return kExtTrackAlignAtPoint;
 }
 
-// Whether the message being handled was sent by this thread (a pointer in
-// its parameters can then be trusted): not sent from another thread and
-// not posted.
-bool IsSentByThisThread(HWND hWnd, UINT message, WPARAM wParam) {
-  if (::InSendMessageEx(NULL) != ISMEX_NOSEND) return false;
-  const MSG* pCur = AfxGetCurrentMessage();
-  return !(pCur != nullptr && pCur->hwnd == hWnd && pCur->message == message && pCur->wParam == wParam);
-}
-
 }  // namespace
 
 CExtButton::CExtButton() {
@@ -781,8 +772,8 @@ LRESULT CExtButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           return 1;
         }
         if (ExtIsMessage(message, kExtMsgPutToPopupMenu)) {
-          // The popup travels as a pointer: only from this thread.
-          if (!IsSentByThisThread(m_hWnd, message, wParam)) return 0;
+          // The popup travels as a pointer: only the library's own send.
+          if (!ExtIsOwnPointerMessage(message, wParam, lParam)) return 0;
           return OnPutToPopupMenu(reinterpret_cast<CExtPopupMenuWnd*>(wParam)) ? 1 : 0;
         }
         if (IsMenuNotice(message)) {

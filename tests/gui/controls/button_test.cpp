@@ -679,7 +679,10 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   EXPECT_EQ(0, lFromOther);
   CExtPopupMenuWnd* pPopup = new CExtPopupMenuWnd();
   ASSERT_TRUE(pPopup->CreatePopupMenu(dlg.m_hWnd));
-  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), reinterpret_cast<WPARAM>(pPopup), 0));
+  // A plain send of this thread, or a post, is not the library's own.
+  EXPECT_EQ(0, ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), reinterpret_cast<WPARAM>(pPopup), 0));
+  EXPECT_EQ(0, pPopup->GetItemCount());
+  EXPECT_EQ(1, ExtSendPointerMessage(hSplit, kExtMsgPutToPopupMenu, reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(1, pPopup->GetItemCount());
   EXPECT_STREQ("Split", pPopup->ItemGetText(0));
   EXPECT_TRUE(pPopup->ItemGetIcon(0).IsEmpty());
@@ -687,13 +690,13 @@ TEST(ExtButton, PutToPopupMenuAcceptsItsPointerOnlyFromItsOwnThread) {
   dlg.m_btnSplit.SetIcon(static_cast<HICON>(
       ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CONTROLS_TEST), IMAGE_ICON, 16, 16, 0)));
   ASSERT_FALSE(dlg.m_btnSplit.GetIcon().IsEmpty());
-  EXPECT_EQ(1, ::SendMessageA(hSplit, ExtMsgId(kExtMsgPutToPopupMenu), reinterpret_cast<WPARAM>(pPopup), 0));
+  EXPECT_EQ(1, ExtSendPointerMessage(hSplit, kExtMsgPutToPopupMenu, reinterpret_cast<WPARAM>(pPopup), 0));
   ASSERT_EQ(2, pPopup->GetItemCount());
   EXPECT_EQ(dlg.m_btnSplit.GetIcon().GetSize(), pPopup->ItemGetIcon(1).GetSize());
   EXPECT_FALSE(pPopup->ItemGetIcon(1).IsEmpty());
   delete pPopup;
   // Without a menu the button declines.
-  EXPECT_EQ(0, ::SendMessageA(dlg.Item(IDC_CT_PUSH), ExtMsgId(kExtMsgPutToPopupMenu), 0, 0));
+  EXPECT_EQ(0, ExtSendPointerMessage(dlg.Item(IDC_CT_PUSH), kExtMsgPutToPopupMenu, 0, 0));
   dlg.DestroyWindow();
 }
 
