@@ -7,6 +7,9 @@
 namespace {
 
 ExtStaticSlot<MenuTrackingState> g_menuTrackingState;
+// What the docking layer installs: the status line's prompt and its help mode.
+ExtMenuPromptFn g_pfnPrompt = nullptr;
+ExtMenuHelpModeFn g_pfnHelpMode = nullptr;
 
 // The framework's idle prompt on a status line.
 const UINT kIdlePromptId = 0xE001;
@@ -34,11 +37,15 @@ void PumpAllButInput() {
   }
 }
 
-}  // namespace
+// Whether pLevel is pMenu or one of the levels below it.
+bool LevelIsIn(const CExtPopupMenuWnd* pMenu, const CExtPopupMenuWnd* pLevel) {
+  if (pMenu == pLevel) return true;
+  for (int i = 0; i < pMenu->ItemGetCount(); ++i)
+    if (const CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(i))
+      if (LevelIsIn(pChild, pLevel)) return true;
+  return false;
+}
 
-namespace {
-ExtMenuPromptFn g_pfnPrompt = nullptr;
-ExtMenuHelpModeFn g_pfnHelpMode = nullptr;
 }  // namespace
 
 void SetExtMenuPromptFn(ExtMenuPromptFn pfnPrompt) { g_pfnPrompt = pfnPrompt; }
@@ -76,18 +83,6 @@ void MenuTrackingState::SetTrackedMenu(CExtPopupMenuWnd* pMenu) {
   ++m_nTrackSerial;
   MenuHookInstall(*this, pMenu != nullptr);
 }
-
-namespace {
-
-bool LevelIsIn(const CExtPopupMenuWnd* pMenu, const CExtPopupMenuWnd* pLevel) {
-  if (pMenu == pLevel) return true;
-  for (int i = 0; i < pMenu->ItemGetCount(); ++i)
-    if (const CExtPopupMenuWnd* pChild = pMenu->ItemGetPopup(i))
-      if (LevelIsIn(pChild, pLevel)) return true;
-  return false;
-}
-
-}  // namespace
 
 bool MenuTrackingState::HoldsLevel(const CExtPopupMenuWnd* pLevel) const {
   return m_pTracked != nullptr && pLevel != nullptr && LevelIsIn(m_pTracked, pLevel);
