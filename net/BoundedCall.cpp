@@ -17,11 +17,12 @@ using Clock = std::chrono::steady_clock;
 // Shared by the caller and the call's thread, so that a thread the caller
 // stopped waiting for still has it.
 struct CallState {
-  std::mutex lock;               // guards ended, prompts and boundFrom
+  std::mutex lock;               // guards ended, prompts, boundFrom and promptFrom
   std::condition_variable done;  // the call returned, or the user answered a prompt
   bool ended = false;
   int prompts = 0;               // prompts up on the call's thread
-  Clock::time_point boundFrom;   // the bound runs from here while no prompt is up
+  Clock::time_point boundFrom;   // the bound runs from here, moved on by the prompts' time
+  Clock::time_point promptFrom;  // the first of the prompts up came then
 };
 
 // The call's state, on the thread that CallWithin started for it.
@@ -49,13 +50,15 @@ bool WaitForCall(CallState& state, std::chrono::milliseconds bound) {
 UserPromptUp::UserPromptUp() {
   if (t_call == nullptr) return;
   std::lock_guard<std::mutex> guard(t_call->lock);
-  ++t_call->prompts;
+  if (t_call->prompts++ == 0) t_call->promptFrom = Clock::now();
 }
 
 UserPromptUp::~UserPromptUp() {
   if (t_call == nullptr) return;
   std::lock_guard<std::mutex> guard(t_call->lock);
-  if (--t_call->prompts == 0) t_call->boundFrom = Clock::now();
+  // Only the user's time is given back: WinINet's prompt, which finds
+  // nothing to ask after most requests, gives the service no more.
+  if (--t_call->prompts == 0) t_call->boundFrom += Clock::now() - t_call->promptFrom;
   t_call->done.notify_all();
 }
 

@@ -13,8 +13,8 @@
 //
 // A call may have to ask the user first: WinINet's prompt for a proxy's or
 // a server's login comes up on the call's own thread. The bound measures
-// the service, not the user: it does not run out while such a prompt is
-// up, and starts again in full once it is answered. Otherwise the caller
+// the service, not the user: it stands still while such a prompt is up,
+// and runs on from where it stood once it is answered. Otherwise the caller
 // would say that the service did not answer while the user still typed,
 // and drop what the service did with the answer (a login, a new account).
 //
@@ -35,9 +35,9 @@ namespace orvo::net {
 bool CallWithin(std::uint32_t waitMs, std::function<void()> call);
 
 // Made by a bounded call on its own thread around a prompt that waits for
-// the user: while it lives, the caller's bound does not run out; when it
-// goes, the bound starts again. Nothing on a thread that CallWithin did
-// not start for its call.
+// the user: while it lives, the caller's bound stands still; the time it
+// lived is added to the bound. Nothing on a thread that CallWithin did not
+// start for its call.
 class UserPromptUp {
  public:
   UserPromptUp();

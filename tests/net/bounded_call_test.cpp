@@ -84,18 +84,20 @@ TEST(CallWithin, AHeldReplyLeavesTheCallerAtTheBound) {
 }
 
 // A prompt that the call puts before the user (the system's login for a
-// proxy) holds the bound: an answer that comes after the user took ten
+// proxy) holds the bound: an answer that comes after the user took four
 // bounds to answer is still the caller's. Once the prompt is answered the
-// bound runs again for the service, and a reply it then holds leaves the
-// caller at the bound.
+// bound runs on for the service, and a reply it then holds leaves the
+// caller at the bound. Prompts that find nothing to ask (WinINet's, after
+// most requests) come and go at once and give the service no time: a call
+// that keeps busy between them still meets the bound.
 TEST(CallWithin, APromptBeforeTheUserHoldsTheBound) {
-  constexpr std::uint32_t kBoundMs = 50;
+  const std::uint32_t kBoundMs = ScaledWaitMs(500);
   auto reply = std::make_shared<int>(0);
-  EXPECT_TRUE(CallWithin(kBoundMs, [reply] {
+  EXPECT_TRUE(CallWithin(kBoundMs, [reply, kBoundMs] {
     {
       UserPromptUp asking;
       // The user's time at the prompt, not a wait for anything.
-      std::this_thread::sleep_for(std::chrono::milliseconds(10 * kBoundMs));
+      std::this_thread::sleep_for(std::chrono::milliseconds(4 * kBoundMs));
     }
     *reply = 42;
   })) << "the bound ran out while the user was at the prompt";
@@ -115,6 +117,22 @@ TEST(CallWithin, APromptBeforeTheUserHoldsTheBound) {
   EXPECT_FALSE(answered);
   held->Release();
   EXPECT_TRUE(held->WaitLeft()) << "the held call did not end after its release";
+
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  answered = true;
+  EXPECT_TRUE(ReturnsWithoutWaiting(
+      [&] {
+        answered = CallWithin(kBoundMs, [stop] {
+          while (!stop->load()) {
+            { UserPromptUp nothingAsked; }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        });
+      },
+      [&] { stop->store(true); }))
+      << "prompts that asked nothing gave the service the bound again";
+  EXPECT_FALSE(answered);
+  stop->store(true);
 
   // Outside a bounded call a prompt holds nothing.
   { UserPromptUp asking; }
