@@ -176,7 +176,11 @@ bool PeerRendezvous::LoggedIn(const CString& from) const {
 
 void PeerRendezvous::MarkAskedFor(const CString& from, const CString& announcedPath) {
   std::lock_guard<std::mutex> guard(lock_);
-  askedFor_.emplace(std::string(from), std::string(announcedPath));
+  // The chosen file waits for this request alone: an earlier one to the
+  // same source, answered or not, is no longer asked for.
+  const std::string source(from);
+  askedFor_.erase(askedFor_.lower_bound({source, std::string()}), askedFor_.lower_bound({source + '\0', std::string()}));
+  askedFor_.emplace(source, std::string(announcedPath));
 }
 
 bool PeerRendezvous::AskedFor(const CString& from, const CString& announcedPath) const {

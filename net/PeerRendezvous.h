@@ -115,7 +115,8 @@ class PeerRendezvous {
   // Whether the peer at this source logged in to the incoming folder.
   bool LoggedIn(const CString& from) const;
   // This side asked the peer at this source for the file that its file
-  // info names `announcedPath`.
+  // info names `announcedPath`; what it asked that source before is no
+  // longer asked for.
   void MarkAskedFor(const CString& from, const CString& announcedPath);
   // Whether it asked that peer for that file; the second: for any file.
   bool AskedFor(const CString& from, const CString& announcedPath) const;

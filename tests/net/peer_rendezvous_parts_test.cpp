@@ -210,21 +210,24 @@ TEST(PeerRendezvous, FolderLoginTable) {
 
 // This side's requests are known by source and file: a file info of
 // another file, or from another source, was not asked for; a refusal,
-// which names no file, answers any request to its source.
+// which names no file, answers any request to its source. The chosen file
+// waits for a source's last request: a file asked of it before is no
+// longer asked for, one asked of another source still is.
 TEST(PeerRendezvous, WhatThisSideAskedFor) {
   PeerDirectory peers;
   RecordingLink link;
   PeerRendezvous r(peers, link);
+  r.MarkAskedFor("4.4.4.4:4", "/old.txt");
+  r.MarkAskedFor("4.4.4.4:44", "/a.txt");
   r.MarkAskedFor("4.4.4.4:4", "/a.txt");
-  r.MarkAskedFor("4.4.4.4:4", "/b.txt");
   struct Case {
     const char* from;
     const char* file;  // null: any
     bool asked;
   } cases[] = {
-      {"4.4.4.4:4", "/a.txt", true},   {"4.4.4.4:4", "/b.txt", true},  {"4.4.4.4:4", "/c.txt", false},
-      {"4.4.4.4:4", "/A.txt", false},  {"4.4.4.4:44", "/a.txt", false}, {"4.4.4.4:4", nullptr, true},
-      {"4.4.4.4:44", nullptr, false},  {"4.4.4.4:", nullptr, false},
+      {"4.4.4.4:4", "/a.txt", true},    {"4.4.4.4:4", "/old.txt", false}, {"4.4.4.4:4", "/c.txt", false},
+      {"4.4.4.4:4", "/A.txt", false},   {"4.4.4.4:44", "/a.txt", true},   {"4.4.4.4:444", "/a.txt", false},
+      {"4.4.4.4:4", nullptr, true},     {"4.4.4.4:444", nullptr, false},  {"4.4.4.4:", nullptr, false},
   };
   for (const Case& c : cases) {
     const bool asked = c.file != nullptr ? r.AskedFor(c.from, c.file) : r.AskedFor(c.from);
