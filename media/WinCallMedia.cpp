@@ -18,7 +18,7 @@ namespace {
 class ProgramRing : public RingSound {
  public:
   bool Load(const RingLoadWait& wait) {
-    file_.SetRetryWait([wait](DWORD ms) { return wait(ms); });
+    file_.SetRetryWait(wait);
     return file_.LoadResource(IDR_WAVE_RING, nullptr);
   }
   void PlayOnce() override { file_.Play(0, false); }

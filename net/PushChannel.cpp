@@ -17,7 +17,7 @@ struct PushChannel::State {
   CString url;
   std::shared_ptr<MessageDispatcher> dispatcher;
   HWND owner = nullptr;
-  std::uint32_t firstOpenWaitMs = kLoginRetryIntervalMs;
+  std::uint32_t firstOpenWaitMs = 0;  // the channel's, given at Start
   std::atomic<bool> running{true};
   std::atomic<int> connections{0};
   std::atomic<int> frames{0};

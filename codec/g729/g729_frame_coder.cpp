@@ -139,7 +139,7 @@ void G729Codec::AnalyseFrame(FrameWork& w, Word16 frame, Word16 dtxEnable) {
         Weight_Az(bwdFilterGood_, 32113, kOrderBwd, w.aBwd);
         // Only a voice frame moves the remembered synthesis on; a noise
         // frame's comfort noise takes the place of the frame behind it.
-        ShiftLeft(synthBuf_, kSynthKeep + kFrame, kFrame);
+        ShiftLeft(synthBuf_, kBackwardSynthesisLength, kFrame);
     }
 
     Copy(lspOld_, w.lspPrev, kOrder);
