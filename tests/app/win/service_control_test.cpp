@@ -1033,8 +1033,8 @@ TEST_F(ServiceControlTest, AnAnswerTheServiceHoldsIsSaidToBeMissingAfterTheBound
   EXPECT_STREQ("brisk", settings.Read().username) << "an account the service did not confirm was stored";
 }
 
-// The system's login prompt of a proxy or a server, up four times as long
-// as the bound of the command that brought it: the bound waits for the
+// The system's login prompt of a proxy or a server, up twice as long as
+// the bound of the command that brought it: the bound waits for the
 // user, and the service's answer still counts. Login from Home: the
 // service runs. Sign Up: the new account is stored and the service runs
 // as it. Neither says that the service did not answer.
@@ -1042,15 +1042,17 @@ TEST_F(ServiceControlTest, ASystemLoginPromptDoesNotRunOutTheBound) {
   SettingsFile settings("username=brisk\r\npassword=brisk\r\n");
   OpenLoggedIn("brisk");
   ASSERT_FALSE(HasFatalFailure());
-  // The bound must outlast a command without a prompt, also on a slow machine.
-  const DWORD kBoundMs = ScaledWaitMs(500);
+  // The bound must outlast every command of a step without its prompt, on
+  // a loaded or slow machine too (500 ms did not, on two busy cores); the
+  // prompt is up twice as long, so the bound would run out under it.
+  const DWORD kBoundMs = ScaledWaitMs(3000);
   window_->UseServiceAnswerWait(kBoundMs);
   ImportRedirect prompt("wininet.dll", "InternetErrorDlg", reinterpret_cast<void*>(&SlowlyAnsweredPrompt));
   ASSERT_TRUE(prompt.Active());
   struct Disarmed {
     ~Disarmed() { g_promptsToHold = 0; }
   } disarmed;
-  g_promptHoldMs = 4 * kBoundMs;
+  g_promptHoldMs = 2 * kBoundMs;
   struct Step {
     const char* name;
     const char* user;
