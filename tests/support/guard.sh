@@ -289,12 +289,15 @@ _guard_arm() {
   timer=$!
   wait "$timer"
   echo "$_guard_name: still running after $seconds s (watchdog): stopping it"
-  # The script's trap runs once its foreground command has ended: end that.
+  # The script's trap runs once its foreground command has ended: end that,
+  # after the script has the signal. Signalled after it, a script whose
+  # stopped command was its last one could be in its exit trap already, and
+  # the trap's exit there would end the shell before the clean-up.
+  kill -TERM "$main" 2>/dev/null
   local child
   for child in $(pgrep -P "$main"); do
     [ "$child" = "$BASHPID" ] || kill -TERM "$child" 2>/dev/null
   done
-  kill -TERM "$main" 2>/dev/null
   sleep "$(guard_scaled 15)" &
   timer=$!
   wait "$timer"

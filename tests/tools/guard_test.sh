@@ -115,6 +115,11 @@ check_button button-let-go 'guard_mousedown; guard_mouseup; guard_fail "after th
 check_button no-button 'guard_fail "before any drag"' ""
 check_button term-in-clean-up 'guard_mousedown; guard_fail "mid-drag"' "$down; $up" 1
 check_button term-in-time-out 'guard_mousedown; sleep 60' "$down; $up" 1
+# The watchdog's signal is the script's before its stopped command ends: the
+# script goes no further (on a busy machine it went on, or it had ended and
+# was in its exit trap, whose exit on the late signal ended the shell with
+# nothing cleaned up).
+check_button time-out-goes-no-further 'guard_mousedown; sleep 60; xdotool key went-on' "$down; $up"
 # What a failed test keeps (guard_keep): the text logs below its folder,
 # wherever a run put them, in their places; not a Wine prefix's or HOME's,
 # not a browser profile's binary journals, no other file, of a large log its
