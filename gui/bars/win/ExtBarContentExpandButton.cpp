@@ -150,12 +150,7 @@ INT_PTR CExtBarContentExpandButton::HitTestToolTip(CPoint, TOOLINFO* pTI) {
   // The string of the user interface's language, looked up through the
   // resource manager as the library's other strings are.
   CString strTip;
-  CExtResourceManager* pResources = ResourceManagerFromHolder();
-  {
-    const ResourceHandleScope scope;  // a library string: the executable's
-    if (pResources == nullptr || !pResources->LoadString(strTip, kTipStringId) || strTip.IsEmpty())
-      strTip = kTipDefault;
-  }
+  if (!ExtLoadLibraryString(strTip, kTipStringId) || strTip.IsEmpty()) strTip = kTipDefault;
   pTI->rect = m_rc;
   pTI->uId = kTipId;
   pTI->hwnd = BarHwnd();

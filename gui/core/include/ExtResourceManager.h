@@ -4,7 +4,7 @@
 //
 // Classes in this file: CExtResourceManager (with RscInstEntry and
 // ResourceBuffer), ResourceManagerHolder, ResourceHandleScope. Functions:
-// ResourceManagerFromHolder, InstallResourceManager.
+// ResourceManagerFromHolder, InstallResourceManager, ExtLoadLibraryString.
 //
 // With the custom-language switch off (the default, and what this program
 // uses) every look-up goes to the module's resource handle as the framework
@@ -199,5 +199,9 @@ class ResourceHandleScope {
  private:
   HINSTANCE m_hPrevious;
 };
+
+// Loads one of the library's own strings through the installed resource
+// manager, under a ResourceHandleScope; false without a manager or string.
+bool ExtLoadLibraryString(CString& strOut, UINT nId);
 
 #endif  // ORVO_GUI_EXTRESOURCEMANAGER_H

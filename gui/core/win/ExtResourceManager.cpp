@@ -510,3 +510,9 @@ ResourceHandleScope::ResourceHandleScope() : m_hPrevious(AfxGetResourceHandle())
 }
 
 ResourceHandleScope::~ResourceHandleScope() { AfxSetResourceHandle(m_hPrevious); }
+
+bool ExtLoadLibraryString(CString& strOut, UINT nId) {
+  CExtResourceManager* pResources = ResourceManagerFromHolder();
+  const ResourceHandleScope scope;
+  return pResources != nullptr && pResources->LoadString(strOut, nId);
+}

@@ -132,11 +132,7 @@ INT_PTR CExtBarNcAreaButton::OnToolHitTestText(TOOLINFO* pTI, UINT nStringId, LP
   const HWND hWndRef = ReferenceWindow(m_pBar);
   if (hWndRef == NULL) return -1;
   CString strText;
-  CExtResourceManager* pResources = ResourceManagerFromHolder();
-  {
-    const ResourceHandleScope scope;  // a library string: the executable's
-    if (pResources == nullptr || !pResources->LoadString(strText, nStringId) || strText.IsEmpty()) strText = lpszDefault;
-  }
+  if (!ExtLoadLibraryString(strText, nStringId) || strText.IsEmpty()) strText = lpszDefault;
   // The rectangle in the client coordinates of the bar (or its frame).
   RECT rc = ScreenRect();
   ::MapWindowPoints(NULL, hWndRef, reinterpret_cast<POINT*>(&rc), 2);

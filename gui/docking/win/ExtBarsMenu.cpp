@@ -177,11 +177,7 @@ bool AppendShowHidePanelsMenu(CFrameWnd* pFrame, CExtPopupMenuWnd* pPopup, WORD 
                               UINT nMsgId, LPARAM lExtra, bool bRemoveIfEmpty) {
   if (pFrame == nullptr || pPopup == nullptr) return false;
   CString strText;
-  CExtResourceManager* pResources = ResourceManagerFromHolder();
-  {
-    const ResourceHandleScope scope;  // a library string: the executable's
-    if (pResources == nullptr || !pResources->LoadString(strText, kIdsShowHidePanels)) strText = "&Show/hide panels";
-  }
+  if (!ExtLoadLibraryString(strText, kIdsShowHidePanels)) strText = "&Show/hide panels";
   if (!pPopup->ItemInsert(kMenuCmdSubPopup, -1, strText)) return false;
   const int nItem = pPopup->ItemGetCount() - 1;
   CExtPopupMenuWnd* pSub = pPopup->ItemGetPopup(nItem);

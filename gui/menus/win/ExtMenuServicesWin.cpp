@@ -63,10 +63,7 @@ class WinServices : public ExtMenuServices {
     CExtResourceManager* pRM = ResourceManagerFromHolder();
     return pRM != nullptr && pRM->LoadString(strOut, nId);
   }
-  bool LoadLibraryString(UINT nId, CString& strOut) override {
-    const ResourceHandleScope scope;
-    return LoadResourceString(nId, strOut);
-  }
+  bool LoadLibraryString(UINT nId, CString& strOut) override { return ExtLoadLibraryString(strOut, nId); }
   // The library's options, kept with the menu window's other switches.
   bool IsLargeMenuIcons() override { return CExtPopupMenuWnd::g_bMenuLargeIcons; }
   bool IsFirstLetterAccessKey() override { return CExtPopupMenuWnd::g_bMenuFirstLetterAccessKey; }
