@@ -10,6 +10,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,27 @@ std::vector<std::string> ReportedFailures(const ::testing::TestPartResultArray& 
   return messages;
 }
 
+// A driven run whose failures are kept from the test's own results: its
+// answer, and what it reported (the driver's end included).
+struct InterceptedRun {
+  INT_PTR answer = 0;
+  std::vector<std::string> reported;
+};
+InterceptedRun RunIntercepted(const std::function<INT_PTR()>& run, const std::function<void(Driver&)>& drive,
+                              DWORD endBudgetMs = kStepTimeoutMs) {
+  InterceptedRun out;
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter intercept(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    Driver d;
+    d.endBudgetMs = endBudgetMs;
+    out.answer = RunDriven(run, drive, d);
+  }
+  out.reported = ReportedFailures(results);
+  return out;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line + "\n--\n";
@@ -48,17 +70,10 @@ TEST(DrivenRunTest, ABoxTheDriverLeavesIsClosedAndReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ::testing::TestPartResultArray results;
-    INT_PTR answer = 0;
-    {
-      ::testing::ScopedFakeTestPartResultReporter intercept(
-          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-      Driver d;
-      answer = RunDriven([&] { return static_cast<INT_PTR>(::MessageBoxA(nullptr, kLeftText, "Driven", c.style)); },
-                         [](Driver&) {}, d);
-    }
-    const std::vector<std::string> reported = ReportedFailures(results);
-    EXPECT_NE(0, answer);
+    const InterceptedRun r = RunIntercepted(
+        [&] { return static_cast<INT_PTR>(::MessageBoxA(nullptr, kLeftText, "Driven", c.style)); }, [](Driver&) {});
+    const std::vector<std::string>& reported = r.reported;
+    EXPECT_NE(0, r.answer);
     EXPECT_EQ(1u, reported.size()) << Joined(reported);
     for (const std::string& r : reported) EXPECT_NE(std::string::npos, r.find(kLeftText)) << r;
   }
@@ -79,23 +94,16 @@ TEST(DrivenRunTest, ABoxTheDriverFoundIsItsOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ::testing::TestPartResultArray results;
-    INT_PTR answer = 0;
-    {
-      ::testing::ScopedFakeTestPartResultReporter intercept(
-          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-      Driver d;
-      answer = RunDriven([&] { return static_cast<INT_PTR>(::MessageBoxA(nullptr, kLeftText, "Driven", MB_YESNO)); },
-                         [&c](Driver& d) {
-                           HWND box = d.WaitForDialog(kLeftText);
-                           if (box == nullptr) return;
-                           if (c.press == 0) return d.Fail(c.failures[0]);
-                           PressDialogButton(box, c.press);
-                         },
-                         d);
-    }
-    EXPECT_EQ(c.answer, answer);
-    EXPECT_EQ(c.failures, ReportedFailures(results)) << Joined(ReportedFailures(results));
+    const InterceptedRun r =
+        RunIntercepted([&] { return static_cast<INT_PTR>(::MessageBoxA(nullptr, kLeftText, "Driven", MB_YESNO)); },
+                       [&c](Driver& d) {
+                         HWND box = d.WaitForDialog(kLeftText);
+                         if (box == nullptr) return;
+                         if (c.press == 0) return d.Fail(c.failures[0]);
+                         PressDialogButton(box, c.press);
+                       });
+    EXPECT_EQ(c.answer, r.answer);
+    EXPECT_EQ(c.failures, r.reported) << Joined(r.reported);
   }
 }
 
@@ -120,16 +128,10 @@ TEST(DrivenRunTest, ADialogThatTakesNoPressIsEndedAfterTheBudget) {
     *tail++ = static_cast<WORD>(*c);
     if (*c == '\0') break;
   }
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter intercept(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-    Driver d;
-    d.endBudgetMs = 1000;
-    RunDriven([&] { return ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr), t, nullptr, Stubborn, 0); },
-              [](Driver&) {}, d);
-  }
-  const std::vector<std::string> reported = ReportedFailures(results);
+  const std::vector<std::string> reported =
+      RunIntercepted([&] { return ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr), t, nullptr, Stubborn, 0); },
+                     [](Driver&) {}, 1000)
+          .reported;
   bool told = false;
   for (const std::string& r : reported) told = told || r.find("did not end") != std::string::npos;
   EXPECT_TRUE(told) << Joined(reported);
