@@ -273,21 +273,28 @@ _guard_keep_logs() {
 
 # The watchdog (a subshell): after SECONDS it says so and stops the script,
 # whose exit trap cleans up; a script stuck in a foreground command gets 15 s
-# more, then the watchdog cleans up itself. Its timer ends with it: the
-# trap ends every child of the watchdog, not the one whose pid it has noted,
-# for the script's end may kill the watchdog between the timer's start and
-# that note (a script that ended at once did so about every third time, and
-# the timer, outliving both, held the test's output open until its time was
-# up).
+# more, then the watchdog cleans up itself. It waits in itself, reading a
+# pipe that nobody writes, not in a sleep of its own: the script's end stops
+# it with a signal at any moment, and a sleep just forked could take that
+# signal before it ran and lose it, then outlive both and hold the test's
+# output open until its time was up (seen on a busy machine).
+# _guard_pause FD SECONDS: the watchdog's wait, ended early only by a signal.
+_guard_pause() {
+  if [ -n "$1" ]; then
+    read -r -t "$2" -u "$1" _
+  else
+    sleep "$2"
+  fi
+}
+
 _guard_arm() {
-  local seconds=$1 main=$$ timer id=$ORVO_RUN_ID
+  local seconds=$1 main=$$ clock= id=$ORVO_RUN_ID
   trap - EXIT
-  # Its own sleepers are not the test's processes.
+  # What it starts is not the test's processes.
   unset ORVO_RUN_ID
-  trap 'pkill -TERM -P "$BASHPID" 2>/dev/null; exit 0' TERM
-  sleep "$seconds" &
-  timer=$!
-  wait "$timer"
+  trap 'exit 0' TERM
+  mkfifo "$guard_dir/.guard-clock" 2>/dev/null && exec {clock}<>"$guard_dir/.guard-clock"
+  _guard_pause "$clock" "$seconds"
   echo "$_guard_name: still running after $seconds s (watchdog): stopping it"
   # The script's trap runs once its foreground command has ended: end that,
   # after the script has the signal. Signalled after it, a script whose
@@ -298,9 +305,7 @@ _guard_arm() {
   for child in $(pgrep -P "$main"); do
     [ "$child" = "$BASHPID" ] || kill -TERM "$child" 2>/dev/null
   done
-  sleep "$(guard_scaled 15)" &
-  timer=$!
-  wait "$timer"
+  _guard_pause "$clock" "$(guard_scaled 15)"
   kill -0 "$main" 2>/dev/null || exit 0
   echo "$_guard_name: the script did not stop; cleaning up from the watchdog"
   _guard_release_button
